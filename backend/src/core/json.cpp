@@ -1,0 +1,374 @@
+#include "core/json.h"
+
+#include <cmath>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <unicode/utf8.h>
+
+namespace brevanty::json {
+
+// ---------------------------------------------------------------------------------------------
+// Value
+
+Value Value::make_string(std::string text) {
+    Value v;
+    v.kind = Kind::String;
+    v.string = std::move(text);
+    return v;
+}
+
+Value Value::make_integer(int64_t n) {
+    Value v;
+    if (n < 0) {
+        v.kind = Kind::Integer;
+        v.integer = n;
+    } else {
+        v.kind = Kind::Unsigned;
+        v.unsigned_ = static_cast<uint64_t>(n);
+    }
+    return v;
+}
+
+Value Value::make_bool(bool b) {
+    Value v;
+    v.kind = Kind::Boolean;
+    v.boolean = b;
+    return v;
+}
+
+Value Value::make_array(std::vector<Value> items) {
+    Value v;
+    v.kind = Kind::Array;
+    v.array = std::move(items);
+    return v;
+}
+
+Value Value::make_object(std::vector<Member> members) {
+    Value v;
+    v.kind = Kind::Object;
+    v.object = std::move(members);
+    return v;
+}
+
+const Value* Value::find(std::string_view key) const {
+    if (kind != Kind::Object) return nullptr;
+    for (auto it = object.rbegin(); it != object.rend(); ++it)
+        if (it->first == key) return &it->second;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parsing: nlohmann's tokenizer feeds a tree builder that keeps every member, repeated keys too.
+
+namespace {
+
+class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
+public:
+    Value root;
+    std::string error;
+
+    bool null() override { return put(Value{}); }
+    bool boolean(bool v) override { return put(Value::make_bool(v)); }
+    bool number_integer(number_integer_t v) override { return put(Value::make_integer(v)); }
+    bool number_unsigned(number_unsigned_t v) override {
+        Value value;
+        value.kind = Value::Kind::Unsigned;
+        value.unsigned_ = v;
+        return put(std::move(value));
+    }
+    bool number_float(number_float_t v, const string_t&) override {
+        Value value;
+        value.kind = Value::Kind::Float;
+        value.number = v;
+        return put(std::move(value));
+    }
+    bool string(string_t& v) override { return put(Value::make_string(std::move(v))); }
+    bool binary(binary_t&) override { return false; }
+    bool start_object(std::size_t) override { return open(Value::make_object()); }
+    bool key(string_t& k) override {
+        stack_.back()->object.emplace_back(std::move(k), Value{});
+        return true;
+    }
+    bool end_object() override {
+        stack_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override { return open(Value::make_array()); }
+    bool end_array() override {
+        stack_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+        std::string_view what = ex.what();
+        // Drop the library's "[json.exception.parse_error.101] " prefix; the rest describes the fault.
+        if (auto pos = what.find("] "); pos != std::string_view::npos) what.remove_prefix(pos + 2);
+        error = std::string(what);
+        return false;
+    }
+
+private:
+    Value* slot() {
+        if (stack_.empty()) return &root;
+        Value* top = stack_.back();
+        if (top->kind == Value::Kind::Array) {
+            top->array.emplace_back();
+            return &top->array.back();
+        }
+        return &top->object.back().second;
+    }
+    bool put(Value v) {
+        *slot() = std::move(v);
+        return true;
+    }
+    bool open(Value v) {
+        Value* target = slot();
+        *target = std::move(v);
+        stack_.push_back(target);
+        return true;
+    }
+    std::vector<Value*> stack_;
+};
+
+}  // namespace
+
+Result<Value> parse(std::string_view text) {
+    TreeBuilder builder;
+    bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json, true);
+    if (!ok) return fail(builder.error.empty() ? std::string("invalid JSON") : builder.error);
+    return std::move(builder.root);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Descriptions
+
+namespace {
+
+std::string format_double(double value) {
+    std::string text = fmt::format("{}", value);
+    if (text.find_first_of(".eEn") == std::string::npos) text += ".0";
+    return text;
+}
+
+// Quotes a text the way refusal messages show found strings: backslash escapes for quotes,
+// backslashes and control characters.
+std::string quote_debug(std::string_view text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20 || c == 0x7F) out += fmt::format("\\u{{{:x}}}", c);
+                else out.push_back(static_cast<char>(c));
+        }
+    }
+    out += "\"";
+    return out;
+}
+
+}  // namespace
+
+std::string describe(const Value& value) {
+    switch (value.kind) {
+        case Value::Kind::Null: return "null";
+        case Value::Kind::Boolean: return value.boolean ? "boolean `true`" : "boolean `false`";
+        case Value::Kind::Integer: return fmt::format("integer `{}`", value.integer);
+        case Value::Kind::Unsigned: return fmt::format("integer `{}`", value.unsigned_);
+        case Value::Kind::Float: return fmt::format("floating point `{}`", format_double(value.number));
+        case Value::Kind::String: return "string " + quote_debug(value.string);
+        case Value::Kind::Array: return "sequence";
+        case Value::Kind::Object: return "map";
+    }
+    return "value";
+}
+
+std::string invalid_type(const Value& found, std::string_view expected) {
+    return fmt::format("invalid type: {}, expected {}", describe(found), expected);
+}
+
+std::string invalid_value(const Value& found, std::string_view expected) {
+    return fmt::format("invalid value: {}, expected {}", describe(found), expected);
+}
+
+std::string invalid_length(std::size_t length, std::string_view expected) {
+    return fmt::format("invalid length {}, expected {}", length, expected);
+}
+
+std::string missing_field(std::string_view key) {
+    return fmt::format("missing field `{}`", key);
+}
+
+std::string duplicate_field(std::string_view key) {
+    return fmt::format("duplicate field `{}`", key);
+}
+
+std::string struct_length_expectation(std::string_view name, std::size_t count) {
+    return fmt::format("struct {} with {} element{}", name, count, count == 1 ? "" : "s");
+}
+
+std::optional<ReadResult> read_variant(const Value& v, std::string& out, std::initializer_list<std::string_view> allowed,
+                                       std::string_view expectation) {
+    if (!v.is_string()) return invalid_type(v, expectation);
+    for (auto name : allowed) {
+        if (name == v.string) {
+            out = v.string;
+            return std::nullopt;
+        }
+    }
+    std::string list;
+    for (auto name : allowed) {
+        if (!list.empty()) list += ", ";
+        list += fmt::format("`{}`", name);
+    }
+    return fmt::format("unknown variant `{}`, expected one of {}", v.string, list);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writer
+
+void write_escaped_string(std::string& out, std::string_view value) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out.push_back('"');
+    const auto* bytes = reinterpret_cast<const uint8_t*>(value.data());
+    int32_t length = static_cast<int32_t>(value.size());
+    int32_t i = 0;
+    while (i < length) {
+        uint8_t c = bytes[i];
+        if (c < 0x80) {
+            ++i;
+            switch (c) {
+                case '"': out += "\\\""; break;
+                case '\\': out += "\\\\"; break;
+                case '\b': out += "\\b"; break;
+                case '\t': out += "\\t"; break;
+                case '\n': out += "\\n"; break;
+                case '\f': out += "\\f"; break;
+                case '\r': out += "\\r"; break;
+                default:
+                    if (c < 0x20) {
+                        out += "\\u00";
+                        out.push_back(hex[c >> 4]);
+                        out.push_back(hex[c & 0xF]);
+                    } else {
+                        out.push_back(static_cast<char>(c));
+                    }
+            }
+            continue;
+        }
+        int32_t start = i;
+        UChar32 code;
+        U8_NEXT(bytes, i, length, code);
+        if (code < 0) out += "\xEF\xBF\xBD";  // U+FFFD for an ill-formed sequence
+        else out.append(value.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+    }
+    out.push_back('"');
+}
+
+void Writer::separate() {
+    if (after_key_) {
+        after_key_ = false;
+        return;
+    }
+    if (!first_.empty()) {
+        if (!first_.back()) out_.push_back(',');
+        first_.back() = false;
+    }
+}
+
+void Writer::null() {
+    separate();
+    out_ += "null";
+}
+
+void Writer::boolean(bool value) {
+    separate();
+    out_ += value ? "true" : "false";
+}
+
+void Writer::integer(int64_t value) {
+    separate();
+    out_ += fmt::format("{}", value);
+}
+
+void Writer::unsigned_integer(uint64_t value) {
+    separate();
+    out_ += fmt::format("{}", value);
+}
+
+void Writer::number(double value) {
+    separate();
+    if (!std::isfinite(value)) {
+        out_ += "null";
+        return;
+    }
+    out_ += format_double(value);
+}
+
+void Writer::string(std::string_view value) {
+    separate();
+    write_escaped_string(out_, value);
+}
+
+void Writer::raw(std::string_view json_text) {
+    separate();
+    out_ += json_text;
+}
+
+void Writer::begin_object() {
+    separate();
+    out_.push_back('{');
+    first_.push_back(true);
+}
+
+void Writer::key(std::string_view name) {
+    separate();
+    write_escaped_string(out_, name);
+    out_.push_back(':');
+    after_key_ = true;
+}
+
+void Writer::end_object() {
+    first_.pop_back();
+    out_.push_back('}');
+}
+
+void Writer::begin_array() {
+    separate();
+    out_.push_back('[');
+    first_.push_back(true);
+}
+
+void Writer::end_array() {
+    first_.pop_back();
+    out_.push_back(']');
+}
+
+void Writer::value(const Value& v) {
+    switch (v.kind) {
+        case Value::Kind::Null: null(); break;
+        case Value::Kind::Boolean: boolean(v.boolean); break;
+        case Value::Kind::Integer: integer(v.integer); break;
+        case Value::Kind::Unsigned: unsigned_integer(v.unsigned_); break;
+        case Value::Kind::Float: number(v.number); break;
+        case Value::Kind::String: string(v.string); break;
+        case Value::Kind::Array:
+            begin_array();
+            for (const auto& item : v.array) value(item);
+            end_array();
+            break;
+        case Value::Kind::Object:
+            begin_object();
+            for (const auto& [k, item] : v.object) {
+                key(k);
+                value(item);
+            }
+            end_object();
+            break;
+    }
+}
+
+}  // namespace brevanty::json

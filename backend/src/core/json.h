@@ -1,0 +1,446 @@
+// The JSON record library: a value tree that keeps repeated keys, the compact record writer,
+// and record readers driven by one descriptor per record.
+//
+// A record type T is described once by specialising `json::Record<T>`:
+//
+//     template <> struct json::Record<Fact> {
+//         static constexpr std::string_view name = "Fact";
+//         static constexpr auto fields = std::tuple{
+//             json::field("id", &Fact::id),
+//             json::field("personId", &Fact::person_id), ...};
+//     };
+//
+// That one table drives the writer (members in declaration order) and both reader forms
+// (object and array), so member order and expectation texts cannot drift apart.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "core/result.h"
+
+namespace brevanty::json {
+
+// ---------------------------------------------------------------------------------------------
+// Value tree
+
+struct Value;
+using Member = std::pair<std::string, Value>;
+
+struct Value {
+    enum class Kind { Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
+
+    Kind kind = Kind::Null;
+    bool boolean = false;
+    int64_t integer = 0;    // Kind::Integer (negative numbers)
+    uint64_t unsigned_ = 0; // Kind::Unsigned (non-negative whole numbers)
+    double number = 0;      // Kind::Float
+    std::string string;
+    std::vector<Value> array;
+    std::vector<Member> object;  // in document order, repeated keys kept
+
+    bool is_null() const { return kind == Kind::Null; }
+    bool is_string() const { return kind == Kind::String; }
+    bool is_object() const { return kind == Kind::Object; }
+    bool is_array() const { return kind == Kind::Array; }
+
+    static Value make_string(std::string text);
+    static Value make_integer(int64_t n);
+    static Value make_bool(bool b);
+    static Value make_array(std::vector<Value> items = {});
+    static Value make_object(std::vector<Member> members = {});
+
+    // The value of the last member with exactly this key, or null when there is none or this is
+    // not an object. Later keys win, as in the command bridge's argument objects.
+    const Value* find(std::string_view key) const;
+};
+
+// Parses one JSON text; only white space may follow the value. The message of a failure is the
+// tokenizer's description of the fault.
+Result<Value> parse(std::string_view text);
+
+// How a value is named in refusal texts: "null", "boolean `true`", "integer `5`",
+// "floating point `1.5`", "string \"x\"", "sequence", "map".
+std::string describe(const Value& value);
+
+// ---------------------------------------------------------------------------------------------
+// Writer
+
+// Compact output: no white space between tokens. Strings are escaped as every stored record is:
+// quotation mark and reverse solidus get a reverse solidus, \b \t \n \f \r stand for their
+// controls, the other characters below U+0020 are written \u00xx (lower-case hex), everything
+// else, non-ASCII included, as UTF-8 bytes (the solidus and U+007F are not escaped).
+// The writer never fails: an ill-formed UTF-8 sequence in a string is written as U+FFFD, so the
+// output is always valid JSON that any reader accepts.
+class Writer {
+public:
+    void null();
+    void boolean(bool value);
+    void integer(int64_t value);
+    void unsigned_integer(uint64_t value);
+    void number(double value);  // shortest exact form, "1.0" for whole numbers; NaN and infinities as null
+    void string(std::string_view value);
+    void raw(std::string_view json_text);  // an already written JSON value
+
+    void begin_object();
+    void key(std::string_view name);
+    void end_object();
+    void begin_array();
+    void end_array();
+
+    void value(const Value& value);
+
+    const std::string& text() const& { return out_; }
+    std::string take() && { return std::move(out_); }
+
+private:
+    void separate();
+    std::string out_;
+    std::vector<bool> first_;  // per open container: no element written yet
+    bool after_key_ = false;
+};
+
+void write_escaped_string(std::string& out, std::string_view value);
+
+// ---------------------------------------------------------------------------------------------
+// Reading rules
+
+// Stored texts refuse a repeated key; command arguments take the last value of a repeated key.
+enum class Mode { Stored, Argument };
+
+struct ReadContext {
+    Mode mode = Mode::Stored;
+};
+
+// A reader's failure: the description that goes into a message ("missing field `name`").
+using ReadResult = std::string;
+
+std::string invalid_type(const Value& found, std::string_view expected);
+std::string invalid_value(const Value& found, std::string_view expected);
+std::string invalid_length(std::size_t length, std::string_view expected);
+std::string missing_field(std::string_view key);
+std::string duplicate_field(std::string_view key);
+
+// How a value of type T is written and read. Specialised below for the basic types; records use
+// `Record<T>`; other types may specialise `Codec` themselves.
+template <typename T, typename = void>
+struct Codec;
+
+template <typename T>
+struct Record;
+
+template <typename T, typename = void>
+struct is_record : std::false_type {};
+template <typename T>
+struct is_record<T, std::void_t<decltype(Record<T>::fields)>> : std::true_type {};
+
+enum class FieldRule {
+    Auto,          // std::optional members are Optional, the rest Required
+    Required,      // must be present (object) or at its position (array)
+    Optional,      // absent or null means none; in an array its position must still be filled
+    Default,       // absent means the member's default (also a missing trailing array element)
+    OmitIfAbsent,  // optional; the writer leaves the key out when it has no value
+};
+
+template <typename C, typename M>
+struct Field {
+    std::string_view key;
+    M C::*member;
+    FieldRule rule;
+};
+
+template <typename C, typename M>
+constexpr Field<C, M> field(std::string_view key, M C::*member, FieldRule rule = FieldRule::Auto) {
+    return Field<C, M>{key, member, rule};
+}
+
+template <typename T>
+struct is_optional : std::false_type {};
+template <typename T>
+struct is_optional<std::optional<T>> : std::true_type {};
+
+template <typename C, typename M>
+constexpr FieldRule effective_rule(const Field<C, M>& f) {
+    if (f.rule != FieldRule::Auto) return f.rule;
+    return is_optional<M>::value ? FieldRule::Optional : FieldRule::Required;
+}
+
+// "struct Person"
+template <typename T>
+std::string struct_expectation() {
+    return "struct " + std::string(Record<T>::name);
+}
+
+// "struct Person with 9 elements"
+std::string struct_length_expectation(std::string_view name, std::size_t count);
+
+// ---------------------------------------------------------------------------------------------
+// Basic codecs
+
+template <>
+struct Codec<std::string> {
+    static void write(Writer& w, const std::string& v) { w.string(v); }
+    static std::optional<ReadResult> read(const Value& v, std::string& out, const ReadContext&) {
+        if (!v.is_string()) return invalid_type(v, "a string");
+        out = v.string;
+        return std::nullopt;
+    }
+};
+
+template <>
+struct Codec<bool> {
+    static void write(Writer& w, bool v) { w.boolean(v); }
+    static std::optional<ReadResult> read(const Value& v, bool& out, const ReadContext&) {
+        if (v.kind != Value::Kind::Boolean) return invalid_type(v, "a boolean");
+        out = v.boolean;
+        return std::nullopt;
+    }
+};
+
+// Signed and unsigned integers of every width, with the reader's short names (i64, u32, ...).
+template <typename T>
+struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static constexpr std::string_view short_name() {
+        if constexpr (std::is_signed_v<T>) {
+            if constexpr (sizeof(T) == 8) return "i64";
+            else if constexpr (sizeof(T) == 4) return "i32";
+            else if constexpr (sizeof(T) == 2) return "i16";
+            else return "i8";
+        } else {
+            if constexpr (sizeof(T) == 8) return "u64";
+            else if constexpr (sizeof(T) == 4) return "u32";
+            else if constexpr (sizeof(T) == 2) return "u16";
+            else return "u8";
+        }
+    }
+    static void write(Writer& w, T v) {
+        if constexpr (std::is_signed_v<T>) w.integer(static_cast<int64_t>(v));
+        else w.unsigned_integer(static_cast<uint64_t>(v));
+    }
+    static std::optional<ReadResult> read(const Value& v, T& out, const ReadContext&) {
+        if (v.kind == Value::Kind::Integer) {
+            if (v.integer < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+                (sizeof(T) < 8 && v.integer > static_cast<int64_t>(std::numeric_limits<T>::max())))
+                return invalid_value(v, short_name());
+            out = static_cast<T>(v.integer);
+            return std::nullopt;
+        }
+        if (v.kind == Value::Kind::Unsigned) {
+            if (v.unsigned_ > static_cast<uint64_t>(std::numeric_limits<T>::max())) return invalid_value(v, short_name());
+            out = static_cast<T>(v.unsigned_);
+            return std::nullopt;
+        }
+        return invalid_type(v, short_name());
+    }
+};
+
+template <>
+struct Codec<double> {
+    static void write(Writer& w, double v) { w.number(v); }
+    static std::optional<ReadResult> read(const Value& v, double& out, const ReadContext&) {
+        switch (v.kind) {
+            case Value::Kind::Float: out = v.number; return std::nullopt;
+            case Value::Kind::Integer: out = static_cast<double>(v.integer); return std::nullopt;
+            case Value::Kind::Unsigned: out = static_cast<double>(v.unsigned_); return std::nullopt;
+            default: return invalid_type(v, "f64");
+        }
+    }
+};
+
+template <>
+struct Codec<Value> {
+    static void write(Writer& w, const Value& v) { w.value(v); }
+    static std::optional<ReadResult> read(const Value& v, Value& out, const ReadContext&) {
+        out = v;
+        return std::nullopt;
+    }
+};
+
+template <typename T>
+struct Codec<std::optional<T>> {
+    static void write(Writer& w, const std::optional<T>& v) {
+        if (v) Codec<T>::write(w, *v);
+        else w.null();
+    }
+    static std::optional<ReadResult> read(const Value& v, std::optional<T>& out, const ReadContext& ctx) {
+        if (v.is_null()) {
+            out.reset();
+            return std::nullopt;
+        }
+        T inner{};
+        if (auto error = Codec<T>::read(v, inner, ctx)) return error;
+        out = std::move(inner);
+        return std::nullopt;
+    }
+};
+
+template <typename T>
+struct Codec<std::vector<T>> {
+    static void write(Writer& w, const std::vector<T>& items) {
+        w.begin_array();
+        for (const auto& item : items) Codec<T>::write(w, item);
+        w.end_array();
+    }
+    static std::optional<ReadResult> read(const Value& v, std::vector<T>& out, const ReadContext& ctx) {
+        if (!v.is_array()) return invalid_type(v, "a sequence");
+        std::vector<T> items;
+        items.reserve(v.array.size());
+        for (const auto& element : v.array) {
+            T item{};
+            if (auto error = Codec<T>::read(element, item, ctx)) return error;
+            items.push_back(std::move(item));
+        }
+        out = std::move(items);
+        return std::nullopt;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Records
+
+template <typename T>
+struct Codec<T, std::enable_if_t<is_record<T>::value>> {
+    static constexpr auto& fields() { return Record<T>::fields; }
+    static constexpr std::size_t count = std::tuple_size_v<std::decay_t<decltype(Record<T>::fields)>>;
+
+    static void write(Writer& w, const T& record) {
+        w.begin_object();
+        std::apply([&](const auto&... f) { (write_field(w, record, f), ...); }, fields());
+        w.end_object();
+    }
+
+    template <typename F>
+    static void write_field(Writer& w, const T& record, const F& f) {
+        const auto& member = record.*(f.member);
+        if constexpr (is_optional<std::decay_t<decltype(member)>>::value) {
+            if (effective_rule(f) == FieldRule::OmitIfAbsent && !member) return;
+        }
+        w.key(f.key);
+        Codec<std::decay_t<decltype(member)>>::write(w, member);
+    }
+
+    static std::optional<ReadResult> read(const Value& v, T& out, const ReadContext& ctx) {
+        if (v.is_object()) return read_object(v, out, ctx);
+        if (v.is_array()) return read_array(v, out, ctx);
+        return invalid_type(v, struct_expectation<T>());
+    }
+
+    static std::optional<ReadResult> read_object(const Value& v, T& out, const ReadContext& ctx) {
+        T record{};
+        std::array<bool, count> seen{};
+        std::optional<ReadResult> error;
+        // Members in document order; the first fault met is the one reported.
+        for (const auto& [key, value] : v.object) {
+            std::size_t index = 0;
+            bool done = false;
+            std::apply(
+                [&](const auto&... f) {
+                    (
+                        [&] {
+                            std::size_t i = index++;
+                            if (done || f.key != key) return;
+                            done = true;
+                            if (seen[i] && ctx.mode == Mode::Stored) {
+                                error = duplicate_field(f.key);
+                                return;
+                            }
+                            seen[i] = true;
+                            using M = std::decay_t<decltype(record.*(f.member))>;
+                            error = Codec<M>::read(value, record.*(f.member), ctx);
+                        }(),
+                        ...);
+                },
+                fields());
+            if (error) return error;
+        }
+        std::size_t index = 0;
+        std::apply(
+            [&](const auto&... f) {
+                (
+                    [&] {
+                        std::size_t i = index++;
+                        if (error || seen[i]) return;
+                        if (effective_rule(f) == FieldRule::Required) error = missing_field(f.key);
+                    }(),
+                    ...);
+            },
+            fields());
+        if (error) return error;
+        out = std::move(record);
+        return std::nullopt;
+    }
+
+    static std::optional<ReadResult> read_array(const Value& v, T& out, const ReadContext& ctx) {
+        T record{};
+        std::optional<ReadResult> error;
+        std::size_t index = 0;
+        std::apply(
+            [&](const auto&... f) {
+                (
+                    [&] {
+                        std::size_t i = index++;
+                        if (error) return;
+                        if (i >= v.array.size()) {
+                            if (effective_rule(f) != FieldRule::Default)
+                                error = invalid_length(i, struct_length_expectation(Record<T>::name, count));
+                            return;
+                        }
+                        using M = std::decay_t<decltype(record.*(f.member))>;
+                        error = Codec<M>::read(v.array[i], record.*(f.member), ctx);
+                    }(),
+                    ...);
+            },
+            fields());
+        if (error) return error;
+        if (v.array.size() > count) return invalid_length(v.array.size(), "fewer elements in array");
+        out = std::move(record);
+        return std::nullopt;
+    }
+};
+
+// A text that must be one of a fixed list ("unknown variant `x`, expected one of `a`, `b`").
+std::optional<ReadResult> read_variant(const Value& v, std::string& out, std::initializer_list<std::string_view> allowed,
+                                       std::string_view expectation);
+
+// ---------------------------------------------------------------------------------------------
+// Entry points
+
+template <typename T>
+std::string to_json(const T& value) {
+    Writer w;
+    Codec<T>::write(w, value);
+    return std::move(w).take();
+}
+
+template <typename T>
+void write(Writer& w, const T& value) {
+    Codec<T>::write(w, value);
+}
+
+// Reads a value already parsed.
+template <typename T>
+Result<T> read_value(const Value& v, Mode mode) {
+    T out{};
+    ReadContext ctx{mode};
+    if (auto error = Codec<T>::read(v, out, ctx)) return fail(std::move(*error));
+    return out;
+}
+
+// Reads a stored text: one value, only white space after it, repeated keys refused.
+template <typename T>
+Result<T> read_stored(std::string_view text) {
+    auto parsed = parse(text);
+    if (!parsed) return fail(parsed.error());
+    return read_value<T>(*parsed, Mode::Stored);
+}
+
+}  // namespace brevanty::json

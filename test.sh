@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds everything (installing what is missing) and runs every test suite:
+# the C++ suites under CTest, the front end's unit tests and the end-to-end tests of the real window.
+# Ends with one line "N passed, N failed" summed over all suites.
+set -uo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+cd "$root"
+scripts/install-deps.sh || { echo "0 passed, 1 failed"; exit 1; }
+scripts/build.sh || { echo "0 passed, 1 failed"; exit 1; }
+
+passed=0
+failed=0
+logs="$root/build/test-logs"
+mkdir -p "$logs"
+
+# C++ suites: one CTest test per GoogleTest case.
+ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 >"$logs/ctest.log" 2>&1
+summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$logs/ctest.log" | tail -1)
+cat "$logs/ctest.log" | grep -E 'Failed|\*\*\*|tests passed' | head -50
+if [[ -n "$summary" ]]; then
+  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
+  bad=$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"$summary")
+  passed=$((passed + total - bad))
+  failed=$((failed + bad))
+else
+  echo "ctest produced no summary"; tail -20 "$logs/ctest.log"
+  failed=$((failed + 1))
+fi
+
+# Front-end unit tests and end-to-end tests, once they exist.
+if [[ -x scripts/test-ui.sh ]]; then
+  while read -r p f; do
+    passed=$((passed + p)); failed=$((failed + f))
+  done < <(scripts/test-ui.sh "$logs" | grep -E '^counts [0-9]+ [0-9]+$' | sed 's/^counts //')
+fi
+
+echo "$passed passed, $failed failed"
+[[ $failed -eq 0 ]]
