@@ -6,16 +6,13 @@
 #include "db/change_log.h"
 #include "db/store.h"
 #include "db/tree_db.h"
-#include "temp_store.h"
+#include "support.h"
 
 using namespace brevanty;
 using namespace brevanty::db;
+using test_support::error_of;
 
 namespace {
-
-std::string error_of(const auto& result) {
-    return result ? std::string("ok") : result.error().message;
-}
 
 class ChangeLog : public ::testing::Test {
 protected:

@@ -8,17 +8,14 @@
 #include "db/change_log.h"
 #include "db/store.h"
 #include "db/tree_db.h"
-#include "temp_store.h"
+#include "support.h"
 
 using namespace brevanty;
 using namespace brevanty::db;
+using test_support::error_of;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string error_of(const auto& result) {
-    return result ? std::string("ok") : result.error().message;
-}
 
 // A tree database as an older version of the program left it: no sex or preferred birth fact
 // column... except that `sex` was already added by an upgrade that stopped halfway; changes
