@@ -179,8 +179,10 @@ struct ColumnReader<std::optional<T>> {
     }
 };
 
-// A transaction on a connection. Rolls back in its destructor unless commit() succeeded.
-// The store's writes use Deferred ("BEGIN DEFERRED"); Immediate takes the write lock at once.
+// A transaction on a connection. Rolls back in its destructor unless commit() succeeded (a
+// failed commit leaves it open, so it is rolled back too). The store's writes use Deferred
+// ("BEGIN DEFERRED"); Immediate takes the write lock at once. The connection must stay where it
+// is while the transaction lives; statements run on the connection itself.
 class Transaction {
 public:
     enum class Behavior { Deferred, Immediate };
