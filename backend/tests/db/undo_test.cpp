@@ -353,16 +353,13 @@ std::string review_times(Connection& conn) {
 }  // namespace
 
 TEST_F(undo_merge, RestoresEverythingTheSnapshotHolds) {
-    std::string before = state();
-    std::string times_before = [this] {
-        Connection conn = open();
-        return review_times(conn);
-    }();
+    Connection conn = open();
+    std::string before = tree_state(conn);
+    std::string times_before = review_times(conn);
     std::string id = merge();
-    ASSERT_NE(state(), before);
+    ASSERT_NE(tree_state(conn), before);
 
     expect_undone(id, "Undid approved merge");
-    Connection conn = open();
     EXPECT_EQ(tree_state(conn), before);
     EXPECT_EQ(review_times(conn), times_before);
     // Name rows are not kept in the snapshot and come back under new ids.
@@ -371,14 +368,11 @@ TEST_F(undo_merge, RestoresEverythingTheSnapshotHolds) {
 }
 
 TEST_F(undo_merge, OlderSnapshotRestoresPeopleRelationshipsAndAttachments) {
-    std::string before = [this] {
-        Connection conn = open();
-        return people_state(conn);
-    }();
+    Connection conn = open();
+    std::string before = people_state(conn);
     std::string id = merge(SnapshotForm::Older);
     expect_undone(id, "Undid approved merge");
 
-    Connection conn = open();
     EXPECT_EQ(people_state(conn), before);
     // What such a snapshot does not hold: both classifications are gone, the home person stays
     // where the merge put it, and only the place decision of the fact the merge dropped is lost.
@@ -408,7 +402,7 @@ TEST_F(undo_merge, PlaceDecisionsMadeSinceTheMergeAreKept) {
     EXPECT_EQ(conn.query_value<std::string>("SELECT person_id FROM facts WHERE id='fB2'"), "pB");
 }
 
-TEST_F(undo_merge, LaterLoggedChangeOrMissingRowRefuses) {
+TEST_F(undo_merge, LaterLoggedChangeRefuses) {
     std::string blocked = merge();
     {
         Connection conn = open();
