@@ -256,6 +256,7 @@ struct Record<SnapshotPlaceResolution> {
 template <>
 struct Record<MergeSnapshot> {
     static constexpr std::string_view name = "MergeSnapshot";
+    static constexpr std::size_t array_length = 4;  // the form older snapshots were written in
     static constexpr auto fields = std::tuple{
         field("survivor", &MergeSnapshot::survivor),
         field("duplicate", &MergeSnapshot::duplicate),

@@ -187,7 +187,7 @@ TEST(payloads_json, MergeUndoReader) {
         // The snapshot has grown members since the first merges were stored.
         {R"({"kind":"merge_people","after_revision":1,"snapshot":[)" + std::string(ann_json) + "," + std::string(bo_json) +
              ",[]]}",
-         "invalid length 3, expected struct MergeSnapshot with 7 elements"},
+         "invalid length 3, expected struct MergeSnapshot with 4 elements"},
         {R"({"kind":"merge_people","after_revision":1,"snapshot":)" + older_snapshot_json("null") + "}",
          "invalid type: null, expected a sequence"},
     };
