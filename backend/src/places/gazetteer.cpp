@@ -77,6 +77,25 @@ Result<std::optional<GazetteerPlace>> query_place_by_id(GazetteerConnection& gaz
     return std::optional<GazetteerPlace>(BV_TRY(read_gazetteer_place_row(*statement)));
 }
 
+namespace {
+
+// The name and parent of an enclosing place; none when it has no row. Many places of one answer
+// share their county, region and country, so each is read once per connection.
+Result<const GazetteerConnection::Impl::AncestorRow*> ancestor_row(GazetteerConnection::Impl& impl,
+                                                                   const std::string& id) {
+    if (auto known = impl.ancestors.find(id); known != impl.ancestors.end())
+        return known->second ? &*known->second : nullptr;
+    auto* step = BV_TRY(impl.statement(impl.name_and_parent_of, "SELECT name,parent_id FROM places WHERE id=?1"));
+    BV_TRY_STATUS(step->bind(1, id));
+    std::optional<GazetteerConnection::Impl::AncestorRow> row;
+    if (BV_TRY(step->step()))
+        row = {BV_TRY(step->get<std::string>(0)), BV_TRY(step->get<std::optional<std::string>>(1))};
+    auto& stored = impl.ancestors.emplace(id, std::move(row)).first->second;
+    return stored ? &*stored : nullptr;
+}
+
+}  // namespace
+
 Result<std::string> gazetteer_place_label(GazetteerConnection& gazetteer, const GazetteerPlace& place) {
     auto& impl = gazetteer.impl();
     std::vector<std::string> names{place.name};
@@ -89,12 +108,10 @@ Result<std::string> gazetteer_place_label(GazetteerConnection& gazetteer, const 
     // The place's own id is not marked visited: a chain leading back to it reads it once more.
     std::unordered_set<std::string> visited;
     while (parent && visited.insert(*parent).second) {
-        auto* step = BV_TRY(impl.statement(impl.name_and_parent_of, "SELECT name,parent_id FROM places WHERE id=?1"));
-        BV_TRY_STATUS(step->bind(1, *parent));
-        if (!BV_TRY(step->step())) break;
-        auto name = BV_TRY(step->get<std::string>(0));
-        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
-        parent = BV_TRY(step->get<std::optional<std::string>>(1));
+        const auto* row = BV_TRY(ancestor_row(impl, *parent));
+        if (!row) break;
+        if (std::find(names.begin(), names.end(), row->name) == names.end()) names.push_back(row->name);
+        parent = row->parent_id;
     }
 
     std::string label;

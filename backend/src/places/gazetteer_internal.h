@@ -2,6 +2,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "db/sqlite.h"
 #include "places/gazetteer.h"
@@ -15,6 +17,14 @@ struct GazetteerConnection::Impl {
     std::optional<db::Statement> name_and_parent_of;
     std::optional<db::Statement> places_by_name;
     std::optional<db::Statement> place_by_id;
+
+    // Rows of enclosing places read by label walks; none for an id without a row. The file is
+    // read-only, so they stay true for the life of the connection.
+    struct AncestorRow {
+        std::string name;
+        std::optional<std::string> parent_id;
+    };
+    std::unordered_map<std::string, std::optional<AncestorRow>> ancestors;
 
     // The statement in `slot`, prepared on first use, ready to be bound and run.
     Result<db::Statement*> statement(std::optional<db::Statement>& slot, std::string_view sql);
