@@ -27,6 +27,10 @@ struct StoredChange {
     std::optional<std::string> forward_json;
 };
 
+inline ChangeSubject person_subject(const std::string& id, const std::string& name) {
+    return ChangeSubject{"person", id, name, std::nullopt};
+}
+
 inline FactInput fact_input(std::string kind, std::string date_text, std::string place = "",
                             std::optional<std::string> id = std::nullopt) {
     return FactInput{std::move(id), std::move(kind), std::move(date_text), std::move(place), "", std::nullopt};
@@ -79,22 +83,25 @@ protected:
     }
 
     // Runs a write that must succeed and checks that it added exactly one change entry with this
-    // summary, kind and subjects and no undo data, and raised the revision by exactly one.
+    // summary and kind, no undo data, and (when given) these subjects, and raised the revision by
+    // exactly one. Answers the write's result.
     template <typename Write>
-    void expect_logged(Write&& write, std::string_view summary, std::string_view kind,
-                       const std::vector<ChangeSubject>& subjects) {
+    auto expect_logged(Write&& write, std::string_view summary, std::string_view kind,
+                       std::optional<std::vector<ChangeSubject>> subjects = std::nullopt) {
         int64_t before = revision();
         int64_t entries = change_count();
         auto result = write();
-        ASSERT_TRUE(result) << error_of(result);
+        EXPECT_TRUE(result) << error_of(result);
+        if (!result) return result;
         EXPECT_EQ(revision(), before + 1);
         EXPECT_EQ(change_count(), entries + 1);
         StoredChange change = last_change();
         EXPECT_EQ(change.summary, summary);
         EXPECT_EQ(change.kind, kind);
-        EXPECT_EQ(change.subjects, subjects);
+        if (subjects) EXPECT_EQ(change.subjects, *subjects);
         EXPECT_EQ(change.inverse_json, std::nullopt);
         EXPECT_EQ(change.forward_json, std::nullopt);
+        return result;
     }
 
     // Runs a write and checks that it failed with the message and left revision and log as they were.
@@ -105,6 +112,12 @@ protected:
         EXPECT_EQ(error_of(write()), message);
         EXPECT_EQ(revision(), before);
         EXPECT_EQ(change_count(), entries);
+    }
+
+    // Runs a write that must succeed without logging anything or raising the revision.
+    template <typename Write>
+    void expect_not_logged(Write&& write) {
+        expect_refused(std::forward<Write>(write), "ok");
     }
 
     Person save(const PersonInput& input) {
