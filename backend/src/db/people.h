@@ -92,6 +92,12 @@ Result<Person> read_person_in_tree(const std::filesystem::path& data_dir, std::s
 Result<Person> save_person_record(const std::filesystem::path& data_dir, std::string_view tree_id,
                                   const PersonInput& input);
 
+namespace detail {
+// The writes of a save after its checks, inside the caller's transaction (change entry included):
+// lets a bulk writer put many people in one transaction. Answers the person's id.
+Result<std::string> write_person(Connection& conn, const PersonInput& input, std::string_view trimmed_name);
+}  // namespace detail
+
 // Deletes one fact inside the caller's transaction (its place decision goes by the cascade).
 Status delete_fact_by_id(Connection& conn, std::string_view fact_id);
 

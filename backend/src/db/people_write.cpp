@@ -112,6 +112,23 @@ Result<PersonDeletionPreview> preview_one(Connection& conn, std::string_view per
 
 }  // namespace
 
+namespace detail {
+
+Result<std::string> write_person(Connection& conn, const PersonInput& input, std::string_view trimmed_name) {
+    std::string id = input.id ? *input.id : new_record_id();
+    std::string name(trimmed_name);
+    bool existed = BV_TRY(write_person_row(conn, id, name, input));
+    BV_TRY_STATUS(replace_variants(conn, id, input.variants));
+    BV_TRY_STATUS(delete_facts_left_out(conn, id, input.facts));
+    BV_TRY_STATUS(write_input_facts(conn, id, input.facts));
+    BV_TRY_STATUS(clear_lost_preferred_birth_fact(conn, id));
+    BV_TRY(record_change(conn, existed ? change_summary::updated_person : change_summary::added_person,
+                         change_kind::manual, {make_person_change_subject(id, name)}));
+    return id;
+}
+
+}  // namespace detail
+
 Status delete_fact_by_id(Connection& conn, std::string_view fact_id) {
     BV_TRY(conn.execute("DELETE FROM facts WHERE id=?1", fact_id));
     return {};
@@ -124,16 +141,10 @@ Result<Person> save_person_record(const std::filesystem::path& data_dir, std::st
     if (!is_living_status(input.living_status)) return fail(std::string(invalid_living_status_message));
 
     Connection conn = BV_TRY(open_tree_db(data_dir, tree_id));
-    std::string id = input.id ? *input.id : new_record_id();
+    std::string id;
     {
         auto tx = BV_TRY(Transaction::begin(conn));
-        bool existed = BV_TRY(write_person_row(conn, id, name, input));
-        BV_TRY_STATUS(replace_variants(conn, id, input.variants));
-        BV_TRY_STATUS(delete_facts_left_out(conn, id, input.facts));
-        BV_TRY_STATUS(write_input_facts(conn, id, input.facts));
-        BV_TRY_STATUS(clear_lost_preferred_birth_fact(conn, id));
-        BV_TRY(record_change(conn, existed ? change_summary::updated_person : change_summary::added_person,
-                             change_kind::manual, {make_person_change_subject(id, name)}));
+        id = BV_TRY(detail::write_person(conn, input, name));
         BV_TRY_STATUS(tx.commit());
     }
     return read_person_detail(conn, id);

@@ -56,6 +56,23 @@ std::optional<std::string> to_optional(std::optional<std::string_view> text) {
 
 }  // namespace
 
+namespace detail {
+
+Result<Relationship> write_new_relationship(Connection& conn, std::string_view from_id, std::string_view to_id,
+                                            std::string_view kind, std::optional<std::string_view> source_id) {
+    Relationship link{new_record_id(), std::string(from_id), std::string(to_id),
+                      std::string(kind),  std::string(user_provenance), to_optional(source_id)};
+    ChangeSubject from = BV_TRY(named_person_subject(conn, from_id, first_person_not_found_message));
+    ChangeSubject to = BV_TRY(named_person_subject(conn, to_id, second_person_not_found_message));
+    BV_TRY(conn.execute("INSERT INTO relationships(id,from_id,to_id,kind,provenance,source_id) VALUES(?1,?2,?3,?4,?5,?6)",
+                        link.id, link.from_id, link.to_id, link.kind, link.provenance, link.source_id));
+    BV_TRY(record_change(conn, change_summary::added_relationship(relationship_kind_label(kind)), change_kind::manual,
+                         {std::move(from), std::move(to)}));
+    return link;
+}
+
+}  // namespace detail
+
 bool is_relationship_kind(std::string_view kind) {
     return std::ranges::find(relationship_kind::all, kind) != relationship_kind::all.end();
 }
@@ -76,14 +93,7 @@ Result<Relationship> insert_relationship(const std::filesystem::path& data_dir, 
     BV_TRY_STATUS(check_link(from_id, to_id, kind, self_relationship_add_message));
     Connection conn = BV_TRY(open_tree_db(data_dir, tree_id));
     auto tx = BV_TRY(Transaction::begin(conn));
-    Relationship link{new_record_id(), std::string(from_id), std::string(to_id),
-                      std::string(kind),  std::string(user_provenance), to_optional(source_id)};
-    ChangeSubject from = BV_TRY(named_person_subject(conn, from_id, first_person_not_found_message));
-    ChangeSubject to = BV_TRY(named_person_subject(conn, to_id, second_person_not_found_message));
-    BV_TRY(conn.execute("INSERT INTO relationships(id,from_id,to_id,kind,provenance,source_id) VALUES(?1,?2,?3,?4,?5,?6)",
-                        link.id, link.from_id, link.to_id, link.kind, link.provenance, link.source_id));
-    BV_TRY(record_change(conn, change_summary::added_relationship(relationship_kind_label(kind)), change_kind::manual,
-                         {std::move(from), std::move(to)}));
+    Relationship link = BV_TRY(detail::write_new_relationship(conn, from_id, to_id, kind, source_id));
     BV_TRY_STATUS(tx.commit());
     return link;
 }

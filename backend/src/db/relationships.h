@@ -55,6 +55,13 @@ Result<Relationship> insert_relationship(const std::filesystem::path& data_dir, 
                                          std::string_view from_id, std::string_view to_id, std::string_view kind,
                                          std::optional<std::string_view> source_id);
 
+namespace detail {
+// The writes of an add after its checks, inside the caller's transaction (change entry included):
+// lets a bulk writer put many links in one transaction.
+Result<Relationship> write_new_relationship(Connection& conn, std::string_view from_id, std::string_view to_id,
+                                            std::string_view kind, std::optional<std::string_view> source_id);
+}  // namespace detail
+
 // Rewrites a link's people, kind and source (none clears it), keeps its provenance and its place in
 // the listing, raises its version and logs "Updated relationship", also when nothing changed.
 // People and source are guarded only by their foreign keys.

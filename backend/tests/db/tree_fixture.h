@@ -98,7 +98,9 @@ protected:
         StoredChange change = last_change();
         EXPECT_EQ(change.summary, summary);
         EXPECT_EQ(change.kind, kind);
-        if (subjects) EXPECT_EQ(change.subjects, *subjects);
+        if (subjects) {
+            EXPECT_EQ(change.subjects, *subjects);
+        }
         EXPECT_EQ(change.inverse_json, std::nullopt);
         EXPECT_EQ(change.forward_json, std::nullopt);
         return result;
