@@ -1,6 +1,9 @@
 // Reading people: the search, the tree core and the person detail.
 #include "db/people.h"
 
+#include <algorithm>
+#include <iterator>
+#include <tuple>
 #include <unordered_map>
 
 #include "core/text.h"
@@ -16,6 +19,9 @@ namespace {
 // The fact kinds that the tree core shows as date-only facts, in this order.
 constexpr std::string_view birth_kind = "birth";
 constexpr std::string_view death_kind = "death";
+
+// The search pattern of no text, which every name matches.
+constexpr std::string_view match_everything = "%%";
 
 constexpr std::string_view fact_columns = "id,person_id,kind,date_text,place,detail,provenance,source_id";
 
@@ -47,41 +53,90 @@ Result<Person> read_person_columns(const Statement& row, std::string id, int fir
     return person;
 }
 
-Result<std::vector<Person>> read_matching_people(Connection& conn, const std::string& pattern) {
-    return detail::query_rows(
-        conn,
-        "SELECT DISTINCT p.id,p.name,p.notes,p.living_status,p.sex,p.preferred_birth_fact_id,p.version FROM people p "
-        "LEFT JOIN names n ON n.person_id=p.id WHERE p.name LIKE ?1 ESCAPE '\\' OR n.value LIKE ?1 ESCAPE '\\' "
-        "ORDER BY p.name",
-        [](const Statement& row) -> Result<Person> {
-            std::string id = BV_TRY(row.get<std::string>(0));
-            return read_person_columns(row, std::move(id), 1);
-        },
-        pattern);
+// Where each person of a list is, by id. The keys point into the list, which must not change.
+std::unordered_map<std::string_view, std::size_t> positions_by_id(const std::vector<Person>& people) {
+    std::unordered_map<std::string_view, std::size_t> positions;
+    positions.reserve(people.size());
+    for (std::size_t i = 0; i < people.size(); ++i) positions.emplace(people[i].id, i);
+    return positions;
 }
 
-// Fills in the variants and facts of the people found, reading each table once for the whole
-// result and placing every row through a map from person id.
+// The people whose name or any name variant matches, ascending by name, each once. The people
+// matched by name and those matched only through a variant are read apart, each read scanning
+// its table in storage order, and the two sorted lists are merged: a join of people and names
+// walked in name order would fetch every row from a random page, which is slow in a large tree.
+Result<std::vector<Person>> read_matching_people(Connection& conn, const std::string& pattern, bool matches_all) {
+    auto read_row = [](const Statement& row) -> Result<Person> {
+        std::string id = BV_TRY(row.get<std::string>(0));
+        return read_person_columns(row, std::move(id), 1);
+    };
+    // "+name" sorts the rows found instead of walking the name index.
+    auto by_name = BV_TRY(detail::query_rows(
+        conn, "SELECT id,name,notes,living_status,sex,preferred_birth_fact_id,version FROM people "
+              "WHERE name LIKE ?1 ESCAPE '\\' ORDER BY +name",
+        read_row, pattern));
+    if (matches_all) return by_name;  // every name matches, so the variants add nobody
+    auto by_variant = BV_TRY(detail::query_rows(
+        conn, "SELECT id,name,notes,living_status,sex,preferred_birth_fact_id,version FROM people "
+              "WHERE id IN (SELECT person_id FROM names WHERE value LIKE ?1 ESCAPE '\\') "
+              "AND NOT name LIKE ?1 ESCAPE '\\' ORDER BY +name",
+        read_row, pattern));
+    std::vector<Person> people;
+    people.reserve(by_name.size() + by_variant.size());
+    std::ranges::merge(std::make_move_iterator(by_name.begin()), std::make_move_iterator(by_name.end()),
+                       std::make_move_iterator(by_variant.begin()), std::make_move_iterator(by_variant.end()),
+                       std::back_inserter(people), {}, &Person::name, &Person::name);
+    return people;
+}
+
+// Runs a read of rows that belong to people: over the whole table, or only for the people of
+// the list through the person_id index.
+template <typename OnRow>
+Status for_rows_of_people(Connection& conn, std::string_view select, const std::vector<Person>& people,
+                          bool whole_table, OnRow&& on_row) {
+    if (whole_table) {
+        auto stmt = BV_TRY(conn.prepare(select));
+        return stmt.for_each_row(on_row);
+    }
+    json::Writer ids;
+    ids.begin_array();
+    for (const auto& person : people) ids.string(person.id);
+    ids.end_array();
+    auto stmt = BV_TRY(conn.prepare(std::string(select) + " WHERE person_id IN (SELECT value FROM json_each(?1))"));
+    BV_TRY_STATUS(stmt.bind(1, ids.text()));
+    return stmt.for_each_row(on_row);
+}
+
+// Fills in the variants (ascending) and facts (by kind, then date text) of the people found.
+// Each table is read once for the whole result, never once per person, and every row is placed
+// through a map from person id. When the result holds a good part of the tree, the tables are
+// read whole; otherwise only the rows of the people found are looked up.
 Status add_variants_and_facts(Connection& conn, std::vector<Person>& people) {
-    std::unordered_map<std::string_view, Person*> by_id;
-    by_id.reserve(people.size());
-    for (Person& person : people) by_id.emplace(person.id, &person);
+    auto positions = positions_by_id(people);
+    bool whole_table = people.size() * 4 >= BV_TRY(detail::row_count_bound(conn, "people"));
 
-    auto names = BV_TRY(conn.prepare("SELECT person_id,value FROM names ORDER BY value"));
-    BV_TRY_STATUS(names.for_each_row([&](const Statement& row) -> Status {
-        auto found = by_id.find(BV_TRY(row.get<std::string>(0)));
-        if (found != by_id.end()) found->second->variants.push_back(BV_TRY(row.get<std::string>(1)));
-        return {};
-    }));
-
-    auto facts = BV_TRY(conn.prepare(std::string("SELECT ") + std::string(fact_columns) +
-                                     " FROM facts ORDER BY person_id,kind,date_text"));
-    return facts.for_each_row([&](const Statement& row) -> Status {
-        Fact fact = BV_TRY(read_fact_row(row));
-        auto found = by_id.find(fact.person_id);
-        if (found != by_id.end()) found->second->facts.push_back(std::move(fact));
-        return {};
-    });
+    BV_TRY_STATUS(for_rows_of_people(conn, "SELECT person_id,value FROM names", people, whole_table,
+                                     [&](const Statement& row) -> Status {
+                                         auto found = positions.find(BV_TRY(row.get<std::string>(0)));
+                                         if (found != positions.end())
+                                             people[found->second].variants.push_back(BV_TRY(row.get<std::string>(1)));
+                                         return {};
+                                     }));
+    BV_TRY_STATUS(for_rows_of_people(conn, "SELECT " + std::string(fact_columns) + " FROM facts", people, whole_table,
+                                     [&](const Statement& row) -> Status {
+                                         Fact fact = BV_TRY(read_fact_row(row));
+                                         auto found = positions.find(fact.person_id);
+                                         if (found != positions.end())
+                                             people[found->second].facts.push_back(std::move(fact));
+                                         return {};
+                                     }));
+    for (Person& person : people) {
+        std::ranges::sort(person.variants);
+        std::ranges::stable_sort(person.facts, [](const Fact& a, const Fact& b) {
+            return std::tie(a.kind, a.date_text) < std::tie(b.kind, b.date_text);
+        });
+    }
+    return {};
 }
 
 // A date-only fact of the tree core's light form.
@@ -90,7 +145,7 @@ Fact date_only_fact(const std::string& person_id, std::string_view kind, std::st
                 .place = "", .detail = "", .provenance = "", .source_id = std::nullopt};
 }
 
-// A person in the light form from a row of the tree core statement.
+// A person in the light form without its date-only facts.
 Result<Person> read_light_person_row(const Statement& row) {
     Person person;
     person.id = BV_TRY(row.get<std::string>(0));
@@ -99,21 +154,52 @@ Result<Person> read_light_person_row(const Statement& row) {
     person.sex = BV_TRY(row.get<std::string>(3));
     person.preferred_birth_fact_id = BV_TRY(row.get<std::optional<std::string>>(4));
     person.version = BV_TRY(row.get<int64_t>(5));
-    auto birth = BV_TRY(row.get<std::optional<std::string>>(6));
-    auto death = BV_TRY(row.get<std::optional<std::string>>(7));
-    if (birth) person.facts.push_back(date_only_fact(person.id, birth_kind, std::move(*birth)));
-    if (death) person.facts.push_back(date_only_fact(person.id, death_kind, std::move(*death)));
     return person;
 }
 
+// Each person's lowest birth and death date texts in byte order. Facts with equal date texts
+// need no tie rule: the text shown is the same whichever fact gives it.
+struct FirstDates {
+    std::optional<std::string> birth;
+    std::optional<std::string> death;
+};
+
+void keep_lowest(std::optional<std::string>& lowest, std::string date_text) {
+    if (!lowest || date_text < *lowest) lowest = std::move(date_text);
+}
+
+// One pass over the birth and death facts of the whole tree. Asking the index once per person
+// costs a random page read each in a large tree, several times the cost of reading the table.
+Status add_first_dates(Connection& conn, std::vector<Person>& people) {
+    auto position = positions_by_id(people);
+    std::vector<FirstDates> dates(people.size());
+
+    auto stmt = BV_TRY(conn.prepare("SELECT person_id,kind,date_text FROM facts WHERE kind IN ('birth','death')"));
+    BV_TRY_STATUS(stmt.for_each_row([&](const Statement& row) -> Status {
+        auto found = position.find(BV_TRY(row.get<std::string>(0)));
+        if (found == position.end()) return {};
+        FirstDates& first = dates[found->second];
+        keep_lowest(BV_TRY(row.get<std::string>(1)) == birth_kind ? first.birth : first.death,
+                    BV_TRY(row.get<std::string>(2)));
+        return {};
+    }));
+
+    for (std::size_t i = 0; i < people.size(); ++i) {
+        Person& person = people[i];
+        if (dates[i].birth) person.facts.push_back(date_only_fact(person.id, birth_kind, std::move(*dates[i].birth)));
+        if (dates[i].death) person.facts.push_back(date_only_fact(person.id, death_kind, std::move(*dates[i].death)));
+    }
+    return {};
+}
+
 Result<std::vector<Person>> read_light_people(Connection& conn) {
-    return detail::query_rows(
-        conn,
-        "SELECT p.id,p.name,p.living_status,p.sex,p.preferred_birth_fact_id,p.version,"
-        "(SELECT date_text FROM facts WHERE person_id=p.id AND kind='birth' ORDER BY date_text,id LIMIT 1),"
-        "(SELECT date_text FROM facts WHERE person_id=p.id AND kind='death' ORDER BY date_text,id LIMIT 1) "
-        "FROM people p ORDER BY p.name",
-        read_light_person_row);
+    // "+name" sorts the rows read in table order; walking the name index instead would fetch
+    // every row from a random page.
+    auto people = BV_TRY(detail::read_table_rows(
+        conn, "people", "SELECT id,name,living_status,sex,preferred_birth_fact_id,version FROM people ORDER BY +name",
+        read_light_person_row));
+    BV_TRY_STATUS(add_first_dates(conn, people));
+    return people;
 }
 
 }  // namespace
@@ -131,7 +217,8 @@ std::string people_search_pattern(std::optional<std::string_view> text) {
 Result<std::vector<Person>> search_people(const std::filesystem::path& data_dir, std::string_view tree_id,
                                           std::optional<std::string_view> text) {
     Connection conn = BV_TRY(open_tree_db(data_dir, tree_id));
-    std::vector<Person> people = BV_TRY(read_matching_people(conn, people_search_pattern(text)));
+    std::string pattern = people_search_pattern(text);
+    std::vector<Person> people = BV_TRY(read_matching_people(conn, pattern, pattern == match_everything));
     if (!people.empty()) BV_TRY_STATUS(add_variants_and_facts(conn, people));
     return people;
 }

@@ -138,8 +138,9 @@ Status delete_relationship_record(const std::filesystem::path& data_dir, std::st
 }
 
 Result<std::vector<Relationship>> list_tree_relationships(Connection& conn) {
-    return detail::query_rows(conn, "SELECT " + std::string(relationship_columns) + " FROM relationships ORDER BY rowid",
-                              read_relationship_row);
+    return detail::read_table_rows(conn, "relationships",
+                                   "SELECT " + std::string(relationship_columns) + " FROM relationships ORDER BY rowid",
+                                   read_relationship_row);
 }
 
 }  // namespace brevanty::db

@@ -1,6 +1,9 @@
 // Reading whole result sets into lists, for the modules of the tree database.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -10,19 +13,43 @@
 
 namespace brevanty::db::detail {
 
-// Runs a query with its arguments bound to ?1, ?2, ... and turns each row into a value with
-// read_row(const Statement&) -> Result<T>. The first failure ends the read; no partial list.
+// Runs a query with its arguments bound to ?1, ?2, ... and appends one value per row, made by
+// read_row(const Statement&) -> Result<T>. The first failure ends the read.
+template <typename T, typename F, typename... Args>
+Status append_rows(std::vector<T>& rows, Connection& conn, std::string_view sql, F&& read_row, const Args&... args) {
+    auto stmt = BV_TRY(conn.prepare(sql));
+    BV_TRY_STATUS(stmt.bind_all(args...));
+    return stmt.for_each_row([&](const Statement& row) -> Status {
+        rows.push_back(BV_TRY(read_row(row)));
+        return {};
+    });
+}
+
+// The same into a new list; a failure hands on no partial list.
 template <typename F, typename... Args>
 auto query_rows(Connection& conn, std::string_view sql, F&& read_row, const Args&... args)
     -> Result<std::vector<typename std::invoke_result_t<F&, const Statement&>::value_type>> {
-    using T = typename std::invoke_result_t<F&, const Statement&>::value_type;
-    auto stmt = BV_TRY(conn.prepare(sql));
-    BV_TRY_STATUS(stmt.bind_all(args...));
-    std::vector<T> rows;
-    BV_TRY_STATUS(stmt.for_each_row([&](const Statement& row) -> Status {
-        rows.push_back(BV_TRY(read_row(row)));
-        return {};
-    }));
+    std::vector<typename std::invoke_result_t<F&, const Statement&>::value_type> rows;
+    BV_TRY_STATUS(append_rows(rows, conn, sql, read_row, args...));
+    return rows;
+}
+
+// The largest rowid of one of our own tables (never outside text): rowids are handed out
+// ascending, so it bounds the number of rows without counting them.
+inline Result<std::size_t> row_count_bound(Connection& conn, std::string_view table) {
+    auto bound = BV_TRY(conn.query_value<int64_t>("SELECT ifnull(max(rowid),0) FROM " + std::string(table)));
+    return static_cast<std::size_t>(std::max<int64_t>(bound, 0));
+}
+
+// A whole table read into a list sized for it up front, so that a large tree is not moved from
+// buffer to buffer as the list grows. Room reserved beyond the rows read is never touched.
+template <typename F>
+auto read_table_rows(Connection& conn, std::string_view table, std::string_view sql, F&& read_row)
+    -> Result<std::vector<typename std::invoke_result_t<F&, const Statement&>::value_type>> {
+    constexpr std::size_t reserve_limit = std::size_t{1} << 24;
+    std::vector<typename std::invoke_result_t<F&, const Statement&>::value_type> rows;
+    rows.reserve(std::min(BV_TRY(row_count_bound(conn, table)), reserve_limit));
+    BV_TRY_STATUS(append_rows(rows, conn, sql, read_row));
     return rows;
 }
 
