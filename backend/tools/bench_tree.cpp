@@ -93,24 +93,42 @@ void must(Status status, std::string_view what) {
     }
 }
 
-double ms_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+// Wall-clock time and the processor time of this process (user and system) of one run. On a
+// busy machine the processor time is the steadier figure.
+struct Timing {
+    double wall_ms = 0;
+    double cpu_ms = 0;
+};
+
+double cpu_ms_now() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 template <typename F>
-double time_ms(F&& run) {
+Timing time_run(F&& run) {
+    double cpu_start = cpu_ms_now();
     auto start = std::chrono::steady_clock::now();
     run();
-    return ms_since(start);
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+            cpu_ms_now() - cpu_start};
 }
 
-// The median of several runs, so one disturbed run does not decide the figure.
+// The medians of several runs, so one disturbed run does not decide the figure.
 template <typename F>
-double median_ms(int runs, F&& run) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) times.push_back(time_ms(run));
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+Timing median_run(int runs, F&& run) {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (int i = 0; i < runs; ++i) {
+        Timing t = time_run(run);
+        wall.push_back(t.wall_ms);
+        cpu.push_back(t.cpu_ms);
+    }
+    std::ranges::sort(wall);
+    std::ranges::sort(cpu);
+    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
 }
 
 // Generates people in generations: each person after the first generation is the child of an
@@ -247,45 +265,48 @@ int main(int argc, char** argv) {
     TreeSummary tree;
     if (trees.empty()) {
         tree = must(db::create_tree_database(data_dir, "Benchmark", db::TreeState::Ready), "create tree");
-        double build_ms = time_ms([&] { built = build_tree(data_dir, tree.id, options.people); });
+        Timing build = time_run([&] { built = build_tree(data_dir, tree.id, options.people); });
         fmt::print("built {} people and {} relationships in {:.0f} ms ({:.0f} people/s)\n", options.people,
-                   built.links, build_ms, static_cast<double>(options.people) / (build_ms / 1000.0));
+                   built.links, build.wall_ms, static_cast<double>(options.people) / (build.wall_ms / 1000.0));
     } else {
         tree = trees.front();
         for (const auto& person : must(db::read_tree_core(data_dir, tree.id), "tree core").people)
             built.ids.push_back(person.id);
         fmt::print("measuring the {} people of the tree already in {}\n", built.ids.size(), options.dir.string());
     }
+    fmt::print("(ms: median wall clock, with the processor time of this process in brackets)\n");
 
     std::size_t core_people = 0;
-    std::size_t json_bytes = 0;
-    double core_ms = median_ms(5, [&] { core_people = must(db::read_tree_core(data_dir, tree.id), "tree core").people.size(); });
+    Timing core_time = median_run(5, [&] { core_people = must(db::read_tree_core(data_dir, tree.id), "tree core").people.size(); });
+    fmt::print("load_tree_core: {:.1f} ms ({:.1f}) for {} people\n", core_time.wall_ms, core_time.cpu_ms, core_people);
     auto core = must(db::read_tree_core(data_dir, tree.id), "tree core");
-    double json_ms = median_ms(5, [&] { json_bytes = db::write_tree_core_json(core).size(); });
-    fmt::print("load_tree_core: {:.1f} ms for {} people (JSON text {:.1f} ms, {} bytes)\n", core_ms, core_people,
-               json_ms, json_bytes);
+    std::size_t json_bytes = 0;
+    Timing json_time = median_run(5, [&] { json_bytes = db::write_tree_core_json(core).size(); });
+    fmt::print("  its JSON text: {:.1f} ms ({:.1f}), {} bytes\n", json_time.wall_ms, json_time.cpu_ms, json_bytes);
+    core = {};
 
     std::size_t found = 0;
-    double search_ms = median_ms(5, [&] { found = must(db::search_people(data_dir, tree.id, search_text), "search").size(); });
-    fmt::print("search_people \"{}\": {:.1f} ms, {} people found\n", search_text, search_ms, found);
-    double all_ms = median_ms(3, [&] { found = must(db::search_people(data_dir, tree.id, std::nullopt), "search").size(); });
-    fmt::print("search_people without text: {:.1f} ms, {} people\n", all_ms, found);
+    Timing search_time = median_run(5, [&] { found = must(db::search_people(data_dir, tree.id, search_text), "search").size(); });
+    fmt::print("search_people \"{}\": {:.1f} ms ({:.1f}), {} people found\n", search_text, search_time.wall_ms,
+               search_time.cpu_ms, found);
+    Timing all_time = median_run(3, [&] { found = must(db::search_people(data_dir, tree.id, std::nullopt), "search").size(); });
+    fmt::print("search_people without text: {:.1f} ms ({:.1f}), {} people\n", all_time.wall_ms, all_time.cpu_ms, found);
 
     constexpr int detail_reads = 1000;
+    constexpr int open_reads = 100;
     auto conn = must(db::open_tree_db(data_dir, tree.id), "open");
     std::mt19937_64 random(7);
-    double detail_ms = time_ms([&] {
-        for (int i = 0; i < detail_reads; ++i) {
-            const auto& id = built.ids[random() % built.ids.size()];
-            must(db::read_person_detail(conn, id), "person detail");
-        }
+    Timing detail_time = time_run([&] {
+        for (int i = 0; i < detail_reads; ++i)
+            must(db::read_person_detail(conn, built.ids[random() % built.ids.size()]), "person detail");
     });
-    double in_tree_ms = time_ms([&] {
-        for (int i = 0; i < 100; ++i)
+    Timing in_tree_time = time_run([&] {
+        for (int i = 0; i < open_reads; ++i)
             must(db::read_person_in_tree(data_dir, tree.id, built.ids[random() % built.ids.size()]), "person");
     });
-    fmt::print("read_person_detail: {:.3f} ms per person (with opening the tree: {:.3f} ms)\n",
-               detail_ms / detail_reads, in_tree_ms / 100);
+    fmt::print("read_person_detail: {:.3f} ms ({:.3f}) per person; with opening the tree: {:.3f} ms ({:.3f})\n",
+               detail_time.wall_ms / detail_reads, detail_time.cpu_ms / detail_reads,
+               in_tree_time.wall_ms / open_reads, in_tree_time.cpu_ms / open_reads);
     fmt::print("peak memory: {:.1f} MiB\n", peak_memory_mib());
 
     if (temporary && !options.keep) std::filesystem::remove_all(options.dir);

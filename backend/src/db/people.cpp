@@ -26,8 +26,7 @@ constexpr std::string_view match_everything = "%%";
 constexpr std::string_view fact_columns = "id,person_id,kind,date_text,place,detail,provenance,source_id";
 
 // A fact from the eight columns of fact_columns.
-Result<Fact> read_fact_row(const Statement& row) {
-    Fact fact;
+Status read_fact_row(const Statement& row, Fact& fact) {
     fact.id = BV_TRY(row.get<std::string>(0));
     fact.person_id = BV_TRY(row.get<std::string>(1));
     fact.kind = BV_TRY(row.get<std::string>(2));
@@ -36,21 +35,25 @@ Result<Fact> read_fact_row(const Statement& row) {
     fact.detail = BV_TRY(row.get<std::string>(5));
     fact.provenance = BV_TRY(row.get<std::string>(6));
     fact.source_id = BV_TRY(row.get<std::optional<std::string>>(7));
-    return fact;
+    return {};
 }
 
-// A person without variants and facts from the columns name, notes, living_status, sex,
-// preferred_birth_fact_id and version, starting at column `first`.
-Result<Person> read_person_columns(const Statement& row, std::string id, int first) {
-    Person person;
-    person.id = std::move(id);
+// A person without variants and facts from the columns id (unless `first` is 0, when the id is
+// the one asked for), name, notes, living_status, sex, preferred_birth_fact_id and version.
+Status read_person_columns(const Statement& row, Person& person, int first) {
+    if (first > 0) person.id = BV_TRY(row.get<std::string>(0));
     person.name = BV_TRY(row.get<std::string>(first));
     person.notes = BV_TRY(row.get<std::string>(first + 1));
     person.living_status = BV_TRY(row.get<std::string>(first + 2));
     person.sex = BV_TRY(row.get<std::string>(first + 3));
     person.preferred_birth_fact_id = BV_TRY(row.get<std::optional<std::string>>(first + 4));
     person.version = BV_TRY(row.get<int64_t>(first + 5));
-    return person;
+    return {};
+}
+
+// A person of a search result: the id, then the columns of read_person_columns.
+Status read_found_person_row(const Statement& row, Person& person) {
+    return read_person_columns(row, person, 1);
 }
 
 // Where each person of a list is, by id. The keys point into the list, which must not change.
@@ -61,31 +64,31 @@ std::unordered_map<std::string_view, std::size_t> positions_by_id(const std::vec
     return positions;
 }
 
+// Sorts people by name in byte order, as SQLite's default collation orders texts. Sorting here
+// rather than in the statement keeps a large tree from overflowing SQLite's small sort memory
+// into temporary files.
+void sort_by_name(std::vector<Person>& people) {
+    std::ranges::sort(people, {}, &Person::name);
+}
+
 // The people whose name or any name variant matches, ascending by name, each once. The people
 // matched by name and those matched only through a variant are read apart, each read scanning
-// its table in storage order, and the two sorted lists are merged: a join of people and names
-// walked in name order would fetch every row from a random page, which is slow in a large tree.
+// its table in storage order: a join of people and names walked in name order would fetch every
+// row from a random page, which is slow in a large tree.
 Result<std::vector<Person>> read_matching_people(Connection& conn, const std::string& pattern, bool matches_all) {
-    auto read_row = [](const Statement& row) -> Result<Person> {
-        std::string id = BV_TRY(row.get<std::string>(0));
-        return read_person_columns(row, std::move(id), 1);
-    };
-    // "+name" sorts the rows found instead of walking the name index.
-    auto by_name = BV_TRY(detail::query_rows(
-        conn, "SELECT id,name,notes,living_status,sex,preferred_birth_fact_id,version FROM people "
-              "WHERE name LIKE ?1 ESCAPE '\\' ORDER BY +name",
-        read_row, pattern));
-    if (matches_all) return by_name;  // every name matches, so the variants add nobody
-    auto by_variant = BV_TRY(detail::query_rows(
-        conn, "SELECT id,name,notes,living_status,sex,preferred_birth_fact_id,version FROM people "
-              "WHERE id IN (SELECT person_id FROM names WHERE value LIKE ?1 ESCAPE '\\') "
-              "AND NOT name LIKE ?1 ESCAPE '\\' ORDER BY +name",
-        read_row, pattern));
     std::vector<Person> people;
-    people.reserve(by_name.size() + by_variant.size());
-    std::ranges::merge(std::make_move_iterator(by_name.begin()), std::make_move_iterator(by_name.end()),
-                       std::make_move_iterator(by_variant.begin()), std::make_move_iterator(by_variant.end()),
-                       std::back_inserter(people), {}, &Person::name, &Person::name);
+    BV_TRY_STATUS(detail::append_rows(people, conn,
+                                      "SELECT id,name,notes,living_status,sex,preferred_birth_fact_id,version "
+                                      "FROM people WHERE name LIKE ?1 ESCAPE '\\'",
+                                      read_found_person_row, pattern));
+    // When every name matches, the variants add nobody.
+    if (!matches_all)
+        BV_TRY_STATUS(detail::append_rows(people, conn,
+                                          "SELECT id,name,notes,living_status,sex,preferred_birth_fact_id,version "
+                                          "FROM people WHERE id IN (SELECT person_id FROM names WHERE value LIKE ?1 "
+                                          "ESCAPE '\\') AND NOT name LIKE ?1 ESCAPE '\\'",
+                                          read_found_person_row, pattern));
+    sort_by_name(people);
     return people;
 }
 
@@ -124,7 +127,8 @@ Status add_variants_and_facts(Connection& conn, std::vector<Person>& people) {
                                      }));
     BV_TRY_STATUS(for_rows_of_people(conn, "SELECT " + std::string(fact_columns) + " FROM facts", people, whole_table,
                                      [&](const Statement& row) -> Status {
-                                         Fact fact = BV_TRY(read_fact_row(row));
+                                         Fact fact;
+                                         BV_TRY_STATUS(read_fact_row(row, fact));
                                          auto found = positions.find(fact.person_id);
                                          if (found != positions.end())
                                              people[found->second].facts.push_back(std::move(fact));
@@ -146,15 +150,14 @@ Fact date_only_fact(const std::string& person_id, std::string_view kind, std::st
 }
 
 // A person in the light form without its date-only facts.
-Result<Person> read_light_person_row(const Statement& row) {
-    Person person;
+Status read_light_person_row(const Statement& row, Person& person) {
     person.id = BV_TRY(row.get<std::string>(0));
     person.name = BV_TRY(row.get<std::string>(1));
     person.living_status = BV_TRY(row.get<std::string>(2));
     person.sex = BV_TRY(row.get<std::string>(3));
     person.preferred_birth_fact_id = BV_TRY(row.get<std::optional<std::string>>(4));
     person.version = BV_TRY(row.get<int64_t>(5));
-    return person;
+    return {};
 }
 
 // Each person's lowest birth and death date texts in byte order. Facts with equal date texts
@@ -186,6 +189,7 @@ Status add_first_dates(Connection& conn, std::vector<Person>& people) {
 
     for (std::size_t i = 0; i < people.size(); ++i) {
         Person& person = people[i];
+        person.facts.reserve(static_cast<std::size_t>(dates[i].birth.has_value()) + dates[i].death.has_value());
         if (dates[i].birth) person.facts.push_back(date_only_fact(person.id, birth_kind, std::move(*dates[i].birth)));
         if (dates[i].death) person.facts.push_back(date_only_fact(person.id, death_kind, std::move(*dates[i].death)));
     }
@@ -193,11 +197,11 @@ Status add_first_dates(Connection& conn, std::vector<Person>& people) {
 }
 
 Result<std::vector<Person>> read_light_people(Connection& conn) {
-    // "+name" sorts the rows read in table order; walking the name index instead would fetch
-    // every row from a random page.
-    auto people = BV_TRY(detail::read_table_rows(
-        conn, "people", "SELECT id,name,living_status,sex,preferred_birth_fact_id,version FROM people ORDER BY +name",
+    // Read in storage order: walking the name index instead would fetch every row from a random page.
+    auto people = BV_TRY(detail::read_table_rows<Person>(
+        conn, "people", "SELECT id,name,living_status,sex,preferred_birth_fact_id,version FROM people",
         read_light_person_row));
+    sort_by_name(people);
     BV_TRY_STATUS(add_first_dates(conn, people));
     return people;
 }
@@ -243,12 +247,17 @@ Result<Person> read_person_detail(Connection& conn, std::string_view person_id) 
             "SELECT name,notes,living_status,sex,preferred_birth_fact_id,version FROM people WHERE id=?1"));
         BV_TRY_STATUS(stmt.bind(1, person_id));
         if (!BV_TRY(stmt.step())) return fail(std::string(no_rows_message));
-        person = BV_TRY(read_person_columns(stmt, std::string(person_id), 0));
+        person.id = std::string(person_id);
+        BV_TRY_STATUS(read_person_columns(stmt, person, 0));
     }
-    person.variants = BV_TRY(detail::query_rows(
+    person.variants = BV_TRY(detail::query_rows<std::string>(
         conn, "SELECT value FROM names WHERE person_id=?1 ORDER BY value",
-        [](const Statement& row) { return row.get<std::string>(0); }, person_id));
-    person.facts = BV_TRY(detail::query_rows(
+        [](const Statement& row, std::string& value) -> Status {
+            value = BV_TRY(row.get<std::string>(0));
+            return {};
+        },
+        person_id));
+    person.facts = BV_TRY(detail::query_rows<Fact>(
         conn, "SELECT " + std::string(fact_columns) + " FROM facts WHERE person_id=?1 ORDER BY kind,date_text",
         read_fact_row, person_id));
     return person;

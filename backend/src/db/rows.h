@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "core/result.h"
@@ -13,23 +12,22 @@
 
 namespace brevanty::db::detail {
 
-// Runs a query with its arguments bound to ?1, ?2, ... and appends one value per row, made by
-// read_row(const Statement&) -> Result<T>. The first failure ends the read.
+// Runs a query with its arguments bound to ?1, ?2, ... and appends one value per row, filled in
+// place by read_row(const Statement&, T&) -> Status. The first failure ends the read.
 template <typename T, typename F, typename... Args>
 Status append_rows(std::vector<T>& rows, Connection& conn, std::string_view sql, F&& read_row, const Args&... args) {
     auto stmt = BV_TRY(conn.prepare(sql));
     BV_TRY_STATUS(stmt.bind_all(args...));
     return stmt.for_each_row([&](const Statement& row) -> Status {
-        rows.push_back(BV_TRY(read_row(row)));
-        return {};
+        rows.emplace_back();
+        return read_row(row, rows.back());
     });
 }
 
 // The same into a new list; a failure hands on no partial list.
-template <typename F, typename... Args>
-auto query_rows(Connection& conn, std::string_view sql, F&& read_row, const Args&... args)
-    -> Result<std::vector<typename std::invoke_result_t<F&, const Statement&>::value_type>> {
-    std::vector<typename std::invoke_result_t<F&, const Statement&>::value_type> rows;
+template <typename T, typename F, typename... Args>
+Result<std::vector<T>> query_rows(Connection& conn, std::string_view sql, F&& read_row, const Args&... args) {
+    std::vector<T> rows;
     BV_TRY_STATUS(append_rows(rows, conn, sql, read_row, args...));
     return rows;
 }
@@ -43,11 +41,10 @@ inline Result<std::size_t> row_count_bound(Connection& conn, std::string_view ta
 
 // A whole table read into a list sized for it up front, so that a large tree is not moved from
 // buffer to buffer as the list grows. Room reserved beyond the rows read is never touched.
-template <typename F>
-auto read_table_rows(Connection& conn, std::string_view table, std::string_view sql, F&& read_row)
-    -> Result<std::vector<typename std::invoke_result_t<F&, const Statement&>::value_type>> {
+template <typename T, typename F>
+Result<std::vector<T>> read_table_rows(Connection& conn, std::string_view table, std::string_view sql, F&& read_row) {
     constexpr std::size_t reserve_limit = std::size_t{1} << 24;
-    std::vector<typename std::invoke_result_t<F&, const Statement&>::value_type> rows;
+    std::vector<T> rows;
     rows.reserve(std::min(BV_TRY(row_count_bound(conn, table)), reserve_limit));
     BV_TRY_STATUS(append_rows(rows, conn, sql, read_row));
     return rows;
