@@ -127,12 +127,10 @@ Status add_variants_and_facts(Connection& conn, std::vector<Person>& people) {
                                      }));
     BV_TRY_STATUS(for_rows_of_people(conn, "SELECT " + std::string(fact_columns) + " FROM facts", people, whole_table,
                                      [&](const Statement& row) -> Status {
-                                         Fact fact;
-                                         BV_TRY_STATUS(read_fact_row(row, fact));
-                                         auto found = positions.find(fact.person_id);
-                                         if (found != positions.end())
-                                             people[found->second].facts.push_back(std::move(fact));
-                                         return {};
+                                         auto found = positions.find(BV_TRY(row.get<std::string>(1)));
+                                         if (found == positions.end()) return {};
+                                         Fact& fact = people[found->second].facts.emplace_back();
+                                         return read_fact_row(row, fact);
                                      }));
     for (Person& person : people) {
         std::ranges::sort(person.variants);
