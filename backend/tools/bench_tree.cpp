@@ -93,42 +93,51 @@ void must(Status status, std::string_view what) {
     }
 }
 
-// Wall-clock time and the processor time of this process (user and system) of one run. On a
-// busy machine the processor time is the steadier figure.
+// One run's wall-clock time, the processor time of this process in user and system mode, and
+// its page faults (first touches of new memory). On a busy virtual machine a page fault can cost
+// several microseconds, so the split shows how much of a figure is the machine's.
 struct Timing {
     double wall_ms = 0;
-    double cpu_ms = 0;
+    double user_ms = 0;
+    double system_ms = 0;
+    double faults = 0;
 };
 
-double cpu_ms_now() {
+Timing usage_now() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
+    return {0, ms(usage.ru_utime), ms(usage.ru_stime), static_cast<double>(usage.ru_minflt + usage.ru_majflt)};
 }
 
 template <typename F>
 Timing time_run(F&& run) {
-    double cpu_start = cpu_ms_now();
+    Timing before = usage_now();
     auto start = std::chrono::steady_clock::now();
     run();
+    Timing after = usage_now();
     return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
-            cpu_ms_now() - cpu_start};
+            after.user_ms - before.user_ms, after.system_ms - before.system_ms, after.faults - before.faults};
 }
 
-// The medians of several runs, so one disturbed run does not decide the figure.
+// The medians of several runs, each figure on its own, so one disturbed run does not decide it.
 template <typename F>
 Timing median_run(int runs, F&& run) {
-    std::vector<double> wall;
-    std::vector<double> cpu;
-    for (int i = 0; i < runs; ++i) {
-        Timing t = time_run(run);
-        wall.push_back(t.wall_ms);
-        cpu.push_back(t.cpu_ms);
-    }
-    std::ranges::sort(wall);
-    std::ranges::sort(cpu);
-    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
+    std::vector<Timing> timings;
+    for (int i = 0; i < runs; ++i) timings.push_back(time_run(run));
+    auto median = [&](double Timing::*figure) {
+        std::vector<double> values;
+        for (const auto& t : timings) values.push_back(t.*figure);
+        std::ranges::sort(values);
+        return values[values.size() / 2];
+    };
+    return {median(&Timing::wall_ms), median(&Timing::user_ms), median(&Timing::system_ms), median(&Timing::faults)};
+}
+
+// "123.4 ms (user 80.1, system 40.2, 9000 page faults)", each figure divided by `per`.
+std::string describe(const Timing& t, double per = 1) {
+    return fmt::format("{:.3f} ms (user {:.3f}, system {:.3f}, {:.0f} page faults)", t.wall_ms / per, t.user_ms / per,
+                       t.system_ms / per, t.faults / per);
 }
 
 // Generates people in generations: each person after the first generation is the child of an
@@ -274,23 +283,22 @@ int main(int argc, char** argv) {
             built.ids.push_back(person.id);
         fmt::print("measuring the {} people of the tree already in {}\n", built.ids.size(), options.dir.string());
     }
-    fmt::print("(ms: median wall clock, with the processor time of this process in brackets)\n");
+    fmt::print("(median wall clock of several runs, with this process's processor time and page faults)\n");
 
     std::size_t core_people = 0;
     Timing core_time = median_run(5, [&] { core_people = must(db::read_tree_core(data_dir, tree.id), "tree core").people.size(); });
-    fmt::print("load_tree_core: {:.1f} ms ({:.1f}) for {} people\n", core_time.wall_ms, core_time.cpu_ms, core_people);
+    fmt::print("load_tree_core: {} for {} people\n", describe(core_time), core_people);
     auto core = must(db::read_tree_core(data_dir, tree.id), "tree core");
     std::size_t json_bytes = 0;
     Timing json_time = median_run(5, [&] { json_bytes = db::write_tree_core_json(core).size(); });
-    fmt::print("  its JSON text: {:.1f} ms ({:.1f}), {} bytes\n", json_time.wall_ms, json_time.cpu_ms, json_bytes);
+    fmt::print("  its JSON text: {}, {} bytes\n", describe(json_time), json_bytes);
     core = {};
 
     std::size_t found = 0;
     Timing search_time = median_run(5, [&] { found = must(db::search_people(data_dir, tree.id, search_text), "search").size(); });
-    fmt::print("search_people \"{}\": {:.1f} ms ({:.1f}), {} people found\n", search_text, search_time.wall_ms,
-               search_time.cpu_ms, found);
+    fmt::print("search_people \"{}\": {}, {} people found\n", search_text, describe(search_time), found);
     Timing all_time = median_run(3, [&] { found = must(db::search_people(data_dir, tree.id, std::nullopt), "search").size(); });
-    fmt::print("search_people without text: {:.1f} ms ({:.1f}), {} people\n", all_time.wall_ms, all_time.cpu_ms, found);
+    fmt::print("search_people without text: {}, {} people\n", describe(all_time), found);
 
     constexpr int detail_reads = 1000;
     constexpr int open_reads = 100;
@@ -304,9 +312,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < open_reads; ++i)
             must(db::read_person_in_tree(data_dir, tree.id, built.ids[random() % built.ids.size()]), "person");
     });
-    fmt::print("read_person_detail: {:.3f} ms ({:.3f}) per person; with opening the tree: {:.3f} ms ({:.3f})\n",
-               detail_time.wall_ms / detail_reads, detail_time.cpu_ms / detail_reads,
-               in_tree_time.wall_ms / open_reads, in_tree_time.cpu_ms / open_reads);
+    fmt::print("read_person_detail: {} per person\n", describe(detail_time, detail_reads));
+    fmt::print("  with opening the tree (read_person_in_tree): {} per person\n", describe(in_tree_time, open_reads));
     fmt::print("peak memory: {:.1f} MiB\n", peak_memory_mib());
 
     if (temporary && !options.keep) std::filesystem::remove_all(options.dir);
