@@ -144,7 +144,7 @@ std::string describe(const Timing& t, double per = 1) {
 // earlier couple, whose surname it takes.
 class TreeGenerator {
 public:
-    explicit TreeGenerator(std::size_t people) : people_(people), random_(20240601) {}
+    TreeGenerator() : random_(20240601) {}
 
     std::string date(int year) {
         return fmt::format("{} {} {}", pick(1, 28), months[pick(0, 11)], year);
@@ -182,7 +182,6 @@ private:
         return input;
     }
 
-    std::size_t people_;
     std::mt19937_64 random_;
 };
 
@@ -193,7 +192,7 @@ struct Built {
 
 // Writes the people and their links through the save and add paths, many per transaction.
 Built build_tree(const std::filesystem::path& data_dir, const std::string& tree_id, std::size_t count) {
-    TreeGenerator generator(count);
+    TreeGenerator generator;
     Built built;
     built.ids.reserve(count);
     std::vector<std::string> surname_of;
