@@ -120,14 +120,14 @@ Status add_variants_and_facts(Connection& conn, std::vector<Person>& people) {
 
     BV_TRY_STATUS(for_rows_of_people(conn, "SELECT person_id,value FROM names", people, whole_table,
                                      [&](const Statement& row) -> Status {
-                                         auto found = positions.find(BV_TRY(row.get<std::string>(0)));
+                                         auto found = positions.find(BV_TRY(row.get<std::string_view>(0)));
                                          if (found != positions.end())
                                              people[found->second].variants.push_back(BV_TRY(row.get<std::string>(1)));
                                          return {};
                                      }));
     BV_TRY_STATUS(for_rows_of_people(conn, "SELECT " + std::string(fact_columns) + " FROM facts", people, whole_table,
                                      [&](const Statement& row) -> Status {
-                                         auto found = positions.find(BV_TRY(row.get<std::string>(1)));
+                                         auto found = positions.find(BV_TRY(row.get<std::string_view>(1)));
                                          if (found == positions.end()) return {};
                                          Fact& fact = people[found->second].facts.emplace_back();
                                          return read_fact_row(row, fact);
@@ -165,8 +165,8 @@ struct FirstDates {
     std::optional<std::string> death;
 };
 
-void keep_lowest(std::optional<std::string>& lowest, std::string date_text) {
-    if (!lowest || date_text < *lowest) lowest = std::move(date_text);
+void keep_lowest(std::optional<std::string>& lowest, std::string_view date_text) {
+    if (!lowest || date_text < *lowest) lowest = std::string(date_text);
 }
 
 // One pass over the birth and death facts of the whole tree. Asking the index once per person
@@ -177,11 +177,11 @@ Status add_first_dates(Connection& conn, std::vector<Person>& people) {
 
     auto stmt = BV_TRY(conn.prepare("SELECT person_id,kind,date_text FROM facts WHERE kind IN ('birth','death')"));
     BV_TRY_STATUS(stmt.for_each_row([&](const Statement& row) -> Status {
-        auto found = position.find(BV_TRY(row.get<std::string>(0)));
+        auto found = position.find(BV_TRY(row.get<std::string_view>(0)));
         if (found == position.end()) return {};
         FirstDates& first = dates[found->second];
-        keep_lowest(BV_TRY(row.get<std::string>(1)) == birth_kind ? first.birth : first.death,
-                    BV_TRY(row.get<std::string>(2)));
+        keep_lowest(BV_TRY(row.get<std::string_view>(1)) == birth_kind ? first.birth : first.death,
+                    BV_TRY(row.get<std::string_view>(2)));
         return {};
     }));
 

@@ -10,6 +10,17 @@
 #include "core/result.h"
 #include "db/sqlite.h"
 
+namespace brevanty::db {
+
+// A text column read without a copy, for values that are only looked at (a key to look up).
+// The view is valid until the statement steps again or is finalised.
+template <>
+struct ColumnReader<std::string_view> {
+    static Result<std::string_view> read(const Statement& s, int column);
+};
+
+}  // namespace brevanty::db
+
 namespace brevanty::db::detail {
 
 // Runs a query with its arguments bound to ?1, ?2, ... and appends one value per row, filled in
