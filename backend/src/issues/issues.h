@@ -14,7 +14,6 @@
 #include "core/json.h"
 #include "core/result.h"
 #include "db/records.h"
-#include "issues/pending_records.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
