@@ -14,9 +14,7 @@
 #include "core/json.h"
 #include "core/result.h"
 #include "db/records.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "db/sqlite.h"
 
 namespace brevanty::issues {
 
@@ -136,23 +134,20 @@ std::string choose_merge_survivor(const Person& a, const Person& b);
 // one byte for byte.
 class StoredReviewState {
 public:
-    explicit StoredReviewState(sqlite3* db) : db_(db) {}
-    ~StoredReviewState();
-    StoredReviewState(const StoredReviewState&) = delete;
-    StoredReviewState& operator=(const StoredReviewState&) = delete;
+    explicit StoredReviewState(db::Connection& conn) : conn_(conn) {}
 
     Result<bool> dismissed_fingerprint_matches(std::string_view issue_key, std::string_view fingerprint);
     Result<bool> reviewed_fingerprint_matches(std::string_view issue_key, std::string_view fingerprint);
     Result<bool> birthplace_resolution_fingerprint_matches(std::string_view person_id, std::string_view fingerprint);
 
 private:
-    Result<bool> stored_fingerprint_matches(sqlite3_stmt*& statement, const char* sql, std::string_view key,
-                                            std::string_view fingerprint);
+    Result<bool> stored_fingerprint_matches(std::optional<db::Statement>& statement, std::string_view sql,
+                                            std::string_view key, std::string_view fingerprint);
 
-    sqlite3* db_;
-    sqlite3_stmt* dismissed_ = nullptr;
-    sqlite3_stmt* reviewed_ = nullptr;
-    sqlite3_stmt* birthplace_ = nullptr;
+    db::Connection& conn_;
+    std::optional<db::Statement> dismissed_;
+    std::optional<db::Statement> reviewed_;
+    std::optional<db::Statement> birthplace_;
 };
 
 // Sets the issue's dismissed and reviewed flags from the stored state and appends it; a failed

@@ -6,37 +6,22 @@ namespace brevanty::issues {
 
 namespace {
 
-constexpr const char* dismissed_sql = "SELECT fingerprint FROM dismissed_issues WHERE issue_key=?1";
-constexpr const char* reviewed_sql = "SELECT fingerprint FROM reviewed_issues WHERE issue_key=?1";
-constexpr const char* birthplace_sql = "SELECT fingerprint FROM birthplace_resolutions WHERE person_id=?1";
+constexpr std::string_view dismissed_sql = "SELECT fingerprint FROM dismissed_issues WHERE issue_key=?1";
+constexpr std::string_view reviewed_sql = "SELECT fingerprint FROM reviewed_issues WHERE issue_key=?1";
+constexpr std::string_view birthplace_sql = "SELECT fingerprint FROM birthplace_resolutions WHERE person_id=?1";
 
 }  // namespace
 
-StoredReviewState::~StoredReviewState() {
-    sqlite3_finalize(dismissed_);
-    sqlite3_finalize(reviewed_);
-    sqlite3_finalize(birthplace_);
-}
-
-Result<bool> StoredReviewState::stored_fingerprint_matches(sqlite3_stmt*& statement, const char* sql,
-                                                           std::string_view key, std::string_view fingerprint) {
-    if (!statement && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
-        return fail(sqlite3_errmsg(db_));
-    sqlite3_reset(statement);
-    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    const int step = sqlite3_step(statement);
-    bool matches = false;
-    if (step == SQLITE_ROW) {
-        const auto* stored = static_cast<const char*>(sqlite3_column_blob(statement, 0));
-        const auto length = static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
-        matches = std::string_view(stored ? stored : "", length) == fingerprint;
-    } else if (step != SQLITE_DONE) {
-        std::string message = sqlite3_errmsg(db_);
-        sqlite3_reset(statement);
-        return fail(std::move(message));
-    }
-    sqlite3_reset(statement);
-    return matches;
+// Each reader's statement is prepared on first use and reset for every later one: a run asks
+// once or twice per finding.
+Result<bool> StoredReviewState::stored_fingerprint_matches(std::optional<db::Statement>& statement,
+                                                           std::string_view sql, std::string_view key,
+                                                           std::string_view fingerprint) {
+    if (!statement) statement = BV_TRY(conn_.prepare(sql));
+    sqlite3_reset(statement->handle());
+    BV_TRY_STATUS(statement->bind(1, key));
+    if (!BV_TRY(statement->step())) return false;
+    return BV_TRY(statement->get<std::string>(0)) == fingerprint;
 }
 
 Result<bool> StoredReviewState::dismissed_fingerprint_matches(std::string_view issue_key,
