@@ -3,16 +3,13 @@
 #include <string>
 
 #include "db/sqlite.h"
-#include "temp_store.h"
+#include "support.h"
 
 using namespace brevanty;
 using namespace brevanty::db;
+using test_support::error_of;
 
 namespace {
-
-std::string error_of(const auto& result) {
-    return result ? std::string("ok") : result.error().message;
-}
 
 Connection open_with_table(const std::filesystem::path& file) {
     auto conn = open_sqlite_connection(file);

@@ -1,4 +1,4 @@
-// A fresh data folder per test, removed afterwards.
+// Helpers shared by the tree database tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,13 @@
 #include <unistd.h>
 
 namespace brevanty::test_support {
+
+// The message of a failed result, or "ok".
+std::string error_of(const auto& result) {
+    return result ? std::string("ok") : result.error().message;
+}
+
+// A fresh data folder per test, removed afterwards.
 
 class TempDir {
 public:
