@@ -76,6 +76,10 @@ struct TreeSnapshot {
     std::vector<Relationship> relationships;
 };
 
+// Reads the whole tree on an open tree connection: the revision, every person with variants
+// (ordered by value) and facts, every relationship.
+Result<TreeSnapshot> load_tree_snapshot(db::Connection& conn);
+
 // Every finding of the tree in detection order (per person: chronology then birthplace; the
 // duplicate pairs; per parent link: age then cycle; unlinked people), review flags not yet set.
 std::vector<Issue> find_issues(const TreeSnapshot& tree);
