@@ -13,9 +13,7 @@ namespace {
 // memory, which spares the database a random look-up per row.
 constexpr std::string_view count_people_sql = "SELECT count(*) FROM people";
 constexpr std::string_view people_sql = "SELECT id,name,notes,sex,version FROM people ORDER BY rowid";
-constexpr std::string_view count_names_sql = "SELECT person_id,count(*) FROM names GROUP BY person_id";
 constexpr std::string_view names_sql = "SELECT person_id,value FROM names ORDER BY rowid";
-constexpr std::string_view count_facts_sql = "SELECT person_id,count(*) FROM facts GROUP BY person_id";
 constexpr std::string_view facts_sql =
     "SELECT person_id,id,kind,date_text,place,source_id IS NOT NULL FROM facts ORDER BY rowid";
 constexpr std::string_view count_relationships_sql = "SELECT count(*) FROM relationships";
@@ -61,17 +59,6 @@ private:
     std::vector<uint32_t> positions_;
 };
 
-Result<std::vector<uint32_t>> counts_per_person(db::Connection& conn, std::string_view sql, const Positions& positions,
-                                                std::size_t people) {
-    std::vector<uint32_t> counts(people, 0);
-    BV_TRY_STATUS(for_each_row(conn, sql, [&](const db::Statement& row) -> Status {
-        if (const auto at = positions.find(BV_TRY(text_at(row, 0))))
-            counts[*at] = static_cast<uint32_t>(BV_TRY(row.get<int64_t>(1)));
-        return {};
-    }));
-    return counts;
-}
-
 Status load_people(db::Connection& conn, SnapshotBuilder& tree) {
     BV_TRY_STATUS(for_each_row(conn, people_sql, [&](const db::Statement& row) -> Status {
         PersonView person;
@@ -85,9 +72,6 @@ Status load_people(db::Connection& conn, SnapshotBuilder& tree) {
     }));
     tree.sort_people_by_name();
     const Positions positions(tree.people());
-    const auto people = tree.people().size();
-    tree.size_lists(BV_TRY(counts_per_person(conn, count_names_sql, positions, people)),
-                    BV_TRY(counts_per_person(conn, count_facts_sql, positions, people)));
     BV_TRY_STATUS(for_each_row(conn, names_sql, [&](const db::Statement& row) -> Status {
         if (const auto at = positions.find(BV_TRY(text_at(row, 0)))) tree.add_variant(*at, tree.keep(BV_TRY(text_at(row, 1))));
         return {};

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "core/text.h"
+#include "issues/ascii.h"
 #include "issues/checks.h"
 #include "issues/dates.h"
 
@@ -147,7 +148,7 @@ struct Profile {
     const PersonView* person = nullptr;
     NameKeys names;
     std::optional<int32_t> birth_year;
-    std::optional<DateRange> death;  // reading of the first death fact
+    std::optional<YearBounds> death;  // reading of the first death fact
     std::vector<std::string> birth_places;
     std::vector<std::string> death_places;
     int cited_facts = 0;
@@ -159,17 +160,18 @@ Kinship::Nodes nodes_of(std::span<const Kinship::Node> nodes) {
     return Kinship::Nodes(nodes.begin(), nodes.end());
 }
 
-Profile make_profile(const PersonView& person, NameKeys names, const Kinship& kinship) {
+Profile make_profile(const PersonView& person, NameKeys names, std::optional<Kinship::Node> node,
+                     const Kinship& kinship) {
     Profile p;
     p.person = &person;
     p.names = std::move(names);
     p.birth_year = first_birth_year(person.facts);
-    if (const FactView* death = first_fact_of_kind(person, "death")) p.death = parse_date_range(death->date_text);
+    if (const FactView* death = first_fact_of_kind(person, "death")) p.death = read_year_bounds(death->date_text);
     p.birth_places = place_keys_of_kind(person, "birth");
     p.death_places = place_keys_of_kind(person, "death");
     p.cited_facts = static_cast<int>(
         std::count_if(person.facts.begin(), person.facts.end(), [](const FactView& f) { return f.cited; }));
-    p.node = kinship.node_of(person.id);
+    p.node = node;
     if (p.node) {
         p.relatives = {nodes_of(kinship.parents(*p.node)), nodes_of(kinship.children(*p.node)),
                        nodes_of(kinship.partners(*p.node)), kinship.siblings(*p.node)};
@@ -178,15 +180,7 @@ Profile make_profile(const PersonView& person, NameKeys names, const Kinship& ki
 }
 
 bool sex_differs(const PersonView& a, const PersonView& b) {
-    if (is_blank(a.sex) || is_blank(b.sex)) return false;
-    if (a.sex.size() != b.sex.size()) return true;
-    for (std::size_t i = 0; i < a.sex.size(); ++i) {
-        char x = a.sex[i], y = b.sex[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return true;
-    }
-    return false;
+    return !is_blank(a.sex) && !is_blank(b.sex) && !detail::equals_ignoring_ascii_case(a.sex, b.sex);
 }
 
 bool parents_differ(const Profile& a, const Profile& b) {
@@ -265,7 +259,7 @@ std::string join_sorted(std::vector<std::string_view> labels) {
 class DuplicateCheck {
 public:
     explicit DuplicateCheck(const detail::DetectionRun& run)
-        : people_(run.tree.people), index_(run.index), kinship_(run.kinship), revision_(run.tree.revision),
+        : run_(run), people_(run.tree.people), kinship_(run.kinship), revision_(run.tree.revision),
           birth_years_(run.birth_years), names_(people_), profiles_(people_.size()) {}
 
     void run(std::vector<Issue>& out) {
@@ -302,7 +296,10 @@ private:
 
     const Profile& profile(std::size_t position) {
         auto& slot = profiles_[position];
-        if (!slot) slot = std::make_unique<Profile>(make_profile(people_[position], names_[position], kinship_));
+        if (!slot) {
+            const PersonView& person = people_[position];
+            slot = std::make_unique<Profile>(make_profile(person, names_[position], run_.node_of(person), kinship_));
+        }
         return *slot;
     }
 
@@ -311,7 +308,7 @@ private:
         if (labels_.empty()) labels_.resize(kinship_.node_count());
         auto& label = labels_[node];
         if (!label) {
-            const PersonView* person = index_.find(kinship_.id_of(node));
+            const PersonView* person = run_.person_at(node);
             label = person ? person_label(*person) : std::string(unnamed_person);
         }
         return *label;
@@ -407,8 +404,8 @@ private:
         return join_sorted(std::move(labels));
     }
 
+    const detail::DetectionRun& run_;
     const std::vector<PersonView>& people_;
-    const PersonIndex& index_;
     const Kinship& kinship_;
     int64_t revision_;
     const std::vector<std::optional<int32_t>>& birth_years_;
@@ -432,7 +429,8 @@ std::string joined_person_labels(const std::vector<std::string_view>& person_ids
 bool is_merge_eligible(const PersonView& a, const PersonView& b, const Kinship& kinship) {
     const std::array<PersonView, 2> pair = {a, b};
     const NameKeyTable names(pair);
-    return merge_eligible(make_profile(a, names[0], kinship), make_profile(b, names[1], kinship), kinship);
+    return merge_eligible(make_profile(a, names[0], kinship.node_of(a.id), kinship),
+                          make_profile(b, names[1], kinship.node_of(b.id), kinship), kinship);
 }
 
 std::string_view choose_merge_survivor(const PersonView& a, const PersonView& b) {

@@ -24,12 +24,15 @@ public:
 
 private:
     static constexpr uint32_t empty_slot = UINT32_MAX;
+    struct Slot {
+        uint32_t number = empty_slot;
+        uint32_t hash = 0;  // high half of the id's hash, checked before the text
+    };
     // The slot holding the id, or the empty slot where it would go.
     std::size_t slot_of(std::string_view id, uint64_t hash) const;
 
     std::vector<std::string_view> ids_;
-    std::vector<uint32_t> hashes_;  // low bits of each id's hash, by number
-    std::vector<uint32_t> slots_;   // numbers; size a power of two, at most half full
+    std::vector<Slot> slots_;  // size a power of two, at most half full
 };
 
 }  // namespace brevanty::issues

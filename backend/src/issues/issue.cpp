@@ -68,7 +68,15 @@ bool compare_issues_for_list(const Issue& a, const Issue& b) {
 }
 
 void sort_issues_for_list(std::vector<Issue>& issues) {
-    std::stable_sort(issues.begin(), issues.end(), compare_issues_for_list);
+    // Sorting positions moves each finding once instead of at every step of the sort.
+    std::vector<uint32_t> order(issues.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return compare_issues_for_list(issues[a], issues[b]); });
+    std::vector<Issue> sorted;
+    sorted.reserve(issues.size());
+    for (uint32_t i : order) sorted.push_back(std::move(issues[i]));
+    issues = std::move(sorted);
 }
 
 std::string issue_json_array(const std::vector<Issue>& issues) {

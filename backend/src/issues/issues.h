@@ -122,6 +122,9 @@ public:
     std::span<const Node> partners(Node node) const { return partners_.of(node); }
     std::span<const uint32_t> links(Node node) const { return links_.of(node); }
     Nodes siblings(Node node) const;
+    // The two ends of the relationship at a position.
+    Node from_node(std::size_t position) const { return from_nodes_[position]; }
+    Node to_node(std::size_t position) const { return to_nodes_[position]; }
 
 private:
     // One list per node: the values of node n are values[offsets[n] .. offsets[n + 1]).
@@ -137,6 +140,8 @@ private:
 
     const std::vector<LinkView>& relationships_;
     IdIndex ids_;
+    std::vector<Node> from_nodes_;  // by relationship position
+    std::vector<Node> to_nodes_;
     Lists parents_;
     Lists children_;
     Lists partners_;

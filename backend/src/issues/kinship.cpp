@@ -42,10 +42,14 @@ Kinship::Kinship(const std::vector<LinkView>& relationships)
     : relationships_(relationships), ids_(ids_at_link_ends(relationships)) {
     std::vector<std::pair<Node, uint32_t>> parents, children, partners, links;
     links.reserve(relationships.size() * 2);
+    from_nodes_.reserve(relationships.size());
+    to_nodes_.reserve(relationships.size());
     for (std::size_t i = 0; i < relationships.size(); ++i) {
         const auto& r = relationships[i];
         const Node from = *node_of(r.from_id);
         const Node to = *node_of(r.to_id);
+        from_nodes_.push_back(from);
+        to_nodes_.push_back(to);
         const auto position = static_cast<uint32_t>(i);
         links.emplace_back(from, position);
         if (to != from) links.emplace_back(to, position);
