@@ -16,6 +16,8 @@ constexpr std::string_view people_sql = "SELECT id,name,notes,sex,version FROM p
 constexpr std::string_view names_sql = "SELECT person_id,value FROM names ORDER BY rowid";
 constexpr std::string_view facts_sql =
     "SELECT person_id,id,kind,date_text,place,source_id IS NOT NULL FROM facts ORDER BY rowid";
+constexpr std::string_view count_names_sql = "SELECT count(*) FROM names";
+constexpr std::string_view count_facts_sql = "SELECT count(*) FROM facts";
 constexpr std::string_view count_relationships_sql = "SELECT count(*) FROM relationships";
 constexpr std::string_view relationships_sql = "SELECT id,from_id,to_id,kind FROM relationships ORDER BY rowid";
 
@@ -39,8 +41,11 @@ Result<std::string_view> text_at(const db::Statement& row, int column) {
 // keys on; they are passed over.
 class Positions {
 public:
-    explicit Positions(const std::vector<PersonView>& people) : ids_(ids_of(people)), positions_(ids_.size()) {
-        for (std::size_t i = 0; i < people.size(); ++i) positions_[*ids_.find(people[i].id)] = static_cast<uint32_t>(i);
+    explicit Positions(const std::vector<PersonView>& people) {
+        std::vector<uint32_t> numbers;
+        ids_ = IdIndex(ids_of(people), &numbers);
+        positions_.resize(ids_.size());
+        for (std::size_t i = 0; i < people.size(); ++i) positions_[numbers[i]] = static_cast<uint32_t>(i);
     }
     std::optional<uint32_t> find(std::string_view person_id) const {
         const auto number = ids_.find(person_id);
@@ -106,8 +111,11 @@ Status load_relationships(db::Connection& conn, SnapshotBuilder& tree) {
 
 Result<TreeSnapshot> load_tree_snapshot(db::Connection& conn) {
     SnapshotBuilder tree(BV_TRY(db::read_tree_revision(conn)));
-    tree.reserve(static_cast<std::size_t>(BV_TRY(conn.query_value<int64_t>(count_people_sql))),
-                 static_cast<std::size_t>(BV_TRY(conn.query_value<int64_t>(count_relationships_sql))));
+    auto count = [&](std::string_view sql) -> Result<std::size_t> {
+        return static_cast<std::size_t>(BV_TRY(conn.query_value<int64_t>(sql)));
+    };
+    tree.reserve(BV_TRY(count(count_people_sql)), BV_TRY(count(count_names_sql)), BV_TRY(count(count_facts_sql)),
+                 BV_TRY(count(count_relationships_sql)));
     BV_TRY_STATUS(load_people(conn, tree));
     BV_TRY_STATUS(load_relationships(conn, tree));
     return std::move(tree).finish();

@@ -110,8 +110,8 @@ void sort_unique(std::vector<T>& items) {
 }
 
 // Both inputs sorted.
-template <typename T>
-bool intersects(const std::vector<T>& a, const std::vector<T>& b) {
+template <typename List>
+bool intersects(const List& a, const List& b) {
     auto i = a.begin();
     auto j = b.begin();
     while (i != a.end() && j != b.end()) {
@@ -122,8 +122,8 @@ bool intersects(const std::vector<T>& a, const std::vector<T>& b) {
     return false;
 }
 
-template <typename T>
-bool both_present_and_disjoint(const std::vector<T>& a, const std::vector<T>& b) {
+template <typename List>
+bool both_present_and_disjoint(const List& a, const List& b) {
     return !a.empty() && !b.empty() && !intersects(a, b);
 }
 
@@ -152,13 +152,10 @@ struct Profile {
     std::vector<std::string> birth_places;
     std::vector<std::string> death_places;
     int cited_facts = 0;
-    std::optional<Kinship::Node> node;                 // none when the person has no link
-    std::array<Kinship::Nodes, 4> relatives;           // in the order of `roles`
+    std::optional<Kinship::Node> node;  // none when the person has no link
+    Kinship::Nodes siblings;
+    std::array<std::span<const Kinship::Node>, 4> relatives;  // in the order of `roles`, sorted
 };
-
-Kinship::Nodes nodes_of(std::span<const Kinship::Node> nodes) {
-    return Kinship::Nodes(nodes.begin(), nodes.end());
-}
 
 Profile make_profile(const PersonView& person, NameKeys names, std::optional<Kinship::Node> node,
                      const Kinship& kinship) {
@@ -173,8 +170,9 @@ Profile make_profile(const PersonView& person, NameKeys names, std::optional<Kin
         std::count_if(person.facts.begin(), person.facts.end(), [](const FactView& f) { return f.cited; }));
     p.node = node;
     if (p.node) {
-        p.relatives = {nodes_of(kinship.parents(*p.node)), nodes_of(kinship.children(*p.node)),
-                       nodes_of(kinship.partners(*p.node)), kinship.siblings(*p.node)};
+        // The sibling span points into the list's own buffer, which moving the profile keeps.
+        p.siblings = kinship.siblings(*p.node);
+        p.relatives = {kinship.parents(*p.node), kinship.children(*p.node), kinship.partners(*p.node), p.siblings};
     }
     return p;
 }
@@ -213,13 +211,7 @@ bool places_differ(const Profile& a, const Profile& b) {
 }
 
 bool directly_linked(const Profile& a, const Profile& b, const Kinship& kinship) {
-    if (!a.node || !b.node) return false;
-    for (uint32_t position : kinship.links(*a.node)) {
-        const auto& r = kinship.relationships()[position];
-        const std::string_view from = r.from_id, to = r.to_id;
-        if ((from == a.person->id && to == b.person->id) || (from == b.person->id && to == a.person->id)) return true;
-    }
-    return false;
+    return a.node && kinship.are_directly_linked(*a.node, a.person->id, b.person->id);
 }
 
 bool merge_eligible(const Profile& a, const Profile& b, const Kinship& kinship) {
@@ -321,6 +313,12 @@ private:
             if (p->node) links.insert(links.end(), kinship_.links(*p->node).begin(), kinship_.links(*p->node).end());
         sort_unique(links);
         std::string text = fmt::format("{}:{}:", a.person->version, b.person->version);
+        std::size_t length = text.size() + links.size() * 4;
+        for (uint32_t position : links) {
+            const auto& r = kinship_.relationships()[position];
+            length += r.id.size() + r.from_id.size() + r.to_id.size() + r.kind.size();
+        }
+        text.reserve(length);
         for (std::size_t i = 0; i < links.size(); ++i) {
             const auto& r = kinship_.relationships()[links[i]];
             if (i > 0) text += '|';
@@ -350,6 +348,7 @@ private:
         const bool linked = directly_linked(pa, pb, kinship_);
 
         std::vector<std::string> evidence;
+        evidence.reserve(8);
         evidence.push_back(fmt::format("Supporting: matching recorded name \u2014 {} / {}", a.name, b.name));
         evidence.push_back(close_years
                                ? fmt::format("Supporting: close birth years \u2014 {} / {}", *year_a, *year_b)
@@ -397,7 +396,7 @@ private:
         return issue;
     }
 
-    std::string joined_labels(const Kinship::Nodes& nodes) {
+    std::string joined_labels(std::span<const Kinship::Node> nodes) {
         std::vector<std::string_view> labels;
         labels.reserve(nodes.size());
         for (Kinship::Node node : nodes) labels.push_back(label_of(node));

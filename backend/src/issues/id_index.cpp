@@ -13,15 +13,18 @@ uint64_t hash_of(std::string_view id) {
 
 }  // namespace
 
-IdIndex::IdIndex(const std::vector<std::string_view>& ids) {
+IdIndex::IdIndex(const std::vector<std::string_view>& ids, std::vector<uint32_t>* numbers) {
     slots_.assign(std::bit_ceil(ids.size() * 2 + 2), Slot{});
     ids_.reserve(ids.size());
+    if (numbers) numbers->reserve(ids.size());
     for (auto id : ids) {
         const uint64_t hash = hash_of(id);
         Slot& slot = slots_[slot_of(id, hash)];
-        if (slot.number != empty_slot) continue;
-        slot = {static_cast<uint32_t>(ids_.size()), static_cast<uint32_t>(hash >> 32)};
-        ids_.push_back(id);
+        if (slot.number == empty_slot) {
+            slot = {static_cast<uint32_t>(ids_.size()), static_cast<uint32_t>(hash >> 32)};
+            ids_.push_back(id);
+        }
+        if (numbers) numbers->push_back(slot.number);
     }
 }
 

@@ -15,8 +15,9 @@ public:
     IdIndex() = default;
 
     // Every distinct id gets one number, 0 .. size()-1 in the order of first appearance; repeats
-    // are allowed. The texts must outlive the index.
-    explicit IdIndex(const std::vector<std::string_view>& ids);
+    // are allowed. The texts must outlive the index. When asked, `numbers` receives the number of
+    // each given id, in the order given.
+    explicit IdIndex(const std::vector<std::string_view>& ids, std::vector<uint32_t>* numbers = nullptr);
 
     std::optional<uint32_t> find(std::string_view id) const;
     std::string_view id(uint32_t number) const { return ids_[number]; }

@@ -14,7 +14,6 @@
 
 #include "core/json.h"
 #include "core/result.h"
-#include "db/records.h"
 #include "db/sqlite.h"
 #include "issues/id_index.h"
 #include "issues/snapshot.h"
@@ -107,6 +106,8 @@ public:
 
     // Whether some relationship of any kind runs from one of the two to the other.
     bool are_directly_linked(std::string_view a, std::string_view b) const;
+    // The same, with the first person's node already known.
+    bool are_directly_linked(Node a_node, std::string_view a, std::string_view b) const;
 
     // Positions of the relationships with the person at either end, ascending, each once.
     std::span<const uint32_t> links_of(std::string_view person_id) const;

@@ -53,15 +53,14 @@ bool has_reverse_link(const Kinship& kinship, std::size_t position) {
 void check_parent_links(const DetectionRun& run, std::vector<Issue>& out) {
     const auto& relationships = run.tree.relationships;
     for (std::size_t position = 0; position < relationships.size(); ++position) {
-        const LinkView* link = &relationships[position];
-        if (!is_parent_link(*link)) continue;
+        const LinkView& link = relationships[position];
+        if (!is_parent_link(link)) continue;
         check_parent_age(run, position, out);
         if (!has_reverse_link(run.kinship, position)) continue;
-        out.push_back(new_issue(fmt::format("cycle:{}", link->id), "connection", "Circular parent relationship",
-                                std::string(cycle_explanation),
-                                {fmt::format("{} \u2192 {}", link->from_id, link->to_id)}, "high",
-                                {std::string(link->from_id), std::string(link->to_id)}, std::nullopt, run.tree.revision,
-                                std::string(link->id)));
+        out.push_back(new_issue(fmt::format("cycle:{}", link.id), "connection", "Circular parent relationship",
+                                std::string(cycle_explanation), {fmt::format("{} \u2192 {}", link.from_id, link.to_id)},
+                                "high", {std::string(link.from_id), std::string(link.to_id)}, std::nullopt,
+                                run.tree.revision, std::string(link.id)));
     }
 }
 

@@ -50,9 +50,15 @@ std::string birthplace_fingerprint(const PersonView& person) {
     return fmt::format("{}", fmt::join(entries, "|"));
 }
 
+bool has_fact_of_kind(const PersonView& person, std::string_view kind) {
+    return std::any_of(person.facts.begin(), person.facts.end(), [&](const FactView& f) { return f.kind == kind; });
+}
+
 }  // namespace
 
 void check_chronology(const PersonView& person, int64_t revision, std::vector<Issue>& out) {
+    // Most people have no birth and death to compare; they cost no reading of any date.
+    if (!has_fact_of_kind(person, "birth") || !has_fact_of_kind(person, "death")) return;
     const auto births = read_facts_of_kind(person, "birth");
     const auto deaths = read_facts_of_kind(person, "death");
     for (const auto& birth : births) {

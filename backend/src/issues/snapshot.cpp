@@ -24,8 +24,10 @@ std::string_view TextStore::keep(std::string_view text) {
     return {at, text.size()};
 }
 
-void SnapshotBuilder::reserve(std::size_t people, std::size_t links) {
+void SnapshotBuilder::reserve(std::size_t people, std::size_t variants, std::size_t facts, std::size_t links) {
     tree_.people.reserve(people);
+    variants_.reserve(variants);
+    facts_.reserve(facts);
     tree_.relationships.reserve(links);
 }
 
@@ -78,7 +80,12 @@ TreeSnapshot SnapshotBuilder::finish() && {
 TreeSnapshot TreeSnapshot::from_records(int64_t revision, const std::vector<Person>& people,
                                         const std::vector<Relationship>& relationships) {
     SnapshotBuilder builder(revision);
-    builder.reserve(people.size(), relationships.size());
+    std::size_t variants = 0, facts = 0;
+    for (const auto& p : people) {
+        variants += p.variants.size();
+        facts += p.facts.size();
+    }
+    builder.reserve(people.size(), variants, facts, relationships.size());
     for (const auto& p : people)
         builder.add_person({builder.keep(p.id), builder.keep(p.name), builder.keep(p.notes), builder.keep(p.sex),
                             p.version, {}, {}});

@@ -85,7 +85,7 @@ public:
     std::string_view keep(std::string_view text) { return tree_.text_.keep(text); }
     void add_person(PersonView person) { tree_.people.push_back(person); }
     void add_link(LinkView link) { tree_.relationships.push_back(link); }
-    void reserve(std::size_t people, std::size_t links);
+    void reserve(std::size_t people, std::size_t variants, std::size_t facts, std::size_t links);
     // Puts the people in name order (bytes), equal names keeping the order they were added.
     void sort_people_by_name();
     const std::vector<PersonView>& people() const { return tree_.people; }
