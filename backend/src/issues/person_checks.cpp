@@ -57,7 +57,7 @@ bool has_fact_of_kind(const PersonView& person, std::string_view kind) {
 }  // namespace
 
 void check_chronology(const PersonView& person, int64_t revision, std::vector<Issue>& out) {
-    // Most people have no birth and death to compare; they cost no reading of any date.
+    // A person without both a birth and a death costs no reading of any date.
     if (!has_fact_of_kind(person, "birth") || !has_fact_of_kind(person, "death")) return;
     const auto births = read_facts_of_kind(person, "birth");
     const auto deaths = read_facts_of_kind(person, "death");
