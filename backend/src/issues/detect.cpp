@@ -126,11 +126,10 @@ Result<std::vector<Issue>> detect_issues(const std::filesystem::path& data_dir, 
     // One read transaction: the revision, the records and the stored decisions are one moment's.
     auto read = BV_TRY(db::Transaction::begin(conn));
     const TreeSnapshot tree = BV_TRY(load_tree_snapshot(conn));
-    std::vector<Issue> found = find_issues(tree);
+    // The findings get their review state where they lie: a large list is not copied.
+    std::vector<Issue> list = find_issues(tree);
     StoredReviewState state(conn);
-    std::vector<Issue> list;
-    list.reserve(found.size());
-    for (auto& issue : found) BV_TRY_STATUS(push_issue_with_review_state(list, state, std::move(issue)));
+    for (auto& issue : list) BV_TRY_STATUS(attach_review_state(state, issue));
     sort_issues_for_list(list);
     return list;
 }

@@ -189,8 +189,11 @@ private:
     std::optional<Fingerprints> birthplace_;
 };
 
-// Sets the issue's dismissed and reviewed flags from the stored state and appends it; a failed
-// read discards the issue and answers the database's message.
+// Sets the issue's dismissed and reviewed flags from the stored state; a failed read answers the
+// database's message.
+Status attach_review_state(StoredReviewState& state, Issue& issue);
+
+// The same, then appends the issue; a failed read discards it.
 Status push_issue_with_review_state(std::vector<Issue>& list, StoredReviewState& state, Issue issue);
 
 // The sorted findings of one tree with their review state.
