@@ -41,27 +41,16 @@ Result<std::string_view> text_at(const db::Statement& row, int column) {
 // keys on; they are passed over.
 class Positions {
 public:
-    explicit Positions(const std::vector<PersonView>& people) {
-        std::vector<uint32_t> numbers;
-        ids_ = IdIndex(ids_of(people), &numbers);
-        positions_.resize(ids_.size());
-        for (std::size_t i = 0; i < people.size(); ++i) positions_[numbers[i]] = static_cast<uint32_t>(i);
-    }
+    explicit Positions(const std::vector<PersonView>& people) : people_(people), index_(people) {}
     std::optional<uint32_t> find(std::string_view person_id) const {
-        const auto number = ids_.find(person_id);
-        if (!number) return std::nullopt;
-        return positions_[*number];
+        const PersonView* person = index_.find(person_id);
+        if (!person) return std::nullopt;
+        return static_cast<uint32_t>(person - people_.data());
     }
 
 private:
-    static std::vector<std::string_view> ids_of(const std::vector<PersonView>& people) {
-        std::vector<std::string_view> ids;
-        ids.reserve(people.size());
-        for (const auto& person : people) ids.push_back(person.id);
-        return ids;
-    }
-    IdIndex ids_;
-    std::vector<uint32_t> positions_;
+    const std::vector<PersonView>& people_;
+    PersonIndex index_;
 };
 
 Status load_people(db::Connection& conn, SnapshotBuilder& tree) {
