@@ -1,0 +1,54 @@
+// The checks of one detection run. Each appends its findings, in detection order, to `out`.
+#pragma once
+
+#include <vector>
+
+#include "issues/issues.h"
+
+namespace brevanty::issues::detail {
+
+// A death fact whose latest year lies before the earliest year of a birth fact.
+void check_chronology(const PersonView& person, int64_t revision, std::vector<Issue>& out);
+
+// Birth facts naming more than one place.
+void check_birthplaces(const PersonView& person, int64_t revision, std::vector<Issue>& out);
+
+// What the tree-wide checks share, built once per run: the kinship of the relationships, each
+// person's node in it and back, and each person's birth year.
+struct DetectionRun {
+    explicit DetectionRun(const TreeSnapshot& tree);
+
+    std::size_t position_of(const PersonView& person) const {
+        return static_cast<std::size_t>(&person - tree.people.data());
+    }
+    std::optional<int32_t> birth_year_of(const PersonView& person) const { return birth_years[position_of(person)]; }
+    // None for a person without any relationship.
+    std::optional<Kinship::Node> node_of(const PersonView& person) const { return nodes[position_of(person)]; }
+    // Null for an id at a relationship's end that names no loaded person.
+    const PersonView* person_at(Kinship::Node node) const { return people_by_node[node]; }
+
+    const TreeSnapshot& tree;
+    Kinship kinship;
+    std::vector<std::optional<int32_t>> birth_years;      // by position in people order
+    std::vector<std::optional<Kinship::Node>> nodes;      // by position in people order
+    std::vector<const PersonView*> people_by_node;
+};
+
+// Pairs of people whose names match, each sorted into an evidence class.
+void check_duplicates(const DetectionRun& run, std::vector<Issue>& out);
+
+// Implausible parent ages and parent links that run both ways, per parent link.
+void check_parent_links(const DetectionRun& run, std::vector<Issue>& out);
+
+// People with no link at all; only asked when the tree has more than one person.
+void check_unlinked(const DetectionRun& run, std::vector<Issue>& out);
+
+// normalize_match_key appended to `out`, which spares an allocation per name of a large tree.
+void append_match_key(std::string_view text, std::string& out);
+
+// A parent link's kind ends with "_parent"; its from end is the parent, its to end the child.
+inline bool is_parent_link(const LinkView& relationship) {
+    return relationship.kind.ends_with("_parent");
+}
+
+}  // namespace brevanty::issues::detail
