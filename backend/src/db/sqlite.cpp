@@ -127,7 +127,9 @@ Status Statement::check_bind(int rc) {
 }
 
 Status Statement::bind(int index, std::string_view text) {
-    return check_bind(sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+    // SQLite binds NULL for a null pointer; an empty view may carry one, and must stay an empty text.
+    const char* data = text.data() != nullptr ? text.data() : "";
+    return check_bind(sqlite3_bind_text64(stmt_, index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
 Status Statement::bind(int index, int64_t value) {

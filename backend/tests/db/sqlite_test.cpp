@@ -90,6 +90,9 @@ TEST(sqlite_connection, ReadsColumnsByStorageClass) {
     EXPECT_EQ(conn.query_value<std::string>("SELECT note FROM child"), "text");
     ASSERT_TRUE(conn.execute("UPDATE child SET note=?1", none));
     EXPECT_EQ(conn.query_value<std::optional<std::string>>("SELECT note FROM child").value(), std::nullopt);
+    // An empty view, even one without storage behind it, is an empty text and never NULL.
+    ASSERT_TRUE(conn.execute("UPDATE child SET note=?1", std::string_view{}));
+    EXPECT_EQ(conn.query_value<std::optional<std::string>>("SELECT note FROM child").value(), std::optional<std::string>(""));
     EXPECT_EQ(conn.execute("DELETE FROM child WHERE n=?1", 7), 1);
 }
 
