@@ -1,5 +1,6 @@
 // Plain database and file helpers of the archive module: SQLite files opened without the store's
-// connection settings, the system's error texts and owned descriptors. Internal to the module.
+// connection settings, the system's error texts and owned descriptors. Shared by the archives and
+// the GEDCOM import (which writes the media files it copies); internal to the two.
 #pragma once
 
 #include <filesystem>

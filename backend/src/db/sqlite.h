@@ -125,6 +125,24 @@ public:
     // Steps to the end; answers the rows changed.
     Result<int64_t> run();
 
+    // Makes the statement ready to run again; its bindings stay until replaced. (SQLite's reset
+    // repeats the failure of the last step, which was reported when it happened.)
+    void reset();
+
+    // Runs the statement again with new arguments bound to ?1, ?2, ...: one prepared insert
+    // reused for many rows. The arguments outlive the run, so their texts are bound without a
+    // copy, and every binding is cleared before it returns. Answers the rows changed.
+    template <typename... Args>
+    Result<int64_t> run_with(const Args&... args) {
+        reset();
+        borrow_texts_ = true;
+        Status bound = bind_all(args...);
+        borrow_texts_ = false;
+        auto changed = bound ? run() : Result<int64_t>(fail(bound.error()));
+        clear_bindings();
+        return changed;
+    }
+
     // Calls on_row(*this) for each row; on_row returns Status and stops the walk on failure.
     template <typename F>
     Status for_each_row(F&& on_row) {
@@ -153,8 +171,10 @@ private:
     friend class Connection;
     Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
     Status check_bind(int rc);
+    void clear_bindings();
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
+    bool borrow_texts_ = false;  // set only while run_with binds
 };
 
 template <>
