@@ -64,6 +64,11 @@ Result<BlockingJob> get_last_opened_tree(const Invocation& call);
 Result<BlockingJob> set_last_opened_tree(const Invocation& call);
 Result<BlockingJob> list_changes(const Invocation& call);
 
+// Import and archives (import_commands.cpp).
+Result<BlockingJob> import_gedcom(const Invocation& call);
+Result<BlockingJob> backup_tree(const Invocation& call);
+Result<BlockingJob> restore_tree(const Invocation& call);
+
 // Places (place_commands.cpp).
 Result<std::string> search_gazetteer(const Invocation& call);
 
