@@ -10,10 +10,6 @@
 // best of a few runs, each into a new tree. The baseline is the same process's peak before the
 // first import (the program and its shared libraries).
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,22 +20,18 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "bench_support.h"
 #include "db/store.h"
 #include "gedcom/import.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using brevanty::bench::peak_rss_kib;
+using brevanty::bench::read_text;
+using brevanty::bench::run_and_wait;
 
 constexpr int timed_runs = 3;
-
-long peak_rss_kib() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -87,33 +79,6 @@ int measure(const fs::path& gedcom, const fs::path& work) {
                 static_cast<double>(fs::file_size(gedcom)), import_seconds, peak, baseline, backup_seconds,
                 restore_seconds, static_cast<double>(fs::file_size(archive)));
     return 0;
-}
-
-int run_and_wait(const std::vector<std::string>& arguments, const std::string& output_file) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string read_text(const fs::path& path) {
-    std::string text;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-        std::fclose(file);
-    }
-    return text;
 }
 
 }  // namespace
