@@ -47,7 +47,7 @@ constexpr std::array kCommands = {
     CommandEntry{"list_attachments", nullptr, list_attachments},
     CommandEntry{"list_changes", nullptr, list_changes},
     CommandEntry{"list_intentional_disconnected_groups"},
-    CommandEntry{"list_issues"},
+    CommandEntry{"list_issues", nullptr, list_issues},
     CommandEntry{"list_people", nullptr, list_people},
     CommandEntry{"list_place_review_items"},
     CommandEntry{"list_portraits", nullptr, list_portraits},

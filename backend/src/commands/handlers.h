@@ -85,6 +85,9 @@ Result<BlockingJob> list_attachments(const Invocation& call);
 Result<BlockingJob> list_portraits(const Invocation& call);
 Result<BlockingJob> add_attachment(const Invocation& call);
 
+// Data-quality review (review_commands.cpp).
+Result<BlockingJob> list_issues(const Invocation& call);
+
 // GEDCOM import and tree archives (import_commands.cpp).
 Result<BlockingJob> preview_gedcom(const Invocation& call);
 

@@ -182,3 +182,15 @@ TEST_F(RecordCommands, AttachmentsAndPortraits) {
     EXPECT_EQ(run("list_portraits", people_args("7")).text,
               "invalid args `personIds` for command `list_portraits`: invalid type: integer `7`, expected a sequence");
 }
+
+TEST_F(RecordCommands, ListIssuesOfATree) {
+    // Two people of the same name with the same birth are a likely duplicate pair.
+    for (int i = 0; i < 2; ++i)
+        value_of("save_person", tree_args(tree, R"(,"input":{"name":"Anna Lind","variants":[],"notes":"","livingStatus":"deceased",)"
+                                                R"("facts":[{"kind":"birth","dateText":"1 JAN 1900","place":"Ystad","detail":""}]})"));
+    auto issues = value_of("list_issues", tree_args(tree));
+    ASSERT_TRUE(issues.is_array());
+    ASSERT_FALSE(issues.array.empty());
+    EXPECT_EQ(issues.array[0].object.front().first, "key");
+    EXPECT_EQ(run("list_issues", R"({"treeId":"x"})").text, "Invalid tree ID");
+}
