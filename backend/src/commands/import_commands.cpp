@@ -1,9 +1,15 @@
-// The commands that bring whole trees in and take them out: GEDCOM import, backup and restore.
+// The commands of GEDCOM import and tree archives.
 #include "archive/archive.h"
 #include "commands/handlers.h"
+#include "gedcom/gedcom.h"
 #include "gedcom/import.h"
 
 namespace brevanty::commands {
+
+Result<BlockingJob> preview_gedcom(const Invocation& call) {
+    auto path = BV_TRY(call.arg<std::string>("path"));
+    return blocking_job([path = std::move(path)] { return preview_gedcom_file(path); });
+}
 
 Result<BlockingJob> import_gedcom(const Invocation& call) {
     auto store = BV_TRY(call.store());
