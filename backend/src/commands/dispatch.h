@@ -29,7 +29,8 @@ struct AppState {
 
 // One call's answer channel, implemented by the shell and by the headless runner.
 // Exactly one of resolve and reject is called, once, possibly from another thread.
-// Progress messages of a channel argument are sent through send_channel, in order, before the answer.
+// Progress messages of a channel argument are sent through send_channel, in order, before the
+// answer, from the thread that runs the command's job.
 class Responder {
 public:
     virtual ~Responder() = default;
@@ -52,5 +53,8 @@ bool invoke_handler(std::shared_ptr<const AppState> state, Call call);
 
 // "Command {name} not found"
 std::string command_not_found(std::string_view name);
+
+// invoke_handler, then the refusal of a name that matches no command: every call is answered.
+void dispatch_call(std::shared_ptr<const AppState> state, Call call);
 
 }  // namespace brevanty::commands
