@@ -68,7 +68,7 @@ export class AppSession {
   }
 
   // Starts the driver and the app and waits until the start page shows the frame.
-  async start({ args = ["--automation"], binary = appBinary } = {}) {
+  async start({ args = ["--automation"], binary = appBinary, env = {} } = {}) {
     this.folder ??= await mkdtemp(path.join(tmpdir(), "brevanty-e2e-"));
     this.gazetteer = path.join(this.folder, "gazetteer.sqlite");
     this.dialogQueue = path.join(this.folder, "dialog-queue");
@@ -85,6 +85,7 @@ export class AppSession {
         XDG_CONFIG_HOME: path.join(this.folder, "config"),
         BREVANTY_TEST_GAZETTEER: this.gazetteer,
         BREVANTY_TEST_DIALOG_QUEUE: this.dialogQueue,
+        ...env,
       },
       stdio: ["ignore", "pipe", "pipe"],
     });
