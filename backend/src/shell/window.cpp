@@ -155,6 +155,8 @@ MainWindow create_main_window(const app::AppContext& context, const ShellOptions
     set_window_icon(window, context.window_icons);
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    // A close asked of the view (by WebDriver ending its session) closes the window, and so the program.
+    g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
 
     bridge.attach(webkit_web_view_get_user_content_manager(view), view, window);
     const std::string start = std::string(app::page_origin) + "/" + config.start_page;
