@@ -55,7 +55,7 @@ describe("start-up failures", () => {
     });
   }
 
-  test("the data folder exists after a setup step that failed at the gazetteer", { timeout: 30_000 }, async () => {
+  test("the data folder and its catalog exist after a setup step that failed at the gazetteer", { timeout: 30_000 }, async () => {
     const folder = await mkdtemp(path.join(tmpdir(), "brevanty-startup-"));
     try {
       const { status } = await run(["--automation"], {
@@ -64,7 +64,7 @@ describe("start-up failures", () => {
         BREVANTY_TEST_GAZETTEER: path.join(folder, "none.sqlite"),
       });
       assert.equal(status, 101);
-      assert.ok((await stat(path.join(folder, "io.ardenvale.brevanty"))).isDirectory());
+      assert.ok((await stat(path.join(folder, "io.ardenvale.brevanty", "catalog.sqlite"))).isFile());
     } finally {
       await rm(folder, { recursive: true, force: true });
     }
