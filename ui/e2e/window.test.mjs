@@ -109,11 +109,25 @@ describe("the window", { timeout: START_TIMEOUT_MS * 3 }, () => {
     assert.equal(answer.ok.refused, "invalid channel value `progress`, expected a string in the `__CHANNEL__:ID` format");
   });
 
-  test("an unknown command rejects with exactly its message text", { timeout: TEST_TIMEOUT_MS }, async () => {
-    const answer = await app.inPage(() =>
-      window.brevantyShell.invoke("nope", {}).catch((error) => ({ type: typeof error, error })),
+  test("an unknown command, or any shell call but the two dialogs, rejects with exactly its message text", { timeout: TEST_TIMEOUT_MS }, async () => {
+    const names = ["nope", "plugin:dialog|message", "plugin:window|set_title", "plugin:window|close", "List_trees"];
+    const answer = await app.inPage(
+      (names) =>
+        Promise.all(
+          names.map((name) =>
+            window.brevantyShell.invoke(name, { title: "x" }).then(
+              () => "resolved",
+              (error) => ({ type: typeof error, error }),
+            ),
+          ),
+        ),
+      names,
     );
-    assert.deepEqual(answer, { ok: { type: "string", error: "Command nope not found" } });
+    assert.deepEqual(
+      answer.ok,
+      names.map((name) => ({ type: "string", error: `Command ${name} not found` })),
+    );
+    assert.equal(await app.driver.getTitle(), START_PAGE_TITLE);
   });
 
   test("a path that names no file is served the start page", { timeout: TEST_TIMEOUT_MS }, async () => {
