@@ -138,7 +138,7 @@ export class AppSession {
         }
       }
     }
-    if (this.folder) await rm(this.folder, { recursive: true, force: true });
+    if (this.folder) await rm(this.folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     this.folder = undefined;
   }
 }
