@@ -1,0 +1,450 @@
+// Likely duplicate people. Candidates are the pairs of people sharing a normalised name or
+// variant; everything a pair is judged on (name keys, birth year, death reading, places,
+// relatives) is worked out once per person, so a large group of equal names costs one cheap
+// comparison per pair instead of passes over the whole tree.
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "core/text.h"
+#include "issues/checks.h"
+#include "issues/dates.h"
+
+namespace brevanty::issues {
+
+namespace {
+
+// The name the import gives people who have none; for duplicates it is no name at all, or every
+// nameless person of a large import would pair with every other.
+constexpr std::string_view unnamed_person = "Unknown person";
+
+constexpr std::array<std::string_view, 4> roles = {"parent", "child", "partner", "sibling"};
+constexpr std::array<std::string_view, 4> role_labels = {"parents", "children", "spouses or partners", "siblings"};
+constexpr std::size_t parent_role = 0;
+
+struct DuplicateClass {
+    std::string_view title;
+    std::string_view confidence;
+    std::string_view explanation;
+};
+
+constexpr DuplicateClass conflicting_class{
+    "Conflicting evidence / unlikely duplicate", "low",
+    "Family or biographical evidence conflicts with the name match. Different parents can reflect adoption, "
+    "step-parenting, or an error, but this record pair is not eligible for a merge suggestion."};
+constexpr DuplicateClass strong_class{
+    "Strong duplicate candidate", "high",
+    "Several deterministic identifiers align, including a family connection. This is an evidence classification, not "
+    "a calibrated probability; confirm original sources before merging."};
+constexpr DuplicateClass possible_class{
+    "Possible duplicate requiring review", "medium",
+    "Names and birth years align, but the available family, place, and source evidence is not sufficient to "
+    "establish identity."};
+constexpr DuplicateClass insufficient_class{
+    "Insufficient evidence", "low",
+    "The names align, but dates or family evidence are incomplete. Do not infer identity from the name alone."};
+
+bool has_unnamed_name(const PersonView& person) {
+    return person.name.empty() || person.name == unnamed_person;
+}
+
+// Normalised name and variants; variants that normalise to nothing are kept, as they still match
+// an empty name.
+struct NameKeys {
+    std::string_view name;
+    std::span<const std::string_view> variants;
+};
+
+// The name keys of many people, their texts in one store.
+class NameKeyTable {
+public:
+    explicit NameKeyTable(std::span<const PersonView> people) {
+        std::size_t variant_count = 0;
+        for (const auto& person : people) variant_count += person.variants.size();
+        names_.reserve(people.size());
+        variants_.reserve(variant_count);
+        std::vector<std::size_t> starts;
+        starts.reserve(people.size() + 1);
+        for (const auto& person : people) {
+            names_.push_back(has_unnamed_name(person) ? std::string_view() : key(person.name));
+            starts.push_back(variants_.size());
+            for (auto variant : person.variants) variants_.push_back(key(variant));
+        }
+        starts.push_back(variants_.size());
+        keys_.reserve(people.size());
+        for (std::size_t i = 0; i < people.size(); ++i)
+            keys_.push_back({names_[i], std::span(variants_).subspan(starts[i], starts[i + 1] - starts[i])});
+    }
+    const NameKeys& operator[](std::size_t position) const { return keys_[position]; }
+
+private:
+    std::string_view key(std::string_view text) {
+        buffer_.clear();
+        detail::append_match_key(text, buffer_);
+        return text_.keep(buffer_);
+    }
+    TextStore text_;
+    std::string buffer_;
+    std::vector<std::string_view> names_;
+    std::vector<std::string_view> variants_;
+    std::vector<NameKeys> keys_;
+};
+
+bool contains(std::span<const std::string_view> keys, std::string_view key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+// Equal names, or a variant of one equal to the other's name; sharing only a variant is no match.
+bool names_match(const NameKeys& a, const NameKeys& b) {
+    return a.name == b.name || contains(a.variants, b.name) || contains(b.variants, a.name);
+}
+
+template <typename T>
+void sort_unique(std::vector<T>& items) {
+    std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+}
+
+// Both inputs sorted.
+template <typename T>
+bool intersects(const std::vector<T>& a, const std::vector<T>& b) {
+    auto i = a.begin();
+    auto j = b.begin();
+    while (i != a.end() && j != b.end()) {
+        if (*i < *j) ++i;
+        else if (*j < *i) ++j;
+        else return true;
+    }
+    return false;
+}
+
+template <typename T>
+bool both_present_and_disjoint(const std::vector<T>& a, const std::vector<T>& b) {
+    return !a.empty() && !b.empty() && !intersects(a, b);
+}
+
+const FactView* first_fact_of_kind(const PersonView& person, std::string_view kind) {
+    for (const auto& fact : person.facts)
+        if (fact.kind == kind) return &fact;
+    return nullptr;
+}
+
+std::vector<std::string> place_keys_of_kind(const PersonView& person, std::string_view kind) {
+    std::vector<std::string> keys;
+    for (const auto& fact : person.facts) {
+        if (fact.kind != kind) continue;
+        if (auto key = normalize_match_key(fact.place); !key.empty()) keys.push_back(std::move(key));
+    }
+    sort_unique(keys);
+    return keys;
+}
+
+// What a pair check reads of one person, worked out once.
+struct Profile {
+    const PersonView* person = nullptr;
+    NameKeys names;
+    std::optional<int32_t> birth_year;
+    std::optional<DateRange> death;  // reading of the first death fact
+    std::vector<std::string> birth_places;
+    std::vector<std::string> death_places;
+    int cited_facts = 0;
+    std::optional<Kinship::Node> node;                 // none when the person has no link
+    std::array<Kinship::Nodes, 4> relatives;           // in the order of `roles`
+};
+
+Kinship::Nodes nodes_of(std::span<const Kinship::Node> nodes) {
+    return Kinship::Nodes(nodes.begin(), nodes.end());
+}
+
+Profile make_profile(const PersonView& person, NameKeys names, const Kinship& kinship) {
+    Profile p;
+    p.person = &person;
+    p.names = std::move(names);
+    p.birth_year = first_birth_year(person.facts);
+    if (const FactView* death = first_fact_of_kind(person, "death")) p.death = parse_date_range(death->date_text);
+    p.birth_places = place_keys_of_kind(person, "birth");
+    p.death_places = place_keys_of_kind(person, "death");
+    p.cited_facts = static_cast<int>(
+        std::count_if(person.facts.begin(), person.facts.end(), [](const FactView& f) { return f.cited; }));
+    p.node = kinship.node_of(person.id);
+    if (p.node) {
+        p.relatives = {nodes_of(kinship.parents(*p.node)), nodes_of(kinship.children(*p.node)),
+                       nodes_of(kinship.partners(*p.node)), kinship.siblings(*p.node)};
+    }
+    return p;
+}
+
+bool sex_differs(const PersonView& a, const PersonView& b) {
+    if (is_blank(a.sex) || is_blank(b.sex)) return false;
+    if (a.sex.size() != b.sex.size()) return true;
+    for (std::size_t i = 0; i < a.sex.size(); ++i) {
+        char x = a.sex[i], y = b.sex[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return true;
+    }
+    return false;
+}
+
+bool parents_differ(const Profile& a, const Profile& b) {
+    return both_present_and_disjoint(a.relatives[parent_role], b.relatives[parent_role]);
+}
+
+bool shares_relative(const Profile& a, const Profile& b) {
+    for (std::size_t r = 0; r < roles.size(); ++r)
+        if (intersects(a.relatives[r], b.relatives[r])) return true;
+    return false;
+}
+
+bool death_ranges_conflict(const Profile& a, const Profile& b) {
+    if (!a.death || !b.death) return false;
+    const auto before = [](const std::optional<int32_t>& end, const std::optional<int32_t>& start) {
+        return end && start && *end < *start;
+    };
+    return before(a.death->end, b.death->start) || before(b.death->end, a.death->start);
+}
+
+// Deaths whose earliest years are two or more apart.
+bool death_starts_disagree(const Profile& a, const Profile& b) {
+    if (!a.death || !b.death || !a.death->start || !b.death->start) return false;
+    return std::abs(*a.death->start - *b.death->start) >= 2;
+}
+
+bool places_differ(const Profile& a, const Profile& b) {
+    return both_present_and_disjoint(a.birth_places, b.birth_places) ||
+           both_present_and_disjoint(a.death_places, b.death_places);
+}
+
+bool directly_linked(const Profile& a, const Profile& b, const Kinship& kinship) {
+    if (!a.node || !b.node) return false;
+    for (uint32_t position : kinship.links(*a.node)) {
+        const auto& r = kinship.relationships()[position];
+        const std::string_view from = r.from_id, to = r.to_id;
+        if ((from == a.person->id && to == b.person->id) || (from == b.person->id && to == a.person->id)) return true;
+    }
+    return false;
+}
+
+bool merge_eligible(const Profile& a, const Profile& b, const Kinship& kinship) {
+    return names_match(a.names, b.names) && a.birth_year && b.birth_year &&
+           std::abs(*a.birth_year - *b.birth_year) < 2 && !sex_differs(*a.person, *b.person) &&
+           !death_starts_disagree(a, b) && shares_relative(a, b) && !parents_differ(a, b) &&
+           !directly_linked(a, b, kinship);
+}
+
+int merge_score(const PersonView& person) {
+    return static_cast<int>(person.variants.size() + person.facts.size()) + (is_blank(person.notes) ? 0 : 1);
+}
+
+std::string person_label(const PersonView& person) {
+    const FactView* birth = first_fact_of_kind(person, "birth");
+    const FactView* death = first_fact_of_kind(person, "death");
+    const bool born = birth && !is_blank(birth->date_text);
+    const bool died = death && !is_blank(death->date_text);
+    if (born && died) return fmt::format("{} (b. {}; d. {})", person.name, birth->date_text, death->date_text);
+    if (born) return fmt::format("{} (b. {})", person.name, birth->date_text);
+    if (died) return fmt::format("{} (d. {})", person.name, death->date_text);
+    return std::string(person.name);
+}
+
+// Sorted by bytes and joined with "; ".
+std::string join_sorted(std::vector<std::string_view> labels) {
+    std::sort(labels.begin(), labels.end());
+    std::string joined;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (i > 0) joined += "; ";
+        joined += labels[i];
+    }
+    return joined;
+}
+
+// One run of the duplicate check: profiles and labels are made the first time a person needs them.
+class DuplicateCheck {
+public:
+    explicit DuplicateCheck(const detail::DetectionRun& run)
+        : people_(run.tree.people), index_(run.index), kinship_(run.kinship), revision_(run.tree.revision),
+          birth_years_(run.birth_years), names_(people_), profiles_(people_.size()) {}
+
+    void run(std::vector<Issue>& out) {
+        for (uint64_t pair : candidate_pairs()) {
+            const auto first = static_cast<std::size_t>(pair >> 32);
+            const auto second = static_cast<std::size_t>(pair & 0xffffffffu);
+            if (auto issue = judge_pair(first, second)) out.push_back(std::move(*issue));
+        }
+    }
+
+private:
+    // Pairs of positions sharing a key, each once, ordered by first then second position.
+    // The groups are runs of equal keys in the sorted (key, position) list.
+    std::vector<uint64_t> candidate_pairs() const {
+        std::vector<std::pair<std::string_view, uint32_t>> keyed;
+        keyed.reserve(people_.size());
+        for (std::size_t i = 0; i < people_.size(); ++i) {
+            const auto position = static_cast<uint32_t>(i);
+            if (!names_[i].name.empty()) keyed.emplace_back(names_[i].name, position);
+            for (const auto& variant : names_[i].variants)
+                if (!variant.empty()) keyed.emplace_back(variant, position);
+        }
+        sort_unique(keyed);
+        std::vector<uint64_t> pairs;
+        for (std::size_t begin = 0, end = 0; begin < keyed.size(); begin = end) {
+            while (end < keyed.size() && keyed[end].first == keyed[begin].first) ++end;
+            for (std::size_t x = begin; x < end; ++x)
+                for (std::size_t y = x + 1; y < end; ++y)
+                    pairs.push_back(static_cast<uint64_t>(keyed[x].second) << 32 | keyed[y].second);
+        }
+        sort_unique(pairs);
+        return pairs;
+    }
+
+    const Profile& profile(std::size_t position) {
+        auto& slot = profiles_[position];
+        if (!slot) slot = std::make_unique<Profile>(make_profile(people_[position], names_[position], kinship_));
+        return *slot;
+    }
+
+    // Labels are kept for the run; the cache is sized once, so a label never moves.
+    const std::string& label_of(Kinship::Node node) {
+        if (labels_.empty()) labels_.resize(kinship_.node_count());
+        auto& label = labels_[node];
+        if (!label) {
+            const PersonView* person = index_.find(kinship_.id_of(node));
+            label = person ? person_label(*person) : std::string(unnamed_person);
+        }
+        return *label;
+    }
+
+    // "{A's version}:{B's version}:" and the signature of every link of either, in relationship order.
+    std::string fingerprint(const Profile& a, const Profile& b) const {
+        std::vector<uint32_t> links;
+        for (const Profile* p : {&a, &b})
+            if (p->node) links.insert(links.end(), kinship_.links(*p->node).begin(), kinship_.links(*p->node).end());
+        sort_unique(links);
+        std::string text = fmt::format("{}:{}:", a.person->version, b.person->version);
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            const auto& r = kinship_.relationships()[links[i]];
+            if (i > 0) text += '|';
+            for (std::string_view part : {r.id, std::string_view(":"), r.from_id, std::string_view(":"), r.to_id,
+                                          std::string_view(":"), r.kind})
+                text += part;
+        }
+        return text;
+    }
+
+    std::optional<Issue> judge_pair(std::size_t first, std::size_t second) {
+        if (!names_match(names_[first], names_[second])) return std::nullopt;
+        const PersonView& a = people_[first];
+        const PersonView& b = people_[second];
+        if (has_unnamed_name(a)) return std::nullopt;
+        const std::optional<int32_t> year_a = birth_years_[first];
+        const std::optional<int32_t> year_b = birth_years_[second];
+        if (year_a && year_b && std::abs(*year_a - *year_b) > 2) return std::nullopt;
+        const bool close_years = year_a && year_b;
+
+        const Profile& pa = profile(first);
+        const Profile& pb = profile(second);
+        const bool differ_parents = parents_differ(pa, pb);
+        const bool differ_sex = sex_differs(a, b);
+        const bool deaths_conflict = death_ranges_conflict(pa, pb);
+        const bool differ_places = places_differ(pa, pb);
+        const bool linked = directly_linked(pa, pb, kinship_);
+
+        std::vector<std::string> evidence;
+        evidence.push_back(fmt::format("Supporting: matching recorded name \u2014 {} / {}", a.name, b.name));
+        evidence.push_back(close_years
+                               ? fmt::format("Supporting: close birth years \u2014 {} / {}", *year_a, *year_b)
+                               : "Unknown: one or both birth dates are absent or too imprecise to compare.");
+        for (std::size_t r = 0; r < roles.size(); ++r) {
+            const auto& set_a = pa.relatives[r];
+            const auto& set_b = pb.relatives[r];
+            if (set_a.empty() && set_b.empty()) continue;
+            std::string_view status = "Unknown";
+            if (!set_a.empty() && !set_b.empty() && intersects(set_a, set_b)) status = "Supporting";
+            else if (r == parent_role && differ_parents) status = "Contradiction";
+            evidence.push_back(fmt::format("{}: {} \u2014 {} / {}", status, role_labels[r], joined_labels(set_a),
+                                           joined_labels(set_b)));
+        }
+        if (differ_sex)
+            evidence.push_back(fmt::format("Contradiction: recorded sex differs \u2014 {} / {}", a.sex, b.sex));
+        if (deaths_conflict) evidence.push_back("Contradiction: recorded death date ranges do not overlap.");
+        if (differ_places)
+            evidence.push_back(
+                "Contradiction: recorded birth or death places differ; historical jurisdictions and migrations still "
+                "need review.");
+        if (linked)
+            evidence.push_back(
+                "Contradiction: the records are directly linked in this tree, so they should not be merged as "
+                "duplicates.");
+        evidence.push_back(fmt::format(
+            "Provenance: cited facts \u2014 {} / {}; imported or user-entered evidence still requires source review.",
+            pa.cited_facts, pb.cited_facts));
+
+        const DuplicateClass* kind = &insufficient_class;
+        if (differ_sex || linked || deaths_conflict || differ_parents) kind = &conflicting_class;
+        else if (close_years && shares_relative(pa, pb)) kind = &strong_class;
+        else if (close_years) kind = &possible_class;
+
+        Issue issue = new_issue(fmt::format("duplicate:{}:{}", a.id, b.id), "duplicate",
+                                fmt::format("{}: {}", kind->title, a.name), std::string(kind->explanation),
+                                std::move(evidence), std::string(kind->confidence),
+                                {std::string(a.id), std::string(b.id)}, std::nullopt,
+                                revision_, fingerprint(pa, pb));
+        if (kind == &strong_class && merge_eligible(pa, pb, kinship_)) {
+            const std::string_view survivor = choose_merge_survivor(a, b);
+            const std::string_view duplicate = survivor == a.id ? b.id : a.id;
+            issue.merge_candidate = MergeCandidate{std::string(survivor), std::string(duplicate)};
+        }
+        return issue;
+    }
+
+    std::string joined_labels(const Kinship::Nodes& nodes) {
+        std::vector<std::string_view> labels;
+        labels.reserve(nodes.size());
+        for (Kinship::Node node : nodes) labels.push_back(label_of(node));
+        return join_sorted(std::move(labels));
+    }
+
+    const std::vector<PersonView>& people_;
+    const PersonIndex& index_;
+    const Kinship& kinship_;
+    int64_t revision_;
+    const std::vector<std::optional<int32_t>>& birth_years_;
+    NameKeyTable names_;
+    std::vector<std::unique_ptr<Profile>> profiles_;
+    std::vector<std::optional<std::string>> labels_;  // by kinship node
+};
+
+}  // namespace
+
+std::string joined_person_labels(const std::vector<std::string_view>& person_ids, const PersonIndex& people) {
+    std::vector<std::string> labels;
+    labels.reserve(person_ids.size());
+    for (auto id : person_ids) {
+        const PersonView* person = people.find(id);
+        labels.push_back(person ? person_label(*person) : std::string(unnamed_person));
+    }
+    return join_sorted({labels.begin(), labels.end()});
+}
+
+bool is_merge_eligible(const PersonView& a, const PersonView& b, const Kinship& kinship) {
+    const std::array<PersonView, 2> pair = {a, b};
+    const NameKeyTable names(pair);
+    return merge_eligible(make_profile(a, names[0], kinship), make_profile(b, names[1], kinship), kinship);
+}
+
+std::string_view choose_merge_survivor(const PersonView& a, const PersonView& b) {
+    return merge_score(a) < merge_score(b) ? b.id : a.id;
+}
+
+namespace detail {
+
+void check_duplicates(const DetectionRun& run, std::vector<Issue>& out) {
+    DuplicateCheck(run).run(out);
+}
+
+}  // namespace detail
+
+}  // namespace brevanty::issues

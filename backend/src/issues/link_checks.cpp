@@ -1,0 +1,79 @@
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "issues/checks.h"
+
+namespace brevanty::issues::detail {
+
+namespace {
+
+constexpr std::string_view parent_age_explanation =
+    "The recorded parent-child dates imply an unusual or impossible age. Approximate dates and non-biological "
+    "relationships need human review.";
+constexpr std::string_view cycle_explanation =
+    "These people appear as parents of each other. Inspect the imported or entered links.";
+constexpr std::string_view unlinked_explanation =
+    "This person has no recorded links to anyone in this tree. That may be intentional; review only if you expected a "
+    "connection.";
+
+constexpr int32_t youngest_parent_age = 12;
+constexpr int32_t oldest_parent_age = 80;
+
+void check_parent_age(const DetectionRun& run, const LinkView& link, std::vector<Issue>& out) {
+    const PersonView* parent = run.index.find(link.from_id);
+    const PersonView* child = run.index.find(link.to_id);
+    if (!parent || !child) return;
+    const auto parent_year = run.birth_year_of(*parent);
+    const auto child_year = run.birth_year_of(*child);
+    if (!parent_year || !child_year) return;
+    const int32_t age = *child_year - *parent_year;
+    if (age >= youngest_parent_age && age <= oldest_parent_age) return;
+    out.push_back(new_issue(fmt::format("parent_age:{}", link.id), "connection",
+                            fmt::format("Check {} and {}", parent->name, child->name),
+                            std::string(parent_age_explanation),
+                            {fmt::format("{} born {}", parent->name, *parent_year),
+                             fmt::format("{} born {}", child->name, *child_year),
+                             fmt::format("Recorded relationship: {}", link.kind)},
+                            "medium", {std::string(parent->id), std::string(child->id)}, std::nullopt, run.tree.revision,
+                            fmt::format("{}:{}:{}", parent->version, child->version, link.id)));
+}
+
+// Some parent link runs from the child back to the parent: the parent is among the child's
+// children. A link from a person to itself is its own reverse.
+bool has_reverse_link(const Kinship& kinship, const LinkView& link) {
+    const auto parent = kinship.node_of(link.from_id);
+    const auto child = kinship.node_of(link.to_id);
+    const auto children_of_child = kinship.children(*child);
+    return std::find(children_of_child.begin(), children_of_child.end(), *parent) != children_of_child.end();
+}
+
+}  // namespace
+
+void check_parent_links(const DetectionRun& run, std::vector<Issue>& out) {
+    for (const auto& relationship : run.tree.relationships) {
+        if (!is_parent_link(relationship)) continue;
+        const LinkView* link = &relationship;
+        check_parent_age(run, *link, out);
+        if (!has_reverse_link(run.kinship, *link)) continue;
+        out.push_back(new_issue(fmt::format("cycle:{}", link->id), "connection", "Circular parent relationship",
+                                std::string(cycle_explanation),
+                                {fmt::format("{} \u2192 {}", link->from_id, link->to_id)}, "high",
+                                {std::string(link->from_id), std::string(link->to_id)}, std::nullopt, run.tree.revision,
+                                std::string(link->id)));
+    }
+}
+
+void check_unlinked(const DetectionRun& run, std::vector<Issue>& out) {
+    const TreeSnapshot& tree = run.tree;
+    for (const auto& person : tree.people) {
+        // Every id at an end of a relationship of any kind is a kinship node.
+        if (run.kinship.node_of(person.id)) continue;
+        out.push_back(new_issue(fmt::format("unlinked:{}", person.id), "unlinked",
+                                fmt::format("{} is not connected", person.name), std::string(unlinked_explanation),
+                                {fmt::format("Person: {}", person.name)}, "low", {std::string(person.id)}, std::nullopt,
+                                tree.revision, fmt::format("{}", person.version)));
+    }
+}
+
+}  // namespace brevanty::issues::detail

@@ -1,0 +1,56 @@
+#include "issues/issues.h"
+
+namespace brevanty::issues {
+
+namespace {
+
+constexpr std::string_view dismissed_sql = "SELECT issue_key,fingerprint FROM dismissed_issues";
+constexpr std::string_view reviewed_sql = "SELECT issue_key,fingerprint FROM reviewed_issues";
+constexpr std::string_view birthplace_sql = "SELECT person_id,fingerprint FROM birthplace_resolutions";
+
+}  // namespace
+
+Result<bool> StoredReviewState::stored_fingerprint_matches(std::optional<Fingerprints>& table, std::string_view sql,
+                                                           std::string_view key, std::string_view fingerprint) {
+    if (!table) {
+        Fingerprints rows;
+        auto statement = BV_TRY(conn_.prepare(sql));
+        BV_TRY_STATUS(statement.for_each_row([&](const db::Statement& row) -> Status {
+            auto stored_key = BV_TRY(row.get<std::string>(0));
+            rows.insert_or_assign(std::move(stored_key), BV_TRY(row.get<std::string>(1)));
+            return {};
+        }));
+        table = std::move(rows);
+    }
+    const auto found = table->find(key);
+    return found != table->end() && found->second == fingerprint;
+}
+
+Result<bool> StoredReviewState::dismissed_fingerprint_matches(std::string_view issue_key,
+                                                              std::string_view fingerprint) {
+    return stored_fingerprint_matches(dismissed_, dismissed_sql, issue_key, fingerprint);
+}
+
+Result<bool> StoredReviewState::reviewed_fingerprint_matches(std::string_view issue_key,
+                                                             std::string_view fingerprint) {
+    return stored_fingerprint_matches(reviewed_, reviewed_sql, issue_key, fingerprint);
+}
+
+Result<bool> StoredReviewState::birthplace_resolution_fingerprint_matches(std::string_view person_id,
+                                                                          std::string_view fingerprint) {
+    return stored_fingerprint_matches(birthplace_, birthplace_sql, person_id, fingerprint);
+}
+
+Status push_issue_with_review_state(std::vector<Issue>& list, StoredReviewState& state, Issue issue) {
+    issue.dismissed = BV_TRY(state.dismissed_fingerprint_matches(issue.key, issue.fingerprint));
+    issue.reviewed = BV_TRY(state.reviewed_fingerprint_matches(issue.key, issue.fingerprint));
+    if (issue.kind == "birthplace" && !issue.person_ids.empty()) {
+        const bool classified =
+            BV_TRY(state.birthplace_resolution_fingerprint_matches(issue.person_ids.front(), issue.fingerprint));
+        issue.reviewed = issue.reviewed || classified;
+    }
+    list.push_back(std::move(issue));
+    return {};
+}
+
+}  // namespace brevanty::issues
