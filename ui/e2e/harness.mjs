@@ -12,6 +12,19 @@ import { Builder, By, until } from "selenium-webdriver";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const appBinary = path.join(root, "build/bin/brevanty");
+// Writes a realistic GEDCOM file: gedcom_generator PEOPLE OUTPUT.ged SEED.
+export const generator = path.join(root, "build/bin/gedcom_generator");
+
+// Runs a program to its end; fails unless it exits with status 0.
+export function run(program, args) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(program, args, { stdio: ["ignore", "ignore", "pipe"] });
+    let stderr = "";
+    child.stderr.on("data", (chunk) => (stderr += chunk));
+    child.once("error", reject);
+    child.once("exit", (status) => (status === 0 ? resolve() : reject(new Error(`${program} failed: ${stderr}`))));
+  });
+}
 export const START_TIMEOUT_MS = 30_000;
 
 function freePort() {

@@ -5,7 +5,7 @@ import { writeFile } from "node:fs/promises";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { By, until } from "selenium-webdriver";
-import { AppSession, START_TIMEOUT_MS } from "./harness.mjs";
+import { AppSession, START_TIMEOUT_MS, generator, run } from "./harness.mjs";
 
 const TEST_TIMEOUT_MS = 60_000;
 const START_PAGE_TITLE = "Brevanty · Family Tree Research";
@@ -83,31 +83,33 @@ describe("the window", { timeout: START_TIMEOUT_MS * 3 }, () => {
     assert.deepEqual(after, [created]);
   });
 
-  test("a progress channel delivers its messages in order before the answer", { timeout: TEST_TIMEOUT_MS }, async () => {
-    // No command with a channel is wired yet; the automation-only probe sends through the same
-    // road an import uses: a worker decodes the call, a blocking-pool thread sends.
-    const answer = await app.inPage(async () => {
+  test("an import's progress channel delivers its messages in order before the answer", { timeout: TEST_TIMEOUT_MS }, async () => {
+    const file = path.join(app.folder, "generated.ged");
+    await run(generator, ["1500", file, "11"]);
+    const answer = await app.inPage(async (file) => {
       const { invoke, Channel } = window.brevantyShell;
-      const runs = [];
-      for (const count of [1, 200]) {
-        const received = [];
-        const channel = new Channel((message) => received.push(message.completed));
-        const result = await invoke("plugin:automation|progress_probe", { onProgress: channel, count }).then(
-          (value) => ({ value, receivedBeforeAnswer: received.length }),
-        );
-        await new Promise((resolve) => setTimeout(resolve, 100));
-        runs.push({ ...result, received: received.length, inOrder: received.every((n, i) => n === i + 1) });
-      }
-      const refused = await invoke("plugin:automation|progress_probe", { onProgress: "progress", count: 1 }).catch(
-        (error) => error,
-      );
-      return { runs, refused };
-    });
-    assert.deepEqual(answer.ok.runs, [
-      { value: 1, receivedBeforeAnswer: 1, received: 1, inOrder: true },
-      { value: 200, receivedBeforeAnswer: 200, received: 200, inOrder: true },
-    ]);
-    assert.equal(answer.ok.refused, "invalid channel value `progress`, expected a string in the `__CHANNEL__:ID` format");
+      const received = [];
+      const channel = new Channel((message) => received.push(message));
+      const treeId = await invoke("import_gedcom", { path: file, name: "Generated", onProgress: channel });
+      const beforeAnswer = received.length;
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      const trees = await invoke("list_trees");
+      return { treeId, beforeAnswer, received, tree: trees.find((tree) => tree.id === treeId) };
+    }, file);
+    assert.equal(answer.error, undefined);
+    const { treeId, beforeAnswer, received, tree } = answer.ok;
+    assert.ok(received.length > 20, `only ${received.length} progress messages`);
+    assert.equal(beforeAnswer, received.length, "a progress message arrived after the answer");
+    // Sending order: the phases in their fixed order, each counting up to its total.
+    const phases = ["reading", "copying", "people", "sources", "facts", "relationships", "finalizing"];
+    const steps = received.map((message) => [phases.indexOf(message.phase), message.completed]);
+    assert.ok(steps.every(([phase]) => phase >= 0), JSON.stringify(received));
+    const sorted = [...steps].sort(([pa, ca], [pb, cb]) => pa - pb || ca - cb);
+    assert.deepEqual(steps, sorted);
+    assert.deepEqual([received[0].phase, received.at(-1).phase], ["reading", "finalizing"]);
+    assert.equal(tree.name, "Generated");
+    assert.equal(tree.peopleCount, received.find((message) => message.phase === "people").total);
+    assert.equal(typeof treeId, "string");
   });
 
   test("an unknown command, or any shell call but the two dialogs, rejects with exactly its message text", { timeout: TEST_TIMEOUT_MS }, async () => {
