@@ -15,16 +15,23 @@ export const appBinary = path.join(root, "build/bin/brevanty");
 // Writes a realistic GEDCOM file: gedcom_generator PEOPLE OUTPUT.ged SEED.
 export const generator = path.join(root, "build/bin/gedcom_generator");
 
-// Runs a program to its end; fails unless it exits with status 0.
-export function run(program, args) {
+// Runs a program to its end: its exit status and standard error.
+export function runProgram(program, args, env = {}) {
   return new Promise((resolve, reject) => {
-    const child = spawn(program, args, { stdio: ["ignore", "ignore", "pipe"] });
+    const child = spawn(program, args, { env: { ...process.env, ...env }, stdio: ["ignore", "ignore", "pipe"] });
     let stderr = "";
     child.stderr.on("data", (chunk) => (stderr += chunk));
     child.once("error", reject);
-    child.once("exit", (status) => (status === 0 ? resolve() : reject(new Error(`${program} failed: ${stderr}`))));
+    child.once("exit", (status) => resolve({ status, stderr }));
   });
 }
+
+// Runs a program that must succeed.
+export async function run(program, args) {
+  const { status, stderr } = await runProgram(program, args);
+  if (status !== 0) throw new Error(`${program} exited with ${status}: ${stderr}`);
+}
+
 export const START_TIMEOUT_MS = 30_000;
 
 function freePort() {

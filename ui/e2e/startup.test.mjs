@@ -1,21 +1,14 @@
 // Start-up failures of the real program: each ends it with exit status 101 and its message.
 
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
 import { mkdtemp, rm, stat } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { describe, test } from "node:test";
-import { appBinary } from "./harness.mjs";
+import { appBinary, runProgram } from "./harness.mjs";
 
 function run(args, env) {
-  return new Promise((resolve, reject) => {
-    const child = spawn(appBinary, args, { env: { ...process.env, ...env }, stdio: ["ignore", "ignore", "pipe"] });
-    let stderr = "";
-    child.stderr.on("data", (chunk) => (stderr += chunk));
-    child.once("error", reject);
-    child.once("exit", (status) => resolve({ status, stderr }));
-  });
+  return runProgram(appBinary, args, env);
 }
 
 describe("start-up failures", () => {
