@@ -1,0 +1,181 @@
+// Starts the real app under WebDriver for one test file: WebKitWebDriver on a free port, the
+// built brevanty --automation with a temporary data folder, an empty gazetteer file and a
+// dialog queue. Every step that can hang has its own time limit.
+
+import { spawn } from "node:child_process";
+import { mkdtemp, readFile, readdir, rm, writeFile } from "node:fs/promises";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { Builder, By, until } from "selenium-webdriver";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+export const appBinary = path.join(root, "build/bin/brevanty");
+// Writes a realistic GEDCOM file: gedcom_generator PEOPLE OUTPUT.ged SEED.
+export const generator = path.join(root, "build/bin/gedcom_generator");
+
+// Runs a program to its end: its exit status and standard error.
+export function runProgram(program, args, env = {}) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(program, args, { env: { ...process.env, ...env }, stdio: ["ignore", "ignore", "pipe"] });
+    let stderr = "";
+    child.stderr.on("data", (chunk) => (stderr += chunk));
+    child.once("error", reject);
+    child.once("exit", (status) => resolve({ status, stderr }));
+  });
+}
+
+// Runs a program that must succeed.
+export async function run(program, args) {
+  const { status, stderr } = await runProgram(program, args);
+  if (status !== 0) throw new Error(`${program} exited with ${status}: ${stderr}`);
+}
+
+export const START_TIMEOUT_MS = 30_000;
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+function withTimeout(promise, ms, what) {
+  let timer;
+  const limit = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what} took longer than ${ms} ms`)), ms);
+  });
+  return Promise.race([promise, limit]).finally(() => clearTimeout(timer));
+}
+
+async function waitForDriver(port, driverProcess) {
+  const deadline = Date.now() + START_TIMEOUT_MS;
+  while (Date.now() < deadline) {
+    if (driverProcess.exitCode !== null) throw new Error(`WebKitWebDriver exited with ${driverProcess.exitCode}`);
+    try {
+      const response = await fetch(`http://127.0.0.1:${port}/status`);
+      if (response.ok) return;
+    } catch {
+      // not listening yet
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error("WebKitWebDriver did not start");
+}
+
+async function childProcesses(pid) {
+  const children = [];
+  try {
+    for (const task of await readdir(`/proc/${pid}/task`)) {
+      const text = await readFile(`/proc/${pid}/task/${task}/children`, "utf8");
+      children.push(...text.split(" ").filter(Boolean).map(Number));
+    }
+  } catch {
+    // the process has ended
+  }
+  return children;
+}
+
+async function descendants(pid) {
+  const found = [];
+  for (const child of await childProcesses(pid)) found.push(child, ...(await descendants(child)));
+  return found;
+}
+
+function running(pid) {
+  try {
+    process.kill(pid, 0);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+// Gives the processes a moment to end by themselves, then ends those still running.
+async function endProcesses(pids) {
+  const deadline = Date.now() + 5_000;
+  while (pids.some(running) && Date.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 100));
+  for (const pid of pids.filter(running)) process.kill(pid, "SIGKILL");
+}
+
+export class AppSession {
+  constructor() {
+    this.output = "";
+    this.sessionTimeoutMs = START_TIMEOUT_MS;
+  }
+
+  // Starts the driver and the app and waits until the start page shows the frame.
+  async start({ args = ["--automation"], binary = appBinary, env = {} } = {}) {
+    this.folder ??= await mkdtemp(path.join(tmpdir(), "brevanty-e2e-"));
+    this.gazetteer = path.join(this.folder, "gazetteer.sqlite");
+    this.dialogQueue = path.join(this.folder, "dialog-queue");
+    this.dataHome = path.join(this.folder, "data");
+    await writeFile(this.gazetteer, "");
+    await writeFile(this.dialogQueue, "");
+
+    const port = await freePort();
+    this.driverProcess = spawn("WebKitWebDriver", [`--port=${port}`], {
+      env: {
+        ...process.env,
+        XDG_DATA_HOME: this.dataHome,
+        XDG_CACHE_HOME: path.join(this.folder, "cache"),
+        XDG_CONFIG_HOME: path.join(this.folder, "config"),
+        BREVANTY_TEST_GAZETTEER: this.gazetteer,
+        BREVANTY_TEST_DIALOG_QUEUE: this.dialogQueue,
+        ...env,
+      },
+      stdio: ["ignore", "pipe", "pipe"],
+    });
+    this.driverProcess.stdout.on("data", (chunk) => (this.output += chunk));
+    this.driverProcess.stderr.on("data", (chunk) => (this.output += chunk));
+    await waitForDriver(port, this.driverProcess);
+
+    const capabilities = { browserName: "Brevanty", "webkitgtk:browserOptions": { binary, args } };
+    this.driver = await withTimeout(
+      new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities(capabilities).build(),
+      this.sessionTimeoutMs,
+      "Starting a WebDriver session",
+    );
+    await this.driver.wait(until.elementLocated(By.css(".app-title")), START_TIMEOUT_MS);
+    return this;
+  }
+
+  // Runs an async function in the page: its argument list ends with WebDriver's callback.
+  async inPage(script, ...args) {
+    return this.driver.executeAsyncScript(
+      `const done = arguments[arguments.length - 1];
+       Promise.resolve((${script})(...Array.from(arguments).slice(0, -1)))
+         .then((value) => done({ ok: value }), (error) => done({ error }));`,
+      ...args,
+    );
+  }
+
+  // The processes the driver started (the app), while it runs.
+  async appProcesses() {
+    return this.driverProcess ? childProcesses(this.driverProcess.pid) : [];
+  }
+
+  // Ends the session, then the driver and any process it started that is still running (the app
+  // and WebKit's helpers), and removes the folder once none of them can write to it any more.
+  async stop() {
+    const driver = this.driverProcess;
+    const started = driver ? await descendants(driver.pid) : [];
+    const session = this.driver;
+    this.driver = undefined;
+    this.driverProcess = undefined;
+    if (session) await withTimeout(session.quit(), 10_000, "Ending the WebDriver session").catch(() => {});
+    if (driver && driver.exitCode === null) {
+      const exited = new Promise((resolve) => driver.once("exit", resolve));
+      driver.kill("SIGTERM");
+      await withTimeout(exited, 5_000, "Stopping WebKitWebDriver").catch(() => driver.kill("SIGKILL"));
+    }
+    await endProcesses(started);
+    if (this.folder) await rm(this.folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    this.folder = undefined;
+  }
+}
