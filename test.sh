@@ -16,7 +16,7 @@ mkdir -p "$logs"
 # C++ suites: one CTest test per GoogleTest case.
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 >"$logs/ctest.log" 2>&1
 summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$logs/ctest.log" | tail -1)
-cat "$logs/ctest.log" | grep -E 'Failed|\*\*\*|tests passed' | head -50
+cat "$logs/ctest.log" | grep -E '\*\*\*|tests passed' | head -50
 if [[ -n "$summary" ]]; then
   total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
   bad=$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"$summary")
