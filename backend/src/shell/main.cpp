@@ -1,0 +1,73 @@
+// Process entry: builds the context on its own thread, opens the window "main", runs the setup
+// step and the GTK main loop. Every start-up failure ends the process with exit status 101.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "shell/shell.h"
+
+namespace brevanty::shell {
+
+void panic(std::string_view message, std::source_location where) {
+    std::string file = std::filesystem::path(where.file_name()).filename().string();
+    std::fprintf(stderr, "thread 'main' panicked at %s:%u:%u:\n%.*s\n", file.c_str(), where.line(), where.column(),
+                 static_cast<int>(message.size()), message.data());
+    std::fflush(stderr);
+    std::_Exit(101);
+}
+
+Result<ShellOptions> parse_options(int argc, char** argv) {
+    ShellOptions options;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--automation") == 0) {
+            options.automation = true;
+        } else {
+            return fail(fmt::format("unknown argument {}", argv[i]));
+        }
+    }
+    // The test hooks exist only for a window driven by WebDriver.
+    if (options.automation) {
+        if (const char* queue = std::getenv("BREVANTY_TEST_DIALOG_QUEUE"); queue && *queue) options.dialog_queue = queue;
+        if (const char* gazetteer = std::getenv("BREVANTY_TEST_GAZETTEER"); gazetteer && *gazetteer) {
+            options.gazetteer = gazetteer;
+        }
+    }
+    return options;
+}
+
+namespace {
+
+int run_application(int argc, char** argv) {
+    auto options = parse_options(argc, argv);
+    if (!options) panic(fmt::format("error while running Brevanty: {}", options.error().message));
+
+    auto context = app::build_app_context_on_thread(app::AssetTable(app::embedded_assets()));
+    if (!context) panic(context.error().message);
+
+    g_set_prgname(app::package_name.data());
+    g_set_application_name(context->config.product_name.c_str());
+    if (!gtk_init_check(nullptr, nullptr)) panic("error while running Brevanty: cannot open the display");
+
+    PageBridge bridge(*options);
+    create_main_window(*context, *options, bridge);
+
+    auto state = run_setup_step(*options);
+    if (!state) {
+        panic(fmt::format("Failed to setup app: error encountered during setup hook: {}", state.error().message));
+    }
+    bridge.set_state(std::make_shared<const commands::AppState>(std::move(*state)));
+
+    gtk_main();
+    return 0;
+}
+
+}  // namespace
+
+}  // namespace brevanty::shell
+
+int main(int argc, char** argv) {
+    return brevanty::shell::run_application(argc, argv);
+}

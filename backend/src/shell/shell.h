@@ -1,0 +1,85 @@
+// The Linux platform layer: one GTK window holding a WebKitGTK view that shows the embedded
+// front end, the page bridge to the command dispatcher, and the native file dialogs.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <source_location>
+#include <string_view>
+
+#include <webkit2/webkit2.h>
+
+#include "app/app_context.h"
+#include "app/page_bridge.h"
+#include "commands/dispatch.h"
+#include "core/result.h"
+
+namespace brevanty::shell {
+
+struct ShellOptions {
+    // Test mode: WebDriver may drive the window. Only then are the two variables below read.
+    bool automation = false;
+    // BREVANTY_TEST_DIALOG_QUEUE: dialog answers, one JSON line (a path or null) per dialog.
+    std::optional<std::filesystem::path> dialog_queue;
+    // BREVANTY_TEST_GAZETTEER: the gazetteer file to use instead of the candidate paths.
+    std::optional<std::filesystem::path> gazetteer;
+};
+
+Result<ShellOptions> parse_options(int argc, char** argv);
+
+// Ends start-up: the message on the standard error, as a panic report of the main thread, and
+// exit status 101.
+[[noreturn]] void panic(std::string_view message, std::source_location where = std::source_location::current());
+
+// Runs the work on the GTK main loop, in the order posted, from any thread.
+void post_to_main(std::move_only_function<void()> work);
+
+// The data folder: $XDG_DATA_HOME (or ~/.local/share) joined with the identifier.
+std::filesystem::path data_folder();
+
+// Prepares the data folder and finds the gazetteer; the state the commands read.
+Result<commands::AppState> run_setup_step(const ShellOptions& options);
+
+// Shows the open or save dialog (or, in automation mode with a queue, takes the next queued
+// answer) and answers the call with the chosen path or null.
+void run_dialog(GtkWindow* parent, const app::DialogRequest& request, std::shared_ptr<commands::Responder> responder,
+                const ShellOptions& options);
+
+// Takes the page's calls and answers them; lives as long as the window.
+class PageBridge {
+public:
+    PageBridge(const ShellOptions& options) : options_(options) {}
+    PageBridge(const PageBridge&) = delete;
+    PageBridge& operator=(const PageBridge&) = delete;
+
+    void attach(WebKitUserContentManager* manager, WebKitWebView* view, GtkWindow* window);
+    void set_state(std::shared_ptr<const commands::AppState> state) { state_ = std::move(state); }
+
+    WebKitWebView* view() const { return view_; }
+    // Raised each time a page is committed; channel messages of an earlier page are dropped.
+    uint64_t page_generation() const { return page_generation_; }
+
+private:
+    static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                               gpointer self);
+    static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+    void handle(JSCValue* value, WebKitScriptMessageReply* reply);
+
+    const ShellOptions& options_;
+    std::shared_ptr<const commands::AppState> state_ = std::make_shared<commands::AppState>();
+    WebKitWebView* view_ = nullptr;
+    GtkWindow* window_ = nullptr;
+    uint64_t page_generation_ = 0;
+};
+
+struct MainWindow {
+    GtkWindow* window = nullptr;
+    WebKitWebView* view = nullptr;
+};
+
+// Creates the window "main" and starts loading the start page from the embedded assets.
+MainWindow create_main_window(const app::AppContext& context, const ShellOptions& options, PageBridge& bridge);
+
+}  // namespace brevanty::shell

@@ -1,0 +1,167 @@
+// The window "main": a GtkWindow holding the WebKit view that shows the embedded front end
+// under app://localhost, with navigation to any other address refused.
+
+#include <string>
+
+#include <libsoup/soup.h>
+
+#include "shell/shell.h"
+
+namespace brevanty::shell {
+
+namespace {
+
+constexpr const char* page_scheme = "app";
+
+void finish_not_found(WebKitURISchemeRequest* request) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+}
+
+// Serves one request of the page from the asset table, decompressed into memory.
+void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
+    const auto* assets = static_cast<const app::AssetTable*>(data);
+    const char* uri = webkit_uri_scheme_request_get_uri(request);
+    if (uri == nullptr || !app::is_own_page_uri(uri)) return finish_not_found(request);
+    const char* path = webkit_uri_scheme_request_get_path(request);
+    auto served = assets->serve(path != nullptr && *path != '\0' ? path : "/");
+    if (!served) return finish_not_found(request);
+
+    auto* body = new std::string(std::move(served->bytes));
+    GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
+                                               [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    WebKitURISchemeResponse* response =
+        webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+
+    const std::string_view mime = app::mime_type_for(served->path);
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Content-Type", std::string(mime).c_str());
+    soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
+    if (mime == "text/html") {
+        soup_message_headers_append(headers, "Content-Security-Policy", std::string(app::content_security_policy).c_str());
+    }
+    webkit_uri_scheme_response_set_status(response, 200, "OK");
+    webkit_uri_scheme_response_set_content_type(response, std::string(mime).c_str());
+    webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
+    webkit_uri_scheme_request_finish_with_response(request, response);
+
+    g_object_unref(response);
+    g_object_unref(stream);
+    g_bytes_unref(bytes);
+}
+
+// Only the page's own addresses may be loaded, in the window or in any frame of it; dropped
+// files, links and new windows go nowhere. Links open through the open_external command.
+gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+    switch (type) {
+        case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+            WebKitNavigationAction* action =
+                webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+            const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+            if (uri != nullptr && app::is_own_page_uri(uri)) return FALSE;  // the default: load it
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+WebKitWebView* create_web_view_for_automation(WebKitAutomationSession*, gpointer view) {
+    return WEBKIT_WEB_VIEW(view);
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer view) {
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, app::product_name.data());
+    webkit_application_info_set_version(info, 0, 1, 0);
+    webkit_automation_session_set_application_info(session, info);
+    webkit_application_info_unref(info);
+    g_signal_connect(session, "create-web-view", G_CALLBACK(create_web_view_for_automation), view);
+}
+
+WebKitWebContext* create_web_context(const app::AppContext& context) {
+    // The page's local storage persists between runs, next to the program's data.
+    const std::string data_dir = (data_folder() / "webview").string();
+    const std::string cache_dir = (std::filesystem::path(g_get_user_cache_dir()) / app::app_identifier / "webview").string();
+    WebKitWebsiteDataManager* data_manager = webkit_website_data_manager_new(
+        "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
+    WebKitWebContext* web_context = webkit_web_context_new_with_website_data_manager(data_manager);
+    g_object_unref(data_manager);
+
+    webkit_web_context_register_uri_scheme(web_context, page_scheme, serve_asset,
+                                           const_cast<app::AssetTable*>(context.assets.get()), nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, page_scheme);
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, page_scheme);
+    return web_context;
+}
+
+void set_window_icon(GtkWindow* window, const std::vector<std::string>& images) {
+    GList* icons = nullptr;
+    for (const std::string& png : images) {
+        GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+        if (loader == nullptr) continue;
+        if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()), png.size(), nullptr) &&
+            gdk_pixbuf_loader_close(loader, nullptr)) {
+            if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader)) {
+                icons = g_list_append(icons, g_object_ref(pixbuf));
+            }
+        } else {
+            gdk_pixbuf_loader_close(loader, nullptr);
+        }
+        g_object_unref(loader);
+    }
+    if (icons != nullptr) gtk_window_set_icon_list(window, icons);
+    g_list_free_full(icons, g_object_unref);
+}
+
+}  // namespace
+
+MainWindow create_main_window(const app::AppContext& context, const ShellOptions& options, PageBridge& bridge) {
+    const app::WindowConfig& config = context.config.window;
+    WebKitWebContext* web_context = create_web_context(context);
+
+    WebKitUserContentManager* content_manager = webkit_user_content_manager_new();
+    WebKitSettings* settings = webkit_settings_new();
+    // Under WebDriver the page's console (and so any policy violation) goes to the standard output.
+    webkit_settings_set_enable_write_console_messages_to_stdout(settings, options.automation);
+
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
+                                              content_manager, "settings", settings, "is-controlled-by-automation",
+                                              options.automation ? TRUE : FALSE, nullptr));
+    g_object_unref(settings);
+    g_object_unref(content_manager);
+    if (options.automation) {
+        webkit_web_context_set_automation_allowed(web_context, TRUE);
+        g_signal_connect(web_context, "automation-started", G_CALLBACK(on_automation_started), view);
+    }
+    g_signal_connect(view, "decide-policy", G_CALLBACK(decide_policy), nullptr);
+
+    auto* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    gtk_widget_set_name(GTK_WIDGET(window), config.label.c_str());
+    gtk_window_set_title(window, config.title.c_str());
+    gtk_window_set_default_size(window, config.width, config.height);
+    GdkGeometry limits{};
+    limits.min_width = config.min_width;
+    limits.min_height = config.min_height;
+    gtk_window_set_geometry_hints(window, nullptr, &limits, GDK_HINT_MIN_SIZE);
+    gtk_window_set_resizable(window, config.resizable);
+    set_window_icon(window, context.window_icons);
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+    g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+
+    bridge.attach(webkit_web_view_get_user_content_manager(view), view, window);
+    const std::string start = std::string(app::page_origin) + "/" + config.start_page;
+    webkit_web_view_load_uri(view, start.c_str());
+    gtk_widget_show_all(GTK_WIDGET(window));
+    gtk_widget_grab_focus(GTK_WIDGET(view));
+    return MainWindow{window, view};
+}
+
+}  // namespace brevanty::shell

@@ -1,0 +1,109 @@
+// Starts the real app under WebDriver for one test file: WebKitWebDriver on a free port, the
+// built brevanty --automation with a temporary data folder, an empty gazetteer file and a
+// dialog queue. Every step that can hang has its own time limit.
+
+import { spawn } from "node:child_process";
+import { mkdtemp, rm, writeFile } from "node:fs/promises";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { Builder, By, until } from "selenium-webdriver";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+export const appBinary = path.join(root, "build/bin/brevanty");
+export const START_TIMEOUT_MS = 30_000;
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+function withTimeout(promise, ms, what) {
+  let timer;
+  const limit = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what} took longer than ${ms} ms`)), ms);
+  });
+  return Promise.race([promise, limit]).finally(() => clearTimeout(timer));
+}
+
+async function waitForDriver(port, driverProcess) {
+  const deadline = Date.now() + START_TIMEOUT_MS;
+  while (Date.now() < deadline) {
+    if (driverProcess.exitCode !== null) throw new Error(`WebKitWebDriver exited with ${driverProcess.exitCode}`);
+    try {
+      const response = await fetch(`http://127.0.0.1:${port}/status`);
+      if (response.ok) return;
+    } catch {
+      // not listening yet
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error("WebKitWebDriver did not start");
+}
+
+export class AppSession {
+  constructor() {
+    this.output = "";
+  }
+
+  // Starts the driver and the app and waits until the start page shows the frame.
+  async start({ args = ["--automation"] } = {}) {
+    this.folder = await mkdtemp(path.join(tmpdir(), "brevanty-e2e-"));
+    this.gazetteer = path.join(this.folder, "gazetteer.sqlite");
+    this.dialogQueue = path.join(this.folder, "dialog-queue");
+    this.dataHome = path.join(this.folder, "data");
+    await writeFile(this.gazetteer, "");
+    await writeFile(this.dialogQueue, "");
+
+    const port = await freePort();
+    this.driverProcess = spawn("WebKitWebDriver", [`--port=${port}`], {
+      env: {
+        ...process.env,
+        XDG_DATA_HOME: this.dataHome,
+        XDG_CACHE_HOME: path.join(this.folder, "cache"),
+        XDG_CONFIG_HOME: path.join(this.folder, "config"),
+        BREVANTY_TEST_GAZETTEER: this.gazetteer,
+        BREVANTY_TEST_DIALOG_QUEUE: this.dialogQueue,
+      },
+      stdio: ["ignore", "pipe", "pipe"],
+    });
+    this.driverProcess.stdout.on("data", (chunk) => (this.output += chunk));
+    this.driverProcess.stderr.on("data", (chunk) => (this.output += chunk));
+    await waitForDriver(port, this.driverProcess);
+
+    const capabilities = { browserName: "Brevanty", "webkitgtk:browserOptions": { binary: appBinary, args } };
+    this.driver = await withTimeout(
+      new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities(capabilities).build(),
+      START_TIMEOUT_MS,
+      "Starting a WebDriver session",
+    );
+    await this.driver.wait(until.elementLocated(By.css(".app-title")), START_TIMEOUT_MS);
+    return this;
+  }
+
+  // Runs an async function in the page: its argument list ends with WebDriver's callback.
+  async inPage(script, ...args) {
+    return this.driver.executeAsyncScript(
+      `const done = arguments[arguments.length - 1];
+       Promise.resolve((${script})(...Array.from(arguments).slice(0, -1)))
+         .then((value) => done({ ok: value }), (error) => done({ error }));`,
+      ...args,
+    );
+  }
+
+  async stop() {
+    if (this.driver) await withTimeout(this.driver.quit(), 10_000, "Ending the WebDriver session").catch(() => {});
+    if (this.driverProcess && this.driverProcess.exitCode === null) {
+      this.driverProcess.kill("SIGTERM");
+      await new Promise((resolve) => this.driverProcess.once("exit", resolve));
+    }
+    if (this.folder) await rm(this.folder, { recursive: true, force: true });
+  }
+}

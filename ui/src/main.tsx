@@ -1,0 +1,17 @@
+import { StrictMode } from "react";
+import { createRoot } from "react-dom/client";
+import App from "./App";
+import "./index.css";
+import * as shell from "./shell";
+
+// Under WebDriver the end-to-end tests reach the page's own bridge helpers; a normal run never
+// exposes them (the page can reach the same bridge anyway, so this grants nothing new).
+if (navigator.webdriver) {
+  (window as unknown as { brevantyShell: typeof shell }).brevantyShell = shell;
+}
+
+createRoot(document.getElementById("root")!).render(
+  <StrictMode>
+    <App />
+  </StrictMode>,
+);

@@ -1,0 +1,57 @@
+// The page's one road to the back end: a command name and one JSON argument object, answered
+// with the parsed JSON result, or rejected with the plain message text.
+
+import { Channel } from "./channel";
+
+export type InvokeArgs = Record<string, unknown>;
+
+interface ScriptMessageHandler {
+  postMessage(message: string): Promise<unknown>;
+}
+
+interface BridgeHost {
+  webkit?: { messageHandlers?: { invoke?: ScriptMessageHandler } };
+}
+
+export const BRIDGE_MISSING = "Brevanty's window bridge is not available";
+
+// The native side rejects with an Error whose message is the text; the page only ever sees the text.
+export function plainMessage(error: unknown): string {
+  if (typeof error === "string") return error;
+  if (error instanceof Error) return error.message;
+  if (typeof error === "object" && error !== null && typeof (error as { message?: unknown }).message === "string") {
+    return (error as { message: string }).message;
+  }
+  return String(error);
+}
+
+// Writes the call and collects the channels it carries, so they can be closed once it settles.
+export function encodeCall(command: string, args: InvokeArgs): { text: string; channels: Channel[] } {
+  const channels: Channel[] = [];
+  const text = JSON.stringify({ cmd: command, args }, function (this: Record<string, unknown>, key, value) {
+    const original = key === "" ? undefined : this[key];
+    if (original instanceof Channel) channels.push(original);
+    return value;
+  });
+  return { text, channels };
+}
+
+export async function invoke<T = unknown>(command: string, args: InvokeArgs = {}): Promise<T> {
+  const handler = (window as unknown as BridgeHost).webkit?.messageHandlers?.invoke;
+  if (!handler) throw BRIDGE_MISSING;
+  let call: { text: string; channels: Channel[] };
+  try {
+    call = encodeCall(command, args);
+  } catch (error) {
+    throw plainMessage(error);
+  }
+  try {
+    const answer = await handler.postMessage(call.text);
+    return (typeof answer === "string" ? JSON.parse(answer) : answer) as T;
+  } catch (error) {
+    throw plainMessage(error);
+  } finally {
+    // Every message of a channel arrives before the answer, so nothing is lost by closing now.
+    for (const channel of call.channels) channel.close();
+  }
+}
