@@ -104,6 +104,7 @@ export class AppSession {
       this.driverProcess.kill("SIGTERM");
       await new Promise((resolve) => this.driverProcess.once("exit", resolve));
     }
-    if (this.folder) await rm(this.folder, { recursive: true, force: true });
+    // The app may still be writing its caches while it exits.
+    if (this.folder) await rm(this.folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   }
 }

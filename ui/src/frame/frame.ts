@@ -52,6 +52,18 @@ export function analyticsForLabel(label: string): AnalyticsPair | undefined {
   return undefined;
 }
 
+// What opening and closing a tree both forget of the tree shown before.
+const NO_TREE_DATA: Partial<FrameState> = {
+  fullPeopleLoaded: false,
+  peopleLoading: false,
+  peopleList: [],
+  relationshipList: [],
+  sourceList: [],
+  issueList: [],
+  changeList: [],
+  homePersonId: null,
+};
+
 type ListMarker = "sourcesTreeId" | "changesTreeId" | "issuesTreeId";
 type ListFlag = "sourcesLoading" | "issuesLoading";
 
@@ -181,18 +193,7 @@ export class Frame {
     this.treeOpenCount += 1;
     this.currentTreeRef = treeId;
     this.peopleGeneration += 1;
-    this.set({
-      fullPeopleLoaded: false,
-      peopleLoading: false,
-      activeTreeId: treeId,
-      peopleList: [],
-      relationshipList: [],
-      sourceList: [],
-      issueList: [],
-      changeList: [],
-      homePersonId: null,
-      view: "tree",
-    });
+    this.set({ ...NO_TREE_DATA, activeTreeId: treeId, view: "tree" });
     void this.loadTree(treeId, reason);
     this.api.setLastOpenedTree(treeId).catch((error) => this.showError(error));
   }
@@ -237,18 +238,7 @@ export class Frame {
     this.currentTreeRef = null;
     this.treeLoadGeneration += 1;
     this.peopleGeneration += 1;
-    this.set({
-      fullPeopleLoaded: false,
-      peopleLoading: false,
-      activeTreeId: null,
-      treeLoad: null,
-      peopleList: [],
-      relationshipList: [],
-      sourceList: [],
-      issueList: [],
-      changeList: [],
-      homePersonId: null,
-    });
+    this.set({ ...NO_TREE_DATA, activeTreeId: null, treeLoad: null });
   }
 
   // --- lazy lists --------------------------------------------------------------------------

@@ -1,0 +1,86 @@
+// Small steps a user takes in the window, on top of one AppSession.
+
+import { appendFile, mkdir, writeFile } from "node:fs/promises";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { By, Key, until } from "selenium-webdriver";
+
+export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+export const STEP_MS = 20_000;
+
+export class Page {
+  constructor(app) {
+    this.app = app;
+    this.driver = app.driver;
+  }
+
+  // The next native dialog answers with this path (null: the user cancels).
+  async queueDialogAnswer(answer) {
+    await appendFile(this.app.dialogQueue, `${JSON.stringify(answer)}\n`);
+  }
+
+  async find(css) {
+    return this.driver.wait(until.elementLocated(By.css(css)), STEP_MS, `no element ${css}`);
+  }
+
+  async waitGone(css) {
+    await this.driver.wait(async () => (await this.driver.findElements(By.css(css))).length === 0, STEP_MS, `${css} stays`);
+  }
+
+  // The first element matching css whose text contains the given text.
+  async findWithText(css, text) {
+    let found;
+    await this.driver.wait(
+      async () => {
+        for (const element of await this.driver.findElements(By.css(css))) {
+          if ((await element.getText().catch(() => "")).includes(text)) {
+            found = element;
+            return true;
+          }
+        }
+        return false;
+      },
+      STEP_MS,
+      `no ${css} with the text ${JSON.stringify(text)}`,
+    );
+    return found;
+  }
+
+  async click(css, text) {
+    const element = text === undefined ? await this.find(css) : await this.findWithText(css, text);
+    await this.driver.wait(until.elementIsEnabled(element), STEP_MS, `${css} ${text ?? ""} stays disabled`);
+    await element.click();
+  }
+
+  async typeInto(css, text) {
+    const input = await this.find(css);
+    await input.sendKeys(Key.chord(Key.CONTROL, "a"), Key.BACK_SPACE, text);
+  }
+
+  async texts(css) {
+    return Promise.all((await this.driver.findElements(By.css(css))).map((element) => element.getText()));
+  }
+
+  async treeRow(name) {
+    return this.findWithText(".tree-list-row", name);
+  }
+
+  async screenshot(name) {
+    const folder = path.join(repoRoot, "build/screenshots");
+    await mkdir(folder, { recursive: true });
+    const file = path.join(folder, name);
+    await writeFile(file, await this.driver.takeScreenshot(), "base64");
+    return file;
+  }
+
+  // Calls a command straight through the bridge, as another window of the program would.
+  async command(name, args) {
+    const answer = await this.app.inPage(
+      (command, commandArgs) => window.brevantyShell.invoke(command, commandArgs),
+      name,
+      args,
+    );
+    if ("error" in answer) throw new Error(String(answer.error));
+    return answer.ok;
+  }
+}

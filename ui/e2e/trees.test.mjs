@@ -1,0 +1,166 @@
+// The tree list and the whole-tree flows in the real window: create, rename, delete, import a
+// GEDCOM, back up and restore, and a failing command's message in the error banner.
+
+import assert from "node:assert/strict";
+import { existsSync } from "node:fs";
+import { writeFile } from "node:fs/promises";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+import { AppSession } from "./harness.mjs";
+import { Page, repoRoot } from "./pageDriver.mjs";
+
+const TEST_MS = 120_000;
+const SAMPLE = path.join(repoRoot, "../shared/data/gedcom/gramps-sample.ged");
+
+describe("trees", { timeout: 600_000 }, () => {
+  let app;
+  let page;
+
+  before(async () => {
+    app = await new AppSession().start();
+    page = new Page(app);
+    // Start-up calls answer before the tests look at the banner.
+    await page.find(".welcome-head");
+  });
+
+  after(async () => {
+    await app?.stop();
+  });
+
+  async function createTree(name) {
+    await page.click("button", "Create a tree");
+    await page.typeInto("#tree-name", name);
+    await page.click("button", "Create tree");
+    // A new tree opens at once in the Tree view.
+    await page.findWithText(".tree-select", name);
+    await page.click(".sidebar-link");
+    return page.treeRow(name);
+  }
+
+  test("creates, renames and deletes a tree", { timeout: TEST_MS }, async () => {
+    await createTree("Corriden family");
+    await page.findWithText(".activity-row.done", "Tree created");
+    const row = await page.treeRow("Corriden family");
+    assert.match(await row.getText(), /0 people · Started /);
+
+    await page.click('[aria-label="Rename Corriden family"]');
+    const input = await page.find("#rename-tree");
+    assert.equal(await input.getAttribute("value"), "Corriden family");
+    await page.typeInto("#rename-tree", "  Corriden line ");
+    await page.click("button", "Rename");
+    await page.treeRow("Corriden line");
+    await page.findWithText(".activity-row", "Tree renamed");
+
+    await page.click('[aria-label="Delete Corriden line"]');
+    await page.findWithText(".dialog-title", "Delete Corriden line?");
+    await page.click("button", "Delete tree");
+    await page.findWithText(".activity-row.done", "Tree deleted");
+    await page.driver.wait(
+      async () => !(await page.texts(".tree-list-row")).some((text) => text.includes("Corriden line")),
+      20_000,
+      "the deleted tree stays in the list",
+    );
+  });
+
+  test("imports a GEDCOM with a progress row, then lists the tree with 42 people", { timeout: TEST_MS }, async () => {
+    // The import is quick: record every line the import row shows while it runs.
+    await app.driver.executeScript(`
+      window.__importLines = [];
+      new MutationObserver(() => {
+        for (const row of document.querySelectorAll(".activity-list .activity-row")) {
+          const line = row.className + " | " + row.innerText.replace(/\\s+/g, " ").trim();
+          if (window.__importLines.at(-1) !== line) window.__importLines.push(line);
+        }
+      }).observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
+    `);
+    await page.queueDialogAnswer(SAMPLE);
+    await page.click("button", "Import GEDCOM");
+    const stats = await page.find(".import-stats");
+    await page.driver.wait(async () => (await stats.getText()).includes("42"), 20_000);
+    assert.match((await stats.getText()).replace(/\s+/g, " "), /42 people/);
+    assert.equal(await (await page.find("#import-name")).getAttribute("value"), "gramps-sample");
+    await page.typeInto("#import-name", "Gramps sample");
+    await page.click("button", "Import as new tree");
+
+    const done = await page.findWithText(".activity-row.done", "Gramps sample imported");
+    assert.match(await done.getText(), /Your new tree is ready\./);
+    const lines = await app.driver.executeScript("return window.__importLines");
+    assert.ok(
+      lines.some((line) => line.startsWith("activity-row running | ") && /Reading GEDCOM|Importing people|Connecting families|Finishing import/.test(line)),
+      `no progress row among ${JSON.stringify(lines)}`,
+    );
+    const row = await page.treeRow("Gramps sample");
+    assert.match(await row.getText(), /42 people · Started /);
+
+    await page.click(".activity-row.done button", "Open tree");
+    await page.findWithText(".tree-select", "Gramps sample");
+    await page.waitGone(".tree-loading");
+    await page.click(".sidebar-link");
+  });
+
+  test("backs a tree up and restores it as a separate tree", { timeout: TEST_MS }, async () => {
+    await createTree("Hartley Line");
+    await page.click(".tree-list-item", "Hartley Line");
+    await page.waitGone(".tree-loading");
+    await page.click("#settings");
+    const archive = path.join(app.folder, "hartley.brevanty.zip");
+    await page.queueDialogAnswer(archive);
+    await page.click("button", "Create backup");
+    await page.findWithText(".activity-row.done", "Backup created");
+    assert.ok(existsSync(archive), "no backup file was written");
+
+    await page.queueDialogAnswer(archive);
+    await page.click("button", "Restore backup");
+    await page.findWithText(".activity-row", "Backup restored as a separate tree");
+    await page.findWithText(".tree-select", "Hartley Line (restored)");
+    await page.waitGone(".tree-loading");
+    await page.click(".sidebar-link");
+    const names = await page.texts(".tree-list-item strong");
+    assert.ok(names.includes("Hartley Line"), `${names}`);
+    assert.ok(names.includes("Hartley Line (restored)"), `${names}`);
+  });
+
+  test("shows a failing command's message in the error banner", { timeout: TEST_MS }, async () => {
+    const notGedcom = path.join(app.folder, "notes.ged");
+    await writeFile(notGedcom, "these are not records\n");
+    await page.queueDialogAnswer(notGedcom);
+    await page.click("button", "Import GEDCOM");
+    const banner = await page.find(".error-banner");
+    await page.driver.wait(async () => (await banner.getText()).trim() !== "", 20_000);
+    assert.equal((await banner.getText()).trim(), "Not a complete GEDCOM: HEAD or TRLR is missing");
+    const importButton = await page.findWithText("button", "Import as new tree");
+    assert.equal(await importButton.isEnabled(), false);
+    await page.click("button", "Cancel");
+
+    // A tree removed behind the page's back: renaming it fails with the back end's message.
+    await createTree("Vanishing");
+    const [gone] = (await page.command("list_trees", {})).filter((tree) => tree.name === "Vanishing");
+    await page.command("delete_tree", { treeId: gone.id });
+    await page.click('[aria-label="Rename Vanishing"]');
+    await page.typeInto("#rename-tree", "Still here");
+    await page.click("button", "Rename");
+    await page.findWithText(".activity-row.error", "Tree renamed failed");
+    assert.equal((await (await page.find(".error-banner")).getText()).trim(), "Tree not found");
+    await page.click('[aria-label="Dismiss error"]');
+    await page.waitGone(".error-banner");
+  });
+
+  test("draws the tree list in the light and the dark theme", { timeout: TEST_MS }, async () => {
+    await page.find(".tree-list");
+    for (const dismiss of await app.driver.findElements({ css: ".activity-row.error .activity-dismiss" })) await dismiss.click();
+    await page.waitGone(".activity-row");
+    await page.driver.wait(async () => (await page.texts(".toast")).length === 0, 20_000);
+    const root = async () => app.driver.executeScript("return document.documentElement.getAttribute('data-theme')");
+    assert.equal(await root(), "light");
+    await page.screenshot("tree-list-light.png");
+
+    await page.click(".theme-toggle");
+    assert.equal(await root(), "dark");
+    const rowColour = await app.driver.executeScript(
+      "return getComputedStyle(document.querySelector('.tree-list-item')).backgroundColor",
+    );
+    assert.equal(rowColour, "rgb(32, 43, 37)");
+    await page.screenshot("tree-list-dark.png");
+    await page.click(".theme-toggle");
+  });
+});
