@@ -54,7 +54,9 @@ export class Page {
 
   async typeInto(css, text) {
     const input = await this.find(css);
-    await input.sendKeys(Key.chord(Key.CONTROL, "a"), Key.BACK_SPACE, text);
+    // Typed in two steps: keys sent after a chord in the same call arrive with the modifier held.
+    await input.sendKeys(Key.chord(Key.CONTROL, "a"), Key.BACK_SPACE);
+    await input.sendKeys(text);
   }
 
   async texts(css) {
