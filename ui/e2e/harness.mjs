@@ -3,7 +3,7 @@
 // dialog queue. Every step that can hang has its own time limit.
 
 import { spawn } from "node:child_process";
-import { mkdtemp, rm, writeFile } from "node:fs/promises";
+import { mkdtemp, readFile, readdir, rm, writeFile } from "node:fs/promises";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -48,14 +48,28 @@ async function waitForDriver(port, driverProcess) {
   throw new Error("WebKitWebDriver did not start");
 }
 
+async function childProcesses(pid) {
+  const children = [];
+  try {
+    for (const task of await readdir(`/proc/${pid}/task`)) {
+      const text = await readFile(`/proc/${pid}/task/${task}/children`, "utf8");
+      children.push(...text.split(" ").filter(Boolean).map(Number));
+    }
+  } catch {
+    // the process has ended
+  }
+  return children;
+}
+
 export class AppSession {
   constructor() {
     this.output = "";
+    this.sessionTimeoutMs = START_TIMEOUT_MS;
   }
 
   // Starts the driver and the app and waits until the start page shows the frame.
-  async start({ args = ["--automation"] } = {}) {
-    this.folder = await mkdtemp(path.join(tmpdir(), "brevanty-e2e-"));
+  async start({ args = ["--automation"], binary = appBinary, env = {} } = {}) {
+    this.folder ??= await mkdtemp(path.join(tmpdir(), "brevanty-e2e-"));
     this.gazetteer = path.join(this.folder, "gazetteer.sqlite");
     this.dialogQueue = path.join(this.folder, "dialog-queue");
     this.dataHome = path.join(this.folder, "data");
@@ -71,6 +85,7 @@ export class AppSession {
         XDG_CONFIG_HOME: path.join(this.folder, "config"),
         BREVANTY_TEST_GAZETTEER: this.gazetteer,
         BREVANTY_TEST_DIALOG_QUEUE: this.dialogQueue,
+        ...env,
       },
       stdio: ["ignore", "pipe", "pipe"],
     });
@@ -78,10 +93,10 @@ export class AppSession {
     this.driverProcess.stderr.on("data", (chunk) => (this.output += chunk));
     await waitForDriver(port, this.driverProcess);
 
-    const capabilities = { browserName: "Brevanty", "webkitgtk:browserOptions": { binary: appBinary, args } };
+    const capabilities = { browserName: "Brevanty", "webkitgtk:browserOptions": { binary, args } };
     this.driver = await withTimeout(
       new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities(capabilities).build(),
-      START_TIMEOUT_MS,
+      this.sessionTimeoutMs,
       "Starting a WebDriver session",
     );
     await this.driver.wait(until.elementLocated(By.css(".app-shell")), START_TIMEOUT_MS);
@@ -98,11 +113,26 @@ export class AppSession {
     );
   }
 
+  // The processes the driver started (the app), while it runs.
+  async appProcesses() {
+    return this.driverProcess ? childProcesses(this.driverProcess.pid) : [];
+  }
+
+  // Ends the session, then the driver and any app it started that is still running.
   async stop() {
     if (this.driver) await withTimeout(this.driver.quit(), 10_000, "Ending the WebDriver session").catch(() => {});
-    if (this.driverProcess && this.driverProcess.exitCode === null) {
-      this.driverProcess.kill("SIGTERM");
-      await new Promise((resolve) => this.driverProcess.once("exit", resolve));
+    const driver = this.driverProcess;
+    if (driver && driver.exitCode === null) {
+      const apps = await childProcesses(driver.pid);
+      driver.kill("SIGTERM");
+      await new Promise((resolve) => driver.once("exit", resolve));
+      for (const pid of apps) {
+        try {
+          process.kill(pid, "SIGTERM");
+        } catch {
+          // already gone
+        }
+      }
     }
     // The app may still be writing its caches while it exits.
     if (this.folder) await rm(this.folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include <fmt/format.h>
 
@@ -19,29 +18,10 @@ void panic(std::string_view message, std::source_location where) {
     std::_Exit(101);
 }
 
-Result<ShellOptions> parse_options(int argc, char** argv) {
-    ShellOptions options;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--automation") == 0) {
-            options.automation = true;
-        } else {
-            return fail(fmt::format("unknown argument {}", argv[i]));
-        }
-    }
-    // The test hooks exist only for a window driven by WebDriver.
-    if (options.automation) {
-        if (const char* queue = std::getenv("BREVANTY_TEST_DIALOG_QUEUE"); queue && *queue) options.dialog_queue = queue;
-        if (const char* gazetteer = std::getenv("BREVANTY_TEST_GAZETTEER"); gazetteer && *gazetteer) {
-            options.gazetteer = gazetteer;
-        }
-    }
-    return options;
-}
-
 namespace {
 
 int run_application(int argc, char** argv) {
-    auto options = parse_options(argc, argv);
+    auto options = app::parse_launch_options(std::span<const char* const>(argv, argc).subspan(argc > 0 ? 1 : 0));
     if (!options) panic(fmt::format("error while running Brevanty: {}", options.error().message));
 
     auto context = app::build_app_context_on_thread(app::AssetTable(app::embedded_assets()));

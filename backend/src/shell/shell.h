@@ -12,22 +12,14 @@
 #include <webkit2/webkit2.h>
 
 #include "app/app_context.h"
+#include "app/launch_options.h"
 #include "app/page_bridge.h"
 #include "commands/dispatch.h"
 #include "core/result.h"
 
 namespace brevanty::shell {
 
-struct ShellOptions {
-    // Test mode: WebDriver may drive the window. Only then are the two variables below read.
-    bool automation = false;
-    // BREVANTY_TEST_DIALOG_QUEUE: dialog answers, one JSON line (a path or null) per dialog.
-    std::optional<std::filesystem::path> dialog_queue;
-    // BREVANTY_TEST_GAZETTEER: the gazetteer file to use instead of the candidate paths.
-    std::optional<std::filesystem::path> gazetteer;
-};
-
-Result<ShellOptions> parse_options(int argc, char** argv);
+using ShellOptions = app::LaunchOptions;
 
 // Ends start-up: the message on the standard error, as a panic report of the main thread, and
 // exit status 101.

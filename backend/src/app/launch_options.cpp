@@ -1,0 +1,31 @@
+#include "app/launch_options.h"
+
+#include <cstdlib>
+#include <string>
+
+#include <fmt/format.h>
+
+namespace brevanty::app {
+
+std::optional<std::string> read_environment(std::string_view name) {
+    const char* value = std::getenv(std::string(name).c_str());
+    if (value == nullptr || *value == '\0') return std::nullopt;
+    return std::string(value);
+}
+
+Result<LaunchOptions> parse_launch_options(std::span<const char* const> arguments,
+                                           const EnvironmentReader& environment) {
+    LaunchOptions options;
+    for (std::string_view argument : arguments) {
+        if (argument != "--automation") return fail(fmt::format("unknown argument {}", argument));
+        options.automation = true;
+    }
+    // The test hooks exist only for a window driven by WebDriver.
+    if (options.automation) {
+        if (auto queue = environment("BREVANTY_TEST_DIALOG_QUEUE")) options.dialog_queue = *queue;
+        if (auto gazetteer = environment("BREVANTY_TEST_GAZETTEER")) options.gazetteer = *gazetteer;
+    }
+    return options;
+}
+
+}  // namespace brevanty::app

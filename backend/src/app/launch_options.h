@@ -1,0 +1,32 @@
+// The command line of the GUI program.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "core/result.h"
+
+namespace brevanty::app {
+
+struct LaunchOptions {
+    // Test mode: WebDriver may drive the window. Only then are the two test variables read.
+    bool automation = false;
+    // BREVANTY_TEST_DIALOG_QUEUE: dialog answers, one JSON line (a path or null) per dialog.
+    std::optional<std::filesystem::path> dialog_queue;
+    // BREVANTY_TEST_GAZETTEER: the gazetteer file to use instead of the candidate paths.
+    std::optional<std::filesystem::path> gazetteer;
+};
+
+// Reads an environment variable; none when unset or empty.
+using EnvironmentReader = std::function<std::optional<std::string>(std::string_view name)>;
+
+std::optional<std::string> read_environment(std::string_view name);
+
+// The only argument is --automation (WebDriver may repeat it); anything else is refused.
+Result<LaunchOptions> parse_launch_options(std::span<const char* const> arguments,
+                                           const EnvironmentReader& environment = read_environment);
+
+}  // namespace brevanty::app

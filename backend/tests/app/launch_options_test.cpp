@@ -1,0 +1,43 @@
+#include "app/launch_options.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+using namespace brevanty::app;
+
+namespace {
+
+const EnvironmentReader test_hooks_set = [](std::string_view name) -> std::optional<std::string> {
+    static const std::map<std::string_view, std::string> values = {
+        {"BREVANTY_TEST_DIALOG_QUEUE", "/tmp/queue"},
+        {"BREVANTY_TEST_GAZETTEER", "/tmp/gazetteer.sqlite"},
+    };
+    auto it = values.find(name);
+    return it == values.end() ? std::nullopt : std::optional(it->second);
+};
+
+}  // namespace
+
+TEST(LaunchOptions, TestHooksAreReadOnlyInAutomationMode) {
+    auto plain = parse_launch_options(std::vector<const char*>{}, test_hooks_set);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->automation);
+    EXPECT_EQ(plain->dialog_queue, std::nullopt);
+    EXPECT_EQ(plain->gazetteer, std::nullopt);
+
+    auto automation = parse_launch_options(std::vector<const char*>{"--automation", "--automation"}, test_hooks_set);
+    ASSERT_TRUE(automation);
+    EXPECT_TRUE(automation->automation);
+    EXPECT_EQ(automation->dialog_queue, "/tmp/queue");
+    EXPECT_EQ(automation->gazetteer, "/tmp/gazetteer.sqlite");
+}
+
+TEST(LaunchOptions, RefusesAnyOtherArgument) {
+    for (const char* argument : {"--automation=1", "-a", "file.ged", ""}) {
+        auto options = parse_launch_options(std::vector<const char*>{"--automation", argument}, test_hooks_set);
+        ASSERT_FALSE(options) << argument;
+        EXPECT_EQ(options.error().message, std::string("unknown argument ") + argument);
+    }
+}

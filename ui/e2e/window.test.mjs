@@ -1,0 +1,116 @@
+// The real window under WebDriver: the page, its policy, the bridge and the dialogs.
+
+import assert from "node:assert/strict";
+import { writeFile } from "node:fs/promises";
+import { after, before, describe, test } from "node:test";
+import { By, until } from "selenium-webdriver";
+import { AppSession, START_TIMEOUT_MS } from "./harness.mjs";
+
+const TEST_TIMEOUT_MS = 60_000;
+const START_PAGE_TITLE = "Brevanty · Family Tree Research";
+const POLICY =
+  "default-src 'self'; img-src 'self' data:; style-src 'self' 'unsafe-inline'; font-src 'self'; connect-src 'self'";
+const VIOLATION = /Content Security Policy/;
+
+describe("the window", { timeout: START_TIMEOUT_MS * 3 }, () => {
+  const app = new AppSession();
+  before(() => app.start(), { timeout: START_TIMEOUT_MS * 2 });
+  after(() => app.stop(), { timeout: 30_000 });
+
+  const settle = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+  test("opens at its configured size and cannot be made smaller than its minimum", { timeout: TEST_TIMEOUT_MS }, async () => {
+    const rect = await app.driver.manage().window().getRect();
+    assert.deepEqual([rect.width, rect.height], [1360, 900]);
+    assert.equal(await app.driver.getTitle(), START_PAGE_TITLE);
+    await app.driver.manage().window().setRect({ width: 400, height: 300 });
+    const shrunk = await app.driver.manage().window().getRect();
+    assert.ok(shrunk.width >= 900 && shrunk.height >= 640, `window shrank to ${shrunk.width} x ${shrunk.height}`);
+    await app.driver.manage().window().setRect({ width: 1360, height: 900 });
+  });
+
+  test("loads the start page under the content security policy with no violation logged", { timeout: TEST_TIMEOUT_MS }, async () => {
+    await app.driver.wait(until.elementLocated(By.css(".app-title")), START_TIMEOUT_MS);
+    assert.equal(await app.driver.findElement(By.css(".app-title")).getText(), "Brevanty");
+    const answer = await app.inPage(async () => {
+      const response = await fetch("/index.html");
+      return {
+        policy: response.headers.get("content-security-policy"),
+        type: response.headers.get("content-type"),
+        nosniff: response.headers.get("x-content-type-options"),
+        scriptType: (await fetch(document.querySelector("script[type=module]").src)).headers.get("content-type"),
+      };
+    });
+    assert.deepEqual(answer.ok, { policy: POLICY, type: "text/html", nosniff: "nosniff", scriptType: "text/javascript" });
+    await settle(500);
+    assert.doesNotMatch(app.output, VIOLATION);
+
+    // The policy is in force and a violation would be seen: an inline script is refused and logged.
+    const inline = await app.inPage(async () => {
+      const script = document.createElement("script");
+      script.textContent = "window.__inlineScriptRan = true";
+      document.head.appendChild(script);
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      return window.__inlineScriptRan === true;
+    });
+    assert.deepEqual(inline, { ok: false });
+    await settle(300);
+    assert.match(app.output, VIOLATION);
+  });
+
+  test("an unknown command rejects with exactly its message text", { timeout: TEST_TIMEOUT_MS }, async () => {
+    const answer = await app.inPage(() =>
+      window.brevantyShell.invoke("nope", {}).catch((error) => ({ type: typeof error, error })),
+    );
+    assert.deepEqual(answer, { ok: { type: "string", error: "Command nope not found" } });
+  });
+
+  test("a path that names no file is served the start page", { timeout: TEST_TIMEOUT_MS }, async () => {
+    const same = await app.inPage(async () => {
+      const start = await (await fetch("/index.html")).text();
+      const paths = ["/", "/people/42/profile", "/assets/missing-0000.js", "/settings/"];
+      const answers = await Promise.all(paths.map((path) => fetch(path).then((r) => r.text())));
+      return answers.every((text) => text === start) && start.includes('<div id="root">');
+    });
+    assert.deepEqual(same, { ok: true });
+
+    await app.driver.get("app://localhost/trees/some-tree/people");
+    await app.driver.wait(until.elementLocated(By.css(".app-title")), START_TIMEOUT_MS);
+    assert.equal(await app.driver.getTitle(), START_PAGE_TITLE);
+    assert.equal(await app.driver.getCurrentUrl(), "app://localhost/trees/some-tree/people");
+  });
+
+  test("navigation to another scheme is refused", { timeout: TEST_TIMEOUT_MS }, async () => {
+    await app.inPage(() => {
+      window.location.href = "file:///etc/hostname";
+    });
+    await settle(500);
+    assert.match(await app.driver.getCurrentUrl(), /^app:\/\/localhost\//);
+    assert.equal(await app.driver.getTitle(), START_PAGE_TITLE);
+  });
+
+  test("dialog answers from the test queue reach the page", { timeout: TEST_TIMEOUT_MS }, async () => {
+    await writeFile(app.dialogQueue, '"/home/ann/Lee family.ged"\nnull\n"/home/ann/Lee.brevanty.zip"\n');
+    const answers = await app.inPage(async () => {
+      const { openDialog, saveDialog } = window.brevantyShell;
+      const ged = { name: "GEDCOM or ZIP", extensions: ["ged", "zip"] };
+      const backup = { name: "Brevanty backup", extensions: ["zip"] };
+      return [
+        await openDialog({ filters: [ged] }),
+        await openDialog({ filters: [backup] }),
+        await saveDialog({ defaultPath: "Lee.brevanty.zip", filters: [backup] }),
+        await openDialog({}), // the queue is empty now: a cancel
+      ];
+    });
+    assert.deepEqual(answers, { ok: ["/home/ann/Lee family.ged", null, "/home/ann/Lee.brevanty.zip", null] });
+  });
+
+  test("a dialog call with bad options rejects with the bridge's text", { timeout: TEST_TIMEOUT_MS }, async () => {
+    const answer = await app.inPage(() =>
+      window.brevantyShell.invoke("plugin:dialog|save", { options: { filters: "zip" } }).catch((error) => error),
+    );
+    assert.deepEqual(answer, {
+      ok: "invalid args `options` for command `plugin:dialog|save`: invalid type: string \"zip\", expected a sequence",
+    });
+  });
+});
