@@ -1,16 +1,123 @@
 #include "commands/dispatch.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 #include <fmt/format.h>
 
+#include "commands/handlers.h"
+
 namespace brevanty::commands {
+namespace {
+
+// One entry per command name: a synchronous handler, or the decoder of an asynchronous command
+// with a blocking job. A name whose subsystem is not built yet has neither and is refused like
+// any unknown name.
+struct CommandEntry {
+    std::string_view name;
+    SyncHandler sync = nullptr;
+    BlockingDecoder blocking = nullptr;
+};
+
+// Sorted by name, byte order, for the binary search below.
+constexpr std::array kCommands = {
+    CommandEntry{"add_attachment"},
+    CommandEntry{"add_relationship"},
+    CommandEntry{"add_source"},
+    CommandEntry{"analytics_status"},
+    CommandEntry{"apply_issue_resolution"},
+    CommandEntry{"approve_issue"},
+    CommandEntry{"backup_tree"},
+    CommandEntry{"clear_home_person"},
+    CommandEntry{"clear_place_override"},
+    CommandEntry{"create_tree", create_tree, nullptr},
+    CommandEntry{"delete_people"},
+    CommandEntry{"delete_tree", nullptr, delete_tree},
+    CommandEntry{"dismiss_issue"},
+    CommandEntry{"explain_issue"},
+    CommandEntry{"find_likely_places_with_ai"},
+    CommandEntry{"get_home_person"},
+    CommandEntry{"get_last_opened_tree", nullptr, get_last_opened_tree},
+    CommandEntry{"get_or_create_issue_suggestion"},
+    CommandEntry{"get_person"},
+    CommandEntry{"get_place_map"},
+    CommandEntry{"get_place_resolution_summary"},
+    CommandEntry{"import_gedcom"},
+    CommandEntry{"list_attachments"},
+    CommandEntry{"list_changes", nullptr, list_changes},
+    CommandEntry{"list_intentional_disconnected_groups"},
+    CommandEntry{"list_issues"},
+    CommandEntry{"list_people"},
+    CommandEntry{"list_place_review_items"},
+    CommandEntry{"list_portraits"},
+    CommandEntry{"list_relationships"},
+    CommandEntry{"list_sources"},
+    CommandEntry{"list_trees", nullptr, list_trees},
+    CommandEntry{"load_tree_core"},
+    CommandEntry{"mark_disconnected_group_intentional"},
+    CommandEntry{"mark_issue_reviewed"},
+    CommandEntry{"ollama_status"},
+    CommandEntry{"open_external"},
+    CommandEntry{"place_ai_status"},
+    CommandEntry{"preview_gedcom"},
+    CommandEntry{"preview_people_deletion"},
+    CommandEntry{"promote_candidate"},
+    CommandEntry{"remove_relationship"},
+    CommandEntry{"rename_tree", rename_tree, nullptr},
+    CommandEntry{"reopen_disconnected_group"},
+    CommandEntry{"research_search"},
+    CommandEntry{"resolve_birthplace_conflict"},
+    CommandEntry{"restore_tree"},
+    CommandEntry{"revert_place_resolution"},
+    CommandEntry{"save_person"},
+    CommandEntry{"save_place_override"},
+    CommandEntry{"save_place_resolution"},
+    CommandEntry{"search_gazetteer", search_gazetteer, nullptr},
+    CommandEntry{"set_analytics_consent"},
+    CommandEntry{"set_home_person"},
+    CommandEntry{"set_last_opened_tree", nullptr, set_last_opened_tree},
+    CommandEntry{"set_place_ai_consent"},
+    CommandEntry{"source_registry"},
+    CommandEntry{"track_analytics_event"},
+    CommandEntry{"undo_change"},
+    CommandEntry{"update_relationship"},
+};
+
+static_assert(kCommands.size() == 60);
+static_assert(std::ranges::is_sorted(kCommands, {}, &CommandEntry::name));
+static_assert(std::ranges::adjacent_find(kCommands, {}, &CommandEntry::name) == kCommands.end());
+
+// Exact, byte-for-byte matching; nothing is allocated for a name that matches none.
+const CommandEntry* find_command(std::string_view name) {
+    auto it = std::ranges::lower_bound(kCommands, name, {}, &CommandEntry::name);
+    if (it == kCommands.end() || it->name != name) return nullptr;
+    return &*it;
+}
+
+}  // namespace
 
 std::string command_not_found(std::string_view name) {
     return fmt::format("Command {} not found", name);
 }
 
-// No command is wired yet; every name is refused by the caller.
-bool invoke_handler(std::shared_ptr<const AppState>, Call) {
-    return false;
+bool invoke_handler(std::shared_ptr<const AppState> state, Call call) {
+    const CommandEntry* entry = find_command(call.command);
+    if (entry == nullptr || (entry->sync == nullptr && entry->blocking == nullptr)) return false;
+    Invocation invocation(std::move(state), std::move(call));
+    if (entry->sync != nullptr) {
+        auto outcome = entry->sync(invocation);
+        std::move(invocation).answer(std::move(outcome));
+    } else {
+        start_blocking_task(std::move(invocation), entry->blocking);
+    }
+    return true;
+}
+
+void dispatch_call(std::shared_ptr<const AppState> state, Call call) {
+    auto responder = call.responder;
+    std::string name = call.command;
+    if (!invoke_handler(std::move(state), std::move(call))) responder->reject(command_not_found(name));
 }
 
 }  // namespace brevanty::commands

@@ -53,4 +53,7 @@ bool invoke_handler(std::shared_ptr<const AppState> state, Call call);
 // "Command {name} not found"
 std::string command_not_found(std::string_view name);
 
+// invoke_handler, then the refusal of a name that matches no command: every call is answered.
+void dispatch_call(std::shared_ptr<const AppState> state, Call call);
+
 }  // namespace brevanty::commands

@@ -1,4 +1,14 @@
 // The shared records of the tree database and their JSON forms.
+//
+// Each record has one descriptor below, which drives its one writer (compact, members in
+// declaration order, every member written; an absent optional is null, only a ChangeSubject's
+// `role` is left out instead) and both reader forms (object and array of all members):
+//
+//     std::string text = json::to_json(person);            // command results and stored texts
+//     auto fact = json::read_stored<Fact>(inverse_json);    // a whole stored text
+//     auto people = json::read_value<Person>(value, json::Mode::Stored);  // a member of a larger text
+//
+// Readers check form only; judging values belongs to the operations that use the records.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +38,91 @@ struct ChangeSubject {
     std::string label;
     std::optional<std::string> role;
     bool operator==(const ChangeSubject&) const = default;
+};
+
+// One person with name variants and facts. `version` comes before `preferred_birth_fact_id` in
+// every form, unlike the column order of the people table.
+struct Person {
+    std::string id;
+    std::string name;
+    std::vector<std::string> variants;
+    std::string notes;
+    std::string living_status;
+    std::string sex;
+    int64_t version = 1;
+    std::optional<std::string> preferred_birth_fact_id;
+    std::vector<Fact> facts;
+    bool operator==(const Person&) const = default;
+};
+
+// A directed link: for the parent kinds `from_id` is the parent and `to_id` the child.
+struct Relationship {
+    std::string id;
+    std::string from_id;
+    std::string to_id;
+    std::string kind;
+    std::string provenance;
+    std::optional<std::string> source_id;
+    bool operator==(const Relationship&) const = default;
+};
+
+struct Source {
+    std::string id;
+    std::string title;
+    std::string url;
+    std::string citation;
+    std::string notes;
+    bool operator==(const Source&) const = default;
+};
+
+// A file of a person kept in the tree's media folder; `relative_path` is relative to the tree
+// folder ("media/<id>"). Older trees carry empty `content_type` and `created_at`.
+struct Attachment {
+    std::string id;
+    std::string person_id;
+    std::string name;
+    std::string relative_path;
+    std::string content_type;
+    std::string created_at;
+    bool operator==(const Attachment&) const = default;
+};
+
+// One tree of the catalog.
+struct TreeSummary {
+    std::string id;
+    std::string name;
+    std::string created_at;
+    int64_t people_count = 0;
+    bool operator==(const TreeSummary&) const = default;
+};
+
+// What deleting one selected person would remove.
+struct PersonDeletionPreview {
+    std::string person_id;
+    std::string name;
+    int64_t relationships = 0;
+    int64_t facts = 0;
+    int64_t attachments = 0;
+    bool operator==(const PersonDeletionPreview&) const = default;
+};
+
+// The picture shown for one person, as a data URL.
+struct Portrait {
+    std::string person_id;
+    std::string attachment_id;
+    std::string data_url;
+    bool operator==(const Portrait&) const = default;
+};
+
+// One entry of the change history as the front end lists it.
+struct ChangeEntry {
+    std::string id;
+    std::string created_at;
+    std::string summary;
+    std::string kind;
+    bool can_undo = false;
+    std::vector<ChangeSubject> subjects;
+    bool operator==(const ChangeEntry&) const = default;
 };
 
 struct FactInput {
@@ -78,6 +173,106 @@ struct Record<ChangeSubject> {
         field("id", &ChangeSubject::id),
         field("label", &ChangeSubject::label),
         field("role", &ChangeSubject::role, FieldRule::OmitIfAbsent),
+    };
+};
+
+template <>
+struct Record<Person> {
+    static constexpr std::string_view name = "Person";
+    static constexpr auto fields = std::tuple{
+        field("id", &Person::id),
+        field("name", &Person::name),
+        field("variants", &Person::variants),
+        field("notes", &Person::notes),
+        field("livingStatus", &Person::living_status),
+        field("sex", &Person::sex),
+        field("version", &Person::version),
+        field("preferredBirthFactId", &Person::preferred_birth_fact_id),
+        field("facts", &Person::facts),
+    };
+};
+
+template <>
+struct Record<Relationship> {
+    static constexpr std::string_view name = "Relationship";
+    static constexpr auto fields = std::tuple{
+        field("id", &Relationship::id),
+        field("fromId", &Relationship::from_id),
+        field("toId", &Relationship::to_id),
+        field("kind", &Relationship::kind),
+        field("provenance", &Relationship::provenance),
+        field("sourceId", &Relationship::source_id),
+    };
+};
+
+template <>
+struct Record<Source> {
+    static constexpr std::string_view name = "Source";
+    static constexpr auto fields = std::tuple{
+        field("id", &Source::id),
+        field("title", &Source::title),
+        field("url", &Source::url),
+        field("citation", &Source::citation),
+        field("notes", &Source::notes),
+    };
+};
+
+template <>
+struct Record<Attachment> {
+    static constexpr std::string_view name = "Attachment";
+    static constexpr auto fields = std::tuple{
+        field("id", &Attachment::id),
+        field("personId", &Attachment::person_id),
+        field("name", &Attachment::name),
+        field("relativePath", &Attachment::relative_path),
+        field("contentType", &Attachment::content_type),
+        field("createdAt", &Attachment::created_at),
+    };
+};
+
+template <>
+struct Record<TreeSummary> {
+    static constexpr std::string_view name = "TreeSummary";
+    static constexpr auto fields = std::tuple{
+        field("id", &TreeSummary::id),
+        field("name", &TreeSummary::name),
+        field("createdAt", &TreeSummary::created_at),
+        field("peopleCount", &TreeSummary::people_count),
+    };
+};
+
+template <>
+struct Record<PersonDeletionPreview> {
+    static constexpr std::string_view name = "PersonDeletionPreview";
+    static constexpr auto fields = std::tuple{
+        field("personId", &PersonDeletionPreview::person_id),
+        field("name", &PersonDeletionPreview::name),
+        field("relationships", &PersonDeletionPreview::relationships),
+        field("facts", &PersonDeletionPreview::facts),
+        field("attachments", &PersonDeletionPreview::attachments),
+    };
+};
+
+template <>
+struct Record<Portrait> {
+    static constexpr std::string_view name = "Portrait";
+    static constexpr auto fields = std::tuple{
+        field("personId", &Portrait::person_id),
+        field("attachmentId", &Portrait::attachment_id),
+        field("dataUrl", &Portrait::data_url),
+    };
+};
+
+template <>
+struct Record<ChangeEntry> {
+    static constexpr std::string_view name = "ChangeEntry";
+    static constexpr auto fields = std::tuple{
+        field("id", &ChangeEntry::id),
+        field("createdAt", &ChangeEntry::created_at),
+        field("summary", &ChangeEntry::summary),
+        field("kind", &ChangeEntry::kind),
+        field("canUndo", &ChangeEntry::can_undo),
+        field("subjects", &ChangeEntry::subjects),
     };
 };
 

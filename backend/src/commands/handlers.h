@@ -1,0 +1,70 @@
+// The handlers of the command table, grouped by the subsystem they reach, and the steps they
+// share. A synchronous handler runs on the main thread and gives back the call's answer; a
+// blocking decoder runs on a worker and gives back its command's one job (commands/road.h).
+// Both fetch the state values, then decode the arguments in their order; the first refusal ends
+// the call and no work runs. The work's messages pass unchanged.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+#include "commands/invocation.h"
+#include "commands/road.h"
+
+namespace brevanty::commands {
+
+using SyncHandler = Result<std::string> (*)(const Invocation&);
+
+// Decodes the arguments Args under the given keys, in order, stopping at the first refusal.
+template <typename... Args, typename... Keys>
+Result<std::tuple<Args...>> decode_all(const Invocation& call, Keys... keys) {
+    static_assert(sizeof...(Args) == sizeof...(Keys));
+    std::tuple<Args...> values;
+    std::optional<Error> refusal;
+    auto decode_one = [&]<typename T>(T& out, std::string_view key) {
+        if (refusal) return;
+        auto value = call.arg<T>(key);
+        if (value) out = std::move(*value);
+        else refusal = std::move(value.error());
+    };
+    std::apply([&](auto&... out) { (decode_one(out, keys), ...); }, values);
+    if (refusal) return fail(std::move(*refusal));
+    return values;
+}
+
+// A synchronous command of the `store` state: the service gets the data folder and the
+// arguments in their order, on the calling (main) thread.
+template <typename... Args, typename Service, typename... Keys>
+Result<std::string> store_call(const Invocation& call, Service service, Keys... keys) {
+    auto store = BV_TRY(call.store());
+    auto args = BV_TRY(decode_all<Args...>(call, keys...));
+    return written(std::apply([&](auto&... a) { return service(store, a...); }, args));
+}
+
+// An asynchronous command of the `store` state whose work is one job on the blocking pool; the
+// job owns a copy of the data folder path and the decoded arguments.
+template <typename... Args, typename Service, typename... Keys>
+Result<BlockingJob> store_job(const Invocation& call, Service service, Keys... keys) {
+    auto store = BV_TRY(call.store());
+    auto args = BV_TRY(decode_all<Args...>(call, keys...));
+    return blocking_job([store = std::move(store), args = std::move(args), service]() mutable {
+        return std::apply([&](auto&... a) { return service(store, a...); }, args);
+    });
+}
+
+// The tree catalog and the change log (tree_commands.cpp).
+Result<std::string> create_tree(const Invocation& call);
+Result<std::string> rename_tree(const Invocation& call);
+Result<BlockingJob> list_trees(const Invocation& call);
+Result<BlockingJob> delete_tree(const Invocation& call);
+Result<BlockingJob> get_last_opened_tree(const Invocation& call);
+Result<BlockingJob> set_last_opened_tree(const Invocation& call);
+Result<BlockingJob> list_changes(const Invocation& call);
+
+// Places (place_commands.cpp).
+Result<std::string> search_gazetteer(const Invocation& call);
+
+}  // namespace brevanty::commands

@@ -1,0 +1,71 @@
+// The store: the application data folder D with the catalog `catalog.sqlite` (trees and key/value
+// settings) and one folder per tree under D/trees. Nothing is kept open between calls: every
+// operation opens the connections it needs and closes them before it returns.
+//
+// The data folder is always passed in; resolving it (XDG data home joined with the application
+// identifier) is the start-up's business, which then calls init_store once.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/result.h"
+#include "db/records.h"
+#include "db/sqlite.h"
+
+namespace brevanty::db {
+
+// The store's own messages.
+inline constexpr std::string_view invalid_tree_id_message = "Invalid tree ID";
+inline constexpr std::string_view tree_not_found_message = "Tree not found";
+inline constexpr std::string_view enter_tree_name_message = "Enter a tree name";
+inline constexpr std::string_view importing_tree_not_found_message = "Importing tree not found";
+
+// The catalog states of a tree: a usable one, or one an import or a restore is still filling
+// (not listed, removed at the next start).
+enum class TreeState { Ready, Importing };
+std::string_view tree_state_text(TreeState state);
+
+// The folder of all trees, D/trees.
+std::filesystem::path trees_folder(const std::filesystem::path& data_dir);
+
+// Prepares the store at start-up: creates D with its missing parents, creates or upgrades the
+// catalog, and removes every tree still in the importing state (its folder, then its row).
+// A row whose id is not a UUID is removed from the catalog without touching the disk.
+// Answers D, which the start-up registers as the store state.
+Result<std::filesystem::path> init_store(const std::filesystem::path& data_dir);
+
+// Opens D/catalog.sqlite with the store's connection settings and ensures its schema
+// (the `state` column of older catalogs, the `last_opened_tree_id` row).
+Result<Connection> open_catalog(const std::filesystem::path& data_dir);
+
+// Checks a tree id and answers its folder D/trees/<id>: the id must be a UUID text
+// ("Invalid tree ID") and the catalog must hold exactly that text in any state ("Tree not found").
+// Neither creates nor checks the folder.
+Result<std::filesystem::path> resolve_tree_folder(const std::filesystem::path& data_dir, std::string_view tree_id);
+
+// The ready trees, newest first, each with the number of its people. A tree whose database file
+// was removed outside the program is listed with no people, so the user can still see and
+// delete it.
+Result<std::vector<TreeSummary>> list_catalog_trees(const std::filesystem::path& data_dir);
+
+// Stores the trimmed name ("Enter a tree name" when blank) and logs "Renamed tree" in the tree.
+Status rename_tree_in_catalog(const std::filesystem::path& data_dir, std::string_view tree_id, std::string_view name);
+
+// Removes the tree folder with everything in it (a folder already gone is fine), the catalog
+// row, and the last opened tree when it is this one.
+Status remove_tree_from_store(const std::filesystem::path& data_dir, std::string_view tree_id);
+
+// Ends an import or restore: importing becomes ready ("Importing tree not found" otherwise).
+Status mark_tree_ready(const std::filesystem::path& data_dir, std::string_view tree_id);
+
+// The tree the user last opened, when it is still a ready tree; a stale value is cleared.
+Result<std::optional<std::string>> read_last_opened_tree(const std::filesystem::path& data_dir);
+
+// Remembers the tree the user opened (a tree in any state).
+Status store_last_opened_tree(const std::filesystem::path& data_dir, std::string_view tree_id);
+
+}  // namespace brevanty::db

@@ -1,0 +1,40 @@
+// Tree databases: creating a tree (folder, media folder, schema, catalog row, first change
+// entry) and the one open step through which every operation reaches a tree.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/result.h"
+#include "db/records.h"
+#include "db/sqlite.h"
+#include "db/store.h"
+
+namespace brevanty::db {
+
+// The tree schema, run once when a tree is created. Every statement is IF NOT EXISTS or
+// OR IGNORE, so running it again changes nothing.
+const std::string& tree_schema_script();
+
+// The database file and the media folder inside a tree folder.
+inline constexpr std::string_view tree_database_file_name = "tree.sqlite";
+inline constexpr std::string_view media_folder_name = "media";
+
+// Creates a tree named by the trimmed name ("Enter a tree name" when blank, before anything is
+// created): D/trees/<new id>/media, tree.sqlite with the schema, the catalog row in the given
+// state, and the change "Created tree", which raises the revision from 0 to 1. Steps that
+// succeeded before a failure are not undone.
+Result<TreeSummary> create_tree_database(const std::filesystem::path& data_dir, std::string_view name, TreeState state);
+
+// Opens a tree: checks the id (resolve_tree_folder's messages), opens the existing tree.sqlite
+// (a missing file fails; none is created), upgrades an older schema in place and back-fills
+// change subjects. The caller owns the connection; it closes when the value goes.
+Result<Connection> open_tree_db(const std::filesystem::path& data_dir, std::string_view tree_id);
+
+namespace detail {
+// The open step after the id check, for a folder already resolved. Use open_tree_db instead.
+Result<Connection> open_tree_folder(const std::filesystem::path& folder);
+}  // namespace detail
+
+}  // namespace brevanty::db

@@ -1,0 +1,133 @@
+// The offline gazetteer: the read-only place index, the one normalisation of place texts,
+// exact and prefix look-up, hierarchy labels and the search offered as the user types.
+//
+// The gazetteer file has the tables `places` (id, level, name, country_code, admin1_code,
+// longitude, latitude, parent_id) and `place_names` (place_id, normalized). A country's id is
+// "country:" followed by its code. Anything else in the file is optional: the search index
+// tables written by `write_gazetteer_search_index` only make the prefix search fast.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/json.h"
+#include "core/result.h"
+
+namespace brevanty {
+
+// One gazetteer place as the place operations hold it; never sent to the front end as such.
+struct GazetteerPlace {
+    std::string id;
+    std::string level;
+    std::string name;
+    std::string country_code;
+    std::optional<std::string> admin1_code;
+    double longitude = 0;
+    double latitude = 0;
+    std::string label;  // empty when read; the hierarchy label once filled
+    bool operator==(const GazetteerPlace&) const = default;
+};
+
+// One result of the gazetteer search, as sent to the front end.
+struct GazetteerHit {
+    std::string id;
+    std::string name;
+    std::string label;
+    std::string level;
+    std::string country_code;
+    double longitude = 0;
+    double latitude = 0;
+    bool operator==(const GazetteerHit&) const = default;
+};
+
+// Rank of a level text: locality 4, county 3, region 2, country 1, anything else 0.
+int level_rank(std::string_view level);
+// The highest rank in the list, 0 for none.
+int place_level(const std::vector<GazetteerPlace>& places);
+
+// Lower-cased runs of alphanumeric characters joined by single spaces; everything else
+// (punctuation, symbols, marks that are not alphabetic) separates words. No Unicode
+// normalisation form is applied and no diacritic removed.
+std::string normalize_place_text(std::string_view text);
+// The non-empty normalised pieces between commas, in order.
+std::vector<std::string> split_place_text_parts(std::string_view text);
+
+// A read-only connection to the gazetteer, owned by one operation and closed when it ends.
+class GazetteerConnection {
+public:
+    GazetteerConnection(GazetteerConnection&&) noexcept;
+    GazetteerConnection& operator=(GazetteerConnection&&) noexcept;
+    ~GazetteerConnection();
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    friend Result<GazetteerConnection> open_gazetteer_readonly(const std::filesystem::path& file);
+    explicit GazetteerConnection(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// Opens the file read-only; a missing file is an error and is never created.
+Result<GazetteerConnection> open_gazetteer_readonly(const std::filesystem::path& file);
+
+// Every place that has a name equal to the normalised text (database order, each place once).
+Result<std::vector<GazetteerPlace>> query_places_by_normalized_name(GazetteerConnection& gazetteer,
+                                                                    std::string_view normalized);
+// The place with exactly this id, if any.
+Result<std::optional<GazetteerPlace>> query_place_by_id(GazetteerConnection& gazetteer, std::string_view id);
+
+// The place's name followed by the names of its enclosing places ("Springfield, Sangamon County,
+// Illinois, United States"), a name equal to one already listed left out, cycles cut.
+Result<std::string> gazetteer_place_label(GazetteerConnection& gazetteer, const GazetteerPlace& place);
+
+inline constexpr std::size_t gazetteer_search_limit = 12;
+
+// The body of `search_gazetteer`: at most 12 places with a name that begins with the normalised
+// query; places with a name equal to the query first, then localities, then by name (byte
+// order), then by id. A query shorter than 2 bytes once normalised answers nothing and the
+// gazetteer is not opened.
+Result<std::vector<GazetteerHit>> search_gazetteer_places(const std::filesystem::path& gazetteer,
+                                                          std::string_view query);
+
+// Sizes of the prefix search index. A prefix whose names fill more than `hot_prefix_rows` rows
+// gets its first `hot_list_length` places stored, so no search reads more rows than that.
+struct GazetteerSearchIndexOptions {
+    std::size_t hot_prefix_rows = 1000;
+    std::size_t hot_list_length = 64;
+};
+
+// (Re)writes the search index tables of a gazetteer from its `places` and `place_names`.
+Status write_gazetteer_search_index(const std::filesystem::path& gazetteer,
+                                    const GazetteerSearchIndexOptions& options = {});
+
+namespace detail {
+// The same search by a scan of every name, as used for a gazetteer without the index.
+Result<std::vector<GazetteerHit>> search_gazetteer_by_scan(const std::filesystem::path& gazetteer,
+                                                           std::string_view query);
+}  // namespace detail
+
+}  // namespace brevanty
+
+namespace brevanty::json {
+
+template <>
+struct Record<GazetteerHit> {
+    static constexpr std::string_view name = "GazetteerHit";
+    static constexpr auto fields = std::tuple{
+        field("id", &GazetteerHit::id),
+        field("name", &GazetteerHit::name),
+        field("label", &GazetteerHit::label),
+        field("level", &GazetteerHit::level),
+        field("countryCode", &GazetteerHit::country_code),
+        field("longitude", &GazetteerHit::longitude),
+        field("latitude", &GazetteerHit::latitude),
+    };
+};
+
+}  // namespace brevanty::json

@@ -1,0 +1,108 @@
+#include "places/place_candidates.h"
+
+#include <algorithm>
+#include <set>
+
+namespace brevanty {
+
+namespace {
+
+// The places a text stands for: every part is looked up exactly; regions, counties and
+// countries among the results give the countries of the context; only the most specific places
+// of a context country are kept, sorted by id, each once.
+Result<std::vector<GazetteerPlace>> compute_match_set(GazetteerConnection& gazetteer,
+                                                      const std::vector<std::string>& parts) {
+    std::vector<GazetteerPlace> found;
+    std::set<std::string> context;
+    for (const auto& part : parts) {
+        for (auto& place : BV_TRY(query_places_by_normalized_name(gazetteer, part))) {
+            if (place.level == "region" || place.level == "county" || place.level == "country")
+                context.insert(place.country_code);
+            found.push_back(std::move(place));
+        }
+    }
+    int best = place_level(found);
+    std::vector<GazetteerPlace> kept;
+    for (auto& place : found) {
+        if (level_rank(place.level) != best) continue;
+        if (!context.empty() && !context.contains(place.country_code)) continue;
+        kept.push_back(std::move(place));
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const GazetteerPlace& a, const GazetteerPlace& b) { return a.id < b.id; });
+    kept.erase(std::unique(kept.begin(), kept.end(),
+                           [](const GazetteerPlace& a, const GazetteerPlace& b) { return a.id == b.id; }),
+               kept.end());
+    return kept;
+}
+
+std::string name_at_level(const GazetteerPlace& place, std::string_view level) {
+    return place.level == level ? place.name : std::string();
+}
+
+// The text after the label's last ", ", or the whole label.
+std::string country_of_label(const std::string& label) {
+    auto comma = label.rfind(", ");
+    return comma == std::string::npos ? label : label.substr(comma + 2);
+}
+
+Result<GazetteerPlace> with_label(GazetteerConnection& gazetteer, GazetteerPlace place) {
+    place.label = BV_TRY(gazetteer_place_label(gazetteer, place));
+    return place;
+}
+
+}  // namespace
+
+Result<PlaceCandidate> build_offline_place_candidate(GazetteerConnection& gazetteer, const GazetteerPlace& place,
+                                                     std::string_view confidence, std::string_view rationale) {
+    auto label = BV_TRY(gazetteer_place_label(gazetteer, place));
+    PlaceCandidate candidate{
+        .id = place.id,
+        .label = label,
+        .locality = name_at_level(place, "locality"),
+        .county = name_at_level(place, "county"),
+        .region = name_at_level(place, "region"),
+        .country = country_of_label(label),
+        .country_code = place.country_code,
+        .latitude = place.latitude,
+        .longitude = place.longitude,
+        .source = std::string(offline_candidate_source),
+        .confidence = std::string(confidence),
+        .rationale = std::string(rationale),
+        .alternatives = {},
+        .requires_confirmation = confidence != "high",
+    };
+    return candidate;
+}
+
+Result<std::vector<PlaceCandidate>> match_place_candidates(const std::filesystem::path& file,
+                                                           std::string_view place_text) {
+    auto gazetteer = BV_TRY(open_gazetteer_readonly(file));
+    auto places = BV_TRY(compute_match_set(gazetteer, split_place_text_parts(place_text)));
+    bool single = places.size() == 1;
+    auto confidence = single ? std::string_view("high") : std::string_view("medium");
+    auto rationale = single ? single_match_rationale : several_matches_rationale;
+    std::vector<PlaceCandidate> candidates;
+    candidates.reserve(places.size());
+    for (const auto& place : places)
+        candidates.push_back(BV_TRY(build_offline_place_candidate(gazetteer, place, confidence, rationale)));
+    return candidates;
+}
+
+Result<std::optional<GazetteerPlace>> resolve_map_place(const std::filesystem::path& file,
+                                                        std::string_view place_text,
+                                                        const std::optional<std::string>& gazetteer_id) {
+    auto gazetteer = BV_TRY(open_gazetteer_readonly(file));
+    if (gazetteer_id) {
+        auto id = gazetteer_id->size() == 2 ? "country:" + *gazetteer_id : *gazetteer_id;
+        if (auto place = BV_TRY(query_place_by_id(gazetteer, id)))
+            return std::optional<GazetteerPlace>(BV_TRY(with_label(gazetteer, std::move(*place))));
+    }
+    auto parts = split_place_text_parts(place_text);
+    if (parts.empty()) return std::optional<GazetteerPlace>();
+    auto places = BV_TRY(compute_match_set(gazetteer, parts));
+    if (places.size() != 1) return std::optional<GazetteerPlace>();
+    return std::optional<GazetteerPlace>(BV_TRY(with_label(gazetteer, std::move(places.front()))));
+}
+
+}  // namespace brevanty

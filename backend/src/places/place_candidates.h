@@ -1,0 +1,80 @@
+// Offline matching of a fact's place text against the gazetteer: the candidates offered for
+// review, and the resolution of a text (or a chosen gazetteer id) to at most one map place.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/json.h"
+#include "core/result.h"
+#include "places/gazetteer.h"
+
+namespace brevanty {
+
+// One proposed resolution of a recorded place: offline, from the local model, or by hand.
+struct PlaceCandidate {
+    std::string id;
+    std::string label;
+    std::string locality;
+    std::string county;
+    std::string region;
+    std::string country;
+    std::string country_code;
+    double latitude = 0;
+    double longitude = 0;
+    std::string source;
+    std::string confidence;
+    std::string rationale;
+    std::vector<std::string> alternatives;
+    bool requires_confirmation = false;
+    bool operator==(const PlaceCandidate&) const = default;
+};
+
+inline constexpr std::string_view offline_candidate_source = "offline";
+inline constexpr std::string_view single_match_rationale = "Exact offline gazetteer match";
+inline constexpr std::string_view several_matches_rationale = "Multiple offline gazetteer matches need context";
+
+// Candidates for a place text, sorted by id; "high" confidence when exactly one place matches,
+// "medium" for every candidate otherwise. No part, no match: an empty list.
+Result<std::vector<PlaceCandidate>> match_place_candidates(const std::filesystem::path& gazetteer,
+                                                           std::string_view place_text);
+
+// The one labelled place a text stands for on the map. A gazetteer id that names a place wins
+// (a 2-byte id is a country code); otherwise the text must match exactly one place.
+Result<std::optional<GazetteerPlace>> resolve_map_place(const std::filesystem::path& gazetteer,
+                                                        std::string_view place_text,
+                                                        const std::optional<std::string>& gazetteer_id);
+
+// The candidate record of one place, with its label computed on the given connection.
+Result<PlaceCandidate> build_offline_place_candidate(GazetteerConnection& gazetteer, const GazetteerPlace& place,
+                                                     std::string_view confidence, std::string_view rationale);
+
+}  // namespace brevanty
+
+namespace brevanty::json {
+
+template <>
+struct Record<PlaceCandidate> {
+    static constexpr std::string_view name = "PlaceCandidate";
+    static constexpr auto fields = std::tuple{
+        field("id", &PlaceCandidate::id),
+        field("label", &PlaceCandidate::label),
+        field("locality", &PlaceCandidate::locality),
+        field("county", &PlaceCandidate::county),
+        field("region", &PlaceCandidate::region),
+        field("country", &PlaceCandidate::country),
+        field("countryCode", &PlaceCandidate::country_code),
+        field("latitude", &PlaceCandidate::latitude),
+        field("longitude", &PlaceCandidate::longitude),
+        field("source", &PlaceCandidate::source),
+        field("confidence", &PlaceCandidate::confidence),
+        field("rationale", &PlaceCandidate::rationale),
+        field("alternatives", &PlaceCandidate::alternatives),
+        field("requiresConfirmation", &PlaceCandidate::requires_confirmation),
+    };
+};
+
+}  // namespace brevanty::json

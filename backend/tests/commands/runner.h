@@ -1,0 +1,76 @@
+// Runs build/bin/brevanty-invoke in a temporary folder of its own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+namespace brevanty::commands::testing {
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+inline std::string read_file(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline std::string shell_quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'') out += "'\\''";
+        else out.push_back(c);
+    }
+    return out + "'";
+}
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "brevanty-invoke-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        data_dir = root / "data";
+        gazetteer = root / "gazetteer.sqlite";
+        std::ofstream(gazetteer) << "";
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+
+    // Runs the runner with these arguments (and this standard input).
+    RunResult run(const std::vector<std::string>& args, const std::string& input = "") {
+        std::ofstream(root / "stdin") << input;
+        std::string command = shell_quoted(std::string(BREVANTY_BIN_DIR) + "/brevanty-invoke");
+        for (const auto& arg : args) command += " " + shell_quoted(arg);
+        command += " <" + shell_quoted((root / "stdin").string()) + " >" + shell_quoted((root / "stdout").string()) +
+                   " 2>" + shell_quoted((root / "stderr").string());
+        int raw = std::system(command.c_str());
+        RunResult result;
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.out = read_file(root / "stdout");
+        result.err = read_file(root / "stderr");
+        return result;
+    }
+
+    // One call with the test's data folder and gazetteer.
+    RunResult invoke(const std::string& command, const std::string& args_json = "{}") {
+        return run({"--data-dir", data_dir.string(), "--gazetteer", gazetteer.string(), command, args_json});
+    }
+
+    std::filesystem::path root;
+    std::filesystem::path data_dir;
+    std::filesystem::path gazetteer;
+};
+
+}  // namespace brevanty::commands::testing

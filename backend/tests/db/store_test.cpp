@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "core/ids.h"
+#include "db/change_log.h"
+#include "db/store.h"
+#include "db/tree_db.h"
+#include "support.h"
+
+using namespace brevanty;
+using namespace brevanty::db;
+using test_support::error_of;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Store : public ::testing::Test {
+protected:
+    fs::path data() const { return dir_.path() / "data"; }
+
+    void SetUp() override { ASSERT_TRUE(init_store(data())); }
+
+    TreeSummary create(std::string_view name, TreeState state = TreeState::Ready) {
+        auto tree = create_tree_database(data(), name, state);
+        EXPECT_TRUE(tree) << error_of(tree);
+        return tree.value_or(TreeSummary{});
+    }
+
+    Connection catalog() { return open_catalog(data()).value(); }
+
+    std::string last_opened_value() {
+        return catalog().query_value<std::string>("SELECT value FROM catalog_meta WHERE key='last_opened_tree_id'").value();
+    }
+
+    void add_people(const TreeSummary& tree, int count) {
+        Connection conn = open_tree_db(data(), tree.id).value();
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(conn.execute("INSERT INTO people(id,name) VALUES(?1,?2)", new_record_id(), "P"));
+    }
+
+    std::vector<std::string> listed_names() {
+        std::vector<std::string> names;
+        auto trees = list_catalog_trees(data());
+        EXPECT_TRUE(trees) << error_of(trees);
+        for (const auto& tree : trees.value_or(std::vector<TreeSummary>{})) names.push_back(tree.name);
+        return names;
+    }
+
+    fs::path folder_of(const TreeSummary& tree) const { return data() / "trees" / tree.id; }
+
+private:
+    test_support::TempDir dir_;
+};
+
+// Suites are named so that the store's tests are found together.
+using store_catalog = Store;
+
+}  // namespace
+
+TEST_F(store_catalog, StartsWithAnEmptyCatalog) {
+    EXPECT_TRUE(fs::exists(data() / "catalog.sqlite"));
+    EXPECT_EQ(list_catalog_trees(data()).value(), std::vector<TreeSummary>{});
+    EXPECT_EQ(read_last_opened_tree(data()).value(), std::nullopt);
+    EXPECT_EQ(last_opened_value(), "");
+}
+
+TEST_F(store_catalog, TreeIdsAreCheckedBeforeAnythingIsTouched) {
+    TreeSummary tree = create("Smith");
+    std::string upper = tree.id;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string digits = tree.id;
+    std::erase(digits, '-');
+    struct Case {
+        std::string id;
+        std::string_view message;
+    };
+    const Case ids[] = {
+        {"../" + tree.id, invalid_tree_id_message},
+        {"", invalid_tree_id_message},
+        {tree.id.substr(1), invalid_tree_id_message},
+        {tree.id + "/..", invalid_tree_id_message},
+        {"not a uuid", invalid_tree_id_message},
+        // Accepted forms of a UUID, but the catalog holds only the lower-case hyphenated text.
+        {"{" + tree.id + "}", tree_not_found_message},
+        {"URN:uuid:" + tree.id, tree_not_found_message},
+        {digits, tree_not_found_message},
+        {upper, tree_not_found_message},
+        {new_record_id(), tree_not_found_message},
+    };
+    using Operation = std::function<std::string(const std::string&)>;
+    const std::pair<std::string_view, Operation> operations[] = {
+        {"resolve", [&](const std::string& id) { return error_of(resolve_tree_folder(data(), id)); }},
+        {"open", [&](const std::string& id) { return error_of(open_tree_db(data(), id)); }},
+        {"rename", [&](const std::string& id) { return error_of(rename_tree_in_catalog(data(), id, "  ")); }},
+        {"delete", [&](const std::string& id) { return error_of(remove_tree_from_store(data(), id)); }},
+        {"last opened", [&](const std::string& id) { return error_of(store_last_opened_tree(data(), id)); }},
+        {"history", [&](const std::string& id) { return error_of(list_tree_changes(data(), id)); }},
+    };
+    for (const auto& [name, operation] : operations)
+        for (const auto& c : ids) EXPECT_EQ(operation(c.id), c.message) << name << " " << c.id;
+
+    EXPECT_EQ(resolve_tree_folder(data(), tree.id).value(), folder_of(tree));
+    EXPECT_EQ(listed_names(), std::vector<std::string>{"Smith"});
+}
+
+TEST_F(store_catalog, CreatesATreeWithItsFolderSchemaAndFirstChange) {
+    EXPECT_EQ(error_of(create_tree_database(data(), " \t\u3000 ", TreeState::Ready)), enter_tree_name_message);
+    EXPECT_FALSE(fs::exists(data() / "trees"));
+
+    TreeSummary tree = create("  Smith family \n");
+    EXPECT_EQ(tree.name, "Smith family");
+    EXPECT_EQ(tree.people_count, 0);
+    EXPECT_EQ(tree.id.size(), 36u);
+    EXPECT_TRUE(fs::is_regular_file(folder_of(tree) / "tree.sqlite"));
+    EXPECT_TRUE(fs::is_directory(folder_of(tree) / "media"));
+    EXPECT_TRUE(fs::is_empty(folder_of(tree) / "media"));
+
+    auto row = catalog().prepare("SELECT name,created_at,state FROM trees WHERE id=?1").value();
+    ASSERT_TRUE(row.bind(1, tree.id));
+    ASSERT_EQ(row.step(), true);
+    EXPECT_EQ(row.get<std::string>(0), "Smith family");
+    EXPECT_EQ(row.get<std::string>(1), tree.created_at);
+    EXPECT_EQ(row.get<std::string>(2), "ready");
+
+    Connection conn = open_tree_db(data(), tree.id).value();
+    EXPECT_EQ(read_tree_revision(conn), 1);
+    EXPECT_EQ(conn.query_value<std::string>("SELECT value FROM meta WHERE key='home_person_id'"), "");
+
+    // Names need not be unique.
+    TreeSummary twin = create("Smith family");
+    EXPECT_NE(twin.id, tree.id);
+    EXPECT_EQ(listed_names(), (std::vector<std::string>{"Smith family", "Smith family"}));
+}
+
+TEST_F(store_catalog, ListsReadyTreesNewestFirstWithPeopleCounts) {
+    TreeSummary older = create("Older");
+    TreeSummary newer = create("Newer");
+    add_people(older, 3);
+    ASSERT_TRUE(catalog().execute("UPDATE trees SET created_at='2001-01-01T00:00:00+00:00' WHERE id=?1", older.id));
+    create("Being imported", TreeState::Importing);
+
+    auto trees = list_catalog_trees(data());
+    ASSERT_TRUE(trees) << error_of(trees);
+    ASSERT_EQ(trees->size(), 2u);
+    EXPECT_EQ((*trees)[0], newer);
+    EXPECT_EQ((*trees)[1], (TreeSummary{older.id, "Older", "2001-01-01T00:00:00+00:00", 3}));
+}
+
+TEST_F(store_catalog, ImportingTreesAreHiddenUntilReady) {
+    TreeSummary tree = create("Import", TreeState::Importing);
+    EXPECT_EQ(listed_names(), std::vector<std::string>{});
+    // Still reachable by id: resolved, renamed and stored as last opened.
+    EXPECT_TRUE(resolve_tree_folder(data(), tree.id));
+    EXPECT_TRUE(rename_tree_in_catalog(data(), tree.id, "Imported"));
+    EXPECT_TRUE(store_last_opened_tree(data(), tree.id));
+    // Not ready yet: the last opened tree reads as none and the stale value is cleared.
+    EXPECT_EQ(read_last_opened_tree(data()).value(), std::nullopt);
+    EXPECT_EQ(last_opened_value(), "");
+
+    EXPECT_TRUE(mark_tree_ready(data(), tree.id));
+    EXPECT_EQ(listed_names(), std::vector<std::string>{"Imported"});
+    EXPECT_EQ(error_of(mark_tree_ready(data(), tree.id)), importing_tree_not_found_message);
+    EXPECT_EQ(error_of(mark_tree_ready(data(), new_record_id())), importing_tree_not_found_message);
+}
+
+TEST_F(store_catalog, RenameStoresTheTrimmedNameAndLogsIt) {
+    TreeSummary tree = create("Old");
+    EXPECT_EQ(error_of(rename_tree_in_catalog(data(), tree.id, " \n ")), enter_tree_name_message);
+    EXPECT_EQ(error_of(rename_tree_in_catalog(data(), "bad id", " \n ")), invalid_tree_id_message);
+    ASSERT_TRUE(rename_tree_in_catalog(data(), tree.id, "  New name  "));
+    EXPECT_EQ(listed_names(), std::vector<std::string>{"New name"});
+
+    auto history = list_tree_changes(data(), tree.id).value();
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[0].summary, "Renamed tree");
+    EXPECT_EQ(history[0].kind, "manual");
+    EXPECT_EQ(history[0].subjects, (std::vector<ChangeSubject>{{"tree", std::nullopt, "New name", std::nullopt}}));
+    Connection conn = open_tree_db(data(), tree.id).value();
+    EXPECT_EQ(read_tree_revision(conn), 2);
+}
+
+TEST_F(store_catalog, DeleteRemovesFolderRowAndOnlyItsOwnLastOpenedMark) {
+    TreeSummary kept = create("Kept");
+    TreeSummary gone = create("Gone");
+    TreeSummary also_gone = create("Also gone");
+    ASSERT_TRUE(store_last_opened_tree(data(), kept.id));
+    ASSERT_TRUE(remove_tree_from_store(data(), gone.id));
+    EXPECT_FALSE(fs::exists(folder_of(gone)));
+    EXPECT_EQ(error_of(resolve_tree_folder(data(), gone.id)), tree_not_found_message);
+    EXPECT_EQ(read_last_opened_tree(data()).value(), kept.id);
+
+    ASSERT_TRUE(store_last_opened_tree(data(), also_gone.id));
+    ASSERT_TRUE(remove_tree_from_store(data(), also_gone.id));
+    EXPECT_EQ(last_opened_value(), "");
+    EXPECT_EQ(listed_names(), std::vector<std::string>{"Kept"});
+    EXPECT_TRUE(fs::exists(folder_of(kept)));
+}
+
+TEST_F(store_catalog, LastOpenedTree) {
+    TreeSummary tree = create("Smith");
+    ASSERT_TRUE(store_last_opened_tree(data(), tree.id));
+    EXPECT_EQ(read_last_opened_tree(data()).value(), tree.id);
+
+    // A removed settings row is seeded again, empty, by the read's own catalog open.
+    ASSERT_TRUE(catalog().execute("DELETE FROM catalog_meta WHERE key='last_opened_tree_id'"));
+    EXPECT_EQ(read_last_opened_tree(data()).value(), std::nullopt);
+    EXPECT_EQ(last_opened_value(), "");
+
+    // A value naming no tree at all reads as none and is cleared.
+    ASSERT_TRUE(catalog().execute("UPDATE catalog_meta SET value='whatever' WHERE key='last_opened_tree_id'"));
+    EXPECT_EQ(read_last_opened_tree(data()).value(), std::nullopt);
+    EXPECT_EQ(last_opened_value(), "");
+}
+
+// A tree whose files were removed outside the program must not lock the user out of the others.
+TEST_F(store_catalog, TreeWithoutItsFilesStaysListableAndDeletable) {
+    TreeSummary intact = create("Intact");
+    TreeSummary no_database = create("No database");
+    TreeSummary no_folder = create("No folder");
+    add_people(intact, 2);
+    fs::remove(folder_of(no_database) / "tree.sqlite");
+    fs::remove_all(folder_of(no_folder));
+
+    auto trees = list_catalog_trees(data());
+    ASSERT_TRUE(trees) << error_of(trees);
+    ASSERT_EQ(trees->size(), 3u);
+    for (const auto& tree : *trees) EXPECT_EQ(tree.people_count, tree.id == intact.id ? 2 : 0) << tree.name;
+
+    // Opening never leaves an empty database behind where the file went missing.
+    EXPECT_EQ(error_of(open_tree_db(data(), no_database.id)), "unable to open database file");
+    EXPECT_FALSE(fs::exists(folder_of(no_database) / "tree.sqlite"));
+    EXPECT_FALSE(open_tree_db(data(), no_folder.id));
+    EXPECT_FALSE(fs::exists(folder_of(no_folder)));
+
+    ASSERT_TRUE(remove_tree_from_store(data(), no_database.id));
+    ASSERT_TRUE(remove_tree_from_store(data(), no_folder.id));
+    EXPECT_EQ(listed_names(), std::vector<std::string>{"Intact"});
+}
+
+TEST_F(store_catalog, ListingFailsWhenAReadyTreeCannotBeRead) {
+    create("Fine");
+    TreeSummary broken = create("Broken");
+    {
+        Connection conn = open_tree_db(data(), broken.id).value();
+        ASSERT_TRUE(conn.execute_batch("DROP TABLE people;"));
+    }
+    EXPECT_EQ(error_of(list_catalog_trees(data())), "no such table: people");
+}
+
+TEST(store_startup, PurgesTreesLeftImporting) {
+    test_support::TempDir dir;
+    fs::path data = dir.path() / "nested" / "data";
+    ASSERT_EQ(init_store(data).value(), data);
+
+    TreeSummary ready = create_tree_database(data, "Ready", TreeState::Ready).value();
+    TreeSummary with_folder = create_tree_database(data, "Half imported", TreeState::Importing).value();
+    TreeSummary without_folder = create_tree_database(data, "Half restored", TreeState::Importing).value();
+    fs::remove_all(data / "trees" / without_folder.id);
+    // A row whose id is a path: only the row goes, whatever that path names.
+    fs::create_directories(data / "victim");
+    {
+        Connection catalog = open_catalog(data).value();
+        ASSERT_TRUE(catalog.execute("INSERT INTO trees(id,name,created_at,state) VALUES('../victim','x','t','importing')"));
+    }
+
+    ASSERT_EQ(init_store(data).value(), data);
+    Connection catalog = open_catalog(data).value();
+    EXPECT_EQ(catalog.query_value<std::string>("SELECT group_concat(id) FROM trees"), ready.id);
+    EXPECT_FALSE(fs::exists(data / "trees" / with_folder.id));
+    EXPECT_TRUE(fs::exists(data / "trees" / ready.id / "tree.sqlite"));
+    EXPECT_TRUE(fs::exists(data / "victim"));
+}
+
+TEST(store_startup, OlderCatalogGainsTreeStates) {
+    test_support::TempDir dir;
+    {
+        Connection old = open_sqlite_connection(dir.path() / "catalog.sqlite").value();
+        ASSERT_TRUE(old.execute_batch(
+            "CREATE TABLE trees(id TEXT PRIMARY KEY,name TEXT NOT NULL,created_at TEXT NOT NULL);"
+            "CREATE TABLE catalog_meta(key TEXT PRIMARY KEY,value TEXT NOT NULL);"
+            "INSERT INTO trees VALUES('0b7e0a40-8a43-4d54-9a61-93d1f1a5a2b1','Old','2020-01-01T00:00:00+00:00');"));
+    }
+    ASSERT_TRUE(init_store(dir.path()));
+    Connection catalog = open_catalog(dir.path()).value();
+    EXPECT_EQ(catalog.query_value<std::string>("SELECT state FROM trees"), "ready");
+    EXPECT_EQ(catalog.query_value<std::string>("SELECT value FROM catalog_meta WHERE key='last_opened_tree_id'"), "");
+}
+
+TEST(store_startup, FailsWhenTheDataFolderCannotBeMade) {
+    test_support::TempDir dir;
+    {
+        std::ofstream file(dir.path() / "plain-file");
+    }
+    EXPECT_FALSE(init_store(dir.path() / "plain-file" / "data"));
+}

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <set>
+
+#include "places/gazetteer.h"
+#include "places/test_gazetteer.h"
+
+using namespace brevanty;
+using brevanty::testing::TestGazetteer;
+using brevanty::testing::TestPlace;
+
+namespace {
+
+// A small hierarchy with the awkward shapes a label walk meets.
+std::vector<TestPlace> hierarchy() {
+    return {
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.IL", "region", "Illinois", "US", "country:US", {"illinois", "il"}},
+        {"admin2:US.IL.167", "county", "Sangamon County", "US", "admin1:US.IL", {"sangamon county", "sangamon"}},
+        {"geonames:1", "locality", "Springfield", "US", "admin2:US.IL.167", {"springfield"}, -89.64, 39.8, "IL"},
+        {"admin1:US.NY", "region", "New York", "US", "country:US", {"new york"}},
+        {"geonames:2", "locality", "New York", "US", "admin1:US.NY", {"new york", "nyc"}},
+        {"cycle:a", "locality", "Alpha", "XX", "cycle:b", {"alpha"}},
+        {"cycle:b", "region", "Beta", "XX", "cycle:a", {"beta"}},
+        {"orphan", "locality", "Orphan", "XX", "missing", {"orphan"}},
+        {"lake:child", "locality", "Lake", "XX", "lake:parent", {"lake"}},
+        {"lake:parent", "county", "Lake", "XX", "lake:grand", {"lake"}},
+        {"lake:grand", "region", "Shire", "XX", std::nullopt, {"shire"}},
+        {"odd", "hamlet", "Odd", "XX", std::nullopt, {"odd"}},
+    };
+}
+
+GazetteerPlace place_named(GazetteerConnection& gazetteer, const std::string& normalized, const std::string& id) {
+    auto places = query_places_by_normalized_name(gazetteer, normalized);
+    EXPECT_TRUE(places) << places.error().message;
+    for (const auto& place : *places)
+        if (place.id == id) return place;
+    ADD_FAILURE() << "no place " << id << " under " << normalized;
+    return {};
+}
+
+std::vector<std::string> ids_of(const std::vector<GazetteerHit>& hits) {
+    std::vector<std::string> ids;
+    for (const auto& hit : hits) ids.push_back(hit.id);
+    return ids;
+}
+
+}  // namespace
+
+TEST(GazetteerLevels, RanksAndHighestRank) {
+    EXPECT_EQ(level_rank("locality"), 4);
+    EXPECT_EQ(level_rank("county"), 3);
+    EXPECT_EQ(level_rank("region"), 2);
+    EXPECT_EQ(level_rank("country"), 1);
+    EXPECT_EQ(level_rank("Locality"), 0);
+    EXPECT_EQ(level_rank("hamlet"), 0);
+    EXPECT_EQ(place_level({}), 0);
+    GazetteerPlace odd{.level = "hamlet"}, country{.level = "country"}, county{.level = "county"};
+    EXPECT_EQ(place_level({odd}), 0);
+    EXPECT_EQ(place_level({odd, country}), 1);
+    EXPECT_EQ(place_level({country, county, odd}), 3);
+}
+
+TEST(GazetteerOpen, MissingFileFailsAndIsNotCreated) {
+    brevanty::testing::TempFolder folder;
+    auto file = folder.path() / "gazetteer.sqlite";
+    auto opened = open_gazetteer_readonly(file);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().message, "unable to open database file");
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(GazetteerOpen, NotADatabaseFailsAtTheFirstQuery) {
+    brevanty::testing::TempFolder folder;
+    auto file = folder.path() / "gazetteer.sqlite";
+    std::ofstream(file) << std::string(4096, 'x');
+    auto gazetteer = open_gazetteer_readonly(file);
+    ASSERT_TRUE(gazetteer) << gazetteer.error().message;
+    auto places = query_places_by_normalized_name(*gazetteer, "paris");
+    ASSERT_FALSE(places);
+    EXPECT_EQ(places.error().message, "file is not a database");
+}
+
+TEST(GazetteerRows, IntegerCoordinatesNullAdmin1AndNullLatitude) {
+    TestGazetteer fixture({});
+    fixture.execute(
+        "INSERT INTO places VALUES('int','locality','Intville','US',NULL,7,8,NULL);"
+        "INSERT INTO places VALUES('a1','locality','Coded','US','IL',1.5,2.5,NULL);"
+        "INSERT INTO places VALUES('nul','locality','Nullton','US',NULL,1.0,NULL,NULL);"
+        "INSERT INTO place_names VALUES('int','intville'),('a1','coded'),('nul','nullton'),('int','shared'),"
+        "('nul','shared');");
+    auto gazetteer = open_gazetteer_readonly(fixture.file());
+    ASSERT_TRUE(gazetteer);
+
+    auto whole = query_places_by_normalized_name(*gazetteer, "intville");
+    ASSERT_TRUE(whole) << whole.error().message;
+    ASSERT_EQ(whole->size(), 1u);
+    EXPECT_EQ(whole->front(), (GazetteerPlace{.id = "int", .level = "locality", .name = "Intville",
+                                              .country_code = "US", .admin1_code = std::nullopt,
+                                              .longitude = 7.0, .latitude = 8.0, .label = ""}));
+    auto coded = query_places_by_normalized_name(*gazetteer, "coded");
+    ASSERT_TRUE(coded);
+    EXPECT_EQ(coded->front().admin1_code, std::optional<std::string>("IL"));
+
+    // One bad row fails the whole query, also when good rows come with it.
+    for (const char* name : {"nullton", "shared"}) {
+        auto failed = query_places_by_normalized_name(*gazetteer, name);
+        ASSERT_FALSE(failed) << name;
+        EXPECT_EQ(failed.error().message, "Invalid column type Null at index: 6, name: latitude");
+    }
+    auto search = search_gazetteer_places(fixture.file(), "null");
+    ASSERT_FALSE(search);
+    EXPECT_EQ(search.error().message, "Invalid column type Null at index: 6, name: latitude");
+}
+
+TEST(GazetteerLookup, ExactNormalizedNamesOnlyAndEachPlaceOnce) {
+    TestGazetteer fixture(hierarchy());
+    // A repeated name row, and a name stored in another form than the normalised one.
+    fixture.execute(
+        "INSERT INTO place_names VALUES('geonames:1','springfield');"
+        "INSERT INTO places VALUES('raw','locality','Capital Town','XX',NULL,1,2,NULL);"
+        "INSERT INTO place_names VALUES('raw','Capital Town');");
+    auto gazetteer = open_gazetteer_readonly(fixture.file());
+    ASSERT_TRUE(gazetteer);
+    auto springfield = query_places_by_normalized_name(*gazetteer, "springfield");
+    ASSERT_TRUE(springfield);
+    ASSERT_EQ(springfield->size(), 1u);
+    EXPECT_EQ(springfield->front().id, "geonames:1");
+    EXPECT_EQ(springfield->front().label, "");
+
+    auto new_york = query_places_by_normalized_name(*gazetteer, "new york");
+    ASSERT_TRUE(new_york);
+    std::set<std::string> ids;
+    for (const auto& place : *new_york) ids.insert(place.id);
+    EXPECT_EQ(ids, (std::set<std::string>{"admin1:US.NY", "geonames:2"}));
+
+    for (const char* absent : {"capital town", "springfiel", "springfield il", ""}) {
+        auto none = query_places_by_normalized_name(*gazetteer, absent);
+        ASSERT_TRUE(none);
+        EXPECT_TRUE(none->empty()) << absent;
+    }
+}
+
+TEST(GazetteerLabel, WalksParentsSkippingRepeatsAndCycles) {
+    TestGazetteer fixture(hierarchy());
+    auto gazetteer = open_gazetteer_readonly(fixture.file());
+    ASSERT_TRUE(gazetteer);
+    struct Case {
+        const char* name;
+        const char* id;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"springfield", "geonames:1", "Springfield, Sangamon County, Illinois, United States"},
+        {"sangamon", "admin2:US.IL.167", "Sangamon County, Illinois, United States"},
+        {"new york", "geonames:2", "New York, United States"},   // the region's repeated name left out
+        {"usa", "country:US", "United States"},
+        {"alpha", "cycle:a", "Alpha, Beta"},                     // A -> B -> A stops
+        {"orphan", "orphan", "Orphan"},                          // parent id with no row
+        {"lake", "lake:child", "Lake, Shire"},                   // same-named parent, then grandparent
+    };
+    for (const auto& c : cases) {
+        auto place = place_named(*gazetteer, c.name, c.id);
+        auto label = gazetteer_place_label(*gazetteer, place);
+        ASSERT_TRUE(label) << label.error().message;
+        EXPECT_EQ(*label, c.label) << c.id;
+    }
+    // A place given by id alone (no row) is labelled with its own name.
+    auto label = gazetteer_place_label(*gazetteer, GazetteerPlace{.id = "nowhere", .name = "Nowhere"});
+    ASSERT_TRUE(label);
+    EXPECT_EQ(*label, "Nowhere");
+}
+
+TEST(GazetteerSearch, ShortQueriesAnswerNothingWithoutOpening) {
+    brevanty::testing::TempFolder folder;
+    auto missing = folder.path() / "none.sqlite";
+    for (const char* query : {"a", "", "!!", " A ", "-"}) {
+        auto hits = search_gazetteer_places(missing, query);
+        ASSERT_TRUE(hits) << query;
+        EXPECT_TRUE(hits->empty());
+    }
+    // One letter of two bytes is long enough, so the missing file is opened and fails.
+    auto hits = search_gazetteer_places(missing, "é");
+    ASSERT_FALSE(hits);
+    EXPECT_EQ(hits.error().message, "unable to open database file");
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+class GazetteerSearchOrder : public ::testing::TestWithParam<bool> {
+protected:
+    // Without the index the search scans; with it, it must answer the same.
+    void SetUp() override {
+        if (GetParam()) ASSERT_TRUE(write_gazetteer_search_index(fixture.file(), {.hot_prefix_rows = 2, .hot_list_length = 3}));
+    }
+    TestGazetteer fixture{{
+        {"fr:paris", "locality", "Paris", "FR", std::nullopt, {"paris"}},
+        {"fr:p11", "locality", "Paris 11e Arrondissement", "FR", std::nullopt, {"paris 11e arrondissement"}},
+        {"fr:region", "region", "A Paris Region", "FR", std::nullopt, {"paris region", "a paris region"}},
+        {"fr:parisot", "locality", "Parisot", "FR", std::nullopt, {"parisot"}},
+        // Found first through a longer name, yet it has a name equal to the query.
+        {"fr:zed", "locality", "Zparis", "FR", std::nullopt, {"paris 9e", "paris"}},
+        {"fr:country", "country", "Parisland", "FR", std::nullopt, {"parisland"}},
+    }};
+};
+
+TEST_P(GazetteerSearchOrder, ExactNamesThenLocalitiesThenNames) {
+    auto hits = search_gazetteer_places(fixture.file(), "Paris!");
+    ASSERT_TRUE(hits) << hits.error().message;
+    EXPECT_EQ(ids_of(*hits), (std::vector<std::string>{"fr:paris", "fr:zed", "fr:p11", "fr:parisot", "fr:region",
+                                                       "fr:country"}));
+    auto longer = search_gazetteer_places(fixture.file(), "PARIS 1");
+    ASSERT_TRUE(longer);
+    EXPECT_EQ(ids_of(*longer), std::vector<std::string>{"fr:p11"});
+    auto none = search_gazetteer_places(fixture.file(), "parisx");
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ScanAndIndex, GazetteerSearchOrder, ::testing::Bool());
+
+TEST(GazetteerSearch, AtMostTwelveHitsWithLabelsAndJson) {
+    auto places = hierarchy();
+    for (int i = 1; i <= 15; ++i) {
+        auto name = "Town " + std::string(i < 10 ? "0" : "") + std::to_string(i);
+        places.push_back({"town:" + std::to_string(i), "locality", name, "US", "admin1:US.IL", {normalize_place_text(name)}});
+    }
+    TestGazetteer fixture(places);
+    auto hits = search_gazetteer_places(fixture.file(), "town");
+    ASSERT_TRUE(hits) << hits.error().message;
+    ASSERT_EQ(hits->size(), 12u);
+    EXPECT_EQ(hits->front().name, "Town 01");
+    EXPECT_EQ(hits->back().name, "Town 12");
+    EXPECT_EQ(hits->front().label, "Town 01, Illinois, United States");
+
+    auto spring = search_gazetteer_places(fixture.file(), "Spring");
+    ASSERT_TRUE(spring);
+    ASSERT_EQ(spring->size(), 1u);
+    EXPECT_EQ(json::to_json(*spring),
+              R"([{"id":"geonames:1","name":"Springfield","label":"Springfield, Sangamon County, Illinois, )"
+              R"(United States","level":"locality","countryCode":"US","longitude":-89.64,"latitude":39.8}])");
+}
+
+// The index must answer exactly what the scan answers, for every prefix of every name, whatever
+// its sizes: lists cut short, exact names that crowd a list, prefixes inside multi-byte letters.
+TEST(GazetteerSearchIndex, AnswersWhatTheScanAnswers) {
+    std::mt19937 random(7);
+    const std::vector<std::string> syllables{"sa", "san", "ta", "é", "ö", "σ", "a", "n", " "};
+    const std::vector<std::string> levels{"locality", "region", "county", "country", "hamlet"};
+    std::vector<TestPlace> places;
+    std::set<std::string> prefixes;
+    for (int i = 0; i < 160; ++i) {
+        TestPlace place{"p" + std::to_string(i), levels[random() % levels.size()], "", "XX", std::nullopt, {}};
+        int name_count = 1 + static_cast<int>(random() % 3);
+        for (int n = 0; n < name_count; ++n) {
+            std::string name;
+            int length = 1 + static_cast<int>(random() % 4);
+            for (int k = 0; k < length; ++k) name += syllables[random() % syllables.size()];
+            name = normalize_place_text(name);
+            if (name.empty()) continue;
+            place.names.push_back(name);
+            for (std::size_t cut = 1; cut <= name.size(); ++cut) prefixes.insert(name.substr(0, cut));
+        }
+        place.name = "Name " + std::to_string(random() % 40);  // equal names, ordered by id
+        places.push_back(std::move(place));
+    }
+    prefixes.insert("zz");
+    prefixes.insert("sanz");
+
+    for (auto options : {GazetteerSearchIndexOptions{1, 1}, GazetteerSearchIndexOptions{2, 12},
+                         GazetteerSearchIndexOptions{5, 20}, GazetteerSearchIndexOptions{}}) {
+        TestGazetteer fixture(places);
+        ASSERT_TRUE(write_gazetteer_search_index(fixture.file(), options));
+        for (const auto& prefix : prefixes) {
+            auto scanned = detail::search_gazetteer_by_scan(fixture.file(), prefix);
+            auto indexed = search_gazetteer_places(fixture.file(), prefix);
+            ASSERT_TRUE(scanned && indexed) << prefix;
+            EXPECT_EQ(*indexed, *scanned) << "prefix \"" << prefix << "\" rows " << options.hot_prefix_rows
+                                          << " list " << options.hot_list_length;
+        }
+    }
+}

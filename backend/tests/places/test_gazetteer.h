@@ -1,0 +1,52 @@
+// Small gazetteers written by the tests themselves, in a temporary folder.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brevanty::testing {
+
+struct TestPlace {
+    std::string id;
+    std::string level;
+    std::string name;
+    std::string country_code;
+    std::optional<std::string> parent_id;
+    std::vector<std::string> names;  // stored as given: write them normalised
+    double longitude = 1.5;
+    double latitude = 2.5;
+    std::optional<std::string> admin1_code;
+};
+
+// A fresh temporary folder, removed with everything in it at the end of the test.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Writes a gazetteer with exactly the two tables the program reads, no index of its own.
+class TestGazetteer {
+public:
+    explicit TestGazetteer(const std::vector<TestPlace>& places);
+    const std::filesystem::path& file() const { return file_; }
+    // Runs SQL on the file (to add odd rows); fails the test on error.
+    void execute(const std::string& sql) const;
+
+private:
+    void write(const std::vector<TestPlace>& places) const;
+    TempFolder folder_;
+    std::filesystem::path file_;
+};
+
+}  // namespace brevanty::testing
