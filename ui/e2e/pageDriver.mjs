@@ -33,7 +33,7 @@ export class Page {
     await this.driver.wait(
       async () => {
         for (const element of await this.driver.findElements(By.css(css))) {
-          if ((await element.getText().catch(() => "")).includes(text)) {
+          if ((await this.textOf(element).catch(() => "")).includes(text)) {
             found = element;
             return true;
           }
@@ -59,12 +59,27 @@ export class Page {
     await input.sendKeys(text);
   }
 
+  // The rendered text; WebKitWebDriver's own getText misses text beside a masked element.
+  async textOf(element) {
+    return (await this.driver.executeScript("return arguments[0].innerText", element)).trim();
+  }
+
   async texts(css) {
-    return Promise.all((await this.driver.findElements(By.css(css))).map((element) => element.getText()));
+    return Promise.all((await this.driver.findElements(By.css(css))).map((element) => this.textOf(element)));
   }
 
   async treeRow(name) {
     return this.findWithText(".tree-list-row", name);
+  }
+
+  // Back to the tree list with no dialog open, whatever the last step left.
+  async backToTreeList() {
+    if ((await this.driver.findElements(By.css("[role=dialog]"))).length > 0) {
+      await this.driver.actions().sendKeys(Key.ESCAPE).perform();
+      await this.waitGone("[role=dialog]");
+    }
+    await this.click(".sidebar-link");
+    await this.find(".welcome-head");
   }
 
   async screenshot(name) {

@@ -10,6 +10,7 @@ import { AppSession } from "./harness.mjs";
 import { Page, repoRoot } from "./pageDriver.mjs";
 
 const TEST_MS = 120_000;
+const DIALOG_BUTTON = "[role=dialog] button";
 const SAMPLE = path.join(repoRoot, "../shared/data/gedcom/gramps-sample.ged");
 
 describe("trees", { timeout: 600_000 }, () => {
@@ -27,33 +28,46 @@ describe("trees", { timeout: 600_000 }, () => {
     await app?.stop();
   });
 
+  // A failed step leaves a picture of the window beside the others.
+  function step(name, body) {
+    test(name, { timeout: TEST_MS }, async () => {
+      try {
+        await page.backToTreeList();
+        await body();
+      } catch (error) {
+        await page.screenshot(`failed-${name.replace(/\W+/g, "-")}.png`).catch(() => undefined);
+        throw error;
+      }
+    });
+  }
+
   async function createTree(name) {
     await page.click("button", "Create a tree");
     await page.typeInto("#tree-name", name);
-    await page.click("button", "Create tree");
+    await page.click(DIALOG_BUTTON, "Create tree");
     // A new tree opens at once in the Tree view.
     await page.findWithText(".tree-select", name);
     await page.click(".sidebar-link");
     return page.treeRow(name);
   }
 
-  test("creates, renames and deletes a tree", { timeout: TEST_MS }, async () => {
+  step("creates, renames and deletes a tree", async () => {
     await createTree("Corriden family");
     await page.findWithText(".activity-row.done", "Tree created");
     const row = await page.treeRow("Corriden family");
-    assert.match(await row.getText(), /0 people · Started /);
+    assert.match(await page.textOf(row), /0 people · Started /);
 
     await page.click('[aria-label="Rename Corriden family"]');
     const input = await page.find("#rename-tree");
     assert.equal(await input.getAttribute("value"), "Corriden family");
     await page.typeInto("#rename-tree", "  Corriden line ");
-    await page.click("button", "Rename");
+    await page.click(DIALOG_BUTTON, "Rename");
     await page.treeRow("Corriden line");
     await page.findWithText(".activity-row", "Tree renamed");
 
     await page.click('[aria-label="Delete Corriden line"]');
     await page.findWithText(".dialog-title", "Delete Corriden line?");
-    await page.click("button", "Delete tree");
+    await page.click(DIALOG_BUTTON, "Delete tree");
     await page.findWithText(".activity-row.done", "Tree deleted");
     await page.driver.wait(
       async () => !(await page.texts(".tree-list-row")).some((text) => text.includes("Corriden line")),
@@ -62,7 +76,7 @@ describe("trees", { timeout: 600_000 }, () => {
     );
   });
 
-  test("imports a GEDCOM with a progress row, then lists the tree with 42 people", { timeout: TEST_MS }, async () => {
+  step("imports a GEDCOM with a progress row, then lists the tree with 42 people", async () => {
     // The import is quick: record every line the import row shows while it runs.
     await app.driver.executeScript(`
       window.__importLines = [];
@@ -76,21 +90,21 @@ describe("trees", { timeout: 600_000 }, () => {
     await page.queueDialogAnswer(SAMPLE);
     await page.click("button", "Import GEDCOM");
     const stats = await page.find(".import-stats");
-    await page.driver.wait(async () => (await stats.getText()).includes("42"), 20_000);
-    assert.match((await stats.getText()).replace(/\s+/g, " "), /42 people/);
+    await page.driver.wait(async () => (await page.textOf(stats)).includes("42"), 20_000);
+    assert.match((await page.textOf(stats)).replace(/\s+/g, " "), /42 people/);
     assert.equal(await (await page.find("#import-name")).getAttribute("value"), "gramps-sample");
     await page.typeInto("#import-name", "Gramps sample");
-    await page.click("button", "Import as new tree");
+    await page.click(DIALOG_BUTTON, "Import as new tree");
 
     const done = await page.findWithText(".activity-row.done", "Gramps sample imported");
-    assert.match(await done.getText(), /Your new tree is ready\./);
+    assert.match(await page.textOf(done), /Your new tree is ready\./);
     const lines = await app.driver.executeScript("return window.__importLines");
     assert.ok(
       lines.some((line) => line.startsWith("activity-row running | ") && /Reading GEDCOM|Importing people|Connecting families|Finishing import/.test(line)),
       `no progress row among ${JSON.stringify(lines)}`,
     );
     const row = await page.treeRow("Gramps sample");
-    assert.match(await row.getText(), /42 people · Started /);
+    assert.match(await page.textOf(row), /42 people · Started /);
 
     await page.click(".activity-row.done button", "Open tree");
     await page.findWithText(".tree-select", "Gramps sample");
@@ -98,7 +112,7 @@ describe("trees", { timeout: 600_000 }, () => {
     await page.click(".sidebar-link");
   });
 
-  test("backs a tree up and restores it as a separate tree", { timeout: TEST_MS }, async () => {
+  step("backs a tree up and restores it as a separate tree", async () => {
     await createTree("Hartley Line");
     await page.click(".tree-list-item", "Hartley Line");
     await page.waitGone(".tree-loading");
@@ -120,17 +134,17 @@ describe("trees", { timeout: 600_000 }, () => {
     assert.ok(names.includes("Hartley Line (restored)"), `${names}`);
   });
 
-  test("shows a failing command's message in the error banner", { timeout: TEST_MS }, async () => {
+  step("shows a failing command's message in the error banner", async () => {
     const notGedcom = path.join(app.folder, "notes.ged");
     await writeFile(notGedcom, "these are not records\n");
     await page.queueDialogAnswer(notGedcom);
     await page.click("button", "Import GEDCOM");
     const banner = await page.find(".error-banner");
-    await page.driver.wait(async () => (await banner.getText()).trim() !== "", 20_000);
-    assert.equal((await banner.getText()).trim(), "Not a complete GEDCOM: HEAD or TRLR is missing");
-    const importButton = await page.findWithText("button", "Import as new tree");
+    await page.driver.wait(async () => await page.textOf(banner) !== "", 20_000);
+    assert.equal(await page.textOf(banner), "Not a complete GEDCOM: HEAD or TRLR is missing");
+    const importButton = await page.findWithText(DIALOG_BUTTON, "Import as new tree");
     assert.equal(await importButton.isEnabled(), false);
-    await page.click("button", "Cancel");
+    await page.click(DIALOG_BUTTON, "Cancel");
 
     // A tree removed behind the page's back: renaming it fails with the back end's message.
     await createTree("Vanishing");
@@ -138,17 +152,18 @@ describe("trees", { timeout: 600_000 }, () => {
     await page.command("delete_tree", { treeId: gone.id });
     await page.click('[aria-label="Rename Vanishing"]');
     await page.typeInto("#rename-tree", "Still here");
-    await page.click("button", "Rename");
+    await page.click(DIALOG_BUTTON, "Rename");
     await page.findWithText(".activity-row.error", "Tree renamed failed");
-    assert.equal((await (await page.find(".error-banner")).getText()).trim(), "Tree not found");
+    assert.equal(await page.textOf(await page.find(".error-banner")), "Tree not found");
     await page.click('[aria-label="Dismiss error"]');
     await page.waitGone(".error-banner");
   });
 
-  test("draws the tree list in the light and the dark theme", { timeout: TEST_MS }, async () => {
+  step("draws the tree list in the light and the dark theme", async () => {
     await page.find(".tree-list");
     for (const dismiss of await app.driver.findElements({ css: ".activity-row.error .activity-dismiss" })) await dismiss.click();
     await page.waitGone(".activity-row");
+    for (const dismiss of await app.driver.findElements({ css: '[aria-label="Dismiss error"]' })) await dismiss.click();
     await page.driver.wait(async () => (await page.texts(".toast")).length === 0, 20_000);
     const root = async () => app.driver.executeScript("return document.documentElement.getAttribute('data-theme')");
     assert.equal(await root(), "light");
@@ -156,6 +171,8 @@ describe("trees", { timeout: 600_000 }, () => {
 
     await page.click(".theme-toggle");
     assert.equal(await root(), "dark");
+    // Buttons ease their colours over a short moment.
+    await new Promise((resolve) => setTimeout(resolve, 500));
     const rowColour = await app.driver.executeScript(
       "return getComputedStyle(document.querySelector('.tree-list-item')).backgroundColor",
     );
