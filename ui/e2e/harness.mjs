@@ -120,12 +120,16 @@ export class AppSession {
 
   // Ends the session, then the driver and any app it started that is still running.
   async stop() {
-    if (this.driver) await withTimeout(this.driver.quit(), 10_000, "Ending the WebDriver session").catch(() => {});
+    const session = this.driver;
+    this.driver = undefined;
+    if (session) await withTimeout(session.quit(), 10_000, "Ending the WebDriver session").catch(() => {});
     const driver = this.driverProcess;
+    this.driverProcess = undefined;
     if (driver && driver.exitCode === null) {
       const apps = await childProcesses(driver.pid);
+      const exited = new Promise((resolve) => driver.once("exit", resolve));
       driver.kill("SIGTERM");
-      await new Promise((resolve) => driver.once("exit", resolve));
+      await withTimeout(exited, 5_000, "Stopping WebKitWebDriver").catch(() => driver.kill("SIGKILL"));
       for (const pid of apps) {
         try {
           process.kill(pid, "SIGTERM");
@@ -136,5 +140,6 @@ export class AppSession {
     }
     // The app may still be writing its caches while it exits.
     if (this.folder) await rm(this.folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    this.folder = undefined;
   }
 }

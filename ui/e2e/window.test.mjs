@@ -58,6 +58,30 @@ describe("the window", { timeout: START_TIMEOUT_MS * 3 }, () => {
     assert.match(app.output, VIOLATION);
   });
 
+  test("commands answer with their result, and a failing one rejects with exactly its message text", { timeout: TEST_TIMEOUT_MS }, async () => {
+    const answer = await app.inPage(async () => {
+      const { invoke } = window.brevantyShell;
+      const failed = (promise) => promise.then(() => "resolved", (error) => ({ type: typeof error, error }));
+      const before = await invoke("list_trees");
+      const blank = await failed(invoke("create_tree", { name: "   " }));
+      const missing = await failed(invoke("create_tree", {}));
+      const created = await invoke("create_tree", { name: "  Lee family " });
+      const after = await invoke("list_trees");
+      return { before, blank, missing, created, after };
+    });
+    assert.equal(answer.error, undefined);
+    const { before, blank, missing, created, after } = answer.ok;
+    assert.deepEqual(before, []);
+    assert.deepEqual(blank, { type: "string", error: "Enter a tree name" });
+    assert.deepEqual(missing, {
+      type: "string",
+      error: "invalid args `name` for command `create_tree`: command create_tree missing required key name",
+    });
+    assert.match(created.id, /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
+    assert.deepEqual([created.name, created.peopleCount], ["Lee family", 0]);
+    assert.deepEqual(after, [created]);
+  });
+
   test("an unknown command rejects with exactly its message text", { timeout: TEST_TIMEOUT_MS }, async () => {
     const answer = await app.inPage(() =>
       window.brevantyShell.invoke("nope", {}).catch((error) => ({ type: typeof error, error })),

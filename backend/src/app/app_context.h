@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "app/asset_table.h"
+#include "app/setup.h"
 #include "core/result.h"
 
 namespace brevanty::app {
 
 inline constexpr std::string_view product_name = "Brevanty";
 inline constexpr std::string_view app_version = "0.1.0";
-inline constexpr std::string_view app_identifier = "io.ardenvale.brevanty";
 inline constexpr std::string_view app_description = "Local-first family tree research assistant";
 inline constexpr std::string_view app_authors = "Ardenvale";
 inline constexpr std::string_view package_name = "brevanty";
@@ -45,7 +45,7 @@ struct WindowConfig {
 struct AppConfig {
     std::string product_name{app::product_name};
     std::string version{app_version};
-    std::string identifier{app_identifier};
+    std::string identifier{kAppIdentifier};
     std::string description{app_description};
     WindowConfig window;
     std::string content_security_policy{app::content_security_policy};

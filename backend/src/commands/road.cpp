@@ -36,26 +36,6 @@ Runtime& runtime() {
     return *instance;
 }
 
-// A panic text as a quoted string with escapes, the way the runtime reports it.
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (byte < 0x20 || byte == 0x7F) out += fmt::format("\\u{{{:x}}}", byte);
-                else out.push_back(c);
-        }
-    }
-    out += '"';
-    return out;
-}
-
 // The job boundary: whatever the job throws ends the job, not the program, and becomes the
 // task's failure text.
 asio::awaitable<Result<Written>> run_job(uint64_t task_id, BlockingJob job) {
@@ -93,7 +73,7 @@ std::string task_panicked(uint64_t task_id, std::exception_ptr failure) {
     try {
         if (failure) std::rethrow_exception(failure);
     } catch (const std::exception& e) {
-        return fmt::format("task {} panicked with message {}", task_id, quoted(e.what()));
+        return fmt::format("task {} panicked with message {}", task_id, json::quote_debug(e.what()));
     } catch (...) {
     }
     return fmt::format("task {} panicked", task_id);

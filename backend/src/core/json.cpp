@@ -150,8 +150,8 @@ std::string format_double(double value) {
     return text;
 }
 
-// Quotes a text the way refusal messages show found strings: backslash escapes for quotes,
-// backslashes and control characters.
+}  // namespace
+
 std::string quote_debug(std::string_view text) {
     std::string out = "\"";
     for (unsigned char c : text) {
@@ -169,8 +169,6 @@ std::string quote_debug(std::string_view text) {
     out += "\"";
     return out;
 }
-
-}  // namespace
 
 std::string describe(const Value& value) {
     switch (value.kind) {

@@ -68,6 +68,10 @@ struct Value {
 // tokenizer's description of the fault.
 Result<Value> parse(std::string_view text);
 
+// A text in double quotes with backslash escapes for quotes, backslashes and control characters,
+// the way refusal and failure messages quote a text ("a\"b\n" for a"b and a line break).
+std::string quote_debug(std::string_view text);
+
 // How a value is named in refusal texts: "null", "boolean `true`", "integer `5`",
 // "floating point `1.5`", "string \"x\"", "sequence", "map".
 std::string describe(const Value& value);

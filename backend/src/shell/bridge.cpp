@@ -146,9 +146,7 @@ void PageBridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
         if (!request) return responder->reject(request.error().message);
         return run_dialog(window_, *request, responder, options_);
     }
-    const std::string name = call->command;
-    commands::Call dispatched{std::move(call->command), std::move(call->args), responder};
-    if (!commands::invoke_handler(state_, std::move(dispatched))) responder->reject(commands::command_not_found(name));
+    commands::dispatch_call(state_, commands::Call{std::move(call->command), std::move(call->args), responder});
 }
 
 }  // namespace brevanty::shell

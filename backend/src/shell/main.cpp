@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/setup.h"
 #include "shell/shell.h"
 
 namespace brevanty::shell {
@@ -34,10 +35,9 @@ int run_application(int argc, char** argv) {
     PageBridge bridge(*options);
     create_main_window(*context, *options, bridge);
 
-    auto state = run_setup_step(*options);
-    if (!state) {
-        panic(fmt::format("Failed to setup app: error encountered during setup hook: {}", state.error().message));
-    }
+    // Only automation mode may name the gazetteer: the end-to-end tests bring their own.
+    auto state = app::setup_hook(app::SetupOptions{.data_dir = std::nullopt, .gazetteer = options->gazetteer});
+    if (!state) app::exit_after_setup_failure(state.error());
     bridge.set_state(std::make_shared<const commands::AppState>(std::move(*state)));
 
     gtk_main();

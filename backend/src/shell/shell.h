@@ -28,12 +28,6 @@ using ShellOptions = app::LaunchOptions;
 // Runs the work on the GTK main loop, in the order posted, from any thread.
 void post_to_main(std::move_only_function<void()> work);
 
-// The data folder: $XDG_DATA_HOME (or ~/.local/share) joined with the identifier.
-std::filesystem::path data_folder();
-
-// Prepares the data folder and finds the gazetteer; the state the commands read.
-Result<commands::AppState> run_setup_step(const ShellOptions& options);
-
 // Shows the open or save dialog (or, in automation mode with a queue, takes the next queued
 // answer) and answers the call with the chosen path or null.
 void run_dialog(GtkWindow* parent, const app::DialogRequest& request, std::shared_ptr<commands::Responder> responder,

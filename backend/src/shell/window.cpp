@@ -5,6 +5,7 @@
 
 #include <libsoup/soup.h>
 
+#include "app/setup.h"
 #include "shell/shell.h"
 
 namespace brevanty::shell {
@@ -85,12 +86,20 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
     g_signal_connect(session, "create-web-view", G_CALLBACK(create_web_view_for_automation), view);
 }
 
+// The page's local storage persists between runs, next to the program's data. Without a data
+// folder the view keeps WebKit's own places; the setup step then stops the program anyway.
+WebKitWebsiteDataManager* create_data_manager() {
+    auto data_folder = app::resolve_data_dir();
+    if (!data_folder) return webkit_website_data_manager_new(nullptr);
+    const std::string data_dir = (*data_folder / "webview").string();
+    const std::string cache_dir =
+        (std::filesystem::path(g_get_user_cache_dir()) / app::kAppIdentifier / "webview").string();
+    return webkit_website_data_manager_new("base-data-directory", data_dir.c_str(), "base-cache-directory",
+                                           cache_dir.c_str(), nullptr);
+}
+
 WebKitWebContext* create_web_context(const app::AppContext& context) {
-    // The page's local storage persists between runs, next to the program's data.
-    const std::string data_dir = (data_folder() / "webview").string();
-    const std::string cache_dir = (std::filesystem::path(g_get_user_cache_dir()) / app::app_identifier / "webview").string();
-    WebKitWebsiteDataManager* data_manager = webkit_website_data_manager_new(
-        "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
+    WebKitWebsiteDataManager* data_manager = create_data_manager();
     WebKitWebContext* web_context = webkit_web_context_new_with_website_data_manager(data_manager);
     g_object_unref(data_manager);
 
@@ -155,6 +164,8 @@ MainWindow create_main_window(const app::AppContext& context, const ShellOptions
     set_window_icon(window, context.window_icons);
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    // A close asked of the view (by WebDriver ending its session) closes the window, and so the program.
+    g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
 
     bridge.attach(webkit_web_view_get_user_content_manager(view), view, window);
     const std::string start = std::string(app::page_origin) + "/" + config.start_page;

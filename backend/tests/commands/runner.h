@@ -1,8 +1,6 @@
 // Runs build/bin/brevanty-invoke in a temporary folder of its own.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +9,8 @@
 #include <vector>
 
 #include <sys/wait.h>
+
+#include "folder.h"
 
 namespace brevanty::commands::testing {
 
@@ -36,18 +36,8 @@ inline std::string shell_quoted(const std::string& text) {
     return out + "'";
 }
 
-class RunnerTest : public ::testing::Test {
+class RunnerTest : public FolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brevanty-invoke-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        data_dir = root / "data";
-        gazetteer = root / "gazetteer.sqlite";
-        std::ofstream(gazetteer) << "";
-    }
-    void TearDown() override { std::filesystem::remove_all(root); }
-
     // Runs the runner with these arguments (and this standard input).
     RunResult run(const std::vector<std::string>& args, const std::string& input = "") {
         std::ofstream(root / "stdin") << input;
@@ -67,10 +57,6 @@ protected:
     RunResult invoke(const std::string& command, const std::string& args_json = "{}") {
         return run({"--data-dir", data_dir.string(), "--gazetteer", gazetteer.string(), command, args_json});
     }
-
-    std::filesystem::path root;
-    std::filesystem::path data_dir;
-    std::filesystem::path gazetteer;
 };
 
 }  // namespace brevanty::commands::testing

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "commands/dispatch.h"
 #include "core/json.h"
+#include "folder.h"
 #include "responder.h"
 
 using namespace brevanty;
@@ -17,18 +15,13 @@ using namespace brevanty::commands::testing;
 
 namespace {
 
-class TreeCommands : public ::testing::Test {
+class TreeCommands : public FolderTest {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brevanty-commands-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        std::ofstream(root / "gazetteer.sqlite") << "";
-        state = std::make_shared<const AppState>(
-            AppState{StoreState{root / "data"}, GazetteerState{root / "gazetteer.sqlite"}});
-        std::filesystem::create_directories(root / "data");
+        FolderTest::SetUp();
+        state = std::make_shared<const AppState>(AppState{StoreState{data_dir}, GazetteerState{gazetteer}});
+        std::filesystem::create_directories(data_dir);
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
 
     Answer run(const std::string& command, std::string_view args) { return call(state, command, args); }
 
@@ -49,7 +42,6 @@ protected:
         return "{\"treeId\":\"" + id + "\"" + std::string(more) + "}";
     }
 
-    std::filesystem::path root;
     std::shared_ptr<const AppState> state;
 };
 
