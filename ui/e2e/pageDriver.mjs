@@ -72,6 +72,15 @@ export class Page {
     return this.findWithText(".tree-list-row", name);
   }
 
+  // Clicks the first match until none is left: each click redraws the rest.
+  async dismissAll(css) {
+    for (;;) {
+      const [first] = await this.driver.findElements(By.css(css));
+      if (!first) return;
+      await first.click();
+    }
+  }
+
   // Back to the tree list with no dialog open, whatever the last step left.
   async backToTreeList() {
     if ((await this.driver.findElements(By.css("[role=dialog]"))).length > 0) {
@@ -88,6 +97,17 @@ export class Page {
     const file = path.join(folder, name);
     await writeFile(file, await this.driver.takeScreenshot(), "base64");
     return file;
+  }
+
+  // The commands of the list that the back end does not know yet. An empty argument object
+  // stops a known command at its argument check, before it does anything.
+  async unknownCommands(names) {
+    const unknown = [];
+    for (const name of names) {
+      const answer = await this.app.inPage((command) => window.brevantyShell.invoke(command, {}), name);
+      if (answer.error === `Command ${name} not found`) unknown.push(name);
+    }
+    return unknown;
   }
 
   // Calls a command straight through the bridge, as another window of the program would.

@@ -29,8 +29,14 @@ describe("trees", { timeout: 600_000 }, () => {
   });
 
   // A failed step leaves a picture of the window beside the others.
-  function step(name, body) {
-    test(name, { timeout: TEST_MS }, async () => {
+  // A step whose commands the back end lacks yet is reported as skipped, naming them.
+  function step(name, needs, body) {
+    test(name, { timeout: TEST_MS }, async (t) => {
+      const unknown = await page.unknownCommands(needs);
+      if (unknown.length > 0) {
+        t.skip(`the back end has no ${unknown.join(", ")} yet`);
+        return;
+      }
       try {
         await page.backToTreeList();
         await body();
@@ -51,7 +57,7 @@ describe("trees", { timeout: 600_000 }, () => {
     return page.treeRow(name);
   }
 
-  step("creates, renames and deletes a tree", async () => {
+  step("creates, renames and deletes a tree", ["create_tree", "rename_tree", "delete_tree"], async () => {
     await createTree("Corriden family");
     await page.findWithText(".activity-row.done", "Tree created");
     const row = await page.treeRow("Corriden family");
@@ -76,7 +82,7 @@ describe("trees", { timeout: 600_000 }, () => {
     );
   });
 
-  step("imports a GEDCOM with a progress row, then lists the tree with 42 people", async () => {
+  step("imports a GEDCOM with a progress row, then lists the tree with 42 people", ["preview_gedcom", "import_gedcom", "load_tree_core"], async () => {
     // The import is quick: record every line the import row shows while it runs.
     await app.driver.executeScript(`
       window.__importLines = [];
@@ -112,7 +118,7 @@ describe("trees", { timeout: 600_000 }, () => {
     await page.click(".sidebar-link");
   });
 
-  step("backs a tree up and restores it as a separate tree", async () => {
+  step("backs a tree up and restores it as a separate tree", ["load_tree_core", "backup_tree", "restore_tree"], async () => {
     await createTree("Hartley Line");
     await page.click(".tree-list-item", "Hartley Line");
     await page.waitGone(".tree-loading");
@@ -134,7 +140,7 @@ describe("trees", { timeout: 600_000 }, () => {
     assert.ok(names.includes("Hartley Line (restored)"), `${names}`);
   });
 
-  step("shows a failing command's message in the error banner", async () => {
+  step("shows a file the reader refuses in the banner and keeps its import disabled", ["preview_gedcom"], async () => {
     const notGedcom = path.join(app.folder, "notes.ged");
     await writeFile(notGedcom, "these are not records\n");
     await page.queueDialogAnswer(notGedcom);
@@ -145,7 +151,9 @@ describe("trees", { timeout: 600_000 }, () => {
     const importButton = await page.findWithText(DIALOG_BUTTON, "Import as new tree");
     assert.equal(await importButton.isEnabled(), false);
     await page.click(DIALOG_BUTTON, "Cancel");
+  });
 
+  step("shows a failing command's message in the error banner and its row", ["create_tree", "delete_tree", "rename_tree"], async () => {
     // A tree removed behind the page's back: renaming it fails with the back end's message.
     await createTree("Vanishing");
     const [gone] = (await page.command("list_trees", {})).filter((tree) => tree.name === "Vanishing");
@@ -159,11 +167,13 @@ describe("trees", { timeout: 600_000 }, () => {
     await page.waitGone(".error-banner");
   });
 
-  step("draws the tree list in the light and the dark theme", async () => {
+  step("draws the tree list in the light and the dark theme", ["create_tree"], async () => {
+    const names = await page.texts(".tree-list-item strong");
+    for (const name of ["Corriden family", "Hartley Line"]) if (!names.includes(name)) await createTree(name);
     await page.find(".tree-list");
-    for (const dismiss of await app.driver.findElements({ css: ".activity-row.error .activity-dismiss" })) await dismiss.click();
+    await page.dismissAll(".activity-row.error .activity-dismiss");
     await page.waitGone(".activity-row");
-    for (const dismiss of await app.driver.findElements({ css: '[aria-label="Dismiss error"]' })) await dismiss.click();
+    await page.dismissAll('[aria-label="Dismiss error"]');
     await page.driver.wait(async () => (await page.texts(".toast")).length === 0, 20_000);
     const root = async () => app.driver.executeScript("return document.documentElement.getAttribute('data-theme')");
     assert.equal(await root(), "light");

@@ -367,7 +367,14 @@ export class Frame {
 
   private applyTheme(theme: Theme): void {
     this.storage?.setItem(THEME_KEY, theme);
-    if (typeof document !== "undefined") document.documentElement.setAttribute("data-theme", theme);
+    if (typeof document === "undefined") return;
+    // The switch takes effect at once: colour transitions are held off while the theme changes
+    // (WebKit would otherwise keep the old colour on elements that ease theirs).
+    const root = document.documentElement;
+    root.classList.add("theme-switching");
+    root.setAttribute("data-theme", theme);
+    void getComputedStyle(root).color;
+    requestAnimationFrame(() => root.classList.remove("theme-switching"));
   }
 
   // --- activity queue ----------------------------------------------------------------------
