@@ -176,7 +176,14 @@ describe("trees", { timeout: 600_000 }, () => {
     await page.dismissAll('[aria-label="Dismiss error"]');
     await page.driver.wait(async () => (await page.texts(".toast")).length === 0, 20_000);
     const root = async () => app.driver.executeScript("return document.documentElement.getAttribute('data-theme')");
+    // The default button follows the theme tokens: background and text.
+    const createButton = async () =>
+      app.driver.executeScript(`
+        const button = [...document.querySelectorAll(".welcome-head button")].find((b) => b.textContent.includes("Create a tree"));
+        const style = getComputedStyle(button);
+        return [style.backgroundColor, style.color];`);
     assert.equal(await root(), "light");
+    assert.deepEqual(await createButton(), ["rgb(48, 90, 72)", "rgb(248, 246, 241)"]);
     await page.screenshot("tree-list-light.png");
 
     await page.click(".theme-toggle");
@@ -187,6 +194,7 @@ describe("trees", { timeout: 600_000 }, () => {
       "return getComputedStyle(document.querySelector('.tree-list-item')).backgroundColor",
     );
     assert.equal(rowColour, "rgb(32, 43, 37)");
+    assert.deepEqual(await createButton(), ["rgb(169, 192, 160)", "rgb(30, 32, 36)"]);
     await page.screenshot("tree-list-dark.png");
     await page.click(".theme-toggle");
   });
