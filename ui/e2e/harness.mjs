@@ -61,6 +61,28 @@ async function childProcesses(pid) {
   return children;
 }
 
+async function descendants(pid) {
+  const found = [];
+  for (const child of await childProcesses(pid)) found.push(child, ...(await descendants(child)));
+  return found;
+}
+
+function running(pid) {
+  try {
+    process.kill(pid, 0);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+// Gives the processes a moment to end by themselves, then ends those still running.
+async function endProcesses(pids) {
+  const deadline = Date.now() + 5_000;
+  while (pids.some(running) && Date.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 100));
+  for (const pid of pids.filter(running)) process.kill(pid, "SIGKILL");
+}
+
 export class AppSession {
   constructor() {
     this.output = "";
@@ -118,27 +140,21 @@ export class AppSession {
     return this.driverProcess ? childProcesses(this.driverProcess.pid) : [];
   }
 
-  // Ends the session, then the driver and any app it started that is still running.
+  // Ends the session, then the driver and any process it started that is still running (the app
+  // and WebKit's helpers), and removes the folder once none of them can write to it any more.
   async stop() {
+    const driver = this.driverProcess;
+    const started = driver ? await descendants(driver.pid) : [];
     const session = this.driver;
     this.driver = undefined;
-    if (session) await withTimeout(session.quit(), 10_000, "Ending the WebDriver session").catch(() => {});
-    const driver = this.driverProcess;
     this.driverProcess = undefined;
+    if (session) await withTimeout(session.quit(), 10_000, "Ending the WebDriver session").catch(() => {});
     if (driver && driver.exitCode === null) {
-      const apps = await childProcesses(driver.pid);
       const exited = new Promise((resolve) => driver.once("exit", resolve));
       driver.kill("SIGTERM");
       await withTimeout(exited, 5_000, "Stopping WebKitWebDriver").catch(() => driver.kill("SIGKILL"));
-      for (const pid of apps) {
-        try {
-          process.kill(pid, "SIGTERM");
-        } catch {
-          // already gone
-        }
-      }
     }
-    // The app may still be writing its caches while it exits.
+    await endProcesses(started);
     if (this.folder) await rm(this.folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     this.folder = undefined;
   }

@@ -50,7 +50,7 @@ describe("start-up failures", () => {
         assert.match(stderr, /^thread 'main' panicked at [^\n]+:\n/m);
         assert.ok(stderr.includes(`\n${message}\n`), stderr);
       } finally {
-        await rm(folder, { recursive: true, force: true });
+        await rm(folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
       }
     });
   }
@@ -66,7 +66,7 @@ describe("start-up failures", () => {
       assert.equal(status, 101);
       assert.ok((await stat(path.join(folder, "io.ardenvale.brevanty", "catalog.sqlite"))).isFile());
     } finally {
-      await rm(folder, { recursive: true, force: true });
+      await rm(folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     }
   });
 });

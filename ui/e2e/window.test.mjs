@@ -82,11 +82,52 @@ describe("the window", { timeout: START_TIMEOUT_MS * 3 }, () => {
     assert.deepEqual(after, [created]);
   });
 
-  test("an unknown command rejects with exactly its message text", { timeout: TEST_TIMEOUT_MS }, async () => {
-    const answer = await app.inPage(() =>
-      window.brevantyShell.invoke("nope", {}).catch((error) => ({ type: typeof error, error })),
+  test("a progress channel delivers its messages in order before the answer", { timeout: TEST_TIMEOUT_MS }, async () => {
+    // No command with a channel is wired yet; the automation-only probe sends through the same
+    // road an import uses: a worker decodes the call, a blocking-pool thread sends.
+    const answer = await app.inPage(async () => {
+      const { invoke, Channel } = window.brevantyShell;
+      const runs = [];
+      for (const count of [1, 200]) {
+        const received = [];
+        const channel = new Channel((message) => received.push(message.completed));
+        const result = await invoke("plugin:automation|progress_probe", { onProgress: channel, count }).then(
+          (value) => ({ value, receivedBeforeAnswer: received.length }),
+        );
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        runs.push({ ...result, received: received.length, inOrder: received.every((n, i) => n === i + 1) });
+      }
+      const refused = await invoke("plugin:automation|progress_probe", { onProgress: "progress", count: 1 }).catch(
+        (error) => error,
+      );
+      return { runs, refused };
+    });
+    assert.deepEqual(answer.ok.runs, [
+      { value: 1, receivedBeforeAnswer: 1, received: 1, inOrder: true },
+      { value: 200, receivedBeforeAnswer: 200, received: 200, inOrder: true },
+    ]);
+    assert.equal(answer.ok.refused, "invalid channel value `progress`, expected a string in the `__CHANNEL__:ID` format");
+  });
+
+  test("an unknown command, or any shell call but the two dialogs, rejects with exactly its message text", { timeout: TEST_TIMEOUT_MS }, async () => {
+    const names = ["nope", "plugin:dialog|message", "plugin:window|set_title", "plugin:window|close", "List_trees"];
+    const answer = await app.inPage(
+      (names) =>
+        Promise.all(
+          names.map((name) =>
+            window.brevantyShell.invoke(name, { title: "x" }).then(
+              () => "resolved",
+              (error) => ({ type: typeof error, error }),
+            ),
+          ),
+        ),
+      names,
     );
-    assert.deepEqual(answer, { ok: { type: "string", error: "Command nope not found" } });
+    assert.deepEqual(
+      answer.ok,
+      names.map((name) => ({ type: "string", error: `Command ${name} not found` })),
+    );
+    assert.equal(await app.driver.getTitle(), START_PAGE_TITLE);
   });
 
   test("a path that names no file is served the start page", { timeout: TEST_TIMEOUT_MS }, async () => {

@@ -146,7 +146,11 @@ void PageBridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
         if (!request) return responder->reject(request.error().message);
         return run_dialog(window_, *request, responder, options_);
     }
-    commands::dispatch_call(state_, commands::Call{std::move(call->command), std::move(call->args), responder});
+    commands::Call dispatched{std::move(call->command), std::move(call->args), responder};
+    if (options_.automation && dispatched.command == progress_probe_command) {
+        return run_progress_probe(state_, std::move(dispatched));
+    }
+    commands::dispatch_call(state_, std::move(dispatched));
 }
 
 }  // namespace brevanty::shell

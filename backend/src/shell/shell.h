@@ -33,6 +33,11 @@ void post_to_main(std::move_only_function<void()> work);
 void run_dialog(GtkWindow* parent, const app::DialogRequest& request, std::shared_ptr<commands::Responder> responder,
                 const ShellOptions& options);
 
+// Automation mode only: the page call that sends `count` messages through its `onProgress`
+// channel from the command layer's blocking pool, then answers the count.
+inline constexpr std::string_view progress_probe_command = "plugin:automation|progress_probe";
+void run_progress_probe(std::shared_ptr<const commands::AppState> state, commands::Call call);
+
 // Takes the page's calls and answers them; lives as long as the window.
 class PageBridge {
 public:

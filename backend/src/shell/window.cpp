@@ -150,6 +150,7 @@ MainWindow create_main_window(const app::AppContext& context, const ShellOptions
         webkit_web_context_set_automation_allowed(web_context, TRUE);
         g_signal_connect(web_context, "automation-started", G_CALLBACK(on_automation_started), view);
     }
+    g_object_unref(web_context);  // the view keeps it
     g_signal_connect(view, "decide-policy", G_CALLBACK(decide_policy), nullptr);
 
     auto* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));

@@ -1,28 +1,16 @@
 #include "app/app_context.h"
 
-#include <brotli/encode.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "brotli_stream.h"
+
 using namespace brevanty::app;
 
-namespace {
-
-std::string brotli(const std::string& bytes) {
-    std::string out(BrotliEncoderMaxCompressedSize(bytes.size()) + 16, '\0');
-    size_t size = out.size();
-    BrotliEncoderCompress(5, 22, BROTLI_MODE_GENERIC, bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()),
-                          &size, reinterpret_cast<uint8_t*>(out.data()));
-    out.resize(size);
-    return out;
-}
-
-}  // namespace
-
 TEST(AppContext, HoldsTheFixedConfiguration) {
-    const std::string page = brotli("<!doctype html>");
+    const std::string page = brotli_stream("<!doctype html>");
     const AssetEntry entries[] = {{"/index.html", page}};
     auto context = build_app_context_on_thread(AssetTable(entries));
     ASSERT_TRUE(context) << context.error().message;
@@ -45,8 +33,8 @@ TEST(AppContext, HoldsTheFixedConfiguration) {
 
 TEST(AppContext, TakesTheWindowIconImagesSmallestFirst) {
     // Out of order on purpose: the table is sorted by path, the icons by size.
-    const std::string small = brotli("png-16"), large = brotli("png-256"), broken = "not brotli",
-                      page = brotli("<!doctype html>");
+    const std::string small = brotli_stream("png-16"), large = brotli_stream("png-256"), broken = "not brotli",
+                      page = brotli_stream("<!doctype html>");
     const AssetEntry entries[] = {
         {"/brand/app-icon-16.png", small},
         {"/brand/app-icon-256.png", large},

@@ -1,25 +1,16 @@
 #include "app/asset_table.h"
 
-#include <brotli/encode.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "brotli_stream.h"
+
 using namespace brevanty::app;
 
 namespace {
-
-std::string brotli(const std::string& bytes) {
-    std::string out(BrotliEncoderMaxCompressedSize(bytes.size()) + 16, '\0');
-    size_t size = out.size();
-    EXPECT_TRUE(BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, 22, BROTLI_MODE_GENERIC, bytes.size(),
-                                      reinterpret_cast<const uint8_t*>(bytes.data()), &size,
-                                      reinterpret_cast<uint8_t*>(out.data())));
-    out.resize(size);
-    return out;
-}
 
 // A small table like the build's: streams kept alive by the fixture, entries sorted by path.
 class AssetTableTest : public ::testing::Test {
@@ -42,8 +33,8 @@ protected:
 TEST_F(AssetTableTest, LooksUpDecompressedBytesByExactPath) {
     std::string font(3000, '\0');
     for (size_t i = 0; i < font.size(); ++i) font[i] = static_cast<char>(i * 7919 % 251);
-    add("/index.html", brotli("<!doctype html>"));
-    add("/assets/font-0-abc.woff2", brotli(font));
+    add("/index.html", brotli_stream("<!doctype html>"));
+    add("/assets/font-0-abc.woff2", brotli_stream(font));
     AssetTable assets = table();
     EXPECT_EQ(assets.look_up("/assets/font-0-abc.woff2"), font);
     EXPECT_EQ(assets.look_up("/index.html"), "<!doctype html>");
@@ -53,10 +44,10 @@ TEST_F(AssetTableTest, LooksUpDecompressedBytesByExactPath) {
 }
 
 TEST_F(AssetTableTest, ServesWithTheFallbackOrder) {
-    add("/index.html", brotli("start"));
-    add("/about.html", brotli("about page"));
-    add("/docs/index.html", brotli("docs index"));
-    add("/maps/world.svg", brotli("<svg/>"));
+    add("/index.html", brotli_stream("start"));
+    add("/about.html", brotli_stream("about page"));
+    add("/docs/index.html", brotli_stream("docs index"));
+    add("/maps/world.svg", brotli_stream("<svg/>"));
     add("/broken.js", "not a brotli stream");
     AssetTable assets = table();
     struct Case {
@@ -93,12 +84,12 @@ TEST_F(AssetTableTest, ServesNothingWhenTheStartPageDoesNotDecode) {
 TEST(BrotliDecompress, RefusesStreamsThatAreCutShortOrHaveTrailingBytes) {
     std::string text(10000, 'x');
     for (size_t i = 0; i < text.size(); i += 7) text[i] = static_cast<char>('a' + i % 26);
-    std::string stream = brotli(text);
+    std::string stream = brotli_stream(text);
     EXPECT_EQ(brotli_decompress(stream), text);
     EXPECT_EQ(brotli_decompress(stream.substr(0, stream.size() - 1)), std::nullopt);
     EXPECT_EQ(brotli_decompress(stream + "x"), std::nullopt);
     EXPECT_EQ(brotli_decompress(""), std::nullopt);
-    EXPECT_EQ(brotli_decompress(brotli("")), "");
+    EXPECT_EQ(brotli_decompress(brotli_stream("")), "");
 }
 
 TEST(MimeTypeFor, NamesTheTypesThePageUses) {

@@ -1,0 +1,777 @@
+// The GEDCOM line and record reader: one pass over the lines into the parsed model, then the
+// post-processing that resolves notes and media objects and hands family facts to the spouses.
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include <fmt/format.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include "core/text.h"
+#include "gedcom/files.h"
+#include "gedcom/gedcom.h"
+#include "gedcom/summary.h"
+
+namespace brevanty {
+
+using namespace gedcom_detail;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Line syntax
+
+// Levels are only told apart as 0, 1, 2 and deeper.
+constexpr int deeper = 3;
+
+// A tag of up to eight bytes packed into one number, so that a tag is told apart by one
+// comparison or one switch. Longer tags (and the empty tag) pack to 0, which no known tag is.
+constexpr std::uint64_t tag_code(std::string_view tag) {
+    if (tag.empty() || tag.size() > 8) return 0;
+    std::uint64_t code = 0;
+    for (std::size_t i = 0; i < tag.size(); ++i) code |= std::uint64_t{static_cast<unsigned char>(tag[i])} << (8 * i);
+    return code;
+}
+
+consteval std::uint64_t operator""_tag(const char* text, std::size_t size) {
+    return tag_code(std::string_view(text, size));
+}
+
+struct Line {
+    int level = 0;
+    std::string_view xref;
+    std::string_view tag;
+    std::uint64_t code = 0;  // tag_code(tag)
+    std::string_view value;
+};
+
+// A decimal number without sign or with one plus sign, fitting 64 bits unsigned.
+std::optional<std::uint64_t> parse_level(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    std::uint64_t level = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (level > (UINT64_MAX - digit) / 10) return std::nullopt;
+        level = level * 10 + digit;
+    }
+    return level;
+}
+
+std::pair<std::string_view, std::string_view> split_at_space(std::string_view text) {
+    const std::size_t space = text.find(' ');
+    if (space == std::string_view::npos) return {text, {}};
+    return {text.substr(0, space), text.substr(space + 1)};
+}
+
+// Splits one line; none when its level is malformed. Nothing is trimmed: the only separator is
+// the space character.
+std::optional<Line> split_line(std::string_view text) {
+    const auto [level_text, rest] = split_at_space(text);
+    const std::optional<std::uint64_t> level = parse_level(level_text);
+    if (!level) return std::nullopt;
+    Line line;
+    line.level = static_cast<int>(std::min<std::uint64_t>(*level, deeper));
+    const auto [second, remainder] = split_at_space(rest);
+    if (line.level == 0 && second.starts_with('@')) {
+        line.xref = second;
+        std::tie(line.tag, line.value) = split_at_space(remainder);
+    } else {
+        line.tag = second;
+        line.value = remainder;
+    }
+    line.code = tag_code(line.tag);
+    return line;
+}
+
+bool is_ascii_white_space(unsigned char c) {
+    return c == ' ' || (c >= 0x09 && c <= 0x0D);
+}
+
+// Watches every line for the "0 HEAD" and "0 TRLR" prefixes, after leading white space.
+class CompletenessCheck {
+public:
+    void see(std::string_view line) {
+        if (!line.empty()) {
+            const auto first = static_cast<unsigned char>(line[0]);
+            if (first >= 0x80 || is_ascii_white_space(first)) line = trim_view(line);
+        }
+        head_ = head_ || line.starts_with("0 HEAD");
+        trailer_ = trailer_ || line.starts_with("0 TRLR");
+    }
+    bool complete() const { return head_ && trailer_; }
+
+private:
+    bool head_ = false;
+    bool trailer_ = false;
+};
+
+// Calls `visit` with every line: split at line feeds (a final one ends the last line), each
+// without its line feed and without the carriage returns at its end.
+template <typename Visit>
+void for_each_line(std::string_view text, Visit&& visit) {
+    const char* cursor = text.data();
+    const char* const end = text.data() + text.size();
+    while (cursor < end) {
+        const auto* feed = static_cast<const char*>(std::memchr(cursor, '\n', static_cast<std::size_t>(end - cursor)));
+        const char* line_end = feed ? feed : end;
+        const char* content_end = line_end;
+        while (content_end > cursor && content_end[-1] == '\r') --content_end;
+        if (!visit(std::string_view(cursor, static_cast<std::size_t>(content_end - cursor)))) return;
+        cursor = feed ? feed + 1 : end;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Texts
+
+bool is_white_space(UChar32 c) {
+    return c >= 0 && u_hasBinaryProperty(c, UCHAR_WHITE_SPACE);
+}
+
+// A NAME value without its slashes, its words joined by single spaces.
+std::string_view normalize_name(std::string_view value, GedcomTextStore& store, std::string& scratch) {
+    scratch.clear();
+    bool pending_space = false;
+    const auto* data = reinterpret_cast<const uint8_t*>(value.data());
+    const auto size = static_cast<int32_t>(value.size());
+    int32_t offset = 0;
+    while (offset < size) {
+        const int32_t start = offset;
+        UChar32 c;
+        U8_NEXT(data, offset, size, c);
+        if (c == '/') continue;
+        if (c < 0x80 ? is_ascii_white_space(static_cast<unsigned char>(c)) : is_white_space(c)) {
+            pending_space = !scratch.empty();
+            continue;
+        }
+        if (pending_space) scratch.push_back(' ');
+        pending_space = false;
+        scratch.append(value.data() + start, static_cast<std::size_t>(offset - start));
+    }
+    if (scratch == value) return value;
+    return store.keep({scratch});
+}
+
+bool equals_ascii_ignoring_case(std::string_view text, std::string_view lower) {
+    if (text.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != lower[i]) return false;
+    }
+    return true;
+}
+
+// A text of the model that grows by continuation lines while its record is open. The builder
+// keeps the growing copy and points the model's view at it; closing keeps the final text in
+// the store. The view must not move while the builder holds it: the reader closes every
+// builder before it appends to a list that could hold the view.
+class GrowingText {
+public:
+    template <typename... Parts>
+    void append(std::string_view& target, GedcomTextStore& store, Parts... parts) {
+        if (target_ != &target) {
+            close(store);
+            buffer_.assign(target);
+            target_ = &target;
+        }
+        (buffer_.append(parts), ...);
+        target = buffer_;
+    }
+
+    void close(GedcomTextStore& store) {
+        if (target_ == nullptr) return;
+        *target_ = store.keep({buffer_});
+        target_ = nullptr;
+    }
+
+private:
+    std::string buffer_;
+    std::string_view* target_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Tags
+
+struct EventTag {
+    std::uint64_t code;
+    std::string_view kind;
+};
+
+constexpr EventTag person_event_tags[] = {
+    {"BIRT"_tag, "birth"},        {"DEAT"_tag, "death"},         {"BURI"_tag, "burial"},
+    {"BAPM"_tag, "baptism"},      {"CHR"_tag, "baptism"},        {"MARR"_tag, "marriage"},
+    {"RESI"_tag, "residence"},    {"OCCU"_tag, "occupation"},    {"CENS"_tag, "census"},
+    {"IMMI"_tag, "immigration"},  {"EMIG"_tag, "emigration"},    {"NATU"_tag, "naturalization"},
+    {"ADOP"_tag, "adoption"},     {"ORDN"_tag, "ordination"},    {"RETI"_tag, "retirement"},
+    {"PROB"_tag, "probate"},      {"_MILT"_tag, "military"},     {"_MDCL"_tag, "medical"},
+};  // EVEN and FACT, of kind "other", keep a value of Y: the reader takes them apart
+
+constexpr EventTag family_event_tags[] = {
+    {"MARR"_tag, "marriage"},
+    {"ENGA"_tag, "engagement"},
+    {"DIV"_tag, "divorce"},
+    {"EVEN"_tag, "other"},
+};
+
+template <std::size_t N>
+std::optional<std::string_view> kind_of(const EventTag (&table)[N], std::uint64_t code) {
+    for (const EventTag& tag : table)
+        if (tag.code == code) return tag.kind;
+    return std::nullopt;
+}
+
+constexpr std::string_view adoption_kind = "adoption";
+constexpr std::string_view other_kind = "other";
+
+// Where an unsupported tag was met; the tally key is the prefix and the tag.
+enum class TagScope : std::uint8_t { Record, Person, PersonEvent, Family, FamilyEvent };
+
+std::string_view scope_prefix(TagScope scope) {
+    switch (scope) {
+        case TagScope::Record: return "";
+        case TagScope::Person: return "INDI:";
+        case TagScope::PersonEvent: return "EVENT:";
+        case TagScope::Family: return "FAM:";
+        case TagScope::FamilyEvent: return "FAMILY_EVENT:";
+    }
+    return "";
+}
+
+struct TallyKey {
+    TagScope scope;
+    std::string_view tag;
+    bool operator==(const TallyKey&) const = default;
+};
+
+struct TallyKeyHash {
+    std::size_t operator()(const TallyKey& key) const {
+        return std::hash<std::string_view>()(key.tag) * 31 + static_cast<std::size_t>(key.scope);
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Records
+
+enum class OpenRecord { None, Person, Family, Source, Repository, Note, Object };
+
+class RecordReader {
+public:
+    RecordReader(ParsedGedcom& parsed, GedcomTextStore& store) : parsed_(parsed), store_(store) {}
+
+    void read(const Line& line) {
+        if (line.level == 1 && line.code == "CHAR"_tag) read_declared_encoding(line.value);
+        if (line.level == 0) {
+            start_record(line);
+            return;
+        }
+        switch (open_) {
+            case OpenRecord::Person: read_person(parsed_.people.back(), line); break;
+            case OpenRecord::Family: read_family(parsed_.families.back(), line); break;
+            case OpenRecord::Source: read_source(line); break;
+            case OpenRecord::Repository:
+                if (line.level == 1 && line.code == "NAME"_tag) *repository_name_ = line.value;
+                break;
+            case OpenRecord::Note: continue_text(note_text_, *shared_note_, line); break;
+            case OpenRecord::Object:
+                if (line.level == 1 && line.code == "FILE"_tag) object_->file = line.value;
+                if (line.level == 1 && line.code == "TITL"_tag) object_->title = line.value;
+                break;
+            case OpenRecord::None: break;
+        }
+    }
+
+    // The lines are exhausted: a person or family still open was never completed.
+    void finish() {
+        const OpenRecord last = open_;
+        close_record();
+        if (last == OpenRecord::Person) parsed_.people.pop_back();
+        if (last == OpenRecord::Family) parsed_.families.pop_back();
+    }
+
+    std::vector<UnsupportedTag> unsupported_tags() const {
+        std::vector<UnsupportedTag> tags;
+        tags.reserve(tally_.size());
+        for (const auto& [key, count] : tally_)
+            tags.push_back({std::string(scope_prefix(key.scope)) + std::string(key.tag), count});
+        std::ranges::sort(tags, {}, &UnsupportedTag::key);
+        return tags;
+    }
+
+private:
+    void read_declared_encoding(std::string_view value) {
+        parsed_.encoding = value;
+        if (value != "UTF-8" && value != "UNICODE")
+            parsed_.warnings.push_back(fmt::format("Declared encoding {}; non-UTF-8 characters need review.", value));
+    }
+
+    void tally(TagScope scope, std::string_view tag) { ++tally_[TallyKey{scope, tag}]; }
+
+    GedcomEvent& open_event() {
+        return open_ == OpenRecord::Person ? events_.back() : parsed_.families.back().events.back();
+    }
+
+    // What a level-1 line of a person or family closes: the open texts, the open event (whose
+    // notes move from the reused list into the store), the media entry and the note.
+    void close_parts() {
+        note_text_.close(store_);
+        detail_text_.close(store_);
+        event_note_text_.close(store_);
+        if (!event_notes_.empty()) {
+            open_event().notes = store_.keep_list(event_notes_);
+            event_notes_.clear();
+        }
+        event_open_ = false;
+        note_open_ = false;
+        event_note_open_ = false;
+        media_level_ = 0;
+        pending_family_.reset();
+    }
+
+    void close_record() {
+        close_parts();
+        // The open person's events gather in a reused list and move into the person in one
+        // allocation: events are the largest part of the model. Each FAMS line leaves room for
+        // the event a family usually hands to its spouses, so that few lists grow again then.
+        if (open_ == OpenRecord::Person) {
+            std::vector<GedcomEvent>& events = parsed_.people.back().events;
+            events.reserve(events_.size() + spouse_families_);
+            events.insert(events.end(), std::make_move_iterator(events_.begin()), std::make_move_iterator(events_.end()));
+            events_.clear();
+            spouse_families_ = 0;
+        }
+        open_ = OpenRecord::None;
+    }
+
+    void start_record(const Line& line) {
+        close_record();
+        const bool has_xref = !line.xref.empty();
+        switch (line.code) {
+            case "INDI"_tag:
+                parsed_.people.emplace_back().xref = line.xref;
+                open_ = OpenRecord::Person;
+                return;
+            case "FAM"_tag:
+                parsed_.families.emplace_back().xref = line.xref;
+                open_ = OpenRecord::Family;
+                return;
+            case "SOUR"_tag:
+                if (!has_xref) return;
+                source_title_ = &(parsed_.source_titles[line.xref] = std::string_view());
+                source_xref_ = line.xref;
+                title_open_ = false;
+                open_ = OpenRecord::Source;
+                return;
+            case "REPO"_tag:
+                if (!has_xref) return;
+                repository_name_ = &(parsed_.repository_names[line.xref] = std::string_view());
+                open_ = OpenRecord::Repository;
+                return;
+            case "NOTE"_tag:
+                if (!has_xref) return;
+                shared_note_ = &(parsed_.shared_notes[line.xref] = line.value);
+                open_ = OpenRecord::Note;
+                return;
+            case "OBJE"_tag:
+                if (!has_xref) return;
+                object_ = &parsed_.media_objects.try_emplace(line.xref).first->second;
+                open_ = OpenRecord::Object;
+                return;
+            case "HEAD"_tag:
+            case "TRLR"_tag:
+            case "SUBM"_tag: return;
+            default: tally(TagScope::Record, line.tag);
+        }
+    }
+
+    // CONC and CONT extend a text; any other line leaves it alone.
+    bool continue_text(GrowingText& builder, std::string_view& target, const Line& line) {
+        if (line.code == "CONC"_tag) {
+            builder.append(target, store_, line.value);
+            return true;
+        }
+        if (line.code == "CONT"_tag) {
+            builder.append(target, store_, "\n", line.value);
+            return true;
+        }
+        return false;
+    }
+
+    // ----- persons
+
+    void read_person(GedcomPerson& person, const Line& line) {
+        if (line.level == 1) {
+            close_parts();
+            read_person_top(person, line);
+            return;
+        }
+        // A media entry takes the lines below its own OBJE line, and no more: an OBJE inside an
+        // event ends at the event's next line, which still belongs to the event.
+        if (media_level_ != 0 && line.level > media_level_) {
+            read_media_line(person.media.back(), line);
+            return;
+        }
+        if (line.level == 2) {
+            media_level_ = 0;
+            if (event_open_) {
+                read_person_event_line(person, line);
+            } else {
+                read_person_sub_line(person, line);
+            }
+            return;
+        }
+        if (event_note_open_) continue_text(event_note_text_, event_notes_.back(), line);
+    }
+
+    void read_person_top(GedcomPerson& person, const Line& line) {
+        const std::string_view value = line.value;
+        switch (line.code) {
+            case "NAME"_tag: {
+                const std::string_view name = normalize_name(value, store_, scratch_);
+                if (person.name.empty()) {
+                    person.name = name;
+                } else {
+                    person.variants.push_back(name);
+                }
+                return;
+            }
+            case "SEX"_tag: person.sex = value; return;
+            case "FAMC"_tag: pending_family_ = value; return;
+            case "FAMS"_tag: ++spouse_families_; return;
+            case "CHAN"_tag: return;
+            case "NOTE"_tag:
+                person.notes.push_back(value);
+                note_open_ = true;
+                return;
+            case "SOUR"_tag: person.notes.push_back(store_.keep({"GEDCOM source reference: ", value})); return;
+            case "OBJE"_tag:
+            case "_PHOTO"_tag: open_media(person, value, 1); return;
+            case "TITL"_tag:
+                person.notes.push_back(store_.keep({"Title: ", value}));
+                note_open_ = true;
+                return;
+            case "_WLNK"_tag:
+                person.notes.push_back(store_.keep({"Web link: ", value}));
+                note_open_ = true;
+                return;
+            case "GRAD"_tag:
+                start_event(events_, other_kind,
+                            value.empty() ? std::string_view("Graduation") : store_.keep({"Graduation: ", value}));
+                return;
+            case "EVEN"_tag:
+            case "FACT"_tag: start_event(events_, other_kind, value); return;  // Y included
+        }
+        if (const std::optional<std::string_view> kind = kind_of(person_event_tags, line.code)) {
+            start_event(events_, *kind, value == "Y" ? std::string_view() : value);
+            return;
+        }
+        tally(TagScope::Person, line.tag);
+    }
+
+    void start_event(std::vector<GedcomEvent>& events, std::string_view kind, std::string_view detail) {
+        GedcomEvent& event = events.emplace_back();
+        event.kind = kind;
+        event.detail = detail;
+        event_open_ = true;
+    }
+
+    void open_media(GedcomPerson& person, std::string_view pointer, int level) {
+        GedcomMedia& media = person.media.emplace_back();
+        if (!pointer.empty()) media.object = pointer;
+        media_level_ = level;
+    }
+
+    static void read_media_line(GedcomMedia& media, const Line& line) {
+        if (line.code == "FILE"_tag) media.file = line.value;
+        if (line.code == "TITL"_tag) media.title = line.value;
+    }
+
+    void read_person_event_line(GedcomPerson& person, const Line& line) {
+        GedcomEvent& event = events_.back();
+        if (read_event_line(event, line)) return;
+        if (line.code == "FAMC"_tag) {
+            if (event.kind == adoption_kind) add_adoptive_family(person, line.value);
+        } else if (line.code == "OBJE"_tag) {
+            open_media(person, line.value, 2);
+        } else {
+            tally(TagScope::PersonEvent, line.tag);
+        }
+    }
+
+    void read_person_sub_line(GedcomPerson& person, const Line& line) {
+        if (line.code == "PEDI"_tag) {
+            if (pending_family_ && equals_ascii_ignoring_case(line.value, "adopted"))
+                add_adoptive_family(person, *pending_family_);
+            return;
+        }
+        if (!note_open_) return;
+        if (continue_text(note_text_, person.notes.back(), line)) return;
+        if (line.code == "TITL"_tag) note_text_.append(person.notes.back(), store_, " \u00B7 ", line.value);
+    }
+
+    static void add_adoptive_family(GedcomPerson& person, std::string_view family) {
+        auto& families = person.adoptive_families;
+        const auto at = std::ranges::lower_bound(families, family);
+        if (at == families.end() || *at != family) families.insert(at, family);
+    }
+
+    // The sub-lines every event takes, of a person or a family.
+    bool read_event_line(GedcomEvent& event, const Line& line) {
+        switch (line.code) {
+            case "DATE"_tag: event.date = line.value; return true;
+            case "PLAC"_tag: event.place = line.value; return true;
+            case "SOUR"_tag: event.source = line.value; return true;
+            case "TYPE"_tag: add_to_detail(event, "Type: ", line.value); return true;
+            case "CAUS"_tag: add_to_detail(event, "Cause: ", line.value); return true;
+            case "NOTE"_tag:
+                event_note_text_.close(store_);
+                event_notes_.push_back(line.value);
+                event_note_open_ = true;
+                return true;
+        }
+        return continue_text(detail_text_, event.detail, line);
+    }
+
+    void add_to_detail(GedcomEvent& event, std::string_view label, std::string_view value) {
+        detail_text_.append(event.detail, store_, event.detail.empty() ? "" : "; ", label, value);
+    }
+
+    // ----- families
+
+    void read_family(GedcomFamily& family, const Line& line) {
+        if (line.level == 1) {
+            close_parts();
+            read_family_top(family, line);
+        } else if (line.level == 2) {
+            if (event_open_) {
+                if (!read_event_line(family.events.back(), line)) tally(TagScope::FamilyEvent, line.tag);
+            } else if (note_open_) {
+                continue_text(note_text_, family.notes.back(), line);
+            }
+        } else if (event_note_open_) {
+            continue_text(event_note_text_, event_notes_.back(), line);
+        }
+    }
+
+    void read_family_top(GedcomFamily& family, const Line& line) {
+        const std::string_view value = line.value;
+        switch (line.code) {
+            case "CHIL"_tag: family.children.push_back(value); return;
+            case "HUSB"_tag: family.husband = value; return;
+            case "WIFE"_tag: family.wife = value; return;
+            case "NOTE"_tag:
+                family.notes.push_back(value);
+                note_open_ = true;
+                return;
+            case "SOUR"_tag: family.notes.push_back(store_.keep({"GEDCOM source reference: ", value})); return;
+            case "_SREL"_tag: read_family_relationship(family, value); return;
+        }
+        if (const std::optional<std::string_view> kind = kind_of(family_event_tags, line.code)) {
+            start_event(family.events, *kind, value == "Y" ? std::string_view() : value);
+            return;
+        }
+        tally(TagScope::Family, line.tag);
+    }
+
+    void read_family_relationship(GedcomFamily& family, std::string_view value) {
+        const std::string_view text = store_.keep({"Relationship: ", value});
+        family.notes.push_back(text);
+        family.relationship = value;
+        // A couple that is not simply married keeps its relationship as a fact as well.
+        if (!is_blank(value) && !equals_ascii_ignoring_case(value, "married")) {
+            GedcomEvent& event = family.events.emplace_back();
+            event.kind = other_kind;
+            event.detail = text;
+        }
+    }
+
+    // ----- sources
+
+    void read_source(const Line& line) {
+        if (line.level == 1) {
+            note_text_.close(store_);
+            title_open_ = false;
+            if (line.code == "TITL"_tag || line.code == "ABBR"_tag) {
+                *source_title_ = line.value;
+                title_open_ = true;
+            } else if (line.code == "REPO"_tag) {
+                parsed_.source_repositories[source_xref_] = line.value;
+            }
+            return;
+        }
+        if (title_open_) continue_text(note_text_, *source_title_, line);
+    }
+
+    ParsedGedcom& parsed_;
+    GedcomTextStore& store_;
+    std::unordered_map<TallyKey, std::uint64_t, TallyKeyHash> tally_;
+    std::string scratch_;
+
+    OpenRecord open_ = OpenRecord::None;
+    // Persons and families.
+    std::vector<GedcomEvent> events_;            // the open person's events
+    std::size_t spouse_families_ = 0;            // the open person's FAMS lines
+    std::vector<std::string_view> event_notes_;  // the open event's notes
+    bool event_open_ = false;
+    bool note_open_ = false;
+    bool event_note_open_ = false;
+    int media_level_ = 0;  // the level of the OBJE line of the open media entry; 0 when none
+    std::optional<std::string_view> pending_family_;
+    // Sources, repositories, notes, objects: their entries in the model's maps, whose nodes stay put.
+    std::string_view source_xref_;
+    std::string_view* source_title_ = nullptr;
+    bool title_open_ = false;
+    std::string_view* repository_name_ = nullptr;
+    std::string_view* shared_note_ = nullptr;
+    GedcomMedia* object_ = nullptr;
+
+    GrowingText note_text_;        // person or family note, source title, shared note
+    GrowingText detail_text_;      // the open event's detail
+    GrowingText event_note_text_;  // the open event's last note
+};
+
+// Reads every line; the completeness failure wins over a malformed line, which ends the reading.
+Status read_lines(std::string_view text, RecordReader& reader) {
+    CompletenessCheck completeness;
+    bool malformed = false;
+    for_each_line(text, [&](std::string_view text_line) {
+        if (!completeness.complete()) completeness.see(text_line);
+        if (malformed) return !completeness.complete();
+        if (const std::optional<Line> line = split_line(text_line)) {
+            reader.read(*line);
+        } else {
+            malformed = true;
+        }
+        return true;
+    });
+    if (!completeness.complete()) return fail(std::string(incomplete_gedcom_message));
+    if (malformed) return fail(std::string(malformed_level_message));
+    reader.finish();
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Post-processing
+
+class PostProcessor {
+public:
+    PostProcessor(ParsedGedcom& parsed, const PersonIndex& index)
+        : parsed_(parsed), store_(*parsed.store), index_(index) {}
+
+    std::uint64_t run() {
+        for (GedcomPerson& person : parsed_.people) {
+            for (std::string_view& note : person.notes) note = resolve(note);
+            for (GedcomEvent& event : person.events) fold_notes(event);
+            for (GedcomMedia& media : person.media) take_media_object(media);
+        }
+        for (GedcomFamily& family : parsed_.families)
+            for (GedcomEvent& event : family.events) fold_notes(event);
+        reserve_spouse_events();
+        for (const GedcomFamily& family : parsed_.families) hand_to_spouses(family);
+        return unresolved_;
+    }
+
+private:
+    std::string_view resolve(std::string_view note) {
+        return resolve_gedcom_note_reference(note, parsed_.shared_notes, unresolved_, store_);
+    }
+
+    void fold_notes(GedcomEvent& event) {
+        for (std::string_view note : event.notes) {
+            const std::string_view resolved = resolve(note);
+            event.detail = event.detail.empty() ? resolved : store_.keep({event.detail, "\n", resolved});
+        }
+    }
+
+    void take_media_object(GedcomMedia& media) const {
+        if (!media.file.empty() || !media.object) return;
+        const auto found = parsed_.media_objects.find(*media.object);
+        if (found == parsed_.media_objects.end()) return;
+        media.file = found->second.file;
+        if (media.title.empty()) media.title = found->second.title;
+    }
+
+    // The distinct people a family names as husband and wife.
+    std::array<GedcomPerson*, 2> spouses_of(const GedcomFamily& family) const {
+        std::array<GedcomPerson*, 2> spouses{};
+        std::size_t count = 0;
+        for (const auto& named : {family.husband, family.wife}) {
+            if (!named) continue;
+            const GedcomPerson* found = index_.find(*named);
+            if (found == nullptr) continue;
+            GedcomPerson* person = &parsed_.people[static_cast<std::size_t>(found - parsed_.people.data())];
+            if (count == 1 && spouses[0] == person) continue;
+            spouses[count++] = person;
+        }
+        return spouses;
+    }
+
+    void reserve_spouse_events() {
+        std::vector<std::size_t> extra(parsed_.people.size(), 0);
+        for (const GedcomFamily& family : parsed_.families)
+            for (GedcomPerson* spouse : spouses_of(family))
+                if (spouse != nullptr) extra[static_cast<std::size_t>(spouse - parsed_.people.data())] += family.events.size();
+        for (std::size_t i = 0; i < extra.size(); ++i)
+            if (extra[i] != 0) parsed_.people[i].events.reserve(parsed_.people[i].events.size() + extra[i]);
+    }
+
+    void hand_to_spouses(const GedcomFamily& family) {
+        for (GedcomPerson* spouse : spouses_of(family)) {
+            if (spouse == nullptr) continue;
+            for (std::string_view note : family.notes) spouse->notes.push_back(store_.keep({"Family note: ", resolve(note)}));
+            spouse->events.insert(spouse->events.end(), family.events.begin(), family.events.end());
+        }
+    }
+
+    ParsedGedcom& parsed_;
+    GedcomTextStore& store_;
+    const PersonIndex& index_;
+    std::uint64_t unresolved_ = 0;
+};
+
+}  // namespace
+
+bool GedcomPerson::is_adopted_in(std::string_view family_xref) const {
+    return std::ranges::binary_search(adoptive_families, family_xref);
+}
+
+std::string_view resolve_gedcom_note_reference(std::string_view note, const GedcomTextMap& shared_notes,
+                                               std::uint64_t& unresolved, GedcomTextStore& store) {
+    if (note.empty() || !note.starts_with('@') || !note.ends_with('@')) return note;
+    const auto found = shared_notes.find(note);
+    if (found != shared_notes.end()) return found->second;
+    ++unresolved;
+    return store.keep({"Unresolved GEDCOM note reference: ", note});
+}
+
+Result<ParsedGedcom> parse_gedcom_file(const std::string& path) {
+    DecodedGedcom decoded = decode_gedcom_text(BV_TRY(read_gedcom_input(path)));
+    ParsedGedcom parsed;
+    parsed.warnings = std::move(decoded.warnings);
+    parsed.store = std::make_shared<GedcomTextStore>(std::move(decoded.text));
+
+    // Generous reservations cost only address space (the pages of an unused tail are never
+    // touched) and spare the copies of a growing list of 100,000 people.
+    const std::size_t text_size = parsed.store->text().size();
+    parsed.people.reserve(text_size / 128);
+    parsed.families.reserve(text_size / 512);
+    advise_huge_pages(parsed.people.data(), parsed.people.capacity() * sizeof(GedcomPerson));
+    advise_huge_pages(parsed.families.data(), parsed.families.capacity() * sizeof(GedcomFamily));
+    RecordReader reader(parsed, *parsed.store);
+    BV_TRY_STATUS(read_lines(parsed.store->text(), reader));
+    if (parsed.people.empty()) return fail(std::string(no_people_message));
+    PersonIndex index;
+    if (!index.build(parsed.people)) return fail(std::string(bad_person_id_message));
+
+    ReadTotals totals;
+    totals.unresolved_notes = PostProcessor(parsed, index).run();
+    totals.unsupported_tags = reader.unsupported_tags();
+    append_summary_warnings(parsed, totals, index, path);
+    return parsed;
+}
+
+}  // namespace brevanty

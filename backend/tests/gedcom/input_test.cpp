@@ -1,0 +1,174 @@
+// Loading a plain GEDCOM or the one inside a ZIP, and decoding its bytes.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include "support.h"
+
+using namespace brevanty;
+using namespace brevanty::gedcom_test;
+
+namespace {
+
+const std::string too_large(gedcom_too_large_message);
+
+// A file of the given size that takes no room on disk.
+std::string sparse_file(const TempDir& dir, std::string_view name, off_t size) {
+    const std::string path = dir.write(name, "");
+    if (::truncate(path.c_str(), size) != 0) throw std::runtime_error("truncate failed");
+    return path;
+}
+
+// Rewrites the uncompressed size recorded for the archive's only entry, in its local header
+// and in the central directory.
+void forge_recorded_size(const std::string& path, std::uint32_t size) {
+    std::string bytes = read_file(path);
+    std::memcpy(bytes.data() + 22, &size, 4);
+    const std::size_t central = bytes.find("PK\x01\x02");
+    ASSERT_NE(central, std::string::npos);
+    std::memcpy(bytes.data() + central + 24, &size, 4);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+}  // namespace
+
+TEST(ZipDecision, ExtensionOfTheFinalComponent) {
+    struct Case {
+        const char* path;
+        bool zip;
+    };
+    const Case cases[] = {
+        {"family.zip", true},      {"family.ZIP", true},     {"/home/a/Family.Zip", true},
+        {"archive.v2.zip", true},  {"..zip", true},          {"family.zip.ged", false},
+        {"family", false},         {".zip", false},          {"dir.zip/family.ged", false},
+        {"family.zipx", false},    {"family.zi", false},     {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_gedcom_zip_path(c.path), c.zip) << c.path;
+}
+
+TEST(ReadGedcomInput, PlainFileIsReadWhole) {
+    TempDir dir;
+    const std::string path = dir.write("tree.ged", "0 HEAD\n0 TRLR\n");
+    EXPECT_EQ(read_gedcom_input(path), std::string("0 HEAD\n0 TRLR\n"));
+}
+
+TEST(ReadGedcomInput, MissingFileGivesTheSystemText) {
+    TempDir dir;
+    EXPECT_EQ(read_gedcom_input(dir.file("absent.ged")).error().message, "No such file or directory");
+    EXPECT_EQ(read_gedcom_input(dir.file("absent.zip")).error().message, "No such file or directory");
+}
+
+TEST(ReadGedcomInput, FileOfNoExtensionOrAnotherIsPlain) {
+    TempDir dir;
+    EXPECT_EQ(read_gedcom_input(dir.write("family", "abc")), std::string("abc"));
+    EXPECT_EQ(read_gedcom_input(dir.write("family.zip.ged", "def")), std::string("def"));
+}
+
+TEST(ReadGedcomInput, LimitIsExactlyOneHundredMillionBytes) {
+    TempDir dir;
+    auto at_limit = read_gedcom_input(sparse_file(dir, "limit.ged", 100'000'000));
+    ASSERT_TRUE(at_limit) << at_limit.error().message;
+    EXPECT_EQ(at_limit->size(), 100'000'000u);
+    at_limit = {};
+    EXPECT_EQ(read_gedcom_input(sparse_file(dir, "over.ged", 100'000'001)).error().message, too_large);
+}
+
+TEST(ReadGedcomInput, EndlessSourceStopsJustPastTheLimit) {
+    // A device has no size to check first: the read itself must stop.
+    EXPECT_EQ(read_gedcom_input("/dev/zero").error().message, too_large);
+}
+
+TEST(ReadGedcomInput, FirstGedcomEntryOfTheArchive) {
+    TempDir dir;
+    const std::string path = dir.file("family.ZIP");
+    write_zip(path, {{"readme.txt", "hello"}, {"export/Family.GED", "first"}, {"other.ged", "second"}});
+    EXPECT_EQ(read_gedcom_input(path), std::string("first"));
+}
+
+TEST(ReadGedcomInput, ArchiveRefusals) {
+    TempDir dir;
+    const std::string folders = dir.file("folders.zip");
+    write_zip(folders, {{"photos.ged/", "", true}, {"notes.txt", "x"}});
+    EXPECT_EQ(read_gedcom_input(folders).error().message, "ZIP contains no GEDCOM file");
+
+    const std::string empty = dir.file("empty.zip");
+    write_zip(empty, {{"readme.txt", "x"}});
+    EXPECT_EQ(read_gedcom_input(empty).error().message, "ZIP contains no GEDCOM file");
+
+    EXPECT_EQ(read_gedcom_input(dir.write("fake.zip", "0 HEAD\n0 TRLR\n")).error().message, "Not a zip archive");
+
+    // An entry that cannot be opened ends the search even before a GEDCOM entry.
+    const std::string locked = dir.file("locked.zip");
+    write_zip(locked, {{"readme.txt", "secret", false, true}, {"tree.ged", "0 HEAD\n"}});
+    EXPECT_EQ(read_gedcom_input(locked).error().message, "No password provided");
+}
+
+TEST(ReadGedcomInput, EntryRecordingMoreThanTheLimitIsNotRead) {
+    TempDir dir;
+    const std::string path = dir.file("big.zip");
+    write_zip(path, {{"tree.ged", "0 HEAD\n0 TRLR\n"}});
+    forge_recorded_size(path, 100'000'001);
+    EXPECT_EQ(read_gedcom_input(path).error().message, too_large);
+}
+
+TEST(ReadGedcomInput, EntryYieldingMoreThanItsHeaderClaimsIsCapped) {
+    TempDir dir;
+    const std::string big = sparse_file(dir, "zeros.bin", 100'000'001);
+    const std::string path = dir.file("lying.zip");
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    ASSERT_GE(zip_file_add(archive, "tree.ged", zip_source_file(archive, big.c_str(), 0, -1), 0), 0);
+    ASSERT_EQ(zip_close(archive), 0);
+    forge_recorded_size(path, 14);
+    EXPECT_EQ(read_gedcom_input(path).error().message, too_large);
+}
+
+TEST(DecodeGedcomText, EncodingsAndWarnings) {
+    const std::string le(utf16le_warning), be(utf16be_warning), latin1(latin1_warning);
+    struct Case {
+        std::string bytes;
+        std::string text;
+        std::string warning;  // empty: none
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"0 HEAD", "0 HEAD", ""},
+        {"\xEF\xBB\xBF" "0 HEAD", "0 HEAD", ""},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" "0 HEAD", "0 HEAD", ""},
+        {"0 HEAD\xEF\xBB\xBF", "0 HEAD\xEF\xBB\xBF", ""},
+        {"caf\xC3\xA9", "caf\xC3\xA9", ""},
+        // One invalid byte turns the whole file into Latin-1, the correct e-acute included.
+        {"caf\xC3\xA9 \xE9", "caf\xC3\x83\xC2\xA9 \xC3\xA9", latin1},
+        // A UTF-8 mark in a file that is otherwise not UTF-8 stays.
+        {"\xEF\xBB\xBF\xE9", "\xC3\xAF\xC2\xBB\xC2\xBF\xC3\xA9", latin1},
+        {std::string("\xFF\xFE", 2), "", le},
+        {std::string("\xFE\xFF", 2), "", be},
+        {std::string("\xFF\xFE" "A\0B\0C", 7), "AB", le},  // odd final byte dropped
+        {std::string("\xFE\xFF\0A\0\xE9", 6), "A\xC3\xA9", be},
+        {std::string("\xFF\xFE\xFF\xFE" "A\0", 6), "\xEF\xBB\xBF" "A", le},  // a second mark stays
+        {std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80", le},  // surrogate pair
+        {std::string("\xFF\xFE\x3D\xD8" "A\0", 6), "\xEF\xBF\xBD" "A", le},  // unpaired high, then A
+        {std::string("\xFF\xFE\x00\xDE" "A\0", 6), "\xEF\xBF\xBD" "A", le},  // lone low
+        {std::string("\xFF\xFE\x3D\xD8", 4), "\xEF\xBF\xBD", le},          // high at the end
+    };
+    for (const Case& c : cases) {
+        const DecodedGedcom decoded = decode_gedcom_text(c.bytes);
+        EXPECT_EQ(decoded.text, c.text) << testing::PrintToString(c.bytes);
+        const std::vector<std::string> warnings = c.warning.empty() ? std::vector<std::string>{}
+                                                                    : std::vector<std::string>{c.warning};
+        EXPECT_EQ(decoded.warnings, warnings) << testing::PrintToString(c.bytes);
+    }
+}
+
+TEST(DecodeGedcomText, CodeUnitsByByteOrder) {
+    EXPECT_EQ(decode_gedcom_utf16le(std::string("A\0\xE9\0\x3D", 5)), std::u16string(u"A\u00E9"));
+    EXPECT_EQ(decode_gedcom_utf16be(std::string("\0A\xD8\x3D", 4)), std::u16string(u"A\xD83D"));
+    EXPECT_EQ(decode_gedcom_utf16le(""), std::u16string());
+}

@@ -1,0 +1,377 @@
+// The line and record reader: refusals, line syntax and the rules of each record.
+
+#include <gtest/gtest.h>
+
+#include "support.h"
+
+using namespace brevanty;
+using namespace brevanty::gedcom_test;
+
+namespace {
+
+using Texts = std::vector<std::string_view>;
+
+const std::string incomplete(incomplete_gedcom_message);
+const std::string malformed(malformed_level_message);
+const std::string no_people(no_people_message);
+const std::string bad_id(bad_person_id_message);
+
+ParsedGedcom parsed(std::string_view records) {
+    Result<ParsedGedcom> result = parse_text(gedcom(records));
+    EXPECT_TRUE(result) << (result ? "" : result.error().message);
+    return result ? std::move(*result) : ParsedGedcom{};
+}
+
+// The first person of a file that holds the given lines under one INDI record.
+struct OnePerson {
+    ParsedGedcom file;
+    const GedcomPerson& person() const { return file.people.at(0); }
+};
+
+OnePerson person_with(std::string_view lines) {
+    return {parsed("0 @I1@ INDI\n" + std::string(lines))};
+}
+
+// An event in one line of text: kind|date|place|detail|source.
+std::string describe(const GedcomEvent& event) {
+    return std::string(event.kind) + "|" + std::string(event.date) + "|" + std::string(event.place) + "|" +
+           std::string(event.detail) + "|" + (event.source ? std::string(*event.source) : "-");
+}
+
+std::vector<std::string> describe(const std::vector<GedcomEvent>& events) {
+    std::vector<std::string> texts;
+    for (const GedcomEvent& event : events) texts.push_back(describe(event));
+    return texts;
+}
+
+const GedcomPerson& person_of(const ParsedGedcom& file, std::string_view xref) {
+    for (const GedcomPerson& person : file.people)
+        if (person.xref == xref) return person;
+    throw std::out_of_range(std::string(xref));
+}
+
+}  // namespace
+
+TEST(GedcomReader, Refusals) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"empty file", "", incomplete},
+        {"no trailer", "0 HEAD\n0 @I1@ INDI\n", incomplete},
+        {"no header", "0 @I1@ INDI\n0 TRLR\n", incomplete},
+        {"carriage returns only", "0 HEAD\r0 @I1@ INDI\r0 TRLR\r", incomplete},
+        {"incompleteness before a malformed line", "0 HEAD\n\n0 @I1@ INDI\n", incomplete},
+        {"blank line", "0 HEAD\n\n0 @I1@ INDI\n0 TRLR\n", malformed},
+        {"line of a carriage return", "0 HEAD\r\n\r\n0 @I1@ INDI\r\n0 TRLR\r\n", malformed},
+        {"indented lines pass the completeness test only", " 0 HEAD\n 0 @I1@ INDI\n 0 TRLR\n", malformed},
+        {"unicode white space too", "\u00A00 HEAD\n0 @I1@ INDI\n\u30000 TRLR\n", malformed},
+        {"minus sign", "0 HEAD\n0 @I1@ INDI\n-1 NAME A\n0 TRLR\n", malformed},
+        {"plus sign alone", "0 HEAD\n0 @I1@ INDI\n+ NAME A\n0 TRLR\n", malformed},
+        {"two plus signs", "0 HEAD\n0 @I1@ INDI\n++1 NAME A\n0 TRLR\n", malformed},
+        {"letter in the level", "0 HEAD\n0 @I1@ INDI\n1a NAME A\n0 TRLR\n", malformed},
+        {"tab after the level", "0 HEAD\n0 @I1@ INDI\n1\tNAME A\n0 TRLR\n", malformed},
+        {"level beyond 64 bits", "0 HEAD\n0 @I1@ INDI\n18446744073709551616 X\n0 TRLR\n", malformed},
+        {"no people", "0 HEAD\n0 @S1@ SOUR\n0 TRLR\n", no_people},
+        {"person after the trailer at the end", "0 HEAD\n0 TRLR\n0 @I1@ INDI\n", no_people},
+        {"person without xref", "0 HEAD\n0 INDI\n1 NAME A\n0 TRLR\n", bad_id},
+        {"repeated xref", "0 HEAD\n0 @I1@ INDI\n0 @I1@ INDI\n0 TRLR\n", bad_id},
+        {"xref that is not first", "0 HEAD\n0 @I1@ INDI\n0 INDI @I2@\n0 TRLR\n", bad_id},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parse_failure(c.text), c.message) << c.what;
+}
+
+TEST(GedcomReader, AcceptedLineForms) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"trailer first, header last", "0 TRLR\n0 @I1@ INDI\n1 NAME A\n0 HEAD\n"},
+        {"header line with more after it", "0 HEADER\n0 @I1@ INDI\n1 NAME A\n0 TRLR\n"},
+        {"no final line feed", "0 HEAD\n0 @I1@ INDI\n1 NAME A\n0 TRLR"},
+        {"carriage returns", "0 HEAD\r\n0 @I1@ INDI\r\r\n1 NAME A\r\n0 TRLR\r\n"},
+        {"plus sign and leading zero", "0 HEAD\n+0 @I1@ INDI\n01 NAME A\n0 TRLR\n"},
+        {"largest level", "0 HEAD\n0 @I1@ INDI\n1 NAME A\n18446744073709551615 X\n0 TRLR\n"},
+    };
+    for (const Case& c : cases) {
+        const Result<ParsedGedcom> result = parse_text(c.text);
+        ASSERT_TRUE(result) << c.what << ": " << result.error().message;
+        ASSERT_EQ(result->people.size(), 1u) << c.what;
+        EXPECT_EQ(result->people[0].xref, "@I1@") << c.what;
+        EXPECT_EQ(result->people[0].name, "A") << c.what;
+    }
+}
+
+TEST(GedcomReader, RecordsAreCompletedOnlyByTheNextLevelZeroLine) {
+    const Result<ParsedGedcom> result =
+        parse_text("0 HEAD\n0 TRLR\n0 @I1@ INDI\n1 NAME A\n0 @F1@ FAM\n0 @I2@ INDI\n1 NAME B\n");
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->people.size(), 1u);
+    EXPECT_EQ(result->people[0].xref, "@I1@");
+    EXPECT_EQ(result->families.size(), 1u);
+}
+
+TEST(GedcomReader, Names) {
+    struct Case {
+        std::string lines;
+        std::string_view name;
+        Texts variants;
+    };
+    const Case cases[] = {
+        {"1 NAME John /Smith/\n", "John Smith", {}},
+        {"1 NAME John /Smith/\n1 NAME Johnny\n", "John Smith", {"Johnny"}},
+        {"1 NAME //\n1 NAME Jo /Lee/\n", "Jo Lee", {}},
+        {"1 NAME Jo\n1 NAME //\n", "Jo", {""}},
+        {"1 NAME  Anna \t Maria  /Berg/ \n", "Anna Maria Berg", {}},
+        {"1 NAME Ann\u00A0\u2003Lee\n", "Ann Lee", {}},
+        {"1 NAME Jean/Paul/\n", "JeanPaul", {}},
+        {"1 NAME Ann\n2 GIVN Ann\n1 NAME B /C/\n1 NAME D\n", "Ann", {"B C", "D"}},
+    };
+    for (const Case& c : cases) {
+        const OnePerson one = person_with(c.lines);
+        EXPECT_EQ(one.person().name, c.name) << c.lines;
+        EXPECT_EQ(one.person().variants, c.variants) << c.lines;
+    }
+}
+
+TEST(GedcomReader, PersonFacts) {
+    struct Case {
+        std::string lines;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"1 BIRT Y\n", {"birth||||-"}},
+        {"1 BIRT y\n", {"birth|||y|-"}},
+        {"1 EVEN Y\n", {"other|||Y|-"}},
+        {"1 FACT Y\n", {"other|||Y|-"}},
+        {"1 EVEN\n2 TYPE Military service\n", {"other|||Type: Military service|-"}},
+        {"1 FACT Blue\n2 TYPE Eye colour\n2 CAUS x\n", {"other|||Blue; Type: Eye colour; Cause: x|-"}},
+        {"1 GRAD\n", {"other|||Graduation|-"}},
+        {"1 GRAD Oxford\n", {"other|||Graduation: Oxford|-"}},
+        {"1 OCCU Farmer\n2 CONC  and fisher\n2 CONT at sea\n", {"occupation|||Farmer and fisher\nat sea|-"}},
+        {"1 DEAT\n2 DATE 1900\n2 DATE  1901 \n2 PLAC Oslo\n2 SOUR @S1@\n2 SOUR @S2@\n",
+         {"death| 1901 |Oslo||@S2@"}},
+        {"1 CHR\n1 BAPM\n1 _MILT\n1 _MDCL\n1 PROB\n",
+         {"baptism||||-", "baptism||||-", "military||||-", "medical||||-", "probate||||-"}},
+        // A line deeper than 2 is no event line, whatever its tag.
+        {"1 BIRT\n5 DATE 1900\n", {"birth||||-"}},
+        // A level-1 line ends the event.
+        {"1 BIRT\n1 SEX M\n2 DATE 1900\n", {"birth||||-"}},
+        // Notes fold into the detail once parsing ends, each on a line of its own.
+        {"1 BIRT at home\n2 NOTE early\n3 CONC  morning\n3 CONT by the sea\n2 NOTE second\n",
+         {"birth|||at home\nearly morning\nby the sea\nsecond|-"}},
+        {"1 EVEN\n2 TYPE T\n2 NOTE N\n", {"other|||Type: T\nN|-"}},
+        // Continuations of the detail and of the note interleave without mixing.
+        {"1 BIRT x\n2 NOTE n\n2 CONC a\n3 CONC b\n2 CONC c\n3 CONT d\n", {"birth|||xac\nnb\nd|-"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(describe(person_with(c.lines).person().events), c.events) << c.lines;
+}
+
+TEST(GedcomReader, EventNotesStayListed) {
+    const OnePerson one = person_with("1 BIRT\n2 NOTE first\n3 CONC  part\n2 NOTE @N1@\n");
+    const GedcomEvent& birth = one.person().events.at(0);
+    EXPECT_EQ(Texts(birth.notes.begin(), birth.notes.end()), (Texts{"first part", "@N1@"}));
+    EXPECT_EQ(birth.detail, "first part\nUnresolved GEDCOM note reference: @N1@");
+}
+
+TEST(GedcomReader, MediaInsideAnEventLeavesTheEventItsLaterLines) {
+    const OnePerson one =
+        person_with("1 BIRT\n2 OBJE\n3 FILE c.jpg\n3 TITL Cradle\n4 DATE 1800\n2 DATE 1900\n2 PLAC Oslo\n");
+    EXPECT_EQ(describe(one.person().events), std::vector<std::string>{"birth|1900|Oslo||-"});
+    ASSERT_EQ(one.person().media.size(), 1u);
+    EXPECT_EQ(one.person().media[0].file, "c.jpg");
+    EXPECT_EQ(one.person().media[0].title, "Cradle");
+}
+
+TEST(GedcomReader, PersonNotes) {
+    struct Case {
+        std::string lines;
+        Texts notes;
+    };
+    const Case cases[] = {
+        {"1 NOTE First\n2 CONT Second\n2 CONC Third\n", {"First\nSecondThird"}},
+        {"1 _WLNK https://example.org\n2 TITL Home page\n", {"Web link: https://example.org \u00B7 Home page"}},
+        {"1 TITL Dr\n2 CONC .\n", {"Title: Dr."}},
+        {"1 SOUR @S1@\n2 CONC x\n", {"GEDCOM source reference: @S1@"}},
+        {"1 NOTE a\n2 PAGE x\n3 CONC y\n2 CONC b\n", {"ab"}},
+        {"1 NOTE a\n1 SEX F\n2 CONC b\n", {"a"}},
+        {"1 NOTE @N1@\n0 @N1@ NOTE Shared\n1 CONT text\n", {"Shared\ntext"}},
+        {"1 NOTE @N9@\n", {"Unresolved GEDCOM note reference: @N9@"}},
+        {"1 NOTE @\n", {"Unresolved GEDCOM note reference: @"}},
+        {"1 NOTE @N1@ and more\n", {"@N1@ and more"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(person_with(c.lines).person().notes, c.notes) << c.lines;
+}
+
+TEST(GedcomReader, AdoptiveFamilies) {
+    struct Case {
+        std::string lines;
+        Texts families;
+    };
+    const Case cases[] = {
+        {"1 ADOP\n2 FAMC @F1@\n", {"@F1@"}},
+        {"1 FAMC @F2@\n2 PEDI ADOPTED\n", {"@F2@"}},
+        {"1 FAMC @F2@\n2 PEDI adopted\n", {"@F2@"}},
+        {"1 FAMC @F2@\n2 PEDI ADOPTED \n", {}},
+        {"1 FAMC @F2@\n2 PEDI birth\n", {}},
+        {"1 BIRT\n2 FAMC @F3@\n", {}},
+        {"1 FAMC @F2@\n1 SEX M\n2 PEDI adopted\n", {}},
+        {"1 FAMC @F2@\n2 PEDI adopted\n1 ADOP\n2 FAMC @F2@\n2 FAMC @F1@\n", {"@F1@", "@F2@"}},
+    };
+    for (const Case& c : cases) {
+        const OnePerson one = person_with(c.lines);
+        EXPECT_EQ(one.person().adoptive_families, c.families) << c.lines;
+        for (std::string_view family : c.families) EXPECT_TRUE(one.person().is_adopted_in(family));
+    }
+}
+
+TEST(GedcomReader, MediaEntries) {
+    const ParsedGedcom file = parsed(
+        "0 @I1@ INDI\n"
+        "1 OBJE @O1@\n"
+        "1 OBJE\n2 FILE b.jpg\n3 FORM jpg\n3 TITL Beach\n2 DATE 1900\n"
+        "1 _PHOTO @O1@\n2 TITL Own title\n"
+        "1 OBJE @O9@\n"
+        "1 OBJE @O2@\n"
+        "0 @O1@ OBJE\n1 FILE a.jpg\n2 TITL ignored\n1 TITL Portrait\n"
+        "0 @O2@ OBJE\n1 TITL Only a title\n"
+        "0 @O1@ OBJE\n1 TITL Second record\n");
+    const auto& media = file.people.at(0).media;
+    ASSERT_EQ(media.size(), 5u);
+    const auto entry = [](const GedcomMedia& m) {
+        return std::string(m.file) + "|" + std::string(m.title) + "|" + (m.object ? std::string(*m.object) : "-");
+    };
+    EXPECT_EQ(entry(media[0]), "a.jpg|Second record|@O1@");
+    EXPECT_EQ(entry(media[1]), "b.jpg|Beach|-");
+    EXPECT_EQ(entry(media[2]), "a.jpg|Own title|@O1@");
+    EXPECT_EQ(entry(media[3]), "||@O9@");
+    EXPECT_EQ(entry(media[4]), "|Only a title|@O2@");  // an object without a file still gives its title
+    EXPECT_TRUE(file.people[0].events.empty());
+    ASSERT_EQ(file.media_objects.size(), 2u);
+    EXPECT_EQ(file.media_objects.at("@O1@").file, "a.jpg");
+    EXPECT_FALSE(file.media_objects.at("@O1@").object);
+}
+
+TEST(GedcomReader, FamiliesHandTheirNotesAndFactsToTheSpouses) {
+    const ParsedGedcom file = parsed(
+        "0 @I1@ INDI\n1 NAME Husband\n1 BIRT\n2 DATE 1870\n"
+        "0 @I2@ INDI\n1 NAME Wife\n"
+        "0 @I3@ INDI\n1 NAME Child\n"
+        "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 CHIL @I3@\n"
+        "1 MARR Y\n2 DATE 1900\n2 NOTE In church\n3 CONT at noon\n2 UNKN x\n"
+        "1 NOTE Met in Paris\n2 CONC  in spring\n"
+        "1 SOUR @S1@\n1 _SREL Married\n1 DIV\n1 ENGA Y\n1 EVEN Y\n1 _UID 1\n"
+        "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I3@\n1 _SREL Partners\n1 NOTE @N1@\n"
+        "0 @F3@ FAM\n1 HUSB @I9@\n1 NOTE @N1@\n1 MARR\n");
+    ASSERT_EQ(file.families.size(), 3u);
+    const GedcomFamily& family = file.families[0];
+    EXPECT_EQ(family.children, (Texts{"@I3@", "@I3@"}));
+    EXPECT_EQ(family.relationship, "Married");
+    EXPECT_EQ(family.notes,
+              (Texts{"Met in Paris in spring", "GEDCOM source reference: @S1@", "Relationship: Married"}));
+    const std::vector<std::string> family_events{"marriage|1900||In church\nat noon|-", "divorce||||-",
+                                                 "engagement||||-", "other||||-"};
+    EXPECT_EQ(describe(family.events), family_events);
+
+    const Texts handed{"Family note: Met in Paris in spring", "Family note: GEDCOM source reference: @S1@",
+                       "Family note: Relationship: Married"};
+    EXPECT_EQ(person_of(file, "@I1@").notes, handed);
+    EXPECT_EQ(person_of(file, "@I2@").notes, handed);
+    std::vector<std::string> husband_events{"birth|1870|||-"};
+    husband_events.insert(husband_events.end(), family_events.begin(), family_events.end());
+    EXPECT_EQ(describe(person_of(file, "@I1@").events), husband_events);
+    EXPECT_EQ(describe(person_of(file, "@I2@").events), family_events);
+
+    // One person as both spouses gets one copy; a couple not simply married keeps a fact of it.
+    EXPECT_EQ(describe(person_of(file, "@I3@").events),
+              std::vector<std::string>{"other|||Relationship: Partners|-"});
+    EXPECT_EQ(person_of(file, "@I3@").notes,
+              (Texts{"Family note: Relationship: Partners", "Family note: Unresolved GEDCOM note reference: @N1@"}));
+}
+
+TEST(GedcomReader, CoupleRelationships) {
+    struct Case {
+        std::string value;
+        std::size_t events;
+    };
+    const Case cases[] = {{"Married", 0}, {"MARRIED", 0}, {"married ", 1}, {" \t", 0}, {"", 0}, {"Unknown", 1}};
+    for (const Case& c : cases) {
+        const ParsedGedcom file = parsed("0 @I1@ INDI\n0 @F1@ FAM\n1 _SREL " + c.value + "\n");
+        ASSERT_EQ(file.families.size(), 1u);
+        EXPECT_EQ(file.families[0].events.size(), c.events) << '"' << c.value << '"';
+        EXPECT_EQ(file.families[0].relationship, c.value);
+    }
+}
+
+TEST(GedcomReader, SpousesAreNamedByTheLastHusbandAndWifeLines) {
+    const ParsedGedcom file = parsed("0 @I1@ INDI\n0 @I2@ INDI\n0 @F1@ FAM\n1 HUSB @I1@\n1 HUSB @I2@\n1 WIFE\n");
+    EXPECT_EQ(file.families.at(0).husband, std::optional<std::string_view>("@I2@"));
+    EXPECT_EQ(file.families.at(0).wife, std::optional<std::string_view>(""));
+    EXPECT_TRUE(file.families.at(0).children.empty());
+}
+
+TEST(GedcomReader, SourcesRepositoriesAndSharedNotes) {
+    const ParsedGedcom file = parsed(
+        "0 @I1@ INDI\n"
+        "0 @S1@ SOUR\n1 TITL Parish\n2 CONC  book\n2 CONT vol 2\n1 REPO @R1@\n"
+        "0 @S2@ SOUR\n1 TITL A\n1 AUTH x\n2 CONC y\n1 ABBR Short\n3 CONT z\n"
+        "0 @S3@ SOUR\n1 TITL Old\n"
+        "0 @S3@ SOUR\n1 NOTE nothing\n"
+        "0 SOUR\n1 TITL without id\n"
+        "0 @R1@ REPO\n1 NAME Archive\n2 CONC s\n"
+        "0 @R2@ REPO\n"
+        "0 @N1@ NOTE Line\n1 CONC  one\n2 CONT two\n3 PAGE x\n"
+        "0 @N2@ NOTE\n");
+    EXPECT_EQ(file.source_titles, (GedcomTextMap{{"@S1@", "Parish book\nvol 2"}, {"@S2@", "Short\nz"}, {"@S3@", ""}}));
+    EXPECT_EQ(file.source_repositories, (GedcomTextMap{{"@S1@", "@R1@"}}));
+    EXPECT_EQ(file.repository_names, (GedcomTextMap{{"@R1@", "Archive"}, {"@R2@", ""}}));
+    EXPECT_EQ(file.shared_notes, (GedcomTextMap{{"@N1@", "Line one\ntwo"}, {"@N2@", ""}}));
+}
+
+TEST(GedcomReader, DeclaredCharacterSet) {
+    struct Case {
+        std::string head;
+        std::string_view encoding;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"", "", {}},
+        {"1 CHAR UTF-8\n", "UTF-8", {}},
+        {"1 CHAR UNICODE\n", "UNICODE", {}},
+        {"1 CHAR ANSEL\n", "ANSEL", {"Declared encoding ANSEL; non-UTF-8 characters need review."}},
+        {"1 CHAR utf-8\n1 CHAR UTF-8 \n",
+         "UTF-8 ",
+         {"Declared encoding utf-8; non-UTF-8 characters need review.",
+          "Declared encoding UTF-8 ; non-UTF-8 characters need review."}},
+        {"2 CHAR ANSEL\n", "", {}},
+    };
+    for (const Case& c : cases) {
+        const Result<ParsedGedcom> file = parse_text("0 HEAD\n" + c.head + "0 @I1@ INDI\n1 NAME A\n0 TRLR\n");
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->encoding, c.encoding) << c.head;
+        EXPECT_EQ(file->warnings, c.warnings) << c.head;
+    }
+    // A CHAR line anywhere counts, even under a person (where it is also an unsupported tag).
+    const ParsedGedcom late = parsed("0 @I1@ INDI\n1 NAME A\n1 CHAR ASCII\n");
+    EXPECT_EQ(late.encoding, "ASCII");
+    EXPECT_EQ(late.warnings, (std::vector<std::string>{"Declared encoding ASCII; non-UTF-8 characters need review.",
+                                                       "1 unsupported INDI:CHAR tag(s) retained in the original file"}));
+}
+
+TEST(GedcomReader, NoteResolution) {
+    GedcomTextStore store("");
+    const GedcomTextMap notes{{"@N1@", "Shared"}};
+    std::uint64_t unresolved = 0;
+    EXPECT_EQ(resolve_gedcom_note_reference("@N1@", notes, unresolved, store), "Shared");
+    EXPECT_EQ(resolve_gedcom_note_reference("plain", notes, unresolved, store), "plain");
+    EXPECT_EQ(resolve_gedcom_note_reference("", notes, unresolved, store), "");
+    EXPECT_EQ(unresolved, 0u);
+    EXPECT_EQ(resolve_gedcom_note_reference("@N2@", notes, unresolved, store),
+              "Unresolved GEDCOM note reference: @N2@");
+    EXPECT_EQ(resolve_gedcom_note_reference("@N2@", notes, unresolved, store),
+              "Unresolved GEDCOM note reference: @N2@");
+    EXPECT_EQ(unresolved, 2u);
+}

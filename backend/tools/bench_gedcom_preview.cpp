@@ -1,0 +1,133 @@
+// Measures the GEDCOM preview (loading, decoding, reading, warnings) on generated files:
+// throughput in MB/s and the peak resident memory of a process that does nothing else.
+//
+//   bench_gedcom_preview [PEOPLE...]          (default: 10000 100000)
+//
+// Each file is made by gedcom_generator (next to this program) in a temporary folder; each
+// measurement runs in a fresh process of this program, so the peak memory (ru_maxrss) belongs to
+// that preview alone. The baseline is the same process's peak before the preview starts.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gedcom/gedcom.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int timed_runs = 5;
+
+long peak_rss_kib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// In the measuring process: one preview for the peak memory, then the best of a few for the time.
+int measure(const char* path) {
+    const long baseline = peak_rss_kib();
+    const auto bytes = static_cast<double>(fs::file_size(path));
+    double best = 1e300;
+    std::uint64_t people = 0;
+    long peak = 0;
+    for (int run = 0; run < timed_runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        auto preview = brevanty::preview_gedcom_file(path);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        if (!preview) {
+            std::fprintf(stderr, "preview failed: %s\n", preview.error().message.c_str());
+            return 1;
+        }
+        if (run == 0) peak = peak_rss_kib();
+        people = preview->people_count;
+        best = std::min(best, took.count());
+    }
+    std::printf("%llu %.0f %.6f %ld %ld\n", static_cast<unsigned long long>(people), bytes, best, peak, baseline);
+    return 0;
+}
+
+int run_and_wait(const std::vector<std::string>& arguments, const std::string& output_file) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string read_text(const fs::path& path) {
+    std::string text;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+        std::fclose(file);
+    }
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--measure") return measure(argv[2]);
+
+    std::vector<std::string> sizes;
+    for (int i = 1; i < argc; ++i) sizes.emplace_back(argv[i]);
+    if (sizes.empty()) sizes = {"10000", "100000"};
+
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    const fs::path generator = self.parent_path() / "gedcom_generator";
+    const fs::path folder = fs::temp_directory_path() / ("bench-gedcom-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+
+    std::printf("%10s %12s %10s %10s %14s %14s %10s\n", "people", "file MB", "seconds", "MB/s", "peak MiB",
+                "baseline MiB", "peak/file");
+    int status = 0;
+    for (const std::string& size : sizes) {
+        const fs::path file = folder / ("people-" + size + ".ged");
+        const fs::path report = folder / "report.txt";
+        if (run_and_wait({generator.string(), size, file.string()}, (folder / "generator.txt").string()) != 0 ||
+            run_and_wait({self.string(), "--measure", file.string()}, report.string()) != 0) {
+            std::fprintf(stderr, "measuring %s people failed\n", size.c_str());
+            status = 1;
+            continue;
+        }
+        unsigned long long people = 0;
+        double bytes = 0, seconds = 0;
+        long peak = 0, baseline = 0;
+        if (std::sscanf(read_text(report).c_str(), "%llu %lf %lf %ld %ld", &people, &bytes, &seconds, &peak,
+                        &baseline) != 5) {
+            std::fprintf(stderr, "no report for %s people\n", size.c_str());
+            status = 1;
+            continue;
+        }
+        const double megabytes = bytes / 1e6;
+        const double peak_bytes = static_cast<double>(peak) * 1024;
+        std::printf("%10llu %12.1f %10.3f %10.1f %14.1f %14.1f %10.2f\n", people, megabytes, seconds,
+                    megabytes / seconds, peak_bytes / 1048576, static_cast<double>(baseline) / 1024,
+                    peak_bytes / bytes);
+    }
+    fs::remove_all(folder);
+    return status;
+}
