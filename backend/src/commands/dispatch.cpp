@@ -60,7 +60,7 @@ constexpr std::array kCommands = {
     CommandEntry{"ollama_status"},
     CommandEntry{"open_external"},
     CommandEntry{"place_ai_status"},
-    CommandEntry{"preview_gedcom"},
+    CommandEntry{"preview_gedcom", nullptr, preview_gedcom},
     CommandEntry{"preview_people_deletion"},
     CommandEntry{"promote_candidate"},
     CommandEntry{"remove_relationship"},

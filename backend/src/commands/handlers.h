@@ -64,6 +64,9 @@ Result<BlockingJob> get_last_opened_tree(const Invocation& call);
 Result<BlockingJob> set_last_opened_tree(const Invocation& call);
 Result<BlockingJob> list_changes(const Invocation& call);
 
+// GEDCOM import and tree archives (import_commands.cpp).
+Result<BlockingJob> preview_gedcom(const Invocation& call);
+
 // Places (place_commands.cpp).
 Result<std::string> search_gazetteer(const Invocation& call);
 

@@ -187,6 +187,17 @@ std::string struct_expectation() {
 // "struct Person with 9 elements"
 std::string struct_length_expectation(std::string_view name, std::size_t count);
 
+// The element count named in a record's array-form expectation: all its fields, unless the
+// record names a shorter form (members added later that older arrays lack).
+template <typename T, typename = void>
+struct array_form_length {
+    static constexpr std::size_t value = std::tuple_size_v<std::decay_t<decltype(Record<T>::fields)>>;
+};
+template <typename T>
+struct array_form_length<T, std::void_t<decltype(Record<T>::array_length)>> {
+    static constexpr std::size_t value = Record<T>::array_length;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Basic codecs
 
@@ -395,7 +406,7 @@ struct Codec<T, std::enable_if_t<is_record<T>::value>> {
                         if (error) return;
                         if (i >= v.array.size()) {
                             if (effective_rule(f) != FieldRule::Default)
-                                error = invalid_length(i, struct_length_expectation(Record<T>::name, count));
+                                error = invalid_length(i, struct_length_expectation(Record<T>::name, array_form_length<T>::value));
                             return;
                         }
                         using M = std::decay_t<decltype(record.*(f.member))>;

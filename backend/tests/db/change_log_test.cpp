@@ -170,9 +170,10 @@ TEST_F(store_change_log, StoredSubjectsReadLeniently) {
 }
 
 TEST_F(store_change_log, UnreadableRowEndsTheListing) {
+    // The kind, which the open step's back-fill of subjects does not read.
     ASSERT_TRUE(open().execute_batch(
-        "INSERT INTO changes(id,created_at,summary,kind) VALUES('c','2000-01-01T00:00:00+00:00',X'00','manual');"));
-    EXPECT_EQ(error_of(list_tree_changes(data(), tree().id)), "Invalid column type Blob at index: 2, name: summary");
+        "INSERT INTO changes(id,created_at,summary,kind) VALUES('c','2000-01-01T00:00:00+00:00','s',X'00');"));
+    EXPECT_EQ(error_of(list_tree_changes(data(), tree().id)), "Invalid column type Blob at index: 3, name: kind");
 }
 
 TEST_F(store_change_log, Subjects) {

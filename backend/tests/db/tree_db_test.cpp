@@ -129,7 +129,9 @@ TEST_F(store_upgrade, OlderTreeIsUpgradedInPlaceOnce) {
         EXPECT_EQ(conn->query_value<std::string>("SELECT sex FROM people"), "");
         EXPECT_EQ(conn->query_value<std::optional<std::string>>("SELECT preferred_birth_fact_id FROM people").value(),
                   std::nullopt);
-        EXPECT_EQ(conn->query_value<std::string>("SELECT subjects_json FROM changes"), "[]");
+        // The added column starts empty, and the back-fill then names the person of the summary.
+        EXPECT_EQ(conn->query_value<std::string>("SELECT subjects_json FROM changes"),
+                  R"([{"kind":"person","id":null,"label":"Ann"}])");
         EXPECT_EQ(conn->query_value<std::string>("SELECT content_type||'|'||created_at FROM attachments"), "|");
         EXPECT_EQ(conn->query_value<int64_t>(
                       "SELECT count(*) FROM sqlite_master WHERE name IN ('issue_suggestions','birthplace_resolutions',"
