@@ -82,6 +82,27 @@ describe("trees", { timeout: 600_000 }, () => {
     );
   });
 
+  // Chooses the sample in the import dialog and waits for its preview.
+  async function chooseSample() {
+    await page.queueDialogAnswer(SAMPLE);
+    await page.click("button", "Import GEDCOM");
+    const stats = await page.find(".import-stats");
+    await page.driver.wait(async () => (await page.textOf(stats)).includes("42"), 20_000);
+    return stats;
+  }
+
+  step("previews a GEDCOM with its counts and proposes the file's name", ["preview_gedcom"], async () => {
+    const stats = await chooseSample();
+    assert.match((await page.textOf(stats)).replace(/\s+/g, " "), /^42 people \d+ links \d+ sources$/);
+    assert.equal(await page.textOf(await page.find(".file-path")), SAMPLE);
+    assert.equal(await (await page.find("#import-name")).getAttribute("value"), "gramps-sample");
+    const importButton = await page.findWithText(DIALOG_BUTTON, "Import as new tree");
+    assert.equal(await importButton.isEnabled(), true);
+    await page.typeInto("#import-name", "   ");
+    assert.equal(await importButton.isEnabled(), false);
+    await page.click(DIALOG_BUTTON, "Cancel");
+  });
+
   step("imports a GEDCOM with a progress row, then lists the tree with 42 people", ["preview_gedcom", "import_gedcom", "load_tree_core"], async () => {
     // The import is quick: record every line the import row shows while it runs.
     await app.driver.executeScript(`
@@ -93,12 +114,7 @@ describe("trees", { timeout: 600_000 }, () => {
         }
       }).observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
     `);
-    await page.queueDialogAnswer(SAMPLE);
-    await page.click("button", "Import GEDCOM");
-    const stats = await page.find(".import-stats");
-    await page.driver.wait(async () => (await page.textOf(stats)).includes("42"), 20_000);
-    assert.match((await page.textOf(stats)).replace(/\s+/g, " "), /42 people/);
-    assert.equal(await (await page.find("#import-name")).getAttribute("value"), "gramps-sample");
+    await chooseSample();
     await page.typeInto("#import-name", "Gramps sample");
     await page.click(DIALOG_BUTTON, "Import as new tree");
 
