@@ -28,6 +28,17 @@ describe("create, rename, delete", () => {
     expect(frame.getState().activities[0]).toMatchObject({ label: "Tree created", treeId: null, state: "updating" });
   });
 
+  it.each([
+    ["success", (backend: ReturnType<typeof fakeBackend>) => backend.answer("create_tree", tree("new"))],
+    ["failure", (backend: ReturnType<typeof fakeBackend>) => backend.fail("create_tree", "Enter a tree name")],
+  ] as const)("reports the created tree's %s to analytics when consented", async (status, settle) => {
+    const { backend, frame, flows } = setup();
+    frame.set({ analyticsStatus: { available: true, consented: true }, treeNameText: "Lee" });
+    flows.createTree();
+    await settle(backend);
+    expect(backend.pending("track_analytics_event").args).toEqual({ event: { name: "tree_created", status } });
+  });
+
   it("keeps the create dialog open for a blank name or while a create runs", async () => {
     const { backend, frame, flows } = setup();
     flows.openCreateDialog();
@@ -142,6 +153,7 @@ describe("import", () => {
     expect(frame.getState().activeTreeId).toBeNull();
     await backend.answer("list_trees", [tree("new-tree", "Lee", 42)]);
     expect(flows.isImportRunning()).toBe(false);
+    expect(backend.has("track_analytics_event")).toBe(false);
     flows.openImportedTree();
     expect(frame.getState()).toMatchObject({ activeTreeId: "new-tree", importStatus: null });
   });
