@@ -29,7 +29,8 @@ struct AppState {
 
 // One call's answer channel, implemented by the shell and by the headless runner.
 // Exactly one of resolve and reject is called, once, possibly from another thread.
-// Progress messages of a channel argument are sent through send_channel, in order, before the answer.
+// Progress messages of a channel argument are sent through send_channel, in order, before the
+// answer, from the thread that runs the command's job.
 class Responder {
 public:
     virtual ~Responder() = default;

@@ -63,6 +63,30 @@ Result<BlockingJob> delete_tree(const Invocation& call);
 Result<BlockingJob> get_last_opened_tree(const Invocation& call);
 Result<BlockingJob> set_last_opened_tree(const Invocation& call);
 Result<BlockingJob> list_changes(const Invocation& call);
+Result<std::string> undo_change(const Invocation& call);
+
+// People, relationships, sources, attachments and the home person (record_commands.cpp).
+Result<BlockingJob> list_people(const Invocation& call);
+Result<BlockingJob> load_tree_core(const Invocation& call);
+Result<BlockingJob> get_person(const Invocation& call);
+Result<BlockingJob> save_person(const Invocation& call);
+Result<std::string> preview_people_deletion(const Invocation& call);
+Result<std::string> delete_people(const Invocation& call);
+Result<BlockingJob> get_home_person(const Invocation& call);
+Result<std::string> set_home_person(const Invocation& call);
+Result<std::string> clear_home_person(const Invocation& call);
+Result<BlockingJob> list_relationships(const Invocation& call);
+Result<std::string> add_relationship(const Invocation& call);
+Result<std::string> update_relationship(const Invocation& call);
+Result<std::string> remove_relationship(const Invocation& call);
+Result<BlockingJob> list_sources(const Invocation& call);
+Result<std::string> add_source(const Invocation& call);
+Result<BlockingJob> list_attachments(const Invocation& call);
+Result<BlockingJob> list_portraits(const Invocation& call);
+Result<BlockingJob> add_attachment(const Invocation& call);
+
+// Data-quality review (review_commands.cpp).
+Result<BlockingJob> list_issues(const Invocation& call);
 
 // GEDCOM import and tree archives (import_commands.cpp).
 Result<BlockingJob> preview_gedcom(const Invocation& call);

@@ -22,17 +22,12 @@ struct Runtime {
     asio::thread_pool blocking{kBlockingThreads};
 };
 
-std::atomic<bool> g_runtime_started{false};
 std::atomic<uint64_t> g_next_task_id{1};
 
 Runtime& runtime() {
     // Made by the first asynchronous command and never torn down: it lives until the process
     // ends, so leaving the program never waits for a job that is still running.
-    static Runtime* instance = [] {
-        auto* made = new Runtime();
-        g_runtime_started = true;
-        return made;
-    }();
+    static Runtime* instance = new Runtime();
     return *instance;
 }
 
@@ -81,10 +76,6 @@ std::string task_panicked(uint64_t task_id, std::exception_ptr failure) {
 
 void start_blocking_task(Invocation call, BlockingDecoder decode) {
     asio::co_spawn(runtime().workers, blocking_task(std::move(call), decode), asio::detached);
-}
-
-bool runtime_started() {
-    return g_runtime_started;
 }
 
 }  // namespace brevanty::commands

@@ -49,7 +49,4 @@ void start_blocking_task(Invocation call, BlockingDecoder decode);
 // "task 7 panicked with message \"text\"", or "task 7 panicked" when the failure carries no text.
 std::string task_panicked(uint64_t task_id, std::exception_ptr failure);
 
-// Whether the runtime's threads exist yet (they are made by the first asynchronous command).
-bool runtime_started();
-
 }  // namespace brevanty::commands

@@ -3,6 +3,7 @@
 #include "db/change_log.h"
 #include "db/store.h"
 #include "db/tree_db.h"
+#include "db/undo.h"
 
 namespace brevanty::commands {
 
@@ -35,6 +36,10 @@ Result<BlockingJob> set_last_opened_tree(const Invocation& call) {
 
 Result<BlockingJob> list_changes(const Invocation& call) {
     return store_job<std::string>(call, db::list_tree_changes, "treeId");
+}
+
+Result<std::string> undo_change(const Invocation& call) {
+    return store_call<std::string, std::string>(call, db::undo_tree_change, "treeId", "changeId");
 }
 
 }  // namespace brevanty::commands

@@ -6,46 +6,13 @@
 
 #include "commands/dispatch.h"
 #include "core/json.h"
-#include "folder.h"
-#include "responder.h"
+#include "store_test.h"
 
 using namespace brevanty;
 using namespace brevanty::commands;
 using namespace brevanty::commands::testing;
 
-namespace {
-
-class TreeCommands : public FolderTest {
-protected:
-    void SetUp() override {
-        FolderTest::SetUp();
-        state = std::make_shared<const AppState>(AppState{StoreState{data_dir}, GazetteerState{gazetteer}});
-        std::filesystem::create_directories(data_dir);
-    }
-
-    Answer run(const std::string& command, std::string_view args) { return call(state, command, args); }
-
-    // Creates a tree and answers its id.
-    std::string create(const std::string& name) {
-        json::Writer args;
-        args.begin_object();
-        args.key("name");
-        args.string(name);
-        args.end_object();
-        auto answer = run("create_tree", args.text());
-        EXPECT_TRUE(answer.ok) << answer.text;
-        auto summary = json::parse(answer.text);
-        return summary && summary->find("id") ? summary->find("id")->string : std::string();
-    }
-
-    static std::string tree_args(const std::string& id, std::string_view more = "") {
-        return "{\"treeId\":\"" + id + "\"" + std::string(more) + "}";
-    }
-
-    std::shared_ptr<const AppState> state;
-};
-
-}  // namespace
+using TreeCommands = StoreTest;
 
 TEST_F(TreeCommands, CreateTreeTrimsTheNameAndRefusesABlankOne) {
     auto created = run("create_tree", R"({"name":"\t Smith  "})");

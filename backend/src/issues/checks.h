@@ -1,0 +1,44 @@
+// The checks of one detection run. Each appends its findings, in detection order, to `out`.
+#pragma once
+
+#include <vector>
+
+#include "issues/issues.h"
+
+namespace brevanty::issues::detail {
+
+// A death fact whose latest year lies before the earliest year of a birth fact.
+void check_chronology(const Person& person, int64_t revision, std::vector<Issue>& out);
+
+// Birth facts naming more than one place.
+void check_birthplaces(const Person& person, int64_t revision, std::vector<Issue>& out);
+
+// What the tree-wide checks share, built once per run.
+struct DetectionRun {
+    explicit DetectionRun(const TreeSnapshot& tree);
+
+    std::optional<int32_t> birth_year_of(const Person& person) const {
+        return birth_years[static_cast<std::size_t>(&person - tree.people.data())];
+    }
+
+    const TreeSnapshot& tree;
+    PersonIndex index;
+    Kinship kinship;
+    std::vector<std::optional<int32_t>> birth_years;  // by position in people order
+};
+
+// Pairs of people whose names match, each sorted into an evidence class.
+void check_duplicates(const DetectionRun& run, std::vector<Issue>& out);
+
+// Implausible parent ages and parent links that run both ways, per parent link.
+void check_parent_links(const DetectionRun& run, std::vector<Issue>& out);
+
+// People with no link at all; only asked when the tree has more than one person.
+void check_unlinked(const TreeSnapshot& tree, std::vector<Issue>& out);
+
+// A parent link's kind ends with "_parent"; its from end is the parent, its to end the child.
+inline bool is_parent_link(const Relationship& relationship) {
+    return relationship.kind.ends_with("_parent");
+}
+
+}  // namespace brevanty::issues::detail

@@ -1,0 +1,30 @@
+// Date phrases of fact dates read as ranges of whole years, the precision at which the review
+// compares dates. Months and days are never read.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/records.h"
+
+namespace brevanty::issues {
+
+// How one date text was read: inclusive year bounds, either side open when absent.
+struct DateRange {
+    std::string label;
+    std::optional<int32_t> start;
+    std::optional<int32_t> end;
+    bool operator==(const DateRange&) const = default;
+};
+
+// Reads GEDCOM-style phrases ("ABT 1850", "BET 1800 AND 1810", "1720/21") and plain dates that
+// contain a year. Text without a usable year gives nothing.
+std::optional<DateRange> parse_date_range(std::string_view date_text);
+
+// The start year of the first fact of kind "birth" whose date has one, in the facts' stored order.
+std::optional<int32_t> first_birth_year(const std::vector<Fact>& facts);
+
+}  // namespace brevanty::issues

@@ -1,0 +1,78 @@
+#include <algorithm>
+
+#include "issues/issues.h"
+
+namespace brevanty::issues {
+
+namespace {
+
+struct KindTraits {
+    std::string_view kind;
+    std::string_view category;
+    std::string_view severity;
+    std::string_view fix_effort;
+};
+
+constexpr KindTraits kind_traits[] = {
+    {"chronology", "chronology", "high", "quick"},
+    {"birthplace", "place_conflicts", "medium", "assisted"},
+    {"duplicate", "duplicates", "medium", "manual"},
+    {"connection", "relationships", "medium", "manual"},
+    {"unlinked", "disconnected", "low", "manual"},
+};
+constexpr KindTraits other_kind{"", "other", "low", "manual"};
+
+const KindTraits& traits_of(std::string_view kind) {
+    for (const auto& traits : kind_traits)
+        if (traits.kind == kind) return traits;
+    return other_kind;
+}
+
+int severity_rank(std::string_view severity) {
+    if (severity == "high") return 0;
+    if (severity == "medium") return 1;
+    return 2;
+}
+
+}  // namespace
+
+Issue new_issue(std::string key, std::string kind, std::string title, std::string explanation,
+                std::vector<std::string> evidence, std::string confidence, std::vector<std::string> person_ids,
+                std::optional<std::string> proposed_fact_id, int64_t revision, std::string fingerprint) {
+    const KindTraits& traits = traits_of(kind);
+    Issue issue;
+    issue.category = traits.category;
+    issue.severity = traits.severity;
+    // A broken parent link is urgent; the test is on the title as written.
+    if (kind == "connection" && title.find("Circular") != std::string::npos) issue.severity = "high";
+    issue.fix_effort = traits.fix_effort;
+    issue.key = std::move(key);
+    issue.kind = std::move(kind);
+    issue.title = std::move(title);
+    issue.explanation = std::move(explanation);
+    issue.evidence = std::move(evidence);
+    issue.confidence = std::move(confidence);
+    issue.person_ids = std::move(person_ids);
+    issue.proposed_fact_id = std::move(proposed_fact_id);
+    issue.revision = revision;
+    issue.fingerprint = std::move(fingerprint);
+    return issue;
+}
+
+bool compare_issues_for_list(const Issue& a, const Issue& b) {
+    if (a.dismissed != b.dismissed) return !a.dismissed;
+    const int rank_a = severity_rank(a.severity), rank_b = severity_rank(b.severity);
+    if (rank_a != rank_b) return rank_a < rank_b;
+    // std::string compares as unsigned bytes, which is UTF-8 code point order.
+    return a.title < b.title;
+}
+
+void sort_issues_for_list(std::vector<Issue>& issues) {
+    std::stable_sort(issues.begin(), issues.end(), compare_issues_for_list);
+}
+
+std::string issue_json_array(const std::vector<Issue>& issues) {
+    return json::to_json(issues);
+}
+
+}  // namespace brevanty::issues

@@ -1,0 +1,200 @@
+// Data-quality review: the findings of one tree, computed afresh on every request and never
+// stored, each with a stable key and a fingerprint of the data it rests on. Only the user's
+// decisions about findings are stored, and they count while their fingerprint is current.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/json.h"
+#include "core/result.h"
+#include "db/records.h"
+#include "db/sqlite.h"
+
+namespace brevanty::issues {
+
+// The person to keep and the person to merge into it, proposed for a strong duplicate pair.
+struct MergeCandidate {
+    std::string survivor_id;
+    std::string duplicate_id;
+    bool operator==(const MergeCandidate&) const = default;
+};
+
+// One finding as the front end receives it.
+struct Issue {
+    std::string key;
+    std::string kind;
+    std::string category;
+    std::string severity;
+    std::string fix_effort;
+    std::string title;
+    std::string explanation;
+    std::vector<std::string> evidence;
+    std::string confidence;
+    std::vector<std::string> person_ids;
+    std::optional<std::string> proposed_fact_id;
+    std::optional<MergeCandidate> merge_candidate;
+    int64_t revision = 0;
+    std::string fingerprint;
+    bool dismissed = false;
+    bool reviewed = false;
+    bool operator==(const Issue&) const = default;
+};
+
+// Category, severity and fix effort follow from the kind (and, for "connection", the title);
+// no merge candidate, not dismissed, not reviewed.
+Issue new_issue(std::string key, std::string kind, std::string title, std::string explanation,
+                std::vector<std::string> evidence, std::string confidence, std::vector<std::string> person_ids,
+                std::optional<std::string> proposed_fact_id, int64_t revision, std::string fingerprint);
+
+// List order: open before dismissed, then severity (high, medium, other), then title bytes.
+bool compare_issues_for_list(const Issue& a, const Issue& b);
+
+// A stable sort by that order, so equal issues keep their detection order.
+void sort_issues_for_list(std::vector<Issue>& issues);
+
+// The list as one compact JSON array in the record's member order.
+std::string issue_json_array(const std::vector<Issue>& issues);
+
+// The comparison key of names and places: full Unicode lower case, then only the alphabetic and
+// numeric characters. "St. Mary's, Dublin" gives "stmarysdublin".
+std::string normalize_match_key(std::string_view text);
+
+// ---------------------------------------------------------------------------------------------
+// Detection over a loaded tree
+
+// Everything a detection run reads of a tree: people in name order (each with its variants and
+// its facts ordered by kind, then date text), relationships in insertion order, the revision.
+struct TreeSnapshot {
+    int64_t revision = 0;
+    std::vector<Person> people;
+    std::vector<Relationship> relationships;
+};
+
+// Reads the whole tree on an open tree connection: the revision, every person with variants
+// (ordered by value) and facts, every relationship.
+Result<TreeSnapshot> load_tree_snapshot(db::Connection& conn);
+
+// Every finding of the tree in detection order (per person: chronology then birthplace; the
+// duplicate pairs; per parent link: age then cycle; unlinked people), review flags not yet set.
+std::vector<Issue> find_issues(const TreeSnapshot& tree);
+
+// The relatives of every person of a set of relationships, built once so that questions about
+// a pair cost no pass over all relationships. Holds views into the relationships it was built
+// from, which must outlive it.
+class Kinship {
+public:
+    explicit Kinship(const std::vector<Relationship>& relationships);
+
+    // The related ids of one role: "parent", "child", "partner" or "sibling"; any other role
+    // gives none. Sorted, each id once.
+    std::vector<std::string_view> related_people(std::string_view person_id, std::string_view role) const;
+
+    // Whether some relationship of any kind runs from one of the two to the other.
+    bool are_directly_linked(std::string_view a, std::string_view b) const;
+
+    // Positions of the relationships with the person at either end, ascending, each once.
+    const std::vector<uint32_t>& links_of(std::string_view person_id) const;
+
+    const std::vector<Relationship>& relationships() const { return relationships_; }
+
+private:
+    struct Links {
+        std::vector<std::string_view> parents;
+        std::vector<std::string_view> children;
+        std::vector<std::string_view> partners;
+        std::vector<uint32_t> relationships;
+    };
+    const Links* find(std::string_view person_id) const;
+
+    const std::vector<Relationship>& relationships_;
+    std::unordered_map<std::string_view, Links> links_;
+};
+
+// Loaded people by id.
+using PersonIndex = std::unordered_map<std::string_view, const Person*>;
+PersonIndex index_people(const std::vector<Person>& people);
+
+// The labels of a set of people ("Ann Lee (b. 1850; d. 1900)", "Unknown person" for an id that
+// is no loaded person), sorted by bytes and joined with "; ".
+std::string joined_person_labels(const std::vector<std::string_view>& person_ids, const PersonIndex& people);
+
+// The stricter re-check a strong duplicate pair must pass to carry a merge candidate.
+bool is_merge_eligible(const Person& a, const Person& b, const Kinship& kinship);
+
+// The id of the person to keep: the one with more variants, facts and notes; a tie keeps a.
+std::string choose_merge_survivor(const Person& a, const Person& b);
+
+// ---------------------------------------------------------------------------------------------
+// Stored review state and the driver
+
+// The readers of the user's stored decisions on one open tree connection, each one prepared
+// statement kept for the run. A decision counts when its stored fingerprint equals the current
+// one byte for byte.
+class StoredReviewState {
+public:
+    explicit StoredReviewState(db::Connection& conn) : conn_(conn) {}
+
+    Result<bool> dismissed_fingerprint_matches(std::string_view issue_key, std::string_view fingerprint);
+    Result<bool> reviewed_fingerprint_matches(std::string_view issue_key, std::string_view fingerprint);
+    Result<bool> birthplace_resolution_fingerprint_matches(std::string_view person_id, std::string_view fingerprint);
+
+private:
+    Result<bool> stored_fingerprint_matches(std::optional<db::Statement>& statement, std::string_view sql,
+                                            std::string_view key, std::string_view fingerprint);
+
+    db::Connection& conn_;
+    std::optional<db::Statement> dismissed_;
+    std::optional<db::Statement> reviewed_;
+    std::optional<db::Statement> birthplace_;
+};
+
+// Sets the issue's dismissed and reviewed flags from the stored state and appends it; a failed
+// read discards the issue and answers the database's message.
+Status push_issue_with_review_state(std::vector<Issue>& list, StoredReviewState& state, Issue issue);
+
+// The sorted findings of one tree with their review state.
+Result<std::vector<Issue>> detect_issues(const std::filesystem::path& data_dir, std::string_view tree_id);
+
+}  // namespace brevanty::issues
+
+namespace brevanty::json {
+
+template <>
+struct Record<issues::MergeCandidate> {
+    static constexpr std::string_view name = "MergeCandidate";
+    static constexpr auto fields = std::tuple{
+        field("survivorId", &issues::MergeCandidate::survivor_id),
+        field("duplicateId", &issues::MergeCandidate::duplicate_id),
+    };
+};
+
+template <>
+struct Record<issues::Issue> {
+    static constexpr std::string_view name = "Issue";
+    static constexpr auto fields = std::tuple{
+        field("key", &issues::Issue::key),
+        field("kind", &issues::Issue::kind),
+        field("category", &issues::Issue::category),
+        field("severity", &issues::Issue::severity),
+        field("fixEffort", &issues::Issue::fix_effort),
+        field("title", &issues::Issue::title),
+        field("explanation", &issues::Issue::explanation),
+        field("evidence", &issues::Issue::evidence),
+        field("confidence", &issues::Issue::confidence),
+        field("personIds", &issues::Issue::person_ids),
+        field("proposedFactId", &issues::Issue::proposed_fact_id),
+        field("mergeCandidate", &issues::Issue::merge_candidate),
+        field("revision", &issues::Issue::revision),
+        field("fingerprint", &issues::Issue::fingerprint),
+        field("dismissed", &issues::Issue::dismissed),
+        field("reviewed", &issues::Issue::reviewed),
+    };
+};
+
+}  // namespace brevanty::json

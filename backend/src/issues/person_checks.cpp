@@ -1,0 +1,84 @@
+#include <algorithm>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "core/text.h"
+#include "issues/checks.h"
+#include "issues/dates.h"
+
+namespace brevanty::issues::detail {
+
+namespace {
+
+constexpr std::string_view chronology_explanation =
+    "The deterministic date ranges do not overlap: death is entirely before birth. Keep the original date text and "
+    "compare the cited records before editing either fact.";
+constexpr std::string_view birthplace_explanation =
+    "Multiple birth facts name different places. Historical place names and changing boundaries may explain the "
+    "variation; keep every source fact and record how the places relate.";
+
+struct ReadFact {
+    const Fact* fact;
+    std::optional<DateRange> reading;
+};
+
+std::vector<ReadFact> read_facts_of_kind(const Person& person, std::string_view kind) {
+    std::vector<ReadFact> out;
+    for (const auto& fact : person.facts)
+        if (fact.kind == kind) out.push_back({&fact, parse_date_range(fact.date_text)});
+    return out;
+}
+
+bool death_before_birth(const ReadFact& birth, const ReadFact& death) {
+    return birth.reading && death.reading && birth.reading->start && death.reading->end &&
+           *death.reading->end < *birth.reading->start;
+}
+
+std::string birthplace_fingerprint(const Person& person) {
+    std::vector<std::string> entries;
+    for (const auto& fact : person.facts) {
+        if (fact.kind != "birth" || is_blank(fact.place)) continue;
+        entries.push_back(fmt::format("{}:{}:{}", fact.id, fact.date_text, normalize_match_key(fact.place)));
+    }
+    std::sort(entries.begin(), entries.end());
+    return fmt::format("{}", fmt::join(entries, "|"));
+}
+
+}  // namespace
+
+void check_chronology(const Person& person, int64_t revision, std::vector<Issue>& out) {
+    const auto births = read_facts_of_kind(person, "birth");
+    const auto deaths = read_facts_of_kind(person, "death");
+    for (const auto& birth : births) {
+        for (const auto& death : deaths) {
+            if (!death_before_birth(birth, death)) continue;
+            out.push_back(new_issue(
+                fmt::format("chronology:{}:{}", birth.fact->id, death.fact->id), "chronology",
+                fmt::format("{}: death before birth", person.name), std::string(chronology_explanation),
+                {fmt::format("Birth: {} ({})", birth.fact->date_text, birth.reading->label),
+                 fmt::format("Death: {} ({})", death.fact->date_text, death.reading->label)},
+                "high", {person.id}, death.fact->id, revision,
+                fmt::format("{}:{}:{}", person.version, birth.fact->date_text, death.fact->date_text)));
+        }
+    }
+}
+
+void check_birthplaces(const Person& person, int64_t revision, std::vector<Issue>& out) {
+    std::set<std::string> places;
+    std::vector<std::string> evidence;
+    for (const auto& fact : person.facts) {
+        if (fact.kind != "birth") continue;
+        if (auto key = normalize_match_key(fact.place); !key.empty()) places.insert(std::move(key));
+        if (fact.place.empty()) continue;
+        evidence.push_back(is_blank(fact.date_text) ? fmt::format("Birthplace: {}", fact.place)
+                                                    : fmt::format("Birthplace: {} \u00b7 {}", fact.place, fact.date_text));
+    }
+    if (places.size() < 2) return;
+    out.push_back(new_issue(fmt::format("birthplace:{}", person.id), "birthplace",
+                            fmt::format("{}: possible birthplace variation", person.name),
+                            std::string(birthplace_explanation), std::move(evidence), "medium", {person.id},
+                            std::nullopt, revision, birthplace_fingerprint(person)));
+}
+
+}  // namespace brevanty::issues::detail
