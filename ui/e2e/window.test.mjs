@@ -2,6 +2,7 @@
 
 import assert from "node:assert/strict";
 import { writeFile } from "node:fs/promises";
+import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { By, until } from "selenium-webdriver";
 import { AppSession, START_TIMEOUT_MS } from "./harness.mjs";
@@ -168,6 +169,25 @@ describe("the window", { timeout: START_TIMEOUT_MS * 3 }, () => {
       ];
     });
     assert.deepEqual(answers, { ok: ["/home/ann/Lee family.ged", null, "/home/ann/Lee.brevanty.zip", null] });
+  });
+
+  test("a file chosen in the open dialog reaches a command unchanged", { timeout: TEST_TIMEOUT_MS }, async () => {
+    const file = path.join(app.folder, "Lee family (1).ged");
+    await writeFile(
+      file,
+      "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Lee/\n0 @I2@ INDI\n1 NAME Ben /Lee/\n" +
+        "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n0 TRLR\n",
+    );
+    await writeFile(app.dialogQueue, `${JSON.stringify(file)}\n`);
+    const answer = await app.inPage(async () => {
+      const { invoke, openDialog } = window.brevantyShell;
+      const chosen = await openDialog({ filters: [{ name: "GEDCOM or ZIP", extensions: ["ged", "zip"] }] });
+      return { chosen, preview: await invoke("preview_gedcom", { path: chosen }) };
+    });
+    assert.deepEqual(answer.ok, {
+      chosen: file,
+      preview: { peopleCount: 2, relationshipCount: 1, sourceCount: 0, warnings: [], encoding: "UTF-8" },
+    });
   });
 
   test("a dialog call with bad options rejects with the bridge's text", { timeout: TEST_TIMEOUT_MS }, async () => {

@@ -41,7 +41,7 @@ void run_progress_probe(std::shared_ptr<const commands::AppState> state, command
 // Takes the page's calls and answers them; lives as long as the window.
 class PageBridge {
 public:
-    PageBridge(const ShellOptions& options) : options_(options) {}
+    explicit PageBridge(const ShellOptions& options) : options_(options) {}
     PageBridge(const PageBridge&) = delete;
     PageBridge& operator=(const PageBridge&) = delete;
 
