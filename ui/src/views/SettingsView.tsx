@@ -23,7 +23,7 @@ export function SettingsView() {
           </span>
           <h3>Tree &amp; recovery</h3>
           <p>Backups include the tree database, imported GEDCOM, and media you added.</p>
-          <div className="settings-actions">
+          <div className="settings-actions mt-3 flex flex-wrap gap-2">
             <Button variant="outline" onClick={() => void flows.backupActiveTree()}>
               <Archive size={16} /> Create backup
             </Button>
