@@ -63,4 +63,20 @@ describe("App", () => {
     fireEvent.click(rename);
     expect(backend.pending("rename_tree").args).toEqual({ treeId: "a", name: "Hartley Line" });
   });
+
+  it.each([
+    [{ state: "saving" }, "Renaming tree…", null],
+    [{ state: "updating" }, "Tree renamed · Updating view…", null],
+    [{ state: "done" }, "Tree renamed", "Dismiss Tree renamed status"],
+    [{ state: "error", error: "Tree not found" }, "Tree renamed failedTree not found", "Dismiss Tree renamed status"],
+    [{ state: "error", error: "Enter a name", recoverable: true }, "Tree renamed failedEnter a nameReopen draftDiscard draft", "Discard saved draft"],
+  ] as const)("draws a write row in %j", (patch, text, dismissLabel) => {
+    const { frame } = renderApp();
+    const row = { id: 1, label: "Tree renamed", working: "Renaming tree…", treeId: "t", recoverable: false, ...patch };
+    act(() => frame.set({ activities: [row] }));
+    const drawn = document.querySelector(".activity-row")!;
+    expect(drawn.className).toBe(`activity-row ${patch.state}`);
+    expect(drawn.textContent).toBe(text);
+    expect(drawn.querySelector(".activity-dismiss")?.getAttribute("aria-label") ?? null).toBe(dismissLabel);
+  });
 });
