@@ -5,7 +5,8 @@
 //
 // Each file is made by gedcom_generator (next to this program) in a temporary folder; each
 // measurement runs in a fresh process of this program, so the peak memory (ru_maxrss) belongs to
-// that preview alone. The baseline is the same process's peak before the preview starts.
+// that preview alone. The baseline is the same process's peak before the preview starts (the
+// program and its shared libraries); the last column leaves it out.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -101,8 +102,8 @@ int main(int argc, char** argv) {
     const fs::path folder = fs::temp_directory_path() / ("bench-gedcom-" + std::to_string(getpid()));
     fs::create_directories(folder);
 
-    std::printf("%10s %12s %10s %10s %14s %14s %10s\n", "people", "file MB", "seconds", "MB/s", "peak MiB",
-                "baseline MiB", "peak/file");
+    std::printf("%10s %10s %10s %10s %10s %13s %10s %17s\n", "people", "file MB", "seconds", "MB/s", "peak MiB",
+                "baseline MiB", "peak/file", "(peak-base)/file");
     int status = 0;
     for (const std::string& size : sizes) {
         const fs::path file = folder / ("people-" + size + ".ged");
@@ -124,9 +125,10 @@ int main(int argc, char** argv) {
         }
         const double megabytes = bytes / 1e6;
         const double peak_bytes = static_cast<double>(peak) * 1024;
-        std::printf("%10llu %12.1f %10.3f %10.1f %14.1f %14.1f %10.2f\n", people, megabytes, seconds,
-                    megabytes / seconds, peak_bytes / 1048576, static_cast<double>(baseline) / 1024,
-                    peak_bytes / bytes);
+        const double baseline_bytes = static_cast<double>(baseline) * 1024;
+        std::printf("%10llu %10.1f %10.3f %10.1f %10.1f %13.1f %10.2f %17.2f\n", people, megabytes, seconds,
+                    megabytes / seconds, peak_bytes / 1048576, baseline_bytes / 1048576, peak_bytes / bytes,
+                    (peak_bytes - baseline_bytes) / bytes);
     }
     fs::remove_all(folder);
     return status;

@@ -90,6 +90,8 @@ Result<BlockingJob> list_issues(const Invocation& call);
 
 // GEDCOM import and tree archives (import_commands.cpp).
 Result<BlockingJob> preview_gedcom(const Invocation& call);
+Result<BlockingJob> backup_tree(const Invocation& call);
+Result<BlockingJob> restore_tree(const Invocation& call);
 
 // Places (place_commands.cpp).
 Result<std::string> search_gazetteer(const Invocation& call);

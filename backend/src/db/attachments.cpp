@@ -168,15 +168,14 @@ Result<CopyGuard> copy_chosen_file(const std::string& source, const std::filesys
     return guard;
 }
 
-Result<Attachment> read_attachment_row(const Statement& row) {
-    Attachment attachment;
+Status read_attachment_row(const Statement& row, Attachment& attachment) {
     attachment.id = BV_TRY(row.get<std::string>(0));
     attachment.person_id = BV_TRY(row.get<std::string>(1));
     attachment.name = BV_TRY(row.get<std::string>(2));
     attachment.relative_path = BV_TRY(row.get<std::string>(3));
     attachment.content_type = BV_TRY(row.get<std::string>(4));
     attachment.created_at = BV_TRY(row.get<std::string>(5));
-    return attachment;
+    return {};
 }
 
 // Inserts the attachment row and logs the attach in one transaction.
@@ -211,8 +210,8 @@ Result<std::vector<Attachment>> first_images(Connection& conn, const std::vector
     for (std::size_t i = 0; i < person_ids.size(); ++i) BV_TRY_STATUS(stmt.bind(static_cast<int>(i + 1), person_ids[i]));
     std::vector<Attachment> rows;
     BV_TRY_STATUS(stmt.for_each_row([&](const Statement& row) -> Status {
-        rows.push_back(BV_TRY(read_attachment_row(row)));
-        return {};
+        rows.emplace_back();
+        return read_attachment_row(row, rows.back());
     }));
     return rows;
 }
@@ -301,7 +300,7 @@ Result<Attachment> attach_person_media(const std::filesystem::path& data_dir, st
 Result<std::vector<Attachment>> list_person_attachments(const std::filesystem::path& data_dir, std::string_view tree_id,
                                                         std::string_view person_id) {
     Connection conn = BV_TRY(open_tree_db(data_dir, tree_id));
-    return detail::query_rows(conn,
+    return detail::query_rows<Attachment>(conn,
                               "SELECT id,person_id,name,relative_path,content_type,created_at FROM attachments "
                               "WHERE person_id=?1 ORDER BY created_at,id",
                               read_attachment_row, person_id);

@@ -1,6 +1,9 @@
 // Reading people: the search, the tree core and the person detail.
 #include "db/people.h"
 
+#include <algorithm>
+#include <iterator>
+#include <tuple>
 #include <unordered_map>
 
 #include "core/text.h"
@@ -17,11 +20,13 @@ namespace {
 constexpr std::string_view birth_kind = "birth";
 constexpr std::string_view death_kind = "death";
 
+// The search pattern of no text, which every name matches.
+constexpr std::string_view match_everything = "%%";
+
 constexpr std::string_view fact_columns = "id,person_id,kind,date_text,place,detail,provenance,source_id";
 
 // A fact from the eight columns of fact_columns.
-Result<Fact> read_fact_row(const Statement& row) {
-    Fact fact;
+Status read_fact_row(const Statement& row, Fact& fact) {
     fact.id = BV_TRY(row.get<std::string>(0));
     fact.person_id = BV_TRY(row.get<std::string>(1));
     fact.kind = BV_TRY(row.get<std::string>(2));
@@ -30,58 +35,110 @@ Result<Fact> read_fact_row(const Statement& row) {
     fact.detail = BV_TRY(row.get<std::string>(5));
     fact.provenance = BV_TRY(row.get<std::string>(6));
     fact.source_id = BV_TRY(row.get<std::optional<std::string>>(7));
-    return fact;
+    return {};
 }
 
-// A person without variants and facts from the columns name, notes, living_status, sex,
-// preferred_birth_fact_id and version, starting at column `first`.
-Result<Person> read_person_columns(const Statement& row, std::string id, int first) {
-    Person person;
-    person.id = std::move(id);
+// A person without variants and facts from the columns id (unless `first` is 0, when the id is
+// the one asked for), name, notes, living_status, sex, preferred_birth_fact_id and version.
+Status read_person_columns(const Statement& row, Person& person, int first) {
+    if (first > 0) person.id = BV_TRY(row.get<std::string>(0));
     person.name = BV_TRY(row.get<std::string>(first));
     person.notes = BV_TRY(row.get<std::string>(first + 1));
     person.living_status = BV_TRY(row.get<std::string>(first + 2));
     person.sex = BV_TRY(row.get<std::string>(first + 3));
     person.preferred_birth_fact_id = BV_TRY(row.get<std::optional<std::string>>(first + 4));
     person.version = BV_TRY(row.get<int64_t>(first + 5));
-    return person;
+    return {};
 }
 
-Result<std::vector<Person>> read_matching_people(Connection& conn, const std::string& pattern) {
-    return detail::query_rows(
-        conn,
-        "SELECT DISTINCT p.id,p.name,p.notes,p.living_status,p.sex,p.preferred_birth_fact_id,p.version FROM people p "
-        "LEFT JOIN names n ON n.person_id=p.id WHERE p.name LIKE ?1 ESCAPE '\\' OR n.value LIKE ?1 ESCAPE '\\' "
-        "ORDER BY p.name",
-        [](const Statement& row) -> Result<Person> {
-            std::string id = BV_TRY(row.get<std::string>(0));
-            return read_person_columns(row, std::move(id), 1);
-        },
-        pattern);
+// A person of a search result: the id, then the columns of read_person_columns.
+Status read_found_person_row(const Statement& row, Person& person) {
+    return read_person_columns(row, person, 1);
 }
 
-// Fills in the variants and facts of the people found, reading each table once for the whole
-// result and placing every row through a map from person id.
+// Where each person of a list is, by id. The keys point into the list, which must not change.
+std::unordered_map<std::string_view, std::size_t> positions_by_id(const std::vector<Person>& people) {
+    std::unordered_map<std::string_view, std::size_t> positions;
+    positions.reserve(people.size());
+    for (std::size_t i = 0; i < people.size(); ++i) positions.emplace(people[i].id, i);
+    return positions;
+}
+
+// Sorts people by name in byte order, as SQLite's default collation orders texts. Sorting here
+// rather than in the statement keeps a large tree from overflowing SQLite's small sort memory
+// into temporary files.
+void sort_by_name(std::vector<Person>& people) {
+    std::ranges::sort(people, {}, &Person::name);
+}
+
+// The people whose name or any name variant matches, ascending by name, each once. The people
+// matched by name and those matched only through a variant are read apart, each read scanning
+// its table in storage order: a join of people and names walked in name order would fetch every
+// row from a random page, which is slow in a large tree.
+Result<std::vector<Person>> read_matching_people(Connection& conn, const std::string& pattern, bool matches_all) {
+    std::vector<Person> people;
+    BV_TRY_STATUS(detail::append_rows(people, conn,
+                                      "SELECT id,name,notes,living_status,sex,preferred_birth_fact_id,version "
+                                      "FROM people WHERE name LIKE ?1 ESCAPE '\\'",
+                                      read_found_person_row, pattern));
+    // When every name matches, the variants add nobody.
+    if (!matches_all)
+        BV_TRY_STATUS(detail::append_rows(people, conn,
+                                          "SELECT id,name,notes,living_status,sex,preferred_birth_fact_id,version "
+                                          "FROM people WHERE id IN (SELECT person_id FROM names WHERE value LIKE ?1 "
+                                          "ESCAPE '\\') AND NOT name LIKE ?1 ESCAPE '\\'",
+                                          read_found_person_row, pattern));
+    sort_by_name(people);
+    return people;
+}
+
+// Runs a read of rows that belong to people: over the whole table, or only for the people of
+// the list through the person_id index.
+template <typename OnRow>
+Status for_rows_of_people(Connection& conn, std::string_view select, const std::vector<Person>& people,
+                          bool whole_table, OnRow&& on_row) {
+    if (whole_table) {
+        auto stmt = BV_TRY(conn.prepare(select));
+        return stmt.for_each_row(on_row);
+    }
+    json::Writer ids;
+    ids.begin_array();
+    for (const auto& person : people) ids.string(person.id);
+    ids.end_array();
+    auto stmt = BV_TRY(conn.prepare(std::string(select) + " WHERE person_id IN (SELECT value FROM json_each(?1))"));
+    BV_TRY_STATUS(stmt.bind(1, ids.text()));
+    return stmt.for_each_row(on_row);
+}
+
+// Fills in the variants (ascending) and facts (by kind, then date text) of the people found.
+// Each table is read once for the whole result, never once per person, and every row is placed
+// through a map from person id. When the result holds a good part of the tree, the tables are
+// read whole; otherwise only the rows of the people found are looked up.
 Status add_variants_and_facts(Connection& conn, std::vector<Person>& people) {
-    std::unordered_map<std::string_view, Person*> by_id;
-    by_id.reserve(people.size());
-    for (Person& person : people) by_id.emplace(person.id, &person);
+    auto positions = positions_by_id(people);
+    bool whole_table = people.size() * 4 >= BV_TRY(detail::row_count_bound(conn, "people"));
 
-    auto names = BV_TRY(conn.prepare("SELECT person_id,value FROM names ORDER BY value"));
-    BV_TRY_STATUS(names.for_each_row([&](const Statement& row) -> Status {
-        auto found = by_id.find(BV_TRY(row.get<std::string>(0)));
-        if (found != by_id.end()) found->second->variants.push_back(BV_TRY(row.get<std::string>(1)));
-        return {};
-    }));
-
-    auto facts = BV_TRY(conn.prepare(std::string("SELECT ") + std::string(fact_columns) +
-                                     " FROM facts ORDER BY person_id,kind,date_text"));
-    return facts.for_each_row([&](const Statement& row) -> Status {
-        Fact fact = BV_TRY(read_fact_row(row));
-        auto found = by_id.find(fact.person_id);
-        if (found != by_id.end()) found->second->facts.push_back(std::move(fact));
-        return {};
-    });
+    BV_TRY_STATUS(for_rows_of_people(conn, "SELECT person_id,value FROM names", people, whole_table,
+                                     [&](const Statement& row) -> Status {
+                                         auto found = positions.find(BV_TRY(row.get<std::string_view>(0)));
+                                         if (found != positions.end())
+                                             people[found->second].variants.push_back(BV_TRY(row.get<std::string>(1)));
+                                         return {};
+                                     }));
+    BV_TRY_STATUS(for_rows_of_people(conn, "SELECT " + std::string(fact_columns) + " FROM facts", people, whole_table,
+                                     [&](const Statement& row) -> Status {
+                                         auto found = positions.find(BV_TRY(row.get<std::string_view>(1)));
+                                         if (found == positions.end()) return {};
+                                         Fact& fact = people[found->second].facts.emplace_back();
+                                         return read_fact_row(row, fact);
+                                     }));
+    for (Person& person : people) {
+        std::ranges::sort(person.variants);
+        std::ranges::stable_sort(person.facts, [](const Fact& a, const Fact& b) {
+            return std::tie(a.kind, a.date_text) < std::tie(b.kind, b.date_text);
+        });
+    }
+    return {};
 }
 
 // A date-only fact of the tree core's light form.
@@ -90,30 +147,61 @@ Fact date_only_fact(const std::string& person_id, std::string_view kind, std::st
                 .place = "", .detail = "", .provenance = "", .source_id = std::nullopt};
 }
 
-// A person in the light form from a row of the tree core statement.
-Result<Person> read_light_person_row(const Statement& row) {
-    Person person;
+// A person in the light form without its date-only facts.
+Status read_light_person_row(const Statement& row, Person& person) {
     person.id = BV_TRY(row.get<std::string>(0));
     person.name = BV_TRY(row.get<std::string>(1));
     person.living_status = BV_TRY(row.get<std::string>(2));
     person.sex = BV_TRY(row.get<std::string>(3));
     person.preferred_birth_fact_id = BV_TRY(row.get<std::optional<std::string>>(4));
     person.version = BV_TRY(row.get<int64_t>(5));
-    auto birth = BV_TRY(row.get<std::optional<std::string>>(6));
-    auto death = BV_TRY(row.get<std::optional<std::string>>(7));
-    if (birth) person.facts.push_back(date_only_fact(person.id, birth_kind, std::move(*birth)));
-    if (death) person.facts.push_back(date_only_fact(person.id, death_kind, std::move(*death)));
-    return person;
+    return {};
+}
+
+// Each person's lowest birth and death date texts in byte order. Facts with equal date texts
+// need no tie rule: the text shown is the same whichever fact gives it.
+struct FirstDates {
+    std::optional<std::string> birth;
+    std::optional<std::string> death;
+};
+
+void keep_lowest(std::optional<std::string>& lowest, std::string_view date_text) {
+    if (!lowest || date_text < *lowest) lowest = std::string(date_text);
+}
+
+// One pass over the birth and death facts of the whole tree. Asking the index once per person
+// costs a random page read each in a large tree, several times the cost of reading the table.
+Status add_first_dates(Connection& conn, std::vector<Person>& people) {
+    auto position = positions_by_id(people);
+    std::vector<FirstDates> dates(people.size());
+
+    auto stmt = BV_TRY(conn.prepare("SELECT person_id,kind,date_text FROM facts WHERE kind IN ('birth','death')"));
+    BV_TRY_STATUS(stmt.for_each_row([&](const Statement& row) -> Status {
+        auto found = position.find(BV_TRY(row.get<std::string_view>(0)));
+        if (found == position.end()) return {};
+        FirstDates& first = dates[found->second];
+        keep_lowest(BV_TRY(row.get<std::string_view>(1)) == birth_kind ? first.birth : first.death,
+                    BV_TRY(row.get<std::string_view>(2)));
+        return {};
+    }));
+
+    for (std::size_t i = 0; i < people.size(); ++i) {
+        Person& person = people[i];
+        person.facts.reserve(static_cast<std::size_t>(dates[i].birth.has_value()) + dates[i].death.has_value());
+        if (dates[i].birth) person.facts.push_back(date_only_fact(person.id, birth_kind, std::move(*dates[i].birth)));
+        if (dates[i].death) person.facts.push_back(date_only_fact(person.id, death_kind, std::move(*dates[i].death)));
+    }
+    return {};
 }
 
 Result<std::vector<Person>> read_light_people(Connection& conn) {
-    return detail::query_rows(
-        conn,
-        "SELECT p.id,p.name,p.living_status,p.sex,p.preferred_birth_fact_id,p.version,"
-        "(SELECT date_text FROM facts WHERE person_id=p.id AND kind='birth' ORDER BY date_text,id LIMIT 1),"
-        "(SELECT date_text FROM facts WHERE person_id=p.id AND kind='death' ORDER BY date_text,id LIMIT 1) "
-        "FROM people p ORDER BY p.name",
-        read_light_person_row);
+    // Read in storage order: walking the name index instead would fetch every row from a random page.
+    auto people = BV_TRY(detail::read_table_rows<Person>(
+        conn, "people", "SELECT id,name,living_status,sex,preferred_birth_fact_id,version FROM people",
+        read_light_person_row));
+    sort_by_name(people);
+    BV_TRY_STATUS(add_first_dates(conn, people));
+    return people;
 }
 
 }  // namespace
@@ -131,7 +219,8 @@ std::string people_search_pattern(std::optional<std::string_view> text) {
 Result<std::vector<Person>> search_people(const std::filesystem::path& data_dir, std::string_view tree_id,
                                           std::optional<std::string_view> text) {
     Connection conn = BV_TRY(open_tree_db(data_dir, tree_id));
-    std::vector<Person> people = BV_TRY(read_matching_people(conn, people_search_pattern(text)));
+    std::string pattern = people_search_pattern(text);
+    std::vector<Person> people = BV_TRY(read_matching_people(conn, pattern, pattern == match_everything));
     if (!people.empty()) BV_TRY_STATUS(add_variants_and_facts(conn, people));
     return people;
 }
@@ -156,12 +245,17 @@ Result<Person> read_person_detail(Connection& conn, std::string_view person_id) 
             "SELECT name,notes,living_status,sex,preferred_birth_fact_id,version FROM people WHERE id=?1"));
         BV_TRY_STATUS(stmt.bind(1, person_id));
         if (!BV_TRY(stmt.step())) return fail(std::string(no_rows_message));
-        person = BV_TRY(read_person_columns(stmt, std::string(person_id), 0));
+        person.id = std::string(person_id);
+        BV_TRY_STATUS(read_person_columns(stmt, person, 0));
     }
-    person.variants = BV_TRY(detail::query_rows(
+    person.variants = BV_TRY(detail::query_rows<std::string>(
         conn, "SELECT value FROM names WHERE person_id=?1 ORDER BY value",
-        [](const Statement& row) { return row.get<std::string>(0); }, person_id));
-    person.facts = BV_TRY(detail::query_rows(
+        [](const Statement& row, std::string& value) -> Status {
+            value = BV_TRY(row.get<std::string>(0));
+            return {};
+        },
+        person_id));
+    person.facts = BV_TRY(detail::query_rows<Fact>(
         conn, "SELECT " + std::string(fact_columns) + " FROM facts WHERE person_id=?1 ORDER BY kind,date_text",
         read_fact_row, person_id));
     return person;

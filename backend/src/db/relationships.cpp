@@ -14,20 +14,19 @@ namespace {
 
 constexpr std::string_view relationship_columns = "id,from_id,to_id,kind,provenance,source_id";
 
-Result<Relationship> read_relationship_row(const Statement& row) {
-    Relationship link;
+Status read_relationship_row(const Statement& row, Relationship& link) {
     link.id = BV_TRY(row.get<std::string>(0));
     link.from_id = BV_TRY(row.get<std::string>(1));
     link.to_id = BV_TRY(row.get<std::string>(2));
     link.kind = BV_TRY(row.get<std::string>(3));
     link.provenance = BV_TRY(row.get<std::string>(4));
     link.source_id = BV_TRY(row.get<std::optional<std::string>>(5));
-    return link;
+    return {};
 }
 
 // The stored link, or none when there is no row with the id.
 Result<std::optional<Relationship>> find_relationship(Connection& conn, std::string_view id) {
-    auto links = BV_TRY(detail::query_rows(
+    auto links = BV_TRY(detail::query_rows<Relationship>(
         conn, "SELECT " + std::string(relationship_columns) + " FROM relationships WHERE id=?1", read_relationship_row,
         id));
     if (links.empty()) return std::optional<Relationship>{};
@@ -138,8 +137,9 @@ Status delete_relationship_record(const std::filesystem::path& data_dir, std::st
 }
 
 Result<std::vector<Relationship>> list_tree_relationships(Connection& conn) {
-    return detail::query_rows(conn, "SELECT " + std::string(relationship_columns) + " FROM relationships ORDER BY rowid",
-                              read_relationship_row);
+    return detail::read_table_rows<Relationship>(conn, "relationships",
+                                   "SELECT " + std::string(relationship_columns) + " FROM relationships ORDER BY rowid",
+                                   read_relationship_row);
 }
 
 }  // namespace brevanty::db

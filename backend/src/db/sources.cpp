@@ -10,14 +10,13 @@ namespace brevanty::db {
 
 namespace {
 
-Result<Source> read_source_row(const Statement& row) {
-    Source source;
+Status read_source_row(const Statement& row, Source& source) {
     source.id = BV_TRY(row.get<std::string>(0));
     source.title = BV_TRY(row.get<std::string>(1));
     source.url = BV_TRY(row.get<std::string>(2));
     source.citation = BV_TRY(row.get<std::string>(3));
     source.notes = BV_TRY(row.get<std::string>(4));
-    return source;
+    return {};
 }
 
 }  // namespace
@@ -39,7 +38,7 @@ Result<Source> insert_source(const std::filesystem::path& data_dir, std::string_
 
 Result<std::vector<Source>> list_tree_sources(const std::filesystem::path& data_dir, std::string_view tree_id) {
     Connection conn = BV_TRY(open_tree_db(data_dir, tree_id));
-    return detail::query_rows(conn, "SELECT id,title,url,citation,notes FROM sources ORDER BY title", read_source_row);
+    return detail::query_rows<Source>(conn, "SELECT id,title,url,citation,notes FROM sources ORDER BY title", read_source_row);
 }
 
 }  // namespace brevanty::db

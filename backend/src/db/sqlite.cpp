@@ -75,19 +75,31 @@ std::string Connection::last_error() const {
     return error_of(db_).message;
 }
 
-Result<Connection> open_sqlite_connection(const std::filesystem::path& file, OpenMode mode) {
+Result<Connection> Connection::open_file(const std::filesystem::path& file, int flags, int busy_ms) {
     const std::string& name = file.native();
     // A name with a NUL in it cannot be handed to SQLite whole; it would open a different file.
     if (name.find('\0') != std::string::npos) return fail(sqlite3_errstr(SQLITE_CANTOPEN));
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-    if (mode == OpenMode::CreateIfMissing) flags |= SQLITE_OPEN_CREATE;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     Connection conn(db);  // closes the handle on every early return below
     if (rc != SQLITE_OK) return fail(error_of(db));
-    if (sqlite3_busy_timeout(db, busy_timeout_ms) != SQLITE_OK) return fail(error_of(db));
-    if (Status s = conn.execute_batch(connection_pragmas); !s) return fail(s.error());
+    if (sqlite3_busy_timeout(db, busy_ms) != SQLITE_OK) return fail(error_of(db));
     return conn;
+}
+
+Result<Connection> open_sqlite_connection(const std::filesystem::path& file, OpenMode mode) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    if (mode == OpenMode::CreateIfMissing) flags |= SQLITE_OPEN_CREATE;
+    auto conn = Connection::open_file(file, flags, busy_timeout_ms);
+    if (!conn) return conn;
+    if (Status s = conn->execute_batch(connection_pragmas); !s) return fail(s.error());
+    return conn;
+}
+
+Result<Connection> open_sqlite_plain(const std::filesystem::path& file, PlainAccess access, int busy_ms) {
+    int flags = access == PlainAccess::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (access == PlainAccess::ReadWriteCreate) flags |= SQLITE_OPEN_CREATE;
+    return Connection::open_file(file, flags, busy_ms);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -144,6 +156,10 @@ Result<int64_t> Statement::run() {
         if (!*row) break;
     }
     return sqlite3_changes64(db_);
+}
+
+void Statement::reset() {
+    sqlite3_reset(stmt_);
 }
 
 int Statement::column_count() const {

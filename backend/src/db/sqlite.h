@@ -31,6 +31,8 @@ inline constexpr std::string_view no_rows_message = "Query returned no rows";
 
 // Opening an existing tree must never leave an empty database where the file went missing.
 enum class OpenMode { CreateIfMissing, ExistingOnly };
+// How open_sqlite_plain opens a file.
+enum class PlainAccess { ReadOnly, ReadWriteExisting, ReadWriteCreate };
 
 class Statement;
 
@@ -71,9 +73,17 @@ public:
 
 private:
     friend Result<Connection> open_sqlite_connection(const std::filesystem::path&, OpenMode);
+    friend Result<Connection> open_sqlite_plain(const std::filesystem::path&, PlainAccess, int);
     explicit Connection(sqlite3* db) : db_(db) {}
+    // sqlite3_open_v2 with these flags, then the busy time-out.
+    static Result<Connection> open_file(const std::filesystem::path& file, int flags, int busy_timeout_ms);
     sqlite3* db_ = nullptr;
 };
+
+// For files the store does not own (the read-only gazetteer and its builder): none of the store's
+// settings, no pragma, SQLite's own defaults but for the busy time-out. ReadOnly and
+// ReadWriteExisting fail on a missing file and never create it.
+Result<Connection> open_sqlite_plain(const std::filesystem::path& file, PlainAccess access, int busy_timeout_ms);
 
 // Opens a database with the store's settings: read-write, URI file names, no mutex of its own
 // (one thread at a time), an 8 second busy time-out, then foreign keys on, the write-ahead journal
@@ -124,6 +134,10 @@ public:
 
     // Steps to the end; answers the rows changed.
     Result<int64_t> run();
+
+    // Makes the statement ready to step again from its start (bindings stay until rebound), so a
+    // statement run many times in one operation is prepared once.
+    void reset();
 
     // Calls on_row(*this) for each row; on_row returns Status and stops the walk on failure.
     template <typename F>

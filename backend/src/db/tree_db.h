@@ -20,6 +20,8 @@ const std::string& tree_schema_script();
 // The database file and the media folder inside a tree folder.
 inline constexpr std::string_view tree_database_file_name = "tree.sqlite";
 inline constexpr std::string_view media_folder_name = "media";
+// The kept copy of an imported file lies in the tree folder as this prefix and the file's extension.
+inline constexpr std::string_view import_copy_prefix = "original-import.";
 
 // Creates a tree named by the trimmed name ("Enter a tree name" when blank, before anything is
 // created): D/trees/<new id>/media, tree.sqlite with the schema, the catalog row in the given

@@ -47,7 +47,9 @@ inline constexpr std::string_view latin1_warning =
 bool is_gedcom_zip_path(std::string_view path);
 
 // The raw bytes of the GEDCOM: the whole plain file, or the first entry of the archive whose
-// lower-cased name ends with ".ged". Never holds more than the size limit plus one read in memory.
+// lower-cased name ends with ".ged". A plain file's size is checked before it is read, and every
+// read stops just past the limit, whatever size a file or an archive entry claims. An archive is
+// read from disk as its directory and entries are needed, never loaded whole.
 Result<std::string> read_gedcom_input(const std::string& path);
 
 struct DecodedGedcom {

@@ -670,12 +670,13 @@ public:
         }
         for (GedcomFamily& family : parsed_.families)
             for (GedcomEvent& event : family.events) fold_notes(event);
-        reserve_spouse_events();
-        for (const GedcomFamily& family : parsed_.families) hand_to_spouses(family);
+        hand_families_to_spouses();
         return unresolved_;
     }
 
 private:
+    using Spouses = std::array<std::size_t, 2>;  // positions in `people`, PersonIndex::none when absent
+
     std::string_view resolve(std::string_view note) {
         return resolve_gedcom_note_reference(note, parsed_.shared_notes, unresolved_, store_);
     }
@@ -696,34 +697,39 @@ private:
     }
 
     // The distinct people a family names as husband and wife.
-    std::array<GedcomPerson*, 2> spouses_of(const GedcomFamily& family) const {
-        std::array<GedcomPerson*, 2> spouses{};
+    Spouses spouses_of(const GedcomFamily& family) const {
+        Spouses spouses{PersonIndex::none, PersonIndex::none};
         std::size_t count = 0;
         for (const auto& named : {family.husband, family.wife}) {
-            if (!named) continue;
-            const GedcomPerson* found = index_.find(*named);
-            if (found == nullptr) continue;
-            GedcomPerson* person = &parsed_.people[static_cast<std::size_t>(found - parsed_.people.data())];
-            if (count == 1 && spouses[0] == person) continue;
-            spouses[count++] = person;
+            const std::size_t position = named ? index_.position_of(*named) : PersonIndex::none;
+            if (position == PersonIndex::none || (count == 1 && spouses[0] == position)) continue;
+            spouses[count++] = position;
         }
         return spouses;
     }
 
-    void reserve_spouse_events() {
-        std::vector<std::size_t> extra(parsed_.people.size(), 0);
-        for (const GedcomFamily& family : parsed_.families)
-            for (GedcomPerson* spouse : spouses_of(family))
-                if (spouse != nullptr) extra[static_cast<std::size_t>(spouse - parsed_.people.data())] += family.events.size();
-        for (std::size_t i = 0; i < extra.size(); ++i)
-            if (extra[i] != 0) parsed_.people[i].events.reserve(parsed_.people[i].events.size() + extra[i]);
-    }
+    void hand_families_to_spouses() {
+        std::vector<Spouses> spouses;
+        spouses.reserve(parsed_.families.size());
+        for (const GedcomFamily& family : parsed_.families) spouses.push_back(spouses_of(family));
 
-    void hand_to_spouses(const GedcomFamily& family) {
-        for (GedcomPerson* spouse : spouses_of(family)) {
-            if (spouse == nullptr) continue;
-            for (std::string_view note : family.notes) spouse->notes.push_back(store_.keep({"Family note: ", resolve(note)}));
-            spouse->events.insert(spouse->events.end(), family.events.begin(), family.events.end());
+        // Every spouse's list grows at most once, to its final size.
+        std::vector<std::size_t> handed(parsed_.people.size(), 0);
+        for (std::size_t f = 0; f < spouses.size(); ++f)
+            for (std::size_t spouse : spouses[f])
+                if (spouse != PersonIndex::none) handed[spouse] += parsed_.families[f].events.size();
+        for (std::size_t p = 0; p < handed.size(); ++p)
+            if (handed[p] != 0) parsed_.people[p].events.reserve(parsed_.people[p].events.size() + handed[p]);
+
+        for (std::size_t f = 0; f < spouses.size(); ++f) {
+            const GedcomFamily& family = parsed_.families[f];
+            for (std::size_t spouse : spouses[f]) {
+                if (spouse == PersonIndex::none) continue;
+                GedcomPerson& person = parsed_.people[spouse];
+                for (std::string_view note : family.notes)
+                    person.notes.push_back(store_.keep({"Family note: ", resolve(note)}));
+                person.events.insert(person.events.end(), family.events.begin(), family.events.end());
+            }
         }
     }
 

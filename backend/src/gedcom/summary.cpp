@@ -60,14 +60,14 @@ bool PersonIndex::build(const std::vector<GedcomPerson>& people) {
     return sound;
 }
 
-const GedcomPerson* PersonIndex::find(std::string_view xref) const {
-    if (slots_.empty()) return nullptr;
+std::size_t PersonIndex::position_of(std::string_view xref) const {
+    if (slots_.empty()) return none;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = std::hash<std::string_view>()(xref) & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
-        const GedcomPerson& person = (*people_)[slots_[slot] - 1];
-        if (person.xref == xref) return &person;
+        const std::size_t position = slots_[slot] - 1;
+        if ((*people_)[position].xref == xref) return position;
     }
-    return nullptr;
+    return none;
 }
 
 std::uint64_t count_missing_family_members(const ParsedGedcom& parsed, const PersonIndex& index) {

@@ -18,8 +18,11 @@ public:
     // repeated xref is the one found).
     bool build(const std::vector<GedcomPerson>& people);
 
-    const GedcomPerson* find(std::string_view xref) const;
-    bool contains(std::string_view xref) const { return find(xref) != nullptr; }
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+
+    // The position of the person with this xref, or `none`.
+    std::size_t position_of(std::string_view xref) const;
+    bool contains(std::string_view xref) const { return position_of(xref) != none; }
 
 private:
     const std::vector<GedcomPerson>* people_ = nullptr;

@@ -8,16 +8,16 @@
 namespace brevanty::issues::detail {
 
 // A death fact whose latest year lies before the earliest year of a birth fact.
-void check_chronology(const Person& person, int64_t revision, std::vector<Issue>& out);
+void check_chronology(const PersonView& person, int64_t revision, std::vector<Issue>& out);
 
 // Birth facts naming more than one place.
-void check_birthplaces(const Person& person, int64_t revision, std::vector<Issue>& out);
+void check_birthplaces(const PersonView& person, int64_t revision, std::vector<Issue>& out);
 
 // What the tree-wide checks share, built once per run.
 struct DetectionRun {
     explicit DetectionRun(const TreeSnapshot& tree);
 
-    std::optional<int32_t> birth_year_of(const Person& person) const {
+    std::optional<int32_t> birth_year_of(const PersonView& person) const {
         return birth_years[static_cast<std::size_t>(&person - tree.people.data())];
     }
 
@@ -34,10 +34,13 @@ void check_duplicates(const DetectionRun& run, std::vector<Issue>& out);
 void check_parent_links(const DetectionRun& run, std::vector<Issue>& out);
 
 // People with no link at all; only asked when the tree has more than one person.
-void check_unlinked(const TreeSnapshot& tree, std::vector<Issue>& out);
+void check_unlinked(const DetectionRun& run, std::vector<Issue>& out);
+
+// normalize_match_key appended to `out`, which spares an allocation per name of a large tree.
+void append_match_key(std::string_view text, std::string& out);
 
 // A parent link's kind ends with "_parent"; its from end is the parent, its to end the child.
-inline bool is_parent_link(const Relationship& relationship) {
+inline bool is_parent_link(const LinkView& relationship) {
     return relationship.kind.ends_with("_parent");
 }
 

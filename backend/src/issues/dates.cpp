@@ -1,7 +1,5 @@
 #include "issues/dates.h"
 
-#include <array>
-
 #include <fmt/format.h>
 
 #include "core/text.h"
@@ -127,15 +125,6 @@ std::optional<DateRange> parse_date_range(std::string_view date_text) {
     if (!year) year = find_plain_year(text);
     if (!year) return std::nullopt;
     return qualified_reading(upper, *year);
-}
-
-std::optional<int32_t> first_birth_year(const std::vector<Fact>& facts) {
-    for (const auto& fact : facts) {
-        if (fact.kind != "birth") continue;
-        const auto reading = parse_date_range(fact.date_text);
-        if (reading && reading->start) return reading->start;
-    }
-    return std::nullopt;
 }
 
 }  // namespace brevanty::issues

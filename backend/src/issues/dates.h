@@ -6,9 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include "db/records.h"
 
 namespace brevanty::issues {
 
@@ -25,6 +22,15 @@ struct DateRange {
 std::optional<DateRange> parse_date_range(std::string_view date_text);
 
 // The start year of the first fact of kind "birth" whose date has one, in the facts' stored order.
-std::optional<int32_t> first_birth_year(const std::vector<Fact>& facts);
+// Takes any list of facts with `kind` and `date_text`.
+template <typename Facts>
+std::optional<int32_t> first_birth_year(const Facts& facts) {
+    for (const auto& fact : facts) {
+        if (fact.kind != "birth") continue;
+        const auto reading = parse_date_range(fact.date_text);
+        if (reading && reading->start) return reading->start;
+    }
+    return std::nullopt;
+}
 
 }  // namespace brevanty::issues

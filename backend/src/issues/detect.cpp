@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include "db/change_log.h"
 #include "db/tree_db.h"
 #include "issues/issues.h"
@@ -6,15 +8,18 @@ namespace brevanty::issues {
 
 namespace {
 
-// The whole tree is read with a few ordered scans rather than per-person queries.
-constexpr std::string_view people_sql =
-    "SELECT id,name,notes,living_status,sex,version,preferred_birth_fact_id FROM people ORDER BY name";
-constexpr std::string_view names_sql = "SELECT person_id,value FROM names ORDER BY person_id,value,rowid";
+// The whole tree is read with a few scans in storage order, only the columns the checks use,
+// the texts copied once into the snapshot's store. The orders the review needs are made in
+// memory, which spares the database a random look-up per row.
+constexpr std::string_view count_people_sql = "SELECT count(*) FROM people";
+constexpr std::string_view people_sql = "SELECT id,name,notes,sex,version FROM people ORDER BY rowid";
+constexpr std::string_view count_names_sql = "SELECT person_id,count(*) FROM names GROUP BY person_id";
+constexpr std::string_view names_sql = "SELECT person_id,value FROM names ORDER BY rowid";
+constexpr std::string_view count_facts_sql = "SELECT person_id,count(*) FROM facts GROUP BY person_id";
 constexpr std::string_view facts_sql =
-    "SELECT id,person_id,kind,date_text,place,detail,provenance,source_id FROM facts "
-    "ORDER BY person_id,kind,date_text,rowid";
-constexpr std::string_view relationships_sql =
-    "SELECT id,from_id,to_id,kind,provenance,source_id FROM relationships ORDER BY rowid";
+    "SELECT person_id,id,kind,date_text,place,source_id IS NOT NULL FROM facts ORDER BY rowid";
+constexpr std::string_view count_relationships_sql = "SELECT count(*) FROM relationships";
+constexpr std::string_view relationships_sql = "SELECT id,from_id,to_id,kind FROM relationships ORDER BY rowid";
 
 template <typename OnRow>
 Status for_each_row(db::Connection& conn, std::string_view sql, OnRow&& on_row) {
@@ -22,73 +27,106 @@ Status for_each_row(db::Connection& conn, std::string_view sql, OnRow&& on_row) 
     return statement.for_each_row(std::forward<OnRow>(on_row));
 }
 
-Result<std::vector<Person>> load_people(db::Connection& conn) {
-    std::vector<Person> people;
-    BV_TRY_STATUS(for_each_row(conn, people_sql, [&](const db::Statement& row) -> Status {
-        Person person;
-        person.id = BV_TRY(row.get<std::string>(0));
-        person.name = BV_TRY(row.get<std::string>(1));
-        person.notes = BV_TRY(row.get<std::string>(2));
-        person.living_status = BV_TRY(row.get<std::string>(3));
-        person.sex = BV_TRY(row.get<std::string>(4));
-        person.version = BV_TRY(row.get<int64_t>(5));
-        person.preferred_birth_fact_id = BV_TRY(row.get<std::optional<std::string>>(6));
-        people.push_back(std::move(person));
-        return {};
-    }));
-    std::unordered_map<std::string_view, Person*> by_id;
-    by_id.reserve(people.size());
-    for (auto& person : people) by_id.emplace(person.id, &person);
-    // Rows of people that are gone cannot exist with foreign keys on; they are passed over.
-    auto owner = [&](const std::string& person_id) -> Person* {
-        auto found = by_id.find(person_id);
-        return found == by_id.end() ? nullptr : found->second;
-    };
-    BV_TRY_STATUS(for_each_row(conn, names_sql, [&](const db::Statement& row) -> Status {
-        const auto person_id = BV_TRY(row.get<std::string>(0));
-        if (Person* person = owner(person_id)) person->variants.push_back(BV_TRY(row.get<std::string>(1)));
-        return {};
-    }));
-    BV_TRY_STATUS(for_each_row(conn, facts_sql, [&](const db::Statement& row) -> Status {
-        Fact fact;
-        fact.id = BV_TRY(row.get<std::string>(0));
-        fact.person_id = BV_TRY(row.get<std::string>(1));
-        fact.kind = BV_TRY(row.get<std::string>(2));
-        fact.date_text = BV_TRY(row.get<std::string>(3));
-        fact.place = BV_TRY(row.get<std::string>(4));
-        fact.detail = BV_TRY(row.get<std::string>(5));
-        fact.provenance = BV_TRY(row.get<std::string>(6));
-        fact.source_id = BV_TRY(row.get<std::optional<std::string>>(7));
-        if (Person* person = owner(fact.person_id)) person->facts.push_back(std::move(fact));
-        return {};
-    }));
-    return people;
+// A text column read in place, valid until the row moves on; the type rule of the tree
+// database's own column readers applies.
+Result<std::string_view> text_at(const db::Statement& row, int column) {
+    if (column >= row.column_count() || sqlite3_column_type(row.handle(), column) != SQLITE_TEXT)
+        return fail(row.column_type_error(column));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row.handle(), column));
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(row.handle(), column));
+    return std::string_view(text != nullptr ? text : "", size);
 }
 
-Result<std::vector<Relationship>> load_relationships(db::Connection& conn) {
-    std::vector<Relationship> relationships;
-    BV_TRY_STATUS(for_each_row(conn, relationships_sql, [&](const db::Statement& row) -> Status {
-        Relationship relationship;
-        relationship.id = BV_TRY(row.get<std::string>(0));
-        relationship.from_id = BV_TRY(row.get<std::string>(1));
-        relationship.to_id = BV_TRY(row.get<std::string>(2));
-        relationship.kind = BV_TRY(row.get<std::string>(3));
-        relationship.provenance = BV_TRY(row.get<std::string>(4));
-        relationship.source_id = BV_TRY(row.get<std::optional<std::string>>(5));
-        relationships.push_back(std::move(relationship));
+// Positions of the loaded people by id. Rows of people that are gone cannot exist with foreign
+// keys on; they are passed over.
+class Positions {
+public:
+    explicit Positions(const std::vector<PersonView>& people) : ids_(ids_of(people)), positions_(ids_.size()) {
+        for (std::size_t i = 0; i < people.size(); ++i) positions_[*ids_.find(people[i].id)] = static_cast<uint32_t>(i);
+    }
+    std::optional<uint32_t> find(std::string_view person_id) const {
+        const auto number = ids_.find(person_id);
+        if (!number) return std::nullopt;
+        return positions_[*number];
+    }
+
+private:
+    static std::vector<std::string_view> ids_of(const std::vector<PersonView>& people) {
+        std::vector<std::string_view> ids;
+        ids.reserve(people.size());
+        for (const auto& person : people) ids.push_back(person.id);
+        return ids;
+    }
+    IdIndex ids_;
+    std::vector<uint32_t> positions_;
+};
+
+Result<std::vector<uint32_t>> counts_per_person(db::Connection& conn, std::string_view sql, const Positions& positions,
+                                                std::size_t people) {
+    std::vector<uint32_t> counts(people, 0);
+    BV_TRY_STATUS(for_each_row(conn, sql, [&](const db::Statement& row) -> Status {
+        if (const auto at = positions.find(BV_TRY(text_at(row, 0))))
+            counts[*at] = static_cast<uint32_t>(BV_TRY(row.get<int64_t>(1)));
         return {};
     }));
-    return relationships;
+    return counts;
+}
+
+Status load_people(db::Connection& conn, SnapshotBuilder& tree) {
+    BV_TRY_STATUS(for_each_row(conn, people_sql, [&](const db::Statement& row) -> Status {
+        PersonView person;
+        person.id = tree.keep(BV_TRY(text_at(row, 0)));
+        person.name = tree.keep(BV_TRY(text_at(row, 1)));
+        person.notes = tree.keep(BV_TRY(text_at(row, 2)));
+        person.sex = tree.keep(BV_TRY(text_at(row, 3)));
+        person.version = BV_TRY(row.get<int64_t>(4));
+        tree.add_person(person);
+        return {};
+    }));
+    tree.sort_people_by_name();
+    const Positions positions(tree.people());
+    const auto people = tree.people().size();
+    tree.size_lists(BV_TRY(counts_per_person(conn, count_names_sql, positions, people)),
+                    BV_TRY(counts_per_person(conn, count_facts_sql, positions, people)));
+    BV_TRY_STATUS(for_each_row(conn, names_sql, [&](const db::Statement& row) -> Status {
+        if (const auto at = positions.find(BV_TRY(text_at(row, 0)))) tree.add_variant(*at, tree.keep(BV_TRY(text_at(row, 1))));
+        return {};
+    }));
+    return for_each_row(conn, facts_sql, [&](const db::Statement& row) -> Status {
+        const auto at = positions.find(BV_TRY(text_at(row, 0)));
+        if (!at) return {};
+        FactView fact;
+        fact.id = tree.keep(BV_TRY(text_at(row, 1)));
+        fact.kind = tree.keep(BV_TRY(text_at(row, 2)));
+        fact.date_text = tree.keep(BV_TRY(text_at(row, 3)));
+        fact.place = tree.keep(BV_TRY(text_at(row, 4)));
+        fact.cited = BV_TRY(row.get<int64_t>(5)) != 0;
+        tree.add_fact(*at, fact);
+        return {};
+    });
+}
+
+Status load_relationships(db::Connection& conn, SnapshotBuilder& tree) {
+    return for_each_row(conn, relationships_sql, [&](const db::Statement& row) -> Status {
+        LinkView link;
+        link.id = tree.keep(BV_TRY(text_at(row, 0)));
+        link.from_id = tree.keep(BV_TRY(text_at(row, 1)));
+        link.to_id = tree.keep(BV_TRY(text_at(row, 2)));
+        link.kind = tree.keep(BV_TRY(text_at(row, 3)));
+        tree.add_link(link);
+        return {};
+    });
 }
 
 }  // namespace
 
 Result<TreeSnapshot> load_tree_snapshot(db::Connection& conn) {
-    TreeSnapshot tree;
-    tree.revision = BV_TRY(db::read_tree_revision(conn));
-    tree.people = BV_TRY(load_people(conn));
-    tree.relationships = BV_TRY(load_relationships(conn));
-    return tree;
+    SnapshotBuilder tree(BV_TRY(db::read_tree_revision(conn)));
+    tree.reserve(static_cast<std::size_t>(BV_TRY(conn.query_value<int64_t>(count_people_sql))),
+                 static_cast<std::size_t>(BV_TRY(conn.query_value<int64_t>(count_relationships_sql))));
+    BV_TRY_STATUS(load_people(conn, tree));
+    BV_TRY_STATUS(load_relationships(conn, tree));
+    return std::move(tree).finish();
 }
 
 Result<std::vector<Issue>> detect_issues(const std::filesystem::path& data_dir, std::string_view tree_id) {

@@ -47,26 +47,53 @@ constexpr DuplicateClass insufficient_class{
     "Insufficient evidence", "low",
     "The names align, but dates or family evidence are incomplete. Do not infer identity from the name alone."};
 
-bool has_unnamed_name(const Person& person) {
+bool has_unnamed_name(const PersonView& person) {
     return person.name.empty() || person.name == unnamed_person;
 }
 
 // Normalised name and variants; variants that normalise to nothing are kept, as they still match
 // an empty name.
 struct NameKeys {
-    std::string name;
-    std::vector<std::string> variants;
+    std::string_view name;
+    std::span<const std::string_view> variants;
 };
 
-NameKeys name_keys_of(const Person& person) {
-    NameKeys keys;
-    if (!has_unnamed_name(person)) keys.name = normalize_match_key(person.name);
-    keys.variants.reserve(person.variants.size());
-    for (const auto& variant : person.variants) keys.variants.push_back(normalize_match_key(variant));
-    return keys;
-}
+// The name keys of many people, their texts in one store.
+class NameKeyTable {
+public:
+    explicit NameKeyTable(std::span<const PersonView> people) {
+        std::size_t variant_count = 0;
+        for (const auto& person : people) variant_count += person.variants.size();
+        names_.reserve(people.size());
+        variants_.reserve(variant_count);
+        std::vector<std::size_t> starts;
+        starts.reserve(people.size() + 1);
+        for (const auto& person : people) {
+            names_.push_back(has_unnamed_name(person) ? std::string_view() : key(person.name));
+            starts.push_back(variants_.size());
+            for (auto variant : person.variants) variants_.push_back(key(variant));
+        }
+        starts.push_back(variants_.size());
+        keys_.reserve(people.size());
+        for (std::size_t i = 0; i < people.size(); ++i)
+            keys_.push_back({names_[i], std::span(variants_).subspan(starts[i], starts[i + 1] - starts[i])});
+    }
+    const NameKeys& operator[](std::size_t position) const { return keys_[position]; }
 
-bool contains(const std::vector<std::string>& keys, const std::string& key) {
+private:
+    std::string_view key(std::string_view text) {
+        buffer_.clear();
+        detail::append_match_key(text, buffer_);
+        return text_.keep(buffer_);
+    }
+    TextStore text_;
+    std::string buffer_;
+    std::vector<std::string_view> names_;
+    std::vector<std::string_view> variants_;
+    std::vector<NameKeys> keys_;
+};
+
+bool contains(std::span<const std::string_view> keys, std::string_view key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
@@ -99,13 +126,13 @@ bool both_present_and_disjoint(const std::vector<T>& a, const std::vector<T>& b)
     return !a.empty() && !b.empty() && !intersects(a, b);
 }
 
-const Fact* first_fact_of_kind(const Person& person, std::string_view kind) {
+const FactView* first_fact_of_kind(const PersonView& person, std::string_view kind) {
     for (const auto& fact : person.facts)
         if (fact.kind == kind) return &fact;
     return nullptr;
 }
 
-std::vector<std::string> place_keys_of_kind(const Person& person, std::string_view kind) {
+std::vector<std::string> place_keys_of_kind(const PersonView& person, std::string_view kind) {
     std::vector<std::string> keys;
     for (const auto& fact : person.facts) {
         if (fact.kind != kind) continue;
@@ -117,31 +144,40 @@ std::vector<std::string> place_keys_of_kind(const Person& person, std::string_vi
 
 // What a pair check reads of one person, worked out once.
 struct Profile {
-    const Person* person = nullptr;
+    const PersonView* person = nullptr;
     NameKeys names;
     std::optional<int32_t> birth_year;
     std::optional<DateRange> death;  // reading of the first death fact
     std::vector<std::string> birth_places;
     std::vector<std::string> death_places;
     int cited_facts = 0;
-    std::array<std::vector<std::string_view>, 4> relatives;  // in the order of `roles`
+    std::optional<Kinship::Node> node;                 // none when the person has no link
+    std::array<Kinship::Nodes, 4> relatives;           // in the order of `roles`
 };
 
-Profile make_profile(const Person& person, NameKeys names, const Kinship& kinship) {
+Kinship::Nodes nodes_of(std::span<const Kinship::Node> nodes) {
+    return Kinship::Nodes(nodes.begin(), nodes.end());
+}
+
+Profile make_profile(const PersonView& person, NameKeys names, const Kinship& kinship) {
     Profile p;
     p.person = &person;
     p.names = std::move(names);
     p.birth_year = first_birth_year(person.facts);
-    if (const Fact* death = first_fact_of_kind(person, "death")) p.death = parse_date_range(death->date_text);
+    if (const FactView* death = first_fact_of_kind(person, "death")) p.death = parse_date_range(death->date_text);
     p.birth_places = place_keys_of_kind(person, "birth");
     p.death_places = place_keys_of_kind(person, "death");
     p.cited_facts = static_cast<int>(
-        std::count_if(person.facts.begin(), person.facts.end(), [](const Fact& f) { return f.source_id.has_value(); }));
-    for (std::size_t r = 0; r < roles.size(); ++r) p.relatives[r] = kinship.related_people(person.id, roles[r]);
+        std::count_if(person.facts.begin(), person.facts.end(), [](const FactView& f) { return f.cited; }));
+    p.node = kinship.node_of(person.id);
+    if (p.node) {
+        p.relatives = {nodes_of(kinship.parents(*p.node)), nodes_of(kinship.children(*p.node)),
+                       nodes_of(kinship.partners(*p.node)), kinship.siblings(*p.node)};
+    }
     return p;
 }
 
-bool sex_differs(const Person& a, const Person& b) {
+bool sex_differs(const PersonView& a, const PersonView& b) {
     if (is_blank(a.sex) || is_blank(b.sex)) return false;
     if (a.sex.size() != b.sex.size()) return true;
     for (std::size_t i = 0; i < a.sex.size(); ++i) {
@@ -182,35 +218,47 @@ bool places_differ(const Profile& a, const Profile& b) {
            both_present_and_disjoint(a.death_places, b.death_places);
 }
 
+bool directly_linked(const Profile& a, const Profile& b, const Kinship& kinship) {
+    if (!a.node || !b.node) return false;
+    for (uint32_t position : kinship.links(*a.node)) {
+        const auto& r = kinship.relationships()[position];
+        const std::string_view from = r.from_id, to = r.to_id;
+        if ((from == a.person->id && to == b.person->id) || (from == b.person->id && to == a.person->id)) return true;
+    }
+    return false;
+}
+
 bool merge_eligible(const Profile& a, const Profile& b, const Kinship& kinship) {
     return names_match(a.names, b.names) && a.birth_year && b.birth_year &&
            std::abs(*a.birth_year - *b.birth_year) < 2 && !sex_differs(*a.person, *b.person) &&
            !death_starts_disagree(a, b) && shares_relative(a, b) && !parents_differ(a, b) &&
-           !kinship.are_directly_linked(a.person->id, b.person->id);
+           !directly_linked(a, b, kinship);
 }
 
-int merge_score(const Person& person) {
+int merge_score(const PersonView& person) {
     return static_cast<int>(person.variants.size() + person.facts.size()) + (is_blank(person.notes) ? 0 : 1);
 }
 
-std::string person_label(const Person& person) {
-    const Fact* birth = first_fact_of_kind(person, "birth");
-    const Fact* death = first_fact_of_kind(person, "death");
+std::string person_label(const PersonView& person) {
+    const FactView* birth = first_fact_of_kind(person, "birth");
+    const FactView* death = first_fact_of_kind(person, "death");
     const bool born = birth && !is_blank(birth->date_text);
     const bool died = death && !is_blank(death->date_text);
     if (born && died) return fmt::format("{} (b. {}; d. {})", person.name, birth->date_text, death->date_text);
     if (born) return fmt::format("{} (b. {})", person.name, birth->date_text);
     if (died) return fmt::format("{} (d. {})", person.name, death->date_text);
-    return person.name;
+    return std::string(person.name);
 }
 
-template <typename LabelOf>
-std::string join_labels(const std::vector<std::string_view>& person_ids, LabelOf&& label_of) {
-    std::vector<std::string> labels;
-    labels.reserve(person_ids.size());
-    for (auto id : person_ids) labels.push_back(label_of(id));
+// Sorted by bytes and joined with "; ".
+std::string join_sorted(std::vector<std::string_view> labels) {
     std::sort(labels.begin(), labels.end());
-    return fmt::format("{}", fmt::join(labels, "; "));
+    std::string joined;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (i > 0) joined += "; ";
+        joined += labels[i];
+    }
+    return joined;
 }
 
 // One run of the duplicate check: profiles and labels are made the first time a person needs them.
@@ -218,9 +266,7 @@ class DuplicateCheck {
 public:
     explicit DuplicateCheck(const detail::DetectionRun& run)
         : people_(run.tree.people), index_(run.index), kinship_(run.kinship), revision_(run.tree.revision),
-          birth_years_(run.birth_years), names_(people_.size()), profiles_(people_.size()) {
-        for (std::size_t i = 0; i < people_.size(); ++i) names_[i] = name_keys_of(people_[i]);
-    }
+          birth_years_(run.birth_years), names_(people_), profiles_(people_.size()) {}
 
     void run(std::vector<Issue>& out) {
         for (uint64_t pair : candidate_pairs()) {
@@ -232,22 +278,24 @@ public:
 
 private:
     // Pairs of positions sharing a key, each once, ordered by first then second position.
+    // The groups are runs of equal keys in the sorted (key, position) list.
     std::vector<uint64_t> candidate_pairs() const {
-        std::unordered_map<std::string_view, std::vector<uint32_t>> groups;
-        std::vector<std::string_view> keys;
+        std::vector<std::pair<std::string_view, uint32_t>> keyed;
+        keyed.reserve(people_.size());
         for (std::size_t i = 0; i < people_.size(); ++i) {
-            keys.clear();
-            if (!names_[i].name.empty()) keys.push_back(names_[i].name);
+            const auto position = static_cast<uint32_t>(i);
+            if (!names_[i].name.empty()) keyed.emplace_back(names_[i].name, position);
             for (const auto& variant : names_[i].variants)
-                if (!variant.empty()) keys.push_back(variant);
-            sort_unique(keys);
-            for (auto key : keys) groups[key].push_back(static_cast<uint32_t>(i));
+                if (!variant.empty()) keyed.emplace_back(variant, position);
         }
+        sort_unique(keyed);
         std::vector<uint64_t> pairs;
-        for (const auto& [key, members] : groups)
-            for (std::size_t x = 0; x < members.size(); ++x)
-                for (std::size_t y = x + 1; y < members.size(); ++y)
-                    pairs.push_back(static_cast<uint64_t>(members[x]) << 32 | members[y]);
+        for (std::size_t begin = 0, end = 0; begin < keyed.size(); begin = end) {
+            while (end < keyed.size() && keyed[end].first == keyed[begin].first) ++end;
+            for (std::size_t x = begin; x < end; ++x)
+                for (std::size_t y = x + 1; y < end; ++y)
+                    pairs.push_back(static_cast<uint64_t>(keyed[x].second) << 32 | keyed[y].second);
+        }
         sort_unique(pairs);
         return pairs;
     }
@@ -258,32 +306,38 @@ private:
         return *slot;
     }
 
-    const std::string& label_of(std::string_view person_id) {
-        auto found = labels_.find(person_id);
-        if (found != labels_.end()) return found->second;
-        auto person = index_.find(person_id);
-        std::string label = person == index_.end() ? std::string(unnamed_person) : person_label(*person->second);
-        return labels_.emplace(person_id, std::move(label)).first->second;
+    // Labels are kept for the run; the cache is sized once, so a label never moves.
+    const std::string& label_of(Kinship::Node node) {
+        if (labels_.empty()) labels_.resize(kinship_.node_count());
+        auto& label = labels_[node];
+        if (!label) {
+            const PersonView* person = index_.find(kinship_.id_of(node));
+            label = person ? person_label(*person) : std::string(unnamed_person);
+        }
+        return *label;
     }
 
-    std::string link_signatures(const Person& a, const Person& b) const {
-        std::vector<uint32_t> links = kinship_.links_of(a.id);
-        const auto& more = kinship_.links_of(b.id);
-        links.insert(links.end(), more.begin(), more.end());
+    // "{A's version}:{B's version}:" and the signature of every link of either, in relationship order.
+    std::string fingerprint(const Profile& a, const Profile& b) const {
+        std::vector<uint32_t> links;
+        for (const Profile* p : {&a, &b})
+            if (p->node) links.insert(links.end(), kinship_.links(*p->node).begin(), kinship_.links(*p->node).end());
         sort_unique(links);
-        std::string joined;
-        for (uint32_t position : links) {
-            const auto& r = kinship_.relationships()[position];
-            if (!joined.empty()) joined += '|';
-            joined += fmt::format("{}:{}:{}:{}", r.id, r.from_id, r.to_id, r.kind);
+        std::string text = fmt::format("{}:{}:", a.person->version, b.person->version);
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            const auto& r = kinship_.relationships()[links[i]];
+            if (i > 0) text += '|';
+            for (std::string_view part : {r.id, std::string_view(":"), r.from_id, std::string_view(":"), r.to_id,
+                                          std::string_view(":"), r.kind})
+                text += part;
         }
-        return joined;
+        return text;
     }
 
     std::optional<Issue> judge_pair(std::size_t first, std::size_t second) {
         if (!names_match(names_[first], names_[second])) return std::nullopt;
-        const Person& a = people_[first];
-        const Person& b = people_[second];
+        const PersonView& a = people_[first];
+        const PersonView& b = people_[second];
         if (has_unnamed_name(a)) return std::nullopt;
         const std::optional<int32_t> year_a = birth_years_[first];
         const std::optional<int32_t> year_b = birth_years_[second];
@@ -296,7 +350,7 @@ private:
         const bool differ_sex = sex_differs(a, b);
         const bool deaths_conflict = death_ranges_conflict(pa, pb);
         const bool differ_places = places_differ(pa, pb);
-        const bool linked = kinship_.are_directly_linked(a.id, b.id);
+        const bool linked = directly_linked(pa, pb, kinship_);
 
         std::vector<std::string> evidence;
         evidence.push_back(fmt::format("Supporting: matching recorded name \u2014 {} / {}", a.name, b.name));
@@ -335,111 +389,53 @@ private:
 
         Issue issue = new_issue(fmt::format("duplicate:{}:{}", a.id, b.id), "duplicate",
                                 fmt::format("{}: {}", kind->title, a.name), std::string(kind->explanation),
-                                std::move(evidence), std::string(kind->confidence), {a.id, b.id}, std::nullopt,
-                                revision_, fmt::format("{}:{}:{}", a.version, b.version, link_signatures(a, b)));
+                                std::move(evidence), std::string(kind->confidence),
+                                {std::string(a.id), std::string(b.id)}, std::nullopt,
+                                revision_, fingerprint(pa, pb));
         if (kind == &strong_class && merge_eligible(pa, pb, kinship_)) {
-            std::string survivor = choose_merge_survivor(a, b);
-            std::string duplicate = survivor == a.id ? b.id : a.id;
-            issue.merge_candidate = MergeCandidate{std::move(survivor), std::move(duplicate)};
+            const std::string_view survivor = choose_merge_survivor(a, b);
+            const std::string_view duplicate = survivor == a.id ? b.id : a.id;
+            issue.merge_candidate = MergeCandidate{std::string(survivor), std::string(duplicate)};
         }
         return issue;
     }
 
-    std::string joined_labels(const std::vector<std::string_view>& ids) {
-        return join_labels(ids, [this](std::string_view id) { return label_of(id); });
+    std::string joined_labels(const Kinship::Nodes& nodes) {
+        std::vector<std::string_view> labels;
+        labels.reserve(nodes.size());
+        for (Kinship::Node node : nodes) labels.push_back(label_of(node));
+        return join_sorted(std::move(labels));
     }
 
-    const std::vector<Person>& people_;
+    const std::vector<PersonView>& people_;
     const PersonIndex& index_;
     const Kinship& kinship_;
     int64_t revision_;
     const std::vector<std::optional<int32_t>>& birth_years_;
-    std::vector<NameKeys> names_;
+    NameKeyTable names_;
     std::vector<std::unique_ptr<Profile>> profiles_;
-    std::unordered_map<std::string_view, std::string> labels_;
+    std::vector<std::optional<std::string>> labels_;  // by kinship node
 };
 
 }  // namespace
 
-Kinship::Kinship(const std::vector<Relationship>& relationships) : relationships_(relationships) {
-    for (std::size_t i = 0; i < relationships.size(); ++i) {
-        const auto& r = relationships[i];
-        const auto position = static_cast<uint32_t>(i);
-        Links& from = links_[r.from_id];
-        Links& to = links_[r.to_id];
-        from.relationships.push_back(position);
-        if (r.to_id != r.from_id) to.relationships.push_back(position);
-        if (detail::is_parent_link(r)) {
-            to.parents.push_back(r.from_id);
-            from.children.push_back(r.to_id);
-        }
-        if (r.kind == "partner" || r.kind == "spouse") {
-            from.partners.push_back(r.to_id);
-            to.partners.push_back(r.from_id);
-        }
-    }
-    for (auto& [id, links] : links_) {
-        sort_unique(links.parents);
-        sort_unique(links.children);
-        sort_unique(links.partners);
-    }
-}
-
-const Kinship::Links* Kinship::find(std::string_view person_id) const {
-    auto found = links_.find(person_id);
-    return found == links_.end() ? nullptr : &found->second;
-}
-
-std::vector<std::string_view> Kinship::related_people(std::string_view person_id, std::string_view role) const {
-    const Links* links = find(person_id);
-    if (!links) return {};
-    if (role == "parent") return links->parents;
-    if (role == "child") return links->children;
-    if (role == "partner") return links->partners;
-    if (role != "sibling") return {};
-    std::vector<std::string_view> siblings;
-    for (auto parent : links->parents)
-        if (const Links* of_parent = find(parent))
-            for (auto child : of_parent->children)
-                if (child != person_id) siblings.push_back(child);
-    sort_unique(siblings);
-    return siblings;
-}
-
-bool Kinship::are_directly_linked(std::string_view a, std::string_view b) const {
-    for (uint32_t position : links_of(a)) {
-        const auto& r = relationships_[position];
-        if ((r.from_id == a && r.to_id == b) || (r.from_id == b && r.to_id == a)) return true;
-    }
-    return false;
-}
-
-const std::vector<uint32_t>& Kinship::links_of(std::string_view person_id) const {
-    static const std::vector<uint32_t> none;
-    const Links* links = find(person_id);
-    return links ? links->relationships : none;
-}
-
-PersonIndex index_people(const std::vector<Person>& people) {
-    PersonIndex index;
-    index.reserve(people.size());
-    for (const auto& person : people) index.emplace(person.id, &person);
-    return index;
-}
-
 std::string joined_person_labels(const std::vector<std::string_view>& person_ids, const PersonIndex& people) {
-    return join_labels(person_ids, [&](std::string_view id) {
-        auto found = people.find(id);
-        return found == people.end() ? std::string(unnamed_person) : person_label(*found->second);
-    });
+    std::vector<std::string> labels;
+    labels.reserve(person_ids.size());
+    for (auto id : person_ids) {
+        const PersonView* person = people.find(id);
+        labels.push_back(person ? person_label(*person) : std::string(unnamed_person));
+    }
+    return join_sorted({labels.begin(), labels.end()});
 }
 
-bool is_merge_eligible(const Person& a, const Person& b, const Kinship& kinship) {
-    return merge_eligible(make_profile(a, name_keys_of(a), kinship), make_profile(b, name_keys_of(b), kinship),
-                          kinship);
+bool is_merge_eligible(const PersonView& a, const PersonView& b, const Kinship& kinship) {
+    const std::array<PersonView, 2> pair = {a, b};
+    const NameKeyTable names(pair);
+    return merge_eligible(make_profile(a, names[0], kinship), make_profile(b, names[1], kinship), kinship);
 }
 
-std::string choose_merge_survivor(const Person& a, const Person& b) {
+std::string_view choose_merge_survivor(const PersonView& a, const PersonView& b) {
     return merge_score(a) < merge_score(b) ? b.id : a.id;
 }
 

@@ -6,7 +6,7 @@ namespace brevanty::issues {
 namespace detail {
 
 DetectionRun::DetectionRun(const TreeSnapshot& tree)
-    : tree(tree), index(index_people(tree.people)), kinship(tree.relationships) {
+    : tree(tree), index(tree.people), kinship(tree.relationships) {
     birth_years.reserve(tree.people.size());
     for (const auto& person : tree.people) birth_years.push_back(first_birth_year(person.facts));
 }
@@ -22,7 +22,7 @@ std::vector<Issue> find_issues(const TreeSnapshot& tree) {
     }
     detail::check_duplicates(run, found);
     detail::check_parent_links(run, found);
-    if (tree.people.size() > 1) detail::check_unlinked(tree, found);
+    if (tree.people.size() > 1) detail::check_unlinked(run, found);
     return found;
 }
 

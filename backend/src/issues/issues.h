@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +16,8 @@
 #include "core/result.h"
 #include "db/records.h"
 #include "db/sqlite.h"
+#include "issues/id_index.h"
+#include "issues/snapshot.h"
 
 namespace brevanty::issues {
 
@@ -68,28 +71,35 @@ std::string normalize_match_key(std::string_view text);
 // ---------------------------------------------------------------------------------------------
 // Detection over a loaded tree
 
-// Everything a detection run reads of a tree: people in name order (each with its variants and
-// its facts ordered by kind, then date text), relationships in insertion order, the revision.
-struct TreeSnapshot {
-    int64_t revision = 0;
-    std::vector<Person> people;
-    std::vector<Relationship> relationships;
-};
-
-// Reads the whole tree on an open tree connection: the revision, every person with variants
-// (ordered by value) and facts, every relationship.
+// Reads the whole tree on an open tree connection: the revision, every person (in name order)
+// with variants and facts, every relationship.
 Result<TreeSnapshot> load_tree_snapshot(db::Connection& conn);
 
 // Every finding of the tree in detection order (per person: chronology then birthplace; the
 // duplicate pairs; per parent link: age then cycle; unlinked people), review flags not yet set.
 std::vector<Issue> find_issues(const TreeSnapshot& tree);
 
+// Loaded people by id.
+class PersonIndex {
+public:
+    explicit PersonIndex(const std::vector<PersonView>& people);
+    const PersonView* find(std::string_view person_id) const;
+
+private:
+    IdIndex ids_;
+    std::vector<const PersonView*> people_;  // by id number
+};
+
 // The relatives of every person of a set of relationships, built once so that questions about
-// a pair cost no pass over all relationships. Holds views into the relationships it was built
-// from, which must outlive it.
+// a pair cost no pass over all relationships. Every id at an end of some relationship is a node,
+// numbered once; the relatives of each node are kept in flat arrays. Holds views into the
+// relationships it was built from, which must outlive it.
 class Kinship {
 public:
-    explicit Kinship(const std::vector<Relationship>& relationships);
+    using Node = uint32_t;
+    using Nodes = std::vector<Node>;
+
+    explicit Kinship(const std::vector<LinkView>& relationships);
 
     // The related ids of one role: "parent", "child", "partner" or "sibling"; any other role
     // gives none. Sorted, each id once.
@@ -99,43 +109,56 @@ public:
     bool are_directly_linked(std::string_view a, std::string_view b) const;
 
     // Positions of the relationships with the person at either end, ascending, each once.
-    const std::vector<uint32_t>& links_of(std::string_view person_id) const;
+    std::span<const uint32_t> links_of(std::string_view person_id) const;
 
-    const std::vector<Relationship>& relationships() const { return relationships_; }
+    const std::vector<LinkView>& relationships() const { return relationships_; }
+
+    // The same questions by node.
+    std::optional<Node> node_of(std::string_view person_id) const { return ids_.find(person_id); }
+    std::string_view id_of(Node node) const { return ids_.id(node); }
+    std::size_t node_count() const { return ids_.size(); }
+    std::span<const Node> parents(Node node) const { return parents_.of(node); }
+    std::span<const Node> children(Node node) const { return children_.of(node); }
+    std::span<const Node> partners(Node node) const { return partners_.of(node); }
+    std::span<const uint32_t> links(Node node) const { return links_.of(node); }
+    Nodes siblings(Node node) const;
 
 private:
-    struct Links {
-        std::vector<std::string_view> parents;
-        std::vector<std::string_view> children;
-        std::vector<std::string_view> partners;
-        std::vector<uint32_t> relationships;
+    // One list per node: the values of node n are values[offsets[n] .. offsets[n + 1]).
+    struct Lists {
+        std::vector<uint32_t> offsets;
+        std::vector<uint32_t> values;
+        std::span<const uint32_t> of(Node node) const {
+            return {values.data() + offsets[node], values.data() + offsets[node + 1]};
+        }
     };
-    const Links* find(std::string_view person_id) const;
+    // Lays the (node, value) pairs out as one sorted list per node, without repeats.
+    Lists make_lists(const std::vector<std::pair<Node, uint32_t>>& pairs) const;
 
-    const std::vector<Relationship>& relationships_;
-    std::unordered_map<std::string_view, Links> links_;
+    const std::vector<LinkView>& relationships_;
+    IdIndex ids_;
+    Lists parents_;
+    Lists children_;
+    Lists partners_;
+    Lists links_;  // relationship positions
 };
-
-// Loaded people by id.
-using PersonIndex = std::unordered_map<std::string_view, const Person*>;
-PersonIndex index_people(const std::vector<Person>& people);
 
 // The labels of a set of people ("Ann Lee (b. 1850; d. 1900)", "Unknown person" for an id that
 // is no loaded person), sorted by bytes and joined with "; ".
 std::string joined_person_labels(const std::vector<std::string_view>& person_ids, const PersonIndex& people);
 
 // The stricter re-check a strong duplicate pair must pass to carry a merge candidate.
-bool is_merge_eligible(const Person& a, const Person& b, const Kinship& kinship);
+bool is_merge_eligible(const PersonView& a, const PersonView& b, const Kinship& kinship);
 
 // The id of the person to keep: the one with more variants, facts and notes; a tie keeps a.
-std::string choose_merge_survivor(const Person& a, const Person& b);
+std::string_view choose_merge_survivor(const PersonView& a, const PersonView& b);
 
 // ---------------------------------------------------------------------------------------------
 // Stored review state and the driver
 
-// The readers of the user's stored decisions on one open tree connection, each one prepared
-// statement kept for the run. A decision counts when its stored fingerprint equals the current
-// one byte for byte.
+// The readers of the user's stored decisions on one open tree connection. A decision counts when
+// its stored fingerprint equals the current one byte for byte. Each table is read once, on first
+// use, so a run with many findings asks the database three times rather than per finding.
 class StoredReviewState {
 public:
     explicit StoredReviewState(db::Connection& conn) : conn_(conn) {}
@@ -145,13 +168,19 @@ public:
     Result<bool> birthplace_resolution_fingerprint_matches(std::string_view person_id, std::string_view fingerprint);
 
 private:
-    Result<bool> stored_fingerprint_matches(std::optional<db::Statement>& statement, std::string_view sql,
+    // Stored fingerprint by issue key (or, for birthplace classifications, by person id).
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    using Fingerprints = std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>>;
+    Result<bool> stored_fingerprint_matches(std::optional<Fingerprints>& table, std::string_view sql,
                                             std::string_view key, std::string_view fingerprint);
 
     db::Connection& conn_;
-    std::optional<db::Statement> dismissed_;
-    std::optional<db::Statement> reviewed_;
-    std::optional<db::Statement> birthplace_;
+    std::optional<Fingerprints> dismissed_;
+    std::optional<Fingerprints> reviewed_;
+    std::optional<Fingerprints> birthplace_;
 };
 
 // Sets the issue's dismissed and reviewed flags from the stored state and appends it; a failed

@@ -1,4 +1,4 @@
-#include <unordered_set>
+#include <algorithm>
 
 #include <fmt/format.h>
 
@@ -20,23 +20,9 @@ constexpr std::string_view unlinked_explanation =
 constexpr int32_t youngest_parent_age = 12;
 constexpr int32_t oldest_parent_age = 80;
 
-using IdPair = std::pair<std::string_view, std::string_view>;
-
-struct IdPairHash {
-    std::size_t operator()(const IdPair& pair) const {
-        const std::size_t first = std::hash<std::string_view>{}(pair.first);
-        return first ^ (std::hash<std::string_view>{}(pair.second) + 0x9e3779b97f4a7c15ull + (first << 6) + (first >> 2));
-    }
-};
-
-const Person* find_person(const PersonIndex& index, std::string_view id) {
-    auto found = index.find(id);
-    return found == index.end() ? nullptr : found->second;
-}
-
-void check_parent_age(const DetectionRun& run, const Relationship& link, std::vector<Issue>& out) {
-    const Person* parent = find_person(run.index, link.from_id);
-    const Person* child = find_person(run.index, link.to_id);
+void check_parent_age(const DetectionRun& run, const LinkView& link, std::vector<Issue>& out) {
+    const PersonView* parent = run.index.find(link.from_id);
+    const PersonView* child = run.index.find(link.to_id);
     if (!parent || !child) return;
     const auto parent_year = run.birth_year_of(*parent);
     const auto child_year = run.birth_year_of(*child);
@@ -49,43 +35,43 @@ void check_parent_age(const DetectionRun& run, const Relationship& link, std::ve
                             {fmt::format("{} born {}", parent->name, *parent_year),
                              fmt::format("{} born {}", child->name, *child_year),
                              fmt::format("Recorded relationship: {}", link.kind)},
-                            "medium", {parent->id, child->id}, std::nullopt, run.tree.revision,
+                            "medium", {std::string(parent->id), std::string(child->id)}, std::nullopt, run.tree.revision,
                             fmt::format("{}:{}:{}", parent->version, child->version, link.id)));
+}
+
+// Some parent link runs from the child back to the parent: the parent is among the child's
+// children. A link from a person to itself is its own reverse.
+bool has_reverse_link(const Kinship& kinship, const LinkView& link) {
+    const auto parent = kinship.node_of(link.from_id);
+    const auto child = kinship.node_of(link.to_id);
+    const auto children_of_child = kinship.children(*child);
+    return std::find(children_of_child.begin(), children_of_child.end(), *parent) != children_of_child.end();
 }
 
 }  // namespace
 
 void check_parent_links(const DetectionRun& run, std::vector<Issue>& out) {
-    std::vector<const Relationship*> links;
-    std::unordered_set<IdPair, IdPairHash> directions;
     for (const auto& relationship : run.tree.relationships) {
         if (!is_parent_link(relationship)) continue;
-        links.push_back(&relationship);
-        directions.emplace(relationship.from_id, relationship.to_id);
-    }
-    for (const Relationship* link : links) {
+        const LinkView* link = &relationship;
         check_parent_age(run, *link, out);
-        // A link from a person to itself is its own reverse.
-        if (!directions.contains(IdPair{link->to_id, link->from_id})) continue;
+        if (!has_reverse_link(run.kinship, *link)) continue;
         out.push_back(new_issue(fmt::format("cycle:{}", link->id), "connection", "Circular parent relationship",
                                 std::string(cycle_explanation),
                                 {fmt::format("{} \u2192 {}", link->from_id, link->to_id)}, "high",
-                                {link->from_id, link->to_id}, std::nullopt, run.tree.revision, link->id));
+                                {std::string(link->from_id), std::string(link->to_id)}, std::nullopt, run.tree.revision,
+                                std::string(link->id)));
     }
 }
 
-void check_unlinked(const TreeSnapshot& tree, std::vector<Issue>& out) {
-    std::unordered_set<std::string_view> linked;
-    linked.reserve(tree.relationships.size() * 2);
-    for (const auto& relationship : tree.relationships) {
-        linked.insert(relationship.from_id);
-        linked.insert(relationship.to_id);
-    }
+void check_unlinked(const DetectionRun& run, std::vector<Issue>& out) {
+    const TreeSnapshot& tree = run.tree;
     for (const auto& person : tree.people) {
-        if (linked.contains(person.id)) continue;
+        // Every id at an end of a relationship of any kind is a kinship node.
+        if (run.kinship.node_of(person.id)) continue;
         out.push_back(new_issue(fmt::format("unlinked:{}", person.id), "unlinked",
                                 fmt::format("{} is not connected", person.name), std::string(unlinked_explanation),
-                                {fmt::format("Person: {}", person.name)}, "low", {person.id}, std::nullopt,
+                                {fmt::format("Person: {}", person.name)}, "low", {std::string(person.id)}, std::nullopt,
                                 tree.revision, fmt::format("{}", person.version)));
     }
 }

@@ -2,7 +2,7 @@
 #include <unicode/utf8.h>
 
 #include "core/text.h"
-#include "issues/issues.h"
+#include "issues/checks.h"
 
 namespace brevanty::issues {
 
@@ -15,14 +15,11 @@ bool is_ascii(std::string_view text) {
 }
 
 // Most names and places are plain ASCII, where the Unicode rules reduce to letters and digits.
-std::string ascii_match_key(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+void append_ascii_match_key(std::string_view text, std::string& out) {
     for (char c : text) {
         if (c >= 'A' && c <= 'Z') out.push_back(static_cast<char>(c - 'A' + 'a'));
         else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out.push_back(c);
     }
-    return out;
 }
 
 bool is_kept(UChar32 c) {
@@ -34,10 +31,14 @@ bool is_kept(UChar32 c) {
 }  // namespace
 
 std::string normalize_match_key(std::string_view text) {
-    if (is_ascii(text)) return ascii_match_key(text);
-    const std::string lower = to_lower(text);
     std::string out;
-    out.reserve(lower.size());
+    detail::append_match_key(text, out);
+    return out;
+}
+
+void detail::append_match_key(std::string_view text, std::string& out) {
+    if (is_ascii(text)) return append_ascii_match_key(text, out);
+    const std::string lower = to_lower(text);
     const auto* bytes = reinterpret_cast<const uint8_t*>(lower.data());
     const auto length = static_cast<int32_t>(lower.size());
     int32_t offset = 0;
@@ -47,7 +48,6 @@ std::string normalize_match_key(std::string_view text) {
         U8_NEXT(bytes, offset, length, c);
         if (c >= 0 && is_kept(c)) out.append(lower, static_cast<std::size_t>(begin), static_cast<std::size_t>(offset - begin));
     }
-    return out;
 }
 
 }  // namespace brevanty::issues

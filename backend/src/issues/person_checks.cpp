@@ -19,11 +19,11 @@ constexpr std::string_view birthplace_explanation =
     "variation; keep every source fact and record how the places relate.";
 
 struct ReadFact {
-    const Fact* fact;
+    const FactView* fact;
     std::optional<DateRange> reading;
 };
 
-std::vector<ReadFact> read_facts_of_kind(const Person& person, std::string_view kind) {
+std::vector<ReadFact> read_facts_of_kind(const PersonView& person, std::string_view kind) {
     std::vector<ReadFact> out;
     for (const auto& fact : person.facts)
         if (fact.kind == kind) out.push_back({&fact, parse_date_range(fact.date_text)});
@@ -35,7 +35,7 @@ bool death_before_birth(const ReadFact& birth, const ReadFact& death) {
            *death.reading->end < *birth.reading->start;
 }
 
-std::string birthplace_fingerprint(const Person& person) {
+std::string birthplace_fingerprint(const PersonView& person) {
     std::vector<std::string> entries;
     for (const auto& fact : person.facts) {
         if (fact.kind != "birth" || is_blank(fact.place)) continue;
@@ -47,7 +47,7 @@ std::string birthplace_fingerprint(const Person& person) {
 
 }  // namespace
 
-void check_chronology(const Person& person, int64_t revision, std::vector<Issue>& out) {
+void check_chronology(const PersonView& person, int64_t revision, std::vector<Issue>& out) {
     const auto births = read_facts_of_kind(person, "birth");
     const auto deaths = read_facts_of_kind(person, "death");
     for (const auto& birth : births) {
@@ -58,13 +58,13 @@ void check_chronology(const Person& person, int64_t revision, std::vector<Issue>
                 fmt::format("{}: death before birth", person.name), std::string(chronology_explanation),
                 {fmt::format("Birth: {} ({})", birth.fact->date_text, birth.reading->label),
                  fmt::format("Death: {} ({})", death.fact->date_text, death.reading->label)},
-                "high", {person.id}, death.fact->id, revision,
+                "high", {std::string(person.id)}, std::string(death.fact->id), revision,
                 fmt::format("{}:{}:{}", person.version, birth.fact->date_text, death.fact->date_text)));
         }
     }
 }
 
-void check_birthplaces(const Person& person, int64_t revision, std::vector<Issue>& out) {
+void check_birthplaces(const PersonView& person, int64_t revision, std::vector<Issue>& out) {
     std::set<std::string> places;
     std::vector<std::string> evidence;
     for (const auto& fact : person.facts) {
@@ -77,7 +77,7 @@ void check_birthplaces(const Person& person, int64_t revision, std::vector<Issue
     if (places.size() < 2) return;
     out.push_back(new_issue(fmt::format("birthplace:{}", person.id), "birthplace",
                             fmt::format("{}: possible birthplace variation", person.name),
-                            std::string(birthplace_explanation), std::move(evidence), "medium", {person.id},
+                            std::string(birthplace_explanation), std::move(evidence), "medium", {std::string(person.id)},
                             std::nullopt, revision, birthplace_fingerprint(person)));
 }
 

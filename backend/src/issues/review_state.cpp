@@ -1,27 +1,29 @@
-#include <sqlite3.h>
-
 #include "issues/issues.h"
 
 namespace brevanty::issues {
 
 namespace {
 
-constexpr std::string_view dismissed_sql = "SELECT fingerprint FROM dismissed_issues WHERE issue_key=?1";
-constexpr std::string_view reviewed_sql = "SELECT fingerprint FROM reviewed_issues WHERE issue_key=?1";
-constexpr std::string_view birthplace_sql = "SELECT fingerprint FROM birthplace_resolutions WHERE person_id=?1";
+constexpr std::string_view dismissed_sql = "SELECT issue_key,fingerprint FROM dismissed_issues";
+constexpr std::string_view reviewed_sql = "SELECT issue_key,fingerprint FROM reviewed_issues";
+constexpr std::string_view birthplace_sql = "SELECT person_id,fingerprint FROM birthplace_resolutions";
 
 }  // namespace
 
-// Each reader's statement is prepared on first use and reset for every later one: a run asks
-// once or twice per finding.
-Result<bool> StoredReviewState::stored_fingerprint_matches(std::optional<db::Statement>& statement,
-                                                           std::string_view sql, std::string_view key,
-                                                           std::string_view fingerprint) {
-    if (!statement) statement = BV_TRY(conn_.prepare(sql));
-    sqlite3_reset(statement->handle());
-    BV_TRY_STATUS(statement->bind(1, key));
-    if (!BV_TRY(statement->step())) return false;
-    return BV_TRY(statement->get<std::string>(0)) == fingerprint;
+Result<bool> StoredReviewState::stored_fingerprint_matches(std::optional<Fingerprints>& table, std::string_view sql,
+                                                           std::string_view key, std::string_view fingerprint) {
+    if (!table) {
+        Fingerprints rows;
+        auto statement = BV_TRY(conn_.prepare(sql));
+        BV_TRY_STATUS(statement.for_each_row([&](const db::Statement& row) -> Status {
+            auto stored_key = BV_TRY(row.get<std::string>(0));
+            rows.insert_or_assign(std::move(stored_key), BV_TRY(row.get<std::string>(1)));
+            return {};
+        }));
+        table = std::move(rows);
+    }
+    const auto found = table->find(key);
+    return found != table->end() && found->second == fingerprint;
 }
 
 Result<bool> StoredReviewState::dismissed_fingerprint_matches(std::string_view issue_key,

@@ -2,32 +2,40 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <unordered_map>
 
+#include "db/sqlite.h"
 #include "places/gazetteer.h"
-#include "places/sqlite_access.h"
 
 namespace brevanty {
 
-// Every query that yields places selects these seven columns in this order.
-inline constexpr std::string_view gazetteer_place_columns =
-    "p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude";
-
 struct GazetteerConnection::Impl {
-    sqlite::Database db;
+    db::Connection conn;
     // Prepared once per connection: a label walk or a match runs them many times.
-    std::optional<sqlite::Statement> parent_of;
-    std::optional<sqlite::Statement> name_and_parent_of;
-    std::optional<sqlite::Statement> places_by_name;
-    std::optional<sqlite::Statement> place_by_id;
+    std::optional<db::Statement> parent_of;
+    std::optional<db::Statement> name_and_parent_of;
+    std::optional<db::Statement> places_by_name;
+    std::optional<db::Statement> place_by_id;
 
-    // The statement in `slot`, prepared on first use.
-    Result<sqlite::Statement*> statement(std::optional<sqlite::Statement>& slot, std::string_view sql);
+    // Rows of enclosing places read by label walks; none for an id without a row. The file is
+    // read-only, so they stay true for the life of the connection.
+    struct AncestorRow {
+        std::string name;
+        std::optional<std::string> parent_id;
+    };
+    std::unordered_map<std::string, std::optional<AncestorRow>> ancestors;
+
+    // The statement in `slot`, prepared on first use, ready to be bound and run.
+    Result<db::Statement*> statement(std::optional<db::Statement>& slot, std::string_view sql);
 };
 
-// Maps one row of the seven place columns; a NULL or mistyped value is an error.
-Result<GazetteerPlace> read_gazetteer_place_row(const sqlite::Statement& row);
+// Every query that yields places selects the seven columns id, level, name, country_code,
+// admin1_code, longitude, latitude in this order. Maps one such row; a NULL or mistyped value
+// is an error.
+Result<GazetteerPlace> read_gazetteer_place_row(const db::Statement& row);
 
 // Steps through a statement that yields place rows; any failing row fails the whole read.
-Result<std::vector<GazetteerPlace>> read_gazetteer_places(sqlite::Statement& statement);
+Result<std::vector<GazetteerPlace>> read_gazetteer_places(db::Statement& statement);
 
 }  // namespace brevanty

@@ -3,10 +3,11 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <charconv>
 #include <unordered_map>
 
 #include "places/gazetteer.h"
-#include "places/sqlite_access.h"
+#include "db/sqlite.h"
 
 namespace brevanty {
 
@@ -21,21 +22,23 @@ std::string prefix_end(std::string_view prefix) {
 }
 
 std::string encode_ranks(const std::vector<int64_t>& ranks) {
-    std::string bytes;
-    bytes.reserve(ranks.size() * 4);
+    std::string text;
     for (int64_t rank : ranks) {
-        auto value = static_cast<uint32_t>(rank);
-        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+        if (!text.empty()) text.push_back(',');
+        text += std::to_string(rank);
     }
-    return bytes;
+    return text;
 }
 
-std::vector<int64_t> decode_ranks(std::string_view bytes) {
+std::vector<int64_t> decode_ranks(std::string_view text) {
     std::vector<int64_t> ranks;
-    for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
-        uint32_t value = 0;
-        for (int k = 3; k >= 0; --k) value = (value << 8) | static_cast<unsigned char>(bytes[i + k]);
-        ranks.push_back(value);
+    while (!text.empty()) {
+        int64_t rank = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rank);
+        if (error != std::errc()) break;
+        ranks.push_back(rank);
+        text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+        if (!text.empty()) text.remove_prefix(1);  // the comma
     }
     return ranks;
 }
@@ -64,54 +67,54 @@ const char* const schema =
     "CREATE TABLE place_search(normalized TEXT NOT NULL,search_rank INTEGER NOT NULL,"
     "PRIMARY KEY(normalized,search_rank)) WITHOUT ROWID;"
     "CREATE TABLE place_search_prefixes(prefix TEXT PRIMARY KEY NOT NULL,complete INTEGER NOT NULL,"
-    "ranks BLOB NOT NULL) WITHOUT ROWID;";
+    "ranks TEXT NOT NULL) WITHOUT ROWID;";
 
 // Numbers every place in the order of the search (localities first, then name and id in byte
 // order) and writes that numbering; answers the rank of each place id.
-Result<std::unordered_map<std::string, int64_t>> write_search_order(sqlite3* db) {
-    auto read = BV_TRY(sqlite::Statement::prepare(db, "SELECT id,level='locality',name FROM places"));
+Result<std::unordered_map<std::string, int64_t>> write_search_order(db::Connection& conn) {
+    auto read = BV_TRY(conn.prepare("SELECT id,level='locality',name FROM places"));
     std::vector<RankedPlace> places;
-    while (BV_TRY(read.step()))
-        places.push_back({read.column_int64(1) != 0, std::string(read.column_text(2)), std::string(read.column_text(0))});
+    while (BV_TRY(read.step())) {
+        places.push_back({BV_TRY(read.get<std::optional<int64_t>>(1)).value_or(0) != 0,
+                          BV_TRY(read.get<std::string>(2)), BV_TRY(read.get<std::string>(0))});
+    }
     std::sort(places.begin(), places.end(), [](const RankedPlace& a, const RankedPlace& b) {
         if (a.locality != b.locality) return a.locality;
         if (a.name != b.name) return a.name < b.name;
         return a.id < b.id;
     });
 
-    auto insert = BV_TRY(sqlite::Statement::prepare(db, "INSERT INTO place_search_order VALUES(?1,?2)"));
+    auto insert = BV_TRY(conn.prepare("INSERT INTO place_search_order VALUES(?1,?2)"));
     std::unordered_map<std::string, int64_t> ranks;
     ranks.reserve(places.size());
     for (std::size_t i = 0; i < places.size(); ++i) {
         auto rank = static_cast<int64_t>(i);
         insert.reset();
-        insert.bind_int64(1, rank);
-        insert.bind_text(2, places[i].id);
-        BV_TRY_STATUS(insert.run());
+        BV_TRY_STATUS(insert.bind_all(rank, places[i].id));
+        BV_TRY(insert.run());
         ranks.emplace(std::move(places[i].id), rank);
     }
     return ranks;
 }
 
 // Every (name, rank) pair once, sorted by name then rank, written to the name index.
-Result<std::vector<NameEntry>> write_search_names(sqlite3* db, const std::unordered_map<std::string, int64_t>& ranks) {
-    auto read = BV_TRY(sqlite::Statement::prepare(db, "SELECT normalized,place_id FROM place_names"));
+Result<std::vector<NameEntry>> write_search_names(db::Connection& conn,
+                                                  const std::unordered_map<std::string, int64_t>& ranks) {
+    auto read = BV_TRY(conn.prepare("SELECT normalized,place_id FROM place_names WHERE normalized IS NOT NULL"));
     std::vector<NameEntry> names;
     while (BV_TRY(read.step())) {
-        if (read.column_type(0) == SQLITE_NULL) continue;
-        auto found = ranks.find(std::string(read.column_text(1)));
+        auto found = ranks.find(BV_TRY(read.get<std::string>(1)));
         if (found == ranks.end()) continue;  // a name of no place is never found by a search
-        names.push_back({std::string(read.column_text(0)), found->second});
+        names.push_back({BV_TRY(read.get<std::string>(0)), found->second});
     }
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
 
-    auto insert = BV_TRY(sqlite::Statement::prepare(db, "INSERT INTO place_search VALUES(?1,?2)"));
+    auto insert = BV_TRY(conn.prepare("INSERT INTO place_search VALUES(?1,?2)"));
     for (const auto& entry : names) {
         insert.reset();
-        insert.bind_text(1, entry.normalized);
-        insert.bind_int64(2, entry.rank);
-        BV_TRY_STATUS(insert.run());
+        BV_TRY_STATUS(insert.bind_all(entry.normalized, entry.rank));
+        BV_TRY(insert.run());
     }
     return names;
 }
@@ -122,7 +125,7 @@ Result<std::vector<NameEntry>> write_search_names(sqlite3* db, const std::unorde
 class HotPrefixWriter {
 public:
     HotPrefixWriter(const std::vector<NameEntry>& names, const GazetteerSearchIndexOptions& options,
-                    sqlite::Statement insert)
+                    db::Statement insert)
         : names_(names), options_(options), insert_(std::move(insert)) {}
 
     Status visit(std::size_t begin, std::size_t end, std::size_t depth) {
@@ -153,26 +156,26 @@ private:
         bool complete = ranks.size() <= options_.hot_list_length;
         if (!complete) ranks.resize(options_.hot_list_length);
         insert_.reset();
-        insert_.bind_text(1, std::string_view(names_[begin].normalized).substr(0, depth));
-        insert_.bind_int64(2, complete ? 1 : 0);
-        insert_.bind_blob(3, search_index::encode_ranks(ranks));
-        return insert_.run();
+        BV_TRY_STATUS(insert_.bind_all(std::string_view(names_[begin].normalized).substr(0, depth),
+                                       int64_t{complete ? 1 : 0}, search_index::encode_ranks(ranks)));
+        BV_TRY(insert_.run());
+        return {};
     }
 
     const std::vector<NameEntry>& names_;
     const GazetteerSearchIndexOptions& options_;
-    sqlite::Statement insert_;
+    db::Statement insert_;
 };
 
 }  // namespace
 
 Status write_gazetteer_search_index(const std::filesystem::path& gazetteer, const GazetteerSearchIndexOptions& options) {
-    auto db = BV_TRY(sqlite::open(gazetteer.string(), SQLITE_OPEN_READWRITE));
-    auto transaction = BV_TRY(sqlite::Transaction::begin(db.get()));
-    BV_TRY_STATUS(sqlite::execute(db.get(), schema));
-    auto ranks = BV_TRY(write_search_order(db.get()));
-    auto names = BV_TRY(write_search_names(db.get(), ranks));
-    auto insert = BV_TRY(sqlite::Statement::prepare(db.get(), "INSERT INTO place_search_prefixes VALUES(?1,?2,?3)"));
+    auto conn = BV_TRY(db::open_sqlite_plain(gazetteer, db::PlainAccess::ReadWriteExisting, 5000));
+    auto transaction = BV_TRY(db::Transaction::begin(conn));
+    BV_TRY_STATUS(conn.execute_batch(schema));
+    auto ranks = BV_TRY(write_search_order(conn));
+    auto names = BV_TRY(write_search_names(conn, ranks));
+    auto insert = BV_TRY(conn.prepare("INSERT INTO place_search_prefixes VALUES(?1,?2,?3)"));
     HotPrefixWriter writer(names, options, std::move(insert));
     BV_TRY_STATUS(writer.visit(0, names.size(), 0));
     return transaction.commit();

@@ -5,8 +5,8 @@
 //   place_search(normalized, search_rank)        every name of every place, sorted by name
 //   place_search_prefixes(prefix, complete, ranks)
 //                                                for each prefix shared by many names, the ranks
-//                                                of its first places (4 bytes each, little end
-//                                                first); complete when that is all of them
+//                                                of its first places ("4,17,230"); complete when
+//                                                that is all of them
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,6 @@ inline constexpr std::string_view prefixes_table = "place_search_prefixes";
 std::string prefix_end(std::string_view prefix);
 
 std::string encode_ranks(const std::vector<int64_t>& ranks);
-std::vector<int64_t> decode_ranks(std::string_view bytes);
+std::vector<int64_t> decode_ranks(std::string_view text);
 
 }  // namespace brevanty::search_index

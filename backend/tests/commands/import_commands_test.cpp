@@ -4,7 +4,7 @@
 
 #include "commands/dispatch.h"
 #include "core/json.h"
-#include "responder.h"
+#include "store_test.h"
 
 using namespace brevanty;
 using namespace brevanty::commands;
@@ -12,14 +12,18 @@ using namespace brevanty::commands::testing;
 
 namespace {
 
-std::string path_args(const std::string& path) {
+// A path as a JSON string.
+std::string path_value(const std::string& path) {
     json::Writer w;
-    w.begin_object();
-    w.key("path");
     w.string(path);
-    w.end_object();
     return w.text();
 }
+
+std::string path_args(const std::string& path) {
+    return "{\"path\":" + path_value(path) + "}";
+}
+
+using TreeArchives = StoreTest;
 
 const std::string kGedcomDir = std::string(BREVANTY_TEST_DATA_DIR) + "/gedcom/";
 
@@ -42,4 +46,20 @@ TEST(PreviewGedcom, RefusalsAndMessages) {
               "invalid args `path` for command `preview_gedcom`: command preview_gedcom missing required key path");
     EXPECT_EQ(call(nothing, "preview_gedcom", path_args(kGedcomDir + "parse-gedcom-smallest.ged")).text,
               "GEDCOM contains no people");
+}
+
+TEST_F(TreeArchives, BackupAndRestoreAsANewTree) {
+    const auto tree = create("Smith");
+    const auto archive = (root / "smith.zip").string();
+    EXPECT_EQ(run("backup_tree", tree_args(tree, R"(,"path":)" + path_value(archive))).text, "null");
+    auto restored = run("restore_tree", "{\"path\":" + path_value(archive) + "}");
+    ASSERT_TRUE(restored.ok) << restored.text;
+    auto trees = value_of("list_trees", "{}");
+    ASSERT_EQ(trees.array.size(), 2u);
+    EXPECT_EQ(trees.array[0].find("id")->string, json::parse(restored.text)->string);
+    EXPECT_EQ(trees.array[0].find("name")->string, "Smith (restored)");
+
+    EXPECT_EQ(run("backup_tree", tree_args(tree)).text,
+              "invalid args `path` for command `backup_tree`: command backup_tree missing required key path");
+    EXPECT_EQ(run("restore_tree", "{\"path\":" + path_value((root / "none.zip").string()) + "}").ok, false);
 }

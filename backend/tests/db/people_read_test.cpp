@@ -101,15 +101,47 @@ TEST_F(people_search, PersonFoundThroughVariantsIsListedOnceWithAllVariantsAndFa
     add_person("John", {fact_input("death", "1950"), fact_input("birth", "1890"), fact_input("birth", "1889")},
                {"beta", "Jackie", "Jack", "Alpha", "alpha"});
     add_person("Mary", {fact_input("birth", "1800")});
+    add_person("Jack Hill", {}, {"Jackie"});  // found by name and by a variant: listed once
+    for (const char* name : {"Ann", "Bob", "Cy", "Dan", "Eve"}) add_person(name);
     auto people = search("jack");
-    ASSERT_EQ(people.size(), 1u);
-    EXPECT_EQ(people[0].name, "John");
+    ASSERT_EQ(people.size(), 2u);
+    EXPECT_EQ(people[1].name, "John");
+    EXPECT_EQ(people[0].name, "Jack Hill");
+    EXPECT_EQ(people[0].variants, std::vector<std::string>{"Jackie"});
+    people.erase(people.begin());
     EXPECT_EQ(people[0].variants, (std::vector<std::string>{"Alpha", "Jack", "Jackie", "alpha", "beta"}));
     ASSERT_EQ(people[0].facts.size(), 3u);
     EXPECT_EQ(people[0].facts[0].date_text, "1889");
     EXPECT_EQ(people[0].facts[1].date_text, "1890");
     EXPECT_EQ(people[0].facts[2].kind, "death");
     EXPECT_TRUE(search("nobody").empty());
+}
+
+TEST_F(people_search, FewOrManyMatchesCarryEveryVariantAndFactInOrder) {
+    // A search that finds a small part of the tree looks up the rows of the people found; one that
+    // finds most of it reads the tables whole. Both give every person as its detail does.
+    std::vector<Person> saved;
+    for (int i = 0; i < 12; ++i) {
+        std::string n = std::to_string(10 + i);
+        saved.push_back(add_person("Person " + n,
+                                   {fact_input("death", "19" + n), fact_input("birth", "18" + n, "York"),
+                                    fact_input("birth", "17" + n), fact_input("burial", "19" + n)},
+                                   {"b" + n, "A" + n, "a" + n}));
+    }
+    auto conn = open();
+    auto detail = [&](const Person& person) { return read_person_detail(conn, person.id).value(); };
+    auto everyone = search(std::nullopt);
+    ASSERT_EQ(everyone.size(), 12u);
+    for (std::size_t i = 0; i < everyone.size(); ++i) EXPECT_EQ(everyone[i], detail(saved[i]));
+    for (std::string_view text : {"son 15", "a15"}) {
+        auto found = search(text);
+        ASSERT_EQ(found.size(), 1u) << text;
+        EXPECT_EQ(found[0], detail(saved[5])) << text;
+        EXPECT_EQ(found[0].variants, (std::vector<std::string>{"A15", "a15", "b15"}));
+    }
+    auto most = search("person 1");  // ten of twelve
+    ASSERT_EQ(most.size(), 10u);
+    EXPECT_EQ(most[0], detail(saved[0]));
 }
 
 TEST_F(people_search, TreeErrorsPassThrough) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "db/records.h"
 #include "issues/dates.h"
 
 using namespace brevanty;

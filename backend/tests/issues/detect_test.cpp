@@ -79,25 +79,38 @@ std::vector<std::string> keys_of(const std::vector<Issue>& issues) {
 
 TEST_F(StoredTree, LoadsPeopleInNameOrderWithVariantsAndFacts) {
     add_family();
+    add_person("p0", "Pat Smith", "F");
     add_fact("f1x", "p1", "residence", "1870");
     add_fact("f1a", "p1", "birth", "ABT 1849");
+    ASSERT_TRUE(conn.execute("UPDATE people SET notes='Baptised twice',version=4 WHERE id='p1'"));
+    ASSERT_TRUE(conn.execute("INSERT INTO sources(id,title) VALUES('s1','Register')"));
+    ASSERT_TRUE(conn.execute("UPDATE facts SET source_id='s1' WHERE id='f1x'"));
     auto tree = load_tree_snapshot(conn);
     ASSERT_TRUE(tree.has_value()) << tree.error().message;
     EXPECT_EQ(tree->revision, 1);
-    std::vector<std::string> names;
-    for (const auto& person : tree->people) names.push_back(person.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"John Smith", "Pat Smith", "Zed Stray", "john smith"}));
-    const Person& john = tree->people[0];
-    EXPECT_EQ(john.variants, (std::vector<std::string>{"Jack Smith", "Johnny Smith"}));
-    std::vector<std::string> facts;
+    std::vector<std::string_view> ids;
+    for (const auto& person : tree->people) ids.push_back(person.id);
+    // Name bytes; the two Pat Smiths in the order they were stored.
+    EXPECT_EQ(ids, (std::vector<std::string_view>{"p1", "p3", "p0", "p4", "p2"}));
+    const PersonView& john = tree->people[0];
+    EXPECT_EQ(john.name, "John Smith");
+    EXPECT_EQ(john.notes, "Baptised twice");
+    EXPECT_EQ(john.version, 4);
+    EXPECT_EQ(tree->people[2].sex, "F");
+    EXPECT_EQ(std::vector<std::string_view>(john.variants.begin(), john.variants.end()),
+              (std::vector<std::string_view>{"Jack Smith", "Johnny Smith"}));
+    std::vector<std::string_view> facts;
     for (const auto& fact : john.facts) facts.push_back(fact.id);
-    EXPECT_EQ(facts, (std::vector<std::string>{"f1b", "f1a", "f1x"}));
+    EXPECT_EQ(facts, (std::vector<std::string_view>{"f1b", "f1a", "f1x"}));
     EXPECT_EQ(john.facts[0].place, "Cork");
-    EXPECT_EQ(john.facts[0].provenance, "manual");
-    EXPECT_EQ(john.facts[0].person_id, "p1");
-    EXPECT_EQ(john.version, 1);
+    EXPECT_EQ(john.facts[0].date_text, "1850");
+    EXPECT_FALSE(john.facts[0].cited);
+    EXPECT_TRUE(john.facts[2].cited);
+    EXPECT_TRUE(tree->people[1].variants.empty());
     ASSERT_EQ(tree->relationships.size(), 2u);
     EXPECT_EQ(tree->relationships[0].id, "l1");
+    EXPECT_EQ(tree->relationships[0].from_id, "p3");
+    EXPECT_EQ(tree->relationships[0].to_id, "p1");
     EXPECT_EQ(tree->relationships[1].kind, "biological_parent");
 }
 

@@ -289,7 +289,8 @@ TEST(Kinship, RelatedPeopleByRole) {
         link("9", "me", "me", "partner"), link("10", "mum", "me"),
         link("11", "gran", "mum", "Parent"),
     };
-    const Kinship kinship(links);
+    const TreeSnapshot snapshot = tree({}, links);
+    const Kinship kinship(snapshot.relationships);
     using Ids = std::vector<std::string_view>;
     EXPECT_EQ(kinship.related_people("me", "parent"), (Ids{"dad", "mum"}));
     EXPECT_EQ(kinship.related_people("me", "child"), (Ids{"kid"}));
@@ -301,7 +302,9 @@ TEST(Kinship, RelatedPeopleByRole) {
     EXPECT_TRUE(kinship.are_directly_linked("friend", "me"));
     EXPECT_TRUE(kinship.are_directly_linked("me", "me"));
     EXPECT_FALSE(kinship.are_directly_linked("sis", "me"));
-    EXPECT_EQ(kinship.links_of("me"), (std::vector<uint32_t>{0, 1, 4, 5, 6, 7, 8, 9}));
+    const auto of_me = kinship.links_of("me");
+    EXPECT_EQ(std::vector<uint32_t>(of_me.begin(), of_me.end()), (std::vector<uint32_t>{0, 1, 4, 5, 6, 7, 8, 9}));
+    EXPECT_TRUE(kinship.links_of("nobody").empty());
 }
 
 TEST(Kinship, JoinedLabels) {
@@ -311,7 +314,8 @@ TEST(Kinship, JoinedLabels) {
         person("c", "Bea", {fact("b", "birth", " 1852 ")}),
         person("d", "amy"),
     };
-    const PersonIndex index = index_people(people);
+    const TreeSnapshot snapshot = tree(people);
+    const PersonIndex index(snapshot.people);
     EXPECT_EQ(joined_person_labels({"a", "b", "c", "d", "ghost"}, index),
               "Amy (d. ABT 1900); Bea (b.  1852 ); Unknown person; Zed (b. 1850; d. 1900); amy");
     EXPECT_EQ(joined_person_labels({}, index), "");
@@ -320,29 +324,34 @@ TEST(Kinship, JoinedLabels) {
 TEST(MergeChoice, SurvivorHasMoreRecordedDetail) {
     Person a = person("a", "Ann", {fact("1", "birth", "1850")});
     Person b = person("b", "Ann", {fact("2", "birth", "1850")});
-    EXPECT_EQ(choose_merge_survivor(a, b), "a");
+    auto survivor = [&] {
+        const TreeSnapshot pair = tree({a, b});
+        return std::string(choose_merge_survivor(pair.people[0], pair.people[1]));
+    };
+    EXPECT_EQ(survivor(), "a");
     b.notes = "  ";
-    EXPECT_EQ(choose_merge_survivor(a, b), "a");
+    EXPECT_EQ(survivor(), "a");
     b.notes = "Seen in 1881 census";
-    EXPECT_EQ(choose_merge_survivor(a, b), "b");
+    EXPECT_EQ(survivor(), "b");
     a.variants = {"Annie"};
-    EXPECT_EQ(choose_merge_survivor(a, b), "a");
+    EXPECT_EQ(survivor(), "a");
     a.variants.clear();
     a.facts.push_back(fact("3", "death", "1900"));
-    EXPECT_EQ(choose_merge_survivor(a, b), "a");
+    EXPECT_EQ(survivor(), "a");
 }
 
 TEST(MergeChoice, EligibilityRecheck) {
     Siblings pair("1850", "1851");
-    const std::vector<Relationship> links = {link("l1", "P", "A"), link("l2", "P", "B")};
-    const Kinship kinship(links);
-    EXPECT_TRUE(is_merge_eligible(pair.a, pair.b, kinship));
     Person renamed = pair.b;
     renamed.name = "Jon Smith";
-    EXPECT_FALSE(is_merge_eligible(pair.a, renamed, kinship));
     Person later = pair.b;
     later.facts[0].date_text = "1852";
-    EXPECT_FALSE(is_merge_eligible(pair.a, later, kinship));
-    const std::vector<Relationship> no_links;
-    EXPECT_FALSE(is_merge_eligible(pair.a, pair.b, Kinship(no_links)));
+    const TreeSnapshot linked = tree({pair.a, pair.b, renamed, later}, {link("l1", "P", "A"), link("l2", "P", "B")});
+    const Kinship kinship(linked.relationships);
+    const auto& people = linked.people;
+    EXPECT_TRUE(is_merge_eligible(people[0], people[1], kinship));
+    EXPECT_FALSE(is_merge_eligible(people[0], people[2], kinship));
+    EXPECT_FALSE(is_merge_eligible(people[0], people[3], kinship));
+    const TreeSnapshot unlinked = tree({pair.a, pair.b});
+    EXPECT_FALSE(is_merge_eligible(unlinked.people[0], unlinked.people[1], Kinship(unlinked.relationships)));
 }

@@ -86,7 +86,8 @@ TEST(Birthplace, VariationFinding) {
     EXPECT_EQ(issue.explanation,
               "Multiple birth facts name different places. Historical place names and changing boundaries may explain "
               "the variation; keep every source fact and record how the places relate.");
-    EXPECT_EQ(issue.evidence, (std::vector<std::string>{"Birthplace: Cork \u00b7 1850", "Birthplace: Dublin"}));
+    // Birth facts in stored order: by date text, so the blank date comes first.
+    EXPECT_EQ(issue.evidence, (std::vector<std::string>{"Birthplace: Dublin", "Birthplace: Cork \u00b7 1850"}));
     EXPECT_EQ(issue.confidence, "medium");
     EXPECT_EQ(issue.severity, "medium");
     EXPECT_EQ(issue.category, "place_conflicts");
@@ -129,7 +130,7 @@ TEST(Birthplace, EvidenceAndFingerprintOfOddPlaces) {
                                     "birthplace");
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].evidence,
-              (std::vector<std::string>{"Birthplace: Dublin \u00b7 1850", "Birthplace: Cork",
+              (std::vector<std::string>{"Birthplace: Cork", "Birthplace: Dublin \u00b7 1850",
                                         "Birthplace:    \u00b7 1851", "Birthplace: ? \u00b7 1852"}));
     EXPECT_EQ(found[0].fingerprint, "a::cork|q:1852:|z:1850:dublin");
 }

@@ -45,13 +45,9 @@ inline Relationship link(std::string id, std::string from_id, std::string to_id,
     return r;
 }
 
-inline TreeSnapshot tree(std::vector<Person> people, std::vector<Relationship> relationships = {},
+inline TreeSnapshot tree(const std::vector<Person>& people, const std::vector<Relationship>& relationships = {},
                          int64_t revision = 7) {
-    TreeSnapshot t;
-    t.revision = revision;
-    t.people = std::move(people);
-    t.relationships = std::move(relationships);
-    return t;
+    return TreeSnapshot::from_records(revision, people, relationships);
 }
 
 inline std::vector<Issue> of_kind(const std::vector<Issue>& issues, std::string_view kind) {

@@ -192,7 +192,9 @@ class GazetteerSearchOrder : public ::testing::TestWithParam<bool> {
 protected:
     // Without the index the search scans; with it, it must answer the same.
     void SetUp() override {
-        if (GetParam()) ASSERT_TRUE(write_gazetteer_search_index(fixture.file(), {.hot_prefix_rows = 2, .hot_list_length = 3}));
+        if (GetParam()) {
+            ASSERT_TRUE(write_gazetteer_search_index(fixture.file(), {.hot_prefix_rows = 2, .hot_list_length = 3}));
+        }
     }
     TestGazetteer fixture{{
         {"fr:paris", "locality", "Paris", "FR", std::nullopt, {"paris"}},

@@ -1,0 +1,63 @@
+// Tree backup archives: one ZIP holding a consistent copy of the tree database, a manifest, the
+// kept import copies and the media files, and the checked restore of such an archive as a new tree.
+//
+// Archive layout, in this order: "tree.sqlite", "manifest.json" ({"createdAt":…,"name":…,
+// "version":1}), every "original-import.*" file of the tree folder at the top level, and every
+// regular file of the media folder as "media/<name>". Every entry is deflated and dated
+// 1980-01-01 00:00:00.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/result.h"
+
+namespace brevanty::archive {
+
+inline constexpr std::string_view manifest_entry_name = "manifest.json";
+inline constexpr std::int64_t backup_format_version = 1;
+
+// The restore's limits: entries in one archive, bytes of one entry, and bytes of the manifest,
+// which is the one entry read into memory. Sizes count the bytes actually decompressed, whatever
+// the archive declares.
+inline constexpr std::uint64_t max_backup_entries = 10'000;
+inline constexpr std::uint64_t max_backup_entry_bytes = 200'000'000;
+inline constexpr std::uint64_t max_manifest_bytes = 1'048'576;
+
+// The restore's own messages.
+inline constexpr std::string_view manifest_missing_message = "Backup manifest missing";
+inline constexpr std::string_view unsupported_version_message = "Unsupported backup version";
+inline constexpr std::string_view too_many_files_message = "Backup has too many files";
+inline constexpr std::string_view file_too_large_message = "Backup file exceeds size limit";
+inline constexpr std::string_view unsafe_path_message = "Unsafe backup path";
+inline constexpr std::string_view unexpected_file_message = "Unexpected backup file";
+inline constexpr std::string_view integrity_failed_message = "Backup database failed integrity check";
+inline constexpr std::string_view manifest_not_utf8_message = "stream did not contain valid UTF-8";
+
+// The name a restored tree gets when the manifest names none.
+inline constexpr std::string_view restored_tree_default_name = "Restored tree";
+
+// Writes the whole tree into a ZIP archive at `path` (command `backup_tree`). The archive is
+// written beside `path` under a temporary name and renamed over it only once complete, so a
+// failed backup leaves a file already at `path` as it was. The database copy is made with the
+// online backup interface into a private temporary folder (0700, the copy 0600), removed on
+// every path. The tree itself is only read.
+Status backup_tree_blocking(const std::filesystem::path& data_dir, std::string_view tree_id,
+                            const std::filesystem::path& path);
+
+// Restores an archive as a new tree named "<manifest name> (restored)" (command `restore_tree`)
+// and answers its id. The tree is created as importing and marked ready only after every entry
+// was checked and written and the database passed its integrity check; any failure after its
+// creation removes it again.
+Result<std::string> restore_tree_blocking(const std::filesystem::path& data_dir, const std::filesystem::path& path);
+
+// Judges one entry name of a backup archive and answers where it goes, relative to the tree
+// folder. The name is normalised first (empty and "." components dropped, "/" the only
+// separator); then a ".." component, a leading "/", a drive prefix, a backslash or a NUL
+// is "Unsafe backup path", and anything but "tree.sqlite", a top-level "original-import.*" file
+// or a file below "media/" is "Unexpected backup file".
+Result<std::filesystem::path> backup_entry_target(std::string_view name);
+
+}  // namespace brevanty::archive

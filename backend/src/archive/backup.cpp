@@ -1,0 +1,232 @@
+// Writing a tree into a backup archive.
+
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <zip.h>
+
+#include <unicode/unistr.h>
+
+#include <cerrno>
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "archive/archive.h"
+#include "archive/files.h"
+#include "core/clock.h"
+#include "core/ids.h"
+#include "core/json.h"
+#include "core/text.h"
+#include "db/store.h"
+#include "db/tree_db.h"
+
+namespace brevanty::archive {
+
+using namespace detail;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int pages_per_step = 100;
+
+// Every entry is dated 1980-01-01 00:00:00 (MS-DOS date and time) and recorded as a regular
+// file readable by all, writable by the owner.
+constexpr zip_uint16_t entry_dos_date = 0x0021;
+constexpr zip_uint16_t entry_dos_time = 0x0000;
+constexpr zip_uint32_t entry_unix_mode = 0100644;
+constexpr zip_uint32_t entry_deflate_level = 6;
+
+// A folder of this backup's own under the system's temporary folder, made by mkdtemp (0700) and
+// removed with everything in it when the value goes, on every path out of the backup.
+class PrivateTempFolder {
+public:
+    PrivateTempFolder() = default;
+    PrivateTempFolder(const PrivateTempFolder&) = delete;
+    PrivateTempFolder& operator=(const PrivateTempFolder&) = delete;
+    ~PrivateTempFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) fs::remove_all(path_, ignored);
+    }
+
+    Status create() {
+        std::error_code ec;
+        const fs::path base = fs::temp_directory_path(ec);
+        if (ec) return fail(ec.message());
+        std::string pattern = (base / "brevanty-backup-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) return fail(system_error_text(errno));
+        path_ = pattern;
+        return {};
+    }
+
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Copies the connection's main database into a new file with the online backup interface, a
+// consistent snapshot even while other connections write. The file is made 0600 before SQLite
+// opens it; SQLite gives its journal the same mode.
+Status copy_database(db::Connection& source, const fs::path& target) {
+    BV_TRY_STATUS(open_output_file(target, OutputFile::NewPrivate));
+    RawDatabase copy = BV_TRY(open_raw_database(target));
+    sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source.handle(), "main");
+    if (backup == nullptr) return fail(sqlite3_errmsg(copy.get()));
+    int rc = SQLITE_OK;
+    do {
+        rc = sqlite3_backup_step(backup, pages_per_step);
+    } while (rc == SQLITE_OK);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) return fail(sqlite3_errstr(rc));
+    return {};
+}
+
+// A file name as entry text; bytes that are not UTF-8 become U+FFFD.
+std::string file_name_text(const fs::path& file) {
+    const std::string name = file.filename().native();
+    if (is_valid_utf8(name)) return name;
+    std::string text;
+    icu::UnicodeString::fromUTF8(name).toUTF8String(text);
+    return text;
+}
+
+// The archive being written. libzip writes it beside the target under a temporary name when it
+// is finished and renames it over the target only then; until that moment nothing at the target
+// changes, and an archive given up is discarded with its temporary file.
+class ArchiveWriter {
+public:
+    ArchiveWriter() = default;
+    ArchiveWriter(const ArchiveWriter&) = delete;
+    ArchiveWriter& operator=(const ArchiveWriter&) = delete;
+    ~ArchiveWriter() {
+        if (archive_ != nullptr) zip_discard(archive_);
+    }
+
+    Status open(const fs::path& path) {
+        int code = 0;
+        archive_ = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+        if (archive_ != nullptr) return {};
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        std::string text = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        return fail(std::move(text));
+    }
+
+    // add_archive_file: the file is read when the archive is finished, one file at a time.
+    Status add_file(const fs::path& file, std::string_view name) {
+        zip_source_t* source = zip_source_file(archive_, file.c_str(), 0, -1);
+        if (source == nullptr) return fail(error_text());
+        return add(source, name);
+    }
+
+    Status add_text(std::string text, std::string_view name) {
+        const std::string& kept = texts_.emplace_back(std::move(text));
+        zip_source_t* source = zip_source_buffer(archive_, kept.data(), kept.size(), 0);
+        if (source == nullptr) return fail(error_text());
+        return add(source, name);
+    }
+
+    // Compresses every entry into the temporary file and renames it over the target.
+    Status finish() {
+        if (zip_close(archive_) != 0) return fail(error_text());
+        archive_ = nullptr;
+        return {};
+    }
+
+private:
+    Status add(zip_source_t* source, std::string_view name) {
+        const std::string entry(name);
+        const zip_int64_t added = zip_file_add(archive_, entry.c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (added < 0) {
+            zip_source_free(source);
+            return fail(error_text());
+        }
+        const auto index = static_cast<zip_uint64_t>(added);
+        if (zip_set_file_compression(archive_, index, ZIP_CM_DEFLATE, entry_deflate_level) != 0 ||
+            zip_file_set_dostime(archive_, index, entry_dos_time, entry_dos_date, 0) != 0 ||
+            zip_file_set_external_attributes(archive_, index, 0, ZIP_OPSYS_UNIX, entry_unix_mode << 16) != 0)
+            return fail(error_text());
+        return {};
+    }
+
+    std::string error_text() const { return zip_strerror(archive_); }
+
+    zip_t* archive_ = nullptr;
+    std::deque<std::string> texts_;  // buffers read when the archive is finished; a deque never moves them
+};
+
+// The regular files directly inside a folder, in listing order: links, folders and anything
+// else are skipped, and no folder is descended into.
+Result<std::vector<fs::path>> list_regular_files(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::file_status status = it->symlink_status(ec);
+        if (ec) break;
+        if (fs::is_regular_file(status)) files.push_back(it->path());
+    }
+    if (ec) return fail(ec.message());
+    return files;
+}
+
+Status add_import_copies(ArchiveWriter& archive, const fs::path& tree_folder) {
+    for (const fs::path& file : BV_TRY(list_regular_files(tree_folder))) {
+        std::string name = file_name_text(file);
+        if (name.starts_with(db::import_copy_prefix)) BV_TRY_STATUS(archive.add_file(file, name));
+    }
+    return {};
+}
+
+Status add_media_files(ArchiveWriter& archive, const fs::path& tree_folder) {
+    const std::string prefix = std::string(db::media_folder_name) + "/";
+    for (const fs::path& file : BV_TRY(list_regular_files(tree_folder / db::media_folder_name)))
+        BV_TRY_STATUS(archive.add_file(file, prefix + file_name_text(file)));
+    return {};
+}
+
+Result<std::string> query_tree_name_for_backup(const fs::path& data_dir, std::string_view tree_id) {
+    db::Connection catalog = BV_TRY(db::open_catalog(data_dir));
+    return catalog.query_value<std::string>("SELECT name FROM trees WHERE id=?1", tree_id);
+}
+
+// {"createdAt":…,"name":…,"version":1}: compact, keys in alphabetical order.
+std::string backup_manifest_json(std::string_view tree_name) {
+    json::Writer w;
+    w.begin_object();
+    w.key("createdAt");
+    w.string(now_rfc3339());
+    w.key("name");
+    w.string(tree_name);
+    w.key("version");
+    w.integer(backup_format_version);
+    w.end_object();
+    return std::move(w).take();
+}
+
+}  // namespace
+
+Status backup_tree_blocking(const fs::path& data_dir, std::string_view tree_id, const fs::path& path) {
+    const fs::path tree_folder = BV_TRY(db::resolve_tree_folder(data_dir, tree_id));
+    ArchiveWriter archive;
+    BV_TRY_STATUS(archive.open(path));
+
+    // Declared before the copy is added, so the copy outlives the writer's use of it.
+    PrivateTempFolder temp;
+    BV_TRY_STATUS(temp.create());
+    const fs::path copy = temp.path() / ("brevanty-backup-" + new_record_id() + ".sqlite");
+    {
+        db::Connection tree = BV_TRY(db::open_tree_db(data_dir, tree_id));
+        BV_TRY_STATUS(copy_database(tree, copy));
+    }
+    BV_TRY_STATUS(archive.add_file(copy, db::tree_database_file_name));
+
+    const std::string name = BV_TRY(query_tree_name_for_backup(data_dir, tree_id));
+    BV_TRY_STATUS(archive.add_text(backup_manifest_json(name), manifest_entry_name));
+    BV_TRY_STATUS(add_import_copies(archive, tree_folder));
+    BV_TRY_STATUS(add_media_files(archive, tree_folder));
+    return archive.finish();
+}
+
+}  // namespace brevanty::archive

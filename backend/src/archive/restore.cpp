@@ -1,0 +1,204 @@
+// Restoring a backup archive as a new tree. The archive is untrusted: its entry count, every
+// entry's name, kind and size (counted while it streams, whatever the archive declares) and the
+// restored database are checked before the tree is offered.
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <fmt/format.h>
+
+#include <array>
+#include <vector>
+
+#include "archive/archive.h"
+#include "archive/files.h"
+#include "core/json.h"
+#include "core/text.h"
+#include "db/store.h"
+#include "db/tree_db.h"
+#include "gedcom/zip_reader.h"
+
+namespace brevanty::archive {
+
+using namespace detail;
+using gedcom_detail::ZipArchive;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t copy_buffer_size = 64 * 1024;
+
+bool is_drive_prefix(std::string_view component) {
+    if (component.size() < 2 || component[1] != ':') return false;
+    const char letter = component[0];
+    return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+}
+
+// The named components of an entry name split at "/", without empty and "." components; none
+// when the name is unsafe.
+std::optional<std::vector<std::string_view>> normalised_components(std::string_view name) {
+    if (name.find('\0') != std::string_view::npos || name.find('\\') != std::string_view::npos) return std::nullopt;
+    if (name.starts_with('/')) return std::nullopt;
+    std::vector<std::string_view> parts;
+    while (true) {
+        const std::size_t slash = name.find('/');
+        const std::string_view part = name.substr(0, slash);
+        if (part == "..") return std::nullopt;
+        if (!part.empty() && part != ".") parts.push_back(part);
+        if (slash == std::string_view::npos) break;
+        name.remove_prefix(slash + 1);
+    }
+    if (!parts.empty() && is_drive_prefix(parts.front())) return std::nullopt;
+    return parts;
+}
+
+bool is_allowed_entry(const std::vector<std::string_view>& parts) {
+    if (parts.size() == 1) return parts[0] == db::tree_database_file_name || parts[0].starts_with(db::import_copy_prefix);
+    return parts.size() >= 2 && parts[0] == db::media_folder_name;
+}
+
+// A folder entry (its name ends with "/") or one whose recorded Unix type is not a regular file
+// (a symbolic link, a device) is never written: the restore creates regular files only.
+Status check_entry_kind(zip_t* archive, zip_uint64_t index, std::string_view name) {
+    if (name.ends_with('/')) return fail(std::string(unexpected_file_message));
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
+        return fail(zip_strerror(archive));
+    const mode_t type = (attributes >> 16) & S_IFMT;
+    if (system == ZIP_OPSYS_UNIX && type != 0 && type != S_IFREG) return fail(std::string(unexpected_file_message));
+    return {};
+}
+
+// Streams an entry through `sink`, counting the bytes; more than `cap` fails with the size
+// message as soon as they are read. The reader checks the entry's CRC at its end.
+template <typename Sink>
+Status stream_entry(zip_file_t* entry, std::uint64_t cap, Sink&& sink) {
+    std::array<char, copy_buffer_size> buffer;
+    std::uint64_t total = 0;
+    while (true) {
+        const std::size_t got = BV_TRY(gedcom_detail::read_zip_entry_some(entry, buffer.data(), buffer.size()));
+        if (got == 0) return {};
+        total += got;
+        if (total > cap) return fail(std::string(file_too_large_message));
+        BV_TRY_STATUS(sink(buffer.data(), got));
+    }
+}
+
+Status write_entry(zip_file_t* entry, const fs::path& target) {
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    if (ec) return fail(ec.message());
+    FileDescriptor out = BV_TRY(open_output_file(target, OutputFile::Replace));
+    return stream_entry(entry, max_backup_entry_bytes,
+                        [&](const char* data, std::size_t size) { return write_all(out.get(), data, size); });
+}
+
+// extract_backup_archive: every entry but the manifest, in the archive's order, checked and then
+// written below the tree folder. A failing entry ends the extraction; what was written stays for
+// the caller to remove with the tree.
+Status extract_backup_archive(zip_t* archive, const fs::path& tree_folder) {
+    const std::uint64_t count = gedcom_detail::zip_entry_count(archive);
+    if (count > max_backup_entries) return fail(std::string(too_many_files_message));
+    for (std::uint64_t index = 0; index < count; ++index) {
+        auto entry = BV_TRY(gedcom_detail::open_zip_entry(archive, index));
+        const std::string_view name = BV_TRY(gedcom_detail::zip_entry_name(archive, index));
+        if (name == manifest_entry_name) continue;
+        if (BV_TRY(gedcom_detail::zip_entry_recorded_size(archive, index)) > max_backup_entry_bytes)
+            return fail(std::string(file_too_large_message));
+        const fs::path relative = BV_TRY(backup_entry_target(name));
+        BV_TRY_STATUS(check_entry_kind(archive, index, name));
+        BV_TRY_STATUS(write_entry(entry.get(), tree_folder / relative));
+    }
+    return {};
+}
+
+Result<json::Value> read_manifest(zip_t* archive) {
+    const std::string name(manifest_entry_name);
+    const zip_int64_t index = zip_name_locate(archive, name.c_str(), 0);
+    if (index < 0) return fail(std::string(manifest_missing_message));
+    zip_file_t* raw = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
+    if (raw == nullptr) return fail(std::string(manifest_missing_message));
+    gedcom_detail::ZipEntry entry(raw);
+    std::string text;
+    BV_TRY_STATUS(stream_entry(entry.get(), max_manifest_bytes, [&](const char* data, std::size_t size) -> Status {
+        text.append(data, size);
+        return {};
+    }));
+    if (!is_valid_utf8(text)) return fail(std::string(manifest_not_utf8_message));
+    return json::parse(text);
+}
+
+// Only the integer 1 is a version this program reads: not 1.0, not "1".
+bool is_supported_version(const json::Value& manifest) {
+    const json::Value* version = manifest.find("version");
+    if (version == nullptr) return false;
+    if (version->kind == json::Value::Kind::Unsigned) return version->unsigned_ == backup_format_version;
+    return version->kind == json::Value::Kind::Integer && version->integer == backup_format_version;
+}
+
+std::string restored_tree_name(const json::Value& manifest) {
+    const json::Value* name = manifest.find("name");
+    return fmt::format("{} (restored)", name != nullptr && name->is_string() ? std::string_view(name->string)
+                                                                                : restored_tree_default_name);
+}
+
+// query_backup_integrity_check, on a connection of its own that trusts nothing of the file's
+// schema (no functions with side effects from its views or triggers, no schema writes): the
+// first row of "PRAGMA integrity_check".
+Result<std::string> query_backup_integrity_check(const fs::path& database) {
+    RawDatabase db = BV_TRY(open_raw_database(database));
+    if (sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK ||
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK)
+        return fail(sqlite3_errmsg(db.get()));
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db.get(), "PRAGMA integrity_check", -1, &raw, nullptr) != SQLITE_OK)
+        return fail(sqlite3_errmsg(db.get()));
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+    const int rc = sqlite3_step(statement.get());
+    if (rc != SQLITE_ROW) return fail(sqlite3_errmsg(db.get()));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+    return std::string(text != nullptr ? text : "");
+}
+
+// Everything after the tree's creation: on failure the caller removes the tree.
+Status fill_restored_tree(zip_t* archive, const fs::path& data_dir, const std::string& tree_id,
+                          const fs::path& tree_folder) {
+    BV_TRY_STATUS(extract_backup_archive(archive, tree_folder));
+    // Checked before the upgrade of the open below reads or changes anything.
+    if (BV_TRY(query_backup_integrity_check(tree_folder / db::tree_database_file_name)) != "ok")
+        return fail(std::string(integrity_failed_message));
+    BV_TRY_STATUS(db::open_tree_db(data_dir, tree_id));
+    return db::mark_tree_ready(data_dir, tree_id);
+}
+
+}  // namespace
+
+Result<fs::path> backup_entry_target(std::string_view name) {
+    const auto parts = normalised_components(name);
+    if (!parts) return fail(std::string(unsafe_path_message));
+    if (!is_allowed_entry(*parts)) return fail(std::string(unexpected_file_message));
+    fs::path target;
+    for (std::string_view part : *parts) target /= part;
+    return target;
+}
+
+Result<std::string> restore_tree_blocking(const fs::path& data_dir, const fs::path& path) {
+    const ZipArchive archive = BV_TRY(gedcom_detail::open_zip_archive(path.string()));
+    const json::Value manifest = BV_TRY(read_manifest(archive.get()));
+    if (!is_supported_version(manifest)) return fail(std::string(unsupported_version_message));
+
+    const TreeSummary tree =
+        BV_TRY(db::create_tree_database(data_dir, restored_tree_name(manifest), db::TreeState::Importing));
+    // A folder that cannot be resolved leaves the tree importing; the next start removes it.
+    const fs::path tree_folder = BV_TRY(db::resolve_tree_folder(data_dir, tree.id));
+    if (Status filled = fill_restored_tree(archive.get(), data_dir, tree.id, tree_folder); !filled) {
+        (void)db::remove_tree_from_store(data_dir, tree.id);
+        return fail(filled.error());
+    }
+    return tree.id;
+}
+
+}  // namespace brevanty::archive

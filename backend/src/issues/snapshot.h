@@ -1,0 +1,106 @@
+// The tree as one detection run reads it: compact views of people, facts and relationships over
+// one block of text, holding only what the checks look at. A large tree loads into a few flat
+// arrays instead of millions of small strings.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "db/records.h"
+
+namespace brevanty::issues {
+
+struct FactView {
+    std::string_view id;
+    std::string_view kind;
+    std::string_view date_text;
+    std::string_view place;
+    bool cited = false;  // the fact names a source
+};
+
+struct PersonView {
+    std::string_view id;
+    std::string_view name;
+    std::string_view notes;
+    std::string_view sex;
+    int64_t version = 1;
+    std::span<const std::string_view> variants;  // ordered by value
+    std::span<const FactView> facts;             // ordered by kind, then date text
+};
+
+struct LinkView {
+    std::string_view id;
+    std::string_view from_id;
+    std::string_view to_id;
+    std::string_view kind;
+};
+
+// Owns the text every view of a snapshot points into. Blocks never move, so views stay valid
+// when the owner moves.
+class TextStore {
+public:
+    std::string_view keep(std::string_view text);
+
+private:
+    static constexpr std::size_t block_size = 1 << 20;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t used_ = block_size;  // in the last block
+};
+
+// People in people order (name bytes; equal names in storage order), relationships in insertion
+// order, the revision read at the start of the run. Movable, not copyable.
+class TreeSnapshot {
+public:
+    TreeSnapshot() = default;
+    TreeSnapshot(TreeSnapshot&&) = default;
+    TreeSnapshot& operator=(TreeSnapshot&&) = default;
+    TreeSnapshot(const TreeSnapshot&) = delete;
+    TreeSnapshot& operator=(const TreeSnapshot&) = delete;
+
+    // A snapshot of records held in memory: the people in the order given, each person's
+    // variants and facts put in their stored order.
+    static TreeSnapshot from_records(int64_t revision, const std::vector<Person>& people,
+                                     const std::vector<Relationship>& relationships);
+
+    int64_t revision = 0;
+    std::vector<PersonView> people;
+    std::vector<LinkView> relationships;
+
+private:
+    friend class SnapshotBuilder;
+    TextStore text_;
+    std::vector<FactView> facts_;
+    std::vector<std::string_view> variants_;
+};
+
+// Fills a snapshot: people first, then each person's variants and facts into lists sized in
+// advance, then the relationships.
+class SnapshotBuilder {
+public:
+    explicit SnapshotBuilder(int64_t revision) { tree_.revision = revision; }
+
+    std::string_view keep(std::string_view text) { return tree_.text_.keep(text); }
+    void add_person(PersonView person) { tree_.people.push_back(person); }
+    void add_link(LinkView link) { tree_.relationships.push_back(link); }
+    void reserve(std::size_t people, std::size_t links);
+    // Puts the people in name order (bytes), equal names keeping the order they were added.
+    void sort_people_by_name();
+    const std::vector<PersonView>& people() const { return tree_.people; }
+
+    // After the last person: sizes the lists from per-person counts (indexed by person position).
+    void size_lists(const std::vector<uint32_t>& variant_counts, const std::vector<uint32_t>& fact_counts);
+    void add_variant(std::size_t person, std::string_view value);
+    void add_fact(std::size_t person, FactView fact);
+
+    // Orders each person's variants and facts (stably) and hands the snapshot over.
+    TreeSnapshot finish() &&;
+
+private:
+    TreeSnapshot tree_;
+    std::vector<uint32_t> variant_start_, variant_fill_, fact_start_, fact_fill_;
+};
+
+}  // namespace brevanty::issues

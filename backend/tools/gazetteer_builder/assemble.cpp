@@ -1,0 +1,274 @@
+#include "assemble.h"
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <numbers>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "places/gazetteer.h"
+
+namespace gazetteer_builder {
+
+namespace {
+
+using brevanty::normalize_place_text;
+using Localities = std::vector<const LocalityRecord*>;
+
+struct Position {
+    double latitude = 0;
+    double longitude = 0;
+};
+
+double rounded(double degrees) {
+    return std::round(degrees * 1e5) / 1e5;
+}
+
+// The centre of a set of points on the sphere, so that places on both sides of the 180th
+// meridian average to a point between them rather than on the far side of the earth.
+std::optional<Position> mean_position(const std::vector<Position>& points) {
+    if (points.empty()) return std::nullopt;
+    if (points.size() == 1) return points.front();
+    constexpr double radians = std::numbers::pi / 180;
+    double x = 0, y = 0, z = 0;
+    for (const auto& p : points) {
+        x += std::cos(p.latitude * radians) * std::cos(p.longitude * radians);
+        y += std::cos(p.latitude * radians) * std::sin(p.longitude * radians);
+        z += std::sin(p.latitude * radians);
+    }
+    double latitude = std::atan2(z, std::hypot(x, y)) / radians;
+    double longitude = std::atan2(y, x) / radians;
+    return Position{rounded(latitude), rounded(longitude)};
+}
+
+std::vector<Position> positions_of(const Localities& localities) {
+    std::vector<Position> points;
+    points.reserve(localities.size());
+    for (const auto* locality : localities) points.push_back({locality->latitude, locality->longitude});
+    return points;
+}
+
+// Normalised names, each once, in the order first given.
+class NameList {
+public:
+    void add(std::string_view raw) {
+        auto name = normalize_place_text(raw);
+        if (!name.empty() && seen_.insert(name).second) names_.push_back(std::move(name));
+    }
+    std::vector<std::string> take() { return std::move(names_); }
+
+private:
+    std::unordered_set<std::string> seen_;
+    std::vector<std::string> names_;
+};
+
+std::string country_id(std::string_view code) { return "country:" + std::string(code); }
+std::string region_id(std::string_view code) { return "admin1:" + std::string(code); }
+std::string county_id(std::string_view code) { return "admin2:" + std::string(code); }
+
+// "US.IL.167" -> {"US", "IL", "167"}
+std::vector<std::string> code_parts(const std::string& code) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        auto dot = code.find('.', start);
+        parts.push_back(code.substr(start, dot - start));
+        if (dot == std::string::npos) return parts;
+        start = dot + 1;
+    }
+}
+
+// The usual English name of a country, never one with a comma ("Taiwan, Province of China"),
+// since a label's country is read back as the text after its last comma.
+std::string country_display_name(const CountryNames& country) {
+    for (const auto& name : country.english)
+        if (name.find(',') == std::string::npos) return name;
+    return country.english.empty() ? country.code : country.english.front();
+}
+
+class Assembler {
+public:
+    explicit Assembler(const Sources& sources) : sources_(sources) {
+        for (const auto& locality : sources.localities) {
+            by_country_[locality.country_code].push_back(&locality);
+            if (locality.admin1.empty()) continue;
+            by_admin1_[locality.country_code + "." + locality.admin1].push_back(&locality);
+            if (!locality.admin2.empty())
+                by_admin2_[locality.country_code + "." + locality.admin1 + "." + locality.admin2].push_back(&locality);
+        }
+        for (const auto& feature : sources.region_features) features_by_code_[feature.admin1_code].push_back(&feature);
+    }
+
+    std::vector<BuiltPlace> run() {
+        for (const auto& admin1 : sources_.admin1) add_region(admin1);
+        for (const auto& admin2 : sources_.admin2) add_county(admin2);
+        for (const auto& locality : sources_.localities) add_locality(locality);
+        add_countries();
+        return std::move(places_);
+    }
+
+private:
+    void add_region(const AdminName& admin1) {
+        auto parts = code_parts(admin1.code);
+        if (parts.size() != 2) return;
+        const auto& country = parts[0];
+        const auto& code = parts[1];
+        NameList names;
+        names.add(admin1.name);
+        std::optional<Position> position;
+        for (const auto* feature : features_by_code_[admin1.code]) {
+            if (!feature_fits(*feature, admin1.name, code)) continue;
+            if (!position) position = Position{feature->latitude, feature->longitude};
+            for (const auto& name : feature->names) names.add(name);
+        }
+        if (!position) position = mean_position(positions_of(by_admin1_[admin1.code]));
+        if (!position) return;
+        if (country == "US") names.add(code);  // the postal code
+        regions_.insert(admin1.code);
+        add(BuiltPlace{.id = region_id(admin1.code), .level = "region", .name = admin1.name, .country_code = country,
+                       .admin1_code = code, .latitude = position->latitude, .longitude = position->longitude,
+                       .parent_id = country_id(country), .names = names.take()});
+    }
+
+    // The admin-1 codes of some Natural Earth features name a different GeoNames region
+    // (codes were renumbered): a feature counts only when one of its names is the region's
+    // name, or when the nearest locality of its country to its label point lies in the region.
+    bool feature_fits(const RegionFeature& feature, const std::string& region_name, const std::string& code) {
+        auto own = normalize_place_text(region_name);
+        for (const auto& name : feature.names)
+            if (normalize_place_text(name) == own) return true;
+        const LocalityRecord* nearest = nullptr;
+        double best = std::numeric_limits<double>::max();
+        double shrink = std::cos(feature.latitude * std::numbers::pi / 180);
+        for (const auto* locality : by_country_[feature.country_code]) {
+            double dy = locality->latitude - feature.latitude;
+            double dx = std::remainder(locality->longitude - feature.longitude, 360.0) * shrink;
+            double distance = dx * dx + dy * dy;
+            if (distance < best) best = distance, nearest = locality;
+        }
+        return nearest && nearest->admin1 == code;
+    }
+
+    void add_county(const AdminName& admin2) {
+        auto parts = code_parts(admin2.code);
+        if (parts.size() != 3) return;
+        auto position = mean_position(positions_of(by_admin2_[admin2.code]));
+        if (!position) return;  // no locality tells where it lies
+        NameList names;
+        names.add(admin2.name);
+        names.add(without_generic_words(normalize_place_text(admin2.name)));
+        auto region = parts[0] + "." + parts[1];
+        counties_.insert(admin2.code);
+        add(BuiltPlace{.id = county_id(admin2.code), .level = "county", .name = admin2.name,
+                       .country_code = parts[0], .admin1_code = parts[1], .latitude = position->latitude,
+                       .longitude = position->longitude,
+                       .parent_id = regions_.contains(region) ? region_id(region) : country_id(parts[0]),
+                       .names = names.take()});
+    }
+
+    void add_locality(const LocalityRecord& locality) {
+        NameList names;
+        names.add(locality.name);
+        names.add(locality.ascii_name);
+        for (const auto& alternate : locality.alternate_names) names.add(alternate);
+        auto region = locality.country_code + "." + locality.admin1;
+        auto county = region + "." + locality.admin2;
+        std::string parent = counties_.contains(county)   ? county_id(county)
+                             : regions_.contains(region) ? region_id(region)
+                                                         : country_id(locality.country_code);
+        add(BuiltPlace{
+            .id = "geonames:" + std::to_string(locality.geoname_id), .level = "locality", .name = locality.name,
+            .country_code = locality.country_code,
+            .admin1_code = locality.admin1.empty() ? std::nullopt : std::optional<std::string>(locality.admin1),
+            .latitude = locality.latitude, .longitude = locality.longitude, .parent_id = parent,
+            .feature_code = locality.feature_code, .population = locality.population, .names = names.take()});
+    }
+
+    // Every country with names, and every country a place lies in, placed at its capital, else
+    // at the centre of its region label points, else at the centre of its places.
+    void add_countries() {
+        std::map<std::string, const CountryNames*> named;
+        for (const auto& country : sources_.countries) named[country.code] = &country;
+        std::set<std::string> codes(used_countries_.begin(), used_countries_.end());
+        for (const auto& [code, names] : named) codes.insert(code);
+        for (const auto& code : codes) {
+            auto position = country_position(code);
+            if (!position) continue;
+            NameList names;
+            std::string display = code;
+            if (auto found = named.find(code); found != named.end()) {
+                display = country_display_name(*found->second);
+                for (const auto& name : found->second->all) names.add(name);
+            }
+            names.add(display);
+            places_.push_back(BuiltPlace{.id = country_id(code), .level = "country", .name = display,
+                                         .country_code = code, .latitude = position->latitude,
+                                         .longitude = position->longitude, .names = names.take()});
+        }
+    }
+
+    std::optional<Position> country_position(const std::string& code) {
+        const LocalityRecord* capital = nullptr;
+        for (const auto* locality : by_country_[code])
+            if (locality->feature_code == "PPLC" && (!capital || locality->population > capital->population))
+                capital = locality;
+        if (capital) return Position{capital->latitude, capital->longitude};
+        std::vector<Position> points;
+        for (const auto& feature : sources_.region_features)
+            if (feature.country_code == code) points.push_back({feature.latitude, feature.longitude});
+        if (points.empty())
+            for (const auto& place : places_)
+                if (place.country_code == code) points.push_back({place.latitude, place.longitude});
+        return mean_position(points);
+    }
+
+    void add(BuiltPlace place) {
+        used_countries_.insert(place.country_code);
+        places_.push_back(std::move(place));
+    }
+
+    const Sources& sources_;
+    std::unordered_map<std::string, Localities> by_country_, by_admin1_, by_admin2_;
+    std::unordered_map<std::string, std::vector<const RegionFeature*>> features_by_code_;
+    std::unordered_set<std::string> regions_, counties_, used_countries_;
+    std::vector<BuiltPlace> places_;
+};
+
+// Generic words of county names, normalised; the longest that fits is removed.
+const std::vector<std::string> generic_prefixes{
+    "county", "city of", "borough of", "royal borough of", "london borough of", "district of",
+    "municipio", "municipio de", "municipality of", "comuna", "comuna de", "provincia", "provincia de",
+    "provincia di", "provincia del", "province of", "province de", "province du", "province de la",
+    "departamento", "departamento de", "département de", "département du", "distrito de", "partido de",
+    "préfecture de", "powiat", "okres", "gemeente", "landkreis", "kreis", "politischer bezirk", "amphoe",
+    "kabupaten", "concelho de",
+};
+const std::vector<std::string> generic_suffixes{
+    "county", "parish", "borough", "county borough", "census area", "city and borough", "municipality",
+    "district", "rayon", "raion", "okrug", "department", "province", "prefecture", "kommune", "kommun",
+    "district council", "council",
+};
+
+}  // namespace
+
+std::string without_generic_words(const std::string& normalized) {
+    std::string_view rest(normalized);
+    std::size_t prefix = 0, suffix = 0;
+    for (const auto& word : generic_prefixes)
+        if (word.size() > prefix && rest.size() > word.size() && rest.starts_with(word + " ")) prefix = word.size() + 1;
+    rest.remove_prefix(prefix);
+    for (const auto& word : generic_suffixes)
+        if (word.size() + 1 > suffix && rest.size() > word.size() + 1 && rest.ends_with(" " + word))
+            suffix = word.size() + 1;
+    rest.remove_suffix(suffix);
+    if (rest.size() == normalized.size()) return {};
+    return std::string(rest);
+}
+
+std::vector<BuiltPlace> assemble_places(const Sources& sources) {
+    return Assembler(sources).run();
+}
+
+}  // namespace gazetteer_builder

@@ -1,0 +1,44 @@
+// Turning the source records into gazetteer places: countries, regions (admin1), counties
+// (admin2) and localities, each with coordinates, a parent and its normalised names.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sources.h"
+
+namespace gazetteer_builder {
+
+struct Sources {
+    std::vector<LocalityRecord> localities;
+    std::vector<AdminName> admin1;
+    std::vector<AdminName> admin2;
+    std::vector<RegionFeature> region_features;
+    std::vector<CountryNames> countries;
+};
+
+struct BuiltPlace {
+    std::string id;
+    std::string level;
+    std::string name;
+    std::string country_code;
+    std::optional<std::string> admin1_code;
+    double latitude = 0;
+    double longitude = 0;
+    std::optional<std::string> parent_id;
+    std::optional<std::string> feature_code;
+    std::optional<int64_t> population;
+    std::vector<std::string> names;  // normalised, each once
+};
+
+// Every place with coordinates; a region or county that no source places is left out, and
+// every country that any place lies in has its own row.
+std::vector<BuiltPlace> assemble_places(const Sources& sources);
+
+// A county's normalised name without its generic word ("sangamon county" -> "sangamon",
+// "royal borough of windsor and maidenhead" -> "windsor and maidenhead"); empty when it has none.
+std::string without_generic_words(const std::string& normalized);
+
+}  // namespace gazetteer_builder

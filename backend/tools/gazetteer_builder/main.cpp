@@ -1,0 +1,69 @@
+// gazetteer_builder --data NODE_MODULES --out FILE
+//     Builds the gazetteer from the place data that npm installed under NODE_MODULES.
+// gazetteer_builder --data NODE_MODULES --print-inputs
+//     Lists the files it reads, one a line, so that a build script can tell when to run it.
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string_view>
+
+#include "assemble.h"
+#include "sources.h"
+#include "write.h"
+
+using namespace gazetteer_builder;
+
+namespace {
+
+int usage() {
+    std::fputs("usage: gazetteer_builder --data NODE_MODULES (--out FILE | --print-inputs)\n", stderr);
+    return 2;
+}
+
+brevanty::Result<Sources> read_sources(const SourceFiles& files) {
+    Sources sources;
+    sources.localities = BV_TRY(read_localities(files.localities));
+    sources.admin1 = BV_TRY(read_admin_names(files.admin1_names));
+    sources.admin2 = BV_TRY(read_admin_names(files.admin2_names));
+    sources.region_features = BV_TRY(read_region_features(files.region_features));
+    sources.countries = BV_TRY(read_country_names(files.country_names));
+    return sources;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path data, out;
+    bool print_inputs = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--data" && i + 1 < argc) data = argv[++i];
+        else if (arg == "--out" && i + 1 < argc) out = argv[++i];
+        else if (arg == "--print-inputs") print_inputs = true;
+        else return usage();
+    }
+    if (data.empty() || (out.empty() && !print_inputs)) return usage();
+    auto files = SourceFiles::under(data);
+    if (print_inputs) {
+        for (const auto& file : files.all()) fmt::print("{}\n", file.string());
+        return 0;
+    }
+
+    auto started = std::chrono::steady_clock::now();
+    auto sources = read_sources(files);
+    if (!sources) {
+        fmt::print(stderr, "gazetteer_builder: {}\n", sources.error().message);
+        return 1;
+    }
+    auto counts = write_gazetteer(assemble_places(*sources), out);
+    if (!counts) {
+        fmt::print(stderr, "gazetteer_builder: {}\n", counts.error().message);
+        return 1;
+    }
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    fmt::print("gazetteer_builder: {} places, {} names, {} bytes in {:.1f} s\n", counts->places, counts->names,
+               std::filesystem::file_size(out), took.count());
+    return 0;
+}

@@ -1,0 +1,82 @@
+#include "write.h"
+
+#include <algorithm>
+
+#include "places/gazetteer.h"
+#include "db/sqlite.h"
+
+namespace gazetteer_builder {
+
+namespace db = brevanty::db;
+using brevanty::Status;
+
+namespace {
+
+constexpr std::string_view schema =
+    "PRAGMA journal_mode=OFF;"
+    "PRAGMA synchronous=OFF;"
+    "CREATE TABLE places(id TEXT PRIMARY KEY NOT NULL,level TEXT NOT NULL,name TEXT NOT NULL,"
+    "country_code TEXT NOT NULL,admin1_code TEXT,longitude REAL NOT NULL,latitude REAL NOT NULL,parent_id TEXT,"
+    "feature_code TEXT,population INTEGER) WITHOUT ROWID;"
+    "CREATE TABLE place_names(normalized TEXT NOT NULL,place_id TEXT NOT NULL,"
+    "PRIMARY KEY(normalized,place_id)) WITHOUT ROWID;";
+
+Status insert_places(db::Connection& conn, const std::vector<BuiltPlace>& places) {
+    auto insert = BV_TRY(conn.prepare("INSERT INTO places VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)"));
+    for (const auto& place : places) {
+        insert.reset();
+        BV_TRY_STATUS(insert.bind_all(place.id, place.level, place.name, place.country_code, place.admin1_code,
+                                      place.longitude, place.latitude, place.parent_id, place.feature_code,
+                                      place.population));
+        BV_TRY(insert.run());
+    }
+    return {};
+}
+
+// Names are written in key order, which packs the table's pages full.
+brevanty::Result<std::size_t> insert_names(db::Connection& conn, const std::vector<BuiltPlace>& places) {
+    std::vector<std::pair<std::string_view, std::string_view>> rows;
+    for (const auto& place : places)
+        for (const auto& name : place.names) rows.emplace_back(name, place.id);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    auto insert = BV_TRY(conn.prepare("INSERT INTO place_names VALUES(?1,?2)"));
+    for (const auto& [name, id] : rows) {
+        insert.reset();
+        BV_TRY_STATUS(insert.bind_all(name, id));
+        BV_TRY(insert.run());
+    }
+    return rows.size();
+}
+
+brevanty::Result<WriteCounts> write_tables(std::vector<BuiltPlace> places, const std::filesystem::path& file) {
+    std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    auto conn = BV_TRY(db::open_sqlite_plain(file, db::PlainAccess::ReadWriteCreate, 5000));
+    BV_TRY_STATUS(conn.execute_batch(schema));
+    auto transaction = BV_TRY(db::Transaction::begin(conn));
+    BV_TRY_STATUS(insert_places(conn, places));
+    WriteCounts counts{.places = places.size(), .names = BV_TRY(insert_names(conn, places))};
+    BV_TRY_STATUS(transaction.commit());
+    return counts;
+}
+
+}  // namespace
+
+brevanty::Result<WriteCounts> write_gazetteer(std::vector<BuiltPlace> places, const std::filesystem::path& file) {
+    auto partial = file;
+    partial += ".partial";
+    std::error_code ignored;
+    std::filesystem::remove(partial, ignored);
+    auto written = [&]() -> brevanty::Result<WriteCounts> {
+        auto counts = BV_TRY(write_tables(std::move(places), partial));
+        BV_TRY_STATUS(brevanty::write_gazetteer_search_index(partial));
+        std::error_code error;
+        std::filesystem::rename(partial, file, error);
+        if (error) return brevanty::fail("cannot put " + file.string() + " in place: " + error.message());
+        return counts;
+    }();
+    if (!written) std::filesystem::remove(partial, ignored);
+    return written;
+}
+
+}  // namespace gazetteer_builder
