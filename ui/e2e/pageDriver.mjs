@@ -64,8 +64,12 @@ export class Page {
     return (await this.driver.executeScript("return arguments[0].innerText", element)).trim();
   }
 
+  // Read in one go, so a redraw in between cannot leave a stale element.
   async texts(css) {
-    return Promise.all((await this.driver.findElements(By.css(css))).map((element) => this.textOf(element)));
+    return this.driver.executeScript(
+      "return [...document.querySelectorAll(arguments[0])].map((element) => element.innerText.trim())",
+      css,
+    );
   }
 
   async treeRow(name) {
@@ -77,7 +81,9 @@ export class Page {
     for (;;) {
       const [first] = await this.driver.findElements(By.css(css));
       if (!first) return;
-      await first.click();
+      await first.click().catch((error) => {
+        if (error.name !== "StaleElementReferenceError") throw error;
+      });
     }
   }
 
