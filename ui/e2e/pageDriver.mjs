@@ -8,6 +8,20 @@ import { By, Key, until } from "selenium-webdriver";
 export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const STEP_MS = 20_000;
 
+// WebKitWebDriver reports an element the page redrew meanwhile as stale, even while finding.
+function isStale(error) {
+  return error?.name === "StaleElementReferenceError";
+}
+
+async function unlessStale(action, fallback) {
+  try {
+    return await action();
+  } catch (error) {
+    if (isStale(error)) return fallback;
+    throw error;
+  }
+}
+
 export class Page {
   constructor(app) {
     this.app = app;
@@ -24,32 +38,45 @@ export class Page {
   }
 
   async waitGone(css) {
-    await this.driver.wait(async () => (await this.driver.findElements(By.css(css))).length === 0, STEP_MS, `${css} stays`);
+    await this.driver.wait(
+      () => unlessStale(async () => (await this.driver.findElements(By.css(css))).length === 0, false),
+      STEP_MS,
+      `${css} stays`,
+    );
   }
 
   // The first element matching css whose text contains the given text.
   async findWithText(css, text) {
     let found;
     await this.driver.wait(
-      async () => {
-        for (const element of await this.driver.findElements(By.css(css))) {
-          if ((await this.textOf(element).catch(() => "")).includes(text)) {
-            found = element;
-            return true;
+      () =>
+        unlessStale(async () => {
+          for (const element of await this.driver.findElements(By.css(css))) {
+            if ((await unlessStale(() => this.textOf(element), "")).includes(text)) {
+              found = element;
+              return true;
+            }
           }
-        }
-        return false;
-      },
+          return false;
+        }, false),
       STEP_MS,
       `no ${css} with the text ${JSON.stringify(text)}`,
     );
     return found;
   }
 
+  // Finds and clicks again when the page redrew the element in between.
   async click(css, text) {
-    const element = text === undefined ? await this.find(css) : await this.findWithText(css, text);
-    await this.driver.wait(until.elementIsEnabled(element), STEP_MS, `${css} ${text ?? ""} stays disabled`);
-    await element.click();
+    for (let attempt = 1; ; attempt += 1) {
+      try {
+        const element = text === undefined ? await this.find(css) : await this.findWithText(css, text);
+        await this.driver.wait(until.elementIsEnabled(element), STEP_MS, `${css} ${text ?? ""} stays disabled`);
+        await element.click();
+        return;
+      } catch (error) {
+        if (!isStale(error) || attempt === 5) throw error;
+      }
+    }
   }
 
   async typeInto(css, text) {
@@ -79,11 +106,9 @@ export class Page {
   // Clicks the first match until none is left: each click redraws the rest.
   async dismissAll(css) {
     for (;;) {
-      const [first] = await this.driver.findElements(By.css(css));
-      if (!first) return;
-      await first.click().catch((error) => {
-        if (error.name !== "StaleElementReferenceError") throw error;
-      });
+      const [first] = await unlessStale(() => this.driver.findElements(By.css(css)), [null]);
+      if (first === undefined) return;
+      if (first) await unlessStale(() => first.click());
     }
   }
 

@@ -159,11 +159,13 @@ describe("trees", { timeout: 600_000 }, () => {
   step("shows a file the reader refuses in the banner and keeps its import disabled", ["preview_gedcom"], async () => {
     const notGedcom = path.join(app.folder, "notes.ged");
     await writeFile(notGedcom, "these are not records\n");
+    await page.dismissAll('[aria-label="Dismiss error"]');
     await page.queueDialogAnswer(notGedcom);
     await page.click("button", "Import GEDCOM");
-    const banner = await page.find(".error-banner");
-    await page.driver.wait(async () => await page.textOf(banner) !== "", 20_000);
-    assert.equal(await page.textOf(banner), "Not a complete GEDCOM: HEAD or TRLR is missing");
+    await page.findWithText(".error-banner", "Not a complete GEDCOM: HEAD or TRLR is missing");
+    assert.deepEqual(await page.texts(".error-banner"), ["Not a complete GEDCOM: HEAD or TRLR is missing"]);
+    assert.equal(await page.textOf(await page.find(".file-path")), notGedcom);
+    assert.deepEqual(await page.texts(".import-stats"), []);
     const importButton = await page.findWithText(DIALOG_BUTTON, "Import as new tree");
     assert.equal(await importButton.isEnabled(), false);
     await page.click(DIALOG_BUTTON, "Cancel");
@@ -178,7 +180,8 @@ describe("trees", { timeout: 600_000 }, () => {
     await page.typeInto("#rename-tree", "Still here");
     await page.click(DIALOG_BUTTON, "Rename");
     await page.findWithText(".activity-row.error", "Tree renamed failed");
-    assert.equal(await page.textOf(await page.find(".error-banner")), "Tree not found");
+    await page.findWithText(".error-banner", "Tree not found");
+    assert.deepEqual(await page.texts(".error-banner"), ["Tree not found"]);
     await page.click('[aria-label="Dismiss error"]');
     await page.waitGone(".error-banner");
   });
