@@ -8,10 +8,6 @@
 // that preview alone. The baseline is the same process's peak before the preview starts (the
 // program and its shared libraries); the last column leaves it out.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,21 +18,17 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "gedcom/gedcom.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using brevanty::bench::peak_rss_kib;
+using brevanty::bench::read_text;
+using brevanty::bench::run_and_wait;
 
 constexpr int timed_runs = 5;
-
-long peak_rss_kib() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // In the measuring process: one preview for the peak memory, then the best of a few for the time.
 int measure(const char* path) {
@@ -59,33 +51,6 @@ int measure(const char* path) {
     }
     std::printf("%llu %.0f %.6f %ld %ld\n", static_cast<unsigned long long>(people), bytes, best, peak, baseline);
     return 0;
-}
-
-int run_and_wait(const std::vector<std::string>& arguments, const std::string& output_file) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string read_text(const fs::path& path) {
-    std::string text;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-        std::fclose(file);
-    }
-    return text;
 }
 
 }  // namespace

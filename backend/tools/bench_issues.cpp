@@ -10,9 +10,8 @@
 // sprinkling of the faults the review looks for. One variant of each size gives a single
 // surname to about 2,000 people, so common full names ("John Smith") form groups of hundreds.
 // Each child's figures are its own: wall time of detect_issues and the peak resident memory of
-// the process.
+// the process, which is what detect_issues needed on top of a bare process.
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -334,11 +333,33 @@ double milliseconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Processor time of this process, all threads.
+double cpu_milliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The peak resident memory of this process image in KiB (VmHWM); unlike the rusage figure it does
+// not count what the forking parent held before exec.
+long peak_resident_kib() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+    std::fclose(status);
+    return kib;
+}
+
 // The child: one detection, its figures on one line.
 int detect_once(const fs::path& data_dir, const std::string& tree_id) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpu_start = cpu_milliseconds();
     const auto issues = issues::detect_issues(data_dir, tree_id);
     const double elapsed = milliseconds_since(start);
+    const double cpu = cpu_milliseconds() - cpu_start;
     if (!issues) {
         std::fprintf(stderr, "%s\n", issues.error().message.c_str());
         return 1;
@@ -347,16 +368,30 @@ int detect_once(const fs::path& data_dir, const std::string& tree_id) {
     for (const auto& issue : *issues) ++kinds[issue.kind];
     std::string counts;
     for (const auto& [kind, n] : kinds) counts += fmt::format(" {}={}", kind, n);
-    std::printf("%.1f %zu%s\n", elapsed, issues->size(), counts.c_str());
+    std::printf("%.1f %.1f %ld %zu%s\n", elapsed, cpu, peak_resident_kib(), issues->size(), counts.c_str());
     return 0;
 }
 
-struct ChildFigures {
-    std::string line;
+// What one child reports: "<wall ms> <cpu ms> <peak KiB> <count> kind=n ...".
+struct DetectFigures {
+    double wall_ms = 1e300;
+    double cpu_ms = 1e300;
     long peak_kib = 0;
+    std::size_t count = 0;
+    std::string kinds;
+
+    void keep_best(const DetectFigures& other) {
+        wall_ms = std::min(wall_ms, other.wall_ms);
+        cpu_ms = std::min(cpu_ms, other.cpu_ms);
+        peak_kib = std::max(peak_kib, other.peak_kib);
+        count = other.count;
+        kinds = other.kinds;
+    }
 };
 
-Result<ChildFigures> run_child(const fs::path& data_dir, const std::string& tree_id) {
+constexpr int detection_runs = 3;
+
+Result<DetectFigures> run_child(const fs::path& data_dir, const std::string& tree_id) {
     int out[2];
     if (pipe(out) != 0) return fail("pipe failed");
     const std::string self = fs::read_symlink("/proc/self/exe").string();
@@ -370,17 +405,21 @@ Result<ChildFigures> run_child(const fs::path& data_dir, const std::string& tree
         _exit(127);
     }
     close(out[1]);
-    ChildFigures figures;
+    std::string line;
     char buffer[4096];
     ssize_t n;
-    while ((n = read(out[0], buffer, sizeof buffer)) > 0) figures.line.append(buffer, static_cast<std::size_t>(n));
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0) line.append(buffer, static_cast<std::size_t>(n));
     close(out[0]);
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return fail("detection failed in the child");
-    while (!figures.line.empty() && figures.line.back() == '\n') figures.line.pop_back();
-    figures.peak_kib = usage.ru_maxrss;
+    while (!line.empty() && line.back() == '\n') line.pop_back();
+    DetectFigures figures;
+    int consumed = 0;
+    if (std::sscanf(line.c_str(), "%lf %lf %ld %zu%n", &figures.wall_ms, &figures.cpu_ms, &figures.peak_kib,
+                    &figures.count, &consumed) < 4)
+        return fail("unreadable figures from the child: " + line);
+    figures.kinds = line.substr(static_cast<std::size_t>(consumed) + 1);
     return figures;
 }
 
@@ -397,8 +436,8 @@ int run_benchmark(std::optional<fs::path> kept_dir) {
         return 1;
     }
     const Config configs[] = {{10'000, false}, {10'000, true}, {100'000, false}, {100'000, true}};
-    std::printf("%-8s %-11s %-22s %7s %7s %9s %10s %10s %9s  %s\n", "people", "surnames", "largest name group",
-                "facts", "links", "findings", "memory ms", "detect ms", "peak MiB", "findings by kind");
+    std::printf("%-8s %-11s %-22s %7s %7s %9s %9s %9s %9s %8s %s\n", "people", "surnames", "largest name group", "facts",
+                "links", "findings", "pure ms", "wall ms", "cpu ms", "peak MiB", "findings by kind");
     for (const auto& config : configs) {
         GenTree tree = Generator(20250704 + config.people, config.people).run();
         std::string surnames = "varied";
@@ -431,24 +470,25 @@ int run_benchmark(std::optional<fs::path> kept_dir) {
             std::fprintf(stderr, "storing the tree failed: %s\n", tree_id.error().message.c_str());
             return 1;
         }
-        const auto figures = run_child(data_dir, *tree_id);
-        if (!figures) {
-            std::fprintf(stderr, "%s\n", figures.error().message.c_str());
-            return 1;
+        // The best of a few runs: the machine's other work only ever adds time.
+        DetectFigures best;
+        for (int run = 0; run < detection_runs; ++run) {
+            const auto figures = run_child(data_dir, *tree_id);
+            if (!figures) {
+                std::fprintf(stderr, "%s\n", figures.error().message.c_str());
+                return 1;
+            }
+            best.keep_best(*figures);
         }
-        // The child's line: "<ms> <count> kind=n ..."
-        double detect_ms = 0;
-        std::size_t count = 0;
-        int consumed = 0;
-        std::sscanf(figures->line.c_str(), "%lf %zu%n", &detect_ms, &count, &consumed);
         if (kept_dir) std::printf("tree %s\n", tree_id->c_str());
         std::string largest;
         std::size_t largest_count = 0;
         for (const auto& [name, n] : name_counts)
             if (name != "Unknown person" && n > largest_count) largest = fmt::format("{} x {}", name, largest_count = n);
-        std::printf("%-8zu %-11s %-22s %7zu %7zu %9zu %10.1f %10.1f %9.1f %s\n", tree.people.size(), surnames.c_str(),
-                    largest.c_str(), facts, tree.relationships.size(), count, in_memory, detect_ms,
-                    static_cast<double>(figures->peak_kib) / 1024.0, figures->line.c_str() + consumed);
+        std::printf("%-8zu %-11s %-22s %7zu %7zu %9zu %9.0f %9.0f %9.0f %8.1f %s\n", tree.people.size(),
+                    surnames.c_str(), largest.c_str(), facts, tree.relationships.size(), best.count, in_memory,
+                    best.wall_ms, best.cpu_ms, static_cast<double>(best.peak_kib) / 1024.0, best.kinds.c_str());
+        const std::size_t count = best.count;
         if (found.size() != count) std::printf("  (the in-memory run found %zu)\n", found.size());
         std::fflush(stdout);
     }

@@ -98,6 +98,7 @@ void must(Status status, std::string_view what) {
 // several microseconds, so the split shows how much of a figure is the machine's.
 struct Timing {
     double wall_ms = 0;
+    double best_wall_ms = 0;
     double user_ms = 0;
     double system_ms = 0;
     double faults = 0;
@@ -107,7 +108,7 @@ Timing usage_now() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
-    return {0, ms(usage.ru_utime), ms(usage.ru_stime), static_cast<double>(usage.ru_minflt + usage.ru_majflt)};
+    return {0, 0, ms(usage.ru_utime), ms(usage.ru_stime), static_cast<double>(usage.ru_minflt + usage.ru_majflt)};
 }
 
 template <typename F>
@@ -116,11 +117,12 @@ Timing time_run(F&& run) {
     auto start = std::chrono::steady_clock::now();
     run();
     Timing after = usage_now();
-    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
-            after.user_ms - before.user_ms, after.system_ms - before.system_ms, after.faults - before.faults};
+    double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return {wall, wall, after.user_ms - before.user_ms, after.system_ms - before.system_ms, after.faults - before.faults};
 }
 
-// The medians of several runs, each figure on its own, so one disturbed run does not decide it.
+// The medians of several runs, each figure on its own, so one disturbed run does not decide it,
+// and the best wall-clock time, the run least disturbed by the rest of the machine.
 template <typename F>
 Timing median_run(int runs, F&& run) {
     std::vector<Timing> timings;
@@ -131,13 +133,15 @@ Timing median_run(int runs, F&& run) {
         std::ranges::sort(values);
         return values[values.size() / 2];
     };
-    return {median(&Timing::wall_ms), median(&Timing::user_ms), median(&Timing::system_ms), median(&Timing::faults)};
+    double best = std::ranges::min(timings, {}, &Timing::wall_ms).wall_ms;
+    return {median(&Timing::wall_ms), best, median(&Timing::user_ms), median(&Timing::system_ms),
+            median(&Timing::faults)};
 }
 
-// "123.4 ms (user 80.1, system 40.2, 9000 page faults)", each figure divided by `per`.
+// "123.4 ms, best 110.2 (user 80.1, system 40.2, 9000 page faults)", each figure divided by `per`.
 std::string describe(const Timing& t, double per = 1) {
-    return fmt::format("{:.3f} ms (user {:.3f}, system {:.3f}, {:.0f} page faults)", t.wall_ms / per, t.user_ms / per,
-                       t.system_ms / per, t.faults / per);
+    return fmt::format("{:.3f} ms, best {:.3f} (user {:.3f}, system {:.3f}, {:.0f} page faults)", t.wall_ms / per,
+                       t.best_wall_ms / per, t.user_ms / per, t.system_ms / per, t.faults / per);
 }
 
 // Generates people in generations: each person after the first generation is the child of an
@@ -282,7 +286,7 @@ int main(int argc, char** argv) {
             built.ids.push_back(person.id);
         fmt::print("measuring the {} people of the tree already in {}\n", built.ids.size(), options.dir.string());
     }
-    fmt::print("(median wall clock of several runs, with this process's processor time and page faults)\n");
+    fmt::print("(median and best wall clock of several runs, median processor time of this process and page faults)\n");
 
     std::size_t core_people = 0;
     Timing core_time = median_run(5, [&] { core_people = must(db::read_tree_core(data_dir, tree.id), "tree core").people.size(); });

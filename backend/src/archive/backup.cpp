@@ -70,9 +70,9 @@ private:
 // opens it; SQLite gives its journal the same mode.
 Status copy_database(db::Connection& source, const fs::path& target) {
     BV_TRY_STATUS(open_output_file(target, OutputFile::NewPrivate));
-    RawDatabase copy = BV_TRY(open_raw_database(target));
-    sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source.handle(), "main");
-    if (backup == nullptr) return fail(sqlite3_errmsg(copy.get()));
+    db::Connection copy = BV_TRY(db::open_sqlite_plain(target, db::PlainAccess::ReadWriteExisting, 0));
+    sqlite3_backup* backup = sqlite3_backup_init(copy.handle(), "main", source.handle(), "main");
+    if (backup == nullptr) return fail(copy.last_error());
     int rc = SQLITE_OK;
     do {
         rc = sqlite3_backup_step(backup, pages_per_step);

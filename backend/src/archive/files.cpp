@@ -1,25 +1,12 @@
 #include "archive/files.h"
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
 
 namespace brevanty::archive::detail {
-
-void DatabaseCloser::operator()(sqlite3* db) const {
-    sqlite3_close_v2(db);
-}
-
-Result<RawDatabase> open_raw_database(const std::filesystem::path& file) {
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    RawDatabase owned(db);
-    if (rc != SQLITE_OK) return fail(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    return owned;
-}
 
 std::string system_error_text(int code) {
     return std::generic_category().message(code);

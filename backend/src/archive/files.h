@@ -1,26 +1,15 @@
-// Plain database and file helpers of the archive module: SQLite files opened without the store's
-// connection settings, the system's error texts and owned descriptors. Internal to the module.
+// Plain file helpers of the archive module: the system's error texts, owned descriptors and
+// output files. Shared by the archives and the GEDCOM import (which writes the media files it
+// copies); internal to the two.
 #pragma once
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <utility>
 
 #include "core/result.h"
 
-struct sqlite3;
-
 namespace brevanty::archive::detail {
-
-struct DatabaseCloser {
-    void operator()(sqlite3* db) const;
-};
-using RawDatabase = std::unique_ptr<sqlite3, DatabaseCloser>;
-
-// Opens an existing database file read-write with nothing set on the connection: no journal
-// change and no upgrade, so the file is neither converted nor read before the caller decides.
-Result<RawDatabase> open_raw_database(const std::filesystem::path& file);
 
 // The text of an errno value, as the system words it ("No such file or directory").
 std::string system_error_text(int code);

@@ -149,18 +149,11 @@ std::string restored_tree_name(const json::Value& manifest) {
 // schema (no functions with side effects from its views or triggers, no schema writes): the
 // first row of "PRAGMA integrity_check".
 Result<std::string> query_backup_integrity_check(const fs::path& database) {
-    RawDatabase db = BV_TRY(open_raw_database(database));
-    if (sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK ||
-        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK)
-        return fail(sqlite3_errmsg(db.get()));
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db.get(), "PRAGMA integrity_check", -1, &raw, nullptr) != SQLITE_OK)
-        return fail(sqlite3_errmsg(db.get()));
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
-    const int rc = sqlite3_step(statement.get());
-    if (rc != SQLITE_ROW) return fail(sqlite3_errmsg(db.get()));
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
-    return std::string(text != nullptr ? text : "");
+    db::Connection db = BV_TRY(db::open_sqlite_plain(database, db::PlainAccess::ReadWriteExisting, 0));
+    if (sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK ||
+        sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK)
+        return fail(db.last_error());
+    return db.query_value<std::string>("PRAGMA integrity_check");
 }
 
 // Everything after the tree's creation: on failure the caller removes the tree.

@@ -43,7 +43,7 @@ constexpr std::array kCommands = {
     CommandEntry{"get_person", nullptr, get_person},
     CommandEntry{"get_place_map"},
     CommandEntry{"get_place_resolution_summary"},
-    CommandEntry{"import_gedcom"},
+    CommandEntry{"import_gedcom", nullptr, import_gedcom},
     CommandEntry{"list_attachments", nullptr, list_attachments},
     CommandEntry{"list_changes", nullptr, list_changes},
     CommandEntry{"list_intentional_disconnected_groups"},

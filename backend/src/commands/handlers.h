@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -90,6 +91,7 @@ Result<BlockingJob> list_issues(const Invocation& call);
 
 // GEDCOM import and tree archives (import_commands.cpp).
 Result<BlockingJob> preview_gedcom(const Invocation& call);
+Result<BlockingJob> import_gedcom(const Invocation& call);
 Result<BlockingJob> backup_tree(const Invocation& call);
 Result<BlockingJob> restore_tree(const Invocation& call);
 

@@ -16,6 +16,9 @@ namespace brevanty::db {
 
 namespace {
 
+using detail::fact_columns;
+using detail::read_fact_row;
+
 // The fact kinds that the tree core shows as date-only facts, in this order.
 constexpr std::string_view birth_kind = "birth";
 constexpr std::string_view death_kind = "death";
@@ -23,20 +26,6 @@ constexpr std::string_view death_kind = "death";
 // The search pattern of no text, which every name matches.
 constexpr std::string_view match_everything = "%%";
 
-constexpr std::string_view fact_columns = "id,person_id,kind,date_text,place,detail,provenance,source_id";
-
-// A fact from the eight columns of fact_columns.
-Status read_fact_row(const Statement& row, Fact& fact) {
-    fact.id = BV_TRY(row.get<std::string>(0));
-    fact.person_id = BV_TRY(row.get<std::string>(1));
-    fact.kind = BV_TRY(row.get<std::string>(2));
-    fact.date_text = BV_TRY(row.get<std::string>(3));
-    fact.place = BV_TRY(row.get<std::string>(4));
-    fact.detail = BV_TRY(row.get<std::string>(5));
-    fact.provenance = BV_TRY(row.get<std::string>(6));
-    fact.source_id = BV_TRY(row.get<std::optional<std::string>>(7));
-    return {};
-}
 
 // A person without variants and facts from the columns id (unless `first` is 0, when the id is
 // the one asked for), name, notes, living_status, sex, preferred_birth_fact_id and version.

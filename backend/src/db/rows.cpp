@@ -13,3 +13,19 @@ Result<std::string_view> ColumnReader<std::string_view>::read(const Statement& s
 }
 
 }  // namespace brevanty::db
+
+namespace brevanty::db::detail {
+
+Status read_fact_row(const Statement& row, Fact& fact) {
+    fact.id = BV_TRY(row.get<std::string>(0));
+    fact.person_id = BV_TRY(row.get<std::string>(1));
+    fact.kind = BV_TRY(row.get<std::string>(2));
+    fact.date_text = BV_TRY(row.get<std::string>(3));
+    fact.place = BV_TRY(row.get<std::string>(4));
+    fact.detail = BV_TRY(row.get<std::string>(5));
+    fact.provenance = BV_TRY(row.get<std::string>(6));
+    fact.source_id = BV_TRY(row.get<std::optional<std::string>>(7));
+    return {};
+}
+
+}  // namespace brevanty::db::detail

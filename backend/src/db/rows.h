@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/result.h"
+#include "db/records.h"
 #include "db/sqlite.h"
 
 namespace brevanty::db {
@@ -22,6 +23,12 @@ struct ColumnReader<std::string_view> {
 }  // namespace brevanty::db
 
 namespace brevanty::db::detail {
+
+// The columns of a fact, in the order read_fact_row reads them.
+inline constexpr std::string_view fact_columns = "id,person_id,kind,date_text,place,detail,provenance,source_id";
+
+// A fact from the eight columns of fact_columns.
+Status read_fact_row(const Statement& row, Fact& fact);
 
 // Runs a query with its arguments bound to ?1, ?2, ... and appends one value per row, filled in
 // place by read_row(const Statement&, T&) -> Status. The first failure ends the read.

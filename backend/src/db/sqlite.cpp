@@ -127,7 +127,10 @@ Status Statement::check_bind(int rc) {
 }
 
 Status Statement::bind(int index, std::string_view text) {
-    return check_bind(sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+    // An empty view may hold no pointer at all, which SQLite would bind as NULL instead of ''.
+    const char* data = text.data() != nullptr ? text.data() : "";
+    const auto keep = borrow_texts_ ? SQLITE_STATIC : SQLITE_TRANSIENT;
+    return check_bind(sqlite3_bind_text64(stmt_, index, data, text.size(), keep, SQLITE_UTF8));
 }
 
 Status Statement::bind(int index, int64_t value) {
@@ -156,6 +159,10 @@ Result<int64_t> Statement::run() {
         if (!*row) break;
     }
     return sqlite3_changes64(db_);
+}
+
+void Statement::clear_bindings() {
+    sqlite3_clear_bindings(stmt_);
 }
 
 void Statement::reset() {

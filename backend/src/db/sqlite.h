@@ -136,8 +136,23 @@ public:
     Result<int64_t> run();
 
     // Makes the statement ready to step again from its start (bindings stay until rebound), so a
-    // statement run many times in one operation is prepared once.
+    // statement run many times in one operation is prepared once. (SQLite's reset repeats the
+    // failure of the last step, which was reported when it happened.)
     void reset();
+
+    // Runs the statement again with new arguments bound to ?1, ?2, ...: one prepared insert
+    // reused for many rows. The arguments outlive the run, so their texts are bound without a
+    // copy, and every binding is cleared before it returns. Answers the rows changed.
+    template <typename... Args>
+    Result<int64_t> run_with(const Args&... args) {
+        reset();
+        borrow_texts_ = true;
+        Status bound = bind_all(args...);
+        borrow_texts_ = false;
+        auto changed = bound ? run() : Result<int64_t>(fail(bound.error()));
+        clear_bindings();
+        return changed;
+    }
 
     // Calls on_row(*this) for each row; on_row returns Status and stops the walk on failure.
     template <typename F>
@@ -167,8 +182,10 @@ private:
     friend class Connection;
     Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
     Status check_bind(int rc);
+    void clear_bindings();
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
+    bool borrow_texts_ = false;  // set only while run_with binds
 };
 
 template <>

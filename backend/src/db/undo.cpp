@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/ids.h"
 #include "db/change_log.h"
+#include "db/rows.h"
 #include "db/tree_db.h"
 
 namespace brevanty::db {
@@ -60,14 +61,7 @@ Result<ChangeRow> read_change_row(const Statement& row) {
 
 Result<Fact> read_fact_row(const Statement& row) {
     Fact fact;
-    fact.id = BV_TRY(row.get<std::string>(0));
-    fact.person_id = BV_TRY(row.get<std::string>(1));
-    fact.kind = BV_TRY(row.get<std::string>(2));
-    fact.date_text = BV_TRY(row.get<std::string>(3));
-    fact.place = BV_TRY(row.get<std::string>(4));
-    fact.detail = BV_TRY(row.get<std::string>(5));
-    fact.provenance = BV_TRY(row.get<std::string>(6));
-    fact.source_id = BV_TRY(row.get<std::optional<std::string>>(7));
+    BV_TRY_STATUS(detail::read_fact_row(row, fact));
     return fact;
 }
 
@@ -212,7 +206,7 @@ Status undo_fact_change(Connection& conn, const Fact& before, const std::optiona
     auto after = read_stored_fact_json(*forward_json);
     if (!after) return fail(std::string(invalid_undo_data_message));
     auto current = BV_TRY(query_first_row(
-        conn, "SELECT id,person_id,kind,date_text,place,detail,provenance,source_id FROM facts WHERE id=?1",
+        conn, "SELECT " + std::string(detail::fact_columns) + " FROM facts WHERE id=?1",
         read_fact_row, before.id));
     if (!current || write_stored_fact_json(*current) != write_stored_fact_json(*after))
         return fail(std::string(fact_changed_message));

@@ -13,18 +13,25 @@ void check_chronology(const PersonView& person, int64_t revision, std::vector<Is
 // Birth facts naming more than one place.
 void check_birthplaces(const PersonView& person, int64_t revision, std::vector<Issue>& out);
 
-// What the tree-wide checks share, built once per run.
+// What the tree-wide checks share, built once per run: the kinship of the relationships, each
+// person's node in it and back, and each person's birth year.
 struct DetectionRun {
     explicit DetectionRun(const TreeSnapshot& tree);
 
-    std::optional<int32_t> birth_year_of(const PersonView& person) const {
-        return birth_years[static_cast<std::size_t>(&person - tree.people.data())];
+    std::size_t position_of(const PersonView& person) const {
+        return static_cast<std::size_t>(&person - tree.people.data());
     }
+    std::optional<int32_t> birth_year_of(const PersonView& person) const { return birth_years[position_of(person)]; }
+    // None for a person without any relationship.
+    std::optional<Kinship::Node> node_of(const PersonView& person) const { return nodes[position_of(person)]; }
+    // Null for an id at a relationship's end that names no loaded person.
+    const PersonView* person_at(Kinship::Node node) const { return people_by_node[node]; }
 
     const TreeSnapshot& tree;
-    PersonIndex index;
     Kinship kinship;
-    std::vector<std::optional<int32_t>> birth_years;  // by position in people order
+    std::vector<std::optional<int32_t>> birth_years;      // by position in people order
+    std::vector<std::optional<Kinship::Node>> nodes;      // by position in people order
+    std::vector<const PersonView*> people_by_node;
 };
 
 // Pairs of people whose names match, each sorted into an evidence class.

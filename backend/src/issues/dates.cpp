@@ -3,37 +3,26 @@
 #include <fmt/format.h>
 
 #include "core/text.h"
+#include "issues/ascii.h"
 
 namespace brevanty::issues {
 
 namespace {
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
+using detail::equals_ignoring_ascii_case;
+using detail::find_ignoring_ascii_case;
+using detail::starts_with_ignoring_ascii_case;
 
+// Keyword tests are made as on the text turned to ASCII upper case; comparing without regard to
+// ASCII case gives the same answers without making that copy.
 bool starts_with_any(std::string_view text, std::initializer_list<std::string_view> prefixes) {
     for (auto prefix : prefixes)
-        if (text.starts_with(prefix)) return true;
+        if (starts_with_ignoring_ascii_case(text, prefix)) return true;
     return false;
 }
 
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
-std::string ascii_upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
 }
 
 int32_t four_digit_value(std::string_view text, std::size_t at) {
@@ -79,52 +68,79 @@ std::optional<Year> find_plain_year(std::string_view text) {
 }
 
 std::string_view strip_repeated(std::string_view text, std::string_view prefix) {
-    while (text.starts_with(prefix)) text.remove_prefix(prefix.size());
+    while (starts_with_ignoring_ascii_case(text, prefix)) text.remove_prefix(prefix.size());
     return text;
 }
 
-// "BET x AND y" and "FROM x TO y"; nothing when the text is no range phrase or its separator is missing.
-std::optional<std::optional<DateRange>> read_range_phrase(std::string_view upper) {
+std::optional<YearBounds> read(std::string_view date_text, std::string* label);
+
+// "BET x AND y" and "FROM x TO y"; none when the text is no range phrase or its separator is
+// missing, an empty reading when a side holds no date.
+std::optional<std::optional<YearBounds>> read_range_phrase(std::string_view text, std::string* label) {
     std::string_view separator;
-    if (upper.starts_with("BET ") || upper.starts_with("BETWEEN ")) separator = " AND ";
-    else if (upper.starts_with("FROM ")) separator = " TO ";
+    if (starts_with_any(text, {"BET ", "BETWEEN "})) separator = " AND ";
+    else if (starts_with_any(text, {"FROM "})) separator = " TO ";
     else return std::nullopt;
-    const auto at = upper.find(separator);
+    const auto at = find_ignoring_ascii_case(text, separator);
     if (at == std::string_view::npos) return std::nullopt;
-    std::string_view left = upper.substr(0, at);
+    std::string_view left = text.substr(0, at);
     left = strip_repeated(left, "BET ");
     left = strip_repeated(left, "BETWEEN ");
     left = strip_repeated(left, "FROM ");
-    const auto from = parse_date_range(left);
-    const auto to = parse_date_range(upper.substr(at + separator.size()));
-    if (!from || !to) return std::optional<DateRange>{};
-    return std::optional<DateRange>{DateRange{
-        fmt::format("range interpreted as {}\u2013{}", from->label, to->label), from->start, to->end}};
+    std::string left_label, right_label;
+    const auto from = read(left, label ? &left_label : nullptr);
+    const auto to = read(text.substr(at + separator.size()), label ? &right_label : nullptr);
+    if (!from || !to) return std::optional<YearBounds>{};
+    if (label) *label = fmt::format("range interpreted as {}\u2013{}", left_label, right_label);
+    return std::optional<YearBounds>{YearBounds{from->start, to->end}};
 }
 
-DateRange qualified_reading(std::string_view upper, const Year& year) {
+YearBounds qualified_reading(std::string_view text, const Year& year, std::string* label) {
     const int32_t y = year.first;
-    if (starts_with_any(upper, {"BEF ", "BEFORE "})) return DateRange{fmt::format("before {}", y), std::nullopt, y - 1};
-    if (starts_with_any(upper, {"AFT ", "AFTER "})) return DateRange{fmt::format("after {}", y), y + 1, std::nullopt};
-    if (starts_with_any(upper, {"ABT ", "ABOUT ", "CIRCA ", "CAL ", "EST ", "CA ", "CA. "}))
-        return DateRange{fmt::format("estimated around {}", y), y - 5, year.second.value_or(y) + 5};
-    if (year.second)
-        return DateRange{fmt::format("historical dual year {}/{:02}", y, *year.second % 100), y, *year.second};
-    return DateRange{fmt::format("recorded year {}", y), y, y};
+    if (starts_with_any(text, {"BEF ", "BEFORE "})) {
+        if (label) *label = fmt::format("before {}", y);
+        return {std::nullopt, y - 1};
+    }
+    if (starts_with_any(text, {"AFT ", "AFTER "})) {
+        if (label) *label = fmt::format("after {}", y);
+        return {y + 1, std::nullopt};
+    }
+    if (starts_with_any(text, {"ABT ", "ABOUT ", "CIRCA ", "CAL ", "EST ", "CA ", "CA. "})) {
+        if (label) *label = fmt::format("estimated around {}", y);
+        return {y - 5, year.second.value_or(y) + 5};
+    }
+    if (year.second) {
+        if (label) *label = fmt::format("historical dual year {}/{:02}", y, *year.second % 100);
+        return {y, *year.second};
+    }
+    if (label) *label = fmt::format("recorded year {}", y);
+    return {y, y};
+}
+
+// The reading of a date text; the label is written only when asked for, as most readings of a
+// detection run are compared and never shown.
+std::optional<YearBounds> read(std::string_view date_text, std::string* label) {
+    const std::string_view text = trim_view(date_text);
+    if (text.empty() || equals_ignoring_ascii_case(text, "unknown")) return std::nullopt;
+    if (text.size() < 4) return std::nullopt;
+    if (auto range = read_range_phrase(text, label)) return *range;
+    auto year = find_double_dated_year(text);
+    if (!year) year = find_plain_year(text);
+    if (!year) return std::nullopt;
+    return qualified_reading(text, *year, label);
 }
 
 }  // namespace
 
 std::optional<DateRange> parse_date_range(std::string_view date_text) {
-    const std::string_view text = trim_view(date_text);
-    if (text.empty() || equals_ignoring_ascii_case(text, "unknown")) return std::nullopt;
-    if (text.size() < 4) return std::nullopt;
-    const std::string upper = ascii_upper(text);
-    if (auto range = read_range_phrase(upper)) return *range;
-    auto year = find_double_dated_year(text);
-    if (!year) year = find_plain_year(text);
-    if (!year) return std::nullopt;
-    return qualified_reading(upper, *year);
+    std::string label;
+    const auto bounds = read(date_text, &label);
+    if (!bounds) return std::nullopt;
+    return DateRange{std::move(label), bounds->start, bounds->end};
+}
+
+std::optional<YearBounds> read_year_bounds(std::string_view date_text) {
+    return read(date_text, nullptr);
 }
 
 }  // namespace brevanty::issues

@@ -13,11 +13,11 @@ namespace {
 // memory, which spares the database a random look-up per row.
 constexpr std::string_view count_people_sql = "SELECT count(*) FROM people";
 constexpr std::string_view people_sql = "SELECT id,name,notes,sex,version FROM people ORDER BY rowid";
-constexpr std::string_view count_names_sql = "SELECT person_id,count(*) FROM names GROUP BY person_id";
 constexpr std::string_view names_sql = "SELECT person_id,value FROM names ORDER BY rowid";
-constexpr std::string_view count_facts_sql = "SELECT person_id,count(*) FROM facts GROUP BY person_id";
 constexpr std::string_view facts_sql =
     "SELECT person_id,id,kind,date_text,place,source_id IS NOT NULL FROM facts ORDER BY rowid";
+constexpr std::string_view count_names_sql = "SELECT count(*) FROM names";
+constexpr std::string_view count_facts_sql = "SELECT count(*) FROM facts";
 constexpr std::string_view count_relationships_sql = "SELECT count(*) FROM relationships";
 constexpr std::string_view relationships_sql = "SELECT id,from_id,to_id,kind FROM relationships ORDER BY rowid";
 
@@ -41,36 +41,17 @@ Result<std::string_view> text_at(const db::Statement& row, int column) {
 // keys on; they are passed over.
 class Positions {
 public:
-    explicit Positions(const std::vector<PersonView>& people) : ids_(ids_of(people)), positions_(ids_.size()) {
-        for (std::size_t i = 0; i < people.size(); ++i) positions_[*ids_.find(people[i].id)] = static_cast<uint32_t>(i);
-    }
+    explicit Positions(const std::vector<PersonView>& people) : people_(people), index_(people) {}
     std::optional<uint32_t> find(std::string_view person_id) const {
-        const auto number = ids_.find(person_id);
-        if (!number) return std::nullopt;
-        return positions_[*number];
+        const PersonView* person = index_.find(person_id);
+        if (!person) return std::nullopt;
+        return static_cast<uint32_t>(person - people_.data());
     }
 
 private:
-    static std::vector<std::string_view> ids_of(const std::vector<PersonView>& people) {
-        std::vector<std::string_view> ids;
-        ids.reserve(people.size());
-        for (const auto& person : people) ids.push_back(person.id);
-        return ids;
-    }
-    IdIndex ids_;
-    std::vector<uint32_t> positions_;
+    const std::vector<PersonView>& people_;
+    PersonIndex index_;
 };
-
-Result<std::vector<uint32_t>> counts_per_person(db::Connection& conn, std::string_view sql, const Positions& positions,
-                                                std::size_t people) {
-    std::vector<uint32_t> counts(people, 0);
-    BV_TRY_STATUS(for_each_row(conn, sql, [&](const db::Statement& row) -> Status {
-        if (const auto at = positions.find(BV_TRY(text_at(row, 0))))
-            counts[*at] = static_cast<uint32_t>(BV_TRY(row.get<int64_t>(1)));
-        return {};
-    }));
-    return counts;
-}
 
 Status load_people(db::Connection& conn, SnapshotBuilder& tree) {
     BV_TRY_STATUS(for_each_row(conn, people_sql, [&](const db::Statement& row) -> Status {
@@ -85,9 +66,6 @@ Status load_people(db::Connection& conn, SnapshotBuilder& tree) {
     }));
     tree.sort_people_by_name();
     const Positions positions(tree.people());
-    const auto people = tree.people().size();
-    tree.size_lists(BV_TRY(counts_per_person(conn, count_names_sql, positions, people)),
-                    BV_TRY(counts_per_person(conn, count_facts_sql, positions, people)));
     BV_TRY_STATUS(for_each_row(conn, names_sql, [&](const db::Statement& row) -> Status {
         if (const auto at = positions.find(BV_TRY(text_at(row, 0)))) tree.add_variant(*at, tree.keep(BV_TRY(text_at(row, 1))));
         return {};
@@ -122,8 +100,11 @@ Status load_relationships(db::Connection& conn, SnapshotBuilder& tree) {
 
 Result<TreeSnapshot> load_tree_snapshot(db::Connection& conn) {
     SnapshotBuilder tree(BV_TRY(db::read_tree_revision(conn)));
-    tree.reserve(static_cast<std::size_t>(BV_TRY(conn.query_value<int64_t>(count_people_sql))),
-                 static_cast<std::size_t>(BV_TRY(conn.query_value<int64_t>(count_relationships_sql))));
+    auto count = [&](std::string_view sql) -> Result<std::size_t> {
+        return static_cast<std::size_t>(BV_TRY(conn.query_value<int64_t>(sql)));
+    };
+    tree.reserve(BV_TRY(count(count_people_sql)), BV_TRY(count(count_names_sql)), BV_TRY(count(count_facts_sql)),
+                 BV_TRY(count(count_relationships_sql)));
     BV_TRY_STATUS(load_people(conn, tree));
     BV_TRY_STATUS(load_relationships(conn, tree));
     return std::move(tree).finish();
@@ -134,11 +115,10 @@ Result<std::vector<Issue>> detect_issues(const std::filesystem::path& data_dir, 
     // One read transaction: the revision, the records and the stored decisions are one moment's.
     auto read = BV_TRY(db::Transaction::begin(conn));
     const TreeSnapshot tree = BV_TRY(load_tree_snapshot(conn));
-    std::vector<Issue> found = find_issues(tree);
+    // The findings get their review state where they lie: a large list is not copied.
+    std::vector<Issue> list = find_issues(tree);
     StoredReviewState state(conn);
-    std::vector<Issue> list;
-    list.reserve(found.size());
-    for (auto& issue : found) BV_TRY_STATUS(push_issue_with_review_state(list, state, std::move(issue)));
+    for (auto& issue : list) BV_TRY_STATUS(attach_review_state(state, issue));
     sort_issues_for_list(list);
     return list;
 }

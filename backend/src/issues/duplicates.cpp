@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "core/text.h"
+#include "issues/ascii.h"
 #include "issues/checks.h"
 #include "issues/dates.h"
 
@@ -109,8 +110,8 @@ void sort_unique(std::vector<T>& items) {
 }
 
 // Both inputs sorted.
-template <typename T>
-bool intersects(const std::vector<T>& a, const std::vector<T>& b) {
+template <typename List>
+bool intersects(const List& a, const List& b) {
     auto i = a.begin();
     auto j = b.begin();
     while (i != a.end() && j != b.end()) {
@@ -121,8 +122,8 @@ bool intersects(const std::vector<T>& a, const std::vector<T>& b) {
     return false;
 }
 
-template <typename T>
-bool both_present_and_disjoint(const std::vector<T>& a, const std::vector<T>& b) {
+template <typename List>
+bool both_present_and_disjoint(const List& a, const List& b) {
     return !a.empty() && !b.empty() && !intersects(a, b);
 }
 
@@ -147,46 +148,37 @@ struct Profile {
     const PersonView* person = nullptr;
     NameKeys names;
     std::optional<int32_t> birth_year;
-    std::optional<DateRange> death;  // reading of the first death fact
+    std::optional<YearBounds> death;  // reading of the first death fact
     std::vector<std::string> birth_places;
     std::vector<std::string> death_places;
     int cited_facts = 0;
-    std::optional<Kinship::Node> node;                 // none when the person has no link
-    std::array<Kinship::Nodes, 4> relatives;           // in the order of `roles`
+    std::optional<Kinship::Node> node;  // none when the person has no link
+    Kinship::Nodes siblings;
+    std::array<std::span<const Kinship::Node>, 4> relatives;  // in the order of `roles`, sorted
 };
 
-Kinship::Nodes nodes_of(std::span<const Kinship::Node> nodes) {
-    return Kinship::Nodes(nodes.begin(), nodes.end());
-}
-
-Profile make_profile(const PersonView& person, NameKeys names, const Kinship& kinship) {
+Profile make_profile(const PersonView& person, NameKeys names, std::optional<Kinship::Node> node,
+                     const Kinship& kinship) {
     Profile p;
     p.person = &person;
     p.names = std::move(names);
     p.birth_year = first_birth_year(person.facts);
-    if (const FactView* death = first_fact_of_kind(person, "death")) p.death = parse_date_range(death->date_text);
+    if (const FactView* death = first_fact_of_kind(person, "death")) p.death = read_year_bounds(death->date_text);
     p.birth_places = place_keys_of_kind(person, "birth");
     p.death_places = place_keys_of_kind(person, "death");
     p.cited_facts = static_cast<int>(
         std::count_if(person.facts.begin(), person.facts.end(), [](const FactView& f) { return f.cited; }));
-    p.node = kinship.node_of(person.id);
+    p.node = node;
     if (p.node) {
-        p.relatives = {nodes_of(kinship.parents(*p.node)), nodes_of(kinship.children(*p.node)),
-                       nodes_of(kinship.partners(*p.node)), kinship.siblings(*p.node)};
+        // The sibling span points into the list's own buffer, which moving the profile keeps.
+        p.siblings = kinship.siblings(*p.node);
+        p.relatives = {kinship.parents(*p.node), kinship.children(*p.node), kinship.partners(*p.node), p.siblings};
     }
     return p;
 }
 
 bool sex_differs(const PersonView& a, const PersonView& b) {
-    if (is_blank(a.sex) || is_blank(b.sex)) return false;
-    if (a.sex.size() != b.sex.size()) return true;
-    for (std::size_t i = 0; i < a.sex.size(); ++i) {
-        char x = a.sex[i], y = b.sex[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return true;
-    }
-    return false;
+    return !is_blank(a.sex) && !is_blank(b.sex) && !detail::equals_ignoring_ascii_case(a.sex, b.sex);
 }
 
 bool parents_differ(const Profile& a, const Profile& b) {
@@ -219,13 +211,7 @@ bool places_differ(const Profile& a, const Profile& b) {
 }
 
 bool directly_linked(const Profile& a, const Profile& b, const Kinship& kinship) {
-    if (!a.node || !b.node) return false;
-    for (uint32_t position : kinship.links(*a.node)) {
-        const auto& r = kinship.relationships()[position];
-        const std::string_view from = r.from_id, to = r.to_id;
-        if ((from == a.person->id && to == b.person->id) || (from == b.person->id && to == a.person->id)) return true;
-    }
-    return false;
+    return a.node && kinship.are_directly_linked(*a.node, a.person->id, b.person->id);
 }
 
 bool merge_eligible(const Profile& a, const Profile& b, const Kinship& kinship) {
@@ -265,7 +251,7 @@ std::string join_sorted(std::vector<std::string_view> labels) {
 class DuplicateCheck {
 public:
     explicit DuplicateCheck(const detail::DetectionRun& run)
-        : people_(run.tree.people), index_(run.index), kinship_(run.kinship), revision_(run.tree.revision),
+        : run_(run), people_(run.tree.people), kinship_(run.kinship), revision_(run.tree.revision),
           birth_years_(run.birth_years), names_(people_), profiles_(people_.size()) {}
 
     void run(std::vector<Issue>& out) {
@@ -302,7 +288,10 @@ private:
 
     const Profile& profile(std::size_t position) {
         auto& slot = profiles_[position];
-        if (!slot) slot = std::make_unique<Profile>(make_profile(people_[position], names_[position], kinship_));
+        if (!slot) {
+            const PersonView& person = people_[position];
+            slot = std::make_unique<Profile>(make_profile(person, names_[position], run_.node_of(person), kinship_));
+        }
         return *slot;
     }
 
@@ -311,7 +300,7 @@ private:
         if (labels_.empty()) labels_.resize(kinship_.node_count());
         auto& label = labels_[node];
         if (!label) {
-            const PersonView* person = index_.find(kinship_.id_of(node));
+            const PersonView* person = run_.person_at(node);
             label = person ? person_label(*person) : std::string(unnamed_person);
         }
         return *label;
@@ -324,6 +313,12 @@ private:
             if (p->node) links.insert(links.end(), kinship_.links(*p->node).begin(), kinship_.links(*p->node).end());
         sort_unique(links);
         std::string text = fmt::format("{}:{}:", a.person->version, b.person->version);
+        std::size_t length = text.size() + links.size() * 4;
+        for (uint32_t position : links) {
+            const auto& r = kinship_.relationships()[position];
+            length += r.id.size() + r.from_id.size() + r.to_id.size() + r.kind.size();
+        }
+        text.reserve(length);
         for (std::size_t i = 0; i < links.size(); ++i) {
             const auto& r = kinship_.relationships()[links[i]];
             if (i > 0) text += '|';
@@ -353,6 +348,7 @@ private:
         const bool linked = directly_linked(pa, pb, kinship_);
 
         std::vector<std::string> evidence;
+        evidence.reserve(8);
         evidence.push_back(fmt::format("Supporting: matching recorded name \u2014 {} / {}", a.name, b.name));
         evidence.push_back(close_years
                                ? fmt::format("Supporting: close birth years \u2014 {} / {}", *year_a, *year_b)
@@ -400,15 +396,15 @@ private:
         return issue;
     }
 
-    std::string joined_labels(const Kinship::Nodes& nodes) {
+    std::string joined_labels(std::span<const Kinship::Node> nodes) {
         std::vector<std::string_view> labels;
         labels.reserve(nodes.size());
         for (Kinship::Node node : nodes) labels.push_back(label_of(node));
         return join_sorted(std::move(labels));
     }
 
+    const detail::DetectionRun& run_;
     const std::vector<PersonView>& people_;
-    const PersonIndex& index_;
     const Kinship& kinship_;
     int64_t revision_;
     const std::vector<std::optional<int32_t>>& birth_years_;
@@ -432,7 +428,8 @@ std::string joined_person_labels(const std::vector<std::string_view>& person_ids
 bool is_merge_eligible(const PersonView& a, const PersonView& b, const Kinship& kinship) {
     const std::array<PersonView, 2> pair = {a, b};
     const NameKeyTable names(pair);
-    return merge_eligible(make_profile(a, names[0], kinship), make_profile(b, names[1], kinship), kinship);
+    return merge_eligible(make_profile(a, names[0], kinship.node_of(a.id), kinship),
+                          make_profile(b, names[1], kinship.node_of(b.id), kinship), kinship);
 }
 
 std::string_view choose_merge_survivor(const PersonView& a, const PersonView& b) {

@@ -6,9 +6,15 @@ namespace brevanty::issues {
 namespace detail {
 
 DetectionRun::DetectionRun(const TreeSnapshot& tree)
-    : tree(tree), index(tree.people), kinship(tree.relationships) {
+    : tree(tree), kinship(tree.relationships), people_by_node(kinship.node_count(), nullptr) {
     birth_years.reserve(tree.people.size());
-    for (const auto& person : tree.people) birth_years.push_back(first_birth_year(person.facts));
+    nodes.reserve(tree.people.size());
+    for (const auto& person : tree.people) {
+        birth_years.push_back(first_birth_year(person.facts));
+        const auto node = kinship.node_of(person.id);
+        nodes.push_back(node);
+        if (node) people_by_node[*node] = &person;
+    }
 }
 
 }  // namespace detail
@@ -16,6 +22,9 @@ DetectionRun::DetectionRun(const TreeSnapshot& tree)
 std::vector<Issue> find_issues(const TreeSnapshot& tree) {
     const detail::DetectionRun run(tree);
     std::vector<Issue> found;
+    // Room for a finding per person: untouched capacity costs nothing, moving every finding on
+    // growth does.
+    found.reserve(tree.people.size() + 16);
     for (const auto& person : tree.people) {
         detail::check_chronology(person, tree.revision, found);
         detail::check_birthplaces(person, tree.revision, found);

@@ -15,8 +15,9 @@ public:
     IdIndex() = default;
 
     // Every distinct id gets one number, 0 .. size()-1 in the order of first appearance; repeats
-    // are allowed. The texts must outlive the index.
-    explicit IdIndex(const std::vector<std::string_view>& ids);
+    // are allowed. The texts must outlive the index. When asked, `numbers` receives the number of
+    // each given id, in the order given.
+    explicit IdIndex(const std::vector<std::string_view>& ids, std::vector<uint32_t>* numbers = nullptr);
 
     std::optional<uint32_t> find(std::string_view id) const;
     std::string_view id(uint32_t number) const { return ids_[number]; }
@@ -24,12 +25,15 @@ public:
 
 private:
     static constexpr uint32_t empty_slot = UINT32_MAX;
+    struct Slot {
+        uint32_t number = empty_slot;
+        uint32_t hash = 0;  // high half of the id's hash, checked before the text
+    };
     // The slot holding the id, or the empty slot where it would go.
     std::size_t slot_of(std::string_view id, uint64_t hash) const;
 
     std::vector<std::string_view> ids_;
-    std::vector<uint32_t> hashes_;  // low bits of each id's hash, by number
-    std::vector<uint32_t> slots_;   // numbers; size a power of two, at most half full
+    std::vector<Slot> slots_;  // size a power of two, at most half full
 };
 
 }  // namespace brevanty::issues

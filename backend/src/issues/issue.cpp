@@ -68,7 +68,26 @@ bool compare_issues_for_list(const Issue& a, const Issue& b) {
 }
 
 void sort_issues_for_list(std::vector<Issue>& issues) {
-    std::stable_sort(issues.begin(), issues.end(), compare_issues_for_list);
+    // Positions are sorted, then the findings moved into place along the permutation's cycles:
+    // each finding moves about once, and no second list is made.
+    std::vector<uint32_t> order(issues.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return compare_issues_for_list(issues[a], issues[b]); });
+    // order[i] is the position whose finding belongs at i.
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start) continue;
+        Issue held = std::move(issues[start]);
+        std::size_t at = start;
+        while (order[at] != start) {
+            const std::size_t from = order[at];
+            issues[at] = std::move(issues[from]);
+            order[at] = static_cast<uint32_t>(at);
+            at = from;
+        }
+        issues[at] = std::move(held);
+        order[at] = static_cast<uint32_t>(at);
+    }
 }
 
 std::string issue_json_array(const std::vector<Issue>& issues) {

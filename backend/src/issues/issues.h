@@ -14,7 +14,6 @@
 
 #include "core/json.h"
 #include "core/result.h"
-#include "db/records.h"
 #include "db/sqlite.h"
 #include "issues/id_index.h"
 #include "issues/snapshot.h"
@@ -107,6 +106,8 @@ public:
 
     // Whether some relationship of any kind runs from one of the two to the other.
     bool are_directly_linked(std::string_view a, std::string_view b) const;
+    // The same, with the first person's node already known.
+    bool are_directly_linked(Node a_node, std::string_view a, std::string_view b) const;
 
     // Positions of the relationships with the person at either end, ascending, each once.
     std::span<const uint32_t> links_of(std::string_view person_id) const;
@@ -122,6 +123,9 @@ public:
     std::span<const Node> partners(Node node) const { return partners_.of(node); }
     std::span<const uint32_t> links(Node node) const { return links_.of(node); }
     Nodes siblings(Node node) const;
+    // The two ends of the relationship at a position.
+    Node from_node(std::size_t position) const { return from_nodes_[position]; }
+    Node to_node(std::size_t position) const { return to_nodes_[position]; }
 
 private:
     // One list per node: the values of node n are values[offsets[n] .. offsets[n + 1]).
@@ -137,6 +141,8 @@ private:
 
     const std::vector<LinkView>& relationships_;
     IdIndex ids_;
+    std::vector<Node> from_nodes_;  // by relationship position
+    std::vector<Node> to_nodes_;
     Lists parents_;
     Lists children_;
     Lists partners_;
@@ -183,8 +189,11 @@ private:
     std::optional<Fingerprints> birthplace_;
 };
 
-// Sets the issue's dismissed and reviewed flags from the stored state and appends it; a failed
-// read discards the issue and answers the database's message.
+// Sets the issue's dismissed and reviewed flags from the stored state; a failed read answers the
+// database's message.
+Status attach_review_state(StoredReviewState& state, Issue& issue);
+
+// The same, then appends the issue; a failed read discards it.
 Status push_issue_with_review_state(std::vector<Issue>& list, StoredReviewState& state, Issue issue);
 
 // The sorted findings of one tree with their review state.

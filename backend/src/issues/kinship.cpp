@@ -29,8 +29,11 @@ std::vector<std::string_view> ids_at_link_ends(const std::vector<LinkView>& rela
 
 }  // namespace
 
-PersonIndex::PersonIndex(const std::vector<PersonView>& people) : ids_(ids_of_people(people)), people_(ids_.size()) {
-    for (const auto& person : people) people_[*ids_.find(person.id)] = &person;
+PersonIndex::PersonIndex(const std::vector<PersonView>& people) {
+    std::vector<uint32_t> numbers;
+    ids_ = IdIndex(ids_of_people(people), &numbers);
+    people_.resize(ids_.size());
+    for (std::size_t i = 0; i < people.size(); ++i) people_[numbers[i]] = &people[i];
 }
 
 const PersonView* PersonIndex::find(std::string_view person_id) const {
@@ -38,14 +41,20 @@ const PersonView* PersonIndex::find(std::string_view person_id) const {
     return number ? people_[*number] : nullptr;
 }
 
-Kinship::Kinship(const std::vector<LinkView>& relationships)
-    : relationships_(relationships), ids_(ids_at_link_ends(relationships)) {
+Kinship::Kinship(const std::vector<LinkView>& relationships) : relationships_(relationships) {
+    // The ends of relationship i are numbers 2i and 2i + 1.
+    std::vector<uint32_t> ends;
+    ids_ = IdIndex(ids_at_link_ends(relationships), &ends);
     std::vector<std::pair<Node, uint32_t>> parents, children, partners, links;
     links.reserve(relationships.size() * 2);
+    from_nodes_.reserve(relationships.size());
+    to_nodes_.reserve(relationships.size());
     for (std::size_t i = 0; i < relationships.size(); ++i) {
         const auto& r = relationships[i];
-        const Node from = *node_of(r.from_id);
-        const Node to = *node_of(r.to_id);
+        const Node from = ends[2 * i];
+        const Node to = ends[2 * i + 1];
+        from_nodes_.push_back(from);
+        to_nodes_.push_back(to);
         const auto position = static_cast<uint32_t>(i);
         links.emplace_back(from, position);
         if (to != from) links.emplace_back(to, position);
@@ -114,7 +123,12 @@ std::vector<std::string_view> Kinship::related_people(std::string_view person_id
 }
 
 bool Kinship::are_directly_linked(std::string_view a, std::string_view b) const {
-    for (uint32_t position : links_of(a)) {
+    const auto node = node_of(a);
+    return node && are_directly_linked(*node, a, b);
+}
+
+bool Kinship::are_directly_linked(Node a_node, std::string_view a, std::string_view b) const {
+    for (uint32_t position : links(a_node)) {
         const auto& r = relationships_[position];
         if ((r.from_id == a && r.to_id == b) || (r.from_id == b && r.to_id == a)) return true;
     }

@@ -20,9 +20,10 @@ constexpr std::string_view unlinked_explanation =
 constexpr int32_t youngest_parent_age = 12;
 constexpr int32_t oldest_parent_age = 80;
 
-void check_parent_age(const DetectionRun& run, const LinkView& link, std::vector<Issue>& out) {
-    const PersonView* parent = run.index.find(link.from_id);
-    const PersonView* child = run.index.find(link.to_id);
+void check_parent_age(const DetectionRun& run, std::size_t position, std::vector<Issue>& out) {
+    const LinkView& link = run.tree.relationships[position];
+    const PersonView* parent = run.person_at(run.kinship.from_node(position));
+    const PersonView* child = run.person_at(run.kinship.to_node(position));
     if (!parent || !child) return;
     const auto parent_year = run.birth_year_of(*parent);
     const auto child_year = run.birth_year_of(*child);
@@ -41,26 +42,25 @@ void check_parent_age(const DetectionRun& run, const LinkView& link, std::vector
 
 // Some parent link runs from the child back to the parent: the parent is among the child's
 // children. A link from a person to itself is its own reverse.
-bool has_reverse_link(const Kinship& kinship, const LinkView& link) {
-    const auto parent = kinship.node_of(link.from_id);
-    const auto child = kinship.node_of(link.to_id);
-    const auto children_of_child = kinship.children(*child);
-    return std::find(children_of_child.begin(), children_of_child.end(), *parent) != children_of_child.end();
+bool has_reverse_link(const Kinship& kinship, std::size_t position) {
+    const auto children_of_child = kinship.children(kinship.to_node(position));
+    return std::find(children_of_child.begin(), children_of_child.end(), kinship.from_node(position)) !=
+           children_of_child.end();
 }
 
 }  // namespace
 
 void check_parent_links(const DetectionRun& run, std::vector<Issue>& out) {
-    for (const auto& relationship : run.tree.relationships) {
-        if (!is_parent_link(relationship)) continue;
-        const LinkView* link = &relationship;
-        check_parent_age(run, *link, out);
-        if (!has_reverse_link(run.kinship, *link)) continue;
-        out.push_back(new_issue(fmt::format("cycle:{}", link->id), "connection", "Circular parent relationship",
-                                std::string(cycle_explanation),
-                                {fmt::format("{} \u2192 {}", link->from_id, link->to_id)}, "high",
-                                {std::string(link->from_id), std::string(link->to_id)}, std::nullopt, run.tree.revision,
-                                std::string(link->id)));
+    const auto& relationships = run.tree.relationships;
+    for (std::size_t position = 0; position < relationships.size(); ++position) {
+        const LinkView& link = relationships[position];
+        if (!is_parent_link(link)) continue;
+        check_parent_age(run, position, out);
+        if (!has_reverse_link(run.kinship, position)) continue;
+        out.push_back(new_issue(fmt::format("cycle:{}", link.id), "connection", "Circular parent relationship",
+                                std::string(cycle_explanation), {fmt::format("{} \u2192 {}", link.from_id, link.to_id)},
+                                "high", {std::string(link.from_id), std::string(link.to_id)}, std::nullopt,
+                                run.tree.revision, std::string(link.id)));
     }
 }
 
@@ -68,7 +68,7 @@ void check_unlinked(const DetectionRun& run, std::vector<Issue>& out) {
     const TreeSnapshot& tree = run.tree;
     for (const auto& person : tree.people) {
         // Every id at an end of a relationship of any kind is a kinship node.
-        if (run.kinship.node_of(person.id)) continue;
+        if (run.node_of(person)) continue;
         out.push_back(new_issue(fmt::format("unlinked:{}", person.id), "unlinked",
                                 fmt::format("{} is not connected", person.name), std::string(unlinked_explanation),
                                 {fmt::format("Person: {}", person.name)}, "low", {std::string(person.id)}, std::nullopt,

@@ -20,19 +20,24 @@ constexpr std::string_view birthplace_explanation =
 
 struct ReadFact {
     const FactView* fact;
-    std::optional<DateRange> reading;
+    std::optional<YearBounds> bounds;
 };
 
 std::vector<ReadFact> read_facts_of_kind(const PersonView& person, std::string_view kind) {
     std::vector<ReadFact> out;
     for (const auto& fact : person.facts)
-        if (fact.kind == kind) out.push_back({&fact, parse_date_range(fact.date_text)});
+        if (fact.kind == kind) out.push_back({&fact, read_year_bounds(fact.date_text)});
     return out;
 }
 
 bool death_before_birth(const ReadFact& birth, const ReadFact& death) {
-    return birth.reading && death.reading && birth.reading->start && death.reading->end &&
-           *death.reading->end < *birth.reading->start;
+    return birth.bounds && death.bounds && birth.bounds->start && death.bounds->end &&
+           *death.bounds->end < *birth.bounds->start;
+}
+
+// "1850 (recorded year 1850)": the date as stored and how it was read.
+std::string date_and_reading(const FactView& fact) {
+    return fmt::format("{} ({})", fact.date_text, parse_date_range(fact.date_text)->label);
 }
 
 std::string birthplace_fingerprint(const PersonView& person) {
@@ -45,9 +50,15 @@ std::string birthplace_fingerprint(const PersonView& person) {
     return fmt::format("{}", fmt::join(entries, "|"));
 }
 
+bool has_fact_of_kind(const PersonView& person, std::string_view kind) {
+    return std::any_of(person.facts.begin(), person.facts.end(), [&](const FactView& f) { return f.kind == kind; });
+}
+
 }  // namespace
 
 void check_chronology(const PersonView& person, int64_t revision, std::vector<Issue>& out) {
+    // A person without both a birth and a death costs no reading of any date.
+    if (!has_fact_of_kind(person, "birth") || !has_fact_of_kind(person, "death")) return;
     const auto births = read_facts_of_kind(person, "birth");
     const auto deaths = read_facts_of_kind(person, "death");
     for (const auto& birth : births) {
@@ -56,8 +67,7 @@ void check_chronology(const PersonView& person, int64_t revision, std::vector<Is
             out.push_back(new_issue(
                 fmt::format("chronology:{}:{}", birth.fact->id, death.fact->id), "chronology",
                 fmt::format("{}: death before birth", person.name), std::string(chronology_explanation),
-                {fmt::format("Birth: {} ({})", birth.fact->date_text, birth.reading->label),
-                 fmt::format("Death: {} ({})", death.fact->date_text, death.reading->label)},
+                {"Birth: " + date_and_reading(*birth.fact), "Death: " + date_and_reading(*death.fact)},
                 "high", {std::string(person.id)}, std::string(death.fact->id), revision,
                 fmt::format("{}:{}:{}", person.version, birth.fact->date_text, death.fact->date_text)));
         }

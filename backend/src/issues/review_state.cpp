@@ -41,7 +41,7 @@ Result<bool> StoredReviewState::birthplace_resolution_fingerprint_matches(std::s
     return stored_fingerprint_matches(birthplace_, birthplace_sql, person_id, fingerprint);
 }
 
-Status push_issue_with_review_state(std::vector<Issue>& list, StoredReviewState& state, Issue issue) {
+Status attach_review_state(StoredReviewState& state, Issue& issue) {
     issue.dismissed = BV_TRY(state.dismissed_fingerprint_matches(issue.key, issue.fingerprint));
     issue.reviewed = BV_TRY(state.reviewed_fingerprint_matches(issue.key, issue.fingerprint));
     if (issue.kind == "birthplace" && !issue.person_ids.empty()) {
@@ -49,6 +49,11 @@ Status push_issue_with_review_state(std::vector<Issue>& list, StoredReviewState&
             BV_TRY(state.birthplace_resolution_fingerprint_matches(issue.person_ids.front(), issue.fingerprint));
         issue.reviewed = issue.reviewed || classified;
     }
+    return {};
+}
+
+Status push_issue_with_review_state(std::vector<Issue>& list, StoredReviewState& state, Issue issue) {
+    BV_TRY_STATUS(attach_review_state(state, issue));
     list.push_back(std::move(issue));
     return {};
 }

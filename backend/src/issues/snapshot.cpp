@@ -24,8 +24,10 @@ std::string_view TextStore::keep(std::string_view text) {
     return {at, text.size()};
 }
 
-void SnapshotBuilder::reserve(std::size_t people, std::size_t links) {
+void SnapshotBuilder::reserve(std::size_t people, std::size_t variants, std::size_t facts, std::size_t links) {
     tree_.people.reserve(people);
+    variants_.reserve(variants);
+    facts_.reserve(facts);
     tree_.relationships.reserve(links);
 }
 
@@ -36,43 +38,41 @@ void SnapshotBuilder::sort_people_by_name() {
 
 namespace {
 
-// Start of each person's range from the counts; the fill cursors begin at the starts.
-uint32_t lay_out(const std::vector<uint32_t>& counts, std::vector<uint32_t>& start, std::vector<uint32_t>& fill) {
-    start.assign(counts.size() + 1, 0);
-    for (std::size_t i = 0; i < counts.size(); ++i) start[i + 1] = start[i] + counts[i];
-    fill.assign(start.begin(), start.end() - 1);
-    return start.back();
+// Lays the (person, item) pairs out as one run per person, in the order they were added
+// (a counting sort); answers the start of each person's run.
+template <typename T>
+std::vector<uint32_t> group_by_person(const std::vector<std::pair<uint32_t, T>>& pairs, std::size_t people,
+                                      std::vector<T>& out) {
+    std::vector<uint32_t> start(people + 1, 0);
+    for (const auto& pair : pairs) ++start[pair.first + 1];
+    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    out.resize(pairs.size());
+    for (const auto& [person, item] : pairs) out[fill[person]++] = item;
+    return start;
 }
 
 }  // namespace
 
-void SnapshotBuilder::size_lists(const std::vector<uint32_t>& variant_counts, const std::vector<uint32_t>& fact_counts) {
-    tree_.variants_.resize(lay_out(variant_counts, variant_start_, variant_fill_));
-    tree_.facts_.resize(lay_out(fact_counts, fact_start_, fact_fill_));
-}
-
-void SnapshotBuilder::add_variant(std::size_t person, std::string_view value) {
-    if (variant_fill_[person] < variant_start_[person + 1]) tree_.variants_[variant_fill_[person]++] = value;
-}
-
-void SnapshotBuilder::add_fact(std::size_t person, FactView fact) {
-    if (fact_fill_[person] < fact_start_[person + 1]) tree_.facts_[fact_fill_[person]++] = fact;
-}
-
 TreeSnapshot SnapshotBuilder::finish() && {
+    const std::size_t people = tree_.people.size();
+    const auto variant_start = group_by_person(variants_, people, tree_.variants_);
+    const auto fact_start = group_by_person(facts_, people, tree_.facts_);
+    variants_ = {};
+    facts_ = {};
     const auto by_kind_then_date = [](const FactView& a, const FactView& b) {
         if (a.kind != b.kind) return a.kind < b.kind;
         return a.date_text < b.date_text;
     };
-    for (std::size_t i = 0; i < tree_.people.size(); ++i) {
+    for (std::size_t i = 0; i < people; ++i) {
         auto& person = tree_.people[i];
-        auto* variants = tree_.variants_.data() + variant_start_[i];
-        auto* facts = tree_.facts_.data() + fact_start_[i];
-        // A list filled short (rows added between the count and the scan) keeps what it got.
-        std::stable_sort(variants, tree_.variants_.data() + variant_fill_[i]);
-        std::stable_sort(facts, tree_.facts_.data() + fact_fill_[i], by_kind_then_date);
-        person.variants = {variants, tree_.variants_.data() + variant_fill_[i]};
-        person.facts = {facts, tree_.facts_.data() + fact_fill_[i]};
+        const std::span<std::string_view> variants(tree_.variants_.data() + variant_start[i],
+                                                   tree_.variants_.data() + variant_start[i + 1]);
+        const std::span<FactView> facts(tree_.facts_.data() + fact_start[i], tree_.facts_.data() + fact_start[i + 1]);
+        std::stable_sort(variants.begin(), variants.end());
+        std::stable_sort(facts.begin(), facts.end(), by_kind_then_date);
+        person.variants = variants;
+        person.facts = facts;
     }
     return std::move(tree_);
 }
@@ -80,16 +80,16 @@ TreeSnapshot SnapshotBuilder::finish() && {
 TreeSnapshot TreeSnapshot::from_records(int64_t revision, const std::vector<Person>& people,
                                         const std::vector<Relationship>& relationships) {
     SnapshotBuilder builder(revision);
-    builder.reserve(people.size(), relationships.size());
-    std::vector<uint32_t> variant_counts, fact_counts;
+    std::size_t variants = 0, facts = 0;
     for (const auto& p : people) {
+        variants += p.variants.size();
+        facts += p.facts.size();
+    }
+    builder.reserve(people.size(), variants, facts, relationships.size());
+    for (const auto& p : people)
         builder.add_person({builder.keep(p.id), builder.keep(p.name), builder.keep(p.notes), builder.keep(p.sex),
                             p.version, {}, {}});
-        variant_counts.push_back(static_cast<uint32_t>(p.variants.size()));
-        fact_counts.push_back(static_cast<uint32_t>(p.facts.size()));
-    }
-    builder.size_lists(variant_counts, fact_counts);
-    for (std::size_t i = 0; i < people.size(); ++i) {
+    for (uint32_t i = 0; i < people.size(); ++i) {
         for (const auto& v : people[i].variants) builder.add_variant(i, builder.keep(v));
         for (const auto& f : people[i].facts)
             builder.add_fact(i, {builder.keep(f.id), builder.keep(f.kind), builder.keep(f.date_text),

@@ -76,8 +76,8 @@ private:
     std::vector<std::string_view> variants_;
 };
 
-// Fills a snapshot: people first, then each person's variants and facts into lists sized in
-// advance, then the relationships.
+// Fills a snapshot: people first (put in name order before any variant or fact names them by
+// position), then variants and facts in any order, and the relationships.
 class SnapshotBuilder {
 public:
     explicit SnapshotBuilder(int64_t revision) { tree_.revision = revision; }
@@ -85,22 +85,22 @@ public:
     std::string_view keep(std::string_view text) { return tree_.text_.keep(text); }
     void add_person(PersonView person) { tree_.people.push_back(person); }
     void add_link(LinkView link) { tree_.relationships.push_back(link); }
-    void reserve(std::size_t people, std::size_t links);
+    void reserve(std::size_t people, std::size_t variants, std::size_t facts, std::size_t links);
     // Puts the people in name order (bytes), equal names keeping the order they were added.
     void sort_people_by_name();
     const std::vector<PersonView>& people() const { return tree_.people; }
 
-    // After the last person: sizes the lists from per-person counts (indexed by person position).
-    void size_lists(const std::vector<uint32_t>& variant_counts, const std::vector<uint32_t>& fact_counts);
-    void add_variant(std::size_t person, std::string_view value);
-    void add_fact(std::size_t person, FactView fact);
+    void add_variant(uint32_t person, std::string_view value) { variants_.emplace_back(person, value); }
+    void add_fact(uint32_t person, FactView fact) { facts_.emplace_back(person, fact); }
 
-    // Orders each person's variants and facts (stably) and hands the snapshot over.
+    // Groups the variants and facts by person, each group in stored order (variants by value,
+    // facts by kind, then date text; ties as added), and hands the snapshot over.
     TreeSnapshot finish() &&;
 
 private:
     TreeSnapshot tree_;
-    std::vector<uint32_t> variant_start_, variant_fill_, fact_start_, fact_fill_;
+    std::vector<std::pair<uint32_t, std::string_view>> variants_;  // (person position, value)
+    std::vector<std::pair<uint32_t, FactView>> facts_;
 };
 
 }  // namespace brevanty::issues

@@ -154,6 +154,15 @@ TEST_F(BackupTest, AFailedBackupLeavesNoFileWhereThereWasNone) {
     EXPECT_EQ(folder_listing(target.parent_path()), std::vector<std::string>{});
 }
 
+TEST_F(BackupTest, ATargetFolderThatDoesNotExistFailsWithTheSystemsText) {
+    const std::string id = make_sample_tree();
+    const Status result = backup(id);  // root/out was never made
+    ASSERT_FALSE(result);
+    EXPECT_THAT(result.error().message, ::testing::HasSubstr("No such file or directory"));
+    EXPECT_FALSE(fs::exists(target.parent_path()));
+    EXPECT_EQ(folder_listing(temp), std::vector<std::string>{});
+}
+
 TEST_F(BackupTest, TheTemporaryCopyIsRemovedWhetherTheBackupSucceedsOrFails) {
     const std::string id = make_sample_tree();
     fs::create_directories(target.parent_path());

@@ -90,6 +90,9 @@ TEST(sqlite_connection, ReadsColumnsByStorageClass) {
     EXPECT_EQ(conn.query_value<std::string>("SELECT note FROM child"), "text");
     ASSERT_TRUE(conn.execute("UPDATE child SET note=?1", none));
     EXPECT_EQ(conn.query_value<std::optional<std::string>>("SELECT note FROM child").value(), std::nullopt);
+    // An empty view, even one without storage behind it, is an empty text and never NULL.
+    ASSERT_TRUE(conn.execute("UPDATE child SET note=?1", std::string_view{}));
+    EXPECT_EQ(conn.query_value<std::optional<std::string>>("SELECT note FROM child").value(), std::optional<std::string>(""));
     EXPECT_EQ(conn.execute("DELETE FROM child WHERE n=?1", 7), 1);
 }
 
@@ -113,4 +116,21 @@ TEST(sqlite_transaction, RollsBackUnlessCommitted) {
     auto other = open_sqlite_connection(dir.path() / "a.sqlite", OpenMode::ExistingOnly);
     ASSERT_TRUE(other);
     EXPECT_EQ(other->query_value<std::string>("SELECT group_concat(id) FROM parent"), "kept");
+}
+
+TEST(sqlite_statement, RunsAgainWithNewArgumentsAndBindsEmptyViewsAsText) {
+    test_support::TempDir dir;
+    Connection conn = open_with_table(dir.path() / "a.sqlite");
+    auto insert = conn.prepare("INSERT INTO child(id,note,n) VALUES(?1,?2,?3)");
+    ASSERT_TRUE(insert) << error_of(insert);
+    for (int n = 1; n <= 3; ++n) {
+        const std::string id = "c" + std::to_string(n);
+        ASSERT_EQ(insert->run_with(id, std::string_view(), n), 1) << n;  // a view that holds no pointer
+    }
+    EXPECT_EQ(conn.query_value<std::string>("SELECT group_concat(id||':'||quote(note)||':'||n,' ') FROM child"),
+              "c1:'':1 c2:'':2 c3:'':3");
+    // A failed run leaves the statement ready for the next one.
+    EXPECT_EQ(error_of(insert->run_with("c1", "again", 4)), "UNIQUE constraint failed: child.id");
+    EXPECT_EQ(insert->run_with("c4", "four", 4), 1);
+    EXPECT_EQ(conn.query_value<std::string>("SELECT note FROM child WHERE id='c4'"), "four");
 }

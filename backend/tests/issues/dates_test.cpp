@@ -24,7 +24,10 @@ TEST(DatePhrases, TextsWithoutUsableYear) {
         "", "   ", "\t\u3000", "Unknown", "UNKNOWN", "unknown", "unknown date", "185", "c 85", "0099", "2201",
         "BET 1800 AND LATER", "BET LATER AND 1800", "FROM ABT TO 1810", "abcd", "12 MAR", "99/12",
     };
-    for (const char* text : texts) EXPECT_EQ(parse_date_range(text), std::nullopt) << '"' << text << '"';
+    for (const char* text : texts) {
+        EXPECT_EQ(parse_date_range(text), std::nullopt) << '"' << text << '"';
+        EXPECT_EQ(read_year_bounds(text), std::nullopt) << '"' << text << '"';
+    }
 }
 
 TEST(DatePhrases, Readings) {
@@ -89,6 +92,7 @@ TEST(DatePhrases, Readings) {
         EXPECT_EQ(reading->label, c.label) << c.text;
         EXPECT_EQ(reading->start, c.start) << c.text;
         EXPECT_EQ(reading->end, c.end) << c.text;
+        EXPECT_EQ(read_year_bounds(c.text), (YearBounds{c.start, c.end})) << c.text;
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "issues/issues.h"
 
 using namespace brevanty;
@@ -140,4 +142,22 @@ TEST(MatchKey, LowerCaseLettersAndDigitsOnly) {
         {"\xef\xbc\xa1\xef\xbc\xa2", "\xef\xbd\x81\xef\xbd\x82"},  // full-width AB
     };
     for (const auto& c : cases) EXPECT_EQ(normalize_match_key(c.text), c.key) << c.text;
+}
+
+TEST(IssueList, SortMatchesAStableSortOfALongList) {
+    // Many equal keys and long permutation cycles.
+    const char* kinds[] = {"chronology", "birthplace", "unlinked", "mystery"};
+    std::vector<Issue> list;
+    uint32_t seed = 7;
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        Issue issue = new_issue(std::to_string(i), kinds[(seed >> 8) % 4], std::string(1, char('a' + (seed >> 12) % 5)),
+                                "", {}, "low", {}, std::nullopt, 1, "");
+        issue.dismissed = (seed >> 20) % 3 == 0;
+        list.push_back(std::move(issue));
+    }
+    std::vector<Issue> expected = list;
+    std::stable_sort(expected.begin(), expected.end(), compare_issues_for_list);
+    sort_issues_for_list(list);
+    EXPECT_EQ(list, expected);
 }

@@ -1,0 +1,364 @@
+// The import of a parsed GEDCOM into a new tree. Every row goes through one prepared statement
+// per table inside one transaction, so the database is written and synchronised once.
+
+#include "gedcom/import.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <vector>
+#include <unordered_map>
+
+#include <fmt/format.h>
+
+#include "archive/files.h"
+#include "core/clock.h"
+#include "core/ids.h"
+#include "core/text.h"
+#include "db/attachments.h"
+#include "db/change_log.h"
+#include "db/sqlite.h"
+#include "db/store.h"
+#include "db/tree_db.h"
+
+namespace brevanty {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A counted phase reports after every this many records, and after its last one.
+constexpr std::uint64_t progress_step = 100;
+
+// The new tree is written with a rollback journal: its pages go to the database file once,
+// where the write-ahead log would take them all and then copy them over again. Nothing else
+// reaches a tree while it is importing; it gets its usual journal back before it is offered.
+constexpr std::string_view import_journal_pragma = "PRAGMA journal_mode=DELETE";
+constexpr std::string_view tree_journal_pragma = "PRAGMA journal_mode=WAL";
+
+// Record ids for the rows of one table, handed out in ascending order. Each is a new random id;
+// rows inserted in id order extend the primary-key index at its end instead of landing all over
+// it, and the rows that point at people in import order extend theirs too.
+class AscendingIds {
+public:
+    explicit AscendingIds(std::size_t count) {
+        ids_.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string id = new_record_id();
+            std::ranges::copy(id, ids_.emplace_back().begin());
+        }
+        std::ranges::sort(ids_, [](const Id& a, const Id& b) { return std::memcmp(a.data(), b.data(), a.size()) < 0; });
+    }
+
+    std::string_view next() {
+        const Id& id = ids_.at(next_++);
+        return {id.data(), id.size()};
+    }
+
+private:
+    using Id = std::array<char, 36>;
+    std::vector<Id> ids_;
+    std::size_t next_ = 0;
+};
+
+void send_import_progress(const ImportProgressSink& sink, std::string_view phase, std::uint64_t completed,
+                          std::uint64_t total) {
+    if (sink) sink(ImportProgress{std::string(phase), completed, total});
+}
+
+// The messages of one counted phase: {0, total} first, then one after each record whose count
+// is a multiple of the step or the total.
+class PhaseProgress {
+public:
+    PhaseProgress(const ImportProgressSink& sink, std::string_view phase, std::uint64_t total)
+        : sink_(sink), phase_(phase), total_(total) {
+        send_import_progress(sink_, phase_, 0, total_);
+    }
+
+    void count() {
+        ++completed_;
+        if (completed_ % progress_step == 0 || completed_ == total_)
+            send_import_progress(sink_, phase_, completed_, total_);
+    }
+
+private:
+    const ImportProgressSink& sink_;
+    std::string_view phase_;
+    std::uint64_t total_;
+    std::uint64_t completed_ = 0;
+};
+
+std::string joined_notes(const GedcomPerson& person) {
+    std::string notes;
+    for (std::size_t i = 0; i < person.notes.size(); ++i) {
+        if (i > 0) notes += '\n';
+        notes += person.notes[i];
+    }
+    return notes;
+}
+
+// The title when it is not blank (kept whole), else the last component of the file reference
+// (slash and backslash both separate), else a fixed name.
+std::string attachment_name(const GedcomMedia& media) {
+    if (!is_blank(media.title)) return std::string(media.title);
+    const std::size_t separator = media.file.find_last_of("/\\");
+    const std::string_view last = separator == std::string_view::npos ? media.file : media.file.substr(separator + 1);
+    if (!last.empty() && is_valid_utf8(last)) return std::string(last);
+    return std::string(imported_media_name);
+}
+
+bool ascii_iequals(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+bool family_has_marriage_event(const GedcomFamily& family) {
+    return std::ranges::any_of(family.events, [](const GedcomEvent& event) { return event.kind == "marriage"; });
+}
+
+// "spouse" for a married couple: a marriage event, and no relationship text other than married.
+std::string_view couple_kind(const GedcomFamily& family) {
+    const bool married = family.relationship.empty() || ascii_iequals(family.relationship, "married");
+    return family_has_marriage_event(family) && married ? "spouse" : "partner";
+}
+
+Status write_media_file(const fs::path& file, std::string_view bytes) {
+    auto out = BV_TRY(archive::detail::open_output_file(file, archive::detail::OutputFile::Replace));
+    return archive::detail::write_all(out.get(), bytes.data(), bytes.size());
+}
+
+// The writes of one import on the tree's connection, inside the caller's transaction.
+class TreeImport {
+public:
+    TreeImport(db::Connection& conn, const ParsedGedcom& parsed, const std::string& gedcom_path,
+               const fs::path& tree_folder, const ImportProgressSink& progress)
+        : conn_(conn), parsed_(parsed), gedcom_path_(gedcom_path), tree_folder_(tree_folder), progress_(progress) {}
+
+    Status run() {
+        BV_TRY_STATUS(write_people());
+        BV_TRY_STATUS(write_media());
+        BV_TRY_STATUS(write_sources());
+        BV_TRY_STATUS(write_facts());
+        return write_relationships();
+    }
+
+private:
+    Status write_people() {
+        auto insert_person = BV_TRY(conn_.prepare(
+            "INSERT INTO people(id,name,notes,living_status,sex) VALUES(?1,?2,?3,'unknown',?4)"));
+        auto insert_name = BV_TRY(conn_.prepare("INSERT INTO names(id,person_id,value) VALUES(?1,?2,?3)"));
+        PhaseProgress phase(progress_, import_phase::people, parsed_.people.size());
+        AscendingIds people(parsed_.people.size());
+        std::size_t variants = 0;
+        for (const GedcomPerson& person : parsed_.people) variants += person.variants.size();
+        AscendingIds names(variants);
+        person_ids_.reserve(parsed_.people.size());
+        for (const GedcomPerson& person : parsed_.people) {
+            const std::string& id = person_ids_.insert_or_assign(person.xref, std::string(people.next())).first->second;
+            const std::string_view name = person.name.empty() ? unknown_person_name : person.name;
+            BV_TRY(insert_person.run_with(id, name, joined_notes(person), person.sex));
+            for (std::string_view variant : person.variants) BV_TRY(insert_name.run_with(names.next(), id, variant));
+            phase.count();
+        }
+        return {};
+    }
+
+    Status write_media() {
+        auto insert = BV_TRY(conn_.prepare(
+            "INSERT INTO attachments(id,person_id,name,relative_path,content_type,created_at) "
+            "VALUES(?1,?2,?3,?4,?5,?6)"));
+        GedcomMediaSource media_source(gedcom_path_);
+        for (const GedcomPerson& person : parsed_.people) {
+            for (const GedcomMedia& media : person.media) {
+                if (media.file.empty()) continue;
+                const std::optional<std::string> bytes = BV_TRY(media_source.load(media.file));
+                if (!bytes) continue;
+                const std::string id = new_record_id();
+                const std::string relative_path = fmt::format("{}/{}", db::media_folder_name, id);
+                BV_TRY_STATUS(write_media_file(tree_folder_ / relative_path, *bytes));
+                BV_TRY(insert.run_with(id, person_id(person.xref), attachment_name(media), relative_path,
+                                       db::content_type_for_file_name(media.file), now_rfc3339()));
+            }
+        }
+        return {};
+    }
+
+    Status write_sources() {
+        auto insert = BV_TRY(conn_.prepare("INSERT INTO sources(id,title,citation,notes) VALUES(?1,?2,?3,?4)"));
+        PhaseProgress phase(progress_, import_phase::sources, parsed_.source_titles.size());
+        AscendingIds ids(parsed_.source_titles.size());
+        source_ids_.reserve(parsed_.source_titles.size());
+        for (const auto& [xref, title] : parsed_.source_titles) {
+            const std::string& id = source_ids_.insert_or_assign(xref, std::string(ids.next())).first->second;
+            BV_TRY(insert.run_with(id, title.empty() ? imported_source_title : title, xref,
+                                   format_repository_note(parsed_, xref)));
+            phase.count();
+        }
+        return {};
+    }
+
+    Status write_facts() {
+        auto insert = BV_TRY(conn_.prepare(
+            "INSERT INTO facts(id,person_id,kind,date_text,place,detail,provenance,source_id) "
+            "VALUES(?1,?2,?3,?4,?5,?6,'gedcom',?7)"));
+        std::uint64_t total = 0;
+        for (const GedcomPerson& person : parsed_.people) total += person.events.size();
+        PhaseProgress phase(progress_, import_phase::facts, total);
+        AscendingIds ids(total);
+        for (const GedcomPerson& person : parsed_.people) {
+            const std::string& owner = person_id(person.xref);
+            for (const GedcomEvent& event : person.events) {
+                BV_TRY(insert.run_with(ids.next(), owner, event.kind, event.date, event.place, event.detail,
+                                       source_id(event.source)));
+                phase.count();
+            }
+        }
+        return {};
+    }
+
+    Status write_relationships() {
+        auto insert = BV_TRY(conn_.prepare(
+            "INSERT INTO relationships(id,from_id,to_id,kind,provenance) VALUES(?1,?2,?3,?4,'gedcom')"));
+        // At most two parents' links to each child and the couple's link per family.
+        std::size_t most = 0;
+        for (const GedcomFamily& family : parsed_.families)
+            most += (std::size_t{family.husband.has_value()} + family.wife.has_value()) * family.children.size() + 1;
+        AscendingIds ids(most);
+        auto link = [&](const std::string& from, const std::string& to, std::string_view kind) {
+            return insert.run_with(ids.next(), from, to, kind);
+        };
+        PhaseProgress phase(progress_, import_phase::relationships, parsed_.families.size());
+        for (const GedcomFamily& family : parsed_.families) {
+            const std::string* husband = find_person(family.husband);
+            const std::string* wife = find_person(family.wife);
+            for (const std::string* parent : {husband, wife}) {
+                if (parent == nullptr) continue;
+                for (std::string_view child : family.children) {
+                    const auto found = person_index_.find(child);
+                    if (found == person_index_.end()) continue;
+                    const bool adopted = found->second->is_adopted_in(family.xref);
+                    BV_TRY(link(*parent, person_id(child), adopted ? "adoptive_parent" : "unknown_parent"));
+                }
+            }
+            if (husband != nullptr && wife != nullptr) BV_TRY(link(*husband, *wife, couple_kind(family)));
+            phase.count();
+        }
+        return {};
+    }
+
+    const std::string& person_id(std::string_view xref) const { return person_ids_.at(xref); }
+
+    const std::string* find_person(const std::optional<std::string_view>& xref) const {
+        if (!xref) return nullptr;
+        const auto found = person_ids_.find(*xref);
+        return found == person_ids_.end() ? nullptr : &found->second;
+    }
+
+    std::optional<std::string_view> source_id(const std::optional<std::string_view>& xref) const {
+        if (!xref) return std::nullopt;
+        const auto found = source_ids_.find(*xref);
+        if (found == source_ids_.end()) return std::nullopt;
+        return std::string_view(found->second);
+    }
+
+    db::Connection& conn_;
+    const ParsedGedcom& parsed_;
+    const std::string& gedcom_path_;
+    const fs::path& tree_folder_;
+    const ImportProgressSink& progress_;
+    std::unordered_map<std::string_view, std::string> person_ids_;
+    std::unordered_map<std::string_view, std::string> source_ids_;
+    std::unordered_map<std::string_view, const GedcomPerson*> person_index_ = index_people(parsed_);
+
+    static std::unordered_map<std::string_view, const GedcomPerson*> index_people(const ParsedGedcom& parsed) {
+        std::unordered_map<std::string_view, const GedcomPerson*> index;
+        index.reserve(parsed.people.size());
+        for (const GedcomPerson& person : parsed.people) index.emplace(person.xref, &person);
+        return index;
+    }
+};
+
+// Drops the indexes of the filled tables other than their primary keys and answers their
+// definitions, to be run again once the rows are in: one sort per index instead of one scattered
+// insert per row. The whole exchange is part of the import's transaction.
+Result<std::vector<std::string>> drop_secondary_indexes(db::Connection& conn) {
+    std::vector<std::pair<std::string, std::string>> indexes;
+    auto query = BV_TRY(conn.prepare(
+        "SELECT name,sql FROM sqlite_schema WHERE type='index' AND sql IS NOT NULL AND "
+        "tbl_name IN ('people','names','facts','relationships','sources','attachments')"));
+    BV_TRY_STATUS(query.for_each_row([&](const db::Statement& row) -> Status {
+        indexes.emplace_back(BV_TRY(row.get<std::string>(0)), BV_TRY(row.get<std::string>(1)));
+        return {};
+    }));
+    std::vector<std::string> definitions;
+    for (auto& [name, definition] : indexes) {
+        BV_TRY_STATUS(conn.execute_batch(fmt::format("DROP INDEX \"{}\"", name)));
+        definitions.push_back(std::move(definition));
+    }
+    return definitions;
+}
+
+Status copy_import_file(const std::string& path, const fs::path& target) {
+    std::error_code ec;
+    fs::copy_file(path, target, fs::copy_options::overwrite_existing, ec);
+    if (ec) return fail(ec.message());
+    return {};
+}
+
+// Everything after the tree's creation: on failure the caller removes the tree.
+Status fill_imported_tree(const fs::path& data_dir, const std::string& path, const ParsedGedcom& parsed,
+                          const TreeSummary& tree, const ImportProgressSink& progress) {
+    const fs::path folder = BV_TRY(db::resolve_tree_folder(data_dir, tree.id));
+    BV_TRY_STATUS(copy_import_file(path, folder / import_copy_file_name(path)));
+    {
+        db::Connection conn = BV_TRY(db::open_tree_db(data_dir, tree.id));
+        BV_TRY_STATUS(conn.execute_batch(import_journal_pragma));
+        auto transaction = BV_TRY(db::Transaction::begin(conn));
+        const std::vector<std::string> indexes = BV_TRY(drop_secondary_indexes(conn));
+        BV_TRY_STATUS(TreeImport(conn, parsed, path, folder, progress).run());
+        for (const std::string& index : indexes) BV_TRY_STATUS(conn.execute_batch(index));
+        send_import_progress(progress, import_phase::finalizing, 0, 0);
+        BV_TRY(db::record_change(conn, db::change_summary::imported_gedcom, db::change_kind::import,
+                                 {db::make_plain_change_subject(db::subject_kind::tree, tree.name)}));
+        BV_TRY_STATUS(transaction.commit());
+        BV_TRY_STATUS(conn.execute_batch(tree_journal_pragma));
+    }
+    return db::mark_tree_ready(data_dir, tree.id);
+}
+
+}  // namespace
+
+std::string import_copy_file_name(const std::string& path) {
+    const fs::path extension = fs::path(path).filename().extension();
+    const std::string& text = extension.native();
+    const bool usable = !text.empty() && is_valid_utf8(text);
+    return std::string(db::import_copy_prefix) + (usable ? text.substr(1) : std::string("ged"));
+}
+
+std::string format_repository_note(const ParsedGedcom& parsed, std::string_view source_xref) {
+    const auto repository = parsed.source_repositories.find(source_xref);
+    if (repository == parsed.source_repositories.end()) return {};
+    const std::string_view xref = repository->second;
+    const auto name = parsed.repository_names.find(xref);
+    if (name != parsed.repository_names.end() && !name->second.empty())
+        return fmt::format("Repository: {} ({})", name->second, xref);
+    return fmt::format("Repository: {}", xref);
+}
+
+Result<std::string> import_gedcom_into_new_tree(const fs::path& data_dir, const std::string& path,
+                                                std::string_view name, const ImportProgressSink& progress) {
+    send_import_progress(progress, import_phase::reading, 0, 0);
+    const ParsedGedcom parsed = BV_TRY(parse_gedcom_file(path));
+    send_import_progress(progress, import_phase::copying, 0, 0);
+    const TreeSummary tree = BV_TRY(db::create_tree_database(data_dir, name, db::TreeState::Importing));
+    if (Status filled = fill_imported_tree(data_dir, path, parsed, tree, progress); !filled) {
+        (void)db::remove_tree_from_store(data_dir, tree.id);
+        return fail(filled.error());
+    }
+    return tree.id;
+}
+
+}  // namespace brevanty

@@ -1,0 +1,208 @@
+// The import, backup and restore commands through the headless runner, as the page calls them.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "commands/runner.h"
+#include "core/ids.h"
+#include "core/json.h"
+#include "db/store.h"
+#include "support.h"
+
+extern char** environ;
+
+namespace brevanty::import_test {
+namespace {
+
+using commands::testing::RunnerTest;
+using commands::testing::RunResult;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// A runner call's JSON arguments.
+std::string args(std::initializer_list<std::pair<std::string, std::string>> texts) {
+    json::Writer w;
+    w.begin_object();
+    for (const auto& [key, value] : texts) {
+        w.key(key);
+        w.string(value);
+    }
+    w.end_object();
+    return std::move(w).take();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+class ImportCommandsTest : public RunnerTest {
+protected:
+    void SetUp() override {
+        RunnerTest::SetUp();
+        gedcom_path = (root / "family.ged").string();
+        write_file(gedcom_path, gedcom("0 @I1@ INDI\n1 NAME Ada\n0 @I2@ INDI\n1 NAME Ben\n0 @F1@ FAM\n1 HUSB @I2@\n"
+                                       "1 WIFE @I1@\n1 MARR\n"));
+    }
+
+    std::vector<std::string> tree_names() {
+        const RunResult listed = invoke("list_trees");
+        EXPECT_EQ(listed.status, 0) << listed.err;
+        std::vector<std::string> names;
+        const auto trees = json::parse(listed.out);
+        for (const json::Value& tree : trees.value().array) names.push_back(tree.find("name")->string);
+        return names;
+    }
+
+    std::string gedcom_path;
+};
+
+TEST_F(ImportCommandsTest, AnImportSendsItsProgressBeforeItsAnswer) {
+    const RunResult result =
+        run({"--data-dir", data_dir.string(), "--gazetteer", gazetteer.string(), "--lines"},
+            R"({"id":1,"cmd":"import_gedcom","args":)" +
+                args({{"path", gedcom_path}, {"name", "Family"}, {"onProgress", "__CHANNEL__:7"}}) + "}\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto lines = lines_of(result.out);
+    ASSERT_EQ(lines.size(), 11u) << result.out;
+    EXPECT_THAT(std::vector(lines.begin(), lines.begin() + 4),
+                ElementsAre(R"({"id":1,"progress":{"phase":"reading","completed":0,"total":0}})",
+                            R"({"id":1,"progress":{"phase":"copying","completed":0,"total":0}})",
+                            R"({"id":1,"progress":{"phase":"people","completed":0,"total":2}})",
+                            R"({"id":1,"progress":{"phase":"people","completed":2,"total":2}})"));
+    EXPECT_EQ(lines.at(9), R"({"id":1,"progress":{"phase":"finalizing","completed":0,"total":0}})");
+    const auto answer = json::parse(lines.at(10)).value();
+    const std::string id = answer.find("ok")->string;
+    EXPECT_TRUE(is_hyphenated_uuid(id)) << lines.at(10);
+    EXPECT_THAT(tree_names(), ElementsAre("Family"));
+}
+
+TEST_F(ImportCommandsTest, ABackupAnswersNullAndItsRestoreANewTree) {
+    const RunResult imported = invoke(
+        "import_gedcom", args({{"path", gedcom_path}, {"name", "Family"}, {"onProgress", "__CHANNEL__:1"}}));
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    const std::string id = json::parse(imported.out).value().string;
+
+    const std::string archive = (root / "family-backup.zip").string();
+    const RunResult backup = invoke("backup_tree", args({{"treeId", id}, {"path", archive}}));
+    ASSERT_EQ(backup.status, 0) << backup.err;
+    EXPECT_EQ(backup.out, "null\n");
+
+    const RunResult restored = invoke("restore_tree", args({{"path", archive}}));
+    ASSERT_EQ(restored.status, 0) << restored.err;
+    EXPECT_NE(json::parse(restored.out).value().string, id);
+    EXPECT_THAT(tree_names(), ::testing::UnorderedElementsAre("Family", "Family (restored)"));
+
+    const RunResult missing = invoke("backup_tree", args({{"treeId", new_record_id()}, {"path", archive}}));
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "Tree not found\n");
+}
+
+TEST_F(ImportCommandsTest, ArgumentsAreDecodedBeforeAnythingIsRead) {
+    const struct {
+        std::string args;
+        std::string message;
+    } cases[] = {
+        {args({{"path", gedcom_path}, {"onProgress", "__CHANNEL__:1"}}),
+         "invalid args `name` for command `import_gedcom`: command import_gedcom missing required key name"},
+        {args({{"path", gedcom_path}, {"name", "Family"}, {"onProgress", "progress"}}),
+         "invalid channel value `progress`, expected a string in the `__CHANNEL__:ID` format"},
+        {R"({"path":"x","name":"y","onProgress":3})",
+         "invalid args `onProgress` for command `import_gedcom`: invalid type: integer `3`, expected a string"},
+    };
+    for (const auto& c : cases) {
+        const RunResult result = invoke("import_gedcom", c.args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, c.message + "\n") << c.args;
+    }
+    EXPECT_THAT(tree_names(), ElementsAre());
+}
+
+TEST_F(ImportCommandsTest, AFailedImportAnswersItsMessageAfterItsProgress) {
+    const RunResult blank = invoke(
+        "import_gedcom", args({{"path", gedcom_path}, {"name", "  "}, {"onProgress", "__CHANNEL__:1"}}));
+    EXPECT_EQ(blank.status, 1);
+    EXPECT_EQ(blank.err,
+              "{\"phase\":\"reading\",\"completed\":0,\"total\":0}\n{\"phase\":\"copying\",\"completed\":0,\"total\":0}\n"
+              "Enter a tree name\n");
+    EXPECT_THAT(tree_names(), ElementsAre());
+}
+
+// Starts the runner with its standard error on a pipe and answers its pid and the pipe.
+std::pair<pid_t, std::FILE*> start_runner(const std::vector<std::string>& arguments) {
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0) return {-1, nullptr};
+    std::vector<std::string> all{std::string(BREVANTY_BIN_DIR) + "/brevanty-invoke"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : all) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe_ends[1]);
+    if (spawned != 0) {
+        ::close(pipe_ends[0]);
+        return {-1, nullptr};
+    }
+    return {pid, ::fdopen(pipe_ends[0], "r")};
+}
+
+TEST_F(ImportCommandsTest, AnImportKilledMidwayLeavesNothingAfterTheNextStart) {
+    const std::string big = (root / "big.ged").string();
+    const std::string generate = std::string(BREVANTY_BIN_DIR) + "/gedcom_generator 100000 " + big + " >/dev/null";
+    ASSERT_EQ(std::system(generate.c_str()), 0);
+
+    auto [pid, progress] = start_runner({"--data-dir", data_dir.string(), "--gazetteer", gazetteer.string(),
+                                         "import_gedcom",
+                                         args({{"path", big}, {"name", "Big"}, {"onProgress", "__CHANNEL__:1"}})});
+    ASSERT_GT(pid, 0);
+    ASSERT_NE(progress, nullptr);
+    // The first hundred people are written: the tree exists and its transaction is open.
+    char line[256];
+    bool midway = false;
+    while (!midway && std::fgets(line, sizeof line, progress) != nullptr)
+        midway = std::string(line) == "{\"phase\":\"people\",\"completed\":100,\"total\":100000}\n";
+    ASSERT_TRUE(midway);
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::fclose(progress);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    // What the import left: a catalog row in the importing state and the tree's folder.
+    {
+        auto catalog = db::open_catalog(data_dir).value();
+        EXPECT_EQ(catalog.query_value<std::string>("SELECT group_concat(name||':'||state) FROM trees").value(),
+                  "Big:importing");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(db::trees_folder(data_dir)), fs::directory_iterator()), 1);
+
+    // The next start clears it away before any call is answered.
+    EXPECT_THAT(tree_names(), ElementsAre());
+    EXPECT_EQ(db::open_catalog(data_dir).value().query_value<std::int64_t>("SELECT count(*) FROM trees").value(), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(db::trees_folder(data_dir)), fs::directory_iterator()), 0);
+}
+
+}  // namespace
+}  // namespace brevanty::import_test
