@@ -146,18 +146,20 @@ export type ImportProgress = {
   total: number;
 };
 
+export type Level = "high" | "medium" | "low";
+
 export type MergeCandidate = { survivorId: string; duplicateId: string };
 
 export type Issue = {
   key: string;
   kind: string;
   category: string;
-  severity: "high" | "medium" | "low";
+  severity: Level;
   fixEffort: "quick" | "assisted" | "manual";
   title: string;
   explanation: string;
   evidence: string[];
-  confidence: "high" | "medium" | "low";
+  confidence: Level;
   personIds: string[];
   proposedFactId: string | null;
   mergeCandidate: MergeCandidate | null;
@@ -211,7 +213,7 @@ export type PlaceCandidate = {
   latitude: number;
   longitude: number;
   source: "offline" | "ai" | "manual";
-  confidence: "high" | "medium" | "low";
+  confidence: Level;
   rationale: string;
   alternatives: string[];
   requiresConfirmation: boolean;
