@@ -141,7 +141,7 @@ export class AppSession {
       this.sessionTimeoutMs,
       "Starting a WebDriver session",
     );
-    await this.driver.wait(until.elementLocated(By.css(".app-title")), START_TIMEOUT_MS);
+    await this.driver.wait(until.elementLocated(By.css(".app-shell")), START_TIMEOUT_MS);
     return this;
   }
 

@@ -31,8 +31,8 @@ describe("the window", { timeout: START_TIMEOUT_MS * 3 }, () => {
   });
 
   test("loads the start page under the content security policy with no violation logged", { timeout: TEST_TIMEOUT_MS }, async () => {
-    await app.driver.wait(until.elementLocated(By.css(".app-title")), START_TIMEOUT_MS);
-    assert.equal(await app.driver.findElement(By.css(".app-title")).getText(), "Brevanty");
+    await app.driver.wait(until.elementLocated(By.css(".brand")), START_TIMEOUT_MS);
+    assert.equal(await app.driver.findElement(By.css(".brand")).getAttribute("aria-label"), "Brevanty home");
     const answer = await app.inPage(async () => {
       const response = await fetch("/index.html");
       return {
@@ -143,7 +143,7 @@ describe("the window", { timeout: START_TIMEOUT_MS * 3 }, () => {
     assert.deepEqual(same, { ok: true });
 
     await app.driver.get("app://localhost/trees/some-tree/people");
-    await app.driver.wait(until.elementLocated(By.css(".app-title")), START_TIMEOUT_MS);
+    await app.driver.wait(until.elementLocated(By.css(".app-shell")), START_TIMEOUT_MS);
     assert.equal(await app.driver.getTitle(), START_PAGE_TITLE);
     assert.equal(await app.driver.getCurrentUrl(), "app://localhost/trees/some-tree/people");
   });

@@ -1,6 +1,9 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import App from "./App";
+import { api } from "./api";
+import { App } from "./frame/App";
+import { Frame } from "./frame/frame";
+import { shellDialogs } from "./frame/shellDialogs";
 import "./index.css";
 import * as shell from "./shell";
 
@@ -12,6 +15,6 @@ if (navigator.webdriver) {
 
 createRoot(document.getElementById("root")!).render(
   <StrictMode>
-    <App />
+    <App createFrame={() => new Frame(api, shellDialogs, window.localStorage)} />
   </StrictMode>,
 );

@@ -1,0 +1,154 @@
+// Small steps a user takes in the window, on top of one AppSession.
+
+import { appendFile, mkdir, writeFile } from "node:fs/promises";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { By, Key, until } from "selenium-webdriver";
+
+export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+export const STEP_MS = 20_000;
+
+// WebKitWebDriver reports an element the page redrew meanwhile as stale, even while finding.
+function isStale(error) {
+  return error?.name === "StaleElementReferenceError";
+}
+
+async function unlessStale(action, fallback) {
+  try {
+    return await action();
+  } catch (error) {
+    if (isStale(error)) return fallback;
+    throw error;
+  }
+}
+
+export class Page {
+  constructor(app) {
+    this.app = app;
+    this.driver = app.driver;
+  }
+
+  // The next native dialog answers with this path (null: the user cancels).
+  async queueDialogAnswer(answer) {
+    await appendFile(this.app.dialogQueue, `${JSON.stringify(answer)}\n`);
+  }
+
+  async find(css) {
+    return this.driver.wait(until.elementLocated(By.css(css)), STEP_MS, `no element ${css}`);
+  }
+
+  async waitGone(css) {
+    await this.driver.wait(
+      () => unlessStale(async () => (await this.driver.findElements(By.css(css))).length === 0, false),
+      STEP_MS,
+      `${css} stays`,
+    );
+  }
+
+  // The first element matching css whose text contains the given text.
+  async findWithText(css, text) {
+    let found;
+    await this.driver.wait(
+      () =>
+        unlessStale(async () => {
+          for (const element of await this.driver.findElements(By.css(css))) {
+            if ((await unlessStale(() => this.textOf(element), "")).includes(text)) {
+              found = element;
+              return true;
+            }
+          }
+          return false;
+        }, false),
+      STEP_MS,
+      `no ${css} with the text ${JSON.stringify(text)}`,
+    );
+    return found;
+  }
+
+  // Finds and clicks again when the page redrew the element in between.
+  async click(css, text) {
+    for (let attempt = 1; ; attempt += 1) {
+      try {
+        const element = text === undefined ? await this.find(css) : await this.findWithText(css, text);
+        await this.driver.wait(until.elementIsEnabled(element), STEP_MS, `${css} ${text ?? ""} stays disabled`);
+        await element.click();
+        return;
+      } catch (error) {
+        if (!isStale(error) || attempt === 5) throw error;
+      }
+    }
+  }
+
+  async typeInto(css, text) {
+    const input = await this.find(css);
+    // Typed in two steps: keys sent after a chord in the same call arrive with the modifier held.
+    await input.sendKeys(Key.chord(Key.CONTROL, "a"), Key.BACK_SPACE);
+    await input.sendKeys(text);
+  }
+
+  // The rendered text; WebKitWebDriver's own getText misses text beside a masked element.
+  async textOf(element) {
+    return (await this.driver.executeScript("return arguments[0].innerText", element)).trim();
+  }
+
+  // Read in one go, so a redraw in between cannot leave a stale element.
+  async texts(css) {
+    return this.driver.executeScript(
+      "return [...document.querySelectorAll(arguments[0])].map((element) => element.innerText.trim())",
+      css,
+    );
+  }
+
+  async treeRow(name) {
+    return this.findWithText(".tree-list-row", name);
+  }
+
+  // Clicks the first match until none is left: each click redraws the rest.
+  async dismissAll(css) {
+    for (;;) {
+      const [first] = await unlessStale(() => this.driver.findElements(By.css(css)), [null]);
+      if (first === undefined) return;
+      if (first) await unlessStale(() => first.click());
+    }
+  }
+
+  // Back to the tree list with no dialog open, whatever the last step left.
+  async backToTreeList() {
+    if ((await this.driver.findElements(By.css("[role=dialog]"))).length > 0) {
+      await this.driver.actions().sendKeys(Key.ESCAPE).perform();
+      await this.waitGone("[role=dialog]");
+    }
+    await this.click(".sidebar-link");
+    await this.find(".welcome-head");
+  }
+
+  async screenshot(name) {
+    const folder = path.join(repoRoot, "build/screenshots");
+    await mkdir(folder, { recursive: true });
+    const file = path.join(folder, name);
+    await writeFile(file, await this.driver.takeScreenshot(), "base64");
+    return file;
+  }
+
+  // The commands of the list that the back end does not know yet. An empty argument object
+  // stops a known command at its argument check, before it does anything.
+  async unknownCommands(names) {
+    const unknown = [];
+    for (const name of names) {
+      const answer = await this.app.inPage((command) => window.brevantyShell.invoke(command, {}), name);
+      if (answer.error === `Command ${name} not found`) unknown.push(name);
+    }
+    return unknown;
+  }
+
+  // Calls a command straight through the bridge, as another window of the program would.
+  async command(name, args) {
+    const answer = await this.app.inPage(
+      (command, commandArgs) => window.brevantyShell.invoke(command, commandArgs),
+      name,
+      args,
+    );
+    if ("error" in answer) throw new Error(String(answer.error));
+    return answer.ok;
+  }
+}

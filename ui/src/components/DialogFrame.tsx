@@ -1,0 +1,24 @@
+import * as Dialog from "@radix-ui/react-dialog";
+import { X } from "lucide-react";
+import type { ReactNode } from "react";
+import { mergeClassNames } from "../lib/classes";
+
+// The body of every modal dialog; the caller wraps it in a Dialog.Root it controls.
+export function DialogFrame({ children, className }: { children: ReactNode; className?: string }) {
+  return (
+    <Dialog.Portal>
+      <Dialog.Overlay className="fixed inset-0 z-40 bg-[var(--overlay)]" />
+      <Dialog.Content
+        className={mergeClassNames(
+          "fixed left-1/2 top-1/2 z-50 max-h-[90vh] w-[min(94vw,660px)] -translate-x-1/2 -translate-y-1/2 overflow-y-auto rounded-xl border border-border bg-background p-7 shadow-2xl focus:outline-none",
+          className,
+        )}
+      >
+        {children}
+        <Dialog.Close aria-label="Close" className="absolute right-4 top-4 rounded p-1 text-muted-foreground hover:bg-secondary">
+          <X size={18} />
+        </Dialog.Close>
+      </Dialog.Content>
+    </Dialog.Portal>
+  );
+}

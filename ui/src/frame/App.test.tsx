@@ -1,0 +1,82 @@
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, describe, expect, it } from "vitest";
+import { fakeBackend, fakeDialogs, tree } from "../test/fakeBackend";
+import { App } from "./App";
+import { Frame } from "./frame";
+
+afterEach(cleanup);
+
+function renderApp() {
+  const backend = fakeBackend();
+  const frame = new Frame(backend.api, fakeDialogs().dialogs);
+  render(<App createFrame={() => frame} />);
+  return { backend, frame };
+}
+
+describe("App", () => {
+  it("lists the trees with their counts, names shown as text", async () => {
+    const { backend } = renderApp();
+    await act(() => backend.answer("list_trees", [tree("a", "<b>Lee</b> & co", 1), tree("b", "Hartley", 42)]));
+    expect(screen.getByText("2 archives")).toBeTruthy();
+    expect(screen.getByText("<b>Lee</b> & co")).toBeTruthy();
+    expect(document.querySelector(".tree-list b")).toBeNull();
+    const lines = [...document.querySelectorAll(".tree-list-item small")].map((small) => small.textContent);
+    expect(lines[0]).toMatch(/^1 people · Started /);
+    expect(lines[1]).toMatch(/^42 people · Started /);
+    expect(screen.getByLabelText("Rename Hartley")).toBeTruthy();
+  });
+
+  it("shows an empty archive and a failing call's message in the banner until dismissed", async () => {
+    const { backend } = renderApp();
+    await act(() => backend.fail("list_trees", "database is locked"));
+    expect(screen.getByText("Your archive begins here")).toBeTruthy();
+    expect(screen.getByRole("alert").textContent).toBe("database is locked");
+    fireEvent.click(screen.getByLabelText("Dismiss error"));
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
+
+  it("draws the import row with its phase and progress, then its result", async () => {
+    const { backend, frame } = renderApp();
+    act(() => frame.set({ importStatus: { state: "running", path: "/a.ged", name: "Lee", progress: { phase: "people", completed: 100, total: 420 } } }));
+    const row = () => document.querySelector(".activity-list .activity-row")!;
+    expect(row().className).toBe("activity-row running");
+    expect(row().textContent).toBe("Importing people100 of 420");
+    act(() => frame.set({ importStatus: { state: "error", path: "/a.ged", name: "Lee", progress: { phase: "reading", completed: 0, total: 0 }, error: "Malformed GEDCOM level" } }));
+    expect(row().textContent).toContain("Import failed");
+    expect(row().textContent).toContain("Malformed GEDCOM level");
+    fireEvent.click(screen.getByText("Retry"));
+    expect(backend.pending("import_gedcom").args).toMatchObject({ path: "/a.ged", name: "Lee" });
+  });
+
+  it("opens the rename dialog with the tree's name and keeps the same name from being saved", async () => {
+    const { backend } = renderApp();
+    await act(() => backend.answer("list_trees", [tree("a", "Hartley")]));
+    fireEvent.click(screen.getByLabelText("Rename Hartley"));
+    const input = screen.getByLabelText("Tree name") as HTMLInputElement;
+    expect(input.value).toBe("Hartley");
+    const rename = screen.getByRole("button", { name: "Rename" }) as HTMLButtonElement;
+    expect(rename.disabled).toBe(true);
+    fireEvent.change(input, { target: { value: "  Hartley " } });
+    expect(rename.disabled).toBe(true);
+    fireEvent.change(input, { target: { value: "Hartley Line" } });
+    expect(rename.disabled).toBe(false);
+    fireEvent.click(rename);
+    expect(backend.pending("rename_tree").args).toEqual({ treeId: "a", name: "Hartley Line" });
+  });
+
+  it.each([
+    [{ state: "saving" }, "Renaming tree…", null],
+    [{ state: "updating" }, "Tree renamed · Updating view…", null],
+    [{ state: "done" }, "Tree renamed", "Dismiss Tree renamed status"],
+    [{ state: "error", error: "Tree not found" }, "Tree renamed failedTree not found", "Dismiss Tree renamed status"],
+    [{ state: "error", error: "Enter a name", recoverable: true }, "Tree renamed failedEnter a nameReopen draftDiscard draft", "Discard saved draft"],
+  ] as const)("draws a write row in %j", (patch, text, dismissLabel) => {
+    const { frame } = renderApp();
+    const row = { id: 1, label: "Tree renamed", working: "Renaming tree…", treeId: "t", recoverable: false, ...patch };
+    act(() => frame.set({ activities: [row] }));
+    const drawn = document.querySelector(".activity-row")!;
+    expect(drawn.className).toBe(`activity-row ${patch.state}`);
+    expect(drawn.textContent).toBe(text);
+    expect(drawn.querySelector(".activity-dismiss")?.getAttribute("aria-label") ?? null).toBe(dismissLabel);
+  });
+});

@@ -1,0 +1,61 @@
+import { Check, CircleAlert, LoaderCircle, X } from "lucide-react";
+import { Button } from "../components/Button";
+import { useFrame, useFrameState } from "./context";
+
+export function ErrorBanner() {
+  const { frame } = useFrame();
+  const { errorMessage } = useFrameState();
+  if (errorMessage === "") return null;
+  return (
+    <div className="error-banner" role="alert">
+      <CircleAlert size={16} />
+      <span>{errorMessage}</span>
+      <button type="button" aria-label="Dismiss error" onClick={() => frame.dismissError()}>
+        <X size={14} />
+      </button>
+    </div>
+  );
+}
+
+export function Toast() {
+  const { frame } = useFrame();
+  const { toast } = useFrameState();
+  if (!toast) return null;
+  return (
+    <div className="toast" role="status">
+      <Check size={16} />
+      <span>{toast.text}</span>
+      {toast.changeId && toast.treeId && (
+        <button type="button" onClick={() => frame.undoFromToast()}>
+          Undo
+        </button>
+      )}
+    </div>
+  );
+}
+
+export function TreeLoadPanel(props: {
+  treeName?: string;
+  error?: string;
+  onRetry: () => void;
+  onChooseAnother: () => void;
+}) {
+  const { treeName, error } = props;
+  const loadingText = treeName
+    ? `Loading ${treeName} locally. You can still change trees or use the navigation.`
+    : "Loading people and relationships locally. You can still change trees or use the navigation.";
+  return (
+    <section className="tree-loading" role="status" aria-live="polite">
+      <LoaderCircle size={34} className={error ? undefined : "spin"} />
+      <span className="eyebrow">LOCAL FAMILY ARCHIVE</span>
+      <h1>{error ? "That tree could not open" : "Opening your family tree"}</h1>
+      <p>{error ?? loadingText}</p>
+      <div className="flex gap-2">
+        {error && <Button onClick={props.onRetry}>Try again</Button>}
+        <Button variant="outline" onClick={props.onChooseAnother}>
+          {error ? "Return to your trees" : "Choose another tree"}
+        </Button>
+      </div>
+    </section>
+  );
+}

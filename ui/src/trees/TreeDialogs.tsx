@@ -1,0 +1,178 @@
+import * as Dialog from "@radix-ui/react-dialog";
+import { FilePlus2, LoaderCircle } from "lucide-react";
+import type { ReactNode } from "react";
+import { Button } from "../components/Button";
+import { DialogFrame } from "../components/DialogFrame";
+import { Input } from "../components/Input";
+import { useFrame, useFrameState } from "../frame/context";
+import { treeSaving, type DialogName } from "../frame/state";
+
+function TreeDialog(props: { name: DialogName; title: string; subtitle: string; children: ReactNode }) {
+  const { frame } = useFrame();
+  const { dialog } = useFrameState();
+  return (
+    <Dialog.Root open={dialog === props.name} onOpenChange={(open) => !open && frame.set({ dialog: null })}>
+      <DialogFrame>
+        <Dialog.Title className="dialog-title">{props.title}</Dialog.Title>
+        <Dialog.Description className="dialog-subtitle">{props.subtitle}</Dialog.Description>
+        {props.children}
+      </DialogFrame>
+    </Dialog.Root>
+  );
+}
+
+function Actions({ cancel = "Cancel", children }: { cancel?: string; children: ReactNode }) {
+  const { frame } = useFrame();
+  return (
+    <div className="dialog-actions">
+      <Button variant="outline" onClick={() => frame.set({ dialog: null })}>
+        {cancel}
+      </Button>
+      {children}
+    </div>
+  );
+}
+
+function TreeNameField(props: { id: string; label: string; placeholder?: string; autoFocus?: boolean }) {
+  const { frame } = useFrame();
+  const { treeNameText } = useFrameState();
+  return (
+    <div className="field">
+      <label htmlFor={props.id}>{props.label}</label>
+      <Input
+        id={props.id}
+        value={treeNameText}
+        placeholder={props.placeholder}
+        autoFocus={props.autoFocus}
+        onChange={(event) => frame.set({ treeNameText: event.target.value })}
+      />
+    </div>
+  );
+}
+
+function submitOnEnter(action: () => void) {
+  return (event: React.FormEvent) => {
+    event.preventDefault();
+    action();
+  };
+}
+
+function CreateDialog() {
+  const { flows } = useFrame();
+  const { treeNameText } = useFrameState();
+  return (
+    <TreeDialog name="create" title="Create a new tree" subtitle="Give your family archive a name. You can change it later.">
+      <form onSubmit={submitOnEnter(() => flows.createTree())}>
+        <TreeNameField id="tree-name" label="Tree name" placeholder="The Corriden family" autoFocus />
+        <Actions>
+          <Button type="submit" disabled={treeNameText.trim() === ""}>
+            Create tree
+          </Button>
+        </Actions>
+      </form>
+    </TreeDialog>
+  );
+}
+
+function RenameDialog() {
+  const { flows } = useFrame();
+  const state = useFrameState();
+  const tree = state.treeList.find((entry) => entry.id === state.dialogTreeId);
+  const name = state.treeNameText.trim();
+  const disabled = treeSaving(state, state.dialogTreeId) || name === "" || name === tree?.name;
+  return (
+    <TreeDialog name="rename" title="Rename tree" subtitle={`Change the name of ${tree?.name ?? ""}.`}>
+      <form onSubmit={submitOnEnter(() => !disabled && flows.renameTree())}>
+        <TreeNameField id="rename-tree" label="Tree name" autoFocus />
+        <Actions>
+          <Button type="submit" disabled={disabled}>
+            Rename
+          </Button>
+        </Actions>
+      </form>
+    </TreeDialog>
+  );
+}
+
+function DeleteDialog() {
+  const { flows } = useFrame();
+  const state = useFrameState();
+  const tree = state.treeList.find((entry) => entry.id === state.dialogTreeId);
+  return (
+    <TreeDialog
+      name="delete"
+      title={`Delete ${tree?.name ?? ""}?`}
+      subtitle="This permanently removes this tree and its app-managed media from this computer. Backups you created elsewhere remain separate."
+    >
+      <Actions cancel="Keep tree">
+        <Button
+          variant="destructive"
+          disabled={treeSaving(state, state.dialogTreeId) || !tree}
+          onClick={() => flows.deleteTree()}
+        >
+          Delete tree
+        </Button>
+      </Actions>
+    </TreeDialog>
+  );
+}
+
+function ImportDialog() {
+  const { flows } = useFrame();
+  const state = useFrameState();
+  const { previewing, importPath, gedcomPreview: preview } = state;
+  const fileLabel = previewing ? "Checking file…" : importPath !== null ? "Choose another file" : "Choose GEDCOM or ZIP";
+  const importDisabled = previewing || flows.isImportRunning() || !preview || state.treeNameText.trim() === "";
+  return (
+    <TreeDialog
+      name="import"
+      title="Import a GEDCOM"
+      subtitle="Use a GEDCOM exported from your own tree. We preserve the original file and report details that cannot be imported."
+    >
+      <Button variant="outline" disabled={previewing} onClick={() => void flows.chooseImportFile()}>
+        {previewing ? <LoaderCircle size={16} className="spin" /> : <FilePlus2 size={16} />} {fileLabel}
+      </Button>
+      {importPath !== null && <p className="file-path">{importPath}</p>}
+      {preview && (
+        <>
+          <div className="import-stats">
+            <span>
+              <strong>{preview.peopleCount}</strong> people
+            </span>
+            <span>
+              <strong>{preview.relationshipCount}</strong> links
+            </span>
+            <span>
+              <strong>{preview.sourceCount}</strong> sources
+            </span>
+          </div>
+          {preview.warnings.length > 0 && (
+            <div className="import-warnings">
+              <strong>Import notes</strong>
+              {preview.warnings.map((warning, index) => (
+                <p key={index}>{warning}</p>
+              ))}
+            </div>
+          )}
+          <TreeNameField id="import-name" label="New tree name" />
+        </>
+      )}
+      <Actions>
+        <Button disabled={importDisabled} onClick={() => flows.importFromDialog()}>
+          Import as new tree
+        </Button>
+      </Actions>
+    </TreeDialog>
+  );
+}
+
+export function TreeDialogs() {
+  return (
+    <>
+      <CreateDialog />
+      <RenameDialog />
+      <DeleteDialog />
+      <ImportDialog />
+    </>
+  );
+}

@@ -1,0 +1,78 @@
+import { Archive, ArrowRight, Pencil, Plus, RotateCcw, Trash2, Upload } from "lucide-react";
+import { Button } from "../components/Button";
+import { useFrame, useFrameState } from "../frame/context";
+import { archiveCountText, treeRowLine } from "./treeText";
+
+export function TreeList() {
+  const { frame, flows } = useFrame();
+  const { treeList } = useFrameState();
+  return (
+    <section className="content">
+      <section className="welcome-head">
+        <span className="eyebrow">YOUR FAMILY ARCHIVE</span>
+        <h1>
+          Every family has a story
+          <br />
+          <em>worth uncovering.</em>
+        </h1>
+        <p>Build your tree, follow the evidence, and make each discovery your own.</p>
+        <div className="mt-6 flex gap-2">
+          <Button onClick={() => flows.openCreateDialog()}>
+            <Plus size={16} /> Create a tree
+          </Button>
+          <Button variant="outline" onClick={() => flows.openImportDialog()}>
+            <Upload size={16} /> Import GEDCOM
+          </Button>
+        </div>
+      </section>
+
+      <div className="section-heading">
+        <h2>Your trees</h2>
+        <span>{archiveCountText(treeList.length)}</span>
+      </div>
+
+      {treeList.length > 0 ? (
+        <div className="tree-list">
+          {treeList.map((tree) => (
+            <div className="tree-list-row" key={tree.id}>
+              <button type="button" className="tree-list-item" onClick={() => frame.openTree(tree.id)}>
+                <span className="tree-list-icon">
+                  <span className="brand-symbol" aria-hidden="true" />
+                </span>
+                <span>
+                  <strong>{tree.name}</strong>
+                  <small>{treeRowLine(tree.peopleCount, tree.createdAt)}</small>
+                </span>
+                <ArrowRight size={18} />
+              </button>
+              <div className="tree-list-actions">
+                <Button variant="ghost" size="sm" aria-label={`Rename ${tree.name}`} onClick={() => flows.openRenameDialog(tree.id)}>
+                  <Pencil size={14} /> Rename
+                </Button>
+                <Button
+                  variant="ghost"
+                  size="sm"
+                  className="danger-text"
+                  aria-label={`Delete ${tree.name}`}
+                  onClick={() => flows.openDeleteDialog(tree.id)}
+                >
+                  <Trash2 size={14} /> Delete
+                </Button>
+              </div>
+            </div>
+          ))}
+        </div>
+      ) : (
+        <div className="empty-block">
+          <Archive size={34} />
+          <h3>Your archive begins here</h3>
+          <p>Create a tree or bring in a GEDCOM you exported from Ancestry.</p>
+        </div>
+      )}
+
+      <Button variant="ghost" className="mt-4" onClick={() => void flows.restoreBackup()}>
+        <RotateCcw size={16} /> Restore a backup
+      </Button>
+    </section>
+  );
+}
