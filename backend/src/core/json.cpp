@@ -1,6 +1,8 @@
 #include "core/json.h"
 
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -228,6 +230,17 @@ std::optional<ReadResult> read_variant(const Value& v, std::string& out, std::in
 // ---------------------------------------------------------------------------------------------
 // Writer
 
+namespace {
+
+// Bytes written as they are: printable ASCII other than the quotation mark and reverse solidus.
+constexpr std::array<bool, 256> plain_ascii = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0x20; c < 0x80; ++c) table[c] = c != '"' && c != '\\';
+    return table;
+}();
+
+}  // namespace
+
 void write_escaped_string(std::string& out, std::string_view value) {
     static constexpr char hex[] = "0123456789abcdef";
     out.push_back('"');
@@ -235,6 +248,14 @@ void write_escaped_string(std::string& out, std::string_view value) {
     int32_t length = static_cast<int32_t>(value.size());
     int32_t i = 0;
     while (i < length) {
+        // Most texts are long runs of plain characters: copy each run at once.
+        int32_t run = i;
+        while (run < length && plain_ascii[bytes[run]]) ++run;
+        if (run > i) {
+            out.append(value.data() + i, static_cast<std::size_t>(run - i));
+            i = run;
+            if (i == length) break;
+        }
         uint8_t c = bytes[i];
         if (c < 0x80) {
             ++i;
@@ -247,13 +268,9 @@ void write_escaped_string(std::string& out, std::string_view value) {
                 case '\f': out += "\\f"; break;
                 case '\r': out += "\\r"; break;
                 default:
-                    if (c < 0x20) {
-                        out += "\\u00";
-                        out.push_back(hex[c >> 4]);
-                        out.push_back(hex[c & 0xF]);
-                    } else {
-                        out.push_back(static_cast<char>(c));
-                    }
+                    out += "\\u00";
+                    out.push_back(hex[c >> 4]);
+                    out.push_back(hex[c & 0xF]);
             }
             continue;
         }
@@ -261,7 +278,7 @@ void write_escaped_string(std::string& out, std::string_view value) {
         UChar32 code;
         U8_NEXT(bytes, i, length, code);
         if (code < 0) out += "\xEF\xBF\xBD";  // U+FFFD for an ill-formed sequence
-        else out.append(value.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+        else out.append(value.data() + start, static_cast<std::size_t>(i - start));
     }
     out.push_back('"');
 }
@@ -289,12 +306,12 @@ void Writer::boolean(bool value) {
 
 void Writer::integer(int64_t value) {
     separate();
-    out_ += fmt::format("{}", value);
+    fmt::format_to(std::back_inserter(out_), "{}", value);
 }
 
 void Writer::unsigned_integer(uint64_t value) {
     separate();
-    out_ += fmt::format("{}", value);
+    fmt::format_to(std::back_inserter(out_), "{}", value);
 }
 
 void Writer::number(double value) {

@@ -1,6 +1,8 @@
 #include "db/backfill.h"
 
 #include <array>
+#include <cctype>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,8 +10,83 @@
 
 #include "db/change_log.h"
 #include "db/payloads.h"
+#include "db/rows.h"
+
+#include <unicode/utf8.h>
 
 namespace brevanty::db {
+
+namespace detail {
+
+namespace {
+
+// Scans one JSON string at `at` (its opening quote) in the forms our writer produces; false for
+// anything else, which then goes to the full reader.
+bool skip_plain_string(std::string_view text, std::size_t& at) {
+    if (at >= text.size() || text[at] != '"') return false;
+    ++at;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    while (at < text.size()) {
+        unsigned char c = bytes[at];
+        if (c == '"') {
+            ++at;
+            return true;
+        }
+        if (c < 0x20) return false;
+        if (c == '\\') {
+            if (at + 1 >= text.size()) return false;
+            char e = text[at + 1];
+            if (e == 'u') {
+                // Only the \u00xx escapes of control characters; other escapes take the long way.
+                if (at + 5 >= text.size() || text.substr(at + 2, 2) != "00" || (text[at + 4] != '0' && text[at + 4] != '1') ||
+                    !std::isxdigit(static_cast<unsigned char>(text[at + 5])))
+                    return false;
+                at += 6;
+                continue;
+            }
+            if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) return false;
+            at += 2;
+            continue;
+        }
+        if (c < 0x80) {
+            ++at;
+            continue;
+        }
+        auto offset = static_cast<int32_t>(at);
+        UChar32 code;
+        U8_NEXT(bytes, offset, length, code);
+        if (code < 0) return false;
+        at = static_cast<std::size_t>(offset);
+    }
+    return false;
+}
+
+bool skip_literal(std::string_view text, std::size_t& at, std::string_view literal) {
+    if (text.substr(at, literal.size()) != literal) return false;
+    at += literal.size();
+    return true;
+}
+
+}  // namespace
+
+// Whether the text is a non-empty subject list exactly as the change-log writer writes it. Such a
+// text always reads as a non-empty list, so this answers most rows without building a JSON tree.
+bool is_written_subject_list(std::string_view text) {
+    std::size_t at = 0;
+    if (!skip_literal(text, at, "[")) return false;
+    do {
+        if (!skip_literal(text, at, "{\"kind\":") || !skip_plain_string(text, at)) return false;
+        if (!skip_literal(text, at, ",\"id\":")) return false;
+        if (!skip_literal(text, at, "null") && !skip_plain_string(text, at)) return false;
+        if (!skip_literal(text, at, ",\"label\":") || !skip_plain_string(text, at)) return false;
+        if (skip_literal(text, at, ",\"role\":") && !skip_plain_string(text, at)) return false;
+        if (!skip_literal(text, at, "}")) return false;
+    } while (skip_literal(text, at, ","));
+    return skip_literal(text, at, "]") && at == text.size();
+}
+
+}  // namespace detail
 
 namespace {
 
@@ -17,18 +94,37 @@ struct ChangeSubjectsRow {
     std::string id;
     std::string summary;
     std::optional<std::string> inverse_json;
-    std::string subjects_json;
 };
 
-Result<std::vector<ChangeSubjectsRow>> read_change_rows(Connection& conn) {
-    Statement stmt = BV_TRY(conn.prepare("SELECT id,summary,inverse_json,subjects_json FROM changes"));
+bool has_no_subjects(std::string_view subjects_json) {
+    return !detail::is_written_subject_list(subjects_json) && read_change_subjects_json(subjects_json).empty();
+}
+
+// The rows whose subjects read as an empty list (or not at all). Only the subjects text of every
+// row is looked at, without a copy; the other columns are read for the candidates alone, since on
+// a tree with a long history nearly every row already has its subjects.
+Result<std::vector<ChangeSubjectsRow>> read_candidate_rows(Connection& conn) {
+    std::vector<int64_t> candidates;
+    {
+        Statement stmt = BV_TRY(conn.prepare("SELECT rowid,subjects_json FROM changes"));
+        BV_TRY_STATUS(stmt.for_each_row([&](const Statement& row) -> Status {
+            if (has_no_subjects(BV_TRY(row.get<std::string_view>(1))))
+                candidates.push_back(BV_TRY(row.get<int64_t>(0)));
+            return {};
+        }));
+    }
     std::vector<ChangeSubjectsRow> rows;
-    BV_TRY_STATUS(stmt.for_each_row([&](const Statement& row) -> Status {
-        rows.push_back(ChangeSubjectsRow{BV_TRY(row.get<std::string>(0)), BV_TRY(row.get<std::string>(1)),
-                                         BV_TRY(row.get<std::optional<std::string>>(2)),
-                                         BV_TRY(row.get<std::string>(3))});
-        return {};
-    }));
+    if (candidates.empty()) return rows;
+    Statement stmt = BV_TRY(conn.prepare("SELECT id,summary,inverse_json FROM changes WHERE rowid=?1"));
+    for (int64_t rowid : candidates) {
+        BV_TRY_STATUS(stmt.bind(1, rowid));
+        BV_TRY_STATUS(stmt.for_each_row([&](const Statement& row) -> Status {
+            rows.push_back(ChangeSubjectsRow{BV_TRY(row.get<std::string>(0)), BV_TRY(row.get<std::string>(1)),
+                                             BV_TRY(row.get<std::optional<std::string>>(2))});
+            return {};
+        }));
+        stmt.reset();
+    }
     return rows;
 }
 
@@ -119,11 +215,10 @@ std::vector<ChangeSubject> derive_subjects(Connection& conn, const ChangeSubject
 }  // namespace
 
 Status backfill_change_subjects(Connection& conn) {
-    // All rows are read before the first write.
-    auto rows = BV_TRY(read_change_rows(conn));
+    // All candidates are read before the first write. A row with subjects is never a candidate
+    // again, so a second run writes nothing.
+    auto rows = BV_TRY(read_candidate_rows(conn));
     for (const auto& row : rows) {
-        // A row with subjects is never a candidate again, so a second run writes nothing.
-        if (!read_change_subjects_json(row.subjects_json).empty()) continue;
         auto subjects = derive_subjects(conn, row);
         if (subjects.empty()) continue;
         BV_TRY(conn.execute("UPDATE changes SET subjects_json=?1 WHERE id=?2", write_change_subjects_json(subjects),

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "db/backfill.h"
 #include "db/change_log.h"
 #include "db/payloads.h"
 #include "db/store.h"
@@ -150,4 +151,37 @@ TEST_F(backfill_change_subjects_on_open, UnreadableRowEndsTheOpen) {
     ASSERT_TRUE(raw().execute_batch(
         "INSERT INTO changes(id,created_at,summary,kind) VALUES('c','2000-01-01T00:00:00+00:00',X'00','manual');"));
     EXPECT_EQ(error_of(open_tree_db(data(), tree().id)), "Invalid column type Blob at index: 1, name: summary");
+}
+
+// The quick form check must never call a list "written with subjects" that the full reader would
+// read as empty: such a row would then miss its back-fill.
+TEST(backfill_subject_form, QuickFormCheckAgreesWithTheReader) {
+    struct Case {
+        std::string text;
+        bool written_form;
+    };
+    const Case cases[] = {
+        {write_change_subjects_json({make_plain_change_subject("tree", "Smith")}), true},
+        {write_change_subjects_json({make_role_change_subject("p1", "Ann \"Nan\" Lind\n", "Kept"),
+                                     make_role_change_subject("p2", "Åsa \x01", "Merged")}),
+         true},
+        {R"([{"kind":"person","id":"p1","label":"Ann"}])", true},
+        {"[]", false},
+        {"", false},
+        {"not json", false},
+        {R"([{"kind":"person","id":"p1","label":"Ann"},])", false},
+        {R"([{"kind":"person","id":5,"label":"Ann"}])", false},
+        {R"([{"kind":"person","label":"Ann","id":null}])", false},   // other key order: the reader decides
+        {R"([{"kind":"person","id":null,"label":"Ann"}] )", false},  // trailing blank: the reader decides
+        {R"([{"kind":"person","id":null,"label":"\ud800"}])", false},
+        {"[{\"kind\":\"person\",\"id\":null,\"label\":\"L\xF6\"}]", false},  // ill-formed UTF-8
+        {"[{\"kind\":\"person\",\"id\":null,\"label\":\"a\tb\"}]", false},   // raw control character
+        {R"([{"kind":"person","id":null,"label":"a\qb"}])", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(detail::is_written_subject_list(c.text), c.written_form) << c.text;
+        if (c.written_form) {
+            EXPECT_FALSE(read_change_subjects_json(c.text).empty()) << c.text;
+        }
+    }
 }
