@@ -34,5 +34,11 @@ if [[ -x scripts/test-ui.sh ]]; then
   done < <(scripts/test-ui.sh "$logs" | grep -E '^counts [0-9]+ [0-9]+$' | sed 's/^counts //')
 fi
 
+if [[ $failed -gt 0 ]]; then
+  # Enough of each runner's own output to see what failed; the whole logs stay in build/test-logs.
+  for log in "$logs"/vitest.log "$logs"/e2e.log; do
+    [[ -f "$log" ]] && grep -E -i -B2 -A8 '(^not ok|FAIL|✗|×)' "$log" | head -80
+  done
+fi
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]
