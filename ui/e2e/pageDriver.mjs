@@ -130,17 +130,6 @@ export class Page {
     return file;
   }
 
-  // The commands of the list that the back end does not know yet. An empty argument object
-  // stops a known command at its argument check, before it does anything.
-  async unknownCommands(names) {
-    const unknown = [];
-    for (const name of names) {
-      const answer = await this.app.inPage((command) => window.brevantyShell.invoke(command, {}), name);
-      if (answer.error === `Command ${name} not found`) unknown.push(name);
-    }
-    return unknown;
-  }
-
   // Calls a command straight through the bridge, as another window of the program would.
   async command(name, args) {
     const answer = await this.app.inPage(
