@@ -6,6 +6,9 @@ import { fileURLToPath } from "node:url";
 import { By, Key, until } from "selenium-webdriver";
 
 export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+// The shared test files; a worktree outside the usual layout names them through the same
+// variable the C++ tests get from CTest.
+export const dataRoot = process.env.BREVANTY_TEST_DATA_DIR ?? path.resolve(repoRoot, "../shared/data");
 export const STEP_MS = 20_000;
 
 // WebKitWebDriver reports an element the page redrew meanwhile as stale, even while finding.

@@ -7,11 +7,11 @@ import { writeFile } from "node:fs/promises";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { AppSession } from "./harness.mjs";
-import { Page, repoRoot } from "./pageDriver.mjs";
+import { dataRoot, Page } from "./pageDriver.mjs";
 
 const TEST_MS = 120_000;
 const DIALOG_BUTTON = "[role=dialog] button";
-const SAMPLE = path.join(repoRoot, "../shared/data/gedcom/gramps-sample.ged");
+const SAMPLE = path.join(dataRoot, "gedcom/gramps-sample.ged");
 
 describe("trees", { timeout: 600_000 }, () => {
   let app;
