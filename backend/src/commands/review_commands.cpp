@@ -34,4 +34,19 @@ Result<BlockingJob> list_intentional_disconnected_groups(const Invocation& call)
     return store_job<std::string>(call, issues::list_intentional_group_fingerprints, "treeId");
 }
 
+Result<std::string> approve_issue(const Invocation& call) {
+    return store_call<std::string, std::string, int64_t>(call, issues::approve_issue, "treeId", "key",
+                                                         "expectedRevision");
+}
+
+Result<BlockingJob> apply_issue_resolution(const Invocation& call) {
+    return store_job<std::string, std::string, int64_t, ResolutionInput>(
+        call, issues::apply_issue_resolution_blocking, "treeId", "key", "expectedRevision", "resolution");
+}
+
+Result<BlockingJob> resolve_birthplace_conflict(const Invocation& call) {
+    return store_job<std::string, std::string, int64_t, BirthplaceResolutionInput>(
+        call, issues::resolve_birthplace_conflict_blocking, "treeId", "key", "expectedRevision", "resolution");
+}
+
 }  // namespace brevanty::commands

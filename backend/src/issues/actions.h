@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/result.h"
+#include "db/payloads.h"
 #include "db/sqlite.h"
 #include "issues/issues.h"
 
@@ -52,5 +53,63 @@ Status unmark_disconnected_group(const std::filesystem::path& data_dir, std::str
 // The fingerprints of the groups kept apart, the oldest declaration first.
 Result<std::vector<std::string>> list_intentional_group_fingerprints(const std::filesystem::path& data_dir,
                                                                      std::string_view tree_id);
+
+// ---------------------------------------------------------------------------------------------
+// Approved changes. Each compares the revision the user's view was built at with the tree's
+// current one, writes in one transaction, logs one change with its undo data and answers the new
+// change's id.
+
+inline constexpr std::string_view suggestion_stale_message = "Tree changed. Review this suggestion again.";
+inline constexpr std::string_view dismissed_issue_message = "Dismissed issue must be reviewed again";
+inline constexpr std::string_view no_safe_change_message = "No safe automatic change is available for this issue";
+inline constexpr std::string_view needs_manual_review_message = "This issue needs manual review";
+inline constexpr std::string_view change_mismatch_message = "This change does not match the review item";
+inline constexpr std::string_view fact_gone_message = "Fact is no longer present";
+inline constexpr std::string_view unsupported_change_message = "Unsupported review change";
+inline constexpr std::string_view choose_survivor_message = "Choose the person to keep";
+inline constexpr std::string_view choose_duplicate_message = "Choose the person to merge";
+inline constexpr std::string_view not_a_duplicate_pair_message = "Only a flagged duplicate pair can be merged from Review.";
+inline constexpr std::string_view merge_mismatch_message = "This merge no longer matches the review item";
+inline constexpr std::string_view merge_plan_missing_message = "Resolve every conflicting field before merging.";
+inline constexpr std::string_view merge_same_person_message = "Choose two different people to merge";
+inline constexpr std::string_view merge_stale_message = "Tree changed. Review this merge again.";
+inline constexpr std::string_view merge_primary_name_message = "Choose a recorded name as the primary name.";
+inline constexpr std::string_view merge_decision_message = "A merge decision is invalid. Review the comparison again.";
+inline constexpr std::string_view merge_birth_fact_message = "Choose a recorded birth fact as the preferred value.";
+inline constexpr std::string_view birthplace_not_open_message =
+    "This birthplace variation needs to be reopened before review.";
+inline constexpr std::string_view birthplace_stale_message = "Tree changed. Review this birthplace variation again.";
+inline constexpr std::string_view birthplace_preferred_message =
+    "Choose one of the recorded birthplaces as the preferred display place.";
+inline constexpr std::string_view birthplace_unclassified_message =
+    "Classify every other recorded birthplace before marking this review complete.";
+
+// Removes the fact an issue proposes (command `approve_issue`).
+Result<std::string> approve_issue(const std::filesystem::path& data_dir, std::string_view tree_id, std::string_view key,
+                                  int64_t expected_revision);
+
+// Removes or edits the proposed fact, or merges the two people of a duplicate pair (command
+// `apply_issue_resolution`).
+Result<std::string> apply_issue_resolution_blocking(const std::filesystem::path& data_dir, std::string_view tree_id,
+                                                    std::string_view key, int64_t expected_revision,
+                                                    const ResolutionInput& resolution);
+
+// Records the user's classification of a person's birthplaces against the birthplace issue's
+// current fingerprint and sets the preferred birth fact (command `resolve_birthplace_conflict`).
+Result<std::string> resolve_birthplace_conflict_blocking(const std::filesystem::path& data_dir,
+                                                         std::string_view tree_id, std::string_view key,
+                                                         int64_t expected_revision,
+                                                         const BirthplaceResolutionInput& resolution);
+
+// The store steps, on the caller's connection inside its transaction.
+Result<std::string> apply_fact_removal(db::Connection& conn, std::string_view fact_id, int64_t expected_revision);
+Result<std::string> apply_fact_edit(db::Connection& conn, std::string_view fact_id, int64_t expected_revision,
+                                    std::string_view date_text, std::string_view place, std::string_view detail);
+Result<std::string> merge_duplicate_people(db::Connection& conn, std::string_view survivor_id,
+                                           std::string_view duplicate_id, int64_t expected_revision,
+                                           const MergePlanInput& plan);
+Result<std::string> resolve_birthplace_variation(db::Connection& conn, std::string_view person_id,
+                                                 std::string_view fingerprint, int64_t expected_revision,
+                                                 const BirthplaceResolutionInput& resolution);
 
 }  // namespace brevanty::issues
