@@ -71,6 +71,8 @@ public:
     // Work that runs elsewhere gets a copy of the path.
     Result<std::filesystem::path> store() const;
     Result<std::filesystem::path> gazetteer() const;
+    // The local model server's base address, none for the usual one.
+    std::optional<std::string> model_server() const { return state_ ? state_->model_server : std::nullopt; }
 
     // Decodes the argument under its exact key with the reader of T (std::optional<T> accepts a
     // missing key or null as none).
