@@ -1,15 +1,15 @@
 #include "ai/issue_lookup.h"
 
-#include <algorithm>
+#include "db/tree_db.h"
+#include "issues/actions.h"
 
 namespace brevanty::ai::detail {
 
 Result<issues::Issue> find_current_issue(const std::filesystem::path& data_dir, std::string_view tree_id,
                                          std::string_view key) {
-    auto found = BV_TRY(issues::detect_issues(data_dir, tree_id));
-    auto it = std::ranges::find(found, key, &issues::Issue::key);
-    if (it == found.end()) return fail(std::string(issue_gone_message));
-    return std::move(*it);
+    auto conn = BV_TRY(db::open_tree_db(data_dir, tree_id));
+    auto read = BV_TRY(db::Transaction::begin(conn));
+    return issues::find_current_issue(conn, key);
 }
 
 IssueText issue_text(const issues::Issue& issue) {

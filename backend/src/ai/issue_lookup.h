@@ -11,9 +11,9 @@
 
 namespace brevanty::ai::detail {
 
-inline constexpr std::string_view issue_gone_message = "Issue is no longer present";
-
-// Runs the detection (its message unchanged) and takes the first issue with exactly this key.
+// Opens the tree and, in one read transaction, detects its issues and takes the first with
+// exactly this key ("Issue is no longer present" when none). The connection is closed again
+// before the model is asked.
 Result<issues::Issue> find_current_issue(const std::filesystem::path& data_dir, std::string_view tree_id,
                                          std::string_view key);
 
