@@ -40,6 +40,7 @@ int run_application(int argc, char** argv) {
     auto state = app::setup_hook(app::SetupOptions{
         .data_dir = std::nullopt, .gazetteer = options->gazetteer, .model_server = options->model_server});
     if (!state) app::exit_after_setup_failure(state.error());
+    state->url_opener = make_url_opener();
     bridge.set_state(std::make_shared<const commands::AppState>(std::move(*state)));
 
     gtk_main();
