@@ -2,9 +2,6 @@
 // what the test set, optionally after a delay, and keeps every request it got.
 #pragma once
 
-#include <httplib.h>
-
-#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -13,6 +10,7 @@
 #include <vector>
 
 #include "ai/ai.h"
+#include "fake_server.h"
 
 namespace brevanty::ai::testing {
 
@@ -20,6 +18,7 @@ struct FakeReply {
     int status = 200;
     std::string body;
     std::string content_type = "application/json";
+    // A pause before anything is sent.
     std::chrono::milliseconds delay{0};
     // A pause after the status line and headers, before the body.
     std::chrono::milliseconds body_delay{0};
@@ -45,20 +44,13 @@ inline std::string chat_reply(std::string_view content) {
 class FakeModelServer {
 public:
     FakeModelServer() {
-        server_.Get("/api/tags", [this](const httplib::Request& req, httplib::Response& res) { answer(tags_, req, res); });
-        server_.Post("/api/chat", [this](const httplib::Request& req, httplib::Response& res) { answer(chat_, req, res); });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // Bound already, so connections wait in the backlog; this only lets the loop start.
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        fake_.server().Get("/api/tags", [this](const httplib::Request& req, httplib::Response& res) { answer(tags_, req, res); });
+        fake_.server().Post("/api/chat", [this](const httplib::Request& req, httplib::Response& res) { answer(chat_, req, res); });
+        fake_.start();
     }
-    ~FakeModelServer() { stop(); }
 
     // Stops listening; the port then has nothing behind it.
-    void stop() {
-        server_.stop();
-        if (thread_.joinable()) thread_.join();
-    }
+    void stop() { fake_.stop(); }
 
     void set_tags(FakeReply reply) {
         std::lock_guard lock(mutex_);
@@ -76,7 +68,7 @@ public:
         return requests_;
     }
 
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string url() const { return fake_.base_url(); }
     ModelServer server(std::chrono::milliseconds probe = std::chrono::milliseconds(3000),
                        std::chrono::milliseconds chat = std::chrono::milliseconds(30000)) const {
         return ModelServer{url(), probe, chat};
@@ -104,13 +96,12 @@ private:
         });
     }
 
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
     std::mutex mutex_;
     FakeReply tags_{200, R"({"models":[{"name":"llama3"}]})"};
     FakeReply chat_{200, chat_reply("{}")};
     std::vector<SeenRequest> requests_;
+    // Last, so the server stops before the replies it reads go away.
+    test_support::FakeServer fake_;
 };
 
 }  // namespace brevanty::ai::testing
