@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "db/change_log.h"
-#include "db/store.h"
-#include "db/support.h"
-#include "db/tree_db.h"
+#include "db/tree_fixture.h"
 #include "issues/suggestion_cache.h"
 
 using namespace brevanty;
@@ -12,12 +9,11 @@ using test_support::error_of;
 
 namespace {
 
-class SuggestionCache : public ::testing::Test {
+class SuggestionCache : public test_support::TreeFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(db::init_store(dir_.path()));
-        tree_id = db::create_tree_database(dir_.path(), "Smith", db::TreeState::Ready).value().id;
-        conn = db::open_tree_db(dir_.path(), tree_id).value();
+        TreeFixture::SetUp();
+        conn = open();
     }
 
     std::optional<std::string> load(std::string_view key, std::string_view fingerprint, std::string_view model) {
@@ -30,12 +26,7 @@ protected:
         EXPECT_TRUE(saved) << error_of(saved);
     }
     int64_t rows() { return conn.query_value<int64_t>("SELECT count(*) FROM issue_suggestions").value(); }
-    int64_t revision() {
-        return conn.query_value<int64_t>("SELECT CAST(value AS INTEGER) FROM meta WHERE key='revision'").value();
-    }
 
-    test_support::TempDir dir_;
-    std::string tree_id;
     db::Connection conn;
 };
 
@@ -83,10 +74,10 @@ TEST_F(SuggestionCache, StoringAgainKeepsTheSecondTextAndTime) {
 
 TEST_F(SuggestionCache, StoringIsNoChangeOfTheTree) {
     int64_t before = revision();
-    int64_t changes = conn.query_value<int64_t>("SELECT count(*) FROM changes").value();
+    int64_t changes = change_count();
     save("k", "fp", "m", "text");
     EXPECT_EQ(revision(), before);
-    EXPECT_EQ(conn.query_value<int64_t>("SELECT count(*) FROM changes").value(), changes);
+    EXPECT_EQ(change_count(), changes);
 }
 
 TEST_F(SuggestionCache, DatabaseFailuresAnswerTheDatabaseMessage) {
