@@ -24,6 +24,7 @@ Result<LaunchOptions> parse_launch_options(std::span<const char* const> argument
     if (options.automation) {
         if (auto queue = environment("BREVANTY_TEST_DIALOG_QUEUE")) options.dialog_queue = *queue;
         if (auto gazetteer = environment("BREVANTY_TEST_GAZETTEER")) options.gazetteer = *gazetteer;
+        if (auto research = environment("BREVANTY_TEST_RESEARCH_URL")) options.research_url = *research;
     }
     return options;
 }

@@ -11,6 +11,10 @@
 
 #include "core/json.h"
 
+namespace brevanty::research {
+struct ResearchServices;
+}
+
 namespace brevanty::commands {
 
 // The two shared state values registered by the setup step: paths and nothing else.
@@ -25,6 +29,9 @@ struct GazetteerState {
 struct AppState {
     std::optional<StoreState> store;
     std::optional<GazetteerState> gazetteer;
+    // Where the research searches go: the public services when none (tests and automation mode
+    // put fakes in their place).
+    std::shared_ptr<const research::ResearchServices> research;
 };
 
 // One call's answer channel, implemented by the shell and by the headless runner.

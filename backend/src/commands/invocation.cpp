@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "research/services.h"
+
 namespace brevanty::commands {
 
 std::string state_not_managed(std::string_view field, std::string_view command) {
@@ -48,6 +50,11 @@ Result<std::filesystem::path> Invocation::store() const {
 Result<std::filesystem::path> Invocation::gazetteer() const {
     if (!state_ || !state_->gazetteer) return fail(state_not_managed("gazetteer", command()));
     return state_->gazetteer->file;
+}
+
+research::ResearchServices Invocation::research_services() const {
+    if (state_ && state_->research) return *state_->research;
+    return research::ResearchServices{};
 }
 
 Result<ProgressChannel> Invocation::channel(std::string_view key) const {

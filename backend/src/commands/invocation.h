@@ -14,6 +14,7 @@
 #include "core/arguments.h"
 #include "core/json.h"
 #include "core/result.h"
+#include "research/services.h"
 
 namespace brevanty::commands {
 
@@ -71,6 +72,9 @@ public:
     // Work that runs elsewhere gets a copy of the path.
     Result<std::filesystem::path> store() const;
     Result<std::filesystem::path> gazetteer() const;
+
+    // Where the research searches go (a copy, for the work that runs elsewhere).
+    research::ResearchServices research_services() const;
 
     // Decodes the argument under its exact key with the reader of T (std::optional<T> accepts a
     // missing key or null as none).
