@@ -17,6 +17,8 @@ struct ResearchServices;
 
 namespace brevanty::commands {
 
+class UrlOpener;
+
 // The two shared state values registered by the setup step: paths and nothing else.
 struct StoreState {
     std::filesystem::path data_dir;
@@ -26,12 +28,14 @@ struct GazetteerState {
 };
 
 // What the setup step registered; read without a lock from any thread once start-up is done.
+// The URL opener is the platform's (the shell's or the runner's), set beside the setup's values.
 struct AppState {
     std::optional<StoreState> store;
     std::optional<GazetteerState> gazetteer;
     // Where the research searches go: the public services when none (tests and automation mode
     // put fakes in their place).
     std::shared_ptr<const research::ResearchServices> research;
+    std::shared_ptr<UrlOpener> url_opener;
 };
 
 // One call's answer channel, implemented by the shell and by the headless runner.

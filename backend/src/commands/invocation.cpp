@@ -52,6 +52,11 @@ Result<std::filesystem::path> Invocation::gazetteer() const {
     return state_->gazetteer->file;
 }
 
+Result<UrlOpener*> Invocation::url_opener() const {
+    if (!state_ || !state_->url_opener) return fail(std::string(no_url_opener_message));
+    return state_->url_opener.get();
+}
+
 research::ResearchServices Invocation::research_services() const {
     if (state_ && state_->research) return *state_->research;
     return research::ResearchServices{};

@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "commands/dispatch.h"
+#include "commands/url_opener.h"
 #include "core/arguments.h"
 #include "core/json.h"
 #include "core/result.h"
@@ -72,6 +73,9 @@ public:
     // Work that runs elsewhere gets a copy of the path.
     Result<std::filesystem::path> store() const;
     Result<std::filesystem::path> gazetteer() const;
+
+    // The platform's URL opener ("Opening addresses is not available here" when none is set).
+    Result<UrlOpener*> url_opener() const;
 
     // Where the research searches go (a copy, for the work that runs elsewhere).
     research::ResearchServices research_services() const;

@@ -27,10 +27,11 @@
 #include <asio/post.hpp>
 #include <fmt/format.h>
 
+#include "app/process_url_opener.h"
 #include "app/setup.h"
 #include "commands/dispatch.h"
-#include "research/services.h"
 #include "core/json.h"
+#include "research/services.h"
 
 using namespace brevanty;
 using brevanty::commands::AppState;
@@ -262,6 +263,7 @@ int main(int argc, char** argv) {
     }
     auto state = app::setup_hook(options->setup);
     if (!state) app::exit_after_setup_failure(state.error());
+    state->url_opener = std::make_shared<app::ProcessUrlOpener>();
     if (options->research_url)
         state->research = std::make_shared<const research::ResearchServices>(
             research::ResearchServices::all_at(*options->research_url));
