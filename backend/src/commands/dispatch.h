@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "analytics/analytics.h"
 #include "core/json.h"
 
 namespace brevanty::commands {
@@ -24,11 +25,13 @@ struct GazetteerState {
 };
 
 // What the setup step registered; read without a lock from any thread once start-up is done.
-// The URL opener is the platform's (the shell's or the runner's), set beside the setup's values.
+// The URL opener is the platform's (the shell's or the runner's), set beside the setup's values;
+// the analytics settings are the build's (tests point them at a fake service).
 struct AppState {
     std::optional<StoreState> store;
     std::optional<GazetteerState> gazetteer;
     std::shared_ptr<UrlOpener> url_opener;
+    analytics::AnalyticsSettings analytics = analytics::built_in_analytics_settings();
 };
 
 // One call's answer channel, implemented by the shell and by the headless runner.

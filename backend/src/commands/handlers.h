@@ -106,4 +106,9 @@ Result<BlockingJob> restore_tree(const Invocation& call);
 // Places (place_commands.cpp).
 Result<std::string> search_gazetteer(const Invocation& call);
 
+// Usage analytics (analytics_commands.cpp).
+Result<std::string> analytics_status(const Invocation& call);
+Result<std::string> set_analytics_consent(const Invocation& call);
+Result<std::string> track_analytics_event(const Invocation& call);
+
 }  // namespace brevanty::commands

@@ -73,6 +73,9 @@ public:
     Result<std::filesystem::path> store() const;
     Result<std::filesystem::path> gazetteer() const;
 
+    // Where usage analytics would send, from the build's settings.
+    const analytics::AnalyticsSettings& analytics_settings() const;
+
     // The platform's URL opener ("Opening addresses is not available here" when none is set).
     Result<UrlOpener*> url_opener() const;
 
