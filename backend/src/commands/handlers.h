@@ -121,4 +121,9 @@ Result<BlockingJob> find_likely_places_with_ai(const Invocation& call);
 Result<BlockingJob> explain_issue(const Invocation& call);
 Result<BlockingJob> get_or_create_issue_suggestion(const Invocation& call);
 
+// Usage analytics (analytics_commands.cpp).
+Result<std::string> analytics_status(const Invocation& call);
+Result<std::string> set_analytics_consent(const Invocation& call);
+Result<std::string> track_analytics_event(const Invocation& call);
+
 }  // namespace brevanty::commands
