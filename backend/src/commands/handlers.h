@@ -97,5 +97,12 @@ Result<BlockingJob> restore_tree(const Invocation& call);
 
 // Places (place_commands.cpp).
 Result<std::string> search_gazetteer(const Invocation& call);
+Result<std::string> save_place_override(const Invocation& call);
+Result<std::string> clear_place_override(const Invocation& call);
+Result<std::string> save_place_resolution(const Invocation& call);
+Result<std::string> revert_place_resolution(const Invocation& call);
+Result<BlockingJob> list_place_review_items(const Invocation& call);
+Result<BlockingJob> get_place_resolution_summary(const Invocation& call);
+Result<BlockingJob> get_place_map(const Invocation& call);
 
 }  // namespace brevanty::commands

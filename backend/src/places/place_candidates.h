@@ -2,10 +2,14 @@
 // review, and the resolution of a text (or a chosen gazetteer id) to at most one map place.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/json.h"
@@ -51,6 +55,42 @@ Result<std::optional<GazetteerPlace>> resolve_map_place(const std::filesystem::p
 // The candidate record of one place, with its label computed on the given connection.
 Result<PlaceCandidate> build_offline_place_candidate(GazetteerConnection& gazetteer, const GazetteerPlace& place,
                                                      std::string_view confidence, std::string_view rationale);
+
+// A map keyed by texts that is looked up with a string_view, without making a string.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+template <typename V>
+using TextMap = std::unordered_map<std::string, V, TextHash, std::equal_to<>>;
+
+// The candidates of one text, shared by every fact that carries it.
+using SharedCandidates = std::shared_ptr<const std::vector<PlaceCandidate>>;
+
+// Matching the place texts of a whole tree in one job: one gazetteer connection, opened on first
+// need (a job with nothing to look up never opens it) and kept until the job ends, and each
+// distinct text or gazetteer id looked up once. The gazetteer is read-only, so an answer found
+// once stays true for the job; every answer equals that of the one-call functions above.
+class PlaceMatcher {
+public:
+    explicit PlaceMatcher(std::filesystem::path gazetteer);
+
+    // match_place_candidates of the text.
+    Result<SharedCandidates> candidates(std::string_view place_text);
+    // resolve_map_place of the text and id.
+    Result<std::optional<GazetteerPlace>> map_place(std::string_view place_text,
+                                                    const std::optional<std::string>& gazetteer_id);
+
+private:
+    Result<GazetteerConnection*> connection();
+    Result<std::optional<GazetteerPlace>> place_of_text(std::string_view place_text);
+
+    std::filesystem::path file_;
+    std::optional<GazetteerConnection> connection_;
+    TextMap<SharedCandidates> candidates_;
+    TextMap<std::optional<GazetteerPlace>> places_by_text_;
+    TextMap<std::optional<GazetteerPlace>> places_by_id_;
+};
 
 }  // namespace brevanty
 
