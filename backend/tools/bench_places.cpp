@@ -8,7 +8,7 @@
 // get_place_resolution_summary and get_place_map through the dispatcher, each in a fresh child
 // process, so the peak resident memory is that of the one call (on top of a bare process). The
 // time runs from the call to its answer, the JSON text of the answer included; the best of a few
-// runs is shown. It runs once on the tree as imported (every place pending) and once after a
+// runs is shown, with the processor time of the same run set (all threads). It runs once on the tree as imported (every place pending) and once after a
 // fifth of the facts with a place got a decision (approved with their first candidate, skipped
 // or marked unresolved), which takes the decided paths of the three operations.
 //
@@ -72,27 +72,19 @@ private:
     std::string text_;
 };
 
-// The peak resident memory of this process image in KiB (VmHWM).
-long peak_resident_kib() {
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status) return 0;
-    char line[256];
-    long kib = 0;
-    while (std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
-    std::fclose(status);
-    return kib;
+// How often a key stands in a JSON text; a key inside a string value would be escaped.
+std::size_t count_key(const std::string& text, std::string_view key) {
+    std::size_t count = 0;
+    for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at + key.size())) ++count;
+    return count;
 }
 
-// What the answer holds, in a few words.
+// What the answer holds, in a few words. The queue's answer is counted rather than parsed.
 std::string describe_answer(const std::string& command, const std::string& text) {
+    if (command == "list_place_review_items")
+        return fmt::format("items={} candidates={}", count_key(text, "\"factId\":"), count_key(text, "\"requiresConfirmation\":"));
     auto value = json::parse(text);
     if (!value) return "unreadable answer";
-    if (command == "list_place_review_items") {
-        std::size_t candidates = 0;
-        for (const auto& item : value->array) candidates += item.find("candidates")->array.size();
-        return fmt::format("items={} candidates={}", value->array.size(), candidates);
-    }
     if (command == "get_place_map")
         return fmt::format("places={} countries={} unresolved={} mapped={} total={}", value->find("places")->array.size(),
                            value->find("countries")->array.size(), value->find("unresolved")->array.size(),
@@ -102,27 +94,37 @@ std::string describe_answer(const std::string& command, const std::string& text)
     return counts;
 }
 
-// The child: one call through the dispatcher; prints "<ms> <peak KiB> <answer bytes> <what>".
+// Processor time of this process, all threads.
+double cpu_milliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The child: one call through the dispatcher; prints "<ms> <cpu ms> <peak KiB> <answer bytes> <what>".
 int call_once(const fs::path& data_dir, const fs::path& gazetteer, const std::string& tree, const std::string& command) {
     auto state = std::make_shared<const commands::AppState>(
         commands::AppState{commands::StoreState{data_dir}, commands::GazetteerState{gazetteer}});
     std::string args = fmt::format(R"({{"treeId":"{}"{}}})", tree, command == "get_place_resolution_summary" ? "" : R"(,"filter":{})");
     auto responder = std::make_shared<WaitingResponder>();
     const auto start = std::chrono::steady_clock::now();
+    const double cpu_start = cpu_milliseconds();
     commands::dispatch_call(state, commands::Call{command, json::parse(args).value(), responder});
     auto [ok, text] = responder->wait();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    const long peak = peak_resident_kib();
+    const double cpu = cpu_milliseconds() - cpu_start;
+    const long peak = bench::peak_resident_kib();
     if (!ok) {
         std::fprintf(stderr, "%s: %s\n", command.c_str(), text.c_str());
         return 1;
     }
-    std::printf("%.1f %ld %zu %s\n", ms, peak, text.size(), describe_answer(command, text).c_str());
+    std::printf("%.1f %.1f %ld %zu %s\n", ms, cpu, peak, text.size(), describe_answer(command, text).c_str());
     return 0;
 }
 
 struct Figures {
     double ms = 1e300;
+    double cpu_ms = 1e300;
     long peak_kib = 0;
     std::size_t bytes = 0;
     std::string what;
@@ -137,7 +139,8 @@ std::optional<Figures> run_child(const fs::path& data_dir, const fs::path& gazet
     while (!line.empty() && line.back() == '\n') line.pop_back();
     Figures figures;
     int consumed = 0;
-    if (std::sscanf(line.c_str(), "%lf %ld %zu %n", &figures.ms, &figures.peak_kib, &figures.bytes, &consumed) < 3)
+    if (std::sscanf(line.c_str(), "%lf %lf %ld %zu %n", &figures.ms, &figures.cpu_ms, &figures.peak_kib, &figures.bytes,
+                    &consumed) < 4)
         return std::nullopt;
     figures.what = line.substr(static_cast<std::size_t>(consumed));
     return figures;
@@ -205,7 +208,8 @@ int run_benchmark(std::size_t people, const fs::path& gazetteer, std::optional<f
     }
     std::printf("tree of %zu people: %zu facts with a place, %zu distinct place texts; gazetteer %s (%.0f MB)\n", people,
                 facts, texts, gazetteer.c_str(), static_cast<double>(fs::file_size(gazetteer)) / 1e6);
-    std::printf("%-10s %-30s %9s %9s %10s  %s\n", "decisions", "command", "best ms", "peak MiB", "answer MB", "answer");
+    std::printf("%-10s %-30s %9s %9s %9s %10s  %s\n", "decisions", "command", "best ms", "cpu ms", "peak MiB", "answer MB",
+                "answer");
 
     const std::vector<std::string> commands = {"list_place_review_items", "get_place_resolution_summary", "get_place_map"};
     int status = 0;
@@ -227,6 +231,7 @@ int run_benchmark(std::size_t people, const fs::path& gazetteer, std::optional<f
                     break;
                 }
                 best.ms = std::min(best.ms, figures->ms);
+                best.cpu_ms = std::min(best.cpu_ms, figures->cpu_ms);
                 best.peak_kib = std::max(best.peak_kib, figures->peak_kib);
                 best.bytes = figures->bytes;
                 best.what = figures->what;
@@ -236,7 +241,7 @@ int run_benchmark(std::size_t people, const fs::path& gazetteer, std::optional<f
                 status = 1;
                 continue;
             }
-            std::printf("%-10s %-30s %9.0f %9.1f %10.1f  %s\n", stage, command.c_str(), best.ms,
+            std::printf("%-10s %-30s %9.0f %9.0f %9.1f %10.1f  %s\n", stage, command.c_str(), best.ms, best.cpu_ms,
                         static_cast<double>(best.peak_kib) / 1024.0, static_cast<double>(best.bytes) / 1e6, best.what.c_str());
             std::fflush(stdout);
         }

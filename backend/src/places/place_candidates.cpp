@@ -141,22 +141,23 @@ Result<SharedCandidates> PlaceMatcher::candidates(std::string_view place_text) {
     return found;
 }
 
-Result<std::optional<GazetteerPlace>> PlaceMatcher::place_of_text(std::string_view place_text) {
-    if (auto known = places_by_text_.find(place_text); known != places_by_text_.end()) return known->second;
-    auto* gazetteer = BV_TRY(connection());
-    auto place = BV_TRY(place_of_text_on(*gazetteer, place_text));
-    places_by_text_.emplace(std::string(place_text), place);
-    return place;
+Result<const GazetteerPlace*> PlaceMatcher::place_of_text(std::string_view place_text) {
+    auto known = places_by_text_.find(place_text);
+    if (known == places_by_text_.end()) {
+        auto* gazetteer = BV_TRY(connection());
+        known = places_by_text_.emplace(std::string(place_text), BV_TRY(place_of_text_on(*gazetteer, place_text))).first;
+    }
+    return known->second ? &*known->second : nullptr;
 }
 
-Result<std::optional<GazetteerPlace>> PlaceMatcher::map_place(std::string_view place_text,
-                                                              const std::optional<std::string>& gazetteer_id) {
+Result<const GazetteerPlace*> PlaceMatcher::map_place(std::string_view place_text,
+                                                      const std::optional<std::string>& gazetteer_id) {
     auto* gazetteer = BV_TRY(connection());
     if (gazetteer_id) {
         auto known = places_by_id_.find(*gazetteer_id);
         if (known == places_by_id_.end())
             known = places_by_id_.emplace(*gazetteer_id, BV_TRY(place_of_id_on(*gazetteer, *gazetteer_id))).first;
-        if (known->second) return known->second;
+        if (known->second) return &*known->second;
     }
     return place_of_text(place_text);
 }

@@ -2,14 +2,11 @@
 // review, and the resolution of a text (or a chosen gazetteer id) to at most one map place.
 #pragma once
 
-#include <cstddef>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/json.h"
@@ -56,14 +53,6 @@ Result<std::optional<GazetteerPlace>> resolve_map_place(const std::filesystem::p
 Result<PlaceCandidate> build_offline_place_candidate(GazetteerConnection& gazetteer, const GazetteerPlace& place,
                                                      std::string_view confidence, std::string_view rationale);
 
-// A map keyed by texts that is looked up with a string_view, without making a string.
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
-template <typename V>
-using TextMap = std::unordered_map<std::string, V, TextHash, std::equal_to<>>;
-
 // The candidates of one text, shared by every fact that carries it.
 using SharedCandidates = std::shared_ptr<const std::vector<PlaceCandidate>>;
 
@@ -77,13 +66,12 @@ public:
 
     // match_place_candidates of the text.
     Result<SharedCandidates> candidates(std::string_view place_text);
-    // resolve_map_place of the text and id.
-    Result<std::optional<GazetteerPlace>> map_place(std::string_view place_text,
-                                                    const std::optional<std::string>& gazetteer_id);
+    // resolve_map_place of the text and id; none is nullptr. The place lives as long as the matcher.
+    Result<const GazetteerPlace*> map_place(std::string_view place_text, const std::optional<std::string>& gazetteer_id);
 
 private:
     Result<GazetteerConnection*> connection();
-    Result<std::optional<GazetteerPlace>> place_of_text(std::string_view place_text);
+    Result<const GazetteerPlace*> place_of_text(std::string_view place_text);
 
     std::filesystem::path file_;
     std::optional<GazetteerConnection> connection_;

@@ -116,7 +116,8 @@ public:
         if (!passes_years(date_text, filter_)) return {};
 
         auto decision = BV_TRY(detail::read_decision_columns(row, 5));
-        auto place = BV_TRY(map_place_of(fact_id, place_text, decision));
+        std::optional<GazetteerPlace> manual;
+        const GazetteerPlace* place = BV_TRY(map_place_of(fact_id, place_text, decision, manual));
         if (!query_.empty() && !normalized(place_text).contains(query_) &&
             !(place && normalized(place->label).contains(query_)))
             return {};
@@ -140,7 +141,7 @@ public:
         for (auto& [id, entry] : places_) map.places.push_back(entry_of(entry.place, std::move(entry.gathered)));
         std::vector<uint32_t> mapped;
         for (auto& [code, gathered] : countries_) {
-            auto country = BV_TRY(matcher_.map_place(code, "country:" + code));
+            const auto* country = BV_TRY(matcher_.map_place(code, "country:" + code));
             if (!country) continue;
             mapped.insert(mapped.end(), gathered.people.begin(), gathered.people.end());
             map.countries.push_back(entry_of(*country, std::move(gathered)));
@@ -161,14 +162,18 @@ private:
         Gathered gathered;
     };
 
-    // Where the fact lies: its approved gazetteer place or hand-placed point, else its unique
-    // offline match; a skipped or unresolvable decision puts it nowhere.
-    Result<std::optional<GazetteerPlace>> map_place_of(std::string_view fact_id, std::string_view place_text,
-                                                       const std::optional<StoredPlaceResolution>& decision) {
-        if (decision && decision->status != place_status_approved) return std::optional<GazetteerPlace>();
+    // Where the fact lies (none is nullptr): its approved gazetteer place or hand-placed point
+    // (made in `manual`), else its unique offline match; a skipped or unresolvable decision puts
+    // it nowhere.
+    Result<const GazetteerPlace*> map_place_of(std::string_view fact_id, std::string_view place_text,
+                                               const std::optional<StoredPlaceResolution>& decision,
+                                               std::optional<GazetteerPlace>& manual) {
+        if (decision && decision->status != place_status_approved) return nullptr;
         if (decision && decision->gazetteer_id) return matcher_.map_place(place_text, decision->gazetteer_id);
-        if (decision && decision->latitude && decision->longitude)
-            return std::optional<GazetteerPlace>(manual_map_place(fact_id, place_text, *decision));
+        if (decision && decision->latitude && decision->longitude) {
+            manual = manual_map_place(fact_id, place_text, *decision);
+            return &*manual;
+        }
         return matcher_.map_place(place_text, std::nullopt);
     }
 

@@ -33,28 +33,30 @@ constexpr std::string_view family_context_sql =
     "SELECT group_concat(name, ', ') FROM (SELECT p2.name AS name FROM relationships r JOIN people p2 ON "
     "p2.id=CASE WHEN r.from_id=?1 THEN r.to_id ELSE r.from_id END WHERE r.from_id=?1 OR r.to_id=?1 LIMIT 3)";
 
-// The family context of each person: up to three names of people linked to them, whatever the
-// link's kind, joined by ", ". Asked once per person (a person's facts follow each other in the
-// queue) with a statement prepared once for the whole queue.
+// The family context of a person: up to three names of people linked to them, whatever the
+// link's kind, joined by ", ". The statement is prepared once for the whole queue, and a person's
+// facts mostly follow each other in it, so the last answer is kept.
 class FamilyContexts {
 public:
     explicit FamilyContexts(db::Connection& conn) : conn_(conn) {}
 
-    Result<std::string> of(const std::string& person_id) {
-        if (auto known = names_.find(person_id); known != names_.end()) return known->second;
+    Result<std::string> of(std::string_view person_id) {
+        if (last_person_ && *last_person_ == person_id) return last_names_;
         if (!statement_) statement_ = BV_TRY(conn_.prepare(family_context_sql));
         statement_->reset();
         BV_TRY_STATUS(statement_->bind(1, person_id));
         std::string names;
         if (BV_TRY(statement_->step())) names = BV_TRY(statement_->get<std::optional<std::string>>(0)).value_or("");
-        names_.emplace(person_id, names);
+        last_person_ = person_id;
+        last_names_ = names;
         return names;
     }
 
 private:
     db::Connection& conn_;
     std::optional<db::Statement> statement_;
-    std::unordered_map<std::string, std::string> names_;
+    std::optional<std::string> last_person_;
+    std::string last_names_;
 };
 
 bool has_candidate(const std::vector<PlaceCandidate>& candidates, std::string PlaceCandidate::*member,
@@ -85,7 +87,11 @@ Result<std::vector<PlaceReviewItem>> list_place_review_queue(const std::filesyst
     auto rows = BV_TRY(conn.prepare(queue_sql()));
     PlaceMatcher matcher(gazetteer);
     FamilyContexts family(conn);
+    std::unordered_map<const std::vector<PlaceCandidate>*, std::shared_ptr<const std::string>> written;
     std::vector<PlaceReviewItem> items;
+    // Room for every fact up front: a large queue is not moved from buffer to buffer as it grows,
+    // and room never used is never touched.
+    items.reserve(BV_TRY(db::detail::row_count_bound(conn, "facts")));
     BV_TRY_STATUS(rows.for_each_row([&](const db::Statement& row) -> Status {
         auto fact_id = BV_TRY(row.get<std::string_view>(0));
         auto person_id = BV_TRY(row.get<std::string_view>(1));
@@ -105,6 +111,8 @@ Result<std::vector<PlaceReviewItem>> list_place_review_queue(const std::filesyst
         if (!filter.country.empty() && !has_candidate(*candidates, &PlaceCandidate::country_code, filter.country))
             return {};
 
+        auto& json = written[candidates.get()];
+        if (!json) json = std::make_shared<const std::string>(json::to_json(*candidates));
         PlaceReviewItem item{
             .fact_id = std::string(fact_id),
             .person_id = std::string(person_id),
@@ -115,9 +123,9 @@ Result<std::vector<PlaceReviewItem>> list_place_review_queue(const std::filesyst
             .family_context = {},
             .reason = std::string(reason),
             .status = std::move(*status),
-            .candidates = std::move(candidates),
+            .candidates = {std::move(candidates), json},
         };
-        item.family_context = BV_TRY(family.of(item.person_id));
+        item.family_context = BV_TRY(family.of(person_id));
         items.push_back(std::move(item));
         return {};
     }));
@@ -157,3 +165,20 @@ Result<PlaceResolutionSummary> count_place_resolution_summary(const std::filesys
 }
 
 }  // namespace brevanty
+
+namespace brevanty::json {
+
+void Codec<std::vector<PlaceReviewItem>>::write(Writer& w, const std::vector<PlaceReviewItem>& items) {
+    // The keys and punctuation of one item take under 200 bytes; escaping rarely adds more.
+    std::size_t bytes = 2;
+    for (const auto& item : items)
+        bytes += 200 + item.fact_id.size() + item.person_id.size() + item.person_name.size() + item.event_type.size() +
+                 item.event_date.size() + item.raw_place.size() + item.family_context.size() + item.reason.size() +
+                 item.status.size() + item.candidates.json->size();
+    w.reserve(bytes);
+    w.begin_array();
+    for (const auto& item : items) Codec<PlaceReviewItem>::write(w, item);
+    w.end_array();
+}
+
+}  // namespace brevanty::json

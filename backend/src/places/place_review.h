@@ -29,6 +29,13 @@ struct PlaceReviewFilter {
     bool include_skipped = false;
 };
 
+// The candidates of an item: those of its place text, with their JSON text, both shared by every
+// item of that text (a large tree repeats a few thousand texts in hundreds of thousands of facts).
+struct ReviewCandidates {
+    SharedCandidates list;
+    std::shared_ptr<const std::string> json;
+};
+
 struct PlaceReviewItem {
     std::string fact_id;
     std::string person_id;
@@ -39,7 +46,7 @@ struct PlaceReviewItem {
     std::string family_context;
     std::string reason;
     std::string status;
-    SharedCandidates candidates;
+    ReviewCandidates candidates;
 };
 
 struct PlaceResolutionSummary {
@@ -71,13 +78,9 @@ std::string_view review_reason(std::size_t candidate_count);
 
 namespace brevanty::json {
 
-// The candidates of one text are shared by all its facts and written with each of them.
 template <>
-struct Codec<SharedCandidates> {
-    static void write(Writer& w, const SharedCandidates& candidates) {
-        if (candidates) Codec<std::vector<PlaceCandidate>>::write(w, *candidates);
-        else Codec<std::vector<PlaceCandidate>>::write(w, {});
-    }
+struct Codec<ReviewCandidates> {
+    static void write(Writer& w, const ReviewCandidates& candidates) { w.raw(*candidates.json); }
 };
 
 template <>
@@ -107,6 +110,12 @@ struct Record<PlaceReviewItem> {
         field("status", &PlaceReviewItem::status),
         field("candidates", &PlaceReviewItem::candidates),
     };
+};
+
+// The queue of a large tree is written once, into room reserved for all of it.
+template <>
+struct Codec<std::vector<PlaceReviewItem>> {
+    static void write(Writer& w, const std::vector<PlaceReviewItem>& items);
 };
 
 template <>
