@@ -111,6 +111,13 @@ Result<std::string> open_external(const Invocation& call);
 
 // Places (place_commands.cpp).
 Result<std::string> search_gazetteer(const Invocation& call);
+Result<std::string> save_place_override(const Invocation& call);
+Result<std::string> clear_place_override(const Invocation& call);
+Result<std::string> save_place_resolution(const Invocation& call);
+Result<std::string> revert_place_resolution(const Invocation& call);
+Result<BlockingJob> list_place_review_items(const Invocation& call);
+Result<BlockingJob> get_place_resolution_summary(const Invocation& call);
+Result<BlockingJob> get_place_map(const Invocation& call);
 
 // The local model server (ai_commands.cpp). The asynchronous ones hold a blocking thread, never
 // the main thread, while the model answers.
