@@ -258,9 +258,9 @@ enum class DeclaredSet { Other, Ansel, Windows1252, Cp437 };
 // read here keeps ASCII, so the lines can be found before the bytes are decoded.
 DeclaredSet declared_character_set(std::string_view bytes) {
     std::string_view declared;
-    for_each_line(bytes, [&](std::string_view text) {
-        const std::optional<Line> line = split_line(text);
-        if (line && line->level == 1 && line->code == "CHAR"_tag) declared = line->value;
+    gedcom_detail::for_each_line(bytes, [&](std::string_view text) {
+        const std::optional<gedcom_detail::Line> line = gedcom_detail::split_line(text);
+        if (line && line->level == 1 && line->tag == "CHAR") declared = line->value;
         return true;
     });
     const std::string name = to_lower(trim_view(declared));
