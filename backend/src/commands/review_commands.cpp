@@ -5,7 +5,8 @@
 namespace brevanty::commands {
 
 Result<BlockingJob> list_issues(const Invocation& call) {
-    return store_job<std::string>(call, issues::detect_issues, "treeId");
+    using DetectInTree = Result<std::vector<issues::Issue>> (*)(const std::filesystem::path&, std::string_view);
+    return store_job<std::string>(call, static_cast<DetectInTree>(issues::detect_issues), "treeId");
 }
 
 }  // namespace brevanty::commands
