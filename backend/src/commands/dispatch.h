@@ -29,6 +29,9 @@ struct AppState {
     std::optional<StoreState> store;
     std::optional<GazetteerState> gazetteer;
     std::shared_ptr<UrlOpener> url_opener;
+    // The local model server's base address when it is not the usual one on the loopback port:
+    // set only by tests and by --automation runs.
+    std::optional<std::string> model_server;
 };
 
 // One call's answer channel, implemented by the shell and by the headless runner.

@@ -72,6 +72,8 @@ public:
     // Work that runs elsewhere gets a copy of the path.
     Result<std::filesystem::path> store() const;
     Result<std::filesystem::path> gazetteer() const;
+    // The local model server's base address, none for the usual one.
+    std::optional<std::string> model_server() const { return state_ ? state_->model_server : std::nullopt; }
 
     // The platform's URL opener ("Opening addresses is not available here" when none is set).
     Result<UrlOpener*> url_opener() const;

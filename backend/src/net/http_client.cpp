@@ -203,8 +203,11 @@ HttpResult HttpClient::perform(std::string_view path, const std::vector<QueryPar
     if (sink.over_cap || code == CURLE_FILESIZE_EXCEEDED)
         return fail_with(HttpErrorKind::BodyTooLarge,
                          fmt::format("The response body is larger than {} bytes", options_.body_cap));
-    if (code != CURLE_OK)
-        return fail_with(error_kind(code), error_buffer[0] != '\0' ? error_buffer : curl_easy_strerror(code));
+    if (code != CURLE_OK) {
+        auto failure = fail_with(error_kind(code), error_buffer[0] != '\0' ? error_buffer : curl_easy_strerror(code));
+        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &failure.error().status);
+        return failure;
+    }
 
     HttpResponse response;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);

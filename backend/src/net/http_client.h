@@ -57,6 +57,9 @@ struct HttpError {
     HttpErrorKind kind = HttpErrorKind::Other;
     // libcurl's description of the failure, with the secret query values removed.
     std::string message;
+    // The reply's status when its status line had arrived before the failure (the body was being
+    // read), else 0.
+    long status = 0;
 };
 
 struct HttpResponse {

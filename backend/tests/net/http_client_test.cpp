@@ -161,7 +161,27 @@ TEST(net_http, TheWholeRequestTimesOut) {
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind, HttpErrorKind::TimedOut) << result.error().message;
     EXPECT_FALSE(result.error().message.empty());
+    EXPECT_EQ(result.error().status, 0);  // no reply had arrived
     EXPECT_LT(waited, 1400ms);
+}
+
+TEST(net_http, ATimeOutWhileReadingTheBodyKeepsTheRepliesStatus) {
+    FakeServer fake;
+    fake.server().Get("/stalls", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 202;
+        res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+            std::this_thread::sleep_for(1500ms);
+            sink.done();
+            return true;
+        });
+    });
+    fake.start();
+    auto options = options_for(fake.base_url());
+    options.timeout = 200ms;
+    auto result = HttpClient(options).get("/stalls");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind, HttpErrorKind::TimedOut) << result.error().message;
+    EXPECT_EQ(result.error().status, 202);
 }
 
 TEST(net_http, BodiesPastTheCapFail) {
