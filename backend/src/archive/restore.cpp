@@ -12,17 +12,16 @@
 #include <vector>
 
 #include "archive/archive.h"
-#include "archive/files.h"
+#include "core/files.h"
 #include "core/json.h"
 #include "core/text.h"
+#include "core/zip_reader.h"
 #include "db/store.h"
 #include "db/tree_db.h"
-#include "gedcom/zip_reader.h"
 
 namespace brevanty::archive {
 
-using namespace detail;
-using gedcom_detail::ZipArchive;
+using namespace files;
 
 namespace {
 
@@ -79,7 +78,7 @@ Status stream_entry(zip_file_t* entry, std::uint64_t cap, Sink&& sink) {
     std::array<char, copy_buffer_size> buffer;
     std::uint64_t total = 0;
     while (true) {
-        const std::size_t got = BV_TRY(gedcom_detail::read_zip_entry_some(entry, buffer.data(), buffer.size()));
+        const std::size_t got = BV_TRY(read_zip_entry_some(entry, buffer.data(), buffer.size()));
         if (got == 0) return {};
         total += got;
         if (total > cap) return fail(std::string(file_too_large_message));
@@ -100,13 +99,13 @@ Status write_entry(zip_file_t* entry, const fs::path& target) {
 // written below the tree folder. A failing entry ends the extraction; what was written stays for
 // the caller to remove with the tree.
 Status extract_backup_archive(zip_t* archive, const fs::path& tree_folder) {
-    const std::uint64_t count = gedcom_detail::zip_entry_count(archive);
+    const std::uint64_t count = zip_entry_count(archive);
     if (count > max_backup_entries) return fail(std::string(too_many_files_message));
     for (std::uint64_t index = 0; index < count; ++index) {
-        auto entry = BV_TRY(gedcom_detail::open_zip_entry(archive, index));
-        const std::string_view name = BV_TRY(gedcom_detail::zip_entry_name(archive, index));
+        auto entry = BV_TRY(open_zip_entry(archive, index));
+        const std::string_view name = BV_TRY(zip_entry_name(archive, index));
         if (name == manifest_entry_name) continue;
-        if (BV_TRY(gedcom_detail::zip_entry_recorded_size(archive, index)) > max_backup_entry_bytes)
+        if (BV_TRY(zip_entry_recorded_size(archive, index)) > max_backup_entry_bytes)
             return fail(std::string(file_too_large_message));
         const fs::path relative = BV_TRY(backup_entry_target(name));
         BV_TRY_STATUS(check_entry_kind(archive, index, name));
@@ -121,7 +120,7 @@ Result<json::Value> read_manifest(zip_t* archive) {
     if (index < 0) return fail(std::string(manifest_missing_message));
     zip_file_t* raw = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
     if (raw == nullptr) return fail(std::string(manifest_missing_message));
-    gedcom_detail::ZipEntry entry(raw);
+    ZipEntry entry(raw);
     std::string text;
     BV_TRY_STATUS(stream_entry(entry.get(), max_manifest_bytes, [&](const char* data, std::size_t size) -> Status {
         text.append(data, size);
@@ -179,7 +178,7 @@ Result<fs::path> backup_entry_target(std::string_view name) {
 }
 
 Result<std::string> restore_tree_blocking(const fs::path& data_dir, const fs::path& path) {
-    const ZipArchive archive = BV_TRY(gedcom_detail::open_zip_archive(path.string()));
+    const ZipArchive archive = BV_TRY(open_zip_archive(path.string()));
     const json::Value manifest = BV_TRY(read_manifest(archive.get()));
     if (!is_supported_version(manifest)) return fail(std::string(unsupported_version_message));
 

@@ -12,8 +12,8 @@
 
 #include <fmt/format.h>
 
-#include "archive/files.h"
 #include "core/clock.h"
+#include "core/files.h"
 #include "core/ids.h"
 #include "core/text.h"
 #include "db/attachments.h"
@@ -126,8 +126,8 @@ std::string_view couple_kind(const GedcomFamily& family) {
 }
 
 Status write_media_file(const fs::path& file, std::string_view bytes) {
-    auto out = BV_TRY(archive::detail::open_output_file(file, archive::detail::OutputFile::Replace));
-    return archive::detail::write_all(out.get(), bytes.data(), bytes.size());
+    auto out = BV_TRY(files::open_output_file(file, files::OutputFile::Replace));
+    return files::write_all(out.get(), bytes.data(), bytes.size());
 }
 
 // The writes of one import on the tree's connection, inside the caller's transaction.

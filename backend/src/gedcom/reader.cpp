@@ -9,8 +9,8 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include "core/files.h"
 #include "core/text.h"
-#include "gedcom/files.h"
 #include "gedcom/gedcom.h"
 #include "gedcom/summary.h"
 
@@ -765,8 +765,8 @@ Result<ParsedGedcom> parse_gedcom_file(const std::string& path) {
     const std::size_t text_size = parsed.store->text().size();
     parsed.people.reserve(text_size / 128);
     parsed.families.reserve(text_size / 512);
-    advise_huge_pages(parsed.people.data(), parsed.people.capacity() * sizeof(GedcomPerson));
-    advise_huge_pages(parsed.families.data(), parsed.families.capacity() * sizeof(GedcomFamily));
+    files::advise_huge_pages(parsed.people.data(), parsed.people.capacity() * sizeof(GedcomPerson));
+    files::advise_huge_pages(parsed.families.data(), parsed.families.capacity() * sizeof(GedcomFamily));
     RecordReader reader(parsed, *parsed.store);
     BV_TRY_STATUS(read_lines(parsed.store->text(), reader));
     if (parsed.people.empty()) return fail(std::string(no_people_message));
