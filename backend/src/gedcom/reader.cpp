@@ -681,11 +681,21 @@ private:
         return resolve_gedcom_note_reference(note, parsed_.shared_notes, unresolved_, store_);
     }
 
+    // The detail and the notes joined by line breaks (an empty detail adds no break), kept once:
+    // joining note by note would keep every intermediate text, which grows with the square of
+    // the number of notes.
     void fold_notes(GedcomEvent& event) {
-        for (std::string_view note : event.notes) {
-            const std::string_view resolved = resolve(note);
-            event.detail = event.detail.empty() ? resolved : store_.keep({event.detail, "\n", resolved});
+        if (event.notes.empty()) return;
+        if (event.detail.empty() && event.notes.size() == 1) {
+            event.detail = resolve(event.notes.front());
+            return;
         }
+        scratch_.assign(event.detail);
+        for (std::string_view note : event.notes) {
+            if (!scratch_.empty()) scratch_.push_back('\n');
+            scratch_.append(resolve(note));
+        }
+        event.detail = store_.keep({scratch_});
     }
 
     void take_media_object(GedcomMedia& media) const {
@@ -737,6 +747,7 @@ private:
     GedcomTextStore& store_;
     const PersonIndex& index_;
     std::uint64_t unresolved_ = 0;
+    std::string scratch_;
 };
 
 }  // namespace
