@@ -13,14 +13,20 @@ failed=0
 logs="$root/build/test-logs"
 mkdir -p "$logs"
 
-# C++ suites: one CTest test per GoogleTest case.
+skipped=()
+
+# C++ suites: one CTest test per GoogleTest case. CTest counts a skipped case among the passed
+# ones and names it under "The following tests did not run".
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 >"$logs/ctest.log" 2>&1
 summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$logs/ctest.log" | tail -1)
-cat "$logs/ctest.log" | grep -E '\*\*\*|tests passed' | head -50
+cat "$logs/ctest.log" | grep -E '\*\*\*|tests passed' | grep -v 'Skipped' | head -50
 if [[ -n "$summary" ]]; then
   total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
   bad=$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"$summary")
-  passed=$((passed + total - bad))
+  while read -r name; do
+    [[ -n "$name" ]] && skipped+=("ctest: $name")
+  done < <(sed -n -E 's/^[[:space:]]+[0-9]+ - (.*) \(Skipped\)$/\1/p' "$logs/ctest.log")
+  passed=$((passed + total - bad - ${#skipped[@]}))
   failed=$((failed + bad))
 else
   echo "ctest produced no summary"; tail -20 "$logs/ctest.log"
@@ -29,9 +35,14 @@ fi
 
 # Front-end unit tests and end-to-end tests, once they exist.
 if [[ -x scripts/test-ui.sh ]]; then
-  while read -r p f; do
-    passed=$((passed + p)); failed=$((failed + f))
-  done < <(scripts/test-ui.sh "$logs" | grep -E '^counts [0-9]+ [0-9]+$' | sed 's/^counts //')
+  while read -r kind rest; do
+    if [[ $kind == counts ]]; then
+      read -r p f <<<"$rest"
+      passed=$((passed + p)); failed=$((failed + f))
+    else
+      skipped+=("$rest")
+    fi
+  done < <(scripts/test-ui.sh "$logs" | grep -E '^(counts [0-9]+ [0-9]+|skipped .+)$')
 fi
 
 if [[ $failed -gt 0 ]]; then
@@ -39,6 +50,13 @@ if [[ $failed -gt 0 ]]; then
   for log in "$logs"/vitest.log "$logs"/e2e.log; do
     [[ -f "$log" ]] && grep -E -i -B2 -A8 '(^not ok|FAIL|✗|×)' "$log" | head -80
   done
+fi
+# Skipped tests count as neither passed nor failed; they are named on the line before the last.
+if [[ ${#skipped[@]} -gt 0 ]]; then
+  list=$(printf '%s; ' "${skipped[@]}")
+  echo "${#skipped[@]} skipped: ${list%; }"
+else
+  echo "0 skipped"
 fi
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

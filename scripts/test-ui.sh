@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the front end's unit tests (Vitest) and the end-to-end tests of the real window
-# (node --test under Xvfb). Prints one line "counts P F" per suite on stdout and nothing else
-# there; the runners' own output goes to the log folder given as $1.
+# (node --test under Xvfb). Prints on stdout, and nothing else there, one line "counts P F" per
+# suite and one line "skipped NAME" per test a suite skipped (skipped tests count as neither);
+# the runners' own output goes to the log folder given as $1.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 logs="${1:-$root/build/test-logs}"
@@ -13,12 +14,19 @@ unit_json="$logs/vitest.json"
 rm -f "$unit_json"
 npx vitest run --reporter=default --reporter=json --outputFile.json="$unit_json" >"$logs/vitest.log" 2>&1
 if [[ -s "$unit_json" ]]; then
-  node -e 'const r = require(process.argv[1]); console.log(`counts ${r.numPassedTests} ${r.numFailedTests}`);' "$unit_json"
+  node -e '
+    const r = require(process.argv[1]);
+    console.log(`counts ${r.numPassedTests} ${r.numFailedTests}`);
+    for (const file of r.testResults)
+      for (const t of file.assertionResults)
+        if (["skipped", "pending", "todo"].includes(t.status)) console.log(`skipped vitest: ${t.fullName}`);
+  ' "$unit_json"
 else
   echo "counts 0 1"
 fi
 
 # End to end: the built app under WebDriver, on a virtual display big enough for the window.
+# In TAP a skipped or unfinished test is an "ok" line marked "# SKIP" or "# TODO"; "# pass" leaves them out.
 e2e_log="$logs/e2e.log"
 xvfb-run -a -s "-screen 0 1920x1080x24" node --test --test-reporter=tap e2e/*.test.mjs >"$e2e_log" 2>&1
 pass=$(grep -E '^# pass [0-9]+$' "$e2e_log" | tail -1 | awk '{print $3}')
@@ -29,3 +37,4 @@ if [[ -n "$pass" && -n "$fail" ]]; then
 else
   echo "counts 0 1"
 fi
+sed -n -E 's/^ *ok [0-9]+ - (.*) # (SKIP|TODO).*$/skipped e2e: \1/p' "$e2e_log"

@@ -6,6 +6,9 @@ import { fileURLToPath } from "node:url";
 import { By, Key, until } from "selenium-webdriver";
 
 export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+// The shared test files; a worktree outside the usual layout names them through the same
+// variable the C++ tests get from CTest.
+export const dataRoot = process.env.BREVANTY_TEST_DATA_DIR ?? path.resolve(repoRoot, "../shared/data");
 export const STEP_MS = 20_000;
 
 // WebKitWebDriver reports an element the page redrew meanwhile as stale, even while finding.
@@ -128,17 +131,6 @@ export class Page {
     const file = path.join(folder, name);
     await writeFile(file, await this.driver.takeScreenshot(), "base64");
     return file;
-  }
-
-  // The commands of the list that the back end does not know yet. An empty argument object
-  // stops a known command at its argument check, before it does anything.
-  async unknownCommands(names) {
-    const unknown = [];
-    for (const name of names) {
-      const answer = await this.app.inPage((command) => window.brevantyShell.invoke(command, {}), name);
-      if (answer.error === `Command ${name} not found`) unknown.push(name);
-    }
-    return unknown;
   }
 
   // Calls a command straight through the bridge, as another window of the program would.

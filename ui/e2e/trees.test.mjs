@@ -7,11 +7,11 @@ import { writeFile } from "node:fs/promises";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { AppSession } from "./harness.mjs";
-import { Page, repoRoot } from "./pageDriver.mjs";
+import { dataRoot, Page } from "./pageDriver.mjs";
 
 const TEST_MS = 120_000;
 const DIALOG_BUTTON = "[role=dialog] button";
-const SAMPLE = path.join(repoRoot, "../shared/data/gedcom/gramps-sample.ged");
+const SAMPLE = path.join(dataRoot, "gedcom/gramps-sample.ged");
 
 describe("trees", { timeout: 600_000 }, () => {
   let app;
@@ -29,14 +29,8 @@ describe("trees", { timeout: 600_000 }, () => {
   });
 
   // A failed step leaves a picture of the window beside the others.
-  // A step whose commands the back end lacks yet is reported as skipped, naming them.
-  function step(name, needs, body) {
-    test(name, { timeout: TEST_MS }, async (t) => {
-      const unknown = await page.unknownCommands(needs);
-      if (unknown.length > 0) {
-        t.skip(`the back end has no ${unknown.join(", ")} yet`);
-        return;
-      }
+  function step(name, body) {
+    test(name, { timeout: TEST_MS }, async () => {
       try {
         await page.backToTreeList();
         await body();
@@ -57,7 +51,7 @@ describe("trees", { timeout: 600_000 }, () => {
     return page.treeRow(name);
   }
 
-  step("creates, renames and deletes a tree", ["create_tree", "rename_tree", "delete_tree"], async () => {
+  step("creates, renames and deletes a tree", async () => {
     await createTree("Corriden family");
     await page.findWithText(".activity-row.done", "Tree created");
     const row = await page.treeRow("Corriden family");
@@ -91,7 +85,7 @@ describe("trees", { timeout: 600_000 }, () => {
     return stats;
   }
 
-  step("previews a GEDCOM with its counts and proposes the file's name", ["preview_gedcom"], async () => {
+  step("previews a GEDCOM with its counts and proposes the file's name", async () => {
     const stats = await chooseSample();
     assert.match((await page.textOf(stats)).replace(/\s+/g, " "), /^42 people \d+ links \d+ sources$/);
     assert.equal(await page.textOf(await page.find(".file-path")), SAMPLE);
@@ -103,7 +97,7 @@ describe("trees", { timeout: 600_000 }, () => {
     await page.click(DIALOG_BUTTON, "Cancel");
   });
 
-  step("imports a GEDCOM with a progress row, then lists the tree with 42 people", ["preview_gedcom", "import_gedcom", "load_tree_core"], async () => {
+  step("imports a GEDCOM with a progress row, then lists the tree with 42 people", async () => {
     // The import is quick: record every line the import row shows while it runs.
     await app.driver.executeScript(`
       window.__importLines = [];
@@ -134,7 +128,7 @@ describe("trees", { timeout: 600_000 }, () => {
     await page.click(".sidebar-link");
   });
 
-  step("backs a tree up and restores it as a separate tree", ["load_tree_core", "backup_tree", "restore_tree"], async () => {
+  step("backs a tree up and restores it as a separate tree", async () => {
     await createTree("Hartley Line");
     await page.click(".tree-list-item", "Hartley Line");
     await page.waitGone(".tree-loading");
@@ -156,7 +150,7 @@ describe("trees", { timeout: 600_000 }, () => {
     assert.ok(names.includes("Hartley Line (restored)"), `${names}`);
   });
 
-  step("shows a file the reader refuses in the banner and keeps its import disabled", ["preview_gedcom"], async () => {
+  step("shows a file the reader refuses in the banner and keeps its import disabled", async () => {
     const notGedcom = path.join(app.folder, "notes.ged");
     await writeFile(notGedcom, "these are not records\n");
     await page.dismissAll('[aria-label="Dismiss error"]');
@@ -171,7 +165,7 @@ describe("trees", { timeout: 600_000 }, () => {
     await page.click(DIALOG_BUTTON, "Cancel");
   });
 
-  step("shows a failing command's message in the error banner and its row", ["create_tree", "delete_tree", "rename_tree"], async () => {
+  step("shows a failing command's message in the error banner and its row", async () => {
     // A tree removed behind the page's back: renaming it fails with the back end's message.
     await createTree("Vanishing");
     const [gone] = (await page.command("list_trees", {})).filter((tree) => tree.name === "Vanishing");
@@ -186,7 +180,7 @@ describe("trees", { timeout: 600_000 }, () => {
     await page.waitGone(".error-banner");
   });
 
-  step("draws the tree list in the light and the dark theme", ["create_tree"], async () => {
+  step("draws the tree list in the light and the dark theme", async () => {
     const names = await page.texts(".tree-list-item strong");
     for (const name of ["Corriden family", "Hartley Line"]) if (!names.includes(name)) await createTree(name);
     await page.find(".tree-list");

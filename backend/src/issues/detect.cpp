@@ -1,6 +1,5 @@
-#include <sqlite3.h>
-
 #include "db/change_log.h"
+#include "db/rows.h"
 #include "db/tree_db.h"
 #include "issues/issues.h"
 
@@ -27,16 +26,6 @@ Status for_each_row(db::Connection& conn, std::string_view sql, OnRow&& on_row) 
     return statement.for_each_row(std::forward<OnRow>(on_row));
 }
 
-// A text column read in place, valid until the row moves on; the type rule of the tree
-// database's own column readers applies.
-Result<std::string_view> text_at(const db::Statement& row, int column) {
-    if (column >= row.column_count() || sqlite3_column_type(row.handle(), column) != SQLITE_TEXT)
-        return fail(row.column_type_error(column));
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row.handle(), column));
-    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(row.handle(), column));
-    return std::string_view(text != nullptr ? text : "", size);
-}
-
 // Positions of the loaded people by id. Rows of people that are gone cannot exist with foreign
 // keys on; they are passed over.
 class Positions {
@@ -56,10 +45,10 @@ private:
 Status load_people(db::Connection& conn, SnapshotBuilder& tree) {
     BV_TRY_STATUS(for_each_row(conn, people_sql, [&](const db::Statement& row) -> Status {
         PersonView person;
-        person.id = tree.keep(BV_TRY(text_at(row, 0)));
-        person.name = tree.keep(BV_TRY(text_at(row, 1)));
-        person.notes = tree.keep(BV_TRY(text_at(row, 2)));
-        person.sex = tree.keep(BV_TRY(text_at(row, 3)));
+        person.id = tree.keep(BV_TRY(row.get<std::string_view>(0)));
+        person.name = tree.keep(BV_TRY(row.get<std::string_view>(1)));
+        person.notes = tree.keep(BV_TRY(row.get<std::string_view>(2)));
+        person.sex = tree.keep(BV_TRY(row.get<std::string_view>(3)));
         person.version = BV_TRY(row.get<int64_t>(4));
         tree.add_person(person);
         return {};
@@ -67,17 +56,18 @@ Status load_people(db::Connection& conn, SnapshotBuilder& tree) {
     tree.sort_people_by_name();
     const Positions positions(tree.people());
     BV_TRY_STATUS(for_each_row(conn, names_sql, [&](const db::Statement& row) -> Status {
-        if (const auto at = positions.find(BV_TRY(text_at(row, 0)))) tree.add_variant(*at, tree.keep(BV_TRY(text_at(row, 1))));
+        if (const auto at = positions.find(BV_TRY(row.get<std::string_view>(0))))
+            tree.add_variant(*at, tree.keep(BV_TRY(row.get<std::string_view>(1))));
         return {};
     }));
     return for_each_row(conn, facts_sql, [&](const db::Statement& row) -> Status {
-        const auto at = positions.find(BV_TRY(text_at(row, 0)));
+        const auto at = positions.find(BV_TRY(row.get<std::string_view>(0)));
         if (!at) return {};
         FactView fact;
-        fact.id = tree.keep(BV_TRY(text_at(row, 1)));
-        fact.kind = tree.keep(BV_TRY(text_at(row, 2)));
-        fact.date_text = tree.keep(BV_TRY(text_at(row, 3)));
-        fact.place = tree.keep(BV_TRY(text_at(row, 4)));
+        fact.id = tree.keep(BV_TRY(row.get<std::string_view>(1)));
+        fact.kind = tree.keep(BV_TRY(row.get<std::string_view>(2)));
+        fact.date_text = tree.keep(BV_TRY(row.get<std::string_view>(3)));
+        fact.place = tree.keep(BV_TRY(row.get<std::string_view>(4)));
         fact.cited = BV_TRY(row.get<int64_t>(5)) != 0;
         tree.add_fact(*at, fact);
         return {};
@@ -87,10 +77,10 @@ Status load_people(db::Connection& conn, SnapshotBuilder& tree) {
 Status load_relationships(db::Connection& conn, SnapshotBuilder& tree) {
     return for_each_row(conn, relationships_sql, [&](const db::Statement& row) -> Status {
         LinkView link;
-        link.id = tree.keep(BV_TRY(text_at(row, 0)));
-        link.from_id = tree.keep(BV_TRY(text_at(row, 1)));
-        link.to_id = tree.keep(BV_TRY(text_at(row, 2)));
-        link.kind = tree.keep(BV_TRY(text_at(row, 3)));
+        link.id = tree.keep(BV_TRY(row.get<std::string_view>(0)));
+        link.from_id = tree.keep(BV_TRY(row.get<std::string_view>(1)));
+        link.to_id = tree.keep(BV_TRY(row.get<std::string_view>(2)));
+        link.kind = tree.keep(BV_TRY(row.get<std::string_view>(3)));
         tree.add_link(link);
         return {};
     });
@@ -110,10 +100,7 @@ Result<TreeSnapshot> load_tree_snapshot(db::Connection& conn) {
     return std::move(tree).finish();
 }
 
-Result<std::vector<Issue>> detect_issues(const std::filesystem::path& data_dir, std::string_view tree_id) {
-    auto conn = BV_TRY(db::open_tree_db(data_dir, tree_id));
-    // One read transaction: the revision, the records and the stored decisions are one moment's.
-    auto read = BV_TRY(db::Transaction::begin(conn));
+Result<std::vector<Issue>> detect_issues(db::Connection& conn) {
     const TreeSnapshot tree = BV_TRY(load_tree_snapshot(conn));
     // The findings get their review state where they lie: a large list is not copied.
     std::vector<Issue> list = find_issues(tree);
@@ -121,6 +108,13 @@ Result<std::vector<Issue>> detect_issues(const std::filesystem::path& data_dir, 
     for (auto& issue : list) BV_TRY_STATUS(attach_review_state(state, issue));
     sort_issues_for_list(list);
     return list;
+}
+
+Result<std::vector<Issue>> detect_issues(const std::filesystem::path& data_dir, std::string_view tree_id) {
+    auto conn = BV_TRY(db::open_tree_db(data_dir, tree_id));
+    // One read transaction: the revision, the records and the stored decisions are one moment's.
+    auto read = BV_TRY(db::Transaction::begin(conn));
+    return detect_issues(conn);
 }
 
 }  // namespace brevanty::issues

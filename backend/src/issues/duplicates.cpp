@@ -26,6 +26,11 @@ constexpr std::array<std::string_view, 4> roles = {"parent", "child", "partner",
 constexpr std::array<std::string_view, 4> role_labels = {"parents", "children", "spouses or partners", "siblings"};
 constexpr std::size_t parent_role = 0;
 
+// In a group of more people than this sharing one name, a pair is listed only when its evidence
+// makes it a strong or possible duplicate: every other pair of such a group says no more than
+// the shared name, and their number grows with the square of the group.
+constexpr std::size_t large_name_group = 50;
+
 struct DuplicateClass {
     std::string_view title;
     std::string_view confidence;
@@ -47,6 +52,39 @@ constexpr DuplicateClass possible_class{
 constexpr DuplicateClass insufficient_class{
     "Insufficient evidence", "low",
     "The names align, but dates or family evidence are incomplete. Do not infer identity from the name alone."};
+
+// Evidence lines of a pair. A line begins with how it bears on identity.
+constexpr std::string_view supporting_status = "Supporting";
+constexpr std::string_view contradiction_status = "Contradiction";
+constexpr std::string_view unknown_status = "Unknown";
+constexpr std::string_view matching_name_evidence = "Supporting: matching recorded name \u2014 {} / {}";
+constexpr std::string_view close_birth_years_evidence = "Supporting: close birth years \u2014 {} / {}";
+constexpr std::string_view unknown_birth_years_evidence =
+    "Unknown: one or both birth dates are absent or too imprecise to compare.";
+// "{status}: {role label} \u2014 {A's relatives} / {B's relatives}"
+constexpr std::string_view relatives_evidence = "{}: {} \u2014 {} / {}";
+constexpr std::string_view sex_differs_evidence = "Contradiction: recorded sex differs \u2014 {} / {}";
+constexpr std::string_view death_ranges_evidence = "Contradiction: recorded death date ranges do not overlap.";
+constexpr std::string_view places_differ_evidence =
+    "Contradiction: recorded birth or death places differ; historical jurisdictions and migrations still need "
+    "review.";
+constexpr std::string_view directly_linked_evidence =
+    "Contradiction: the records are directly linked in this tree, so they should not be merged as duplicates.";
+constexpr std::string_view provenance_evidence =
+    "Provenance: cited facts \u2014 {} / {}; imported or user-entered evidence still requires source review.";
+
+// What the class and the evidence of a pair are read from.
+struct PairFlags {
+    std::optional<int32_t> year_a;
+    std::optional<int32_t> year_b;
+    bool close_years = false;  // both birth years known (the gates keep them within two years)
+    bool differ_parents = false;
+    bool differ_sex = false;
+    bool deaths_conflict = false;
+    bool differ_places = false;
+    bool linked = false;
+    bool share_relative = false;  // read only for close years
+};
 
 bool has_unnamed_name(const PersonView& person) {
     return person.name.empty() || person.name == unnamed_person;
@@ -255,17 +293,25 @@ public:
           birth_years_(run.birth_years), names_(people_), profiles_(people_.size()) {}
 
     void run(std::vector<Issue>& out) {
-        for (uint64_t pair : candidate_pairs()) {
-            const auto first = static_cast<std::size_t>(pair >> 32);
-            const auto second = static_cast<std::size_t>(pair & 0xffffffffu);
-            if (auto issue = judge_pair(first, second)) out.push_back(std::move(*issue));
+        for (const Candidate& candidate : candidate_pairs()) {
+            const auto first = static_cast<std::size_t>(candidate.pair >> 32);
+            const auto second = static_cast<std::size_t>(candidate.pair & 0xffffffffu);
+            if (auto issue = judge_pair(first, second, candidate.only_large_groups)) out.push_back(std::move(*issue));
         }
     }
 
 private:
+    // A pair of positions (first << 32 | second), and whether every key it shares is one of a
+    // large group.
+    struct Candidate {
+        uint64_t pair;
+        bool only_large_groups;
+        auto operator<=>(const Candidate&) const = default;
+    };
+
     // Pairs of positions sharing a key, each once, ordered by first then second position.
     // The groups are runs of equal keys in the sorted (key, position) list.
-    std::vector<uint64_t> candidate_pairs() const {
+    std::vector<Candidate> candidate_pairs() const {
         std::vector<std::pair<std::string_view, uint32_t>> keyed;
         keyed.reserve(people_.size());
         for (std::size_t i = 0; i < people_.size(); ++i) {
@@ -275,14 +321,20 @@ private:
                 if (!variant.empty()) keyed.emplace_back(variant, position);
         }
         sort_unique(keyed);
-        std::vector<uint64_t> pairs;
+        std::vector<Candidate> pairs;
         for (std::size_t begin = 0, end = 0; begin < keyed.size(); begin = end) {
             while (end < keyed.size() && keyed[end].first == keyed[begin].first) ++end;
+            const bool large = end - begin > large_name_group;
             for (std::size_t x = begin; x < end; ++x)
                 for (std::size_t y = x + 1; y < end; ++y)
-                    pairs.push_back(static_cast<uint64_t>(keyed[x].second) << 32 | keyed[y].second);
+                    pairs.push_back({static_cast<uint64_t>(keyed[x].second) << 32 | keyed[y].second, large});
         }
-        sort_unique(pairs);
+        // A pair met in a small group as well is listed as the small group lists it: of the
+        // repeats of a pair, sorted with `false` first, the first is kept.
+        std::sort(pairs.begin(), pairs.end());
+        pairs.erase(std::unique(pairs.begin(), pairs.end(),
+                                [](const Candidate& a, const Candidate& b) { return a.pair == b.pair; }),
+                    pairs.end());
         return pairs;
     }
 
@@ -329,71 +381,91 @@ private:
         return text;
     }
 
-    std::optional<Issue> judge_pair(std::size_t first, std::size_t second) {
-        if (!names_match(names_[first], names_[second])) return std::nullopt;
+    // A pair is judged in four steps, each its own rule: the gates that drop a pair outright,
+    // the flags read from both profiles, the class the flags give, and the evidence lines. A pair
+    // of large groups only is dropped unless its class is strong or possible.
+    std::optional<Issue> judge_pair(std::size_t first, std::size_t second, bool only_large_groups) {
+        if (!passes_gates(first, second)) return std::nullopt;
         const PersonView& a = people_[first];
         const PersonView& b = people_[second];
-        if (has_unnamed_name(a)) return std::nullopt;
-        const std::optional<int32_t> year_a = birth_years_[first];
-        const std::optional<int32_t> year_b = birth_years_[second];
-        if (year_a && year_b && std::abs(*year_a - *year_b) > 2) return std::nullopt;
-        const bool close_years = year_a && year_b;
-
         const Profile& pa = profile(first);
         const Profile& pb = profile(second);
-        const bool differ_parents = parents_differ(pa, pb);
-        const bool differ_sex = sex_differs(a, b);
-        const bool deaths_conflict = death_ranges_conflict(pa, pb);
-        const bool differ_places = places_differ(pa, pb);
-        const bool linked = directly_linked(pa, pb, kinship_);
+        const PairFlags flags = read_flags(first, second, pa, pb);
+        const DuplicateClass& kind = classify(flags);
+        if (only_large_groups && &kind != &strong_class && &kind != &possible_class) return std::nullopt;
+        Issue issue = new_issue(fmt::format("duplicate:{}:{}", a.id, b.id), "duplicate",
+                                fmt::format("{}: {}", kind.title, a.name), std::string(kind.explanation),
+                                evidence(pa, pb, flags), std::string(kind.confidence),
+                                {std::string(a.id), std::string(b.id)}, std::nullopt, revision_, fingerprint(pa, pb));
+        if (&kind == &strong_class && merge_eligible(pa, pb, kinship_)) issue.merge_candidate = merge_candidate(a, b);
+        return issue;
+    }
 
-        std::vector<std::string> evidence;
-        evidence.reserve(8);
-        evidence.push_back(fmt::format("Supporting: matching recorded name \u2014 {} / {}", a.name, b.name));
-        evidence.push_back(close_years
-                               ? fmt::format("Supporting: close birth years \u2014 {} / {}", *year_a, *year_b)
-                               : "Unknown: one or both birth dates are absent or too imprecise to compare.");
+    // Matching names, a named first person, and birth years (where both are known) at most two
+    // years apart.
+    bool passes_gates(std::size_t first, std::size_t second) const {
+        if (!names_match(names_[first], names_[second])) return false;
+        if (has_unnamed_name(people_[first])) return false;
+        const auto& year_a = birth_years_[first];
+        const auto& year_b = birth_years_[second];
+        return !(year_a && year_b && std::abs(*year_a - *year_b) > 2);
+    }
+
+    PairFlags read_flags(std::size_t first, std::size_t second, const Profile& pa, const Profile& pb) const {
+        PairFlags flags;
+        flags.year_a = birth_years_[first];
+        flags.year_b = birth_years_[second];
+        flags.close_years = flags.year_a && flags.year_b;
+        flags.differ_parents = parents_differ(pa, pb);
+        flags.differ_sex = sex_differs(*pa.person, *pb.person);
+        flags.deaths_conflict = death_ranges_conflict(pa, pb);
+        flags.differ_places = places_differ(pa, pb);
+        flags.linked = directly_linked(pa, pb, kinship_);
+        flags.share_relative = flags.close_years && shares_relative(pa, pb);
+        return flags;
+    }
+
+    // Any contradiction rules a merge out; close years and a shared relative make a strong
+    // candidate; close years alone a possible one.
+    const DuplicateClass& classify(const PairFlags& flags) const {
+        if (flags.differ_sex || flags.linked || flags.deaths_conflict || flags.differ_parents) return conflicting_class;
+        if (flags.close_years && flags.share_relative) return strong_class;
+        if (flags.close_years) return possible_class;
+        return insufficient_class;
+    }
+
+    // The name, the birth years, one line per role either person has relatives in, the
+    // contradictions, and the provenance, in this order.
+    std::vector<std::string> evidence(const Profile& pa, const Profile& pb, const PairFlags& flags) {
+        const PersonView& a = *pa.person;
+        const PersonView& b = *pb.person;
+        std::vector<std::string> lines;
+        lines.reserve(8);
+        lines.push_back(fmt::format(matching_name_evidence, a.name, b.name));
+        lines.push_back(flags.close_years ? fmt::format(close_birth_years_evidence, *flags.year_a, *flags.year_b)
+                                          : std::string(unknown_birth_years_evidence));
         for (std::size_t r = 0; r < roles.size(); ++r) {
             const auto& set_a = pa.relatives[r];
             const auto& set_b = pb.relatives[r];
             if (set_a.empty() && set_b.empty()) continue;
-            std::string_view status = "Unknown";
-            if (!set_a.empty() && !set_b.empty() && intersects(set_a, set_b)) status = "Supporting";
-            else if (r == parent_role && differ_parents) status = "Contradiction";
-            evidence.push_back(fmt::format("{}: {} \u2014 {} / {}", status, role_labels[r], joined_labels(set_a),
-                                           joined_labels(set_b)));
+            std::string_view status = unknown_status;
+            if (!set_a.empty() && !set_b.empty() && intersects(set_a, set_b)) status = supporting_status;
+            else if (r == parent_role && flags.differ_parents) status = contradiction_status;
+            lines.push_back(fmt::format(relatives_evidence, status, role_labels[r], joined_labels(set_a),
+                                        joined_labels(set_b)));
         }
-        if (differ_sex)
-            evidence.push_back(fmt::format("Contradiction: recorded sex differs \u2014 {} / {}", a.sex, b.sex));
-        if (deaths_conflict) evidence.push_back("Contradiction: recorded death date ranges do not overlap.");
-        if (differ_places)
-            evidence.push_back(
-                "Contradiction: recorded birth or death places differ; historical jurisdictions and migrations still "
-                "need review.");
-        if (linked)
-            evidence.push_back(
-                "Contradiction: the records are directly linked in this tree, so they should not be merged as "
-                "duplicates.");
-        evidence.push_back(fmt::format(
-            "Provenance: cited facts \u2014 {} / {}; imported or user-entered evidence still requires source review.",
-            pa.cited_facts, pb.cited_facts));
+        if (flags.differ_sex) lines.push_back(fmt::format(sex_differs_evidence, a.sex, b.sex));
+        if (flags.deaths_conflict) lines.emplace_back(death_ranges_evidence);
+        if (flags.differ_places) lines.emplace_back(places_differ_evidence);
+        if (flags.linked) lines.emplace_back(directly_linked_evidence);
+        lines.push_back(fmt::format(provenance_evidence, pa.cited_facts, pb.cited_facts));
+        return lines;
+    }
 
-        const DuplicateClass* kind = &insufficient_class;
-        if (differ_sex || linked || deaths_conflict || differ_parents) kind = &conflicting_class;
-        else if (close_years && shares_relative(pa, pb)) kind = &strong_class;
-        else if (close_years) kind = &possible_class;
-
-        Issue issue = new_issue(fmt::format("duplicate:{}:{}", a.id, b.id), "duplicate",
-                                fmt::format("{}: {}", kind->title, a.name), std::string(kind->explanation),
-                                std::move(evidence), std::string(kind->confidence),
-                                {std::string(a.id), std::string(b.id)}, std::nullopt,
-                                revision_, fingerprint(pa, pb));
-        if (kind == &strong_class && merge_eligible(pa, pb, kinship_)) {
-            const std::string_view survivor = choose_merge_survivor(a, b);
-            const std::string_view duplicate = survivor == a.id ? b.id : a.id;
-            issue.merge_candidate = MergeCandidate{std::string(survivor), std::string(duplicate)};
-        }
-        return issue;
+    static MergeCandidate merge_candidate(const PersonView& a, const PersonView& b) {
+        const std::string_view survivor = choose_merge_survivor(a, b);
+        const std::string_view duplicate = survivor == a.id ? b.id : a.id;
+        return MergeCandidate{std::string(survivor), std::string(duplicate)};
     }
 
     std::string joined_labels(std::span<const Kinship::Node> nodes) {

@@ -196,8 +196,13 @@ Status attach_review_state(StoredReviewState& state, Issue& issue);
 // The same, then appends the issue; a failed read discards it.
 Status push_issue_with_review_state(std::vector<Issue>& list, StoredReviewState& state, Issue issue);
 
-// The sorted findings of one tree with their review state.
+// The sorted findings of one tree with their review state: opens the tree and reads it in one
+// read transaction.
 Result<std::vector<Issue>> detect_issues(const std::filesystem::path& data_dir, std::string_view tree_id);
+
+// The same on a connection the caller holds, inside the caller's transaction, so that a review
+// action checks the finding it acts on in the very transaction that writes.
+Result<std::vector<Issue>> detect_issues(db::Connection& conn);
 
 }  // namespace brevanty::issues
 

@@ -1,7 +1,7 @@
 import { Check, CircleAlert, LoaderCircle, X } from "lucide-react";
 import type { ReactNode } from "react";
 import { IMPORT_PHASE_LABELS, importProgressLine } from "../trees/treeText";
-import { useFrame, useFrameState } from "./context";
+import { shallowEqual, useFrame, useFrameSelector } from "./context";
 import type { ActivityRow, ActivityState } from "./state";
 
 function StateIcon({ state }: { state: ActivityState | "running" }) {
@@ -33,7 +33,7 @@ function DismissButton({ label, onClick }: { label: string; onClick: () => void 
 
 function ImportRow() {
   const { flows } = useFrame();
-  const status = useFrameState().importStatus;
+  const status = useFrameSelector((state) => state.importStatus);
   if (!status) return null;
   const dismiss = <DismissButton label="Dismiss import status" onClick={() => flows.dismissImportStatus()} />;
   if (status.state === "running") {
@@ -96,8 +96,11 @@ function WriteRow({ row }: { row: ActivityRow }) {
 }
 
 export function ActivityList() {
-  const { importStatus, activities } = useFrameState();
-  if (!importStatus && activities.length === 0) return null;
+  const { importing, activities } = useFrameSelector(
+    (state) => ({ importing: state.importStatus !== null, activities: state.activities }),
+    shallowEqual,
+  );
+  if (!importing && activities.length === 0) return null;
   return (
     <section className="activity-list" aria-label="Background activity">
       <ImportRow />

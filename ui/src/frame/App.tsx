@@ -1,19 +1,33 @@
-import { useEffect, useState, useSyncExternalStore } from "react";
+import { lazy, Suspense, useEffect, useState, type ReactNode } from "react";
 import { TreeDialogs } from "../trees/TreeDialogs";
 import { TreeFlows } from "../trees/flows";
 import { TreeList } from "../trees/TreeList";
-import { ViewPlaceholder } from "../views/Placeholder";
-import { SettingsView } from "../views/SettingsView";
 import { ActivityList } from "./ActivityList";
-import { FrameContext, type FrameHandle } from "./context";
+import { FrameContext, shallowEqual, useFrame, useFrameSelector, type FrameHandle } from "./context";
 import type { Frame } from "./frame";
 import { ErrorBanner, Toast, TreeLoadPanel } from "./Notices";
 import { Sidebar } from "./Sidebar";
-import { activeTree, type FrameState } from "./state";
+import { activeTree, type ViewName } from "./state";
 import { Topbar } from "./Topbar";
+import { ViewBoundary } from "./ViewBoundary";
 
-function CurrentView({ state }: { state: FrameState }) {
-  switch (state.view) {
+// Each view's code is fetched the first time the view is shown, so the heavy ones (the chart,
+// the map) cost nothing until the user goes there.
+const ViewPlaceholder = lazy(() => import("../views/Placeholder").then((module) => ({ default: module.ViewPlaceholder })));
+const SettingsView = lazy(() => import("../views/SettingsView").then((module) => ({ default: module.SettingsView })));
+
+const VIEW_TITLES: Record<ViewName, string> = {
+  tree: "Tree",
+  people: "People",
+  places: "Places",
+  cleanup: "Cleanup",
+  review: "Review",
+  research: "Research",
+  settings: "Settings",
+};
+
+function viewElement(view: ViewName): ReactNode {
+  switch (view) {
     case "tree":
       return <ViewPlaceholder eyebrow="FAMILY TREE" title="Tree" />;
     case "people":
@@ -31,15 +45,32 @@ function CurrentView({ state }: { state: FrameState }) {
   }
 }
 
-function Content({ handle, state }: { handle: FrameHandle; state: FrameState }) {
-  const { frame } = handle;
-  if (state.activeTreeId === null) return <TreeList />;
-  const load = state.treeLoad;
-  if (load && load.treeId === state.activeTreeId) {
+function CurrentView({ view }: { view: ViewName }) {
+  return (
+    <ViewBoundary key={view} title={VIEW_TITLES[view]}>
+      <Suspense fallback={<div className="view-loading" aria-busy="true" />}>{viewElement(view)}</Suspense>
+    </ViewBoundary>
+  );
+}
+
+function Content() {
+  const { frame } = useFrame();
+  const { view, placesMode, treeOpen, load, treeName } = useFrameSelector(
+    (state) => ({
+      view: state.view,
+      placesMode: state.placesMode,
+      treeOpen: state.activeTreeId !== null,
+      load: state.treeLoad && state.treeLoad.treeId === state.activeTreeId ? state.treeLoad : null,
+      treeName: activeTree(state)?.name,
+    }),
+    shallowEqual,
+  );
+  if (!treeOpen) return <TreeList />;
+  if (load) {
     return (
       <section className="content">
         <TreeLoadPanel
-          treeName={activeTree(state)?.name}
+          treeName={treeName}
           error={load.error}
           onRetry={() => void frame.loadTree(load.treeId, load.reason)}
           onChooseAnother={() => frame.closeTree()}
@@ -47,10 +78,10 @@ function Content({ handle, state }: { handle: FrameHandle; state: FrameState }) 
       </section>
     );
   }
-  const placesMap = state.view === "places" && state.placesMode === "map";
+  const placesMap = view === "places" && placesMode === "map";
   return (
     <section className={placesMap ? "content places-content" : "content"}>
-      <CurrentView state={state} />
+      <CurrentView view={view} />
     </section>
   );
 }
@@ -60,7 +91,6 @@ export function App({ createFrame }: { createFrame: () => Frame }) {
     const frame = createFrame();
     return { frame, flows: new TreeFlows(frame) };
   });
-  const state = useSyncExternalStore(handle.frame.subscribe, handle.frame.getState);
   useEffect(() => handle.frame.start(), [handle]);
 
   return (
@@ -71,7 +101,7 @@ export function App({ createFrame }: { createFrame: () => Frame }) {
           <Topbar />
           <ErrorBanner />
           <ActivityList />
-          <Content handle={handle} state={state} />
+          <Content />
         </main>
         <Toast />
         <TreeDialogs />

@@ -1,10 +1,10 @@
 import { Check, CircleAlert, LoaderCircle, X } from "lucide-react";
 import { Button } from "../components/Button";
-import { useFrame, useFrameState } from "./context";
+import { useFrame, useFrameSelector } from "./context";
 
 export function ErrorBanner() {
   const { frame } = useFrame();
-  const { errorMessage } = useFrameState();
+  const errorMessage = useFrameSelector((state) => state.errorMessage);
   if (errorMessage === "") return null;
   return (
     <div className="error-banner" role="alert">
@@ -19,7 +19,7 @@ export function ErrorBanner() {
 
 export function Toast() {
   const { frame } = useFrame();
-  const { toast } = useFrameState();
+  const toast = useFrameSelector((state) => state.toast);
   if (!toast) return null;
   return (
     <div className="toast" role="status">

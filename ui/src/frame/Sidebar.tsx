@@ -11,7 +11,7 @@ import {
   Users,
   type LucideIcon,
 } from "lucide-react";
-import { useFrame, useFrameState } from "./context";
+import { useFrame, useFrameSelector } from "./context";
 import { activeTree, openIssues, type ViewName } from "./state";
 
 const NAV_ITEMS: { id: ViewName; label: string; icon: LucideIcon }[] = [
@@ -26,13 +26,14 @@ const NAV_ITEMS: { id: ViewName; label: string; icon: LucideIcon }[] = [
 
 export function Sidebar() {
   const { frame } = useFrame();
-  const state = useFrameState();
-  const tree = activeTree(state);
-  const openCount = openIssues(state).length;
+  const view = useFrameSelector((state) => state.view);
+  const treeOpen = useFrameSelector((state) => state.activeTreeId !== null);
+  const treeName = useFrameSelector((state) => activeTree(state)?.name);
+  const openCount = useFrameSelector((state) => openIssues(state).length);
 
   return (
     <aside className="sidebar">
-      <button type="button" className="brand" aria-label="Brevanty home" onClick={() => frame.set({ view: "tree" })}>
+      <button type="button" className="brand" aria-label="Brevanty home" onClick={() => frame.showView("tree")}>
         <img className="brand-lockup" src="/brand/brevanty-horizontal-white.svg" alt="" />
         <span className="brand-symbol" aria-hidden="true" />
         <small>FAMILY RESEARCH</small>
@@ -40,14 +41,14 @@ export function Sidebar() {
 
       <div className="tree-picker">
         <span className="sidebar-label">CURRENT TREE</span>
-        {state.activeTreeId !== null ? (
+        {treeOpen ? (
           <button type="button" className="tree-select" onClick={() => frame.closeTree()}>
             <span className="tree-select-icon brand-symbol" aria-hidden="true" />
-            <span className="truncate">{tree ? tree.name : "Opening tree…"}</span>
+            <span className="truncate">{treeName ?? "Opening tree…"}</span>
             <ChevronDown size={16} />
           </button>
         ) : (
-          <button type="button" className="tree-select" onClick={() => frame.set({ dialog: "create" })}>
+          <button type="button" className="tree-select" onClick={() => frame.openDialog("create")}>
             <Plus size={16} /> Choose a tree
           </button>
         )}
@@ -59,8 +60,8 @@ export function Sidebar() {
             key={id}
             type="button"
             id={id}
-            className={state.view === id ? "nav-item active" : "nav-item"}
-            onClick={() => frame.set({ view: id })}
+            className={view === id ? "nav-item active" : "nav-item"}
+            onClick={() => frame.showView(id)}
           >
             <Icon size={18} />
             {label}

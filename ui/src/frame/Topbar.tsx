@@ -1,9 +1,9 @@
 import { Moon, ShieldCheck, Sun } from "lucide-react";
-import { useFrame, useFrameState } from "./context";
+import { useFrame, useFrameSelector } from "./context";
 
 export function Topbar() {
   const { frame } = useFrame();
-  const { theme } = useFrameState();
+  const theme = useFrameSelector((state) => state.theme);
   const other = theme === "dark" ? "light" : "dark";
   const label = `Switch to ${other} mode`;
   return (

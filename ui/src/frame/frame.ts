@@ -4,10 +4,12 @@ import type { AnalyticsEvent } from "../api/types";
 import {
   initialFrameState,
   type ActivityRow,
+  type DialogName,
   type FrameState,
   type LoadReason,
   type RecoverableDraft,
   type Theme,
+  type ViewName,
 } from "./state";
 
 export type DialogFilter = { name: string; extensions: string[] };
@@ -110,6 +112,7 @@ export class Frame {
     return () => this.listeners.delete(listener);
   };
 
+  // The raw setter, for the frame's own operations and the flows; views call named actions.
   set(patch: Partial<FrameState> | ((state: FrameState) => Partial<FrameState>)): void {
     const prev = this.state;
     const next = { ...prev, ...(typeof patch === "function" ? patch(prev) : patch) };
@@ -130,6 +133,28 @@ export class Frame {
     if (prev.view !== next.view || prev.activeTreeId !== next.activeTreeId || prev.treeLoad !== next.treeLoad) {
       this.loadWhatTheViewNeeds();
     }
+  }
+
+  // --- named actions of the views ------------------------------------------------------------
+
+  showView(view: ViewName): void {
+    this.set({ view });
+  }
+
+  openDialog(dialog: DialogName): void {
+    this.set({ dialog });
+  }
+
+  closeDialog(): void {
+    this.set({ dialog: null });
+  }
+
+  setTreeNameText(treeNameText: string): void {
+    this.set({ treeNameText });
+  }
+
+  selectPerson(personId: string | null): void {
+    this.set({ selectedPersonId: personId });
   }
 
   isBusy(key: string): boolean {

@@ -4,14 +4,18 @@ import type { ReactNode } from "react";
 import { Button } from "../components/Button";
 import { DialogFrame } from "../components/DialogFrame";
 import { Input } from "../components/Input";
-import { useFrame, useFrameState } from "../frame/context";
-import { treeSaving, type DialogName } from "../frame/state";
+import { shallowEqual, useFrame, useFrameSelector } from "../frame/context";
+import { treeSaving, type DialogName, type FrameState } from "../frame/state";
+
+function dialogTree(state: FrameState) {
+  return state.treeList.find((entry) => entry.id === state.dialogTreeId);
+}
 
 function TreeDialog(props: { name: DialogName; title: string; subtitle: string; children: ReactNode }) {
   const { frame } = useFrame();
-  const { dialog } = useFrameState();
+  const open = useFrameSelector((state) => state.dialog === props.name);
   return (
-    <Dialog.Root open={dialog === props.name} onOpenChange={(open) => !open && frame.set({ dialog: null })}>
+    <Dialog.Root open={open} onOpenChange={(opened) => !opened && frame.closeDialog()}>
       <DialogFrame>
         <Dialog.Title className="dialog-title">{props.title}</Dialog.Title>
         <Dialog.Description className="dialog-subtitle">{props.subtitle}</Dialog.Description>
@@ -25,7 +29,7 @@ function Actions({ cancel = "Cancel", children }: { cancel?: string; children: R
   const { frame } = useFrame();
   return (
     <div className="dialog-actions">
-      <Button variant="outline" onClick={() => frame.set({ dialog: null })}>
+      <Button variant="outline" onClick={() => frame.closeDialog()}>
         {cancel}
       </Button>
       {children}
@@ -35,7 +39,7 @@ function Actions({ cancel = "Cancel", children }: { cancel?: string; children: R
 
 function TreeNameField(props: { id: string; label: string; placeholder?: string; autoFocus?: boolean }) {
   const { frame } = useFrame();
-  const { treeNameText } = useFrameState();
+  const treeNameText = useFrameSelector((state) => state.treeNameText);
   return (
     <div className="field">
       <label htmlFor={props.id}>{props.label}</label>
@@ -44,7 +48,7 @@ function TreeNameField(props: { id: string; label: string; placeholder?: string;
         value={treeNameText}
         placeholder={props.placeholder}
         autoFocus={props.autoFocus}
-        onChange={(event) => frame.set({ treeNameText: event.target.value })}
+        onChange={(event) => frame.setTreeNameText(event.target.value)}
       />
     </div>
   );
@@ -59,13 +63,13 @@ function submitOnEnter(action: () => void) {
 
 function CreateDialog() {
   const { flows } = useFrame();
-  const { treeNameText } = useFrameState();
+  const nameEmpty = useFrameSelector((state) => state.treeNameText.trim() === "");
   return (
     <TreeDialog name="create" title="Create a new tree" subtitle="Give your family archive a name. You can change it later.">
       <form onSubmit={submitOnEnter(() => flows.createTree())}>
         <TreeNameField id="tree-name" label="Tree name" placeholder="The Corriden family" autoFocus />
         <Actions>
-          <Button type="submit" disabled={treeNameText.trim() === ""}>
+          <Button type="submit" disabled={nameEmpty}>
             Create tree
           </Button>
         </Actions>
@@ -76,12 +80,13 @@ function CreateDialog() {
 
 function RenameDialog() {
   const { flows } = useFrame();
-  const state = useFrameState();
-  const tree = state.treeList.find((entry) => entry.id === state.dialogTreeId);
-  const name = state.treeNameText.trim();
-  const disabled = treeSaving(state, state.dialogTreeId) || name === "" || name === tree?.name;
+  const { treeName, disabled } = useFrameSelector((state) => {
+    const tree = dialogTree(state);
+    const name = state.treeNameText.trim();
+    return { treeName: tree?.name, disabled: treeSaving(state, state.dialogTreeId) || name === "" || name === tree?.name };
+  }, shallowEqual);
   return (
-    <TreeDialog name="rename" title="Rename tree" subtitle={`Change the name of ${tree?.name ?? ""}.`}>
+    <TreeDialog name="rename" title="Rename tree" subtitle={`Change the name of ${treeName ?? ""}.`}>
       <form onSubmit={submitOnEnter(() => !disabled && flows.renameTree())}>
         <TreeNameField id="rename-tree" label="Tree name" autoFocus />
         <Actions>
@@ -96,18 +101,20 @@ function RenameDialog() {
 
 function DeleteDialog() {
   const { flows } = useFrame();
-  const state = useFrameState();
-  const tree = state.treeList.find((entry) => entry.id === state.dialogTreeId);
+  const { treeName, disabled } = useFrameSelector((state) => {
+    const tree = dialogTree(state);
+    return { treeName: tree?.name, disabled: treeSaving(state, state.dialogTreeId) || !tree };
+  }, shallowEqual);
   return (
     <TreeDialog
       name="delete"
-      title={`Delete ${tree?.name ?? ""}?`}
+      title={`Delete ${treeName ?? ""}?`}
       subtitle="This permanently removes this tree and its app-managed media from this computer. Backups you created elsewhere remain separate."
     >
       <Actions cancel="Keep tree">
         <Button
           variant="destructive"
-          disabled={treeSaving(state, state.dialogTreeId) || !tree}
+          disabled={disabled}
           onClick={() => flows.deleteTree()}
         >
           Delete tree
@@ -119,10 +126,18 @@ function DeleteDialog() {
 
 function ImportDialog() {
   const { flows } = useFrame();
-  const state = useFrameState();
-  const { previewing, importPath, gedcomPreview: preview } = state;
+  const { previewing, importPath, preview, nameEmpty, importing } = useFrameSelector(
+    (state) => ({
+      previewing: state.previewing,
+      importPath: state.importPath,
+      preview: state.gedcomPreview,
+      nameEmpty: state.treeNameText.trim() === "",
+      importing: state.importStatus?.state === "running",
+    }),
+    shallowEqual,
+  );
   const fileLabel = previewing ? "Checking file…" : importPath !== null ? "Choose another file" : "Choose GEDCOM or ZIP";
-  const importDisabled = previewing || flows.isImportRunning() || !preview || state.treeNameText.trim() === "";
+  const importDisabled = previewing || importing || !preview || nameEmpty;
   return (
     <TreeDialog
       name="import"

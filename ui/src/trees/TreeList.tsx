@@ -1,11 +1,11 @@
 import { Archive, ArrowRight, Pencil, Plus, RotateCcw, Trash2, Upload } from "lucide-react";
 import { Button } from "../components/Button";
-import { useFrame, useFrameState } from "../frame/context";
+import { useFrame, useFrameSelector } from "../frame/context";
 import { archiveCountText, treeRowLine } from "./treeText";
 
 export function TreeList() {
   const { frame, flows } = useFrame();
-  const { treeList } = useFrameState();
+  const treeList = useFrameSelector((state) => state.treeList);
   return (
     <section className="content">
       <section className="welcome-head">

@@ -1,12 +1,12 @@
 import { Archive, RotateCcw, Trash2 } from "lucide-react";
 import { Button } from "../components/Button";
-import { useFrame, useFrameState } from "../frame/context";
+import { useFrame, useFrameSelector } from "../frame/context";
 import { activeTree } from "../frame/state";
 
 // The settings page; so far only its tree and recovery section.
 export function SettingsView() {
   const { flows } = useFrame();
-  const tree = activeTree(useFrameState());
+  const tree = useFrameSelector(activeTree);
   return (
     <>
       <div className="page-head">
