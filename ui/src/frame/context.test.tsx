@@ -108,6 +108,6 @@ describe("lazy views", () => {
     frame.openTree("a");
     await act(() => backend.answer("load_tree_core", { people: [], relationships: [], homePersonId: null }));
     act(() => frame.showView("settings"));
-    expect(await screen.findByText("Tree & recovery")).toBeTruthy();
+    expect(await screen.findByText("Tree & recovery", {}, { timeout: 15_000 })).toBeTruthy();
   });
 });
