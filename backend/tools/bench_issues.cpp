@@ -5,6 +5,10 @@
 //     bench_issues --data-dir D    the same in data folder D, which is kept (for profiling)
 //     bench_issues --detect D T    the child: detect_issues for tree T of data folder D
 //
+// Then, on the same trees, the synchronous review command dismiss_issue through the dispatcher,
+// as the window calls it: the detection runs again on the calling thread before the decision is
+// written, so this is the time the window waits.
+//
 // The trees are deterministic (fixed seed) and shaped like real ones: families over several
 // generations with dates in the usual phrase forms, places, cited sources, name variants and a
 // sprinkling of the faults the review looks for. One variant of each size gives a single
@@ -27,6 +31,7 @@
 
 #include <fmt/format.h>
 
+#include "commands/dispatch.h"
 #include "db/store.h"
 #include "db/tree_db.h"
 #include "issues/issues.h"
@@ -423,6 +428,46 @@ Result<DetectFigures> run_child(const fs::path& data_dir, const std::string& tre
     return figures;
 }
 
+// A synchronous command's answer, given before dispatch_call returns.
+class SyncAnswer : public commands::Responder {
+public:
+    void resolve(std::string result_json) override { ok = true, text = std::move(result_json); }
+    void reject(std::string message) override { ok = false, text = std::move(message); }
+    void send_channel(uint64_t, std::string) override {}
+    bool ok = false;
+    std::string text;
+};
+
+constexpr int dismiss_runs = 5;
+
+// dismiss_issue of the tree's first finding, several times; the best and the median wall time.
+Result<std::pair<double, double>> time_dismiss_issue(const fs::path& data_dir, const std::string& tree_id) {
+    const auto found = BV_TRY(issues::detect_issues(data_dir, tree_id));
+    if (found.empty()) return fail("the tree has no finding to dismiss");
+    const auto state = std::make_shared<const commands::AppState>(
+        commands::AppState{commands::StoreState{data_dir}, std::nullopt});
+    json::Writer args;
+    args.begin_object();
+    args.key("treeId");
+    args.string(tree_id);
+    args.key("key");
+    args.string(found.front().key);
+    args.key("fingerprint");
+    args.string(found.front().fingerprint);
+    args.end_object();
+    const json::Value parsed = BV_TRY(json::parse(args.text()));
+    std::vector<double> times;
+    for (int run = 0; run < dismiss_runs; ++run) {
+        auto answer = std::make_shared<SyncAnswer>();
+        const auto start = std::chrono::steady_clock::now();
+        commands::dispatch_call(state, commands::Call{"dismiss_issue", parsed, answer});
+        times.push_back(milliseconds_since(start));
+        if (!answer->ok) return fail("dismiss_issue failed: " + answer->text);
+    }
+    std::sort(times.begin(), times.end());
+    return std::pair{times.front(), times[times.size() / 2]};
+}
+
 struct Config {
     std::size_t people;
     bool shared_surname;
@@ -490,6 +535,13 @@ int run_benchmark(std::optional<fs::path> kept_dir) {
                     best.wall_ms, best.cpu_ms, static_cast<double>(best.peak_kib) / 1024.0, best.kinds.c_str());
         const std::size_t count = best.count;
         if (found.size() != count) std::printf("  (the in-memory run found %zu)\n", found.size());
+        const auto dismiss = time_dismiss_issue(data_dir, *tree_id);
+        if (!dismiss) {
+            std::fprintf(stderr, "%s\n", dismiss.error().message.c_str());
+            return 1;
+        }
+        std::printf("  dismiss_issue through the dispatcher: best %.0f ms, median %.0f ms of %d\n", dismiss->first,
+                    dismiss->second, dismiss_runs);
         std::fflush(stdout);
     }
     if (!kept_dir) fs::remove_all(data_dir);

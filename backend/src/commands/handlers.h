@@ -88,6 +88,14 @@ Result<BlockingJob> add_attachment(const Invocation& call);
 
 // Data-quality review (review_commands.cpp).
 Result<BlockingJob> list_issues(const Invocation& call);
+Result<std::string> dismiss_issue(const Invocation& call);
+Result<std::string> mark_issue_reviewed(const Invocation& call);
+Result<std::string> mark_disconnected_group_intentional(const Invocation& call);
+Result<std::string> reopen_disconnected_group(const Invocation& call);
+Result<BlockingJob> list_intentional_disconnected_groups(const Invocation& call);
+Result<std::string> approve_issue(const Invocation& call);
+Result<BlockingJob> apply_issue_resolution(const Invocation& call);
+Result<BlockingJob> resolve_birthplace_conflict(const Invocation& call);
 
 // GEDCOM import and tree archives (import_commands.cpp).
 Result<BlockingJob> preview_gedcom(const Invocation& call);

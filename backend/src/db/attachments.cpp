@@ -168,16 +168,6 @@ Result<CopyGuard> copy_chosen_file(const std::string& source, const std::filesys
     return guard;
 }
 
-Status read_attachment_row(const Statement& row, Attachment& attachment) {
-    attachment.id = BV_TRY(row.get<std::string>(0));
-    attachment.person_id = BV_TRY(row.get<std::string>(1));
-    attachment.name = BV_TRY(row.get<std::string>(2));
-    attachment.relative_path = BV_TRY(row.get<std::string>(3));
-    attachment.content_type = BV_TRY(row.get<std::string>(4));
-    attachment.created_at = BV_TRY(row.get<std::string>(5));
-    return {};
-}
-
 // Inserts the attachment row and logs the attach in one transaction.
 Status record_attachment(const std::filesystem::path& tree_folder, Attachment& attachment,
                          std::string_view person_name) {
@@ -211,7 +201,7 @@ Result<std::vector<Attachment>> first_images(Connection& conn, const std::vector
     std::vector<Attachment> rows;
     BV_TRY_STATUS(stmt.for_each_row([&](const Statement& row) -> Status {
         rows.emplace_back();
-        return read_attachment_row(row, rows.back());
+        return detail::read_attachment_row(row, rows.back());
     }));
     return rows;
 }
@@ -303,7 +293,7 @@ Result<std::vector<Attachment>> list_person_attachments(const std::filesystem::p
     return detail::query_rows<Attachment>(conn,
                               "SELECT id,person_id,name,relative_path,content_type,created_at FROM attachments "
                               "WHERE person_id=?1 ORDER BY created_at,id",
-                              read_attachment_row, person_id);
+                              detail::read_attachment_row, person_id);
 }
 
 Result<std::vector<Portrait>> list_person_portraits(const std::filesystem::path& data_dir, std::string_view tree_id,

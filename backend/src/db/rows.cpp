@@ -28,4 +28,14 @@ Status read_fact_row(const Statement& row, Fact& fact) {
     return {};
 }
 
+Status read_attachment_row(const Statement& row, Attachment& attachment) {
+    attachment.id = BV_TRY(row.get<std::string>(0));
+    attachment.person_id = BV_TRY(row.get<std::string>(1));
+    attachment.name = BV_TRY(row.get<std::string>(2));
+    attachment.relative_path = BV_TRY(row.get<std::string>(3));
+    attachment.content_type = BV_TRY(row.get<std::string>(4));
+    attachment.created_at = BV_TRY(row.get<std::string>(5));
+    return {};
+}
+
 }  // namespace brevanty::db::detail

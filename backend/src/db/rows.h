@@ -30,6 +30,9 @@ inline constexpr std::string_view fact_columns = "id,person_id,kind,date_text,pl
 // A fact from the eight columns of fact_columns.
 Status read_fact_row(const Statement& row, Fact& fact);
 
+// An attachment from its six columns id,person_id,name,relative_path,content_type,created_at.
+Status read_attachment_row(const Statement& row, Attachment& attachment);
+
 // Runs a query with its arguments bound to ?1, ?2, ... and appends one value per row, filled in
 // place by read_row(const Statement&, T&) -> Status. The first failure ends the read.
 template <typename T, typename F, typename... Args>

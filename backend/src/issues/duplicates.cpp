@@ -26,6 +26,11 @@ constexpr std::array<std::string_view, 4> roles = {"parent", "child", "partner",
 constexpr std::array<std::string_view, 4> role_labels = {"parents", "children", "spouses or partners", "siblings"};
 constexpr std::size_t parent_role = 0;
 
+// In a group of more people than this sharing one name, a pair is listed only when its evidence
+// makes it a strong or possible duplicate: every other pair of such a group says no more than
+// the shared name, and their number grows with the square of the group.
+constexpr std::size_t large_name_group = 50;
+
 struct DuplicateClass {
     std::string_view title;
     std::string_view confidence;
@@ -288,17 +293,25 @@ public:
           birth_years_(run.birth_years), names_(people_), profiles_(people_.size()) {}
 
     void run(std::vector<Issue>& out) {
-        for (uint64_t pair : candidate_pairs()) {
-            const auto first = static_cast<std::size_t>(pair >> 32);
-            const auto second = static_cast<std::size_t>(pair & 0xffffffffu);
-            if (auto issue = judge_pair(first, second)) out.push_back(std::move(*issue));
+        for (const Candidate& candidate : candidate_pairs()) {
+            const auto first = static_cast<std::size_t>(candidate.pair >> 32);
+            const auto second = static_cast<std::size_t>(candidate.pair & 0xffffffffu);
+            if (auto issue = judge_pair(first, second, candidate.only_large_groups)) out.push_back(std::move(*issue));
         }
     }
 
 private:
+    // A pair of positions (first << 32 | second), and whether every key it shares is one of a
+    // large group.
+    struct Candidate {
+        uint64_t pair;
+        bool only_large_groups;
+        auto operator<=>(const Candidate&) const = default;
+    };
+
     // Pairs of positions sharing a key, each once, ordered by first then second position.
     // The groups are runs of equal keys in the sorted (key, position) list.
-    std::vector<uint64_t> candidate_pairs() const {
+    std::vector<Candidate> candidate_pairs() const {
         std::vector<std::pair<std::string_view, uint32_t>> keyed;
         keyed.reserve(people_.size());
         for (std::size_t i = 0; i < people_.size(); ++i) {
@@ -308,14 +321,20 @@ private:
                 if (!variant.empty()) keyed.emplace_back(variant, position);
         }
         sort_unique(keyed);
-        std::vector<uint64_t> pairs;
+        std::vector<Candidate> pairs;
         for (std::size_t begin = 0, end = 0; begin < keyed.size(); begin = end) {
             while (end < keyed.size() && keyed[end].first == keyed[begin].first) ++end;
+            const bool large = end - begin > large_name_group;
             for (std::size_t x = begin; x < end; ++x)
                 for (std::size_t y = x + 1; y < end; ++y)
-                    pairs.push_back(static_cast<uint64_t>(keyed[x].second) << 32 | keyed[y].second);
+                    pairs.push_back({static_cast<uint64_t>(keyed[x].second) << 32 | keyed[y].second, large});
         }
-        sort_unique(pairs);
+        // A pair met in a small group as well is listed as the small group lists it: of the
+        // repeats of a pair, sorted with `false` first, the first is kept.
+        std::sort(pairs.begin(), pairs.end());
+        pairs.erase(std::unique(pairs.begin(), pairs.end(),
+                                [](const Candidate& a, const Candidate& b) { return a.pair == b.pair; }),
+                    pairs.end());
         return pairs;
     }
 
@@ -363,8 +382,9 @@ private:
     }
 
     // A pair is judged in four steps, each its own rule: the gates that drop a pair outright,
-    // the flags read from both profiles, the evidence lines, and the class the flags give.
-    std::optional<Issue> judge_pair(std::size_t first, std::size_t second) {
+    // the flags read from both profiles, the class the flags give, and the evidence lines. A pair
+    // of large groups only is dropped unless its class is strong or possible.
+    std::optional<Issue> judge_pair(std::size_t first, std::size_t second, bool only_large_groups) {
         if (!passes_gates(first, second)) return std::nullopt;
         const PersonView& a = people_[first];
         const PersonView& b = people_[second];
@@ -372,6 +392,7 @@ private:
         const Profile& pb = profile(second);
         const PairFlags flags = read_flags(first, second, pa, pb);
         const DuplicateClass& kind = classify(flags);
+        if (only_large_groups && &kind != &strong_class && &kind != &possible_class) return std::nullopt;
         Issue issue = new_issue(fmt::format("duplicate:{}:{}", a.id, b.id), "duplicate",
                                 fmt::format("{}: {}", kind.title, a.name), std::string(kind.explanation),
                                 evidence(pa, pb, flags), std::string(kind.confidence),
