@@ -42,10 +42,7 @@ test(`the Tree view on ${PEOPLE} people`, { timeout: 600_000 }, async (t) => {
 
   await app.start();
   const page = new Page(app);
-  await app.driver.executeScript(`
-    const style = document.createElement("style");
-    style.textContent = ".tree-stage { transition: none !important; }";
-    document.head.append(style);`);
+  await page.withoutChartEasing();
   await page.treeRow("Big tree");
   await timed("opening the tree until its chart shows", async () => {
     await page.click(".tree-list-item", "Big tree");

@@ -16,15 +16,10 @@ describe("tree view", { timeout: 900_000 }, () => {
   let app;
   let page;
 
-  // The stage eases to each new place; a window WebDriver drives may not tick the easing until it
-  // paints, so the tests read positions with the easing off.
   async function start(session) {
     app = await session.start();
     page = new Page(app);
-    await app.driver.executeScript(`
-      const style = document.createElement("style");
-      style.textContent = ".tree-stage { transition: none !important; }";
-      document.head.append(style);`);
+    await page.withoutChartEasing();
   }
 
   before(async () => {
