@@ -152,6 +152,8 @@ describe("tree view", { timeout: 900_000 }, () => {
     assert.equal((await page.texts(".tree-context-bar .relationship-copy"))[0], "Keith Lloyd Smith's parent (parentage type unknown)");
     for (let step = 0; step < 3; step += 1) await page.click('[aria-label="Zoom out"]');
     await app.driver.executeScript("document.querySelector('.tree-viewport').scrollIntoView({ block: 'end' })");
+    // The pointer rests off the controls it pressed, so no hover shows.
+    await app.driver.actions().move({ x: 700, y: 60 }).perform();
     await settle();
     assert.equal((await app.driver.findElements({ css: ".tree-edge.route" })).length, 1);
     await page.screenshot("tree-light.png");

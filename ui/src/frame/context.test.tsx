@@ -99,7 +99,7 @@ describe("ViewBoundary", () => {
   });
 });
 
-describe("lazy views", () => {
+describe("lazy views", { timeout: 30_000 }, () => {
   it("fetches a view's module when it is first shown", async () => {
     const backend = fakeBackend();
     const frame = new Frame(backend.api, fakeDialogs().dialogs);

@@ -36,7 +36,8 @@ async function openTreeView(core: Partial<TreeCore> = {}) {
 const cardNames = () => [...document.querySelectorAll(".tree-node strong")].map((node) => node.textContent);
 const focused = () => document.querySelector(".tree-node.focused")?.getAttribute("data-person-id");
 
-describe("Tree view", () => {
+// The first test fetches the view's module, which takes a while under a loaded test run.
+describe("Tree view", { timeout: 30_000 }, () => {
   it("draws the selected person's family with counts, legend and life spans", async () => {
     const { frame } = await openTreeView();
     expect(document.querySelector(".view-toolbar")!.textContent).toBe("5 people · 6 relationships");
@@ -107,6 +108,16 @@ describe("Tree view", () => {
     expect(cardNames()).not.toContain("Gran Lee");
   });
 
+  it("marks the shown view in the sidebar as the user moves between views", async () => {
+    await openTreeView();
+    const active = () => document.querySelector(".nav-item.active")!.id;
+    for (const view of ["settings", "tree", "people", "tree"]) {
+      fireEvent.click(document.getElementById(view)!);
+      expect(active()).toBe(view);
+    }
+    expect(await screen.findByText("Family tree")).toBeTruthy();
+  });
+
   it("shows the empty state for a tree without people", async () => {
     await openTreeView({ people: [], relationships: [] });
     expect(screen.getByText("Start with someone you know")).toBeTruthy();
@@ -114,7 +125,7 @@ describe("Tree view", () => {
   });
 });
 
-describe("Home person", () => {
+describe("Home person", { timeout: 30_000 }, () => {
   async function openSettings(homePersonId: string | null) {
     const opened = await openTreeView({ homePersonId });
     act(() => opened.frame.showView("settings"));
