@@ -122,6 +122,7 @@ describe("tree view", { timeout: 900_000 }, () => {
 
     await goTo("tree");
     await page.find(".tree-node.home.focused");
+    assert.equal(await app.driver.executeScript("return document.querySelector('.nav-item.active').id"), "tree");
     assert.deepEqual(await page.texts(".home-pin"), ["HOME"]);
     assert.equal((await page.texts(".tree-context-bar strong"))[0], "Keith Lloyd Smith");
     assert.equal((await page.texts(".tree-context-bar .relationship-copy"))[0], "Home person");

@@ -283,10 +283,27 @@ export const TreeChart = memo(function TreeChart(props: TreeChartProps) {
     [centreOn],
   );
 
-  // A new focus, and the first showing, centre the focus at the current scale once drawn.
+  // A new focus, and the first showing, centre the focus at the current scale once drawn. A
+  // viewport not laid out yet (no size) is centred when it first gets its size.
   useEffect(() => {
-    const frameId = requestAnimationFrame(() => centreOn(focus));
-    return () => cancelAnimationFrame(frameId);
+    const element = viewport.current;
+    let observer: ResizeObserver | undefined;
+    const frameId = requestAnimationFrame(() => {
+      if (!element || element.clientWidth > 0 || typeof ResizeObserver === "undefined") {
+        centreOn(focus);
+        return;
+      }
+      observer = new ResizeObserver(() => {
+        if (element.clientWidth === 0) return;
+        observer?.disconnect();
+        centreOn(focus);
+      });
+      observer.observe(element);
+    });
+    return () => {
+      cancelAnimationFrame(frameId);
+      observer?.disconnect();
+    };
   }, [focus, centreOn]);
 
   // Revealed parents are brought into view once they stand somewhere.
