@@ -24,6 +24,11 @@ Result<LaunchOptions> parse_launch_options(std::span<const char* const> argument
     if (options.automation) {
         if (auto queue = environment("BREVANTY_TEST_DIALOG_QUEUE")) options.dialog_queue = *queue;
         if (auto gazetteer = environment("BREVANTY_TEST_GAZETTEER")) options.gazetteer = *gazetteer;
+        if (auto server = environment("BREVANTY_TEST_MODEL_SERVER")) {
+            if (!server->starts_with("http://127.0.0.1:"))
+                return fail(fmt::format("BREVANTY_TEST_MODEL_SERVER must be an address on 127.0.0.1, not {}", *server));
+            options.model_server = *server;
+        }
     }
     return options;
 }

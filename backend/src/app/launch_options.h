@@ -18,6 +18,8 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> dialog_queue;
     // BREVANTY_TEST_GAZETTEER: the gazetteer file to use instead of the candidate paths.
     std::optional<std::filesystem::path> gazetteer;
+    // BREVANTY_TEST_MODEL_SERVER: a fake local model server, "http://127.0.0.1:PORT".
+    std::optional<std::string> model_server;
 };
 
 // Reads an environment variable; none when unset or empty.
@@ -25,7 +27,8 @@ using EnvironmentReader = std::function<std::optional<std::string>(std::string_v
 
 std::optional<std::string> read_environment(std::string_view name);
 
-// The only argument is --automation (WebDriver may repeat it); anything else is refused.
+// The only argument is --automation (WebDriver may repeat it); anything else is refused, and so
+// is a test model server off the loopback address: the prompts carry the family's records.
 Result<LaunchOptions> parse_launch_options(std::span<const char* const> arguments,
                                            const EnvironmentReader& environment = read_environment);
 

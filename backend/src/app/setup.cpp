@@ -57,7 +57,9 @@ Result<commands::AppState> setup_hook(const SetupOptions& options) {
         candidates = gazetteer_candidates(BV_TRY(executable_dir()));
     }
     auto gazetteer = BV_TRY(locate_gazetteer(candidates));
-    return commands::AppState{commands::StoreState{std::move(store)}, commands::GazetteerState{std::move(gazetteer)}};
+    commands::AppState state{commands::StoreState{std::move(store)}, commands::GazetteerState{std::move(gazetteer)}};
+    state.model_server = options.model_server;
+    return state;
 }
 
 std::string setup_failure_text(std::string_view message) {

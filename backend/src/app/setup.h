@@ -40,6 +40,8 @@ struct SetupOptions {
     std::optional<std::filesystem::path> data_dir;
     // The only place the gazetteer is looked for; the installed places when absent.
     std::optional<std::filesystem::path> gazetteer;
+    // The local model server's address instead of the usual one (tests only).
+    std::optional<std::string> model_server;
 };
 
 // Prepares the data folder and the catalog (removing trees an interrupted import left behind),

@@ -106,4 +106,13 @@ Result<BlockingJob> restore_tree(const Invocation& call);
 // Places (place_commands.cpp).
 Result<std::string> search_gazetteer(const Invocation& call);
 
+// The local model server (ai_commands.cpp). The asynchronous ones hold a blocking thread, never
+// the main thread, while the model answers.
+Result<BlockingJob> ollama_status(const Invocation& call);
+Result<BlockingJob> place_ai_status(const Invocation& call);
+Result<std::string> set_place_ai_consent(const Invocation& call);
+Result<BlockingJob> find_likely_places_with_ai(const Invocation& call);
+Result<BlockingJob> explain_issue(const Invocation& call);
+Result<BlockingJob> get_or_create_issue_suggestion(const Invocation& call);
+
 }  // namespace brevanty::commands

@@ -13,6 +13,7 @@ const EnvironmentReader test_hooks_set = [](std::string_view name) -> std::optio
     static const std::map<std::string_view, std::string> values = {
         {"BREVANTY_TEST_DIALOG_QUEUE", "/tmp/queue"},
         {"BREVANTY_TEST_GAZETTEER", "/tmp/gazetteer.sqlite"},
+        {"BREVANTY_TEST_MODEL_SERVER", "http://127.0.0.1:5999"},
     };
     auto it = values.find(name);
     return it == values.end() ? std::nullopt : std::optional(it->second);
@@ -26,12 +27,28 @@ TEST(LaunchOptions, TestHooksAreReadOnlyInAutomationMode) {
     EXPECT_FALSE(plain->automation);
     EXPECT_EQ(plain->dialog_queue, std::nullopt);
     EXPECT_EQ(plain->gazetteer, std::nullopt);
+    EXPECT_EQ(plain->model_server, std::nullopt);
 
     auto automation = parse_launch_options(std::vector<const char*>{"--automation", "--automation"}, test_hooks_set);
     ASSERT_TRUE(automation);
     EXPECT_TRUE(automation->automation);
     EXPECT_EQ(automation->dialog_queue, "/tmp/queue");
     EXPECT_EQ(automation->gazetteer, "/tmp/gazetteer.sqlite");
+    EXPECT_EQ(automation->model_server, "http://127.0.0.1:5999");
+}
+
+TEST(LaunchOptions, RefusesATestModelServerOffTheLoopbackAddress) {
+    for (const char* address : {"http://192.0.2.1:11434", "https://127.0.0.1:1", "http://127.0.0.1.example.org"}) {
+        EnvironmentReader environment = [&](std::string_view name) -> std::optional<std::string> {
+            if (name == "BREVANTY_TEST_MODEL_SERVER") return address;
+            return std::nullopt;
+        };
+        auto options = parse_launch_options(std::vector<const char*>{"--automation"}, environment);
+        ASSERT_FALSE(options) << address;
+        EXPECT_EQ(options.error().message,
+                  std::string("BREVANTY_TEST_MODEL_SERVER must be an address on 127.0.0.1, not ") + address);
+        EXPECT_TRUE(parse_launch_options(std::vector<const char*>{}, environment)) << address;
+    }
 }
 
 TEST(LaunchOptions, RefusesAnyOtherArgument) {

@@ -1,0 +1,95 @@
+// The two exchanges with the local model server: the model list and one chat answer that
+// follows a JSON schema. Each call builds its own client; nothing is retried or cached. The
+// server is on this machine, so no proxy is used and no redirect is followed.
+#include <fmt/format.h>
+
+#include "ai/ai.h"
+#include "net/http_client.h"
+#include "net/status_text.h"
+
+namespace brevanty::ai {
+namespace {
+
+constexpr std::string_view kTagsPath = "/api/tags";
+constexpr std::string_view kChatPath = "/api/chat";
+
+net::HttpClient model_client(const ModelServer& server, std::chrono::milliseconds timeout) {
+    net::HttpClientOptions options;
+    options.base_url = server.base_url;
+    options.timeout = timeout;
+    options.max_redirects = 0;
+    options.proxy = net::ProxyRule::Never;
+    return net::HttpClient(std::move(options));
+}
+
+std::string request_url(const ModelServer& server, std::string_view path) {
+    return server.base_url + std::string(path);
+}
+
+// The texts a chat failure is reported with.
+std::string transport_failure_text(const net::HttpError& error, std::string_view url) {
+    switch (error.kind) {
+        case net::HttpErrorKind::BodyTooLarge: return "request or response body error";
+        case net::HttpErrorKind::TimedOut:
+            if (error.status != 0) return "request or response body error";
+            break;
+        default: break;
+    }
+    return fmt::format("error sending request for url ({})", url);
+}
+
+}  // namespace
+
+std::vector<std::string> model_names_of(const json::Value& tags) {
+    std::vector<std::string> names;
+    const json::Value* models = tags.find("models");
+    if (models == nullptr || !models->is_array()) return names;
+    for (const auto& model : models->array) {
+        const json::Value* name = model.find("name");
+        if (name != nullptr && name->is_string()) names.push_back(name->string);
+    }
+    return names;
+}
+
+OllamaStatus probe_ollama_models(const ModelServer& server) {
+    OllamaStatus unavailable{false, {}, std::string(ollama_unavailable_message)};
+    auto reply = model_client(server, server.probe_timeout).get(kTagsPath);
+    if (!reply) return unavailable;
+    // Any status will do, as long as the body is JSON.
+    auto tags = json::parse(reply->body);
+    if (!tags) return unavailable;
+    OllamaStatus status{true, model_names_of(*tags), {}};
+    status.message = status.models.empty() ? ollama_no_models_message : ollama_ready_message;
+    return status;
+}
+
+std::string chat_request_body(const ChatRequest& request) {
+    auto message = [](std::string_view role, const std::string& content) {
+        return json::Value::make_object({{"role", json::Value::make_string(std::string(role))},
+                                         {"content", json::Value::make_string(content)}});
+    };
+    json::Value body = json::Value::make_object({
+        {"model", json::Value::make_string(request.model)},
+        {"messages", json::Value::make_array({message("system", request.system_prompt),
+                                              message("user", request.user_prompt)})},
+        {"format", request.schema},
+        {"stream", json::Value::make_bool(false)},
+        {"options", json::Value::make_object({{"temperature", json::Value::make_integer(0)}})},
+    });
+    return write_sorted_json(body);
+}
+
+Result<std::optional<std::string>> request_model_chat(const ModelServer& server, const ChatRequest& request) {
+    std::string url = request_url(server, kChatPath);
+    auto reply = model_client(server, server.chat_timeout).post_json(kChatPath, chat_request_body(request));
+    if (!reply) return fail(transport_failure_text(reply.error(), url));
+    if (reply->status >= 400 && reply->status <= 599) return fail(net::status_error_text(reply->status, url));
+    auto parsed = json::parse(reply->body);
+    if (!parsed) return fail("error decoding response body");
+    const json::Value* message = parsed->find("message");
+    const json::Value* content = message != nullptr && message->is_object() ? message->find("content") : nullptr;
+    if (content == nullptr || !content->is_string()) return std::optional<std::string>{};
+    return std::optional<std::string>(content->string);
+}
+
+}  // namespace brevanty::ai

@@ -1,0 +1,56 @@
+// The commands of the local model server. The server's address comes from the call's state: the
+// usual loopback address unless a test or an --automation run set another.
+#include "ai/ai.h"
+#include "commands/handlers.h"
+
+namespace brevanty::commands {
+namespace {
+
+ai::ModelServer model_server_of(const Invocation& call) {
+    ai::ModelServer server;
+    if (auto address = call.model_server()) server.base_url = *address;
+    return server;
+}
+
+// A blocking command of the `store` state whose service also reaches the model server.
+template <typename... Args, typename Service, typename... Keys>
+Result<BlockingJob> model_job(const Invocation& call, Service service, Keys... keys) {
+    return store_job<Args...>(
+        call,
+        [server = model_server_of(call), service](const std::filesystem::path& store, const Args&... args) {
+            return service(store, server, args...);
+        },
+        keys...);
+}
+
+}  // namespace
+
+Result<BlockingJob> ollama_status(const Invocation& call) {
+    return blocking_job([server = model_server_of(call)] { return Result<ai::OllamaStatus>(ai::probe_ollama_models(server)); });
+}
+
+Result<BlockingJob> place_ai_status(const Invocation& call) {
+    return model_job<>(call, [](const std::filesystem::path& store, const ai::ModelServer& server) {
+        return Result<ai::PlaceAiStatus>(ai::place_ai_status(store, server));
+    });
+}
+
+Result<std::string> set_place_ai_consent(const Invocation& call) {
+    return store_call<bool>(call, ai::set_place_ai_consent, "consented");
+}
+
+Result<BlockingJob> find_likely_places_with_ai(const Invocation& call) {
+    return model_job<ai::PlaceAiRequest>(call, ai::request_ai_place_candidates, "request");
+}
+
+Result<BlockingJob> explain_issue(const Invocation& call) {
+    return model_job<std::string, std::string, std::string>(call, ai::request_issue_explanation, "treeId", "key",
+                                                            "model");
+}
+
+Result<BlockingJob> get_or_create_issue_suggestion(const Invocation& call) {
+    return model_job<std::string, std::string, std::string>(call, ai::load_or_request_issue_suggestion, "treeId",
+                                                            "key", "model");
+}
+
+}  // namespace brevanty::commands

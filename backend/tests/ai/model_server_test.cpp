@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "ai/ai.h"
+#include "fake_model_server.h"
+
+using namespace brevanty;
+using namespace brevanty::ai;
+using namespace brevanty::ai::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+ChatRequest small_request() {
+    return ChatRequest{"llama3", "Be brief.", "Say \"hi\" \xE2\x80\x94 now", explanation_schema()};
+}
+
+Result<std::optional<std::string>> chat_with(FakeModelServer& fake, FakeReply reply) {
+    fake.set_chat(std::move(reply));
+    return request_model_chat(fake.server(), small_request());
+}
+
+}  // namespace
+
+TEST(ModelStatusProbe, ListsTheNamedModelsInTheServersOrder) {
+    FakeModelServer fake;
+    fake.set_tags({200, R"({"models":[{"name":"a"},{"model":"b"},{"name":7},"c",{"name":"a"},{"name":" d "}]})"});
+    EXPECT_EQ(probe_ollama_models(fake.server()), (OllamaStatus{true, {"a", "a", " d "}, "Ollama is ready."}));
+    ASSERT_EQ(fake.requests().size(), 1u);
+    EXPECT_EQ(fake.requests()[0].method, "GET");
+    EXPECT_EQ(fake.requests()[0].path, "/api/tags");
+}
+
+TEST(ModelStatusProbe, AnyJsonReplyMeansRunningEvenWithAnErrorStatus) {
+    FakeModelServer fake;
+    for (FakeReply reply : {FakeReply{200, R"({"models":[]})"}, FakeReply{200, "{}"}, FakeReply{200, R"({"models":{}})"},
+                            FakeReply{200, "[]"}, FakeReply{500, R"({"error":"busy"})"}}) {
+        fake.set_tags(reply);
+        EXPECT_EQ(probe_ollama_models(fake.server()),
+                  (OllamaStatus{true, {}, "Ollama is running. Install a model to enable explanations."}))
+            << reply.status << " " << reply.body;
+    }
+    fake.set_tags({500, R"({"models":[{"name":"m"}]})"});
+    EXPECT_EQ(probe_ollama_models(fake.server()), (OllamaStatus{true, {"m"}, "Ollama is ready."}));
+}
+
+TEST(ModelStatusProbe, IsCalmlyUnavailableWhenTheServerCannotBeUsed) {
+    const OllamaStatus unavailable{false, {}, "Ollama is unavailable. Tree editing and issue checks still work."};
+    FakeModelServer fake;
+    fake.set_tags({200, "<html><body>Router login</body></html>", "text/html"});
+    EXPECT_EQ(probe_ollama_models(fake.server()), unavailable);
+    fake.set_tags({200, R"({"models":[{"name":"m"}]})", "application/json", 1500ms});
+    EXPECT_EQ(probe_ollama_models(fake.server(300ms)), unavailable);
+
+    ModelServer gone = fake.server();
+    fake.stop();
+    EXPECT_EQ(probe_ollama_models(gone), unavailable);
+}
+
+TEST(ModelChat, SendsOneCompactBodyWithSortedKeys) {
+    FakeModelServer fake;
+    auto content = chat_with(fake, {200, chat_reply(R"({"explanation":"e","limitations":""})")});
+    ASSERT_TRUE(content) << content.error().message;
+    EXPECT_EQ(*content, R"({"explanation":"e","limitations":""})");
+    auto seen = fake.requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, "POST");
+    EXPECT_EQ(seen[0].path, "/api/chat");
+    EXPECT_EQ(seen[0].content_type, "application/json");
+    EXPECT_EQ(seen[0].body,
+              "{\"format\":{\"additionalProperties\":false,\"properties\":{\"explanation\":{\"type\":\"string\"},"
+              "\"limitations\":{\"type\":\"string\"}},\"required\":[\"explanation\",\"limitations\"],\"type\":\"object\"},"
+              "\"messages\":[{\"content\":\"Be brief.\",\"role\":\"system\"},"
+              "{\"content\":\"Say \\\"hi\\\" \xE2\x80\x94 now\",\"role\":\"user\"}],"
+              "\"model\":\"llama3\",\"options\":{\"temperature\":0},\"stream\":false}");
+}
+
+TEST(ModelChat, AnswersNoContentWhenTheReplyHoldsNoText) {
+    FakeModelServer fake;
+    for (std::string body : {R"({"message":{"content":{"a":1}}})", R"({"message":{"role":"assistant"}})",
+                             R"({"done":true})", R"({"message":"hi"})", "[]"}) {
+        auto content = chat_with(fake, {200, body});
+        ASSERT_TRUE(content) << body << ": " << content.error().message;
+        EXPECT_EQ(*content, std::nullopt) << body;
+    }
+    auto empty = chat_with(fake, {200, chat_reply("")});
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(*empty, std::optional<std::string>(""));
+}
+
+TEST(ModelChat, FailuresCarryTheHttpClientsDescription) {
+    FakeModelServer fake;
+    const std::string url = fake.url() + "/api/chat";
+    struct Case {
+        FakeReply reply;
+        std::string message;
+    };
+    for (const auto& c : std::vector<Case>{
+             {{404, R"({"error":"model 'x' not found"})"}, "HTTP status client error (404 Not Found) for url (" + url + ")"},
+             {{500, R"({"message":{"content":"{}"}})"},
+              "HTTP status server error (500 Internal Server Error) for url (" + url + ")"},
+             {{503, "<html></html>", "text/html"},
+              "HTTP status server error (503 Service Unavailable) for url (" + url + ")"},
+             {{200, "<html><body>not json</body></html>", "text/html"}, "error decoding response body"},
+         }) {
+        auto content = chat_with(fake, c.reply);
+        ASSERT_FALSE(content) << c.reply.status;
+        EXPECT_EQ(content.error().message, c.message);
+    }
+    fake.set_chat({200, chat_reply("{}"), "application/json", 1500ms});
+    auto slow = request_model_chat(fake.server(3000ms, 300ms), small_request());
+    ASSERT_FALSE(slow);
+    EXPECT_EQ(slow.error().message, "error sending request for url (" + url + ")");
+    FakeReply stalled_body{200, chat_reply("{}")};
+    stalled_body.body_delay = 1500ms;
+    fake.set_chat(stalled_body);
+    auto stalled = request_model_chat(fake.server(3000ms, 300ms), small_request());
+    ASSERT_FALSE(stalled);
+    EXPECT_EQ(stalled.error().message, "request or response body error");
+
+    fake.stop();
+    auto refused = request_model_chat(fake.server(), small_request());
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message, "error sending request for url (" + url + ")");
+}
