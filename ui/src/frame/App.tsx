@@ -1,4 +1,5 @@
 import { lazy, Suspense, useEffect, useState, type ReactNode } from "react";
+import { PeopleDialogs } from "../people/PersonDialogs";
 import { TreeDialogs } from "../trees/TreeDialogs";
 import { TreeFlows } from "../trees/flows";
 import { TreeList } from "../trees/TreeList";
@@ -14,6 +15,7 @@ import { ViewBoundary } from "./ViewBoundary";
 // Each view's code is fetched the first time the view is shown, so the heavy ones (the chart,
 // the map) cost nothing until the user goes there.
 const ViewPlaceholder = lazy(() => import("../views/Placeholder").then((module) => ({ default: module.ViewPlaceholder })));
+const PeopleView = lazy(() => import("../views/PeopleView").then((module) => ({ default: module.PeopleView })));
 const SettingsView = lazy(() => import("../views/SettingsView").then((module) => ({ default: module.SettingsView })));
 
 const VIEW_TITLES: Record<ViewName, string> = {
@@ -31,7 +33,7 @@ function viewElement(view: ViewName): ReactNode {
     case "tree":
       return <ViewPlaceholder eyebrow="FAMILY TREE" title="Tree" />;
     case "people":
-      return <ViewPlaceholder eyebrow="YOUR PEOPLE" title="People" />;
+      return <PeopleView />;
     case "places":
       return <ViewPlaceholder eyebrow="FAMILY PLACES" title="Places" />;
     case "cleanup":
@@ -105,6 +107,7 @@ export function App({ createFrame }: { createFrame: () => Frame }) {
         </main>
         <Toast />
         <TreeDialogs />
+        <PeopleDialogs />
       </div>
     </FrameContext.Provider>
   );

@@ -1,3 +1,4 @@
+import { emptyRelationshipDraft, emptySourceDraft, newPersonDraft, type RelationshipDraft } from "../people/personText";
 import type {
   AnalyticsStatus,
   ChangeEntry,
@@ -97,6 +98,13 @@ export type FrameState = {
   gedcomPreview: GedcomPreview | null;
   previewing: boolean;
   importStatus: ImportStatus | null;
+  // People view and its dialogs.
+  peopleSearchText: string;
+  placeFilterIds: ReadonlySet<string> | null;
+  personDraft: PersonInput;
+  otherNamesText: string;
+  relationshipDraft: RelationshipDraft;
+  sourceDraft: SourceDraft;
 };
 
 export function initialFrameState(theme: Theme): FrameState {
@@ -137,6 +145,12 @@ export function initialFrameState(theme: Theme): FrameState {
     gedcomPreview: null,
     previewing: false,
     importStatus: null,
+    peopleSearchText: "",
+    placeFilterIds: null,
+    personDraft: newPersonDraft(),
+    otherNamesText: "",
+    relationshipDraft: emptyRelationshipDraft(),
+    sourceDraft: emptySourceDraft(),
   };
 }
 
