@@ -23,26 +23,30 @@ type ProfileProps = {
 };
 
 type Loaded = { record: Person | null; attachments: Attachment[]; loading: boolean };
+type Fetched = { key: string; record: Person | null; attachments: Attachment[] };
 
 // The full record and the files of one person, fetched again after every reload of the tree.
+// The loading mark is derived in the render itself, so a reload never lets the sections below
+// (the charts) ask the back end once more for the record that is about to be replaced.
 function usePersonRecord(api: ProfileProps["api"], treeId: string, personId: string, treeDataVersion: number): Loaded {
-  const [loaded, setLoaded] = useState<Loaded>({ record: null, attachments: [], loading: true });
+  const key = `${treeId}\n${personId}\n${treeDataVersion}`;
+  const [fetched, setFetched] = useState<Fetched | null>(null);
   useEffect(() => {
     let current = true;
-    setLoaded({ record: null, attachments: [], loading: true });
     Promise.all([api.getPerson(treeId, personId), api.listAttachments(treeId, personId)]).then(
       ([record, attachments]) => {
-        if (current) setLoaded({ record, attachments, loading: false });
+        if (current) setFetched({ key, record, attachments });
       },
       () => {
-        if (current) setLoaded({ record: null, attachments: [], loading: false });
+        if (current) setFetched({ key, record: null, attachments: [] });
       },
     );
     return () => {
       current = false;
     };
-  }, [api, treeId, personId, treeDataVersion]);
-  return loaded;
+  }, [api, treeId, personId, treeDataVersion, key]);
+  if (fetched?.key !== key) return { record: null, attachments: [], loading: true };
+  return { record: fetched.record, attachments: fetched.attachments, loading: false };
 }
 
 function Section(props: { title: string; action?: { label: string; onClick: () => void }; children: ReactNode }) {
