@@ -440,8 +440,14 @@ public:
 
 constexpr int dismiss_runs = 5;
 
-// dismiss_issue of the tree's first finding, several times; the best and the median wall time.
-Result<std::pair<double, double>> time_dismiss_issue(const fs::path& data_dir, const std::string& tree_id) {
+// Wall and processor time of the dismissals: the best and the median of each. The processor
+// time tells a busy machine's waiting apart from the command's own work.
+struct DismissFigures {
+    double best_wall_ms, median_wall_ms, best_cpu_ms, median_cpu_ms;
+};
+
+// dismiss_issue of the tree's first finding, several times.
+Result<DismissFigures> time_dismiss_issue(const fs::path& data_dir, const std::string& tree_id) {
     const auto found = BV_TRY(issues::detect_issues(data_dir, tree_id));
     if (found.empty()) return fail("the tree has no finding to dismiss");
     const auto state = std::make_shared<const commands::AppState>(
@@ -456,16 +462,20 @@ Result<std::pair<double, double>> time_dismiss_issue(const fs::path& data_dir, c
     args.string(found.front().fingerprint);
     args.end_object();
     const json::Value parsed = BV_TRY(json::parse(args.text()));
-    std::vector<double> times;
+    std::vector<double> wall;
+    std::vector<double> cpu;
     for (int run = 0; run < dismiss_runs; ++run) {
         auto answer = std::make_shared<SyncAnswer>();
         const auto start = std::chrono::steady_clock::now();
+        const double cpu_start = cpu_milliseconds();
         commands::dispatch_call(state, commands::Call{"dismiss_issue", parsed, answer});
-        times.push_back(milliseconds_since(start));
+        cpu.push_back(cpu_milliseconds() - cpu_start);
+        wall.push_back(milliseconds_since(start));
         if (!answer->ok) return fail("dismiss_issue failed: " + answer->text);
     }
-    std::sort(times.begin(), times.end());
-    return std::pair{times.front(), times[times.size() / 2]};
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return DismissFigures{wall.front(), wall[wall.size() / 2], cpu.front(), cpu[cpu.size() / 2]};
 }
 
 struct Config {
@@ -540,8 +550,10 @@ int run_benchmark(std::optional<fs::path> kept_dir) {
             std::fprintf(stderr, "%s\n", dismiss.error().message.c_str());
             return 1;
         }
-        std::printf("  dismiss_issue through the dispatcher: best %.0f ms, median %.0f ms of %d\n", dismiss->first,
-                    dismiss->second, dismiss_runs);
+        std::printf("  dismiss_issue through the dispatcher, %d runs: wall best %.0f ms, median %.0f ms; cpu best %.0f ms, "
+                    "median %.0f ms\n",
+                    dismiss_runs, dismiss->best_wall_ms, dismiss->median_wall_ms, dismiss->best_cpu_ms,
+                    dismiss->median_cpu_ms);
         std::fflush(stdout);
     }
     if (!kept_dir) fs::remove_all(data_dir);

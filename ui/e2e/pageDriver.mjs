@@ -37,7 +37,17 @@ export class Page {
   }
 
   async find(css) {
-    return this.driver.wait(until.elementLocated(By.css(css)), STEP_MS, `no element ${css}`);
+    let found;
+    await this.driver.wait(
+      () =>
+        unlessStale(async () => {
+          [found] = await this.driver.findElements(By.css(css));
+          return found !== undefined;
+        }, false),
+      STEP_MS,
+      `no element ${css}`,
+    );
+    return found;
   }
 
   async waitGone(css) {

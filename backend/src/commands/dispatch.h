@@ -13,6 +13,8 @@
 
 namespace brevanty::commands {
 
+class UrlOpener;
+
 // The two shared state values registered by the setup step: paths and nothing else.
 struct StoreState {
     std::filesystem::path data_dir;
@@ -22,9 +24,11 @@ struct GazetteerState {
 };
 
 // What the setup step registered; read without a lock from any thread once start-up is done.
+// The URL opener is the platform's (the shell's or the runner's), set beside the setup's values.
 struct AppState {
     std::optional<StoreState> store;
     std::optional<GazetteerState> gazetteer;
+    std::shared_ptr<UrlOpener> url_opener;
 };
 
 // One call's answer channel, implemented by the shell and by the headless runner.

@@ -50,6 +50,11 @@ Result<std::filesystem::path> Invocation::gazetteer() const {
     return state_->gazetteer->file;
 }
 
+Result<UrlOpener*> Invocation::url_opener() const {
+    if (!state_ || !state_->url_opener) return fail(std::string(no_url_opener_message));
+    return state_->url_opener.get();
+}
+
 Result<ProgressChannel> Invocation::channel(std::string_view key) const {
     if (!call_.args) return fail(invalid_args(command(), key, bytes_payload(command(), key)));
     const json::Value* value = call_.args->find(key);

@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "commands/dispatch.h"
+#include "commands/url_opener.h"
 #include "core/arguments.h"
 #include "core/json.h"
 #include "core/result.h"
@@ -71,6 +72,9 @@ public:
     // Work that runs elsewhere gets a copy of the path.
     Result<std::filesystem::path> store() const;
     Result<std::filesystem::path> gazetteer() const;
+
+    // The platform's URL opener ("Opening addresses is not available here" when none is set).
+    Result<UrlOpener*> url_opener() const;
 
     // Decodes the argument under its exact key with the reader of T (std::optional<T> accepts a
     // missing key or null as none).

@@ -12,6 +12,7 @@ namespace brevanty::db {
 namespace {
 
 constexpr std::string_view catalog_file_name = "catalog.sqlite";
+constexpr std::string_view last_opened_tree_key = "last_opened_tree_id";
 
 constexpr std::string_view catalog_schema =
     "PRAGMA foreign_keys=ON; CREATE TABLE IF NOT EXISTS trees(id TEXT PRIMARY KEY,name TEXT NOT NULL,created_at "
@@ -76,7 +77,7 @@ Result<Connection> open_catalog(const std::filesystem::path& data_dir) {
     // Catalogs written before trees had states: every existing tree becomes ready.
     if (BV_TRY(conn.query_value<int64_t>("SELECT count(*) FROM pragma_table_info('trees') WHERE name='state'")) == 0)
         BV_TRY(conn.execute("ALTER TABLE trees ADD COLUMN state TEXT NOT NULL DEFAULT 'ready'"));
-    BV_TRY(conn.execute("INSERT OR IGNORE INTO catalog_meta(key,value) VALUES('last_opened_tree_id','')"));
+    BV_TRY(insert_catalog_meta_value(conn, last_opened_tree_key, ""));
     return conn;
 }
 
@@ -139,7 +140,8 @@ Status remove_tree_from_store(const std::filesystem::path& data_dir, std::string
     BV_TRY_STATUS(remove_folder(folder));
     Connection catalog = BV_TRY(open_catalog(data_dir));
     BV_TRY(catalog.execute("DELETE FROM trees WHERE id=?1", tree_id));
-    BV_TRY(catalog.execute("UPDATE catalog_meta SET value='' WHERE key='last_opened_tree_id' AND value=?1", tree_id));
+    // Cleared only when it names this tree, in one statement.
+    BV_TRY(catalog.execute("UPDATE catalog_meta SET value='' WHERE key=?1 AND value=?2", last_opened_tree_key, tree_id));
     return {};
 }
 
@@ -150,26 +152,57 @@ Status mark_tree_ready(const std::filesystem::path& data_dir, std::string_view t
     return {};
 }
 
+Result<std::optional<std::string>> read_catalog_meta_value(Connection& catalog, std::string_view key) {
+    return catalog.query_optional_value<std::string>("SELECT value FROM catalog_meta WHERE key=?1", key);
+}
+
+Status write_catalog_meta_value(Connection& catalog, std::string_view key, std::string_view value) {
+    BV_TRY(catalog.execute(
+        "INSERT INTO catalog_meta(key,value) VALUES(?1,?2) ON CONFLICT(key) DO UPDATE SET value=excluded.value", key,
+        value));
+    return {};
+}
+
+Result<bool> insert_catalog_meta_value(Connection& catalog, std::string_view key, std::string_view value) {
+    return BV_TRY(catalog.execute("INSERT INTO catalog_meta(key,value) VALUES(?1,?2) ON CONFLICT(key) DO NOTHING", key,
+                                  value)) == 1;
+}
+
+Status delete_catalog_meta_value(Connection& catalog, std::string_view key) {
+    BV_TRY(catalog.execute("DELETE FROM catalog_meta WHERE key=?1", key));
+    return {};
+}
+
+Result<std::optional<std::string>> read_catalog_meta_value(const std::filesystem::path& data_dir, std::string_view key) {
+    Connection catalog = BV_TRY(open_catalog(data_dir));
+    return read_catalog_meta_value(catalog, key);
+}
+
+Status write_catalog_meta_value(const std::filesystem::path& data_dir, std::string_view key, std::string_view value) {
+    Connection catalog = BV_TRY(open_catalog(data_dir));
+    return write_catalog_meta_value(catalog, key, value);
+}
+
+Status delete_catalog_meta_value(const std::filesystem::path& data_dir, std::string_view key) {
+    Connection catalog = BV_TRY(open_catalog(data_dir));
+    return delete_catalog_meta_value(catalog, key);
+}
+
 Result<std::optional<std::string>> read_last_opened_tree(const std::filesystem::path& data_dir) {
     Connection catalog = BV_TRY(open_catalog(data_dir));
-    auto stored = BV_TRY(
-        catalog.query_optional_value<std::string>("SELECT value FROM catalog_meta WHERE key='last_opened_tree_id'"));
+    auto stored = BV_TRY(read_catalog_meta_value(catalog, last_opened_tree_key));
     if (!stored || stored->empty()) return std::optional<std::string>{};
     if (BV_TRY(catalog.query_value<int64_t>("SELECT EXISTS(SELECT 1 FROM trees WHERE id=?1 AND state='ready')",
                                             *stored)) != 0)
         return stored;
     // The tree was deleted or is not ready: forget it.
-    BV_TRY(catalog.execute("UPDATE catalog_meta SET value='' WHERE key='last_opened_tree_id'"));
+    BV_TRY_STATUS(write_catalog_meta_value(catalog, last_opened_tree_key, ""));
     return std::optional<std::string>{};
 }
 
 Status store_last_opened_tree(const std::filesystem::path& data_dir, std::string_view tree_id) {
     BV_TRY(resolve_tree_folder(data_dir, tree_id));
-    Connection catalog = BV_TRY(open_catalog(data_dir));
-    BV_TRY(catalog.execute("INSERT INTO catalog_meta(key,value) VALUES('last_opened_tree_id',?1) "
-                           "ON CONFLICT(key) DO UPDATE SET value=excluded.value",
-                           tree_id));
-    return {};
+    return write_catalog_meta_value(data_dir, last_opened_tree_key, tree_id);
 }
 
 }  // namespace brevanty::db

@@ -62,6 +62,21 @@ Status remove_tree_from_store(const std::filesystem::path& data_dir, std::string
 // Ends an import or restore: importing becomes ready ("Importing tree not found" otherwise).
 Status mark_tree_ready(const std::filesystem::path& data_dir, std::string_view tree_id);
 
+// Catalog settings: one row per key in the catalog's key/value table `catalog_meta`. Every
+// subsystem that keeps a setting (last opened tree, consents, the analytics installation id,
+// the theme) goes through these; a value that is not text is an error.
+Result<std::optional<std::string>> read_catalog_meta_value(Connection& catalog, std::string_view key);
+// Stores the value, replacing any earlier one.
+Status write_catalog_meta_value(Connection& catalog, std::string_view key, std::string_view value);
+// Stores the value only when the key has no row yet; answers whether it was stored.
+Result<bool> insert_catalog_meta_value(Connection& catalog, std::string_view key, std::string_view value);
+Status delete_catalog_meta_value(Connection& catalog, std::string_view key);
+
+// The same on a catalog connection of their own, closed before they return.
+Result<std::optional<std::string>> read_catalog_meta_value(const std::filesystem::path& data_dir, std::string_view key);
+Status write_catalog_meta_value(const std::filesystem::path& data_dir, std::string_view key, std::string_view value);
+Status delete_catalog_meta_value(const std::filesystem::path& data_dir, std::string_view key);
+
 // The tree the user last opened, when it is still a ready tree; a stale value is cleared.
 Result<std::optional<std::string>> read_last_opened_tree(const std::filesystem::path& data_dir);
 

@@ -84,7 +84,8 @@ Status store_intentional_disconnected_group(const std::filesystem::path& data_di
                                             const std::vector<std::string>& member_ids) {
     const std::string fingerprint = BV_TRY(disconnected_group_fingerprint(member_ids));
     auto conn = BV_TRY(db::open_tree_db(data_dir, tree_id));
-    auto tx = BV_TRY(db::Transaction::begin(conn));
+    // The members are read before the write: the write lock is taken first.
+    auto tx = BV_TRY(db::Transaction::begin(conn, db::Transaction::Behavior::Immediate));
     for (const auto& id : member_ids)
         if (BV_TRY(conn.query_value<int64_t>(person_exists_sql, id)) == 0) return fail(std::string(branch_person_missing_message));
     BV_TRY(conn.execute(upsert_group_sql, fingerprint, now_rfc3339()));

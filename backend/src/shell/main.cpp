@@ -38,6 +38,7 @@ int run_application(int argc, char** argv) {
     // Only automation mode may name the gazetteer: the end-to-end tests bring their own.
     auto state = app::setup_hook(app::SetupOptions{.data_dir = std::nullopt, .gazetteer = options->gazetteer});
     if (!state) app::exit_after_setup_failure(state.error());
+    state->url_opener = make_url_opener();
     bridge.set_state(std::make_shared<const commands::AppState>(std::move(*state)));
 
     gtk_main();

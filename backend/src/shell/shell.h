@@ -15,6 +15,7 @@
 #include "app/launch_options.h"
 #include "app/page_bridge.h"
 #include "commands/dispatch.h"
+#include "commands/url_opener.h"
 #include "core/result.h"
 
 namespace brevanty::shell {
@@ -32,6 +33,10 @@ void post_to_main(std::move_only_function<void()> work);
 // answer) and answers the call with the chosen path or null.
 void run_dialog(GtkWindow* parent, const app::DialogRequest& request, std::shared_ptr<commands::Responder> responder,
                 const ShellOptions& options);
+
+// The window's URL opener: the system's default program for the address's scheme, started
+// without blocking the main loop.
+std::shared_ptr<commands::UrlOpener> make_url_opener();
 
 // Takes the page's calls and answers them; lives as long as the window.
 class PageBridge {

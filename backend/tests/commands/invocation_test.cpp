@@ -8,6 +8,7 @@
 #include "commands/invocation.h"
 #include "db/records.h"
 #include "responder.h"
+#include "url_opener_fake.h"
 
 using namespace brevanty;
 using namespace brevanty::commands;
@@ -191,4 +192,23 @@ TEST(Answer, WrittenResults) {
     EXPECT_EQ(*written(Result<std::optional<std::string>>{"abc"}), "\"abc\"");
     EXPECT_EQ(*written(Result<std::vector<std::string>>{std::vector<std::string>{"a", "b"}}), R"(["a","b"])");
     EXPECT_EQ(written(Result<int64_t>{fail("Enter a tree name")}).error().message, "Enter a tree name");
+}
+
+TEST(UrlOpenerState, TheCommandLayerReachesThePlatformsOpener) {
+    auto opener = std::make_shared<RecordingUrlOpener>();
+    AppState state;
+    state.url_opener = opener;
+    auto call = invocation("open_external", parse_args("{}"), std::make_shared<TestResponder>(), state);
+    auto reached = call.url_opener();
+    ASSERT_TRUE(reached);
+    ASSERT_TRUE((*reached)->open_url("https://www.example.org/a?b=c"));
+    opener->fail_with("no browser");
+    auto refused = (*reached)->open_url("https://www.example.org/other");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message, "no browser");
+    EXPECT_EQ(opener->opened(), std::vector<std::string>{"https://www.example.org/a?b=c"});
+
+    auto without = invocation("open_external", parse_args("{}")).url_opener();
+    ASSERT_FALSE(without);
+    EXPECT_EQ(without.error().message, "Opening addresses is not available here");
 }

@@ -55,6 +55,11 @@ private:
     test_support::TempDir dir_;
 };
 
+// A setting as read, "<error>" when the read failed.
+std::optional<std::string> setting_of(const Result<std::optional<std::string>>& read) {
+    return read.value_or(std::optional<std::string>("<error>"));
+}
+
 // Suites are named so that the store's tests are found together.
 using store_catalog = Store;
 
@@ -216,6 +221,51 @@ TEST_F(store_catalog, LastOpenedTree) {
 }
 
 // A tree whose files were removed outside the program must not lock the user out of the others.
+TEST_F(store_catalog, SettingsAreReadWrittenReplacedAndDeleted) {
+    EXPECT_EQ(setting_of(read_catalog_meta_value(data(), "theme")), std::optional<std::string>{});
+    ASSERT_TRUE(write_catalog_meta_value(data(), "theme", "dark"));
+    EXPECT_EQ(setting_of(read_catalog_meta_value(data(), "theme")), std::optional<std::string>("dark"));
+    ASSERT_TRUE(write_catalog_meta_value(data(), "theme", ""));
+    EXPECT_EQ(setting_of(read_catalog_meta_value(data(), "theme")), std::optional<std::string>(""));
+
+    // Inserting keeps a row that exists.
+    Connection conn = catalog();
+    EXPECT_EQ(insert_catalog_meta_value(conn, "theme", "light"), false);
+    EXPECT_EQ(insert_catalog_meta_value(conn, "other", "one"), true);
+    EXPECT_EQ(setting_of(read_catalog_meta_value(conn, "theme")), std::optional<std::string>(""));
+    EXPECT_EQ(setting_of(read_catalog_meta_value(conn, "other")), std::optional<std::string>("one"));
+
+    ASSERT_TRUE(delete_catalog_meta_value(data(), "theme"));
+    ASSERT_TRUE(delete_catalog_meta_value(data(), "theme"));  // a missing row is fine
+    EXPECT_EQ(setting_of(read_catalog_meta_value(data(), "theme")), std::optional<std::string>{});
+    EXPECT_EQ(setting_of(read_catalog_meta_value(data(), "other")), std::optional<std::string>("one"));
+}
+
+TEST_F(store_catalog, SettingKeysAndValuesAreBoundNotSpliced) {
+    std::string key = "x' OR '1'='1";
+    std::string value = "it's; DROP TABLE trees; --";
+    ASSERT_TRUE(write_catalog_meta_value(data(), key, value));
+    EXPECT_EQ(setting_of(read_catalog_meta_value(data(), key)), std::optional<std::string>(value));
+    EXPECT_EQ(setting_of(read_catalog_meta_value(data(), "x")), std::optional<std::string>{});
+    EXPECT_TRUE(list_catalog_trees(data()));
+}
+
+TEST_F(store_catalog, ASettingThatIsNoTextIsAnError) {
+    ASSERT_TRUE(catalog().execute("INSERT INTO catalog_meta(key,value) VALUES('blob',x'00ff')"));
+    EXPECT_FALSE(read_catalog_meta_value(data(), "blob"));
+}
+
+TEST(store_settings, FailWhenTheCatalogCannotBeOpened) {
+    test_support::TempDir dir;
+    {
+        std::ofstream file(dir.path() / "plain-file");
+    }
+    auto nowhere = dir.path() / "plain-file" / "data";
+    EXPECT_FALSE(read_catalog_meta_value(nowhere, "k"));
+    EXPECT_FALSE(write_catalog_meta_value(nowhere, "k", "v"));
+    EXPECT_FALSE(delete_catalog_meta_value(nowhere, "k"));
+}
+
 TEST_F(store_catalog, TreeWithoutItsFilesStaysListableAndDeletable) {
     TreeSummary intact = create("Intact");
     TreeSummary no_database = create("No database");

@@ -25,6 +25,7 @@
 #include <asio/post.hpp>
 #include <fmt/format.h>
 
+#include "app/process_url_opener.h"
 #include "app/setup.h"
 #include "commands/dispatch.h"
 #include "core/json.h"
@@ -256,6 +257,7 @@ int main(int argc, char** argv) {
     }
     auto state = app::setup_hook(options->setup);
     if (!state) app::exit_after_setup_failure(state.error());
+    state->url_opener = std::make_shared<app::ProcessUrlOpener>();
     auto shared = std::make_shared<const AppState>(std::move(*state));
     return options->lines ? run_lines(std::move(shared)) : run_one_call(std::move(shared), *options);
 }
