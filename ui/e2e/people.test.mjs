@@ -22,7 +22,10 @@ describe("people", { timeout: 900_000 }, () => {
 
   before(async () => {
     const env = existsSync(GAZETTEER) ? { BREVANTY_TEST_GAZETTEER: GAZETTEER } : {};
-    app = await new AppSession().start({ env });
+    const session = new AppSession();
+    // This file starts once and does much; a busy machine may need longer for the first window.
+    session.sessionTimeoutMs = 90_000;
+    app = await session.start({ env });
     page = new Page(app);
     await page.find(".welcome-head");
     await page.click("button", "Create a tree");
