@@ -41,9 +41,9 @@ describe("people", { timeout: 900_000 }, () => {
   });
 
   function step(name, body) {
-    test(name, { timeout: TEST_MS }, async () => {
+    test(name, { timeout: TEST_MS }, async (context) => {
       try {
-        await body();
+        await body(context);
       } catch (error) {
         await page.screenshot(`failed-people-${name.replace(/\W+/g, "-")}.png`).catch(() => undefined);
         throw error;
@@ -109,7 +109,11 @@ describe("people", { timeout: 900_000 }, () => {
     await page.click(".profile-section-head button", "Connect person");
     await page.findWithText(".dialog-title", "Connect two people");
     const to = await page.find("#relation-to");
-    assert.equal(await page.textOf(await page.find('label[for="relation-to"]')), "Second person (child)");
+    // textContent: the label is drawn in capitals by the stylesheet.
+    assert.equal(
+      await page.driver.executeScript(`return document.querySelector('label[for="relation-to"]').textContent.trim()`),
+      "Second person (child)",
+    );
     const greta = await page.driver.executeScript(
       "return [...document.querySelectorAll('#relation-to option')].find((option) => option.text === 'Greta Lindqvist').value",
     );
@@ -185,6 +189,9 @@ describe("people", { timeout: 900_000 }, () => {
   step("pictures of the view and the editor in both themes", async () => {
     await page.click(".person-row", "Anders Lindqvist");
     await waitProfile("Anders Lindqvist");
+    // The pictures show the view itself, without the messages of the steps before.
+    await page.dismissAll('[aria-label="Dismiss error"]');
+    await page.dismissAll(".activity-dismiss");
     for (const theme of ["light", "dark"]) {
       await page.driver.executeScript(`document.documentElement.setAttribute("data-theme", arguments[0])`, theme);
       await new Promise((resolve) => setTimeout(resolve, 300));
