@@ -6,7 +6,7 @@
 import { mkdtemp, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { By, until } from "selenium-webdriver";
+import { By, Key, until } from "selenium-webdriver";
 import { AppSession, generator, run } from "./harness.mjs";
 import { Page, repoRoot } from "./pageDriver.mjs";
 
@@ -51,14 +51,14 @@ try {
     new MutationObserver(done).observe(count, { subtree: true, childList: true, characterData: true });`);
 
   const input = await page.find(".search-field input");
-  for (const key of "karin") {
+  for (const key of "lind") {
     await input.sendKeys(key);
     await pause(800);
   }
   const single = await app.driver.executeScript("return window.__marks.splice(0)");
   for (const mark of single) console.log(`# figure: keystroke to list, "${mark.text}": ${mark.ms.toFixed(1)} ms (${mark.count})`);
 
-  await page.typeInto(".search-field input", "");
+  await input.sendKeys(Key.chord(Key.CONTROL, "a"), Key.BACK_SPACE);
   await pause(1500);
   await app.driver.executeScript("window.__marks.splice(0)");
   const started = Date.now();
