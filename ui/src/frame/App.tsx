@@ -1,5 +1,6 @@
 import { lazy, Suspense, useEffect, useState, type ReactNode } from "react";
 import { HomePersonDialog, HomePersonPanel } from "../tree/HomePerson";
+import { PeopleDialogs } from "../people/PersonDialogs";
 import { TreeDialogs } from "../trees/TreeDialogs";
 import { TreeFlows } from "../trees/flows";
 import { TreeList } from "../trees/TreeList";
@@ -16,6 +17,7 @@ import { ViewBoundary } from "./ViewBoundary";
 // the map) cost nothing until the user goes there.
 const ViewPlaceholder = lazy(() => import("../views/Placeholder").then((module) => ({ default: module.ViewPlaceholder })));
 const TreeView = lazy(() => import("../views/TreeView").then((module) => ({ default: module.TreeView })));
+const PeopleView = lazy(() => import("../views/PeopleView").then((module) => ({ default: module.PeopleView })));
 const SettingsView = lazy(() => import("../views/SettingsView").then((module) => ({ default: module.SettingsView })));
 
 const VIEW_TITLES: Record<ViewName, string> = {
@@ -33,7 +35,7 @@ function viewElement(view: ViewName): ReactNode {
     case "tree":
       return <TreeView />;
     case "people":
-      return <ViewPlaceholder eyebrow="YOUR PEOPLE" title="People" />;
+      return <PeopleView />;
     case "places":
       return <ViewPlaceholder eyebrow="FAMILY PLACES" title="Places" />;
     case "cleanup":
@@ -110,6 +112,7 @@ export function App({ createFrame }: { createFrame: () => Frame }) {
         <Toast />
         <TreeDialogs />
         <HomePersonDialog />
+        <PeopleDialogs />
       </div>
     </FrameContext.Provider>
   );

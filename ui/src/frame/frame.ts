@@ -1,6 +1,7 @@
 import type { Api } from "../api/client";
 import { errorText } from "../api/errors";
 import type { AnalyticsEvent } from "../api/types";
+import { peopleFlows } from "../people/flows";
 import {
   initialFrameState,
   type ActivityRow,
@@ -162,9 +163,9 @@ export class Frame {
     this.set({ selectedPersonId: personId, view: "people" });
   }
 
-  // The person editor for a new person.
+  // The person editor for a new person, from a clean draft.
   openPersonEditor(): void {
-    this.set({ dialog: "person" });
+    void peopleFlows(this).openPersonEditor();
   }
 
   openHomeChooser(): void {

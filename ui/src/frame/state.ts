@@ -1,3 +1,4 @@
+import { emptyRelationshipDraft, emptySourceDraft, newPersonDraft, type RelationshipDraft } from "../people/personText";
 import type {
   AnalyticsStatus,
   ChangeEntry,
@@ -99,6 +100,13 @@ export type FrameState = {
   importStatus: ImportStatus | null;
   // The search text of the Home person chooser.
   homeSearchText: string;
+  // People view and its dialogs.
+  peopleSearchText: string;
+  placeFilterIds: ReadonlySet<string> | null;
+  personDraft: PersonInput;
+  otherNamesText: string;
+  relationshipDraft: RelationshipDraft;
+  sourceDraft: SourceDraft;
 };
 
 export function initialFrameState(theme: Theme): FrameState {
@@ -140,6 +148,12 @@ export function initialFrameState(theme: Theme): FrameState {
     previewing: false,
     importStatus: null,
     homeSearchText: "",
+    peopleSearchText: "",
+    placeFilterIds: null,
+    personDraft: newPersonDraft(),
+    otherNamesText: "",
+    relationshipDraft: emptyRelationshipDraft(),
+    sourceDraft: emptySourceDraft(),
   };
 }
 
