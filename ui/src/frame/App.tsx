@@ -14,6 +14,8 @@ import { ViewBoundary } from "./ViewBoundary";
 // Each view's code is fetched the first time the view is shown, so the heavy ones (the chart,
 // the map) cost nothing until the user goes there.
 const ViewPlaceholder = lazy(() => import("../views/Placeholder").then((module) => ({ default: module.ViewPlaceholder })));
+const ReviewView = lazy(() => import("../views/ReviewView").then((module) => ({ default: module.ReviewView })));
+const CleanupView = lazy(() => import("../views/CleanupView").then((module) => ({ default: module.CleanupPage })));
 const SettingsView = lazy(() => import("../views/SettingsView").then((module) => ({ default: module.SettingsView })));
 
 const VIEW_TITLES: Record<ViewName, string> = {
@@ -35,9 +37,9 @@ function viewElement(view: ViewName): ReactNode {
     case "places":
       return <ViewPlaceholder eyebrow="FAMILY PLACES" title="Places" />;
     case "cleanup":
-      return <ViewPlaceholder eyebrow="TIDY YOUR TREE" title="Cleanup" />;
+      return <CleanupView />;
     case "review":
-      return <ViewPlaceholder eyebrow="DATA QUALITY" title="Review" />;
+      return <ReviewView />;
     case "research":
       return <ViewPlaceholder eyebrow="FIND NEW LEADS" title="Research" />;
     case "settings":

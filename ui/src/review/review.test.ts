@@ -1,4 +1,5 @@
 import { describe, expect, test } from "vitest";
+import type { BirthplaceResolutionInput, MergePlanInput } from "../api/types";
 import { buildCleanupRecords, filterRecords, groupFingerprint, readIntentionalUnknowns } from "./cleanup";
 import { fact, issue, link, person } from "./fixtures";
 import { applyChoice, buildSections, conflictKeys, mergePair, planValid, sectionState } from "./mergePlan";
@@ -102,7 +103,7 @@ describe("birthplace draft", () => {
 
   test("three recorded places need a preferred one and two classifications", () => {
     expect(recorded.map((entry) => entry.id)).toEqual(["b1", "b2", "b3"]);
-    let draft = { preferredFactId: "", alternatives: [] };
+    let draft: BirthplaceResolutionInput = { preferredFactId: "", alternatives: [] };
     expect(birthplaceComplete(draft, recorded)).toBe(false);
     draft = choosePreferred("b1");
     draft = classifyBirthplace(draft, "b2", "preferred_within_alternative");
@@ -143,7 +144,7 @@ describe("merge plan", () => {
     expect(sections[3].right).toEqual(["Spouse: Unknown person"]);
     expect(sections[5].left).toEqual(["Smith & Co"]);
     const conflicts = conflictKeys(sections);
-    let plan = { primaryName: "Ann Lee", preferredBirthFactId: null, decisions: {} };
+    let plan: MergePlanInput = { primaryName: "Ann Lee", preferredBirthFactId: null, decisions: {} };
     plan = applyChoice(plan, "name", "right", left, right);
     plan = applyChoice(plan, "relationships", "both", left, right);
     expect(planValid(plan, conflicts)).toBe(false);
