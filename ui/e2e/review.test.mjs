@@ -7,6 +7,7 @@ import { copyFile, mkdir, mkdtemp, writeFile } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
+import { By } from "selenium-webdriver";
 import { AppSession } from "./harness.mjs";
 import { Page } from "./pageDriver.mjs";
 
@@ -92,6 +93,8 @@ describe("review and cleanup", { timeout: 900_000 }, () => {
   function step(name, body) {
     test(name, { timeout: TEST_MS }, async () => {
       try {
+        // Rows of earlier steps would answer for this step's waits.
+        await page.dismissAll(".activity-row.done .activity-dismiss");
         await body();
       } catch (error) {
         await page.screenshot(`failed-${name.replace(/\W+/g, "-")}.png`).catch(() => undefined);
@@ -144,7 +147,7 @@ describe("review and cleanup", { timeout: 900_000 }, () => {
   });
 
   step("merges the duplicate pair through the editor and undoes the merge", async () => {
-    await selectIssue("Ada Marlow");
+    await selectIssue(": Ada Marlow");
     const merge = await page.findWithText(".issue-actions button", "Preview & merge");
     assert.equal(await merge.isEnabled(), false, "a conflicting birth must be decided first");
     const birthRow = await page.findWithText(".comparison-row.conflict", "Birth");
@@ -159,7 +162,7 @@ describe("review and cleanup", { timeout: 900_000 }, () => {
     await page.findWithText(".toast", "Review change applied");
     await page.click(".toast button", "Undo");
     await page.findWithText(".activity-row.done", "Suggestion undone");
-    await page.findWithText(".issue-row", "Ada Marlow");
+    await page.findWithText(".issue-row", ": Ada Marlow");
   });
 
   step("dismisses a finding", async () => {
@@ -181,7 +184,7 @@ describe("review and cleanup", { timeout: 900_000 }, () => {
     const card = await page.findWithText(".branch-card", "2 people in this branch");
     assert.match(await page.textOf(card), /Mary Hale · Tom Hale/);
     await shoot("cleanup");
-    await page.click(".branch-card button", "Keep separate");
+    await card.findElement(By.xpath(".//button[contains(., 'Keep separate')]")).click();
     await waitDone("Separate branch kept");
     await page.click(".intentional-branches > button", "Show 1 intentional separate branch");
     await page.findWithText(".intentional-branches div", "2 people · Mary Hale · Tom Hale");

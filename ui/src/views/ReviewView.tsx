@@ -85,8 +85,14 @@ export function ReviewView() {
   const [suggestion, setSuggestion] = useState<HeldSuggestion | null>(null);
   const [suggestionLoading, setSuggestionLoading] = useState(false);
   const [mergePlanValid, setMergePlanValid] = useState(false);
-  const [birthplaceDraft, setBirthplaceDraft] = useState<BirthplaceResolutionInput | null>(null);
-  const lastKey = useRef<string | null>(null);
+  // Kept by issue key across the view's redraw while a reload selects the same issue again.
+  const [heldBirthplace, setHeldBirthplace] = useStickyState<{ key: string; draft: BirthplaceResolutionInput } | null>(
+    "review.birthplace",
+    () => null,
+  );
+  const birthplaceDraft = heldBirthplace && heldBirthplace.key === selectedKey ? heldBirthplace.draft : null;
+  const setBirthplaceDraft = (next: BirthplaceResolutionInput | null) =>
+    setHeldBirthplace(next && selectedKey !== null ? { key: selectedKey, draft: next } : null);
   const detailRef = useRef<HTMLElement>(null);
 
   const usable = !!state.ollama?.available && state.model !== "";
@@ -94,8 +100,7 @@ export function ReviewView() {
   useEffect(() => {
     if (selectedKey === null) return;
     // A reload selects afresh; only another issue drops the birthplace draft.
-    if (selectedKey !== lastKey.current) setBirthplaceDraft(null);
-    lastKey.current = selectedKey;
+    if (heldBirthplace && heldBirthplace.key !== selectedKey) setHeldBirthplace(null);
     setMergePlanValid(false);
     detailRef.current?.scrollIntoView({ behavior: "smooth", block: "start" });
   }, [selectedKey, clicks]);
@@ -138,8 +143,7 @@ export function ReviewView() {
   }, [treeId, issue?.key, issue?.fingerprint, issue?.kind, issue?.dismissed, usable, state.model, clicks]);
 
   const selectRow = (key: string) => {
-    setBirthplaceDraft(null);
-    lastKey.current = key;
+    setHeldBirthplace(null);
     frame.selectIssue(key);
     setClicks((count) => count + 1);
   };
