@@ -136,7 +136,8 @@ describe("review and cleanup", { timeout: 900_000 }, () => {
     await selectIssue("John Marlow: death before birth");
     const detail = await page.find(".issue-detail");
     assert.match(await page.textOf(detail), /Why this was flagged/);
-    assert.match(await page.textOf(await page.find(".diff-remove")), /Remove: Death · 1850/);
+    // The fact's label appears once the full records have arrived.
+    await page.findWithText(".diff-remove", "Remove: Death · 1850");
     await shoot("review");
     await page.click(".issue-actions button", "Apply edited fix");
     await page.findWithText(".toast", "Review change applied");
@@ -148,9 +149,9 @@ describe("review and cleanup", { timeout: 900_000 }, () => {
 
   step("merges the duplicate pair through the editor and undoes the merge", async () => {
     await selectIssue(": Ada Marlow");
+    const birthRow = await page.findWithText(".comparison-row.conflict", "Birth");
     const merge = await page.findWithText(".issue-actions button", "Preview & merge");
     assert.equal(await merge.isEnabled(), false, "a conflicting birth must be decided first");
-    const birthRow = await page.findWithText(".comparison-row.conflict", "Birth");
     assert.match(await page.textOf(birthRow), /Birth · 1925[\s\S]*Birth · 1926/);
     await page.findWithText(".comparison-row.only-right", "Research notes");
     await page.click('[aria-label="Resolve Birth"] button', "Use left");
