@@ -25,10 +25,12 @@ else
   echo "counts 0 1"
 fi
 
-# End to end: the built app under WebDriver, on a virtual display big enough for the window.
+# End to end: the built app under WebDriver, on a virtual display big enough for the window. One
+# file at a time: windows stacked on one display hide each other, and WebKit holds back animation
+# frames and painting of a hidden window.
 # In TAP a skipped or unfinished test is an "ok" line marked "# SKIP" or "# TODO"; "# pass" leaves them out.
 e2e_log="$logs/e2e.log"
-xvfb-run -a -s "-screen 0 1920x1080x24" node --test --test-reporter=tap e2e/*.test.mjs >"$e2e_log" 2>&1
+xvfb-run -a -s "-screen 0 1920x1080x24" node --test --test-concurrency=1 --test-reporter=tap e2e/*.test.mjs >"$e2e_log" 2>&1
 pass=$(grep -E '^# pass [0-9]+$' "$e2e_log" | tail -1 | awk '{print $3}')
 fail=$(grep -E '^# fail [0-9]+$' "$e2e_log" | tail -1 | awk '{print $3}')
 cancelled=$(grep -E '^# cancelled [0-9]+$' "$e2e_log" | tail -1 | awk '{print $3}')

@@ -135,6 +135,15 @@ export class Page {
     await this.find(".welcome-head");
   }
 
+  // The chart's stage eases to each new place; a window WebDriver drives may not tick the easing
+  // until it paints, so tests that read positions switch the easing off.
+  async withoutChartEasing() {
+    await this.driver.executeScript(`
+      const style = document.createElement("style");
+      style.textContent = ".tree-stage { transition: none !important; }";
+      document.head.append(style);`);
+  }
+
   async screenshot(name) {
     const folder = path.join(repoRoot, "build/screenshots");
     await mkdir(folder, { recursive: true });

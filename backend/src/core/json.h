@@ -48,6 +48,15 @@ struct Value {
     std::vector<Value> array;
     std::vector<Member> object;  // in document order, repeated keys kept
 
+    // Copies and frees walk the tree with a list of their own instead of recursing, so that no
+    // depth of nesting can exhaust the stack.
+    Value() = default;
+    Value(const Value& other);
+    Value(Value&& other) noexcept = default;
+    Value& operator=(const Value& other);
+    Value& operator=(Value&& other) noexcept;
+    ~Value();
+
     bool is_null() const { return kind == Kind::Null; }
     bool is_string() const { return kind == Kind::String; }
     bool is_object() const { return kind == Kind::Object; }
@@ -64,8 +73,17 @@ struct Value {
     const Value* find(std::string_view key) const;
 };
 
+// The deepest nesting of arrays and objects a parsed text may hold. Every JSON the program reads
+// (arguments, stored records, backup manifests, outside replies) is parsed here; no legitimate one
+// comes near it, and a bound keeps every walk over a parsed tree shallow.
+inline constexpr std::size_t max_nesting_depth = 256;
+
+// "JSON nested deeper than 256 levels"
+std::string nesting_too_deep_message();
+
 // Parses one JSON text; only white space may follow the value. The message of a failure is the
-// tokenizer's description of the fault.
+// tokenizer's description of the fault, or nesting_too_deep_message() for a text nested deeper
+// than max_nesting_depth.
 Result<Value> parse(std::string_view text);
 
 // A text in double quotes with backslash escapes for quotes, backslashes and control characters,

@@ -12,20 +12,20 @@
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
+#include "core/files.h"
 #include "core/text.h"
-#include "gedcom/files.h"
+#include "core/zip_reader.h"
 #include "gedcom/gedcom.h"
 #include "gedcom/lines.h"
-#include "gedcom/zip_reader.h"
 
 namespace brevanty {
 
-using namespace gedcom_detail;
+using namespace files;
 
 namespace {
 
 Result<std::string> read_plain_gedcom(const std::string& path) {
-    FileHandle file = BV_TRY(open_file(path, O_RDONLY));
+    FileDescriptor file = BV_TRY(open_file(path, O_RDONLY));
     // The size is known before anything is read, so an oversized file costs no reading; the cap
     // below still holds when the file grows meanwhile or is no regular file.
     const std::optional<std::uint64_t> size = regular_file_size(file.get());

@@ -9,8 +9,8 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include "core/files.h"
 #include "core/text.h"
-#include "gedcom/files.h"
 #include "gedcom/gedcom.h"
 #include "gedcom/lines.h"
 #include "gedcom/summary.h"
@@ -616,11 +616,21 @@ private:
         return resolve_gedcom_note_reference(note, parsed_.shared_notes, unresolved_, store_);
     }
 
+    // The detail and the notes joined by line breaks (an empty detail adds no break), kept once:
+    // joining note by note would keep every intermediate text, which grows with the square of
+    // the number of notes.
     void fold_notes(GedcomEvent& event) {
-        for (std::string_view note : event.notes) {
-            const std::string_view resolved = resolve(note);
-            event.detail = event.detail.empty() ? resolved : store_.keep({event.detail, "\n", resolved});
+        if (event.notes.empty()) return;
+        if (event.detail.empty() && event.notes.size() == 1) {
+            event.detail = resolve(event.notes.front());
+            return;
         }
+        scratch_.assign(event.detail);
+        for (std::string_view note : event.notes) {
+            if (!scratch_.empty()) scratch_.push_back('\n');
+            scratch_.append(resolve(note));
+        }
+        event.detail = store_.keep({scratch_});
     }
 
     void take_media_object(GedcomMedia& media) const {
@@ -672,6 +682,7 @@ private:
     GedcomTextStore& store_;
     const PersonIndex& index_;
     std::uint64_t unresolved_ = 0;
+    std::string scratch_;
 };
 
 }  // namespace
@@ -689,6 +700,23 @@ std::string_view resolve_gedcom_note_reference(std::string_view note, const Gedc
     return store.keep({"Unresolved GEDCOM note reference: ", note});
 }
 
+namespace {
+
+// At least the number of records of a kind, counted by their tag (" INDI", " FAM"). A tag inside
+// a value or a longer tag ("FAMS") counts too, which only reserves room that is never touched.
+std::size_t tag_count(std::string_view text, std::string_view tag) {
+    std::size_t count = 0;
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    while (const void* found = ::memmem(at, static_cast<std::size_t>(end - at), tag.data(), tag.size())) {
+        ++count;
+        at = static_cast<const char*>(found) + tag.size();
+    }
+    return count;
+}
+
+}  // namespace
+
 Result<ParsedGedcom> parse_gedcom_file(const std::string& path) {
     DecodedGedcom decoded = decode_gedcom_text(BV_TRY(read_gedcom_input(path)));
     ParsedGedcom parsed;
@@ -696,12 +724,14 @@ Result<ParsedGedcom> parse_gedcom_file(const std::string& path) {
     parsed.store = std::make_shared<GedcomTextStore>(std::move(decoded.text));
 
     // Generous reservations cost only address space (the pages of an unused tail are never
-    // touched) and spare the copies of a growing list of 100,000 people.
-    const std::size_t text_size = parsed.store->text().size();
-    parsed.people.reserve(text_size / 128);
-    parsed.families.reserve(text_size / 512);
-    advise_huge_pages(parsed.people.data(), parsed.people.capacity() * sizeof(GedcomPerson));
-    advise_huge_pages(parsed.families.data(), parsed.families.capacity() * sizeof(GedcomFamily));
+    // touched) and spare the copies of a growing list of 100,000 people. A file of millions of
+    // tiny records holds more than the size suggests: growing its list would hold the old and
+    // the new copy at once, so its records are counted first.
+    const std::string_view text = parsed.store->text();
+    parsed.people.reserve(std::max(text.size() / 128, tag_count(text, " INDI")));
+    parsed.families.reserve(std::max(text.size() / 512, tag_count(text, " FAM")));
+    files::advise_huge_pages(parsed.people.data(), parsed.people.capacity() * sizeof(GedcomPerson));
+    files::advise_huge_pages(parsed.families.data(), parsed.families.capacity() * sizeof(GedcomFamily));
     RecordReader reader(parsed, *parsed.store);
     BV_TRY_STATUS(read_lines(parsed.store->text(), reader));
     if (parsed.people.empty()) return fail(std::string(no_people_message));

@@ -16,9 +16,8 @@
 #include "core/ids.h"
 #include "core/json.h"
 #include "db/store.h"
+#include "runner_process.h"
 #include "support.h"
-
-extern char** environ;
 
 namespace brevanty::import_test {
 namespace {
@@ -194,21 +193,15 @@ TEST_F(ImportCommandsTest, FilesFromOtherProgramsImportWithTheirNamesPlacesAndNo
 std::pair<pid_t, std::FILE*> start_runner(const std::vector<std::string>& arguments) {
     int pipe_ends[2];
     if (::pipe(pipe_ends) != 0) return {-1, nullptr};
-    std::vector<std::string> all{std::string(BREVANTY_BIN_DIR) + "/brevanty-invoke"};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : all) argv.push_back(argument.data());
-    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const pid_t pid = spawn_runner(arguments, actions);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipe_ends[1]);
-    if (spawned != 0) {
+    if (pid < 0) {
         ::close(pipe_ends[0]);
         return {-1, nullptr};
     }

@@ -1,4 +1,5 @@
 import { lazy, Suspense, useEffect, useState, type ReactNode } from "react";
+import { HomePersonDialog, HomePersonPanel } from "../tree/HomePerson";
 import { TreeDialogs } from "../trees/TreeDialogs";
 import { TreeFlows } from "../trees/flows";
 import { TreeList } from "../trees/TreeList";
@@ -14,6 +15,7 @@ import { ViewBoundary } from "./ViewBoundary";
 // Each view's code is fetched the first time the view is shown, so the heavy ones (the chart,
 // the map) cost nothing until the user goes there.
 const ViewPlaceholder = lazy(() => import("../views/Placeholder").then((module) => ({ default: module.ViewPlaceholder })));
+const TreeView = lazy(() => import("../views/TreeView").then((module) => ({ default: module.TreeView })));
 const ReviewView = lazy(() => import("../views/ReviewView").then((module) => ({ default: module.ReviewView })));
 const CleanupView = lazy(() => import("../views/CleanupView").then((module) => ({ default: module.CleanupPage })));
 const SettingsView = lazy(() => import("../views/SettingsView").then((module) => ({ default: module.SettingsView })));
@@ -31,7 +33,7 @@ const VIEW_TITLES: Record<ViewName, string> = {
 function viewElement(view: ViewName): ReactNode {
   switch (view) {
     case "tree":
-      return <ViewPlaceholder eyebrow="FAMILY TREE" title="Tree" />;
+      return <TreeView />;
     case "people":
       return <ViewPlaceholder eyebrow="YOUR PEOPLE" title="People" />;
     case "places":
@@ -104,9 +106,12 @@ export function App({ createFrame }: { createFrame: () => Frame }) {
           <ErrorBanner />
           <ActivityList />
           <Content />
+          {/* Inside the scrolling main area, so it scrolls with the Settings view it follows. */}
+          <HomePersonPanel />
         </main>
         <Toast />
         <TreeDialogs />
+        <HomePersonDialog />
       </div>
     </FrameContext.Provider>
   );

@@ -161,6 +161,40 @@ export class Frame {
     this.set({ selectedPersonId: personId });
   }
 
+  // Selects the person and shows them in the People view.
+  openPerson(personId: string): void {
+    this.set({ selectedPersonId: personId, view: "people" });
+  }
+
+  // The person editor for a new person.
+  openPersonEditor(): void {
+    this.set({ dialog: "person" });
+  }
+
+  openHomeChooser(): void {
+    this.set({ homeSearchText: "", dialog: "home" });
+  }
+
+  setHomeSearchText(homeSearchText: string): void {
+    this.set({ homeSearchText });
+  }
+
+  chooseHomePerson(personId: string): void {
+    const treeId = this.state.activeTreeId;
+    if (treeId === null) return;
+    this.set({ dialog: null });
+    void this.runActivity(() => this.api.setHomePerson(treeId, personId), "Home person updated", {
+      treeId,
+      onCommit: () => this.set({ selectedPersonId: personId }),
+    });
+  }
+
+  clearHomePerson(): void {
+    const treeId = this.state.activeTreeId;
+    if (treeId === null) return;
+    void this.runActivity(() => this.api.clearHomePerson(treeId), "Home person cleared");
+  }
+
   isBusy(key: string): boolean {
     return this.busyKeys.has(key);
   }

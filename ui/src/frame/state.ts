@@ -97,6 +97,8 @@ export type FrameState = {
   gedcomPreview: GedcomPreview | null;
   previewing: boolean;
   importStatus: ImportStatus | null;
+  // The search text of the Home person chooser.
+  homeSearchText: string;
 };
 
 export function initialFrameState(theme: Theme): FrameState {
@@ -137,6 +139,7 @@ export function initialFrameState(theme: Theme): FrameState {
     gedcomPreview: null,
     previewing: false,
     importStatus: null,
+    homeSearchText: "",
   };
 }
 

@@ -1,5 +1,6 @@
 import { createApi } from "../api/client";
 import type { ShellDialogs } from "../frame/frame";
+import { person } from "../tree/fixtures";
 
 type Pending = {
   command: string;
@@ -86,19 +87,5 @@ export function tree(id: string, name = id, peopleCount = 0) {
 }
 
 export function core(peopleIds: string[] = []) {
-  return {
-    people: peopleIds.map((id) => ({
-      id,
-      name: id,
-      variants: [],
-      notes: "",
-      livingStatus: "unknown",
-      sex: "",
-      version: 1,
-      preferredBirthFactId: null,
-      facts: [],
-    })),
-    relationships: [],
-    homePersonId: null,
-  };
+  return { people: peopleIds.map((id) => person(id)), relationships: [], homePersonId: null };
 }
