@@ -18,6 +18,8 @@ import { ViewBoundary } from "./ViewBoundary";
 const ViewPlaceholder = lazy(() => import("../views/Placeholder").then((module) => ({ default: module.ViewPlaceholder })));
 const TreeView = lazy(() => import("../views/TreeView").then((module) => ({ default: module.TreeView })));
 const PeopleView = lazy(() => import("../views/PeopleView").then((module) => ({ default: module.PeopleView })));
+const ReviewView = lazy(() => import("../views/ReviewView").then((module) => ({ default: module.ReviewView })));
+const CleanupView = lazy(() => import("../views/CleanupView").then((module) => ({ default: module.CleanupPage })));
 const SettingsView = lazy(() => import("../views/SettingsView").then((module) => ({ default: module.SettingsView })));
 
 const VIEW_TITLES: Record<ViewName, string> = {
@@ -39,9 +41,9 @@ function viewElement(view: ViewName): ReactNode {
     case "places":
       return <ViewPlaceholder eyebrow="FAMILY PLACES" title="Places" />;
     case "cleanup":
-      return <ViewPlaceholder eyebrow="TIDY YOUR TREE" title="Cleanup" />;
+      return <CleanupView />;
     case "review":
-      return <ViewPlaceholder eyebrow="DATA QUALITY" title="Review" />;
+      return <ReviewView />;
     case "research":
       return <ViewPlaceholder eyebrow="FIND NEW LEADS" title="Research" />;
     case "settings":

@@ -154,6 +154,10 @@ export class Frame {
     this.set({ treeNameText });
   }
 
+  selectIssue(key: string | null): void {
+    this.set({ selectedIssueKey: key });
+  }
+
   selectPerson(personId: string | null): void {
     this.set({ selectedPersonId: personId });
   }

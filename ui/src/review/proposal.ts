@@ -1,0 +1,104 @@
+// The change offered for an issue before (or without) the local model, and the birthplace
+// classification draft.
+import type {
+  BirthplaceAlternativeInput,
+  BirthplaceResolutionInput,
+  Fact,
+  Issue,
+  IssueSuggestion,
+  Person,
+  ResolutionInput,
+} from "../api/types";
+import { factLabel } from "../lib/text";
+
+export function defaultProposal(issue: Issue, people: Person[]): ResolutionInput | null {
+  if (issue.proposedFactId) return { operation: "remove_fact", factId: issue.proposedFactId };
+  if (issue.kind === "duplicate" && issue.personIds.length === 2) {
+    const survivorId = issue.mergeCandidate?.survivorId ?? issue.personIds[0];
+    const duplicateId = issue.mergeCandidate?.duplicateId ?? issue.personIds[1];
+    const survivor = people.find((person) => person.id === survivorId);
+    return {
+      operation: "merge_people",
+      survivorId,
+      duplicateId,
+      mergePlan: {
+        primaryName: survivor?.name ?? "",
+        preferredBirthFactId: survivor?.preferredBirthFactId ?? null,
+        decisions: {},
+      },
+    };
+  }
+  return null;
+}
+
+// The model's proposal replaces the default, but a merge keeps the plan the user is building:
+// the model sends none.
+export function draftFromSuggestion(
+  suggestion: IssueSuggestion,
+  current: ResolutionInput | null,
+): ResolutionInput | null {
+  if (!suggestion.proposal) return current;
+  const copy = { ...suggestion.proposal };
+  if (copy.operation === "merge_people" && current?.operation === "merge_people") copy.mergePlan = current.mergePlan;
+  return copy;
+}
+
+export const SUGGESTION_FALLBACK: IssueSuggestion = {
+  explanation: "Local AI could not prepare an alternate suggestion. The safe review action remains available.",
+  limitations: "Check Ollama in Settings, then select another issue to retry.",
+  proposal: null,
+  cached: false,
+};
+
+export function personName(people: Person[], id: string | null | undefined): string {
+  return people.find((person) => person.id === id)?.name ?? "Unknown";
+}
+
+export function removedFactLabel(people: Person[], factId: string | null | undefined): string {
+  for (const person of people) {
+    const fact = person.facts.find((candidate) => candidate.id === factId);
+    if (fact) return factLabel(fact.kind, fact.dateText, fact.place);
+  }
+  return "the conflicting fact";
+}
+
+// Choosing the other person makes the former survivor the duplicate; the plan stays as it is.
+export function chooseSurvivor(draft: ResolutionInput, survivorId: string): ResolutionInput {
+  if (survivorId === draft.survivorId) return draft;
+  return { ...draft, survivorId, duplicateId: draft.survivorId };
+}
+
+export const BIRTHPLACE_RELATIONS: { value: BirthplaceAlternativeInput["relation"]; text: string }[] = [
+  { value: "same_historical_place", text: "Same historical place or alternate name" },
+  { value: "alternative_within_preferred", text: "This place is within the preferred place" },
+  { value: "preferred_within_alternative", text: "Preferred place is within this place" },
+  { value: "unresolved_conflict", text: "Unresolved conflict" },
+];
+
+export const BIRTHPLACE_INCOMPLETE = "Choose a preferred display place and classify every other birthplace.";
+
+export function recordedBirthplaces(issue: Issue, people: Person[]): Fact[] {
+  const person = people.find((candidate) => candidate.id === issue.personIds[0]);
+  return (person?.facts ?? []).filter((fact) => fact.kind === "birth" && fact.place.trim() !== "");
+}
+
+export function choosePreferred(factId: string): BirthplaceResolutionInput {
+  return { preferredFactId: factId, alternatives: [] };
+}
+
+// A new classification goes to the end, so the list keeps the order of the last choices.
+export function classifyBirthplace(
+  draft: BirthplaceResolutionInput,
+  factId: string,
+  relation: BirthplaceAlternativeInput["relation"] | "",
+): BirthplaceResolutionInput {
+  const others = draft.alternatives.filter((alternative) => alternative.factId !== factId);
+  return { ...draft, alternatives: relation === "" ? others : [...others, { factId, relation }] };
+}
+
+export function birthplaceComplete(draft: BirthplaceResolutionInput, facts: Fact[]): boolean {
+  if (!draft.preferredFactId) return false;
+  return facts
+    .filter((fact) => fact.id !== draft.preferredFactId)
+    .every((fact) => draft.alternatives.some((alternative) => alternative.factId === fact.id));
+}
