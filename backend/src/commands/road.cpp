@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/post.hpp>
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
 #include <asio/thread_pool.hpp>
 #include <asio/use_awaitable.hpp>
 #include <fmt/format.h>
@@ -15,12 +18,41 @@ namespace brevanty::commands {
 namespace {
 
 // Enough blocking threads that a long import, backup or restore never holds up the short reads
-// of other calls; asio's pool does not grow, so it is sized for the calls a window can have open.
+// of other calls; the pool is sized for the calls a window can have open.
 constexpr std::size_t kBlockingThreads = 64;
+
+// The blocking pool starts a thread only when a job finds every started thread busy, so a
+// process that runs one job at a time has one blocking thread, not 64 idle ones.
+class BlockingPool {
+public:
+    asio::io_context::executor_type executor() { return jobs_.get_executor(); }
+
+    // Called before a job is handed to the pool; `finished` after it has run.
+    void starting() {
+        std::lock_guard lock(mutex_);
+        ++busy_;
+        if (busy_ > started_ && started_ < kBlockingThreads) {
+            ++started_;
+            // Detached: the pool lives until the process ends, like its threads.
+            std::thread([this] { jobs_.run(); }).detach();
+        }
+    }
+    void finished() {
+        std::lock_guard lock(mutex_);
+        --busy_;
+    }
+
+private:
+    asio::io_context jobs_;
+    asio::executor_work_guard<asio::io_context::executor_type> keep_running_ = asio::make_work_guard(jobs_);
+    std::mutex mutex_;
+    std::size_t busy_ = 0;
+    std::size_t started_ = 0;
+};
 
 struct Runtime {
     asio::thread_pool workers{std::max(2u, std::thread::hardware_concurrency())};
-    asio::thread_pool blocking{kBlockingThreads};
+    BlockingPool blocking;
 };
 
 std::atomic<uint64_t> g_next_task_id{1};
@@ -35,6 +67,9 @@ Runtime& runtime() {
 // The job boundary: whatever the job throws ends the job, not the program, and becomes the
 // task's failure text.
 asio::awaitable<Result<Written>> run_job(uint64_t task_id, BlockingJob job) {
+    struct Finished {
+        ~Finished() { runtime().blocking.finished(); }
+    } finished;
     try {
         co_return job();
     } catch (...) {
@@ -45,7 +80,8 @@ asio::awaitable<Result<Written>> run_job(uint64_t task_id, BlockingJob job) {
 asio::awaitable<Result<Written>> run_blocking(BlockingJob job) {
     uint64_t task_id = g_next_task_id++;
     // The worker is free while the job runs; the task resumes on a worker when it has ended.
-    co_return co_await asio::co_spawn(runtime().blocking.get_executor(), run_job(task_id, std::move(job)),
+    runtime().blocking.starting();
+    co_return co_await asio::co_spawn(runtime().blocking.executor(), run_job(task_id, std::move(job)),
                                       asio::use_awaitable);
 }
 
@@ -76,11 +112,13 @@ std::string task_panicked(uint64_t task_id, std::exception_ptr failure) {
 }
 
 void start_background_job(std::move_only_function<void()> job) {
-    asio::post(runtime().blocking, [job = std::move(job)]() mutable {
+    runtime().blocking.starting();
+    asio::post(runtime().blocking.executor(), [job = std::move(job)]() mutable {
         try {
             job();
         } catch (...) {
         }
+        runtime().blocking.finished();
     });
 }
 

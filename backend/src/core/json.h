@@ -193,6 +193,11 @@ struct is_optional : std::false_type {};
 template <typename T>
 struct is_optional<std::optional<T>> : std::true_type {};
 
+template <typename T>
+struct is_vector : std::false_type {};
+template <typename T>
+struct is_vector<std::vector<T>> : std::true_type {};
+
 template <typename C, typename M>
 constexpr FieldRule effective_rule(const Field<C, M>& f) {
     if (f.rule != FieldRule::Auto) return f.rule;
@@ -455,11 +460,40 @@ std::optional<ReadResult> read_variant(const Value& v, std::string& out, std::in
                                        std::string_view expectation);
 
 // ---------------------------------------------------------------------------------------------
+// Size estimate
+
+// About how many bytes the JSON of a value takes (exact for plain texts and records of them, a
+// little more for numbers). The writer reserves it up front, so a large answer is written into
+// one buffer instead of being copied and regrown as it grows.
+template <typename T>
+std::size_t estimated_size(const T& value) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        return value.size() + 2;
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        return 20;
+    } else if constexpr (is_optional<T>::value) {
+        return value ? estimated_size(*value) : 4;
+    } else if constexpr (is_vector<T>::value) {
+        std::size_t total = 2;
+        for (const auto& item : value) total += estimated_size(item) + 1;
+        return total;
+    } else if constexpr (is_record<T>::value) {
+        std::size_t total = 2;
+        std::apply([&](const auto&... f) { ((total += f.key.size() + 4 + estimated_size(value.*(f.member))), ...); },
+                   Record<T>::fields);
+        return total;
+    } else {
+        return 16;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Entry points
 
 template <typename T>
 std::string to_json(const T& value) {
     Writer w;
+    w.reserve(estimated_size(value));
     Codec<T>::write(w, value);
     return std::move(w).take();
 }

@@ -23,6 +23,10 @@ using detail::read_fact_row;
 constexpr std::string_view birth_kind = "birth";
 constexpr std::string_view death_kind = "death";
 
+// Reads of a whole large tree map the file instead of copying each page through a read call;
+// the pages are the system's file cache, shared by every connection and process.
+constexpr std::string_view map_for_reading = "PRAGMA mmap_size=1073741824;";
+
 // The search pattern of no text, which every name matches.
 constexpr std::string_view match_everything = "%%";
 
@@ -208,6 +212,7 @@ std::string people_search_pattern(std::optional<std::string_view> text) {
 Result<std::vector<Person>> search_people(const std::filesystem::path& data_dir, std::string_view tree_id,
                                           std::optional<std::string_view> text) {
     Connection conn = BV_TRY(open_tree_db(data_dir, tree_id));
+    BV_TRY_STATUS(conn.execute_batch(map_for_reading));
     std::string pattern = people_search_pattern(text);
     std::vector<Person> people = BV_TRY(read_matching_people(conn, pattern, pattern == match_everything));
     if (!people.empty()) BV_TRY_STATUS(add_variants_and_facts(conn, people));
@@ -216,6 +221,7 @@ Result<std::vector<Person>> search_people(const std::filesystem::path& data_dir,
 
 Result<TreeCore> read_tree_core(const std::filesystem::path& data_dir, std::string_view tree_id) {
     Connection conn = BV_TRY(open_tree_db(data_dir, tree_id));
+    BV_TRY_STATUS(conn.execute_batch(map_for_reading));
     TreeCore core;
     core.people = BV_TRY(read_light_people(conn));
     core.relationships = BV_TRY(list_tree_relationships(conn));

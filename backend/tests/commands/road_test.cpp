@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -158,4 +160,24 @@ TEST(AsyncRoad, AQuickCallIssuedLaterAnswersFirst) {
     EXPECT_EQ(slow_call->answers(), 0);
     g_quick_answered = true;
     EXPECT_EQ(slow_call->wait().text, "\"slow\"");
+}
+
+namespace {
+
+std::size_t thread_count() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
+}  // namespace
+
+TEST(AsyncRoad, CallsOneAfterAnotherStartOneBlockingThreadNotTheWholePool) {
+    for (int n = 0; n < 5; ++n) {
+        auto answer = start(doubles, "{\"n\":" + std::to_string(n) + "}")->wait();
+        ASSERT_TRUE(answer.ok) << answer.text;
+    }
+    // This thread, the workers and one blocking thread, where a pool started whole would add 64.
+    std::size_t workers = std::max(2u, std::thread::hardware_concurrency());
+    EXPECT_LE(thread_count(), 1 + workers + 1 + 2);
 }

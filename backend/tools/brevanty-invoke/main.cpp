@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -106,7 +107,7 @@ private:
     std::thread thread_;
 };
 
-void write_line(std::FILE* stream, const std::string& line) {
+void write_line(std::FILE* stream, std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stream);
     std::fputc('\n', stream);
     std::fflush(stream);
@@ -128,7 +129,8 @@ public:
     bool wait(std::string& text) {
         std::unique_lock lock(mutex_);
         answered_.wait(lock, [&] { return answer_.has_value(); });
-        text = answer_->second;
+        // The answer can be tens of megabytes: it is moved out, never copied.
+        text = std::move(answer_->second);
         return answer_->first;
     }
 
@@ -179,6 +181,20 @@ public:
         std::lock_guard lock(mutex_);
         write_line(stdout, w.text());
     }
+    // A line around an already written value, which is written as it is instead of being copied
+    // into the line first (an answer can be tens of megabytes).
+    void write_raw(const json::Value& id, std::string_view key, std::string_view value_json) {
+        json::Writer head;
+        head.begin_object();
+        head.key("id");
+        head.value(id);
+        head.key(key);
+        head.raw("");
+        std::lock_guard lock(mutex_);
+        std::fwrite(head.text().data(), 1, head.text().size(), stdout);
+        std::fwrite(value_json.data(), 1, value_json.size(), stdout);
+        write_line(stdout, "}");
+    }
     void started() {
         std::lock_guard lock(mutex_);
         ++open_;
@@ -204,7 +220,7 @@ public:
     LineResponder(json::Value id, std::shared_ptr<LineOutput> output) : id_(std::move(id)), output_(std::move(output)) {}
 
     void resolve(std::string result_json) override {
-        output_->write(id_, "ok", [&](json::Writer& w) { w.raw(result_json); });
+        output_->write_raw(id_, "ok", result_json);
         output_->answered();
     }
     void reject(std::string message) override {
@@ -212,7 +228,7 @@ public:
         output_->answered();
     }
     void send_channel(uint64_t, std::string message_json) override {
-        output_->write(id_, "progress", [&](json::Writer& w) { w.raw(message_json); });
+        output_->write_raw(id_, "progress", message_json);
     }
 
 private:

@@ -1,0 +1,223 @@
+// Benchmark of whole commands as the window runs them: each call goes through the real setup step
+// and the command dispatcher, and is timed from the call to its answer text (written JSON
+// included), the way the page waits for it. Prints the best and the median of several runs.
+//
+//     bench_commands [--people N] [--runs K] [--dir FOLDER]
+//
+// The tree is made by gedcom_generator (next to this program) with seed 11 and imported with
+// import_gedcom; the preview is timed on a second generated file of about 8.5 MB.
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/setup.h"
+#include "bench_support.h"
+#include "commands/dispatch.h"
+#include "core/json.h"
+
+using namespace brevanty;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// People of the preview's file: about 8.5 MB of GEDCOM from the generator.
+constexpr std::size_t preview_people = 21'500;
+
+struct Options {
+    std::size_t people = 100'000;
+    int runs = 5;
+    fs::path dir;
+};
+
+std::optional<Options> parse_options(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (i + 1 >= argc) return std::nullopt;
+        if (arg == "--people") options.people = std::strtoull(argv[++i], nullptr, 10);
+        else if (arg == "--runs") options.runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--dir") options.dir = argv[++i];
+        else return std::nullopt;
+    }
+    return options;
+}
+
+// Holds the one answer of a call; progress messages are only counted.
+class Answer : public commands::Responder {
+public:
+    void resolve(std::string result_json) override { finish(true, std::move(result_json)); }
+    void reject(std::string message) override { finish(false, std::move(message)); }
+    void send_channel(uint64_t, std::string) override {}
+
+    bool wait(std::string& text) {
+        std::unique_lock lock(mutex_);
+        answered_.wait(lock, [&] { return answer_.has_value(); });
+        text = std::move(answer_->second);
+        return answer_->first;
+    }
+
+private:
+    void finish(bool ok, std::string text) {
+        std::lock_guard lock(mutex_);
+        answer_.emplace(ok, std::move(text));
+        answered_.notify_all();
+    }
+    std::mutex mutex_;
+    std::condition_variable answered_;
+    std::optional<std::pair<bool, std::string>> answer_;
+};
+
+struct Timed {
+    double ms = 0;
+    std::string text;
+};
+
+// One call through the dispatcher, timed to its answer; a failed call ends the benchmark.
+Timed call(const std::shared_ptr<const commands::AppState>& state, const std::string& command,
+           const std::string& args_json) {
+    auto args = json::parse(args_json);
+    if (!args) {
+        std::fprintf(stderr, "bad arguments for %s\n", command.c_str());
+        std::exit(1);
+    }
+    auto answer = std::make_shared<Answer>();
+    Timed timed;
+    auto start = Clock::now();
+    commands::dispatch_call(state, commands::Call{command, std::move(*args), answer});
+    bool ok = answer->wait(timed.text);
+    timed.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (!ok) {
+        std::fprintf(stderr, "%s failed: %s\n", command.c_str(), timed.text.c_str());
+        std::exit(1);
+    }
+    return timed;
+}
+
+struct Figure {
+    std::vector<double> ms;
+    std::size_t bytes = 0;
+};
+
+void print_figure(std::string_view name, Figure figure) {
+    std::ranges::sort(figure.ms);
+    double median = figure.ms[figure.ms.size() / 2];
+    if (figure.ms.size() % 2 == 0) median = (median + figure.ms[figure.ms.size() / 2 - 1]) / 2;
+    std::printf("%-34s best %9.1f ms  median %9.1f ms  (%zu runs, answer %.1f MB)\n", std::string(name).c_str(),
+                figure.ms.front(), median, figure.ms.size(), static_cast<double>(figure.bytes) / 1e6);
+    std::fflush(stdout);
+}
+
+template <typename Run>
+Figure repeat(int runs, Run run) {
+    Figure figure;
+    for (int i = 0; i < runs; ++i) {
+        Timed timed = run();
+        figure.ms.push_back(timed.ms);
+        figure.bytes = timed.text.size();
+    }
+    return figure;
+}
+
+fs::path generate(const fs::path& program_dir, std::size_t people, const fs::path& file) {
+    if (!fs::exists(file)) {
+        auto generator = (program_dir / "gedcom_generator").string();
+        if (bench::run_and_wait({generator, std::to_string(people), file.string(), "11"}, "/dev/null") != 0) {
+            std::fprintf(stderr, "gedcom_generator failed\n");
+            std::exit(1);
+        }
+    }
+    return file;
+}
+
+std::string json_text(const std::string& text) {
+    json::Writer w;
+    w.string(text);
+    return std::move(w).take();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto options = parse_options(argc, argv);
+    if (!options) {
+        std::fputs("usage: bench_commands [--people N] [--runs K] [--dir FOLDER]\n", stderr);
+        return 2;
+    }
+    fs::path dir = options->dir.empty() ? fs::temp_directory_path() / fmt::format("bench_commands_{}", getpid())
+                                        : options->dir;
+    fs::create_directories(dir / "data");
+    fs::path program_dir = fs::canonical("/proc/self/exe").parent_path();
+    fs::path tree_file = generate(program_dir, options->people, dir / fmt::format("tree_{}.ged", options->people));
+    fs::path preview_file = generate(program_dir, preview_people, dir / "preview.ged");
+
+    app::SetupOptions setup;
+    setup.data_dir = dir / "data";
+    auto made = app::setup_hook(setup);
+    if (!made) {
+        std::fprintf(stderr, "setup failed: %s\n", made.error().message.c_str());
+        return 1;
+    }
+    auto state = std::make_shared<const commands::AppState>(std::move(*made));
+
+    std::printf("%zu people, %d runs each; tree file %.1f MB, preview file %.1f MB\n", options->people, options->runs,
+                static_cast<double>(fs::file_size(tree_file)) / 1e6,
+                static_cast<double>(fs::file_size(preview_file)) / 1e6);
+
+    print_figure("preview_gedcom", repeat(options->runs, [&] {
+                     return call(state, "preview_gedcom", fmt::format(R"({{"path":{}}})", json_text(preview_file.string())));
+                 }));
+
+    // Each import makes a new tree; the first one is measured by the other commands.
+    std::string tree_id;
+    int import_runs = std::min(options->runs, 3);
+    print_figure("import_gedcom", repeat(import_runs, [&] {
+                     Timed timed = call(state, "import_gedcom",
+                                        fmt::format(R"({{"path":{},"name":"Bench","onProgress":"__CHANNEL__:1"}})",
+                                                    json_text(tree_file.string())));
+                     if (tree_id.empty()) tree_id = json::parse(timed.text)->string;
+                     return timed;
+                 }));
+    std::string tree = fmt::format(R"("treeId":{})", json_text(tree_id));
+
+    print_figure("load_tree_core", repeat(options->runs, [&] {
+                     return call(state, "load_tree_core", fmt::format("{{{}}}", tree));
+                 }));
+    print_figure("list_people search \"smi\"", repeat(options->runs, [&] {
+                     return call(state, "list_people", fmt::format(R"({{{},"search":"smi"}})", tree));
+                 }));
+
+    std::string issues_text;
+    print_figure("list_issues", repeat(options->runs, [&] {
+                     Timed timed = call(state, "list_issues", fmt::format("{{{}}}", tree));
+                     issues_text = timed.text;
+                     return timed;
+                 }));
+    auto issues = json::parse(issues_text);
+    if (issues && issues->is_array() && !issues->array.empty()) {
+        // Dismissing the same finding again only rewrites its row, so every run does the same work.
+        const json::Value& first = issues->array.front();
+        const json::Value* key = first.find("key");
+        const json::Value* fingerprint = first.find("fingerprint");
+        if (key != nullptr && fingerprint != nullptr && key->is_string() && fingerprint->is_string())
+            print_figure("dismiss_issue", repeat(options->runs, [&] {
+                             return call(state, "dismiss_issue",
+                                         fmt::format(R"({{{},"key":{},"fingerprint":{}}})", tree,
+                                                     json_text(key->string), json_text(fingerprint->string)));
+                         }));
+    }
+    std::printf("peak memory %.1f MB\n", static_cast<double>(bench::peak_rss_kib()) / 1024);
+    if (options->dir.empty()) fs::remove_all(dir);
+    return 0;
+}
