@@ -14,6 +14,7 @@ import { ViewBoundary } from "./ViewBoundary";
 // Each view's code is fetched the first time the view is shown, so the heavy ones (the chart,
 // the map) cost nothing until the user goes there.
 const ViewPlaceholder = lazy(() => import("../views/Placeholder").then((module) => ({ default: module.ViewPlaceholder })));
+const PlacesView = lazy(() => import("../views/PlacesView").then((module) => ({ default: module.PlacesView })));
 const SettingsView = lazy(() => import("../views/SettingsView").then((module) => ({ default: module.SettingsView })));
 
 const VIEW_TITLES: Record<ViewName, string> = {
@@ -33,7 +34,7 @@ function viewElement(view: ViewName): ReactNode {
     case "people":
       return <ViewPlaceholder eyebrow="YOUR PEOPLE" title="People" />;
     case "places":
-      return <ViewPlaceholder eyebrow="FAMILY PLACES" title="Places" />;
+      return <PlacesView />;
     case "cleanup":
       return <ViewPlaceholder eyebrow="TIDY YOUR TREE" title="Cleanup" />;
     case "review":

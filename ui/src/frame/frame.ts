@@ -1,7 +1,7 @@
 import type { Api } from "../api/client";
 import { errorText } from "../api/errors";
 import type { AnalyticsEvent } from "../api/types";
-import {
+import { type PlacesMode,
   initialFrameState,
   type ActivityRow,
   type DialogName,
@@ -151,6 +151,19 @@ export class Frame {
 
   setTreeNameText(treeNameText: string): void {
     this.set({ treeNameText });
+  }
+
+  setPlacesMode(placesMode: PlacesMode): void {
+    this.set({ placesMode });
+  }
+
+  // The places map's shortcuts into the People view.
+  openPersonFromPlaces(personId: string): void {
+    this.set({ selectedPersonId: personId, view: "people" });
+  }
+
+  viewPeopleFromPlaces(personIds: string[]): void {
+    this.set({ placeFilterIds: personIds, selectedPersonId: personIds[0] ?? null, view: "people" });
   }
 
   selectPerson(personId: string | null): void {

@@ -70,6 +70,8 @@ export type FrameState = {
   relationshipList: Relationship[];
   homePersonId: string | null;
   selectedPersonId: string | null;
+  // The People view's place filter, set from the places map.
+  placeFilterIds: string[];
   sourceList: Source[];
   sourcesLoading: boolean;
   issueList: Issue[];
@@ -112,6 +114,7 @@ export function initialFrameState(theme: Theme): FrameState {
     relationshipList: [],
     homePersonId: null,
     selectedPersonId: null,
+    placeFilterIds: [],
     sourceList: [],
     sourcesLoading: false,
     issueList: [],
