@@ -1,5 +1,4 @@
 import { lazy, Suspense } from "react";
-import "../places/places.css";
 import { shallowEqual, useFrame, useFrameSelector } from "../frame/context";
 import { PlaceResolver } from "./PlaceResolver";
 
