@@ -34,6 +34,9 @@ inline constexpr std::string_view file_too_large_message = "Backup file exceeds 
 inline constexpr std::string_view unsafe_path_message = "Unsafe backup path";
 inline constexpr std::string_view unexpected_file_message = "Unexpected backup file";
 inline constexpr std::string_view integrity_failed_message = "Backup database failed integrity check";
+// The start of the refusal of a database that passed the integrity check but is no tree this
+// program can read; the fault found follows it ("…: table meta is missing").
+inline constexpr std::string_view schema_mismatch_message = "Backup database does not match the tree format";
 inline constexpr std::string_view manifest_not_utf8_message = "stream did not contain valid UTF-8";
 
 // The name a restored tree gets when the manifest names none.
@@ -50,7 +53,8 @@ Status backup_tree_blocking(const std::filesystem::path& data_dir, std::string_v
 // Restores an archive as a new tree named "<manifest name> (restored)" (command `restore_tree`)
 // and answers its id. The tree is created as importing and marked ready only after every entry
 // was checked and written and the database passed its integrity check; any failure after its
-// creation removes it again.
+// creation removes it again. The database must also hold every table and column of a tree, each
+// column only values of the storage class it is read as (null only where a tree allows none).
 Result<std::string> restore_tree_blocking(const std::filesystem::path& data_dir, const std::filesystem::path& path);
 
 // Judges one entry name of a backup archive and answers where it goes, relative to the tree

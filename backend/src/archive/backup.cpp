@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "archive/archive.h"
-#include "archive/files.h"
 #include "core/clock.h"
+#include "core/files.h"
 #include "core/ids.h"
 #include "core/json.h"
 #include "core/text.h"
@@ -22,7 +22,7 @@
 
 namespace brevanty::archive {
 
-using namespace detail;
+using namespace files;
 
 namespace {
 

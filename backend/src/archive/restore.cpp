@@ -12,17 +12,16 @@
 #include <vector>
 
 #include "archive/archive.h"
-#include "archive/files.h"
+#include "core/files.h"
 #include "core/json.h"
 #include "core/text.h"
+#include "core/zip_reader.h"
 #include "db/store.h"
 #include "db/tree_db.h"
-#include "gedcom/zip_reader.h"
 
 namespace brevanty::archive {
 
-using namespace detail;
-using gedcom_detail::ZipArchive;
+using namespace files;
 
 namespace {
 
@@ -79,7 +78,7 @@ Status stream_entry(zip_file_t* entry, std::uint64_t cap, Sink&& sink) {
     std::array<char, copy_buffer_size> buffer;
     std::uint64_t total = 0;
     while (true) {
-        const std::size_t got = BV_TRY(gedcom_detail::read_zip_entry_some(entry, buffer.data(), buffer.size()));
+        const std::size_t got = BV_TRY(read_zip_entry_some(entry, buffer.data(), buffer.size()));
         if (got == 0) return {};
         total += got;
         if (total > cap) return fail(std::string(file_too_large_message));
@@ -100,13 +99,13 @@ Status write_entry(zip_file_t* entry, const fs::path& target) {
 // written below the tree folder. A failing entry ends the extraction; what was written stays for
 // the caller to remove with the tree.
 Status extract_backup_archive(zip_t* archive, const fs::path& tree_folder) {
-    const std::uint64_t count = gedcom_detail::zip_entry_count(archive);
+    const std::uint64_t count = zip_entry_count(archive);
     if (count > max_backup_entries) return fail(std::string(too_many_files_message));
     for (std::uint64_t index = 0; index < count; ++index) {
-        auto entry = BV_TRY(gedcom_detail::open_zip_entry(archive, index));
-        const std::string_view name = BV_TRY(gedcom_detail::zip_entry_name(archive, index));
+        auto entry = BV_TRY(open_zip_entry(archive, index));
+        const std::string_view name = BV_TRY(zip_entry_name(archive, index));
         if (name == manifest_entry_name) continue;
-        if (BV_TRY(gedcom_detail::zip_entry_recorded_size(archive, index)) > max_backup_entry_bytes)
+        if (BV_TRY(zip_entry_recorded_size(archive, index)) > max_backup_entry_bytes)
             return fail(std::string(file_too_large_message));
         const fs::path relative = BV_TRY(backup_entry_target(name));
         BV_TRY_STATUS(check_entry_kind(archive, index, name));
@@ -121,7 +120,7 @@ Result<json::Value> read_manifest(zip_t* archive) {
     if (index < 0) return fail(std::string(manifest_missing_message));
     zip_file_t* raw = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
     if (raw == nullptr) return fail(std::string(manifest_missing_message));
-    gedcom_detail::ZipEntry entry(raw);
+    ZipEntry entry(raw);
     std::string text;
     BV_TRY_STATUS(stream_entry(entry.get(), max_manifest_bytes, [&](const char* data, std::size_t size) -> Status {
         text.append(data, size);
@@ -156,6 +155,101 @@ Result<std::string> query_backup_integrity_check(const fs::path& database) {
     return db.query_value<std::string>("PRAGMA integrity_check");
 }
 
+// A column of a tree table as the tree schema creates it.
+struct ExpectedColumn {
+    std::string name;
+    std::string type;  // the declared type: TEXT, INTEGER or REAL
+    bool not_null = false;
+};
+
+struct ExpectedTable {
+    std::string name;
+    std::vector<ExpectedColumn> columns;
+};
+
+// The tables and columns of a tree of this version, read from the tree schema itself run on a
+// database in memory, so the check cannot drift from the schema.
+Result<std::vector<ExpectedTable>> read_expected_tree_tables() {
+    db::Connection fresh = BV_TRY(db::open_sqlite_plain(":memory:", db::PlainAccess::ReadWriteCreate, 0));
+    BV_TRY_STATUS(fresh.execute_batch(db::tree_schema_script()));
+    std::vector<ExpectedTable> tables;
+    auto list = BV_TRY(fresh.prepare("SELECT name FROM sqlite_schema WHERE type='table' ORDER BY name"));
+    BV_TRY_STATUS(list.for_each_row([&](const db::Statement& row) -> Status {
+        tables.push_back({BV_TRY(row.get<std::string>(0)), {}});
+        return {};
+    }));
+    for (ExpectedTable& table : tables) {
+        auto columns = BV_TRY(fresh.prepare("SELECT name,upper(type),\"notnull\" FROM pragma_table_info(?1)"));
+        BV_TRY_STATUS(columns.bind(1, table.name));
+        BV_TRY_STATUS(columns.for_each_row([&](const db::Statement& row) -> Status {
+            table.columns.push_back(
+                {BV_TRY(row.get<std::string>(0)), BV_TRY(row.get<std::string>(1)), BV_TRY(row.get<int64_t>(2)) != 0});
+            return {};
+        }));
+    }
+    return tables;
+}
+
+const std::vector<ExpectedTable>& expected_tree_tables() {
+    static const std::vector<ExpectedTable> tables = read_expected_tree_tables().value_or(std::vector<ExpectedTable>{});
+    return tables;
+}
+
+std::string schema_mismatch(std::string_view fault) {
+    return fmt::format("{}: {}", schema_mismatch_message, fault);
+}
+
+std::string quoted_name(std::string_view name) {
+    std::string quoted = "\"";
+    for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+// The storage classes a column may hold, as the rows are read: a REAL column is also read from
+// an integer, and null only where the tree allows it.
+std::string allowed_storage_classes(const ExpectedColumn& column) {
+    std::string allowed = column.type == "INTEGER" ? "'integer'" : column.type == "REAL" ? "'real','integer'" : "'text'";
+    if (!column.not_null) allowed += ",'null'";
+    return allowed;
+}
+
+// Every table and column of the tree schema present as a plain table and column (a table is
+// read by its rowid too), and every value of the storage class it is read as. The first fault
+// found is named.
+Status check_tree_schema(db::Connection& conn) {
+    const auto& tables = expected_tree_tables();
+    if (tables.empty()) return fail(schema_mismatch("the tree schema could not be read"));
+    for (const ExpectedTable& table : tables) {
+        const auto present = BV_TRY(conn.query_value<int64_t>(
+            "SELECT count(*) FROM sqlite_schema WHERE type='table' AND name=?1 COLLATE NOCASE", table.name));
+        if (present == 0) return fail(schema_mismatch(fmt::format("table {} is missing", table.name)));
+        for (const ExpectedColumn& column : table.columns) {
+            const auto plain = BV_TRY(conn.query_value<int64_t>(
+                "SELECT count(*) FROM pragma_table_xinfo(?1) WHERE name=?2 COLLATE NOCASE AND hidden=0", table.name,
+                column.name));
+            if (plain == 0)
+                return fail(schema_mismatch(fmt::format("column {}.{} is missing", table.name, column.name)));
+        }
+        std::string types, faults;
+        for (const ExpectedColumn& column : table.columns) {
+            const std::string type = fmt::format("typeof({})", quoted_name(column.name));
+            types += "," + type;
+            faults += fmt::format("{}{} NOT IN ({})", faults.empty() ? "" : " OR ", type, allowed_storage_classes(column));
+        }
+        auto stmt = conn.prepare(
+            fmt::format("SELECT rowid{} FROM {} WHERE {} LIMIT 1", types, quoted_name(table.name), faults));
+        if (!stmt) return fail(schema_mismatch(fmt::format("table {}: {}", table.name, stmt.error().message)));
+        if (!BV_TRY(stmt->step())) continue;
+        for (std::size_t i = 0; i < table.columns.size(); ++i) {
+            const ExpectedColumn& column = table.columns[i];
+            const std::string found = BV_TRY(stmt->get<std::string>(static_cast<int>(i) + 1));
+            if (allowed_storage_classes(column).find("'" + found + "'") == std::string::npos)
+                return fail(schema_mismatch(fmt::format("column {}.{} holds a {} value", table.name, column.name, found)));
+        }
+    }
+    return {};
+}
+
 // Everything after the tree's creation: on failure the caller removes the tree.
 Status fill_restored_tree(zip_t* archive, const fs::path& data_dir, const std::string& tree_id,
                           const fs::path& tree_folder) {
@@ -163,7 +257,12 @@ Status fill_restored_tree(zip_t* archive, const fs::path& data_dir, const std::s
     // Checked before the upgrade of the open below reads or changes anything.
     if (BV_TRY(query_backup_integrity_check(tree_folder / db::tree_database_file_name)) != "ok")
         return fail(std::string(integrity_failed_message));
-    BV_TRY_STATUS(db::open_tree_db(data_dir, tree_id));
+    {
+        // The open adds what older trees lack; what is then still missing or of the wrong kind
+        // would fail every later read of the tree.
+        db::Connection conn = BV_TRY(db::open_tree_db(data_dir, tree_id));
+        BV_TRY_STATUS(check_tree_schema(conn));
+    }
     return db::mark_tree_ready(data_dir, tree_id);
 }
 
@@ -179,7 +278,7 @@ Result<fs::path> backup_entry_target(std::string_view name) {
 }
 
 Result<std::string> restore_tree_blocking(const fs::path& data_dir, const fs::path& path) {
-    const ZipArchive archive = BV_TRY(gedcom_detail::open_zip_archive(path.string()));
+    const ZipArchive archive = BV_TRY(open_zip_archive(path.string()));
     const json::Value manifest = BV_TRY(read_manifest(archive.get()));
     if (!is_supported_version(manifest)) return fail(std::string(unsupported_version_message));
 

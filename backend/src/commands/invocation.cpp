@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "research/services.h"
+
 namespace brevanty::commands {
 
 std::string state_not_managed(std::string_view field, std::string_view command) {
@@ -50,9 +52,19 @@ Result<std::filesystem::path> Invocation::gazetteer() const {
     return state_->gazetteer->file;
 }
 
+const analytics::AnalyticsSettings& Invocation::analytics_settings() const {
+    static const analytics::AnalyticsSettings built_in = analytics::built_in_analytics_settings();
+    return state_ ? state_->analytics : built_in;
+}
+
 Result<UrlOpener*> Invocation::url_opener() const {
     if (!state_ || !state_->url_opener) return fail(std::string(no_url_opener_message));
     return state_->url_opener.get();
+}
+
+research::ResearchServices Invocation::research_services() const {
+    if (state_ && state_->research) return *state_->research;
+    return research::ResearchServices{};
 }
 
 Result<ProgressChannel> Invocation::channel(std::string_view key) const {

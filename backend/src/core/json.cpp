@@ -53,6 +53,75 @@ Value Value::make_object(std::vector<Member> members) {
     return v;
 }
 
+namespace {
+
+// Moves the children of `value` onto `pending`, leaving it without any.
+void take_children(Value& value, std::vector<Value>& pending) {
+    for (Value& item : value.array)
+        if (!item.array.empty() || !item.object.empty()) pending.push_back(std::move(item));
+    for (Member& member : value.object)
+        if (!member.second.array.empty() || !member.second.object.empty()) pending.push_back(std::move(member.second));
+    value.array.clear();
+    value.object.clear();
+}
+
+}  // namespace
+
+Value::~Value() {
+    if (array.empty() && object.empty()) return;
+    // Children are detached before they are destroyed, so each destructor below meets a value
+    // whose containers hold only leaves.
+    std::vector<Value> pending;
+    take_children(*this, pending);
+    while (!pending.empty()) {
+        Value next = std::move(pending.back());
+        pending.pop_back();
+        take_children(next, pending);
+    }
+}
+
+Value::Value(const Value& other) {
+    std::vector<std::pair<const Value*, Value*>> pending{{&other, this}};
+    while (!pending.empty()) {
+        const auto [from, to] = pending.back();
+        pending.pop_back();
+        to->kind = from->kind;
+        to->boolean = from->boolean;
+        to->integer = from->integer;
+        to->unsigned_ = from->unsigned_;
+        to->number = from->number;
+        to->string = from->string;
+        // Each list is sized once before its elements are filled, so the targets never move.
+        to->array.resize(from->array.size());
+        for (std::size_t i = 0; i < from->array.size(); ++i) pending.emplace_back(&from->array[i], &to->array[i]);
+        to->object.resize(from->object.size());
+        for (std::size_t i = 0; i < from->object.size(); ++i) {
+            to->object[i].first = from->object[i].first;
+            pending.emplace_back(&from->object[i].second, &to->object[i].second);
+        }
+    }
+}
+
+Value& Value::operator=(const Value& other) {
+    if (this != &other) *this = Value(other);
+    return *this;
+}
+
+Value& Value::operator=(Value&& other) noexcept {
+    if (this == &other) return *this;
+    // The old contents go last: `other` may be one of them.
+    Value old(std::move(*this));
+    kind = other.kind;
+    boolean = other.boolean;
+    integer = other.integer;
+    unsigned_ = other.unsigned_;
+    number = other.number;
+    string = std::move(other.string);
+    array = std::move(other.array);
+    object = std::move(other.object);
+    return *this;
+}
+
 const Value* Value::find(std::string_view key) const {
     if (kind != Kind::Object) return nullptr;
     for (auto it = object.rbegin(); it != object.rend(); ++it)
@@ -124,6 +193,10 @@ private:
         return true;
     }
     bool open(Value v) {
+        if (stack_.size() >= max_nesting_depth) {
+            error = nesting_too_deep_message();
+            return false;
+        }
         Value* target = slot();
         *target = std::move(v);
         stack_.push_back(target);
@@ -133,6 +206,10 @@ private:
 };
 
 }  // namespace
+
+std::string nesting_too_deep_message() {
+    return fmt::format("JSON nested deeper than {} levels", max_nesting_depth);
+}
 
 Result<Value> parse(std::string_view text) {
     TreeBuilder builder;

@@ -48,6 +48,15 @@ struct Value {
     std::vector<Value> array;
     std::vector<Member> object;  // in document order, repeated keys kept
 
+    // Copies and frees walk the tree with a list of their own instead of recursing, so that no
+    // depth of nesting can exhaust the stack.
+    Value() = default;
+    Value(const Value& other);
+    Value(Value&& other) noexcept = default;
+    Value& operator=(const Value& other);
+    Value& operator=(Value&& other) noexcept;
+    ~Value();
+
     bool is_null() const { return kind == Kind::Null; }
     bool is_string() const { return kind == Kind::String; }
     bool is_object() const { return kind == Kind::Object; }
@@ -64,8 +73,17 @@ struct Value {
     const Value* find(std::string_view key) const;
 };
 
+// The deepest nesting of arrays and objects a parsed text may hold. Every JSON the program reads
+// (arguments, stored records, backup manifests, outside replies) is parsed here; no legitimate one
+// comes near it, and a bound keeps every walk over a parsed tree shallow.
+inline constexpr std::size_t max_nesting_depth = 256;
+
+// "JSON nested deeper than 256 levels"
+std::string nesting_too_deep_message();
+
 // Parses one JSON text; only white space may follow the value. The message of a failure is the
-// tokenizer's description of the fault.
+// tokenizer's description of the fault, or nesting_too_deep_message() for a text nested deeper
+// than max_nesting_depth.
 Result<Value> parse(std::string_view text);
 
 // A text in double quotes with backslash escapes for quotes, backslashes and control characters,
@@ -102,6 +120,9 @@ public:
     void end_array();
 
     void value(const Value& value);
+
+    // Room for about this many more bytes, for a caller that knows a large answer's size ahead.
+    void reserve(std::size_t bytes) { out_.reserve(out_.size() + bytes); }
 
     const std::string& text() const& { return out_; }
     std::string take() && { return std::move(out_); }
@@ -197,6 +218,13 @@ template <typename T>
 struct array_form_length<T, std::void_t<decltype(Record<T>::array_length)>> {
     static constexpr std::size_t value = Record<T>::array_length;
 };
+
+// Whether a record's array form must fill every position, also those of members that the object
+// form may leave out (FieldRule::Default): set `static constexpr bool array_exact = true`.
+template <typename T, typename = void>
+struct array_form_exact : std::false_type {};
+template <typename T>
+struct array_form_exact<T, std::void_t<decltype(Record<T>::array_exact)>> : std::bool_constant<Record<T>::array_exact> {};
 
 // ---------------------------------------------------------------------------------------------
 // Basic codecs
@@ -405,7 +433,7 @@ struct Codec<T, std::enable_if_t<is_record<T>::value>> {
                         std::size_t i = index++;
                         if (error) return;
                         if (i >= v.array.size()) {
-                            if (effective_rule(f) != FieldRule::Default)
+                            if (effective_rule(f) != FieldRule::Default || array_form_exact<T>::value)
                                 error = invalid_length(i, struct_length_expectation(Record<T>::name, array_form_length<T>::value));
                             return;
                         }

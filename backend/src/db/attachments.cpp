@@ -5,14 +5,13 @@
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "core/base64.h"
 #include "core/clock.h"
+#include "core/files.h"
 #include "core/ids.h"
 #include "core/text.h"
 #include "db/change_log.h"
@@ -23,6 +22,8 @@
 namespace brevanty::db {
 
 namespace {
+
+using namespace files;
 
 constexpr std::string_view media_prefix = "media/";
 
@@ -50,10 +51,6 @@ std::string ascii_lower(std::string_view text) {
     return lower;
 }
 
-std::string os_error_text(int error) {
-    return std::system_category().message(error);
-}
-
 // The path components that name something: empty ones (from "//" or a trailing "/") and "."
 // name nothing.
 std::vector<std::string_view> path_components(std::string_view path) {
@@ -75,31 +72,6 @@ std::optional<std::string_view> final_file_name(std::string_view path) {
     if (components.empty() || components.back() == "..") return std::nullopt;
     return components.back();
 }
-
-// An open file descriptor, closed when the value goes.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closes now, so that a failed close can be reported.
-    Status close() {
-        int fd = std::exchange(fd_, -1);
-        if (fd >= 0 && ::close(fd) != 0) return fail(os_error_text(errno));
-        return {};
-    }
-
-private:
-    int fd_;
-};
 
 bool is_regular_file(const FileDescriptor& file, struct stat& info) {
     return ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode);
@@ -126,29 +98,12 @@ private:
     std::filesystem::path path_;
 };
 
-Status write_all(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return fail(os_error_text(errno));
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return {};
-}
-
 Status copy_contents(int from, int to) {
     std::array<char, 1 << 16> buffer{};
     while (true) {
-        ssize_t got = ::read(from, buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return fail(os_error_text(errno));
-        }
+        const std::size_t got = BV_TRY(read_some(from, buffer.data(), buffer.size()));
         if (got == 0) return {};
-        BV_TRY_STATUS(write_all(to, buffer.data(), static_cast<std::size_t>(got)));
+        BV_TRY_STATUS(write_all(to, buffer.data(), got));
     }
 }
 
@@ -156,12 +111,10 @@ Status copy_contents(int from, int to) {
 // regular file (not a device or pipe swapped in since it was checked); the target must not exist.
 // The returned guard deletes the copy unless it is kept.
 Result<CopyGuard> copy_chosen_file(const std::string& source, const std::filesystem::path& target) {
-    FileDescriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!from.valid()) return fail(os_error_text(errno));
+    FileDescriptor from = BV_TRY(open_file(source, O_RDONLY | O_NONBLOCK));
     struct stat info {};
     if (!is_regular_file(from, info)) return fail(std::string(select_local_file_message));
-    FileDescriptor to(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
-    if (!to.valid()) return fail(os_error_text(errno));
+    FileDescriptor to = BV_TRY(open_output_file(target, OutputFile::New));
     CopyGuard guard(target);
     BV_TRY_STATUS(copy_contents(from.get(), to.get()));
     BV_TRY_STATUS(to.close());
@@ -226,16 +179,9 @@ std::optional<std::string> read_media_file(const std::filesystem::path& tree_fol
 
     // Read one byte past the limit, so a file that grew since fstat is skipped rather than cut.
     std::string bytes(static_cast<std::size_t>(portrait_size_limit) + 1, '\0');
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return std::nullopt;
-        if (got == 0) break;
-        filled += static_cast<std::size_t>(got);
-    }
-    if (filled > static_cast<std::size_t>(portrait_size_limit)) return std::nullopt;
-    bytes.resize(filled);
+    const auto filled = read_some(file.get(), bytes.data(), bytes.size());
+    if (!filled || *filled > static_cast<std::size_t>(portrait_size_limit)) return std::nullopt;
+    bytes.resize(*filled);
     return bytes;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,17 @@ Result<std::vector<T>> query_rows(Connection& conn, std::string_view sql, F&& re
     std::vector<T> rows;
     BV_TRY_STATUS(append_rows(rows, conn, sql, read_row, args...));
     return rows;
+}
+
+// The first row of a query, read as above, or none when it yields no row.
+template <typename T, typename F, typename... Args>
+Result<std::optional<T>> query_first_row(Connection& conn, std::string_view sql, F&& read_row, const Args&... args) {
+    auto stmt = BV_TRY(conn.prepare(sql));
+    BV_TRY_STATUS(stmt.bind_all(args...));
+    if (!BV_TRY(stmt.step())) return std::optional<T>{};
+    std::optional<T> row(std::in_place);
+    BV_TRY_STATUS(read_row(stmt, *row));
+    return row;
 }
 
 // The largest rowid of one of our own tables (never outside text): rowids are handed out

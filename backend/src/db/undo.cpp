@@ -1,6 +1,5 @@
 #include "db/undo.h"
 
-#include <type_traits>
 #include <vector>
 
 #include "core/clock.h"
@@ -16,33 +15,6 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Row reads
 
-template <typename ReadRow>
-using RowOf = typename std::invoke_result_t<ReadRow, const Statement&>::value_type;
-
-// Every row of a statement, each read with read_row.
-template <typename ReadRow, typename... Args>
-Result<std::vector<RowOf<ReadRow>>> query_rows(Connection& conn, std::string_view sql, ReadRow read_row,
-                                                const Args&... args) {
-    Statement stmt = BV_TRY(conn.prepare(sql));
-    BV_TRY_STATUS(stmt.bind_all(args...));
-    std::vector<RowOf<ReadRow>> rows;
-    BV_TRY_STATUS(stmt.for_each_row([&](const Statement& row) -> Status {
-        rows.push_back(BV_TRY(read_row(row)));
-        return {};
-    }));
-    return rows;
-}
-
-// The first row of a statement, or none when it yields no row.
-template <typename ReadRow, typename... Args>
-Result<std::optional<RowOf<ReadRow>>> query_first_row(Connection& conn, std::string_view sql, ReadRow read_row,
-                                                      const Args&... args) {
-    Statement stmt = BV_TRY(conn.prepare(sql));
-    BV_TRY_STATUS(stmt.bind_all(args...));
-    if (!BV_TRY(stmt.step())) return std::optional<RowOf<ReadRow>>{};
-    return std::optional<RowOf<ReadRow>>(BV_TRY(read_row(stmt)));
-}
-
 struct ChangeRow {
     std::optional<std::string> inverse_json;
     std::optional<std::string> forward_json;
@@ -50,41 +22,31 @@ struct ChangeRow {
     std::string subjects_json;
 };
 
-Result<ChangeRow> read_change_row(const Statement& row) {
-    ChangeRow change;
+Status read_change_row(const Statement& row, ChangeRow& change) {
     change.inverse_json = BV_TRY(row.get<std::optional<std::string>>(0));
     change.forward_json = BV_TRY(row.get<std::optional<std::string>>(1));
     change.undone = BV_TRY(row.get<int64_t>(2));
     change.subjects_json = BV_TRY(row.get<std::string>(3));
-    return change;
+    return {};
 }
 
-Result<Fact> read_fact_row(const Statement& row) {
-    Fact fact;
-    BV_TRY_STATUS(detail::read_fact_row(row, fact));
-    return fact;
-}
-
-Result<StoredBirthplaceResolution> read_classification_row(const Statement& row) {
-    StoredBirthplaceResolution resolution;
+Status read_classification_row(const Statement& row, StoredBirthplaceResolution& resolution) {
     resolution.fingerprint = BV_TRY(row.get<std::string>(0));
     resolution.preferred_fact_id = BV_TRY(row.get<std::string>(1));
     resolution.alternatives_json = BV_TRY(row.get<std::string>(2));
-    return resolution;
+    return {};
 }
 
-Result<SnapshotBirthplaceResolution> read_birthplace_row(const Statement& row) {
-    SnapshotBirthplaceResolution resolution;
+Status read_birthplace_row(const Statement& row, SnapshotBirthplaceResolution& resolution) {
     resolution.person_id = BV_TRY(row.get<std::string>(0));
     resolution.fingerprint = BV_TRY(row.get<std::string>(1));
     resolution.preferred_fact_id = BV_TRY(row.get<std::string>(2));
     resolution.alternatives_json = BV_TRY(row.get<std::string>(3));
     resolution.reviewed_at = BV_TRY(row.get<std::string>(4));
-    return resolution;
+    return {};
 }
 
-Result<SnapshotPlaceResolution> read_place_row(const Statement& row) {
-    SnapshotPlaceResolution place;
+Status read_place_row(const Statement& row, SnapshotPlaceResolution& place) {
     int column = 0;
     for (std::string* text : {&place.fact_id, &place.status}) *text = BV_TRY(row.get<std::string>(column++));
     place.gazetteer_id = BV_TRY(row.get<std::optional<std::string>>(column++));
@@ -95,7 +57,7 @@ Result<SnapshotPlaceResolution> read_place_row(const Statement& row) {
     place.longitude = BV_TRY(row.get<std::optional<double>>(column++));
     for (std::string* text : {&place.source, &place.confidence, &place.rationale, &place.context_key, &place.created_at})
         *text = BV_TRY(row.get<std::string>(column++));
-    return place;
+    return {};
 }
 
 constexpr std::string_view place_columns =
@@ -106,7 +68,7 @@ constexpr std::string_view place_columns =
 Result<std::vector<SnapshotPlaceResolution>> read_place_rows_of_person(Connection& conn, std::string_view person_id) {
     static const std::string sql = "SELECT " + std::string(place_columns) +
                                    " FROM place_resolutions WHERE fact_id IN (SELECT id FROM facts WHERE person_id=?1)";
-    return query_rows(conn, sql, read_place_row, person_id);
+    return detail::query_rows<SnapshotPlaceResolution>(conn, sql, read_place_row, person_id);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -170,7 +132,7 @@ Status undo_birthplace_review(Connection& conn, const BirthplaceResolutionSnapsh
 
     auto preferred = BV_TRY(conn.query_value<std::optional<std::string>>(
         "SELECT preferred_birth_fact_id FROM people WHERE id=?1", before.person_id));
-    auto classification = BV_TRY(query_first_row(
+    auto classification = BV_TRY(detail::query_first_row<StoredBirthplaceResolution>(
         conn, "SELECT fingerprint,preferred_fact_id,alternatives_json FROM birthplace_resolutions WHERE person_id=?1",
         read_classification_row, before.person_id));
     // The review time is not compared: only what the review decided.
@@ -205,9 +167,9 @@ Status undo_fact_change(Connection& conn, const Fact& before, const std::optiona
     }
     auto after = read_stored_fact_json(*forward_json);
     if (!after) return fail(std::string(invalid_undo_data_message));
-    auto current = BV_TRY(query_first_row(
-        conn, "SELECT " + std::string(detail::fact_columns) + " FROM facts WHERE id=?1",
-        read_fact_row, before.id));
+    auto current = BV_TRY(detail::query_first_row<Fact>(
+        conn, "SELECT " + std::string(detail::fact_columns) + " FROM facts WHERE id=?1", detail::read_fact_row,
+        before.id));
     if (!current || write_stored_fact_json(*current) != write_stored_fact_json(*after))
         return fail(std::string(fact_changed_message));
     // An approved edit changes only these three; the fact keeps its version.
@@ -277,7 +239,7 @@ Status read_merge_snapshot_extras(Connection& conn, MergeSnapshot& snapshot) {
     snapshot.birthplace_resolutions.clear();
     snapshot.place_resolutions.clear();
     for (const Person* person : {&snapshot.survivor, &snapshot.duplicate}) {
-        auto classifications = BV_TRY(query_rows(
+        auto classifications = BV_TRY(detail::query_rows<SnapshotBirthplaceResolution>(
             conn,
             "SELECT person_id,fingerprint,preferred_fact_id,alternatives_json,reviewed_at FROM birthplace_resolutions "
             "WHERE person_id=?1",
@@ -296,7 +258,7 @@ Status undo_tree_change(const std::filesystem::path& data_dir, std::string_view 
     Connection conn = BV_TRY(open_tree_db(data_dir, tree_id));
     // Checks and writes see one state; leaving early rolls every write back.
     auto tx = BV_TRY(Transaction::begin(conn));
-    auto change = BV_TRY(query_first_row(
+    auto change = BV_TRY(detail::query_first_row<ChangeRow>(
         conn, "SELECT inverse_json,forward_json,undone,subjects_json FROM changes WHERE id=?1", read_change_row,
         change_id));
     if (!change) return fail(std::string(no_rows_message));

@@ -12,8 +12,8 @@
 
 #include <fmt/format.h>
 
-#include "archive/files.h"
 #include "core/clock.h"
+#include "core/files.h"
 #include "core/ids.h"
 #include "core/text.h"
 #include "db/attachments.h"
@@ -21,12 +21,14 @@
 #include "db/sqlite.h"
 #include "db/store.h"
 #include "db/tree_db.h"
+#include "gedcom/summary.h"
 
 namespace brevanty {
 
 namespace {
 
 namespace fs = std::filesystem;
+using gedcom_detail::PersonIndex;
 
 // A counted phase reports after every this many records, and after its last one.
 constexpr std::uint64_t progress_step = 100;
@@ -51,8 +53,10 @@ public:
         std::ranges::sort(ids_, [](const Id& a, const Id& b) { return std::memcmp(a.data(), b.data(), a.size()) < 0; });
     }
 
-    std::string_view next() {
-        const Id& id = ids_.at(next_++);
+    std::string_view next() { return at(next_++); }
+
+    std::string_view at(std::size_t index) const {
+        const Id& id = ids_.at(index);
         return {id.data(), id.size()};
     }
 
@@ -126,8 +130,8 @@ std::string_view couple_kind(const GedcomFamily& family) {
 }
 
 Status write_media_file(const fs::path& file, std::string_view bytes) {
-    auto out = BV_TRY(archive::detail::open_output_file(file, archive::detail::OutputFile::Replace));
-    return archive::detail::write_all(out.get(), bytes.data(), bytes.size());
+    auto out = BV_TRY(files::open_output_file(file, files::OutputFile::Replace));
+    return files::write_all(out.get(), bytes.data(), bytes.size());
 }
 
 // The writes of one import on the tree's connection, inside the caller's transaction.
@@ -151,13 +155,11 @@ private:
             "INSERT INTO people(id,name,notes,living_status,sex) VALUES(?1,?2,?3,'unknown',?4)"));
         auto insert_name = BV_TRY(conn_.prepare("INSERT INTO names(id,person_id,value) VALUES(?1,?2,?3)"));
         PhaseProgress phase(progress_, import_phase::people, parsed_.people.size());
-        AscendingIds people(parsed_.people.size());
         std::size_t variants = 0;
         for (const GedcomPerson& person : parsed_.people) variants += person.variants.size();
         AscendingIds names(variants);
-        person_ids_.reserve(parsed_.people.size());
         for (const GedcomPerson& person : parsed_.people) {
-            const std::string& id = person_ids_.insert_or_assign(person.xref, std::string(people.next())).first->second;
+            const std::string_view id = person_ids_.next();
             const std::string_view name = person.name.empty() ? unknown_person_name : person.name;
             BV_TRY(insert_person.run_with(id, name, joined_notes(person), person.sex));
             for (std::string_view variant : person.variants) BV_TRY(insert_name.run_with(names.next(), id, variant));
@@ -209,7 +211,7 @@ private:
         PhaseProgress phase(progress_, import_phase::facts, total);
         AscendingIds ids(total);
         for (const GedcomPerson& person : parsed_.people) {
-            const std::string& owner = person_id(person.xref);
+            const std::string_view owner = person_id(person.xref);
             for (const GedcomEvent& event : person.events) {
                 BV_TRY(insert.run_with(ids.next(), owner, event.kind, event.date, event.place, event.detail,
                                        source_id(event.source)));
@@ -227,34 +229,38 @@ private:
         for (const GedcomFamily& family : parsed_.families)
             most += (std::size_t{family.husband.has_value()} + family.wife.has_value()) * family.children.size() + 1;
         AscendingIds ids(most);
-        auto link = [&](const std::string& from, const std::string& to, std::string_view kind) {
+        auto link = [&](std::string_view from, std::string_view to, std::string_view kind) {
             return insert.run_with(ids.next(), from, to, kind);
         };
         PhaseProgress phase(progress_, import_phase::relationships, parsed_.families.size());
         for (const GedcomFamily& family : parsed_.families) {
-            const std::string* husband = find_person(family.husband);
-            const std::string* wife = find_person(family.wife);
-            for (const std::string* parent : {husband, wife}) {
-                if (parent == nullptr) continue;
+            const std::optional<std::string_view> husband = find_person(family.husband);
+            const std::optional<std::string_view> wife = find_person(family.wife);
+            for (const std::optional<std::string_view>& parent : {husband, wife}) {
+                if (!parent) continue;
                 for (std::string_view child : family.children) {
-                    const auto found = person_index_.find(child);
-                    if (found == person_index_.end()) continue;
-                    const bool adopted = found->second->is_adopted_in(family.xref);
-                    BV_TRY(link(*parent, person_id(child), adopted ? "adoptive_parent" : "unknown_parent"));
+                    const std::size_t position = person_index_.position_of(child);
+                    if (position == PersonIndex::none) continue;
+                    const bool adopted = parsed_.people[position].is_adopted_in(family.xref);
+                    BV_TRY(link(*parent, person_ids_.at(position), adopted ? "adoptive_parent" : "unknown_parent"));
                 }
             }
-            if (husband != nullptr && wife != nullptr) BV_TRY(link(*husband, *wife, couple_kind(family)));
+            if (husband && wife) BV_TRY(link(*husband, *wife, couple_kind(family)));
             phase.count();
         }
         return {};
     }
 
-    const std::string& person_id(std::string_view xref) const { return person_ids_.at(xref); }
+    // The id of a person of the file: people are written in file order, each with the next id.
+    std::string_view person_id(std::string_view xref) const {
+        return person_ids_.at(person_index_.position_of(xref));
+    }
 
-    const std::string* find_person(const std::optional<std::string_view>& xref) const {
-        if (!xref) return nullptr;
-        const auto found = person_ids_.find(*xref);
-        return found == person_ids_.end() ? nullptr : &found->second;
+    std::optional<std::string_view> find_person(const std::optional<std::string_view>& xref) const {
+        if (!xref) return std::nullopt;
+        const std::size_t position = person_index_.position_of(*xref);
+        if (position == PersonIndex::none) return std::nullopt;
+        return person_ids_.at(position);
     }
 
     std::optional<std::string_view> source_id(const std::optional<std::string_view>& xref) const {
@@ -269,14 +275,15 @@ private:
     const std::string& gedcom_path_;
     const fs::path& tree_folder_;
     const ImportProgressSink& progress_;
-    std::unordered_map<std::string_view, std::string> person_ids_;
+    // Positions in the file's list of people instead of maps of xrefs: a few bytes per person
+    // where a map costs more than the people themselves on a file of millions of small records.
+    AscendingIds person_ids_{parsed_.people.size()};
     std::unordered_map<std::string_view, std::string> source_ids_;
-    std::unordered_map<std::string_view, const GedcomPerson*> person_index_ = index_people(parsed_);
+    PersonIndex person_index_ = index_people(parsed_);
 
-    static std::unordered_map<std::string_view, const GedcomPerson*> index_people(const ParsedGedcom& parsed) {
-        std::unordered_map<std::string_view, const GedcomPerson*> index;
-        index.reserve(parsed.people.size());
-        for (const GedcomPerson& person : parsed.people) index.emplace(person.xref, &person);
+    static PersonIndex index_people(const ParsedGedcom& parsed) {
+        PersonIndex index;
+        (void)index.build(parsed.people);  // the reading refused empty and repeated xrefs
         return index;
     }
 };

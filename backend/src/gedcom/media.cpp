@@ -7,13 +7,13 @@
 #include <climits>
 #include <cstdlib>
 
-#include "gedcom/files.h"
+#include "core/files.h"
+#include "core/zip_reader.h"
 #include "gedcom/gedcom.h"
-#include "gedcom/zip_reader.h"
 
 namespace brevanty {
 
-using namespace gedcom_detail;
+using namespace files;
 
 namespace {
 
@@ -62,30 +62,30 @@ bool is_inside(std::string_view folder, std::string_view file) {
 
 // An open that fails because the path changed under us (a component vanished or became a link)
 // finds nothing; any other failure is the system's message.
-Result<std::optional<FileHandle>> open_below(int directory, const std::string& name, int flags) {
+Result<std::optional<FileDescriptor>> open_below(int directory, const std::string& name, int flags) {
     const int fd = ::openat(directory, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0) return std::optional<FileHandle>(FileHandle(fd));
-    if (errno == ELOOP || errno == ENOENT || errno == ENOTDIR) return std::optional<FileHandle>();
+    if (fd >= 0) return std::optional<FileDescriptor>(FileDescriptor(fd));
+    if (errno == ELOOP || errno == ENOENT || errno == ENOTDIR) return std::optional<FileDescriptor>();
     return fail(system_error_text(errno));
 }
 
 // Opens a canonical path one component at a time without following any link, so the file
 // opened is the one that was checked, even if a folder on the way is swapped for a link meanwhile.
 // Answers only regular files.
-Result<std::optional<FileHandle>> open_regular_file_without_links(const std::string& canonical) {
-    FileHandle directory = BV_TRY(open_file("/", O_PATH | O_DIRECTORY));
+Result<std::optional<FileDescriptor>> open_regular_file_without_links(const std::string& canonical) {
+    FileDescriptor directory = BV_TRY(open_file("/", O_PATH | O_DIRECTORY));
     std::string_view rest = std::string_view(canonical).substr(1);
     for (;;) {
         const std::size_t slash = rest.find('/');
         const std::string name(rest.substr(0, slash));
         if (slash == std::string_view::npos) {
             // Non-blocking, so that a FIFO put in the file's place cannot hold the reader.
-            std::optional<FileHandle> file = BV_TRY(open_below(directory.get(), name, O_RDONLY | O_NONBLOCK));
-            if (!file || !regular_file_size(file->get())) return std::optional<FileHandle>();
+            std::optional<FileDescriptor> file = BV_TRY(open_below(directory.get(), name, O_RDONLY | O_NONBLOCK));
+            if (!file || !regular_file_size(file->get())) return std::optional<FileDescriptor>();
             return file;
         }
-        std::optional<FileHandle> next = BV_TRY(open_below(directory.get(), name, O_PATH | O_DIRECTORY));
-        if (!next) return std::optional<FileHandle>();
+        std::optional<FileDescriptor> next = BV_TRY(open_below(directory.get(), name, O_PATH | O_DIRECTORY));
+        if (!next) return std::optional<FileDescriptor>();
         directory = std::move(*next);
         rest.remove_prefix(slash + 1);
     }
@@ -203,7 +203,7 @@ Result<std::optional<typename Taker::Value>> GedcomMediaSource::State::look_up(s
     const std::string joined = (*folder == "/" ? "" : *folder) + "/" + *accepted;
     const auto canonical = canonical_path(joined);
     if (!canonical || !is_inside(*folder, *canonical)) return Found();
-    std::optional<FileHandle> file = BV_TRY(open_regular_file_without_links(*canonical));
+    std::optional<FileDescriptor> file = BV_TRY(open_regular_file_without_links(*canonical));
     if (!file) return Found();
     const std::uint64_t size = regular_file_size(file->get()).value_or(0);
     return Found(BV_TRY(Taker::take([&](char* buffer, std::size_t n) { return read_some(file->get(), buffer, n); },

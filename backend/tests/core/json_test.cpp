@@ -240,3 +240,94 @@ TEST(json_parse, KeepsRepeatedKeysAndNumberKinds) {
     w.value(*v);
     EXPECT_EQ(w.text(), R"({"a":1,"a":-2,"b":18446744073709551615})");
 }
+
+namespace {
+
+// `depth` arrays inside each other, closed or left open, with a value at the bottom.
+std::string nested_arrays(std::size_t depth, bool closed) {
+    return std::string(depth, '[') + "1" + (closed ? std::string(depth, ']') : std::string());
+}
+
+// A value of `depth` single-element arrays built without the parser.
+json::Value deep_value(std::size_t depth) {
+    json::Value root;
+    json::Value* at = &root;
+    for (std::size_t i = 0; i < depth; ++i) {
+        at->kind = json::Value::Kind::Array;
+        at = &at->array.emplace_back();
+    }
+    *at = json::Value::make_string("bottom");
+    return root;
+}
+
+// The depth of a chain of single-element arrays and the value at its bottom.
+std::pair<std::size_t, const json::Value*> chain_of(const json::Value& value) {
+    std::size_t depth = 0;
+    const json::Value* at = &value;
+    while (at->is_array() && at->array.size() == 1) {
+        at = &at->array.front();
+        ++depth;
+    }
+    return {depth, at};
+}
+
+}  // namespace
+
+TEST(json_parse, RefusesNestingDeeperThanTheBound) {
+    const std::string message = "JSON nested deeper than 256 levels";
+    EXPECT_EQ(json::nesting_too_deep_message(), message);
+    ASSERT_TRUE(json::parse(nested_arrays(256, true)));
+    EXPECT_EQ(chain_of(*json::parse(nested_arrays(256, true))).first, 256u);
+    const struct {
+        std::string text;
+        bool refused;
+    } cases[] = {
+        {nested_arrays(257, true), true},
+        {nested_arrays(500'000, true), true},
+        {nested_arrays(500'000, false), true},
+        {std::string(200, '[') + R"({"a":)" + std::string(56, '[') + "{}" + std::string(56, ']') + "}" +
+             std::string(200, ']'),
+         true},
+        {std::string(200, '[') + R"({"a":)" + std::string(54, '[') + "{}" + std::string(54, ']') + "}" +
+             std::string(200, ']'),
+         false},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = json::parse(c.text);
+        EXPECT_EQ(!parsed, c.refused) << c.text.substr(0, 40);
+        if (!parsed) EXPECT_EQ(parsed.error().message, message);
+    }
+    // A refusal for nesting does not hide a syntax error met first.
+    EXPECT_NE(json::parse("[1,]" + nested_arrays(300, true)).error().message, message);
+}
+
+TEST(json_value, DeepValuesAreCopiedAndFreedWithoutRecursion) {
+    // Deep enough that a recursive copy or free would run out of stack.
+    constexpr std::size_t depth = 200'000;
+    json::Value original = deep_value(depth);
+    json::Value copy(original);
+    EXPECT_EQ(chain_of(copy).first, depth);
+    EXPECT_EQ(chain_of(copy).second->string, "bottom");
+    EXPECT_NE(&chain_of(copy).second->string, &chain_of(original).second->string);
+
+    json::Value assigned = json::Value::make_object({{"k", json::Value::make_string("old")}});
+    assigned = original;
+    EXPECT_EQ(chain_of(assigned).first, depth);
+
+    // Taking a part of a value in place of the whole keeps the part.
+    json::Value part = deep_value(3);
+    part = std::move(part.array.front());
+    EXPECT_EQ(chain_of(part).first, 2u);
+    json::Value outer = deep_value(3);
+    outer = outer.array.front().array.front();
+    EXPECT_EQ(chain_of(outer).first, 1u);
+    EXPECT_EQ(chain_of(outer).second->string, "bottom");
+
+    // Objects hold members whose values nest too.
+    json::Value object = json::Value::make_object({{"a", deep_value(depth)}, {"b", json::Value::make_integer(2)}});
+    json::Value object_copy = object;
+    ASSERT_EQ(object_copy.object.size(), 2u);
+    EXPECT_EQ(object_copy.object[0].first, "a");
+    EXPECT_EQ(chain_of(object_copy.object[0].second).first, depth);
+    EXPECT_EQ(object_copy.find("b")->unsigned_, 2u);
+}

@@ -9,15 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "commands/runner.h"
 #include "core/ids.h"
 #include "core/json.h"
 #include "db/store.h"
+#include "runner_process.h"
 #include "support.h"
-
-extern char** environ;
 
 namespace brevanty::import_test {
 namespace {
@@ -143,25 +143,65 @@ TEST_F(ImportCommandsTest, AFailedImportAnswersItsMessageAfterItsProgress) {
     EXPECT_THAT(tree_names(), ElementsAre());
 }
 
+// Files as other programs and older systems write them (line ends, UTF-16 without a mark, legacy
+// character sets, surnames written against the given name) import with their texts intact.
+TEST_F(ImportCommandsTest, FilesFromOtherProgramsImportWithTheirNamesPlacesAndNotes) {
+    // Each person as "name|notes|places of the facts".
+    const std::vector<std::string> berg{"Anna Berg||", "Olof Berg||"};
+    const struct {
+        const char* file;
+        std::vector<std::string> people;
+        std::size_t links;
+    } cases[] = {
+        {"cr-only.ged", berg, 1},
+        {"lf-cr.ged", berg, 1},
+        {"utf16le-no-bom.ged", berg, 1},
+        {"utf16be-no-bom.ged", berg, 1},
+        {"ansel.ged", {"Dolorès Vacqué||Łódź, Polska", "Jürgen Müller||Köln", "Søren Åsen||Ærø, François"}, 0},
+        {"cp1252-ansi.ged", {"Renée Léon|Pite Sami — nearly extinct; “quoted” € 5|"}, 0},
+        {"cp437-ibmpc.ged", {"John C. Frémont|Zürich, Köln, Ångström|"}, 0},
+        {"glued-surname.ged", {"Henry Patton Foote Blythe||", "Mary Jones Jr.||", "Smith John||"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = std::string(BREVANTY_TEST_DATA_DIR) + "/gedcom-wild/" + c.file;
+        const RunResult imported =
+            invoke("import_gedcom", args({{"path", path}, {"name", c.file}, {"onProgress", "__CHANNEL__:1"}}));
+        ASSERT_EQ(imported.status, 0) << imported.err;
+        const std::string id = json::parse(imported.out).value().string;
+
+        const RunResult listed = invoke("list_people", args({{"treeId", id}}));
+        ASSERT_EQ(listed.status, 0) << listed.err;
+        std::vector<std::string> people;
+        const json::Value listed_people = json::parse(listed.out).value();
+        for (const json::Value& person : listed_people.array) {
+            std::string places;
+            for (const json::Value& fact : person.find("facts")->array)
+                places += (places.empty() ? "" : ";") + fact.find("place")->string;
+            people.push_back(person.find("name")->string + "|" + person.find("notes")->string + "|" + places);
+        }
+        std::ranges::sort(people);
+        EXPECT_EQ(people, c.people);
+
+        const RunResult links = invoke("list_relationships", args({{"treeId", id}}));
+        ASSERT_EQ(links.status, 0) << links.err;
+        EXPECT_EQ(json::parse(links.out).value().array.size(), c.links);
+    }
+}
+
 // Starts the runner with its standard error on a pipe and answers its pid and the pipe.
 std::pair<pid_t, std::FILE*> start_runner(const std::vector<std::string>& arguments) {
     int pipe_ends[2];
     if (::pipe(pipe_ends) != 0) return {-1, nullptr};
-    std::vector<std::string> all{std::string(BREVANTY_BIN_DIR) + "/brevanty-invoke"};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : all) argv.push_back(argument.data());
-    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const pid_t pid = spawn_runner(arguments, actions);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipe_ends[1]);
-    if (spawned != 0) {
+    if (pid < 0) {
         ::close(pipe_ends[0]);
         return {-1, nullptr};
     }

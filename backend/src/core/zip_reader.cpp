@@ -1,10 +1,10 @@
-#include "gedcom/zip_reader.h"
+#include "core/zip_reader.h"
 
 #include <fcntl.h>
 
-#include "gedcom/files.h"
+#include "core/files.h"
 
-namespace brevanty::gedcom_detail {
+namespace brevanty::files {
 
 namespace {
 
@@ -20,7 +20,7 @@ std::string archive_error_text(zip_t* archive) {
 
 Result<ZipArchive> open_zip_archive(const std::string& path) {
     // Opening the file ourselves gives the system's own text for a missing or unreadable file.
-    FileHandle file = BV_TRY(open_file(path, O_RDONLY));
+    FileDescriptor file = BV_TRY(open_file(path, O_RDONLY));
     int code = 0;
     zip_t* archive = zip_fdopen(file.get(), 0, &code);
     if (archive == nullptr) {
@@ -65,4 +65,4 @@ Result<std::size_t> read_zip_entry_some(zip_file_t* entry, char* buffer, std::si
     return static_cast<std::size_t>(got);
 }
 
-}  // namespace brevanty::gedcom_detail
+}  // namespace brevanty::files

@@ -1,10 +1,11 @@
-// Plain file access for the GEDCOM module: owned descriptors, the system's error texts and
-// reading a source to its end with an optional cap. Internal to the GEDCOM module.
+// Plain file access shared by every module that touches files: owned descriptors, the system's
+// error texts, reading with an optional cap and writing whole buffers.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
@@ -12,20 +13,25 @@
 
 #include "core/result.h"
 
-namespace brevanty::gedcom_detail {
+namespace brevanty::files {
 
+// The text of an errno value, as the system words it ("No such file or directory").
 std::string system_error_text(int code);
 
-class FileHandle {
+// An open file descriptor, closed when the value goes.
+class FileDescriptor {
 public:
-    FileHandle() = default;
-    explicit FileHandle(int fd) : fd_(fd) {}
-    FileHandle(FileHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    FileHandle& operator=(FileHandle&& other) noexcept;
-    ~FileHandle();
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    ~FileDescriptor();
 
     int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
     int release() { return std::exchange(fd_, -1); }
+    // Closes now, so that a failed close can be reported.
+    Status close();
 
 private:
     int fd_ = -1;
@@ -33,7 +39,19 @@ private:
 
 // open(2) with O_CLOEXEC added; a failure answers the system's text. A path holding a NUL byte
 // is refused rather than cut short at it.
-Result<FileHandle> open_file(const std::string& path, int flags);
+Result<FileDescriptor> open_file(const std::string& path, int flags);
+
+// How an output file is opened; none ever follows a link at the last component.
+enum class OutputFile {
+    NewPrivate,  // created, readable by the owner only; a file already there fails
+    New,         // created with the umask's usual mode; a file already there fails
+    Replace,     // created with the umask's usual mode, or truncated when present
+};
+
+Result<FileDescriptor> open_output_file(const std::filesystem::path& file, OutputFile kind);
+
+// Writes all the bytes, retrying short writes.
+Status write_all(int fd, const char* data, std::size_t size);
 
 // The file's size when it is a regular file, else none.
 std::optional<std::uint64_t> regular_file_size(int fd);
@@ -93,4 +111,4 @@ Status read_through(Read&& read) {
     }
 }
 
-}  // namespace brevanty::gedcom_detail
+}  // namespace brevanty::files

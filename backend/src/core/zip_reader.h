@@ -1,5 +1,5 @@
 // Reading ZIP archives with libzip: the archive and its entries as owned handles, with the
-// reader's own message texts for every failure. Internal to the GEDCOM module.
+// reader's own message texts for every failure. Used by the GEDCOM input and the backup restore.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 #include "core/result.h"
 
-namespace brevanty::gedcom_detail {
+namespace brevanty::files {
 
 struct ZipArchiveCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -40,4 +40,4 @@ Result<ZipEntry> open_zip_entry(zip_t* archive, std::uint64_t index);
 // Reads up to `size` bytes of the entry: 0 means its end, where the reader checks the CRC.
 Result<std::size_t> read_zip_entry_some(zip_file_t* entry, char* buffer, std::size_t size);
 
-}  // namespace brevanty::gedcom_detail
+}  // namespace brevanty::files

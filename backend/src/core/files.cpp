@@ -1,0 +1,92 @@
+#include "core/files.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace brevanty::files {
+
+std::string system_error_text(int code) {
+    return std::generic_category().message(code);
+}
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+FileDescriptor::~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+Status FileDescriptor::close() {
+    const int fd = std::exchange(fd_, -1);
+    if (fd >= 0 && ::close(fd) != 0) return fail(system_error_text(errno));
+    return {};
+}
+
+Result<FileDescriptor> open_file(const std::string& path, int flags) {
+    if (path.find('\0') != std::string::npos) return fail(system_error_text(EINVAL));
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return fail(system_error_text(errno));
+    return FileDescriptor(fd);
+}
+
+Result<FileDescriptor> open_output_file(const std::filesystem::path& file, OutputFile kind) {
+    const bool fresh = kind != OutputFile::Replace;
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (fresh ? O_EXCL : O_TRUNC);
+    const int fd = ::open(file.c_str(), flags, kind == OutputFile::NewPrivate ? 0600 : 0644);
+    if (fd < 0) return fail(system_error_text(errno));
+    return FileDescriptor(fd);
+}
+
+Status write_all(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return fail(system_error_text(errno));
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return {};
+}
+
+std::optional<std::uint64_t> regular_file_size(int fd) {
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+Result<std::size_t> read_some(int fd, char* buffer, std::size_t size) {
+    std::size_t total = 0;
+    while (total < size) {
+        const ssize_t n = ::read(fd, buffer + total, size - total);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(system_error_text(errno));
+        }
+        if (n == 0) break;
+        total += static_cast<std::size_t>(n);
+    }
+    return total;
+}
+
+void advise_huge_pages(void* data, std::size_t size) {
+    // Below this a partly used huge page would cost more memory than its faults cost time.
+    if (size < (std::size_t{16} << 20)) return;
+    constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+    const auto start = (reinterpret_cast<std::uintptr_t>(data) + huge - 1) & ~(huge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(huge - 1);
+    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+}  // namespace brevanty::files
