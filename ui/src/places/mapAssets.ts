@@ -47,7 +47,7 @@ export function countryProperties(numericId: string | undefined, name: string, c
 export function simplifyRing(ring: Ring, decimals: number, minStep = 0): Ring | null {
   const factor = 10 ** decimals;
   const out: Ring = [];
-  for (const [x, y] of ring) {
+  for (const [x, y] of fixAntimeridian(ring)) {
     const point = [Math.round(x * factor) / factor, Math.round(y * factor) / factor];
     const last = out[out.length - 1];
     if (last && Math.abs(last[0] - point[0]) <= minStep && Math.abs(last[1] - point[1]) <= minStep) continue;
@@ -59,6 +59,38 @@ export function simplifyRing(ring: Ring, decimals: number, minStep = 0): Ring | 
     if (first[0] !== last[0] || first[1] !== last[1]) out.push([first[0], first[1]]);
   }
   return out.length >= 4 ? out : null;
+}
+
+// world-atlas keeps rings whole across the antimeridian, so a ring may jump from 180 to -180.
+// A ring that crosses once goes round a pole (Antarctica): it is closed along the map's edges
+// and the pole. A ring that crosses an even number of times (Chukotka, Fiji) is unwrapped into
+// longitudes past 180, which the map draws without a seam.
+export function fixAntimeridian(ring: Ring): Ring {
+  let jumps = 0;
+  for (let i = 1; i < ring.length; i += 1) if (Math.abs(ring[i][0] - ring[i - 1][0]) > 180) jumps += 1;
+  if (jumps === 0) return ring;
+  if (jumps % 2 === 1) {
+    const pole = ring.reduce((sum, p) => sum + p[1], 0) < 0 ? -90 : 90;
+    const out: Ring = [ring[0]];
+    for (let i = 1; i < ring.length; i += 1) {
+      const [a, b] = [ring[i - 1], ring[i]];
+      if (Math.abs(b[0] - a[0]) > 180) {
+        const edgeA = a[0] > 0 ? 180 : -180;
+        out.push([edgeA, a[1]], [edgeA, pole], [-edgeA, pole], [-edgeA, b[1]]);
+      }
+      out.push(b);
+    }
+    return out;
+  }
+  let offset = 0;
+  const out: Ring = [ring[0]];
+  for (let i = 1; i < ring.length; i += 1) {
+    const step = ring[i][0] - ring[i - 1][0];
+    if (step > 180) offset -= 360;
+    else if (step < -180) offset += 360;
+    out.push([ring[i][0] + offset, ring[i][1]]);
+  }
+  return out;
 }
 
 function polygons(geometry: Geometry): Ring[][] {
@@ -111,7 +143,7 @@ export function svgPath(geometry: Geometry, tolerance: number): string {
     for (const ring of polygon) {
       const points: [number, number][] = [];
       let minX = Infinity, maxX = -Infinity, minY = Infinity, maxY = -Infinity;
-      for (const [lon, lat] of ring) {
+      for (const [lon, lat] of fixAntimeridian(ring)) {
         const x = Math.round((margin + (lon + 180) * sx) * 10) / 10;
         const y = Math.round((margin + (north - Math.min(lat, north)) * sy) * 10) / 10;
         minX = Math.min(minX, x); maxX = Math.max(maxX, x); minY = Math.min(minY, y); maxY = Math.max(maxY, y);

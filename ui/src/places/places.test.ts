@@ -1,6 +1,6 @@
 import { describe, expect, test } from "vitest";
 import type { GazetteerHit, MapPlace, PlaceCandidate, Relationship } from "../api/types";
-import { buildCountriesGeoJson, buildWorldSvg, countryProperties, simplifyRing, type CountryCodes } from "./mapAssets";
+import { buildCountriesGeoJson, buildWorldSvg, countryProperties, fixAntimeridian, simplifyRing, type CountryCodes } from "./mapAssets";
 import {
   NO_PERSON_ID,
   buildMapFilter,
@@ -261,4 +261,16 @@ describe("map assets", () => {
     expect(svg).toContain('<g id="ne_10m_admin_0_countries"');
     expect(svg).toContain('<path d="M1 386L799 386L799 1L1 1L1 386Z"/>');
   });
+});
+
+describe("antimeridian rings", () => {
+  test.each([
+    ["no crossing stays", [[0, 0], [1, 0], [1, 1], [0, 0]], [[0, 0], [1, 0], [1, 1], [0, 0]]],
+    ["two crossings unwrap past 180", [[179, 65], [-179, 65], [-179, 66], [179, 66], [179, 65]], [[179, 65], [181, 65], [181, 66], [179, 66], [179, 65]]],
+    [
+      "one crossing closes round the south pole",
+      [[170, -70], [-170, -70], [0, -75], [170, -70]],
+      [[170, -70], [180, -70], [180, -90], [-180, -90], [-180, -70], [-170, -70], [0, -75], [170, -70]],
+    ],
+  ])("%s", (_name, ring, expected) => expect(fixAntimeridian(ring)).toEqual(expected));
 });
