@@ -78,7 +78,9 @@ describe("places", { timeout: 900_000 }, () => {
           ],
         },
       });
-      await page.app.inPage(() => window.location.reload());
+      // The tree list learns of the new tree when the page starts again.
+      await app.driver.navigate().refresh();
+      await page.find(".welcome-head");
       await page.click(".tree-list-item", "Haldor family");
       await page.click(".nav-item", "Places");
 
