@@ -20,6 +20,7 @@ const TreeView = lazy(() => import("../views/TreeView").then((module) => ({ defa
 const PeopleView = lazy(() => import("../views/PeopleView").then((module) => ({ default: module.PeopleView })));
 const ReviewView = lazy(() => import("../views/ReviewView").then((module) => ({ default: module.ReviewView })));
 const CleanupView = lazy(() => import("../views/CleanupView").then((module) => ({ default: module.CleanupPage })));
+const PlacesView = lazy(() => import("../views/PlacesView").then((module) => ({ default: module.PlacesView })));
 const SettingsView = lazy(() => import("../views/SettingsView").then((module) => ({ default: module.SettingsView })));
 
 const VIEW_TITLES: Record<ViewName, string> = {
@@ -39,7 +40,7 @@ function viewElement(view: ViewName): ReactNode {
     case "people":
       return <PeopleView />;
     case "places":
-      return <ViewPlaceholder eyebrow="FAMILY PLACES" title="Places" />;
+      return <PlacesView />;
     case "cleanup":
       return <CleanupView />;
     case "review":
