@@ -29,6 +29,7 @@ Result<LaunchOptions> parse_launch_options(std::span<const char* const> argument
                 return fail(fmt::format("BREVANTY_TEST_MODEL_SERVER must be an address on 127.0.0.1, not {}", *server));
             options.model_server = *server;
         }
+        if (auto research = environment("BREVANTY_TEST_RESEARCH_URL")) options.research_url = *research;
     }
     return options;
 }

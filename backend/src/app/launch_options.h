@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/result.h"
@@ -12,7 +13,7 @@
 namespace brevanty::app {
 
 struct LaunchOptions {
-    // Test mode: WebDriver may drive the window. Only then are the two test variables read.
+    // Test mode: WebDriver may drive the window. Only then are the test variables read.
     bool automation = false;
     // BREVANTY_TEST_DIALOG_QUEUE: dialog answers, one JSON line (a path or null) per dialog.
     std::optional<std::filesystem::path> dialog_queue;
@@ -20,6 +21,8 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> gazetteer;
     // BREVANTY_TEST_MODEL_SERVER: a fake local model server, "http://127.0.0.1:PORT".
     std::optional<std::string> model_server;
+    // BREVANTY_TEST_RESEARCH_URL: one base address standing in for the four research services.
+    std::optional<std::string> research_url;
 };
 
 // Reads an environment variable; none when unset or empty.

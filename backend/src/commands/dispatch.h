@@ -11,6 +11,10 @@
 
 #include "core/json.h"
 
+namespace brevanty::research {
+struct ResearchServices;
+}
+
 namespace brevanty::commands {
 
 class UrlOpener;
@@ -28,6 +32,9 @@ struct GazetteerState {
 struct AppState {
     std::optional<StoreState> store;
     std::optional<GazetteerState> gazetteer;
+    // Where the research searches go: the public services when none (tests and automation mode
+    // put fakes in their place).
+    std::shared_ptr<const research::ResearchServices> research;
     std::shared_ptr<UrlOpener> url_opener;
     // The local model server's base address when it is not the usual one on the loopback port:
     // set only by tests and by --automation runs.

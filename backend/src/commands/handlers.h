@@ -103,6 +103,12 @@ Result<BlockingJob> import_gedcom(const Invocation& call);
 Result<BlockingJob> backup_tree(const Invocation& call);
 Result<BlockingJob> restore_tree(const Invocation& call);
 
+// Research sources (research_commands.cpp).
+Result<std::string> source_registry(const Invocation& call);
+Result<BlockingJob> research_search(const Invocation& call);
+Result<std::string> promote_candidate(const Invocation& call);
+Result<std::string> open_external(const Invocation& call);
+
 // Places (place_commands.cpp).
 Result<std::string> search_gazetteer(const Invocation& call);
 

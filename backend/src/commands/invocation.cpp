@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "research/services.h"
+
 namespace brevanty::commands {
 
 std::string state_not_managed(std::string_view field, std::string_view command) {
@@ -53,6 +55,11 @@ Result<std::filesystem::path> Invocation::gazetteer() const {
 Result<UrlOpener*> Invocation::url_opener() const {
     if (!state_ || !state_->url_opener) return fail(std::string(no_url_opener_message));
     return state_->url_opener.get();
+}
+
+research::ResearchServices Invocation::research_services() const {
+    if (state_ && state_->research) return *state_->research;
+    return research::ResearchServices{};
 }
 
 Result<ProgressChannel> Invocation::channel(std::string_view key) const {

@@ -15,6 +15,7 @@
 #include "core/arguments.h"
 #include "core/json.h"
 #include "core/result.h"
+#include "research/services.h"
 
 namespace brevanty::commands {
 
@@ -77,6 +78,9 @@ public:
 
     // The platform's URL opener ("Opening addresses is not available here" when none is set).
     Result<UrlOpener*> url_opener() const;
+
+    // Where the research searches go (a copy, for the work that runs elsewhere).
+    research::ResearchServices research_services() const;
 
     // Decodes the argument under its exact key with the reader of T (std::optional<T> accepts a
     // missing key or null as none).

@@ -44,6 +44,25 @@ std::string trim(std::string_view text) {
     return std::string(trim_view(text));
 }
 
+std::vector<std::string_view> split_words(std::string_view text) {
+    std::vector<std::string_view> words;
+    int32_t offset = 0;
+    int32_t word_start = -1;
+    const auto size = static_cast<int32_t>(text.size());
+    while (offset < size) {
+        int32_t start = offset;
+        bool white = is_white_space(decode_at(text, offset));
+        if (white && word_start >= 0) {
+            words.push_back(text.substr(word_start, start - word_start));
+            word_start = -1;
+        } else if (!white && word_start < 0) {
+            word_start = start;
+        }
+    }
+    if (word_start >= 0) words.push_back(text.substr(word_start));
+    return words;
+}
+
 bool is_blank(std::string_view text) {
     return trim_view(text).empty();
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brevanty {
 
@@ -11,6 +12,9 @@ namespace brevanty {
 // Invalid UTF-8 is never trimmed into: only whole white-space characters are removed.
 std::string_view trim_view(std::string_view text);
 std::string trim(std::string_view text);
+
+// The maximal runs of characters that are not White_Space, in order; none for a blank text.
+std::vector<std::string_view> split_words(std::string_view text);
 
 // True when nothing is left after trimming.
 bool is_blank(std::string_view text);

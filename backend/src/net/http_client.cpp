@@ -112,6 +112,16 @@ void replace_all(std::string& text, std::string_view needle, std::string_view re
         text.replace(at, needle.size(), replacement);
 }
 
+// "%2F" becomes "%2f"; every other character stays.
+std::string lower_hex_escapes(std::string text) {
+    for (size_t i = 0; i + 2 < text.size(); ++i) {
+        if (text[i] != '%') continue;
+        for (size_t j = i + 1; j <= i + 2; ++j)
+            if (text[j] >= 'A' && text[j] <= 'F') text[j] = static_cast<char>(text[j] - 'A' + 'a');
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string escape_component(std::string_view text) {
@@ -132,14 +142,22 @@ HttpResult HttpClient::post_json(std::string_view path, std::string_view body) c
     return perform(path, {}, body);
 }
 
+std::string HttpClient::request_address(std::string_view path, const std::vector<QueryParam>& query) const {
+    auto url = request_url(options_.base_url, path, query);
+    return redact(url ? *url : options_.base_url + std::string(path), query);
+}
+
 std::string HttpClient::redact(std::string_view text, const std::vector<QueryParam>& query) const {
     std::string out(text);
     for (const auto& [name, value] : query) {
         bool secret = false;
         for (const auto& key : options_.secret_query_keys) secret = secret || key == name;
         if (!secret) continue;
-        // The encoded form first: it may contain the raw one.
-        replace_all(out, escape_component(value), kRedacted);
+        // The encoded forms first: they may contain the raw one. The URL parser writes its
+        // escapes with lower-case hex digits, so both cases are looked for.
+        std::string encoded = escape_component(value);
+        replace_all(out, encoded, kRedacted);
+        replace_all(out, lower_hex_escapes(encoded), kRedacted);
         replace_all(out, value, kRedacted);
     }
     return out;

@@ -83,6 +83,10 @@ public:
     // POST of a JSON body ("application/json") to the base address with the path appended.
     HttpResult post_json(std::string_view path, std::string_view body) const;
 
+    // The complete address a GET of this path and query goes to, with every secret query value
+    // replaced: for texts that name a request (a failure of the service behind it).
+    std::string request_address(std::string_view path, const std::vector<QueryParam>& query = {}) const;
+
     // The text with every value of a secret query parameter of the given query replaced, raw or
     // encoded. The client's own error texts have been through it already.
     std::string redact(std::string_view text, const std::vector<QueryParam>& query) const;

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "app/setup.h"
+#include "research/services.h"
 #include "shell/shell.h"
 
 namespace brevanty::shell {
@@ -41,6 +42,10 @@ int run_application(int argc, char** argv) {
         .data_dir = std::nullopt, .gazetteer = options->gazetteer, .model_server = options->model_server});
     if (!state) app::exit_after_setup_failure(state.error());
     state->url_opener = make_url_opener();
+    // Likewise only automation mode may send the research searches to a fake of the services.
+    if (options->research_url)
+        state->research = std::make_shared<const research::ResearchServices>(
+            research::ResearchServices::all_at(*options->research_url));
     bridge.set_state(std::make_shared<const commands::AppState>(std::move(*state)));
 
     gtk_main();

@@ -14,6 +14,7 @@ const EnvironmentReader test_hooks_set = [](std::string_view name) -> std::optio
         {"BREVANTY_TEST_DIALOG_QUEUE", "/tmp/queue"},
         {"BREVANTY_TEST_GAZETTEER", "/tmp/gazetteer.sqlite"},
         {"BREVANTY_TEST_MODEL_SERVER", "http://127.0.0.1:5999"},
+        {"BREVANTY_TEST_RESEARCH_URL", "http://127.0.0.1:9"},
     };
     auto it = values.find(name);
     return it == values.end() ? std::nullopt : std::optional(it->second);
@@ -28,12 +29,14 @@ TEST(LaunchOptions, TestHooksAreReadOnlyInAutomationMode) {
     EXPECT_EQ(plain->dialog_queue, std::nullopt);
     EXPECT_EQ(plain->gazetteer, std::nullopt);
     EXPECT_EQ(plain->model_server, std::nullopt);
+    EXPECT_EQ(plain->research_url, std::nullopt);
 
     auto automation = parse_launch_options(std::vector<const char*>{"--automation", "--automation"}, test_hooks_set);
     ASSERT_TRUE(automation);
     EXPECT_TRUE(automation->automation);
     EXPECT_EQ(automation->dialog_queue, "/tmp/queue");
     EXPECT_EQ(automation->gazetteer, "/tmp/gazetteer.sqlite");
+    EXPECT_EQ(automation->research_url, "http://127.0.0.1:9");
     EXPECT_EQ(automation->model_server, "http://127.0.0.1:5999");
 }
 

@@ -336,6 +336,10 @@ TEST(net_http, SecretQueryValuesNeverAppearInTexts) {
     std::string redacted = client.redact(text, query);
     EXPECT_EQ(redacted, "failed for http://h/?key=[redacted]&q=Anne and again [redacted]");
 
+    // The address of a request names it with the URL parser's own escapes (lower-case hex).
+    std::string address = client.request_address("/search", query);
+    EXPECT_EQ(address, "http://127.0.0.1:1/search?key=[redacted]&q=Anne");
+    EXPECT_EQ(client.redact("key=s3cr3t%20value%2f%2b", query), "key=[redacted]");
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 //   brevanty-invoke --data-dir DIR [--gazetteer FILE] --lines
 //       one call per stdin line {"id":…,"cmd":…,"args":{…}}; one stdout line per event:
 //       {"id":…,"progress":…}, then {"id":…,"ok":…} or {"id":…,"error":"…"}.
+//   --research-url URL sends the research searches to URL (a fake of the four services) instead
+//   of the public services.
 #include <condition_variable>
 #include <functional>
 #include <cstdio>
@@ -29,6 +31,7 @@
 #include "app/setup.h"
 #include "commands/dispatch.h"
 #include "core/json.h"
+#include "research/services.h"
 
 using namespace brevanty;
 using brevanty::commands::AppState;
@@ -44,12 +47,13 @@ struct Options {
     bool lines = false;
     std::string command;
     std::string args_json = "{}";
+    std::optional<std::string> research_url;
 };
 
 void print_usage() {
     std::fputs(
-        "usage: brevanty-invoke --data-dir DIR [--gazetteer FILE] COMMAND [ARGS_JSON]\n"
-        "       brevanty-invoke --data-dir DIR [--gazetteer FILE] --lines\n",
+        "usage: brevanty-invoke --data-dir DIR [--gazetteer FILE] [--research-url URL] COMMAND [ARGS_JSON]\n"
+        "       brevanty-invoke --data-dir DIR [--gazetteer FILE] [--research-url URL] --lines\n",
         stderr);
 }
 
@@ -60,6 +64,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
         std::string arg = argv[i];
         if ((arg == "--data-dir" || arg == "--gazetteer") && i + 1 < argc) {
             (arg == "--data-dir" ? options.setup.data_dir : options.setup.gazetteer) = argv[++i];
+        } else if (arg == "--research-url" && i + 1 < argc) {
+            options.research_url = argv[++i];
         } else if (arg == "--lines") {
             options.lines = true;
         } else if (arg.starts_with("--")) {
@@ -258,6 +264,9 @@ int main(int argc, char** argv) {
     auto state = app::setup_hook(options->setup);
     if (!state) app::exit_after_setup_failure(state.error());
     state->url_opener = std::make_shared<app::ProcessUrlOpener>();
+    if (options->research_url)
+        state->research = std::make_shared<const research::ResearchServices>(
+            research::ResearchServices::all_at(*options->research_url));
     auto shared = std::make_shared<const AppState>(std::move(*state));
     return options->lines ? run_lines(std::move(shared)) : run_one_call(std::move(shared), *options);
 }

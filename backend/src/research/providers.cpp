@@ -1,0 +1,334 @@
+#include "research/providers.h"
+
+#include <cstdlib>
+#include <exception>
+#include <future>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "core/clock.h"
+#include "core/text.h"
+#include "research/evidence.h"
+
+namespace brevanty::research {
+namespace {
+
+using net::QueryParam;
+using Params = std::vector<QueryParam>;
+using State = ProviderOutcome::State;
+
+namespace label {
+constexpr std::string_view wikitree = "WikiTree";
+constexpr std::string_view wikidata = "Wikidata";
+constexpr std::string_view chronicling_america = "Chronicling America";
+constexpr std::string_view europeana = "Europeana";
+}  // namespace label
+
+namespace message {
+constexpr std::string_view no_wikitree_matches = "WikiTree returned no usable matches";
+constexpr std::string_view enter_europeana_key = "Enter your Europeana API key";
+}  // namespace message
+
+// The services' own pages, where a hit's link leads (not where the searches go).
+constexpr std::string_view kWikiTreePages = "https://www.wikitree.com/wiki/";
+constexpr std::string_view kWikidataPages = "https://www.wikidata.org/wiki/";
+constexpr std::string_view kEuropeanaPages = "https://www.europeana.eu/en/item";
+
+constexpr std::string_view kWikiTreeFields =
+    "Id,Name,FirstName,LastNameAtBirth,BirthDate,DeathDate,BirthLocation,DeathLocation,IsLiving";
+constexpr std::string_view kWikiTreeAppId = "MhkqgdudLdcqcodx";
+constexpr std::string_view kHitLimit = "20";
+
+// The text of a member whose value is a string; none for anything else.
+const std::string* text_member(const json::Value& object, std::string_view key) {
+    const json::Value* value = object.find(key);
+    return value != nullptr && value->is_string() ? &value->string : nullptr;
+}
+
+// The first element of a member whose value is a non-empty array starting with a string.
+const std::string* first_text(const json::Value& object, std::string_view key) {
+    const json::Value* value = object.find(key);
+    if (value == nullptr || !value->is_array() || value->array.empty() || !value->array.front().is_string())
+        return nullptr;
+    return &value->array.front().string;
+}
+
+std::string text_or(const std::string* text, std::string_view fallback) {
+    return text != nullptr ? *text : std::string(fallback);
+}
+
+ResultItem new_hit(std::string_view source, std::string_view type, std::string_view evidence) {
+    ResultItem hit;
+    hit.source_id = source;
+    hit.record_type = type;
+    hit.evidence_class = evidence;
+    hit.confidence = confidence::low;
+    hit.accessed_at = now_rfc3339();
+    return hit;
+}
+
+std::string_view reason_phrase(long status) {
+    switch (status) {
+        case 400: return "Bad Request";
+        case 401: return "Unauthorized";
+        case 403: return "Forbidden";
+        case 404: return "Not Found";
+        case 405: return "Method Not Allowed";
+        case 408: return "Request Timeout";
+        case 410: return "Gone";
+        case 413: return "Payload Too Large";
+        case 414: return "URI Too Long";
+        case 429: return "Too Many Requests";
+        case 500: return "Internal Server Error";
+        case 501: return "Not Implemented";
+        case 502: return "Bad Gateway";
+        case 503: return "Service Unavailable";
+        case 504: return "Gateway Timeout";
+        default: return "";
+    }
+}
+
+// "HTTP status server error (503 Service Unavailable)"
+std::string status_error(long status) {
+    std::string_view kind = status < 500 ? "HTTP status client error" : "HTTP status server error";
+    std::string_view reason = reason_phrase(status);
+    if (reason.empty()) return fmt::format("{} ({})", kind, status);
+    return fmt::format("{} ({} {})", kind, status, reason);
+}
+
+// One GET and its reply as a JSON value, or the provider's failure text. Texts that name the
+// request carry its address with any secret query value already removed by the client.
+Result<json::Value> fetch_json(const net::HttpClient& client, std::string_view path, const Params& query) {
+    auto for_url = [&] { return fmt::format(" for url ({})", client.request_address(path, query)); };
+    auto reply = client.get(path, query);
+    if (!reply) {
+        if (reply.error().kind == net::HttpErrorKind::BodyTooLarge) return fail("request or response body error");
+        return fail("error sending request" + for_url());
+    }
+    if (reply->status >= 400 && reply->status <= 599) return fail(status_error(reply->status) + for_url());
+    auto value = json::parse(reply->body);
+    if (!value) return fail("error decoding response body");
+    return value;
+}
+
+bool asked_for(const Query& query, std::string_view id) {
+    for (const auto& source : query.sources)
+        if (source == id) return true;
+    return false;
+}
+
+// The reply's list member converted element by element; a reply without it has no hits.
+template <typename Convert>
+std::vector<ResultItem> convert_list(const json::Value& reply, std::string_view key, Convert convert) {
+    std::vector<ResultItem> hits;
+    const json::Value* list = reply.is_object() ? reply.find(key) : nullptr;
+    if (list == nullptr || !list->is_array()) return hits;
+    for (const auto& element : list->array)
+        if (auto hit = convert(element)) hits.push_back(std::move(*hit));
+    return hits;
+}
+
+Result<std::vector<ResultItem>> search_wikitree(const net::HttpClient& client, const Query& query) {
+    auto words = split_words(query.name);
+    std::string first_names;
+    for (size_t i = 0; i + 1 < words.size(); ++i) {
+        if (i > 0) first_names.push_back(' ');
+        first_names.append(words[i]);
+    }
+    Params params = {
+        {"action", "searchPerson"},
+        {"FirstName", first_names},
+        {"LastName", words.empty() ? std::string() : std::string(words.back())},
+        {"fields", std::string(kWikiTreeFields)},
+        {"limit", std::string(kHitLimit)},
+        {"appId", std::string(kWikiTreeAppId)},
+    };
+    if (query.birth_year) {
+        params.emplace_back("BirthDate", fmt::format("{}-00-00", *query.birth_year));
+        params.emplace_back("dateSpread", "10");
+    }
+    if (query.place && !is_blank(*query.place)) params.emplace_back("BirthLocation", *query.place);
+
+    auto reply = BV_TRY(fetch_json(client, "/api.php", params));
+    const json::Value* matches = nullptr;
+    if (reply.is_array() && !reply.array.empty() && reply.array.front().is_object())
+        matches = reply.array.front().find("matches");
+    if (matches == nullptr || !matches->is_array()) return fail(std::string(message::no_wikitree_matches));
+    std::vector<ResultItem> hits;
+    for (const auto& match : matches->array)
+        if (auto hit = wikitree_item(match, query)) hits.push_back(std::move(*hit));
+    return hits;
+}
+
+Result<std::vector<ResultItem>> search_wikidata(const net::HttpClient& client, const Query& query) {
+    Params params = {{"action", "wbsearchentities"}, {"search", query.name}, {"language", "en"},
+                     {"format", "json"},             {"limit", std::string(kHitLimit)}};
+    auto reply = BV_TRY(fetch_json(client, "/w/api.php", params));
+    return convert_list(reply, "search", wikidata_item);
+}
+
+Result<std::vector<ResultItem>> search_chronicling_america(const net::HttpClient& client, const Query& query) {
+    Params params = {{"fo", "json"}, {"q", query.name}, {"c", std::string(kHitLimit)}};
+    auto reply = BV_TRY(fetch_json(client, "/collections/chronicling-america/", params));
+    return convert_list(reply, "results", chronicling_america_item);
+}
+
+Result<std::vector<ResultItem>> search_europeana(const net::HttpClient& client, const Query& query) {
+    Params params = {{"wskey", *query.europeana_key}, {"query", query.name}, {"rows", std::string(kHitLimit)}};
+    auto reply = BV_TRY(fetch_json(client, "/record/v2/search.json", params));
+    return convert_list(reply, "items", europeana_item);
+}
+
+using Search = Result<std::vector<ResultItem>> (*)(const net::HttpClient&, const Query&);
+
+struct Provider {
+    std::string_view id;
+    std::string_view label;
+    const net::HttpClient ResearchClient::*client;
+    Search search;
+};
+
+constexpr std::array<Provider, 4> kProviders = {{
+    {source_id::wikitree, label::wikitree, &ResearchClient::wikitree, search_wikitree},
+    {source_id::wikidata, label::wikidata, &ResearchClient::wikidata, search_wikidata},
+    {source_id::chronicling_america, label::chronicling_america, &ResearchClient::chronicling_america,
+     search_chronicling_america},
+    {source_id::europeana, label::europeana, &ResearchClient::europeana, search_europeana},
+}};
+
+ProviderOutcome finished(std::string_view label, Result<std::vector<ResultItem>> result) {
+    if (!result) return {label, State::Failed, {}, std::move(result.error().message)};
+    return {label, State::Hits, std::move(*result), {}};
+}
+
+net::HttpClient research_service_client(const ResearchServices& services, std::string base_url,
+                                        std::vector<std::string> secret_query_keys = {}) {
+    net::HttpClientOptions options;
+    options.base_url = std::move(base_url);
+    options.timeout = services.timeout;
+    // Redirects are followed as a browser would, within reason.
+    options.max_redirects = 10;
+    options.user_agent = std::string(kResearchUserAgent);
+    options.ca_file = services.ca_file;
+    options.secret_query_keys = std::move(secret_query_keys);
+    return net::HttpClient(std::move(options));
+}
+
+}  // namespace
+
+ResearchServices ResearchServices::all_at(std::string base_url) {
+    ResearchServices services;
+    services.wikitree = services.wikidata = services.chronicling_america = services.europeana = std::move(base_url);
+    return services;
+}
+
+ResearchClient research_http_client(const ResearchServices& services) {
+    return ResearchClient{
+        research_service_client(services, services.wikitree),
+        research_service_client(services, services.wikidata),
+        research_service_client(services, services.chronicling_america),
+        // The key is the user's secret: it must never show in a failure text.
+        research_service_client(services, services.europeana, {"wskey"}),
+    };
+}
+
+std::array<ProviderOutcome, 4> run_provider_searches(const ResearchClient& client, const Query& query) {
+    std::array<ProviderOutcome, 4> outcomes;
+    std::array<std::future<Result<std::vector<ResultItem>>>, 4> pending;
+    for (size_t i = 0; i < kProviders.size(); ++i) {
+        const Provider& provider = kProviders[i];
+        outcomes[i].label = provider.label;
+        if (!asked_for(query, provider.id)) continue;
+        if (provider.id == source_id::europeana && (!query.europeana_key || query.europeana_key->empty())) {
+            outcomes[i] = finished(provider.label, fail(std::string(message::enter_europeana_key)));
+            continue;
+        }
+        // Each request blocks its own thread so that all of them are in flight together.
+        const net::HttpClient& http = client.*provider.client;
+        try {
+            pending[i] = std::async(std::launch::async, provider.search, std::cref(http), std::cref(query));
+        } catch (const std::exception&) {
+            pending[i] = std::async(std::launch::deferred, provider.search, std::cref(http), std::cref(query));
+        }
+    }
+    for (size_t i = 0; i < kProviders.size(); ++i)
+        if (pending[i].valid()) outcomes[i] = finished(kProviders[i].label, pending[i].get());
+    return outcomes;
+}
+
+std::optional<ResultItem> wikitree_item(const json::Value& match, const Query& query) {
+    const std::string* name = text_member(match, "Name");
+    if (name == nullptr) return std::nullopt;
+    const json::Value* is_living = match.find("IsLiving");
+    bool living = is_living != nullptr &&
+                  ((is_living->is_string() && is_living->string == "1") ||
+                   (is_living->kind == json::Value::Kind::Unsigned && is_living->unsigned_ == 1));
+    if (living && !query.living_leads) return std::nullopt;
+
+    ResultItem hit = new_hit(source_id::wikitree, record_type::tree_profile, evidence_class::tentative_match);
+    hit.id = *name;
+    hit.title = trim(text_or(text_member(match, "FirstName"), "") + " " + text_or(text_member(match, "LastNameAtBirth"), ""));
+    if (hit.title.empty()) hit.title = *name;
+    hit.url = std::string(kWikiTreePages) + *name;
+    hit.description = living ? "Possible living-person public profile. Identity and relationship are unconfirmed; "
+                               "no contact details are collected."
+                             : "Contributed family-tree profile; verify against original records.";
+    hit.date = text_or(text_member(match, "BirthDate"), "");
+    hit.place = text_or(text_member(match, "BirthLocation"), "");
+    hit.confidence = wikitree_confidence(hit.date, query.birth_year);
+    hit.source_citation = "WikiTree profile " + *name;
+    hit.living_lead = living;
+    return hit;
+}
+
+std::optional<ResultItem> wikidata_item(const json::Value& entry) {
+    const std::string* id = text_member(entry, "id");
+    if (id == nullptr) return std::nullopt;
+    ResultItem hit = new_hit(source_id::wikidata, record_type::knowledge_profile, evidence_class::tentative_match);
+    hit.id = *id;
+    hit.title = text_or(text_member(entry, "label"), *id);
+    hit.url = std::string(kWikidataPages) + *id;
+    hit.description = text_or(text_member(entry, "description"), "Wikidata entry; verify its cited statements.");
+    hit.source_citation = "Wikidata item " + *id;
+    return hit;
+}
+
+std::optional<ResultItem> chronicling_america_item(const json::Value& result) {
+    const std::string* id = text_member(result, "id");
+    if (id == nullptr) return std::nullopt;
+    ResultItem hit = new_hit(source_id::chronicling_america, record_type::newspaper, evidence_class::search_lead);
+    hit.id = *id;
+    hit.title = text_or(text_member(result, "title"), "Historic newspaper item");
+    hit.url = *id;
+    hit.description = "Newspaper search hit; inspect the page before treating it as evidence about a person.";
+    hit.date = text_or(text_member(result, "date"), "");
+    hit.place = text_or(first_text(result, "location"), "");
+    hit.source_citation = "Library of Congress, Chronicling America";
+    return hit;
+}
+
+std::optional<ResultItem> europeana_item(const json::Value& item) {
+    const std::string* id = text_member(item, "id");
+    if (id == nullptr) return std::nullopt;
+    std::string provider = text_or(first_text(item, "dataProvider"), "Europeana");
+    ResultItem hit = new_hit(source_id::europeana, record_type::archive_item, evidence_class::search_lead);
+    hit.id = *id;
+    hit.title = text_or(first_text(item, "title"), "Europeana item");
+    hit.url = std::string(kEuropeanaPages) + *id;
+    hit.description =
+        fmt::format("Cultural heritage metadata from {}. Object reuse rights vary; open the source.", provider);
+    hit.date = text_or(first_text(item, "year"), "");
+    hit.place = text_or(first_text(item, "country"), "");
+    hit.source_citation = "Europeana / " + provider;
+    return hit;
+}
+
+std::string_view wikitree_confidence(std::string_view birth_date, std::optional<int32_t> birth_year) {
+    if (!birth_year) return confidence::low;
+    auto year = leading_year(birth_date);
+    if (!year || std::abs(int64_t{*year} - *birth_year) > 2) return confidence::low;
+    return confidence::medium;
+}
+
+}  // namespace brevanty::research
