@@ -1,6 +1,7 @@
 import { lazy, Suspense, useEffect, useState, type ReactNode } from "react";
 import { TreeDialogs } from "../trees/TreeDialogs";
 import { TreeFlows } from "../trees/flows";
+import { researchSessionOf } from "../research/session";
 import { TreeList } from "../trees/TreeList";
 import { ActivityList } from "./ActivityList";
 import { FrameContext, shallowEqual, useFrame, useFrameSelector, type FrameHandle } from "./context";
@@ -14,6 +15,7 @@ import { ViewBoundary } from "./ViewBoundary";
 // Each view's code is fetched the first time the view is shown, so the heavy ones (the chart,
 // the map) cost nothing until the user goes there.
 const ViewPlaceholder = lazy(() => import("../views/Placeholder").then((module) => ({ default: module.ViewPlaceholder })));
+const ResearchView = lazy(() => import("../views/ResearchView").then((module) => ({ default: module.ResearchView })));
 const SettingsView = lazy(() => import("../views/SettingsView").then((module) => ({ default: module.SettingsView })));
 
 const VIEW_TITLES: Record<ViewName, string> = {
@@ -39,7 +41,7 @@ function viewElement(view: ViewName): ReactNode {
     case "review":
       return <ViewPlaceholder eyebrow="DATA QUALITY" title="Review" />;
     case "research":
-      return <ViewPlaceholder eyebrow="FIND NEW LEADS" title="Research" />;
+      return <ResearchView />;
     case "settings":
       return <SettingsView />;
   }
@@ -91,7 +93,11 @@ export function App({ createFrame }: { createFrame: () => Frame }) {
     const frame = createFrame();
     return { frame, flows: new TreeFlows(frame) };
   });
-  useEffect(() => handle.frame.start(), [handle]);
+  useEffect(() => {
+    handle.frame.start();
+    // The source selection is read and written back once at page start.
+    researchSessionOf(handle.frame);
+  }, [handle]);
 
   return (
     <FrameContext.Provider value={handle}>
