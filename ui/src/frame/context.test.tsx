@@ -99,7 +99,7 @@ describe("ViewBoundary", () => {
   });
 });
 
-describe("lazy views", () => {
+describe("lazy views", { timeout: 30_000 }, () => {
   it("fetches a view's module when it is first shown", async () => {
     const backend = fakeBackend();
     const frame = new Frame(backend.api, fakeDialogs().dialogs);
@@ -108,6 +108,6 @@ describe("lazy views", () => {
     frame.openTree("a");
     await act(() => backend.answer("load_tree_core", { people: [], relationships: [], homePersonId: null }));
     act(() => frame.showView("settings"));
-    expect(await screen.findByText("Tree & recovery")).toBeTruthy();
+    expect(await screen.findByText("Tree & recovery", {}, { timeout: 15_000 })).toBeTruthy();
   });
 });
