@@ -31,6 +31,7 @@
 
 #include <fmt/format.h>
 
+#include "bench_support.h"
 #include "commands/dispatch.h"
 #include "db/store.h"
 #include "db/tree_db.h"
@@ -345,19 +346,6 @@ double cpu_milliseconds() {
     return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// The peak resident memory of this process image in KiB (VmHWM); unlike the rusage figure it does
-// not count what the forking parent held before exec.
-long peak_resident_kib() {
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status) return 0;
-    char line[256];
-    long kib = 0;
-    while (std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
-    std::fclose(status);
-    return kib;
-}
-
 // The child: one detection, its figures on one line.
 int detect_once(const fs::path& data_dir, const std::string& tree_id) {
     const auto start = std::chrono::steady_clock::now();
@@ -373,7 +361,7 @@ int detect_once(const fs::path& data_dir, const std::string& tree_id) {
     for (const auto& issue : *issues) ++kinds[issue.kind];
     std::string counts;
     for (const auto& [kind, n] : kinds) counts += fmt::format(" {}={}", kind, n);
-    std::printf("%.1f %.1f %ld %zu%s\n", elapsed, cpu, peak_resident_kib(), issues->size(), counts.c_str());
+    std::printf("%.1f %.1f %ld %zu%s\n", elapsed, cpu, bench::peak_resident_kib(), issues->size(), counts.c_str());
     return 0;
 }
 

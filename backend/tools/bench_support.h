@@ -43,6 +43,19 @@ inline int run_and_wait(const std::vector<std::string>& arguments, const std::st
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The peak resident memory of this process image in KiB (VmHWM); unlike the rusage figure it does
+// not count what the forking parent held before exec.
+inline long peak_resident_kib() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+    std::fclose(status);
+    return kib;
+}
+
 inline std::string read_text(const std::filesystem::path& path) {
     std::string text;
     if (std::FILE* file = std::fopen(path.c_str(), "rb")) {

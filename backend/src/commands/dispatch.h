@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "analytics/analytics.h"
 #include "core/json.h"
 
 namespace brevanty::research {
@@ -28,7 +29,8 @@ struct GazetteerState {
 };
 
 // What the setup step registered; read without a lock from any thread once start-up is done.
-// The URL opener is the platform's (the shell's or the runner's), set beside the setup's values.
+// The URL opener is the platform's (the shell's or the runner's), set beside the setup's values;
+// the analytics settings are the build's (tests point them at a fake service).
 struct AppState {
     std::optional<StoreState> store;
     std::optional<GazetteerState> gazetteer;
@@ -39,6 +41,7 @@ struct AppState {
     // The local model server's base address when it is not the usual one on the loopback port:
     // set only by tests and by --automation runs.
     std::optional<std::string> model_server;
+    analytics::AnalyticsSettings analytics = analytics::built_in_analytics_settings();
 };
 
 // One call's answer channel, implemented by the shell and by the headless runner.

@@ -111,6 +111,13 @@ Result<std::string> open_external(const Invocation& call);
 
 // Places (place_commands.cpp).
 Result<std::string> search_gazetteer(const Invocation& call);
+Result<std::string> save_place_override(const Invocation& call);
+Result<std::string> clear_place_override(const Invocation& call);
+Result<std::string> save_place_resolution(const Invocation& call);
+Result<std::string> revert_place_resolution(const Invocation& call);
+Result<BlockingJob> list_place_review_items(const Invocation& call);
+Result<BlockingJob> get_place_resolution_summary(const Invocation& call);
+Result<BlockingJob> get_place_map(const Invocation& call);
 
 // The local model server (ai_commands.cpp). The asynchronous ones hold a blocking thread, never
 // the main thread, while the model answers.
@@ -120,5 +127,10 @@ Result<std::string> set_place_ai_consent(const Invocation& call);
 Result<BlockingJob> find_likely_places_with_ai(const Invocation& call);
 Result<BlockingJob> explain_issue(const Invocation& call);
 Result<BlockingJob> get_or_create_issue_suggestion(const Invocation& call);
+
+// Usage analytics (analytics_commands.cpp).
+Result<std::string> analytics_status(const Invocation& call);
+Result<std::string> set_analytics_consent(const Invocation& call);
+Result<std::string> track_analytics_event(const Invocation& call);
 
 }  // namespace brevanty::commands

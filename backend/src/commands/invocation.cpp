@@ -52,6 +52,11 @@ Result<std::filesystem::path> Invocation::gazetteer() const {
     return state_->gazetteer->file;
 }
 
+const analytics::AnalyticsSettings& Invocation::analytics_settings() const {
+    static const analytics::AnalyticsSettings built_in = analytics::built_in_analytics_settings();
+    return state_ ? state_->analytics : built_in;
+}
+
 Result<UrlOpener*> Invocation::url_opener() const {
     if (!state_ || !state_->url_opener) return fail(std::string(no_url_opener_message));
     return state_->url_opener.get();

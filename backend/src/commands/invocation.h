@@ -76,6 +76,9 @@ public:
     // The local model server's base address, none for the usual one.
     std::optional<std::string> model_server() const { return state_ ? state_->model_server : std::nullopt; }
 
+    // Where usage analytics would send, from the build's settings.
+    const analytics::AnalyticsSettings& analytics_settings() const;
+
     // The platform's URL opener ("Opening addresses is not available here" when none is set).
     Result<UrlOpener*> url_opener() const;
 

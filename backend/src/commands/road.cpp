@@ -6,6 +6,7 @@
 
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
+#include <asio/post.hpp>
 #include <asio/thread_pool.hpp>
 #include <asio/use_awaitable.hpp>
 #include <fmt/format.h>
@@ -72,6 +73,15 @@ std::string task_panicked(uint64_t task_id, std::exception_ptr failure) {
     } catch (...) {
     }
     return fmt::format("task {} panicked", task_id);
+}
+
+void start_background_job(std::move_only_function<void()> job) {
+    asio::post(runtime().blocking, [job = std::move(job)]() mutable {
+        try {
+            job();
+        } catch (...) {
+        }
+    });
 }
 
 void start_blocking_task(Invocation call, BlockingDecoder decode) {

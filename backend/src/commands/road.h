@@ -45,6 +45,10 @@ using BlockingDecoder = Result<BlockingJob> (*)(const Invocation&);
 // Starts the task of one asynchronous command and returns at once; the task answers the call.
 void start_blocking_task(Invocation call, BlockingDecoder decode);
 
+// Starts work that nobody waits for (no call to answer) on the blocking pool and returns at
+// once. Whatever the work throws ends that work only.
+void start_background_job(std::move_only_function<void()> job);
+
 // The description of a job that did not run to its end:
 // "task 7 panicked with message \"text\"", or "task 7 panicked" when the failure carries no text.
 std::string task_panicked(uint64_t task_id, std::exception_ptr failure);

@@ -103,6 +103,9 @@ public:
 
     void value(const Value& value);
 
+    // Room for about this many more bytes, for a caller that knows a large answer's size ahead.
+    void reserve(std::size_t bytes) { out_.reserve(out_.size() + bytes); }
+
     const std::string& text() const& { return out_; }
     std::string take() && { return std::move(out_); }
 
@@ -197,6 +200,13 @@ template <typename T>
 struct array_form_length<T, std::void_t<decltype(Record<T>::array_length)>> {
     static constexpr std::size_t value = Record<T>::array_length;
 };
+
+// Whether a record's array form must fill every position, also those of members that the object
+// form may leave out (FieldRule::Default): set `static constexpr bool array_exact = true`.
+template <typename T, typename = void>
+struct array_form_exact : std::false_type {};
+template <typename T>
+struct array_form_exact<T, std::void_t<decltype(Record<T>::array_exact)>> : std::bool_constant<Record<T>::array_exact> {};
 
 // ---------------------------------------------------------------------------------------------
 // Basic codecs
@@ -405,7 +415,7 @@ struct Codec<T, std::enable_if_t<is_record<T>::value>> {
                         std::size_t i = index++;
                         if (error) return;
                         if (i >= v.array.size()) {
-                            if (effective_rule(f) != FieldRule::Default)
+                            if (effective_rule(f) != FieldRule::Default || array_form_exact<T>::value)
                                 error = invalid_length(i, struct_length_expectation(Record<T>::name, array_form_length<T>::value));
                             return;
                         }

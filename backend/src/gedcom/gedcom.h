@@ -35,6 +35,10 @@ inline constexpr std::string_view bad_person_id_message = "GEDCOM has a missing 
 
 inline constexpr std::string_view utf16le_warning = "UTF-16LE GEDCOM decoded; review names and places after import.";
 inline constexpr std::string_view utf16be_warning = "UTF-16BE GEDCOM decoded; review names and places after import.";
+inline constexpr std::string_view ansel_warning = "ANSEL GEDCOM decoded; review names and places after import.";
+inline constexpr std::string_view windows1252_warning =
+    "Windows-1252 GEDCOM decoded; review names and places after import.";
+inline constexpr std::string_view cp437_warning = "Code page 437 GEDCOM decoded; review names and places after import.";
 inline constexpr std::string_view latin1_warning =
     "Non-UTF-8 characters were decoded as Latin-1. ANSEL and legacy encodings may need manual correction; the "
     "original file is preserved.";
@@ -57,7 +61,9 @@ struct DecodedGedcom {
     std::vector<std::string> warnings;  // nothing, or the one decoding warning
 };
 
-// UTF-16 by byte-order mark, else UTF-8 (leading U+FEFF marks removed), else Latin-1. Never fails.
+// UTF-16 by byte-order mark, or without one when the text starts with "0" as one 16-bit unit; else
+// UTF-8 (leading U+FEFF marks removed); else the set of the last level-1 CHAR line when it is
+// ANSEL, ANSI (Windows-1252) or IBMPC (code page 437); else Latin-1. Never fails.
 DecodedGedcom decode_gedcom_text(std::string bytes);
 
 // The bytes after a UTF-16 mark as 16-bit code units; an odd final byte is dropped.

@@ -2,8 +2,12 @@
 
 #include <fcntl.h>
 
+#include <array>
 #include <cstring>
+#include <optional>
 
+#include <unicode/bytestream.h>
+#include <unicode/normalizer2.h>
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
@@ -11,6 +15,7 @@
 #include "core/text.h"
 #include "gedcom/files.h"
 #include "gedcom/gedcom.h"
+#include "gedcom/lines.h"
 #include "gedcom/zip_reader.h"
 
 namespace brevanty {
@@ -97,15 +102,172 @@ std::string utf16_to_utf8(const std::u16string& units) {
     return text;
 }
 
+// Converts a single-byte character set with ICU into a text of `capacity` bytes, or of the size
+// ICU measures first when none is given.
+std::string single_byte_to_utf8(std::string_view bytes, const char* charset, std::optional<std::size_t> capacity) {
+    const auto count = static_cast<int32_t>(bytes.size());
+    UErrorCode status = U_ZERO_ERROR;
+    if (!capacity) capacity = static_cast<std::size_t>(ucnv_convert("UTF-8", charset, nullptr, 0, bytes.data(), count, &status));
+    std::string text(*capacity, '\0');
+    status = U_ZERO_ERROR;
+    const int32_t length =
+        ucnv_convert("UTF-8", charset, text.data(), static_cast<int32_t>(text.size()), bytes.data(), count, &status);
+    text.resize(U_FAILURE(status) ? 0 : static_cast<std::size_t>(length));
+    return text;
+}
+
 std::string latin1_to_utf8(std::string_view bytes) {
     std::size_t high = 0;
     for (unsigned char c : bytes) high += c >> 7;
-    std::string text(bytes.size() + high, '\0');
+    return single_byte_to_utf8(bytes, "ISO-8859-1", bytes.size() + high);
+}
+
+// ANSEL as GEDCOM writes it: ASCII below 0x80; above it spacing letters and signs, and combining
+// marks (0xE0 and up) that stand before the letter they belong to. Bytes it leaves undefined read
+// as U+FFFD.
+struct AnselCharacter {
+    char32_t code_point;
+    bool combining;
+};
+
+constexpr std::array<AnselCharacter, 128> ansel_table = [] {
+    std::array<AnselCharacter, 128> table{};
+    for (AnselCharacter& entry : table) entry = {0xFFFD, false};
+    auto spacing = [&](unsigned byte, char32_t code_point) { table[byte - 0x80] = {code_point, false}; };
+    auto mark = [&](unsigned byte, char32_t code_point) { table[byte - 0x80] = {code_point, true}; };
+    spacing(0xA1, 0x0141);  // L with stroke
+    spacing(0xA2, 0x00D8);  // O with stroke
+    spacing(0xA3, 0x0110);  // D with stroke
+    spacing(0xA4, 0x00DE);  // thorn
+    spacing(0xA5, 0x00C6);  // AE
+    spacing(0xA6, 0x0152);  // OE
+    spacing(0xA7, 0x02B9);  // soft sign
+    spacing(0xA8, 0x00B7);  // middle dot
+    spacing(0xA9, 0x266D);  // flat
+    spacing(0xAA, 0x00AE);  // registered
+    spacing(0xAB, 0x00B1);  // plus-minus
+    spacing(0xAC, 0x01A0);  // O with horn
+    spacing(0xAD, 0x01AF);  // U with horn
+    spacing(0xAE, 0x02BC);  // alif
+    spacing(0xB0, 0x02BB);  // ayn
+    spacing(0xB1, 0x0142);  // l with stroke
+    spacing(0xB2, 0x00F8);  // o with stroke
+    spacing(0xB3, 0x0111);  // d with stroke
+    spacing(0xB4, 0x00FE);  // thorn
+    spacing(0xB5, 0x00E6);  // ae
+    spacing(0xB6, 0x0153);  // oe
+    spacing(0xB7, 0x02BA);  // hard sign
+    spacing(0xB8, 0x0131);  // dotless i
+    spacing(0xB9, 0x00A3);  // pound
+    spacing(0xBA, 0x00F0);  // eth
+    spacing(0xBC, 0x01A1);  // o with horn
+    spacing(0xBD, 0x01B0);  // u with horn
+    spacing(0xBE, 0x25A1);  // empty box
+    spacing(0xBF, 0x25A0);  // black box
+    spacing(0xC0, 0x00B0);  // degree
+    spacing(0xC1, 0x2113);  // script l
+    spacing(0xC2, 0x2117);  // sound recording copyright
+    spacing(0xC3, 0x00A9);  // copyright
+    spacing(0xC4, 0x266F);  // sharp
+    spacing(0xC5, 0x00BF);  // inverted question mark
+    spacing(0xC6, 0x00A1);  // inverted exclamation mark
+    spacing(0xC7, 0x00DF);  // sharp s
+    spacing(0xC8, 0x20AC);  // euro
+    spacing(0xCD, 0x0065);  // midline e
+    spacing(0xCE, 0x006F);  // midline o
+    spacing(0xCF, 0x00DF);  // sharp s
+    mark(0xE0, 0x0309);  // hook above
+    mark(0xE1, 0x0300);  // grave
+    mark(0xE2, 0x0301);  // acute
+    mark(0xE3, 0x0302);  // circumflex
+    mark(0xE4, 0x0303);  // tilde
+    mark(0xE5, 0x0304);  // macron
+    mark(0xE6, 0x0306);  // breve
+    mark(0xE7, 0x0307);  // dot above
+    mark(0xE8, 0x0308);  // diaeresis
+    mark(0xE9, 0x030C);  // caron
+    mark(0xEA, 0x030A);  // ring above
+    mark(0xEB, 0xFE20);  // ligature, left half
+    mark(0xEC, 0xFE21);  // ligature, right half
+    mark(0xED, 0x0315);  // comma above right
+    mark(0xEE, 0x030B);  // double acute
+    mark(0xEF, 0x0310);  // candrabindu
+    mark(0xF0, 0x0327);  // cedilla
+    mark(0xF1, 0x0328);  // ogonek
+    mark(0xF2, 0x0323);  // dot below
+    mark(0xF3, 0x0324);  // double dot below
+    mark(0xF4, 0x0325);  // ring below
+    mark(0xF5, 0x0333);  // double underline
+    mark(0xF6, 0x0332);  // underline
+    mark(0xF7, 0x0326);  // comma below
+    mark(0xF8, 0x031C);  // left half ring below
+    mark(0xF9, 0x032E);  // breve below
+    mark(0xFA, 0xFE22);  // double tilde, left half
+    mark(0xFB, 0xFE23);  // double tilde, right half
+    mark(0xFC, 0x0338);  // long slash overlay
+    mark(0xFE, 0x0313);  // comma above
+    return table;
+}();
+
+void append_utf8(std::string& text, char32_t code_point) {
+    char buffer[U8_MAX_LENGTH];
+    int32_t length = 0;
+    U8_APPEND_UNSAFE(buffer, length, static_cast<UChar32>(code_point));  // every table entry is a valid code point
+    text.append(buffer, static_cast<std::size_t>(length));
+}
+
+std::string compose_nfc(std::string text) {
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = ucnv_convert("UTF-8", "ISO-8859-1", text.data(), static_cast<int32_t>(text.size()),
-                                        bytes.data(), static_cast<int32_t>(bytes.size()), &status);
-    text.resize(U_FAILURE(status) ? 0 : static_cast<std::size_t>(length));
-    return text;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    std::string composed;
+    icu::StringByteSink<std::string> sink(&composed);
+    if (U_SUCCESS(status)) nfc->normalizeUTF8(0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink,
+                                              nullptr, status);
+    return U_SUCCESS(status) ? composed : std::move(text);
+}
+
+std::string ansel_to_utf8(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 4);
+    std::string marks;  // combining marks read, waiting for the character they belong to
+    bool any_mark = false;
+    for (const char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c >= 0x80 && ansel_table[c - 0x80].combining) {
+            append_utf8(marks, ansel_table[c - 0x80].code_point);
+            any_mark = true;
+            continue;
+        }
+        // A mark before a line end or another control character has no letter: it stays where it was.
+        if (c < 0x20) text += marks;
+        if (c < 0x80) {
+            text.push_back(byte);
+        } else {
+            append_utf8(text, ansel_table[c - 0x80].code_point);
+        }
+        if (c >= 0x20) text += marks;
+        marks.clear();
+    }
+    text += marks;
+    return any_mark ? compose_nfc(std::move(text)) : text;
+}
+
+enum class DeclaredSet { Other, Ansel, Windows1252, Cp437 };
+
+// The character set the last level-1 CHAR line names, as the reader will report it. Every set
+// read here keeps ASCII, so the lines can be found before the bytes are decoded.
+DeclaredSet declared_character_set(std::string_view bytes) {
+    std::string_view declared;
+    gedcom_detail::for_each_line(bytes, [&](std::string_view text) {
+        const std::optional<gedcom_detail::Line> line = gedcom_detail::split_line(text);
+        if (line && line->level == 1 && line->tag == "CHAR") declared = line->value;
+        return true;
+    });
+    const std::string name = to_lower(trim_view(declared));
+    if (name == "ansel") return DeclaredSet::Ansel;
+    if (name == "ansi") return DeclaredSet::Windows1252;
+    if (name == "ibmpc") return DeclaredSet::Cp437;
+    return DeclaredSet::Other;
 }
 
 std::size_t utf8_marks_at_start(std::string_view text) {
@@ -160,25 +322,41 @@ std::u16string decode_gedcom_utf16be(std::string_view bytes) {
 
 DecodedGedcom decode_gedcom_text(std::string bytes) {
     DecodedGedcom decoded;
-    const bool has_mark = bytes.size() >= 2;
-    const auto first = has_mark ? static_cast<unsigned char>(bytes[0]) : 0;
-    const auto second = has_mark ? static_cast<unsigned char>(bytes[1]) : 0;
-    if (first == 0xFF && second == 0xFE) {
-        decoded.warnings.emplace_back(utf16le_warning);
-        std::u16string units = decode_gedcom_utf16le(std::string_view(bytes).substr(2));
+    const std::string_view start = std::string_view(bytes).substr(0, 2);
+    // The byte-order mark, else a first "0" as one 16-bit unit, tells UTF-16 and its byte order.
+    const bool marked_le = start == "\xFF\xFE", marked_be = start == "\xFE\xFF";
+    const bool little = marked_le || start == std::string_view("0\0", 2);
+    const bool big = marked_be || start == std::string_view("\0" "0", 2);
+    if (little || big) {
+        decoded.warnings.emplace_back(little ? utf16le_warning : utf16be_warning);
+        const std::string_view units_bytes = std::string_view(bytes).substr(marked_le || marked_be ? 2 : 0);
+        std::u16string units = little ? decode_gedcom_utf16le(units_bytes) : decode_gedcom_utf16be(units_bytes);
         std::string().swap(bytes);  // the raw bytes are no longer needed while converting
         decoded.text = utf16_to_utf8(units);
-    } else if (first == 0xFE && second == 0xFF) {
-        decoded.warnings.emplace_back(utf16be_warning);
-        std::u16string units = decode_gedcom_utf16be(std::string_view(bytes).substr(2));
-        std::string().swap(bytes);
-        decoded.text = utf16_to_utf8(units);
-    } else if (is_utf8(bytes)) {
+        return decoded;
+    }
+    if (is_utf8(bytes)) {
         bytes.erase(0, utf8_marks_at_start(bytes));
         decoded.text = std::move(bytes);
-    } else {
-        decoded.warnings.emplace_back(latin1_warning);
-        decoded.text = latin1_to_utf8(bytes);
+        return decoded;
+    }
+    switch (declared_character_set(bytes)) {
+        case DeclaredSet::Ansel:
+            decoded.warnings.emplace_back(ansel_warning);
+            decoded.text = ansel_to_utf8(bytes);
+            break;
+        case DeclaredSet::Windows1252:
+            decoded.warnings.emplace_back(windows1252_warning);
+            decoded.text = single_byte_to_utf8(bytes, "windows-1252", std::nullopt);
+            break;
+        case DeclaredSet::Cp437:
+            decoded.warnings.emplace_back(cp437_warning);
+            decoded.text = single_byte_to_utf8(bytes, "ibm-437", std::nullopt);
+            break;
+        case DeclaredSet::Other:
+            decoded.warnings.emplace_back(latin1_warning);
+            decoded.text = latin1_to_utf8(bytes);
+            break;
     }
     return decoded;
 }

@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "gedcom/files.h"
 #include "gedcom/gedcom.h"
+#include "gedcom/lines.h"
 #include "gedcom/summary.h"
 
 namespace brevanty {
@@ -19,73 +20,6 @@ namespace brevanty {
 using namespace gedcom_detail;
 
 namespace {
-
-// ---------------------------------------------------------------------------------------------
-// Line syntax
-
-// Levels are only told apart as 0, 1, 2 and deeper.
-constexpr int deeper = 3;
-
-// A tag of up to eight bytes packed into one number, so that a tag is told apart by one
-// comparison or one switch. Longer tags (and the empty tag) pack to 0, which no known tag is.
-constexpr std::uint64_t tag_code(std::string_view tag) {
-    if (tag.empty() || tag.size() > 8) return 0;
-    std::uint64_t code = 0;
-    for (std::size_t i = 0; i < tag.size(); ++i) code |= std::uint64_t{static_cast<unsigned char>(tag[i])} << (8 * i);
-    return code;
-}
-
-consteval std::uint64_t operator""_tag(const char* text, std::size_t size) {
-    return tag_code(std::string_view(text, size));
-}
-
-struct Line {
-    int level = 0;
-    std::string_view xref;
-    std::string_view tag;
-    std::uint64_t code = 0;  // tag_code(tag)
-    std::string_view value;
-};
-
-// A decimal number without sign or with one plus sign, fitting 64 bits unsigned.
-std::optional<std::uint64_t> parse_level(std::string_view text) {
-    if (text.starts_with('+')) text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    std::uint64_t level = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (level > (UINT64_MAX - digit) / 10) return std::nullopt;
-        level = level * 10 + digit;
-    }
-    return level;
-}
-
-std::pair<std::string_view, std::string_view> split_at_space(std::string_view text) {
-    const std::size_t space = text.find(' ');
-    if (space == std::string_view::npos) return {text, {}};
-    return {text.substr(0, space), text.substr(space + 1)};
-}
-
-// Splits one line; none when its level is malformed. Nothing is trimmed: the only separator is
-// the space character.
-std::optional<Line> split_line(std::string_view text) {
-    const auto [level_text, rest] = split_at_space(text);
-    const std::optional<std::uint64_t> level = parse_level(level_text);
-    if (!level) return std::nullopt;
-    Line line;
-    line.level = static_cast<int>(std::min<std::uint64_t>(*level, deeper));
-    const auto [second, remainder] = split_at_space(rest);
-    if (line.level == 0 && second.starts_with('@')) {
-        line.xref = second;
-        std::tie(line.tag, line.value) = split_at_space(remainder);
-    } else {
-        line.tag = second;
-        line.value = remainder;
-    }
-    line.code = tag_code(line.tag);
-    return line;
-}
 
 bool is_ascii_white_space(unsigned char c) {
     return c == ' ' || (c >= 0x09 && c <= 0x0D);
@@ -109,22 +43,6 @@ private:
     bool trailer_ = false;
 };
 
-// Calls `visit` with every line: split at line feeds (a final one ends the last line), each
-// without its line feed and without the carriage returns at its end.
-template <typename Visit>
-void for_each_line(std::string_view text, Visit&& visit) {
-    const char* cursor = text.data();
-    const char* const end = text.data() + text.size();
-    while (cursor < end) {
-        const auto* feed = static_cast<const char*>(std::memchr(cursor, '\n', static_cast<std::size_t>(end - cursor)));
-        const char* line_end = feed ? feed : end;
-        const char* content_end = line_end;
-        while (content_end > cursor && content_end[-1] == '\r') --content_end;
-        if (!visit(std::string_view(cursor, static_cast<std::size_t>(content_end - cursor)))) return;
-        cursor = feed ? feed + 1 : end;
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Texts
 
@@ -132,10 +50,17 @@ bool is_white_space(UChar32 c) {
     return c >= 0 && u_hasBinaryProperty(c, UCHAR_WHITE_SPACE);
 }
 
-// A NAME value without its slashes, its words joined by single spaces.
+bool is_name_space(UChar32 c) {
+    return c < 0x80 ? is_ascii_white_space(static_cast<unsigned char>(c)) : is_white_space(c);
+}
+
+// A NAME value without its slashes, its words joined by single spaces. A slash between two
+// characters that are not white space separates words, so that a surname written against the
+// given name ("Foote/Blythe/", "/Smith/John") does not run into it.
 std::string_view normalize_name(std::string_view value, GedcomTextStore& store, std::string& scratch) {
     scratch.clear();
     bool pending_space = false;
+    bool after_text = false;  // the previous character of the value is not white space
     const auto* data = reinterpret_cast<const uint8_t*>(value.data());
     const auto size = static_cast<int32_t>(value.size());
     int32_t offset = 0;
@@ -143,8 +68,18 @@ std::string_view normalize_name(std::string_view value, GedcomTextStore& store, 
         const int32_t start = offset;
         UChar32 c;
         U8_NEXT(data, offset, size, c);
-        if (c == '/') continue;
-        if (c < 0x80 ? is_ascii_white_space(static_cast<unsigned char>(c)) : is_white_space(c)) {
+        if (c == '/') {
+            if (after_text && offset < size) {
+                int32_t peek = offset;
+                UChar32 next;
+                U8_NEXT(data, peek, size, next);
+                if (!is_name_space(next)) pending_space = !scratch.empty();
+            }
+            after_text = true;
+            continue;
+        }
+        after_text = !is_name_space(c);
+        if (!after_text) {
             pending_space = !scratch.empty();
             continue;
         }

@@ -9,16 +9,26 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/json.h"
 #include "core/result.h"
 
 namespace brevanty {
+
+// A map keyed by texts that is looked up with a string_view, without making a string.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+template <typename V>
+using TextMap = std::unordered_map<std::string, V, TextHash, std::equal_to<>>;
 
 // One gazetteer place as the place operations hold it; never sent to the front end as such.
 struct GazetteerPlace {

@@ -75,9 +75,11 @@ Result<PlaceCandidate> build_offline_place_candidate(GazetteerConnection& gazett
     return candidate;
 }
 
-Result<std::vector<PlaceCandidate>> match_place_candidates(const std::filesystem::path& file,
-                                                           std::string_view place_text) {
-    auto gazetteer = BV_TRY(open_gazetteer_readonly(file));
+namespace {
+
+// The candidates of a text on an open connection: the match set, "high" for a single place,
+// "medium" for every candidate of several.
+Result<std::vector<PlaceCandidate>> candidates_on(GazetteerConnection& gazetteer, std::string_view place_text) {
     auto places = BV_TRY(compute_match_set(gazetteer, split_place_text_parts(place_text)));
     bool single = places.size() == 1;
     auto confidence = single ? std::string_view("high") : std::string_view("medium");
@@ -89,20 +91,75 @@ Result<std::vector<PlaceCandidate>> match_place_candidates(const std::filesystem
     return candidates;
 }
 
-Result<std::optional<GazetteerPlace>> resolve_map_place(const std::filesystem::path& file,
-                                                        std::string_view place_text,
-                                                        const std::optional<std::string>& gazetteer_id) {
-    auto gazetteer = BV_TRY(open_gazetteer_readonly(file));
-    if (gazetteer_id) {
-        auto id = gazetteer_id->size() == 2 ? "country:" + *gazetteer_id : *gazetteer_id;
-        if (auto place = BV_TRY(query_place_by_id(gazetteer, id)))
-            return std::optional<GazetteerPlace>(BV_TRY(with_label(gazetteer, std::move(*place))));
-    }
+// The place of a gazetteer id (a 2-byte id is a country code), labelled; none when no row has it.
+Result<std::optional<GazetteerPlace>> place_of_id_on(GazetteerConnection& gazetteer, const std::string& gazetteer_id) {
+    auto id = gazetteer_id.size() == 2 ? "country:" + gazetteer_id : gazetteer_id;
+    auto place = BV_TRY(query_place_by_id(gazetteer, id));
+    if (!place) return std::optional<GazetteerPlace>();
+    return std::optional<GazetteerPlace>(BV_TRY(with_label(gazetteer, std::move(*place))));
+}
+
+// The one place a text matches, labelled; none for no part, no match or several.
+Result<std::optional<GazetteerPlace>> place_of_text_on(GazetteerConnection& gazetteer, std::string_view place_text) {
     auto parts = split_place_text_parts(place_text);
     if (parts.empty()) return std::optional<GazetteerPlace>();
     auto places = BV_TRY(compute_match_set(gazetteer, parts));
     if (places.size() != 1) return std::optional<GazetteerPlace>();
     return std::optional<GazetteerPlace>(BV_TRY(with_label(gazetteer, std::move(places.front()))));
+}
+
+}  // namespace
+
+Result<std::vector<PlaceCandidate>> match_place_candidates(const std::filesystem::path& file,
+                                                           std::string_view place_text) {
+    auto gazetteer = BV_TRY(open_gazetteer_readonly(file));
+    return candidates_on(gazetteer, place_text);
+}
+
+Result<std::optional<GazetteerPlace>> resolve_map_place(const std::filesystem::path& file,
+                                                        std::string_view place_text,
+                                                        const std::optional<std::string>& gazetteer_id) {
+    auto gazetteer = BV_TRY(open_gazetteer_readonly(file));
+    if (gazetteer_id) {
+        if (auto place = BV_TRY(place_of_id_on(gazetteer, *gazetteer_id))) return place;
+    }
+    return place_of_text_on(gazetteer, place_text);
+}
+
+PlaceMatcher::PlaceMatcher(std::filesystem::path gazetteer) : file_(std::move(gazetteer)) {}
+
+Result<GazetteerConnection*> PlaceMatcher::connection() {
+    if (!connection_) connection_ = BV_TRY(open_gazetteer_readonly(file_));
+    return &*connection_;
+}
+
+Result<SharedCandidates> PlaceMatcher::candidates(std::string_view place_text) {
+    if (auto known = candidates_.find(place_text); known != candidates_.end()) return known->second;
+    auto* gazetteer = BV_TRY(connection());
+    auto found = std::make_shared<const std::vector<PlaceCandidate>>(BV_TRY(candidates_on(*gazetteer, place_text)));
+    candidates_.emplace(std::string(place_text), found);
+    return found;
+}
+
+Result<const GazetteerPlace*> PlaceMatcher::place_of_text(std::string_view place_text) {
+    auto known = places_by_text_.find(place_text);
+    if (known == places_by_text_.end()) {
+        auto* gazetteer = BV_TRY(connection());
+        known = places_by_text_.emplace(std::string(place_text), BV_TRY(place_of_text_on(*gazetteer, place_text))).first;
+    }
+    return known->second ? &*known->second : nullptr;
+}
+
+Result<const GazetteerPlace*> PlaceMatcher::map_place(std::string_view place_text,
+                                                      const std::optional<std::string>& gazetteer_id) {
+    auto* gazetteer = BV_TRY(connection());
+    if (gazetteer_id) {
+        auto known = places_by_id_.find(*gazetteer_id);
+        if (known == places_by_id_.end())
+            known = places_by_id_.emplace(*gazetteer_id, BV_TRY(place_of_id_on(*gazetteer, *gazetteer_id))).first;
+        if (known->second) return &*known->second;
+    }
+    return place_of_text(place_text);
 }
 
 }  // namespace brevanty

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,33 @@ Result<std::optional<GazetteerPlace>> resolve_map_place(const std::filesystem::p
 // The candidate record of one place, with its label computed on the given connection.
 Result<PlaceCandidate> build_offline_place_candidate(GazetteerConnection& gazetteer, const GazetteerPlace& place,
                                                      std::string_view confidence, std::string_view rationale);
+
+// The candidates of one text, shared by every fact that carries it.
+using SharedCandidates = std::shared_ptr<const std::vector<PlaceCandidate>>;
+
+// Matching the place texts of a whole tree in one job: one gazetteer connection, opened on first
+// need (a job with nothing to look up never opens it) and kept until the job ends, and each
+// distinct text or gazetteer id looked up once. The gazetteer is read-only, so an answer found
+// once stays true for the job; every answer equals that of the one-call functions above.
+class PlaceMatcher {
+public:
+    explicit PlaceMatcher(std::filesystem::path gazetteer);
+
+    // match_place_candidates of the text.
+    Result<SharedCandidates> candidates(std::string_view place_text);
+    // resolve_map_place of the text and id; none is nullptr. The place lives as long as the matcher.
+    Result<const GazetteerPlace*> map_place(std::string_view place_text, const std::optional<std::string>& gazetteer_id);
+
+private:
+    Result<GazetteerConnection*> connection();
+    Result<const GazetteerPlace*> place_of_text(std::string_view place_text);
+
+    std::filesystem::path file_;
+    std::optional<GazetteerConnection> connection_;
+    TextMap<SharedCandidates> candidates_;
+    TextMap<std::optional<GazetteerPlace>> places_by_text_;
+    TextMap<std::optional<GazetteerPlace>> places_by_id_;
+};
 
 }  // namespace brevanty
 

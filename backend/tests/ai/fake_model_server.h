@@ -2,6 +2,7 @@
 // what the test set, optionally after a delay, and keeps every request it got.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -20,7 +21,7 @@ struct FakeReply {
     std::string content_type = "application/json";
     // A pause before anything is sent.
     std::chrono::milliseconds delay{0};
-    // A pause after the status line and headers, before the body.
+    // A pause after the status line and headers, before the body; cut short when the server stops.
     std::chrono::milliseconds body_delay{0};
 };
 
@@ -50,7 +51,11 @@ public:
     }
 
     // Stops listening; the port then has nothing behind it.
-    void stop() { fake_.stop(); }
+    void stop() {
+        stopping_ = true;
+        fake_.stop();
+    }
+    ~FakeModelServer() { stop(); }
 
     void set_tags(FakeReply reply) {
         std::lock_guard lock(mutex_);
@@ -88,8 +93,10 @@ private:
             res.set_content(reply.body, reply.content_type);
             return;
         }
-        res.set_chunked_content_provider(reply.content_type, [reply](size_t, httplib::DataSink& sink) {
-            std::this_thread::sleep_for(reply.body_delay);
+        res.set_chunked_content_provider(reply.content_type, [this, reply](size_t, httplib::DataSink& sink) {
+            auto until = std::chrono::steady_clock::now() + reply.body_delay;
+            while (!stopping_ && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             sink.write(reply.body.data(), reply.body.size());
             sink.done();
             return true;
@@ -97,6 +104,7 @@ private:
     }
 
     std::mutex mutex_;
+    std::atomic<bool> stopping_{false};
     FakeReply tags_{200, R"({"models":[{"name":"llama3"}]})"};
     FakeReply chat_{200, chat_reply("{}")};
     std::vector<SeenRequest> requests_;

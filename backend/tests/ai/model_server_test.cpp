@@ -110,10 +110,11 @@ TEST(ModelChat, FailuresCarryTheHttpClientsDescription) {
     auto slow = request_model_chat(fake.server(3000ms, 300ms), small_request());
     ASSERT_FALSE(slow);
     EXPECT_EQ(slow.error().message, "error sending request for url (" + url + ")");
+    // The body is held back until the fake stops, however slow this machine is.
     FakeReply stalled_body{200, chat_reply("{}")};
-    stalled_body.body_delay = 1500ms;
+    stalled_body.body_delay = 60s;
     fake.set_chat(stalled_body);
-    auto stalled = request_model_chat(fake.server(3000ms, 300ms), small_request());
+    auto stalled = request_model_chat(fake.server(3000ms, 1000ms), small_request());
     ASSERT_FALSE(stalled);
     EXPECT_EQ(stalled.error().message, "request or response body error");
 

@@ -36,8 +36,8 @@ TEST(LaunchOptions, TestHooksAreReadOnlyInAutomationMode) {
     EXPECT_TRUE(automation->automation);
     EXPECT_EQ(automation->dialog_queue, "/tmp/queue");
     EXPECT_EQ(automation->gazetteer, "/tmp/gazetteer.sqlite");
-    EXPECT_EQ(automation->research_url, "http://127.0.0.1:9");
     EXPECT_EQ(automation->model_server, "http://127.0.0.1:5999");
+    EXPECT_EQ(automation->research_url, "http://127.0.0.1:9");
 }
 
 TEST(LaunchOptions, RefusesATestModelServerOffTheLoopbackAddress) {

@@ -124,3 +124,28 @@ TEST_F(RunnerTest, LinesFormAnswersEveryRequestByItsId) {
               "invalid args `treeId` for command `list_changes`: invalid type: sequence, expected a string");
     ASSERT_NE(answers["null"].find("error"), nullptr);
 }
+
+TEST_F(RunnerTest, AnalyticsConsentAndEventsThroughTheRunner) {
+    auto result = run({"--data-dir", data_dir.string(), "--gazetteer", gazetteer.string(), "--lines"},
+                      R"({"id":1,"cmd":"set_analytics_consent","args":{"consented":true}})"
+                      "\n"
+                      R"({"id":2,"cmd":"track_analytics_event","args":{"event":{"name":"app_opened_after_consent"}}})"
+                      "\n"
+                      R"({"id":3,"cmd":"track_analytics_event","args":{"event":{"name":"app_closed"}}})"
+                      "\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::istringstream lines(result.out);
+    std::map<int64_t, json::Value> answers;
+    for (std::string line; std::getline(lines, line);) {
+        auto value = parsed(line);
+        ASSERT_TRUE(value.is_object()) << line;
+        answers[static_cast<int64_t>(value.find("id")->unsigned_)] = value;
+    }
+    ASSERT_EQ(answers.size(), 3u) << result.out;
+    ASSERT_NE(answers[1].find("ok"), nullptr) << result.out;
+    EXPECT_TRUE(answers[1].find("ok")->find("consented")->boolean);
+    ASSERT_NE(answers[2].find("ok"), nullptr) << result.out;
+    EXPECT_TRUE(answers[2].find("ok")->is_null());
+    ASSERT_NE(answers[3].find("error"), nullptr) << result.out;
+    EXPECT_EQ(answers[3].find("error")->string.rfind("invalid args `event` for command `track_analytics_event`: ", 0), 0u);
+}

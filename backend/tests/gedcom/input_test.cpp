@@ -131,7 +131,8 @@ TEST(ReadGedcomInput, EntryYieldingMoreThanItsHeaderClaimsIsCapped) {
 }
 
 TEST(DecodeGedcomText, EncodingsAndWarnings) {
-    const std::string le(utf16le_warning), be(utf16be_warning), latin1(latin1_warning);
+    const std::string le(utf16le_warning), be(utf16be_warning), latin1(latin1_warning), ansel(ansel_warning),
+        ansi(windows1252_warning), ibmpc(cp437_warning);
     struct Case {
         std::string bytes;
         std::string text;
@@ -157,6 +158,23 @@ TEST(DecodeGedcomText, EncodingsAndWarnings) {
         {std::string("\xFF\xFE\x3D\xD8" "A\0", 6), "\xEF\xBF\xBD" "A", le},  // unpaired high, then A
         {std::string("\xFF\xFE\x00\xDE" "A\0", 6), "\xEF\xBF\xBD" "A", le},  // lone low
         {std::string("\xFF\xFE\x3D\xD8", 4), "\xEF\xBF\xBD", le},          // high at the end
+        // Without a mark, a first "0" as one 16-bit unit tells the byte order.
+        {std::string("0\0 \0H\0\xE9\0", 8), "0 H\xC3\xA9", le},
+        {std::string("\0" "0\0 \0\xE9\0", 7), "0 \xC3\xA9", be},  // odd final byte dropped
+        {std::string("0\0", 2), "0", le},
+        {std::string("0\0\0", 3), "0", le},
+        {std::string("00\0", 3), std::string("00\0", 3), ""},
+        // A declared legacy set is used only when the bytes are not UTF-8; the last level-1 CHAR line names it.
+        {"1 CHAR ANSEL\n\xE2" "e\xA1\xE8" "o", "1 CHAR ANSEL\n\xC3\xA9\xC5\x81\xC3\xB6", ansel},
+        {"1 CHAR ANSEL\r\xC3\xA9", "1 CHAR ANSEL\r\xC3\xA9", ""},
+        {"1 CHAR ansel\n\xE3\xF2" "a", "1 CHAR ansel\n\xE1\xBA\xAD", ansel},  // two marks, composed in order
+        {"1 CHAR ANSEL\n\xE5x\xE2", "1 CHAR ANSEL\nx\xCC\x84\xCC\x81", ansel},  // no composed form; a mark at the end
+        {"1 CHAR ANSEL\n\xE2\r\n\x80\xB2", "1 CHAR ANSEL\n\xCC\x81\r\n\xEF\xBF\xBD\xC3\xB8", ansel},
+        {"1 CHAR ANSI\n\x80\x93\x97\xE9", "1 CHAR ANSI\n\xE2\x82\xAC\xE2\x80\x9C\xE2\x80\x94\xC3\xA9", ansi},
+        {"1 CHAR IBMPC\r\n\x82\x8F\x94", "1 CHAR IBMPC\r\n\xC3\xA9\xC3\x85\xC3\xB6", ibmpc},
+        {"1 CHAR ANSEL\n1 CHAR ANSI\n\xE9", "1 CHAR ANSEL\n1 CHAR ANSI\n\xC3\xA9", ansi},
+        {"1 CHAR ASCII\n\xE9", "1 CHAR ASCII\n\xC3\xA9", latin1},
+        {"2 CHAR ANSEL\n\xE9", "2 CHAR ANSEL\n\xC3\xA9", latin1},
     };
     for (const Case& c : cases) {
         const DecodedGedcom decoded = decode_gedcom_text(c.bytes);

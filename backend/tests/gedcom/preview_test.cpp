@@ -120,6 +120,38 @@ TEST(GedcomPreviewFiles, RefusedSharedFiles) {
               "GEDCOM contains no people");
 }
 
+// Files as other programs and older systems write them: each file's decoding warning comes first,
+// then the warning about its declared set.
+TEST(GedcomPreviewFiles, WildFilesWarnAboutHowTheyWereDecoded) {
+    const auto declared = [](std::string_view set) {
+        return "Declared encoding " + std::string(set) + "; non-UTF-8 characters need review.";
+    };
+    struct Case {
+        const char* file;
+        std::uint64_t people, relationships;
+        const char* encoding;
+        Warnings warnings;
+    };
+    const Case cases[] = {
+        {"cr-only.ged", 2, 1, "ASCII", {declared("ASCII")}},
+        {"lf-cr.ged", 2, 1, "ASCII", {declared("ASCII")}},
+        {"utf16le-no-bom.ged", 2, 1, "UNICODE", {std::string(utf16le_warning)}},
+        {"utf16be-no-bom.ged", 2, 1, "UNICODE", {std::string(utf16be_warning)}},
+        {"ansel.ged", 3, 0, "ANSEL", {std::string(ansel_warning), declared("ANSEL")}},
+        {"cp1252-ansi.ged", 1, 0, "ANSI", {std::string(windows1252_warning), declared("ANSI")}},
+        {"cp437-ibmpc.ged", 1, 0, "IBMPC", {std::string(cp437_warning), declared("IBMPC")}},
+        {"glued-surname.ged", 3, 0, "UTF-8", {}},
+    };
+    for (const Case& c : cases) {
+        const Result<GedcomPreview> preview = preview_gedcom_file(test_data(std::string("gedcom-wild/") + c.file));
+        ASSERT_TRUE(preview) << c.file << ": " << preview.error().message;
+        EXPECT_EQ(preview->people_count, c.people) << c.file;
+        EXPECT_EQ(preview->relationship_count, c.relationships) << c.file;
+        EXPECT_EQ(preview->encoding, c.encoding) << c.file;
+        EXPECT_EQ(preview->warnings, c.warnings) << c.file;
+    }
+}
+
 TEST(GedcomPreviewFiles, MediaBesideTheExportAndInsideAnArchive) {
     TempDir dir;
     const std::string exported = read_file(test_data("gedcom/gramps-data-export.ged"));
@@ -147,7 +179,7 @@ TEST(GedcomPreview, EveryWarningInItsOrder) {
     dir.write("a.jpg", "A");
     const std::string path = dir.write(
         "tree.ged",
-        "0 HEAD\n1 CHAR ANSEL\n"
+        "0 HEAD\n1 CHAR MACINTOSH\n"
         "0 @I1@ INDI\n1 NAME Ren\xE9 /Dubois/\n1 NOTE @N9@\n1 _UID 1\n1 BIRT\n2 AGE 3\n"
         "1 OBJE\n2 FILE a.jpg\n1 OBJE\n2 FILE missing.jpg\n1 OBJE @O1@\n"
         "0 @I2@ INDI\n1 _UID 2\n"
@@ -161,8 +193,8 @@ TEST(GedcomPreview, EveryWarningInItsOrder) {
     const Result<GedcomPreview> preview = preview_gedcom_file(path);
     ASSERT_TRUE(preview) << preview.error().message;
     const Warnings expected{
-        std::string(latin1_warning),
-        "Declared encoding ANSEL; non-UTF-8 characters need review.",
+        std::string(latin1_warning),  // a declared set that is not read falls back to Latin-1
+        "Declared encoding MACINTOSH; non-UTF-8 characters need review.",
         "1 shared note reference(s) could not be resolved; their identifiers were retained in person notes.",
         "Source @S1@ refers to repository @R9@, which is missing from this GEDCOM.",
         "2 repository record(s) have no linked source and remain in the original GEDCOM only.",
@@ -178,7 +210,7 @@ TEST(GedcomPreview, EveryWarningInItsOrder) {
     EXPECT_EQ(preview->people_count, 3u);
     EXPECT_EQ(preview->relationship_count, 7u);
     EXPECT_EQ(preview->source_count, 2u);
-    EXPECT_EQ(preview->encoding, "ANSEL");
+    EXPECT_EQ(preview->encoding, "MACINTOSH");
 }
 
 TEST(GedcomPreview, RelationshipCount) {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "commands/runner.h"
@@ -141,6 +142,52 @@ TEST_F(ImportCommandsTest, AFailedImportAnswersItsMessageAfterItsProgress) {
               "{\"phase\":\"reading\",\"completed\":0,\"total\":0}\n{\"phase\":\"copying\",\"completed\":0,\"total\":0}\n"
               "Enter a tree name\n");
     EXPECT_THAT(tree_names(), ElementsAre());
+}
+
+// Files as other programs and older systems write them (line ends, UTF-16 without a mark, legacy
+// character sets, surnames written against the given name) import with their texts intact.
+TEST_F(ImportCommandsTest, FilesFromOtherProgramsImportWithTheirNamesPlacesAndNotes) {
+    // Each person as "name|notes|places of the facts".
+    const std::vector<std::string> berg{"Anna Berg||", "Olof Berg||"};
+    const struct {
+        const char* file;
+        std::vector<std::string> people;
+        std::size_t links;
+    } cases[] = {
+        {"cr-only.ged", berg, 1},
+        {"lf-cr.ged", berg, 1},
+        {"utf16le-no-bom.ged", berg, 1},
+        {"utf16be-no-bom.ged", berg, 1},
+        {"ansel.ged", {"Dolorès Vacqué||Łódź, Polska", "Jürgen Müller||Köln", "Søren Åsen||Ærø, François"}, 0},
+        {"cp1252-ansi.ged", {"Renée Léon|Pite Sami — nearly extinct; “quoted” € 5|"}, 0},
+        {"cp437-ibmpc.ged", {"John C. Frémont|Zürich, Köln, Ångström|"}, 0},
+        {"glued-surname.ged", {"Henry Patton Foote Blythe||", "Mary Jones Jr.||", "Smith John||"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = std::string(BREVANTY_TEST_DATA_DIR) + "/gedcom-wild/" + c.file;
+        const RunResult imported =
+            invoke("import_gedcom", args({{"path", path}, {"name", c.file}, {"onProgress", "__CHANNEL__:1"}}));
+        ASSERT_EQ(imported.status, 0) << imported.err;
+        const std::string id = json::parse(imported.out).value().string;
+
+        const RunResult listed = invoke("list_people", args({{"treeId", id}}));
+        ASSERT_EQ(listed.status, 0) << listed.err;
+        std::vector<std::string> people;
+        const json::Value listed_people = json::parse(listed.out).value();
+        for (const json::Value& person : listed_people.array) {
+            std::string places;
+            for (const json::Value& fact : person.find("facts")->array)
+                places += (places.empty() ? "" : ";") + fact.find("place")->string;
+            people.push_back(person.find("name")->string + "|" + person.find("notes")->string + "|" + places);
+        }
+        std::ranges::sort(people);
+        EXPECT_EQ(people, c.people);
+
+        const RunResult links = invoke("list_relationships", args({{"treeId", id}}));
+        ASSERT_EQ(links.status, 0) << links.err;
+        EXPECT_EQ(json::parse(links.out).value().array.size(), c.links);
+    }
 }
 
 // Starts the runner with its standard error on a pipe and answers its pid and the pipe.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -166,19 +168,22 @@ TEST(net_http, TheWholeRequestTimesOut) {
 }
 
 TEST(net_http, ATimeOutWhileReadingTheBodyKeepsTheRepliesStatus) {
+    // The body is held back until the client has given up, however slow this machine is.
+    std::atomic<bool> client_done{false};
     FakeServer fake;
-    fake.server().Get("/stalls", [](const httplib::Request&, httplib::Response& res) {
+    fake.server().Get("/stalls", [&](const httplib::Request&, httplib::Response& res) {
         res.status = 202;
-        res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
-            std::this_thread::sleep_for(1500ms);
+        res.set_chunked_content_provider("text/plain", [&](size_t, httplib::DataSink& sink) {
+            for (int i = 0; i < 1000 && !client_done; ++i) std::this_thread::sleep_for(10ms);
             sink.done();
             return true;
         });
     });
     fake.start();
     auto options = options_for(fake.base_url());
-    options.timeout = 200ms;
+    options.timeout = 1s;
     auto result = HttpClient(options).get("/stalls");
+    client_done = true;
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind, HttpErrorKind::TimedOut) << result.error().message;
     EXPECT_EQ(result.error().status, 202);

@@ -286,13 +286,14 @@ export type MapPlace = {
   eventKinds: string[];
 };
 
-export type UnresolvedMapPlace = { place: string; peopleCount: number };
+export type UnresolvedMapPlace = { place: string; peopleCount: number; personIds: string[] };
 
 export type PlaceMap = {
   places: MapPlace[];
   countries: MapPlace[];
   unresolved: UnresolvedMapPlace[];
   mappedPeopleCount: number;
+  totalPeopleCount: number;
 };
 
 export type GazetteerHit = {
