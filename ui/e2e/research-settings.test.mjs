@@ -68,11 +68,11 @@ describe("research and settings", { timeout: 600_000 }, () => {
     });
     page = new Page(app);
     await page.find(".welcome-head");
-    const tree = await page.command("create_tree", { name: "Brennik family" });
-    treeId = tree.id;
-    await page.driver.navigate().refresh();
-    await page.click(".tree-list-row button", "Brennik family").catch(() => page.click(".tree-list-row", "Brennik family"));
+    await page.click("button", "Create a tree");
+    await page.typeInto("#tree-name", "Brennik family");
+    await page.click("[role=dialog] button", "Create tree");
     await page.findWithText(".tree-select", "Brennik family");
+    treeId = (await page.command("list_trees", {})).find((tree) => tree.name === "Brennik family").id;
   });
 
   after(async () => {
