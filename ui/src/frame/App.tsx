@@ -3,6 +3,7 @@ import { HomePersonDialog, HomePersonPanel } from "../tree/HomePerson";
 import { PeopleDialogs } from "../people/PersonDialogs";
 import { TreeDialogs } from "../trees/TreeDialogs";
 import { TreeFlows } from "../trees/flows";
+import { researchSessionOf } from "../research/session";
 import { TreeList } from "../trees/TreeList";
 import { ActivityList } from "./ActivityList";
 import { FrameContext, shallowEqual, useFrame, useFrameSelector, type FrameHandle } from "./context";
@@ -15,12 +16,12 @@ import { ViewBoundary } from "./ViewBoundary";
 
 // Each view's code is fetched the first time the view is shown, so the heavy ones (the chart,
 // the map) cost nothing until the user goes there.
-const ViewPlaceholder = lazy(() => import("../views/Placeholder").then((module) => ({ default: module.ViewPlaceholder })));
 const TreeView = lazy(() => import("../views/TreeView").then((module) => ({ default: module.TreeView })));
 const PeopleView = lazy(() => import("../views/PeopleView").then((module) => ({ default: module.PeopleView })));
 const ReviewView = lazy(() => import("../views/ReviewView").then((module) => ({ default: module.ReviewView })));
 const CleanupView = lazy(() => import("../views/CleanupView").then((module) => ({ default: module.CleanupPage })));
 const PlacesView = lazy(() => import("../views/PlacesView").then((module) => ({ default: module.PlacesView })));
+const ResearchView = lazy(() => import("../views/ResearchView").then((module) => ({ default: module.ResearchView })));
 const SettingsView = lazy(() => import("../views/SettingsView").then((module) => ({ default: module.SettingsView })));
 
 const VIEW_TITLES: Record<ViewName, string> = {
@@ -46,7 +47,7 @@ function viewElement(view: ViewName): ReactNode {
     case "review":
       return <ReviewView />;
     case "research":
-      return <ViewPlaceholder eyebrow="FIND NEW LEADS" title="Research" />;
+      return <ResearchView />;
     case "settings":
       return <SettingsView />;
   }
@@ -98,7 +99,11 @@ export function App({ createFrame }: { createFrame: () => Frame }) {
     const frame = createFrame();
     return { frame, flows: new TreeFlows(frame) };
   });
-  useEffect(() => handle.frame.start(), [handle]);
+  useEffect(() => {
+    handle.frame.start();
+    // The source selection is read and written back once at page start.
+    researchSessionOf(handle.frame);
+  }, [handle]);
 
   return (
     <FrameContext.Provider value={handle}>

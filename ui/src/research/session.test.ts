@@ -1,0 +1,119 @@
+import { describe, expect, it } from "vitest";
+import type { ResultItem } from "../api/types";
+import { Frame } from "../frame/frame";
+import { fakeBackend, fakeDialogs, flush } from "../test/fakeBackend";
+import { ResearchSession } from "./session";
+
+function memoryStorage(initial: Record<string, string> = {}) {
+  const values = new Map(Object.entries(initial));
+  return { getItem: (key: string) => values.get(key) ?? null, setItem: (key: string, value: string) => void values.set(key, value), values };
+}
+
+const LEAD: ResultItem = {
+  id: "Brennik-12",
+  sourceId: "wikitree",
+  title: "Oda Brennik",
+  url: "https://www.wikitree.com/wiki/Brennik-12",
+  description: "",
+  date: "1881",
+  place: "",
+  recordType: "tree_profile",
+  evidenceClass: "tentative_match",
+  confidence: "low",
+  accessedAt: "2026-01-01T00:00:00Z",
+  sourceCitation: "WikiTree profile Brennik-12",
+  matchingEvidence: [],
+  conflictingEvidence: [],
+  unknownEvidence: [],
+  livingLead: false,
+};
+
+function setUp(stored: Record<string, string> = {}) {
+  const backend = fakeBackend();
+  const frame = new Frame(backend.api, fakeDialogs().dialogs);
+  // Events are sent only with consent; these tests look at them.
+  frame.set({ analyticsStatus: { available: true, consented: true } });
+  const storage = memoryStorage(stored);
+  const session = new ResearchSession(frame, storage);
+  frame.openTree("t1");
+  const events = () => backend.calls.filter((call) => call.command === "track_analytics_event").map((call) => call.args.event);
+  return { backend, frame, session, storage, events };
+}
+
+describe("ResearchSession", () => {
+  it("keeps an empty stored selection and writes the selection back on every change", () => {
+    const { session, storage } = setUp({ "brevanty.sources": "[]" });
+    expect(session.getState().sources).toEqual([]);
+    session.toggleSource("europeana", true);
+    session.toggleSource("wikidata", true);
+    session.toggleSource("europeana", false);
+    expect(storage.values.get("brevanty.sources")).toBe('["wikidata"]');
+  });
+
+  it.each([
+    [{ results: [LEAD], providerErrors: ["Wikidata: down", "Chronicling America: down"], searchedSources: ["wikitree", "wikidata", "chronicling_america"] }, { status: "success", resultState: "partial" }],
+    [{ results: [], providerErrors: ["a", "b"], searchedSources: ["wikitree", "wikidata"] }, { status: "failure" }],
+    [{ results: [], providerErrors: [], searchedSources: ["wikitree"] }, { status: "success", resultState: "no_results" }],
+  ])("shows the answer and sends its outcome event", async (answer, event) => {
+    const { backend, session, events } = setUp();
+    session.set({ name: "Oda Brennik", birthYear: "1881" });
+    const searching = session.search();
+    expect(session.getState().searching).toBe(true);
+    expect(backend.pending("research_search").args.query).toMatchObject({ name: "Oda Brennik", birthYear: 1881, place: null });
+    await backend.answer("research_search", { sessionId: "s", ...answer });
+    await searching;
+    expect(session.getState()).toMatchObject({ searching: false, result: answer });
+    expect(events()).toEqual([{ name: "research_search_completed", ...event }]);
+  });
+
+  it("drops an answer for a tree no longer shown, and a failure reaches the banner", async () => {
+    const { backend, frame, session, events } = setUp();
+    session.set({ name: "Oda" });
+    const first = session.search();
+    frame.openTree("t2");
+    await backend.answer("research_search", { sessionId: "s", results: [LEAD], providerErrors: [], searchedSources: ["wikitree"] });
+    await first;
+    expect(session.getState().result).toBeNull();
+    expect(events()).toHaveLength(1);
+
+    const second = session.search();
+    await backend.fail("research_search", "Enter an ancestor's name");
+    await second;
+    expect(frame.getState().errorMessage).toBe("Enter an ancestor's name");
+    expect(events().at(-1)).toEqual({ name: "research_search_completed", status: "failure" });
+  });
+
+  it("promotes a lead after the question and shows the new person in the People view", async () => {
+    const { backend, frame, session } = setUp();
+    await backend.answer("load_tree_core", { people: [], relationships: [], homePersonId: null });
+    let question = "";
+    const declined = session.promote(LEAD, (text) => ((question = text), false));
+    await declined;
+    expect(question).toBe(
+      "Add Oda Brennik as an unverified person with the cited lead?\n\nSource: WikiTree profile Brennik-12\nhttps://www.wikitree.com/wiki/Brennik-12",
+    );
+    expect(backend.has("promote_candidate")).toBe(false);
+
+    const promoting = session.promote(LEAD, () => true);
+    await flush();
+    expect(backend.pending("promote_candidate").args).toEqual({ treeId: "t1", result: LEAD });
+    await backend.answer("promote_candidate", "p9");
+    await promoting;
+    expect(frame.getState()).toMatchObject({ view: "people", selectedPersonId: "p9" });
+    expect(frame.getState().activities.at(-1)?.label).toBe("Candidate added as unverified");
+  });
+
+  it("refuses a manual search that has no place to look for", async () => {
+    const { backend, frame, session } = setUp();
+    await session.openManualSearch("familysearch_wiki");
+    expect(frame.getState().errorMessage).toBe("Add a place to search FamilySearch Research Wiki guides.");
+    session.set({ name: "Oda Brennik" });
+    const opening = session.openManualSearch("findagrave");
+    await backend.answer("open_external", null);
+    await opening;
+    expect(backend.calls.find((call) => call.command === "open_external")?.args.url).toBe(
+      "https://www.findagrave.com/memorial/search?firstname=Oda&lastname=Brennik",
+    );
+    expect(frame.getState().toast?.text).toBe("Opened official source search");
+  });
+});
