@@ -20,11 +20,8 @@ const TreeView = lazy(() => import("../views/TreeView").then((module) => ({ defa
 const PeopleView = lazy(() => import("../views/PeopleView").then((module) => ({ default: module.PeopleView })));
 const ReviewView = lazy(() => import("../views/ReviewView").then((module) => ({ default: module.ReviewView })));
 const CleanupView = lazy(() => import("../views/CleanupView").then((module) => ({ default: module.CleanupPage })));
-<<<<<<< HEAD
-const PlacesView = lazy(() => import("../views/PlacesView").then((module) => ({ default: module.PlacesView })));
+const ViewPlaceholder = lazy(() => import("../views/Placeholder").then((module) => ({ default: module.ViewPlaceholder })));
 const ResearchView = lazy(() => import("../views/ResearchView").then((module) => ({ default: module.ResearchView })));
-=======
->>>>>>> parent of aaad005 (Merge the places view: resolve queue, map and build-time map assets (its end-to-end test set apart until it passes))
 const SettingsView = lazy(() => import("../views/SettingsView").then((module) => ({ default: module.SettingsView })));
 
 const VIEW_TITLES: Record<ViewName, string> = {
