@@ -8,8 +8,8 @@ import { writeFile } from "node:fs/promises";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { Key } from "selenium-webdriver";
-import { AppSession } from "./harness.mjs";
-import { Page, repoRoot } from "./pageDriver.mjs";
+import { AppSession } from "../harness.mjs";
+import { Page, repoRoot } from "../pageDriver.mjs";
 
 const TEST_MS = 120_000;
 const DIALOG_BUTTON = "[role=dialog] button";
