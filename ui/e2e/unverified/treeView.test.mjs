@@ -5,8 +5,8 @@
 import assert from "node:assert/strict";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { AppSession } from "./harness.mjs";
-import { dataRoot, Page } from "./pageDriver.mjs";
+import { AppSession } from "../harness.mjs";
+import { dataRoot, Page } from "../pageDriver.mjs";
 
 const TEST_MS = 180_000;
 const DIALOG_BUTTON = "[role=dialog] button";
