@@ -22,6 +22,7 @@
 
 #include "app/setup.h"
 #include "bench_support.h"
+#include "single_answer.h"
 #include "commands/dispatch.h"
 #include "core/json.h"
 
@@ -55,28 +56,9 @@ std::optional<Options> parse_options(int argc, char** argv) {
 }
 
 // Holds the one answer of a call; progress messages are only counted.
-class Answer : public commands::Responder {
+class Answer : public tools::SingleAnswer {
 public:
-    void resolve(std::string result_json) override { finish(true, std::move(result_json)); }
-    void reject(std::string message) override { finish(false, std::move(message)); }
     void send_channel(uint64_t, std::string) override {}
-
-    bool wait(std::string& text) {
-        std::unique_lock lock(mutex_);
-        answered_.wait(lock, [&] { return answer_.has_value(); });
-        text = std::move(answer_->second);
-        return answer_->first;
-    }
-
-private:
-    void finish(bool ok, std::string text) {
-        std::lock_guard lock(mutex_);
-        answer_.emplace(ok, std::move(text));
-        answered_.notify_all();
-    }
-    std::mutex mutex_;
-    std::condition_variable answered_;
-    std::optional<std::pair<bool, std::string>> answer_;
 };
 
 struct Timed {

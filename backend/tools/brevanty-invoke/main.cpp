@@ -31,6 +31,7 @@
 #include "app/process_url_opener.h"
 #include "app/setup.h"
 #include "commands/dispatch.h"
+#include "../single_answer.h"
 #include "core/json.h"
 #include "research/services.h"
 
@@ -116,34 +117,15 @@ void write_line(std::FILE* stream, std::string_view line) {
 // ---------------------------------------------------------------------------------------------
 // One call
 
-class SingleCallResponder : public Responder {
+class SingleCallResponder : public tools::SingleAnswer {
 public:
-    void resolve(std::string result_json) override { finish(true, std::move(result_json)); }
-    void reject(std::string message) override { finish(false, std::move(message)); }
     void send_channel(uint64_t, std::string message_json) override {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(progress_mutex_);
         write_line(stderr, message_json);
     }
 
-    // Waits for the answer; true for a success.
-    bool wait(std::string& text) {
-        std::unique_lock lock(mutex_);
-        answered_.wait(lock, [&] { return answer_.has_value(); });
-        // The answer can be tens of megabytes: it is moved out, never copied.
-        text = std::move(answer_->second);
-        return answer_->first;
-    }
-
 private:
-    void finish(bool ok, std::string text) {
-        std::lock_guard lock(mutex_);
-        answer_.emplace(ok, std::move(text));
-        answered_.notify_all();
-    }
-
-    std::mutex mutex_;
-    std::condition_variable answered_;
-    std::optional<std::pair<bool, std::string>> answer_;
+    std::mutex progress_mutex_;
 };
 
 int run_one_call(std::shared_ptr<const AppState> state, const Options& options) {
