@@ -26,16 +26,16 @@ constexpr std::array<std::string_view, 3> result_state_texts = {"results", "no_r
 
 enum class Field { Status, ReviewAction, ResultState };
 
-struct FieldSpec {
+struct EventField {
     Field field;
     std::string_view key;
 };
-constexpr FieldSpec status_field{Field::Status, "status"};
-constexpr FieldSpec review_action_field{Field::ReviewAction, "reviewAction"};
-constexpr FieldSpec result_state_field{Field::ResultState, "resultState"};
+constexpr EventField status_field{Field::Status, "status"};
+constexpr EventField review_action_field{Field::ReviewAction, "reviewAction"};
+constexpr EventField result_state_field{Field::ResultState, "resultState"};
 
 // The fields of each kind, in the order of the array form.
-std::vector<FieldSpec> fields_of(EventKind kind) {
+std::vector<EventField> fields_of(EventKind kind) {
     switch (kind) {
         case EventKind::IssueReviewed: return {status_field, review_action_field};
         case EventKind::ResearchSearchCompleted: return {status_field, result_state_field};
@@ -80,9 +80,9 @@ std::optional<ReadResult> read_unit(const Value& v, const std::array<std::string
     return json::invalid_type(v, fmt::format("enum {}", enum_name));
 }
 
-std::optional<ReadResult> read_field(const FieldSpec& spec, const Value& v, AnalyticsEvent& event) {
+std::optional<ReadResult> read_field(const EventField& wanted, const Value& v, AnalyticsEvent& event) {
     int index = 0;
-    switch (spec.field) {
+    switch (wanted.field) {
         case Field::Status:
             if (auto error = read_unit(v, outcome_texts, "EventOutcome", index)) return error;
             event.status = static_cast<EventOutcome>(index);
