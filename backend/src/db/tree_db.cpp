@@ -197,24 +197,55 @@ Result<Connection> open_tree_db(const std::filesystem::path& data_dir, std::stri
     return detail::open_tree_folder(folder);
 }
 
-Result<TreeSummary> create_tree_database(const std::filesystem::path& data_dir, std::string_view name, TreeState state) {
-    std::string trimmed = trim(name);
-    if (trimmed.empty()) return fail(std::string(enter_tree_name_message));
+namespace {
 
-    TreeSummary tree{new_record_id(), std::move(trimmed), std::string(), 0};
-    auto folder = trees_folder(data_dir) / tree.id;
-    BV_TRY_STATUS(create_folder(folder / media_folder_name));
+// The new tree's database, its catalog row and its first change entry. `listed` tells the caller
+// whether the catalog row was written before a failure.
+Status fill_new_tree(const std::filesystem::path& data_dir, const std::filesystem::path& folder,
+                     const TreeSummary& tree, TreeState state, bool& listed) {
     Connection conn = BV_TRY(open_sqlite_connection(folder / tree_database_file_name));
     BV_TRY_STATUS(conn.execute_batch(tree_schema_script()));
-
-    tree.created_at = now_rfc3339();
     {
         Connection catalog = BV_TRY(open_catalog(data_dir));
         BV_TRY(catalog.execute("INSERT INTO trees(id,name,created_at,state) VALUES(?1,?2,?3,?4)", tree.id, tree.name,
                                tree.created_at, tree_state_text(state)));
+        listed = true;
     }
     BV_TRY(record_change(conn, change_summary::created_tree, change_kind::manual,
                          {make_plain_change_subject(subject_kind::tree, tree.name)}));
+    return {};
+}
+
+// Takes back a tree whose creation failed part way (a full disk, a catalog locked by another
+// program), so that no folder is left that no catalog row names. The row goes first: the catalog
+// must never name a folder that is gone, so when the row cannot be removed the tree stays whole.
+void discard_new_tree(const std::filesystem::path& data_dir, const std::filesystem::path& folder,
+                      std::string_view tree_id, bool listed) {
+    if (listed) {
+        auto catalog = open_catalog(data_dir);
+        if (!catalog || !catalog->execute("DELETE FROM trees WHERE id=?1", tree_id)) return;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+}  // namespace
+
+Result<TreeSummary> create_tree_database(const std::filesystem::path& data_dir, std::string_view name, TreeState state) {
+    std::string trimmed = trim(name);
+    if (trimmed.empty()) return fail(std::string(enter_tree_name_message));
+
+    TreeSummary tree{new_record_id(), std::move(trimmed), now_rfc3339(), 0};
+    auto folder = trees_folder(data_dir) / tree.id;
+    if (Status made = create_folder(folder / media_folder_name); !made) {
+        discard_new_tree(data_dir, folder, tree.id, false);
+        return fail(made.error());
+    }
+    bool listed = false;
+    if (Status filled = fill_new_tree(data_dir, folder, tree, state, listed); !filled) {
+        discard_new_tree(data_dir, folder, tree.id, listed);
+        return fail(filled.error());
+    }
     return tree;
 }
 
