@@ -236,10 +236,12 @@ export function FamilyPlacesMap({ treeId, people, relationships, homePersonId, t
     };
   }, []);
 
-  // Draw the answer and the selection once the map is ready.
+  // Draw the answer and the selection once the map is ready. Ready means the style has loaded and
+  // the sources exist; the library's own "style loaded" turns false while a source is re-tiled,
+  // and waiting on it would drop an answer that arrives meanwhile.
   useEffect(() => {
     const map = mapRef.current;
-    if (!map || !mapReady || !map.isStyleLoaded() || !shapesRef.current) return;
+    if (!map || !mapReady || !shapesRef.current) return;
     (map.getSource("family-places") as maplibregl.GeoJSONSource | undefined)?.setData(placePointFeatures(placeMap?.places ?? []) as never);
     (map.getSource("countries") as maplibregl.GeoJSONSource | undefined)?.setData(
       joinCountryCounts(shapesRef.current, placeMap?.countries ?? [], selectedPlaceId) as never,
@@ -261,7 +263,7 @@ export function FamilyPlacesMap({ treeId, people, relationships, homePersonId, t
 
   useEffect(() => {
     const map = mapRef.current;
-    if (!pendingFlyTarget || !map || !mapReady || !map.isStyleLoaded()) return;
+    if (!pendingFlyTarget || !map || !mapReady) return;
     const entry = mapEntries.find((candidate) => candidate.id === pendingFlyTarget);
     setPendingFlyTarget(null);
     if (entry) flyToPlace(entry);
