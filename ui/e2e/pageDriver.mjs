@@ -1,6 +1,7 @@
 // Small steps a user takes in the window, on top of one AppSession.
 
-import { appendFile, mkdir, writeFile } from "node:fs/promises";
+import { existsSync } from "node:fs";
+import { appendFile, copyFile, mkdir, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { By, Key, until } from "selenium-webdriver";
@@ -31,9 +32,18 @@ export class Page {
     this.driver = app.driver;
   }
 
-  // The next native dialog answers with this path (null: the user cancels).
+  // The next native dialog answers with this path (null: the user cancels). A file from outside
+  // this session's folder is queued as a copy: should the dialog meant for it never open, a later
+  // save dialog takes the answer, and it must write over the copy, never over a shared test file.
   async queueDialogAnswer(answer) {
-    await appendFile(this.app.dialogQueue, `${JSON.stringify(answer)}\n`);
+    let queued = answer;
+    if (typeof answer === "string" && path.relative(this.app.folder, answer).startsWith("..") && existsSync(answer)) {
+      const folder = path.join(this.app.folder, "dialog-files");
+      await mkdir(folder, { recursive: true });
+      queued = path.join(folder, path.basename(answer));
+      await copyFile(answer, queued);
+    }
+    await appendFile(this.app.dialogQueue, `${JSON.stringify(queued)}\n`);
   }
 
   async find(css) {

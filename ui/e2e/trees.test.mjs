@@ -88,7 +88,8 @@ describe("trees", { timeout: 600_000 }, () => {
   step("previews a GEDCOM with its counts and proposes the file's name", async () => {
     const stats = await chooseSample();
     assert.match((await page.textOf(stats)).replace(/\s+/g, " "), /^42 people \d+ links \d+ sources$/);
-    assert.equal(await page.textOf(await page.find(".file-path")), SAMPLE);
+    // The dialog answers with the session's copy of the sample.
+    assert.equal(await page.textOf(await page.find(".file-path")), path.join(app.folder, "dialog-files/gramps-sample.ged"));
     assert.equal(await (await page.find("#import-name")).getAttribute("value"), "gramps-sample");
     const importButton = await page.findWithText(DIALOG_BUTTON, "Import as new tree");
     assert.equal(await importButton.isEnabled(), true);
