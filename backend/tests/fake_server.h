@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,7 +38,13 @@ public:
     void start() {
         port_ = server_->bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0) << "the fake server could not bind";
-        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        thread_ = std::thread([this] {
+            server_->listen_after_bind();
+            ended_ = true;
+        });
+        // The server's stop() does nothing until it runs, so a test that ended before the thread
+        // got going would wait forever in stop().
+        while (!server_->is_running() && !ended_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     void stop() {
         if (!thread_.joinable()) return;
@@ -51,6 +59,7 @@ private:
     std::unique_ptr<httplib::Server> server_;
     std::string scheme_;
     std::thread thread_;
+    std::atomic<bool> ended_{false};
     int port_ = 0;
 };
 
