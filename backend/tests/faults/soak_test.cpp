@@ -361,7 +361,15 @@ protected:
         }
         if (roll < 51) return send("clear_home_person", obj(on_tree()), current_home.empty() ? 0 : 1);
         if (roll < 52 && trees.size() < kMostTrees) return import_action();
-        if (roll < 60) return undo_action();
+        if (roll < 53) return send("rename_tree", with_tree({{"name", str(chance(50) ? "Soak" : "Soak (renamed)")}}));
+        if (roll < 55) {
+            // A separate branch kept apart, or reopened; a repeated member is refused.
+            std::vector<Value> members;
+            for (int i = 2 + pick(2); i > 0; --i) members.push_back(str(any(people)));
+            return send(chance(70) ? "mark_disconnected_group_intentional" : "reopen_disconnected_group",
+                        with_tree({{"memberIds", arr(std::move(members))}}));
+        }
+        if (roll < 62) return undo_action();
         if (roll < 88) return review_action();
         return place_action();
     }
