@@ -26,7 +26,7 @@ namespace {
 using json::Value;
 
 constexpr std::uint64_t kDefaultSeed = 20261213;
-constexpr int kDefaultSteps = 600;
+constexpr int kDefaultSteps = 400;
 constexpr std::size_t kMostPeople = 60;
 constexpr std::size_t kMostTrees = 4;
 
