@@ -1,4 +1,4 @@
-// A full disk, failing syncs, a file size limit and a database locked by another connection,
+// A full disk, failing syncs, a file size limit and a database locked by another process,
 // met by tree creation, import, backup, restore, save and undo through the dispatcher: the call answers a plain
 // message and never success, and what was stored before is still there, whole.
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "commands/review_fixture.h"
 #include "db/store.h"
 #include "fault_vfs.h"
+#include "other_process.h"
 #include "store_snapshot.h"
 
 using namespace brevanty;
@@ -66,31 +67,6 @@ std::string file_bytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-// A connection of its own holding the write lock of a database, with a row written and not yet
-// committed, as another program writing to the same file would.
-class WriteLock {
-public:
-    explicit WriteLock(const std::filesystem::path& file) {
-        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-        char* message = nullptr;
-        rc_ = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; BEGIN IMMEDIATE; CREATE TABLE held_by_other(x);", nullptr,
-                           nullptr, &message);
-        if (message) error_ = message;
-        sqlite3_free(message);
-    }
-    ~WriteLock() {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-    }
-    bool held() const { return rc_ == SQLITE_OK; }
-    const std::string& error() const { return error_; }
-
-private:
-    sqlite3* db_ = nullptr;
-    int rc_ = SQLITE_ERROR;
-    std::string error_;
-};
 
 // Files the process writes may not grow beyond this many bytes while it lives: SQLite and the
 // plain file writes see the system's own "file too large" failure.
@@ -343,12 +319,12 @@ TEST_F(Faults, LockedCatalogFailsEveryOperation) {
     // Every operation writes the catalog (the import and restore their new tree's row, the others
     // the catalog's own upkeep on open), so another writer holding it stops all of them.
     for (const auto& op : operations()) {
-        std::unique_ptr<WriteLock> lock;
+        std::unique_ptr<OtherProcessWriteLock> lock;
         expect_safe(
             op,
             [&] {
                 set_instant_busy_waits(true);
-                lock = std::make_unique<WriteLock>(data_dir / "catalog.sqlite");
+                lock = std::make_unique<OtherProcessWriteLock>(data_dir / "catalog.sqlite");
                 ASSERT_TRUE(lock->held()) << lock->error();
             },
             [&] {
@@ -363,12 +339,12 @@ TEST_F(Faults, LockedTreeStopsItsWritersAndNotItsBackup) {
     const auto tree_file = data_dir / "trees" / tree / "tree.sqlite";
     for (const auto& op : operations()) {
         if (op.name != "save" && op.name != "undo") continue;
-        std::unique_ptr<WriteLock> lock;
+        std::unique_ptr<OtherProcessWriteLock> lock;
         expect_safe(
             op,
             [&] {
                 set_instant_busy_waits(true);
-                lock = std::make_unique<WriteLock>(tree_file);
+                lock = std::make_unique<OtherProcessWriteLock>(tree_file);
                 ASSERT_TRUE(lock->held()) << lock->error();
             },
             [&] {
@@ -382,7 +358,7 @@ TEST_F(Faults, LockedTreeStopsItsWritersAndNotItsBackup) {
     // other writer's unfinished table.
     {
         set_instant_busy_waits(true);
-        WriteLock lock(tree_file);
+        OtherProcessWriteLock lock(tree_file);
         ASSERT_TRUE(lock.held()) << lock.error();
         EXPECT_EQ(run("backup_tree", tree_args(tree, ",\"path\":" + json_text(archive.string()))).text, "null");
         set_instant_busy_waits(false);

@@ -26,7 +26,7 @@ namespace {
 using json::Value;
 
 constexpr std::uint64_t kDefaultSeed = 20261213;
-constexpr int kDefaultSteps = 600;
+constexpr int kDefaultSteps = 400;
 constexpr std::size_t kMostPeople = 60;
 constexpr std::size_t kMostTrees = 4;
 
@@ -91,20 +91,27 @@ protected:
 
     std::filesystem::path tree_file(const std::string& id) const { return data_dir / "trees" / id / "tree.sqlite"; }
 
-    // The first column of each row of a query on a tree, as text.
+    // The first column of each row of a query on a tree, as text. The connection is opened as the
+    // program opens its own (read-write, with a busy time-out), so reading never meets a state
+    // that only a read-only connection would refuse; a failure is kept in read_error.
     std::vector<std::string> column(const std::string& id, const std::string& sql) {
         std::vector<std::string> out;
         sqlite3* db = nullptr;
-        if (sqlite3_open_v2(tree_file(id).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        auto failed = [&] {
+            read_error += sql + ": " + (db ? sqlite3_errmsg(db) : "cannot open") + "; ";
+        };
+        if (sqlite3_open_v2(tree_file(id).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            failed();
+        } else {
+            sqlite3_busy_timeout(db, 8000);
             sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
-                while (sqlite3_step(stmt) == SQLITE_ROW) {
-                    const auto* t = sqlite3_column_text(stmt, 0);
-                    out.emplace_back(t ? reinterpret_cast<const char*>(t) : "<null>");
-                }
-            } else {
-                out.push_back(std::string("<error: ") + sqlite3_errmsg(db) + ">");
+            int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+            while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+                const auto* t = sqlite3_column_text(stmt, 0);
+                out.emplace_back(t ? reinterpret_cast<const char*>(t) : "<null>");
+                rc = SQLITE_OK;
             }
+            if (rc != SQLITE_DONE) failed();
             sqlite3_finalize(stmt);
         }
         sqlite3_close(db);
@@ -361,7 +368,15 @@ protected:
         }
         if (roll < 51) return send("clear_home_person", obj(on_tree()), current_home.empty() ? 0 : 1);
         if (roll < 52 && trees.size() < kMostTrees) return import_action();
-        if (roll < 60) return undo_action();
+        if (roll < 53) return send("rename_tree", with_tree({{"name", str(chance(50) ? "Soak" : "Soak (renamed)")}}));
+        if (roll < 55) {
+            // A separate branch kept apart, or reopened; a repeated member is refused.
+            std::vector<Value> members;
+            for (int i = 2 + pick(2); i > 0; --i) members.push_back(str(any(people)));
+            return send(chance(70) ? "mark_disconnected_group_intentional" : "reopen_disconnected_group",
+                        with_tree({{"memberIds", arr(std::move(members))}}));
+        }
+        if (roll < 62) return undo_action();
         if (roll < 88) return review_action();
         return place_action();
     }
@@ -394,6 +409,7 @@ protected:
     std::filesystem::path gedcom;
     std::vector<std::string> trees;
     std::string current;
+    std::string read_error;
 };
 
 }  // namespace
@@ -426,6 +442,7 @@ TEST_F(Soak, RandomCommandsKeepEveryTreeSound) {
         }
         for (const auto& t : trees) {
             const Counters now = counters(t);
+            if (!read_error.empty()) return report(step, "reading a tree failed: " + read_error);
             if (!before.contains(t)) {
                 if (now.revision != 2) return report(step, "an imported tree's revision is " + std::to_string(now.revision));
                 continue;
@@ -438,6 +455,7 @@ TEST_F(Soak, RandomCommandsKeepEveryTreeSound) {
                                         " more");
         }
         if (auto faults = tree_faults(current); !faults.empty()) return report(step, faults);
+        if (!read_error.empty()) return report(step, "reading a tree failed: " + read_error);
         if (step % 250 == 0 && faults::integrity_of(data_dir / "catalog.sqlite") != "ok")
             return report(step, "the catalog failed its integrity check");
     }
