@@ -10,7 +10,7 @@
 // split into the back end's answer (the bridge call), reading the answer text (JSON.parse) and
 // the rest (storing, laying out and drawing the chart).
 
-import { mkdtemp, readFile, rm, symlink, writeFile } from "node:fs/promises";
+import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { AppSession, generator, run } from "./harness.mjs";
@@ -100,10 +100,11 @@ await run(invoke, [
 const starts = [];
 const opens = { total: [], answer: [], parse: [], rest: [] };
 for (let round = 0; round < RUNS; round += 1) {
-  // Each start is a new process on the same data folder.
+  // Each start is a new process on a fresh copy of the data folder: opening the tree makes it the
+  // one the next start would reopen instead of showing the list.
   const app = new AppSession();
   app.folder = await mkdtemp(path.join(tmpdir(), "brevanty-bench-run-"));
-  await symlink(dataHome, path.join(app.folder, "data"));
+  await cp(dataHome, path.join(app.folder, "data"), { recursive: true });
   try {
     await app.start();
     await app.driver.manage().setTimeouts({ script: 240_000 });
@@ -119,7 +120,7 @@ for (let round = 0; round < RUNS; round += 1) {
       painted = await app.driver.executeAsyncScript(WATCH_FOR, ".tree-list-item");
       origin = await app.driver.executeScript("return performance.timeOrigin");
       if (painted === null) painted = await app.driver.executeScript("return performance.now()");
-      painted += firstOrigin - origin;
+      // The reload's own time to the list, after the first page's start.
       origin = firstOrigin;
       how = "reloaded page";
     }

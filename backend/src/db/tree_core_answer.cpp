@@ -70,18 +70,24 @@ public:
         });
     }
 
-    // One pass over the birth and death facts of the whole tree. Asking the index once per person
-    // costs a random page read each in a large tree, several times the cost of reading the table.
+    // One pass over the birth and death facts of the whole tree, through their covering index
+    // (asking the index once per person costs a random page read each in a large tree). The facts
+    // come in person id order and are matched against the people in the same order, so no map of
+    // ids is built; people imported in one go are stored in that order already.
     Status read_first_dates(Connection& conn) {
-        std::unordered_map<std::string_view, std::size_t> position;
-        position.reserve(people_.size());
-        for (std::size_t i = 0; i < people_.size(); ++i) position.emplace(view(people_[i].id), i);
+        std::vector<std::size_t> by_id(people_.size());
+        std::iota(by_id.begin(), by_id.end(), std::size_t{0});
+        auto id_of = [&](std::size_t i) { return view(people_[i].id); };
+        if (!std::ranges::is_sorted(by_id, {}, id_of)) std::ranges::sort(by_id, {}, id_of);
 
-        auto stmt = BV_TRY(conn.prepare("SELECT person_id,kind,date_text FROM facts WHERE kind IN ('birth','death')"));
+        auto stmt = BV_TRY(conn.prepare(
+            "SELECT person_id,kind,date_text FROM facts WHERE kind IN ('birth','death') ORDER BY person_id"));
+        std::size_t next = 0;
         return stmt.for_each_row([&](const Statement& row) -> Status {
-            auto found = position.find(BV_TRY(row.get<std::string_view>(0)));
-            if (found == position.end()) return {};
-            CorePerson& person = people_[found->second];
+            std::string_view person_id = BV_TRY(row.get<std::string_view>(0));
+            while (next < by_id.size() && id_of(by_id[next]) < person_id) ++next;
+            if (next == by_id.size() || id_of(by_id[next]) != person_id) return {};
+            CorePerson& person = people_[by_id[next]];
             std::string_view date_text = BV_TRY(row.get<std::string_view>(2));
             // Facts with equal date texts need no tie rule: the text shown is the same either way.
             auto& lowest = BV_TRY(row.get<std::string_view>(1)) == "birth" ? person.birth : person.death;
