@@ -1,5 +1,5 @@
 import { describe, expect, test } from "vitest";
-import type { GazetteerHit, MapPlace, PlaceCandidate, Relationship } from "../api/types";
+import type { GazetteerHit, MapPlace, Person, PlaceCandidate, Relationship } from "../api/types";
 import {
   NO_PERSON_ID,
   buildMapFilter,
@@ -17,6 +17,7 @@ import {
   candidateFromHit,
   eventYearOf,
   parseCoordinate,
+  personInputWithPlace,
   previewDot,
   reasonLabel,
   resolutionFromCandidate,
@@ -71,6 +72,18 @@ describe("resolution builders", () => {
       rationale: "Manual offline gazetteer search",
       requiresConfirmation: true,
     });
+  });
+
+  test.each([
+    ["a corrected text", "Oslo, Norway"],
+    ["an emptied text", ""],
+  ])("saving %s replaces that one fact's place and keeps the rest of the person", (_name, place) => {
+    const fact = (id: string, recorded: string) => ({ id, personId: "p", kind: "birth", dateText: "1881", place: recorded, detail: "", provenance: "", sourceId: null });
+    const person = { id: "p", name: "Ingrid", variants: ["Inge"], notes: "n", livingStatus: "deceased", sex: "F", version: 3, preferredBirthFactId: null, facts: [fact("f1", "Old Mill"), fact("f2", "Pier")] } as unknown as Person;
+    const input = personInputWithPlace(person, "f2", place);
+    expect(input.facts.map((f) => [f.id, f.place])).toEqual([["f1", "Old Mill"], ["f2", place]]);
+    expect(input).toMatchObject({ id: "p", name: "Ingrid", variants: ["Inge"], notes: "n", livingStatus: "deceased", sex: "F" });
+    expect(person.facts[1].place).toBe("Pier");
   });
 
   test.each([

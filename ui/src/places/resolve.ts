@@ -1,5 +1,6 @@
 // Pure pieces of the place review: the resolution builders, coordinate reading, the preview dot.
 import type { GazetteerHit, Person, PersonInput, PlaceCandidate, PlaceResolutionInput, PlaceReviewItem } from "../api/types";
+import { toPersonInput } from "../people/personText";
 import { worldPicturePoint } from "./worldFrame";
 
 export const placeReasonLabels: Record<string, string> = {
@@ -114,20 +115,6 @@ export function* candidateCountryCodes(items: PlaceReviewItem[]): Generator<stri
 
 // The person as save_person takes it, with one fact's place replaced.
 export function personInputWithPlace(person: Person, factId: string, place: string): PersonInput {
-  return {
-    id: person.id,
-    name: person.name,
-    variants: person.variants,
-    notes: person.notes,
-    livingStatus: person.livingStatus,
-    sex: person.sex,
-    facts: person.facts.map((fact) => ({
-      id: fact.id,
-      kind: fact.kind,
-      dateText: fact.dateText,
-      place: fact.id === factId ? place : fact.place,
-      detail: fact.detail,
-      sourceId: fact.sourceId,
-    })),
-  };
+  const input = toPersonInput(person);
+  return { ...input, facts: input.facts.map((fact) => (fact.id === factId ? { ...fact, place } : fact)) };
 }
