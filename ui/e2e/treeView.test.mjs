@@ -44,19 +44,21 @@ describe("tree view", { timeout: 900_000 }, () => {
   const focusedId = () =>
     app.driver.executeScript("return document.querySelector('.tree-node.focused')?.getAttribute('data-person-id') ?? null");
 
-  // The chart centres its focus a frame after each change of focus or scale: until then the
-  // cards still stand where the last layout put them.
-  const focusCentred = () =>
+  // The chart centres a new focus a frame after drawing it: until then the cards still stand
+  // where the last layout put them. Slack: how far off the centre the focused card may stand (a
+  // card not measured yet stands off by half of what its text added to its height).
+  const focusCentred = (slack = 2) =>
     app.driver.executeScript(`
+      const slack = arguments[0];
       const card = document.querySelector(".tree-node.focused");
       const viewport = document.querySelector(".tree-viewport");
       if (!card || !viewport) return false;
       const c = card.getBoundingClientRect();
       const v = viewport.getBoundingClientRect();
-      return Math.abs(c.left + c.width / 2 - (v.left + v.width / 2)) < 2 && Math.abs(c.top + c.height / 2 - (v.top + v.height / 2)) < 2;`);
+      return Math.abs(c.left + c.width / 2 - (v.left + v.width / 2)) < slack && Math.abs(c.top + c.height / 2 - (v.top + v.height / 2)) < slack;`, slack);
 
   async function waitCentred() {
-    await page.driver.wait(focusCentred, STEP_MS, "the chart does not centre its focus");
+    await page.driver.wait(() => focusCentred(), STEP_MS, "the chart does not centre its focus");
   }
 
   // Waits until the chart has moved its focus (and with it the stage) to the given person.
@@ -112,6 +114,8 @@ describe("tree view", { timeout: 900_000 }, () => {
     const opened = Date.now();
     await page.find(".tree-node.focused");
     console.log(`# figure: 42-person tree opened into the chart in ${Date.now() - opened} ms`);
+    // Centred from the first drawing, not a frame later.
+    assert.ok(await focusCentred(40), "the chart opens off its focus");
     assert.equal(await page.textOf(await page.find(".page-head h1")), "Family tree");
     assert.match(await page.textOf(await page.find(".view-toolbar")), /^42 people · \d+ relationships$/);
     assert.equal((await page.texts(".tree-context-bar .relationship-copy"))[0], "Choose a Home person in Settings to anchor this tree.");
@@ -220,6 +224,7 @@ describe("tree view", { timeout: 900_000 }, () => {
     await app.stop();
     await start(next);
     await page.find(".tree-node.home.focused");
+    assert.ok(await focusCentred(40), "the chart reopens off its focus");
     assert.equal(await page.textOf(await page.find(".page-head h1")), "Family tree");
     assert.equal((await page.texts(".tree-context-bar strong"))[0], "Keith Lloyd Smith");
   });

@@ -283,6 +283,23 @@ export const TreeChart = memo(function TreeChart(props: TreeChartProps) {
     [centreOn],
   );
 
+  // The first showing stands centred from its first paint, with no slide in from the corner: the
+  // viewport has its size before anything is painted, and the stage takes that first place with
+  // its easing held off, which returns only once the place is drawn.
+  const [firstCentred, setFirstCentred] = useState(false);
+  const [easing, setEasing] = useState(false);
+  useLayoutEffect(() => {
+    const element = viewport.current;
+    if (firstCentred || !element || element.clientWidth === 0) return;
+    centreOn(focusRef.current);
+    setFirstCentred(true);
+  }, [firstCentred, centreOn]);
+  useLayoutEffect(() => {
+    if (!firstCentred || easing || !stage.current) return;
+    void getComputedStyle(stage.current).transform;
+    setEasing(true);
+  }, [firstCentred, easing]);
+
   // A new focus, and the first showing, centre the focus at the current scale once drawn. A
   // viewport not laid out yet (no size) is centred when it first gets its size.
   useEffect(() => {
@@ -291,12 +308,14 @@ export const TreeChart = memo(function TreeChart(props: TreeChartProps) {
     const frameId = requestAnimationFrame(() => {
       if (!element || element.clientWidth > 0 || typeof ResizeObserver === "undefined") {
         centreOn(focus);
+        setFirstCentred(true);
         return;
       }
       observer = new ResizeObserver(() => {
         if (element.clientWidth === 0) return;
         observer?.disconnect();
         centreOn(focus);
+        setFirstCentred(true);
       });
       observer.observe(element);
     });
@@ -455,7 +474,7 @@ export const TreeChart = memo(function TreeChart(props: TreeChartProps) {
         <div
           ref={stage}
           className={dragging ? "tree-stage is-dragging" : "tree-stage"}
-          style={{ transform: `translate(${pan.x}px, ${pan.y}px) scale(${scale})` }}
+          style={{ transform: `translate(${pan.x}px, ${pan.y}px) scale(${scale})`, transition: easing ? undefined : "none" }}
         >
           <svg className="tree-graph-lines" viewBox={`${ex} ${ey} ${ew} ${eh}`} aria-hidden="true">
             {edges.map((edge) => (
