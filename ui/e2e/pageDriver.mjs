@@ -103,10 +103,20 @@ export class Page {
   }
 
   async typeInto(css, text) {
-    const input = await this.find(css);
-    // Typed in two steps: keys sent after a chord in the same call arrive with the modifier held.
-    await input.sendKeys(Key.chord(Key.CONTROL, "a"), Key.BACK_SPACE);
-    await input.sendKeys(text);
+    // Found anew when a redraw replaces the field, and typed only once it shows and takes input.
+    for (let attempt = 1; ; attempt += 1) {
+      try {
+        const input = await this.find(css);
+        await this.driver.wait(until.elementIsVisible(input), STEP_MS, `${css} stays hidden`);
+        await this.driver.wait(until.elementIsEnabled(input), STEP_MS, `${css} stays disabled`);
+        // Typed in two steps: keys sent after a chord in the same call arrive with the modifier held.
+        await input.sendKeys(Key.chord(Key.CONTROL, "a"), Key.BACK_SPACE);
+        await input.sendKeys(text);
+        return;
+      } catch (error) {
+        if (!isStale(error) || attempt === 5) throw error;
+      }
+    }
   }
 
   // The rendered text; WebKitWebDriver's own getText misses text beside a masked element.
