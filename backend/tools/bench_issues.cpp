@@ -513,7 +513,8 @@ Status time_review_commands(const fs::path& data_dir, const std::string& tree_id
 
     CommandFigures approve;
     for (const auto& issue : found) {
-        if (issue.kind != "chronology" || issue.dismissed || approve.wall.size() == static_cast<std::size_t>(command_runs)) continue;
+        const bool dismissed_above = std::ranges::any_of(firsts, [&](const auto& first) { return first.second == &issue; });
+        if (issue.kind != "chronology" || issue.dismissed || dismissed_above || approve.wall.size() == static_cast<std::size_t>(command_runs)) continue;
         auto conn = BV_TRY(db::open_tree_db(data_dir, tree_id));
         const int64_t revision = BV_TRY(db::read_tree_revision(conn));
         BV_TRY(time_call(state, "approve_issue", issue_args(tree_id, issue, fmt::format(",\"expectedRevision\":{}", revision)),

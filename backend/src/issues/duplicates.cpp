@@ -349,7 +349,8 @@ private:
             const bool large = detail::is_large_name_group(end - begin);
             for (std::size_t x = begin; x < end; ++x)
                 for (std::size_t y = x + 1; y < end; ++y)
-                    pairs.push_back({static_cast<uint64_t>(keyed[x].second) << 32 | keyed[y].second, large});
+                    if (!birth_years_apart(keyed[x].second, keyed[y].second))
+                        pairs.push_back({static_cast<uint64_t>(keyed[x].second) << 32 | keyed[y].second, large});
         }
         // A pair met in a small group as well is listed as the small group lists it: of the
         // repeats of a pair, sorted with `false` first, the first is kept.
@@ -428,9 +429,16 @@ private:
     bool passes_gates(std::size_t first, std::size_t second) const {
         if (!names_match(names_[first], names_[second])) return false;
         if (has_unnamed_name(people_[first].name)) return false;
+        return !birth_years_apart(first, second);
+    }
+
+    // Both birth years known and more than two apart: no finding, whatever the names. Asked of
+    // every pair of a group before it is collected, so a large group of one name collects only
+    // the few pairs born close together.
+    bool birth_years_apart(std::size_t first, std::size_t second) const {
         const auto& year_a = birth_years_[first];
         const auto& year_b = birth_years_[second];
-        return !(year_a && year_b && std::abs(*year_a - *year_b) > 2);
+        return year_a && year_b && std::abs(*year_a - *year_b) > 2;
     }
 
     PairFlags read_flags(std::size_t first, std::size_t second, const Profile& pa, const Profile& pb) const {
