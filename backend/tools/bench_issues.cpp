@@ -5,9 +5,9 @@
 //     bench_issues --data-dir D    the same in data folder D, which is kept (for profiling)
 //     bench_issues --detect D T    the child: detect_issues for tree T of data folder D
 //
-// Then, on the same trees, the synchronous review command dismiss_issue through the dispatcher,
-// as the window calls it: the detection runs again on the calling thread before the decision is
-// written, so this is the time the window waits.
+// Then, on the same trees, list_issues and the synchronous review commands (dismiss_issue on a
+// finding of each kind, mark_issue_reviewed, approve_issue, the separate-branch decisions) through
+// the dispatcher, as the window calls them, timed to their answer: the time the window waits.
 //
 // The trees are deterministic (fixed seed) and shaped like real ones: families over several
 // generations with dates in the usual phrase forms, places, cited sources, name variants and a
@@ -32,7 +32,9 @@
 #include <fmt/format.h>
 
 #include "bench_support.h"
+#include "single_answer.h"
 #include "commands/dispatch.h"
+#include "db/change_log.h"
 #include "db/store.h"
 #include "db/tree_db.h"
 #include "issues/issues.h"
@@ -416,54 +418,126 @@ Result<DetectFigures> run_child(const fs::path& data_dir, const std::string& tre
     return figures;
 }
 
-// A synchronous command's answer, given before dispatch_call returns.
-class SyncAnswer : public commands::Responder {
+class Answer : public tools::SingleAnswer {
 public:
-    void resolve(std::string result_json) override { ok = true, text = std::move(result_json); }
-    void reject(std::string message) override { ok = false, text = std::move(message); }
     void send_channel(uint64_t, std::string) override {}
-    bool ok = false;
+};
+
+constexpr int command_runs = 5;
+
+// Wall and processor time of several calls: the best and the median of each. The processor time
+// tells a busy machine's waiting apart from the command's own work.
+struct CommandFigures {
+    std::vector<double> wall, cpu;
+    std::size_t answer_bytes = 0;
+
+    void print(std::string_view what) {
+        std::sort(wall.begin(), wall.end());
+        std::sort(cpu.begin(), cpu.end());
+        std::printf("  %-52s %d runs: wall best %6.0f ms, median %6.0f ms; cpu best %6.0f ms, median %6.0f ms%s\n",
+                    std::string(what).c_str(), static_cast<int>(wall.size()), wall.front(), wall[wall.size() / 2],
+                    cpu.front(), cpu[cpu.size() / 2],
+                    answer_bytes > 1000 ? fmt::format("; answer {:.1f} MB", answer_bytes / 1e6).c_str() : "");
+        std::fflush(stdout);
+    }
+};
+
+// One call through the dispatcher, as the window makes it, added to the figures; answers the
+// answer's text.
+Result<std::string> time_call(const std::shared_ptr<const commands::AppState>& state, const std::string& command,
+                              const std::string& args_json, CommandFigures& figures) {
+    const json::Value args = BV_TRY(json::parse(args_json));
+    auto answer = std::make_shared<Answer>();
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu_start = cpu_milliseconds();
+    commands::dispatch_call(state, commands::Call{command, args, answer});
     std::string text;
-};
+    const bool ok = answer->wait(text);
+    figures.cpu.push_back(cpu_milliseconds() - cpu_start);
+    figures.wall.push_back(milliseconds_since(start));
+    figures.answer_bytes = text.size();
+    if (!ok) return fail(command + " failed: " + text);
+    return text;
+}
 
-constexpr int dismiss_runs = 5;
-
-// Wall and processor time of the dismissals: the best and the median of each. The processor
-// time tells a busy machine's waiting apart from the command's own work.
-struct DismissFigures {
-    double best_wall_ms, median_wall_ms, best_cpu_ms, median_cpu_ms;
-};
-
-// dismiss_issue of the tree's first finding, several times.
-Result<DismissFigures> time_dismiss_issue(const fs::path& data_dir, const std::string& tree_id) {
-    const auto found = BV_TRY(issues::detect_issues(data_dir, tree_id));
-    if (found.empty()) return fail("the tree has no finding to dismiss");
-    const auto state = std::make_shared<const commands::AppState>(
-        commands::AppState{commands::StoreState{data_dir}, std::nullopt});
+// {"treeId":…,"key":…,<more>}
+std::string issue_args(const std::string& tree_id, const issues::Issue& issue, std::string_view more) {
     json::Writer args;
     args.begin_object();
     args.key("treeId");
     args.string(tree_id);
     args.key("key");
-    args.string(found.front().key);
-    args.key("fingerprint");
-    args.string(found.front().fingerprint);
+    args.string(issue.key);
     args.end_object();
-    const json::Value parsed = BV_TRY(json::parse(args.text()));
-    std::vector<double> wall;
-    std::vector<double> cpu;
-    for (int run = 0; run < dismiss_runs; ++run) {
-        auto answer = std::make_shared<SyncAnswer>();
-        const auto start = std::chrono::steady_clock::now();
-        const double cpu_start = cpu_milliseconds();
-        commands::dispatch_call(state, commands::Call{"dismiss_issue", parsed, answer});
-        cpu.push_back(cpu_milliseconds() - cpu_start);
-        wall.push_back(milliseconds_since(start));
-        if (!answer->ok) return fail("dismiss_issue failed: " + answer->text);
+    std::string text = std::move(args).take();
+    text.pop_back();
+    return text + std::string(more) + "}";
+}
+
+std::string json_string(std::string_view text) {
+    json::Writer w;
+    w.string(text);
+    return std::move(w).take();
+}
+
+// list_issues, and the synchronous review commands on findings of each kind, through the
+// dispatcher. The decisions are written for real, so each approval takes another finding.
+Status time_review_commands(const fs::path& data_dir, const std::string& tree_id) {
+    const auto state = std::make_shared<const commands::AppState>(
+        commands::AppState{commands::StoreState{data_dir}, std::nullopt});
+    const std::string tree_args = fmt::format(R"({{"treeId":{}}})", json_string(tree_id));
+    CommandFigures listing;
+    for (int run = 0; run < command_runs; ++run) BV_TRY(time_call(state, "list_issues", tree_args, listing));
+    listing.print("list_issues");
+
+    const auto found = BV_TRY(issues::detect_issues(data_dir, tree_id));
+    // The first finding of each kind, and of each duplicate class: a pair's finding costs the most.
+    std::map<std::string, const issues::Issue*> firsts;
+    for (const auto& issue : found) {
+        const std::string what = issue.kind == "duplicate" ? "duplicate, " + issue.confidence : issue.kind;
+        firsts.emplace(what, &issue);
     }
-    std::sort(wall.begin(), wall.end());
-    std::sort(cpu.begin(), cpu.end());
-    return DismissFigures{wall.front(), wall[wall.size() / 2], cpu.front(), cpu[cpu.size() / 2]};
+    for (const auto& [what, issue] : firsts) {
+        CommandFigures dismiss;
+        const std::string args = issue_args(tree_id, *issue, ",\"fingerprint\":" + json_string(issue->fingerprint));
+        for (int run = 0; run < command_runs; ++run) BV_TRY(time_call(state, "dismiss_issue", args, dismiss));
+        dismiss.print(fmt::format("dismiss_issue ({})", what));
+    }
+    if (!firsts.empty()) {
+        const issues::Issue* issue = firsts.begin()->second;
+        CommandFigures mark;
+        const std::string args = issue_args(tree_id, *issue, ",\"fingerprint\":" + json_string(issue->fingerprint));
+        for (int run = 0; run < command_runs; ++run) BV_TRY(time_call(state, "mark_issue_reviewed", args, mark));
+        mark.print(fmt::format("mark_issue_reviewed ({})", firsts.begin()->first));
+    }
+
+    CommandFigures approve;
+    for (const auto& issue : found) {
+        const bool dismissed_above = std::ranges::any_of(firsts, [&](const auto& first) { return first.second == &issue; });
+        if (issue.kind != "chronology" || issue.dismissed || dismissed_above || approve.wall.size() == static_cast<std::size_t>(command_runs)) continue;
+        auto conn = BV_TRY(db::open_tree_db(data_dir, tree_id));
+        const int64_t revision = BV_TRY(db::read_tree_revision(conn));
+        BV_TRY(time_call(state, "approve_issue", issue_args(tree_id, issue, fmt::format(",\"expectedRevision\":{}", revision)),
+                         approve));
+    }
+    if (!approve.wall.empty()) approve.print("approve_issue (chronology, each on another finding)");
+
+    // A separate branch of two linked people kept apart and reopened.
+    std::vector<std::string> members;
+    for (const auto& issue : found)
+        if (issue.kind == "duplicate" && members.empty()) members = issue.person_ids;
+    if (members.size() == 2) {
+        const std::string args = fmt::format(R"({{"treeId":{},"memberIds":[{},{}]}})", json_string(tree_id),
+                                             json_string(members[0]), json_string(members[1]));
+        CommandFigures keep, reopen;
+        for (int run = 0; run < command_runs; ++run) {
+            BV_TRY(time_call(state, "mark_disconnected_group_intentional", args, keep));
+            BV_TRY(time_call(state, "reopen_disconnected_group", args, reopen));
+        }
+        keep.print("mark_disconnected_group_intentional (2 people)");
+        reopen.print("reopen_disconnected_group (2 people)");
+    }
+    return {};
 }
 
 struct Config {
@@ -533,15 +607,10 @@ int run_benchmark(std::optional<fs::path> kept_dir) {
                     best.wall_ms, best.cpu_ms, static_cast<double>(best.peak_kib) / 1024.0, best.kinds.c_str());
         const std::size_t count = best.count;
         if (found.size() != count) std::printf("  (the in-memory run found %zu)\n", found.size());
-        const auto dismiss = time_dismiss_issue(data_dir, *tree_id);
-        if (!dismiss) {
-            std::fprintf(stderr, "%s\n", dismiss.error().message.c_str());
+        if (const auto timed = time_review_commands(data_dir, *tree_id); !timed) {
+            std::fprintf(stderr, "%s\n", timed.error().message.c_str());
             return 1;
         }
-        std::printf("  dismiss_issue through the dispatcher, %d runs: wall best %.0f ms, median %.0f ms; cpu best %.0f ms, "
-                    "median %.0f ms\n",
-                    dismiss_runs, dismiss->best_wall_ms, dismiss->median_wall_ms, dismiss->best_cpu_ms,
-                    dismiss->median_cpu_ms);
         std::fflush(stdout);
     }
     if (!kept_dir) fs::remove_all(data_dir);

@@ -1,6 +1,8 @@
 // The checks of one detection run. Each appends its findings, in detection order, to `out`.
 #pragma once
 
+#include <span>
+#include <string>
 #include <vector>
 
 #include "issues/issues.h"
@@ -37,11 +39,36 @@ struct DetectionRun {
 // Pairs of people whose names match, each sorted into an evidence class.
 void check_duplicates(const DetectionRun& run, std::vector<Issue>& out);
 
+// The same for one pair of the run, the first before the second in people order, as
+// check_duplicates lists it in a tree where `only_large_groups` tells whether every name key the
+// two share is held by a large group of people. None when the check lists no finding for them.
+std::optional<Issue> check_duplicate_pair(const DetectionRun& run, std::size_t first, std::size_t second,
+                                          bool only_large_groups);
+
+// The name keys by which the duplicate check pairs two people, sorted, each once; none when it
+// does not pair them.
+std::vector<std::string> shared_name_keys(const PersonView& a, const PersonView& b);
+
+// The key the duplicate check groups a person's name under (a variant's is its normalize_match_key);
+// the empty text, which groups no one, for a person without a name.
+std::string name_group_key(std::string_view name);
+
+// Whether a name key held by this many people makes a group in which only pairs with evidence are
+// listed.
+bool is_large_name_group(std::size_t people);
+
 // Implausible parent ages and parent links that run both ways, per parent link.
 void check_parent_links(const DetectionRun& run, std::vector<Issue>& out);
 
 // People with no link at all; only asked when the tree has more than one person.
 void check_unlinked(const DetectionRun& run, std::vector<Issue>& out);
+
+// The part of the tree the findings about a few people rest on, in the whole tree's orders and
+// with its revision: every relationship with one of `linked` at an end, and the people named in
+// `people`, in `linked` or at an end of those relationships, with their variants and facts. Ids
+// that name no person are passed over.
+Result<TreeSnapshot> load_tree_part(db::Connection& conn, std::span<const std::string_view> people,
+                                    std::span<const std::string_view> linked);
 
 // normalize_match_key appended to `out`, which spares an allocation per name of a large tree.
 void append_match_key(std::string_view text, std::string& out);

@@ -49,10 +49,9 @@ ChangeSubject branch_subject(std::size_t members) {
 }  // namespace
 
 Result<Issue> find_current_issue(db::Connection& conn, std::string_view key) {
-    auto list = BV_TRY(detect_issues(conn));
-    const auto found = std::ranges::find(list, key, &Issue::key);
-    if (found == list.end()) return fail(std::string(issue_gone_message));
-    return std::move(*found);
+    auto list = BV_TRY(detect_issues_with_key(conn, key));
+    if (list.empty()) return fail(std::string(issue_gone_message));
+    return std::move(list.front());
 }
 
 Status dismiss_issue(const std::filesystem::path& data_dir, std::string_view tree_id, std::string_view key,

@@ -86,8 +86,8 @@ struct PairFlags {
     bool share_relative = false;  // read only for close years
 };
 
-bool has_unnamed_name(const PersonView& person) {
-    return person.name.empty() || person.name == unnamed_person;
+bool has_unnamed_name(std::string_view name) {
+    return name.empty() || name == unnamed_person;
 }
 
 // Normalised name and variants; variants that normalise to nothing are kept, as they still match
@@ -108,7 +108,7 @@ public:
         std::vector<std::size_t> starts;
         starts.reserve(people.size() + 1);
         for (const auto& person : people) {
-            names_.push_back(has_unnamed_name(person) ? std::string_view() : key(person.name));
+            names_.push_back(has_unnamed_name(person.name) ? std::string_view() : key(person.name));
             starts.push_back(variants_.size());
             for (auto variant : person.variants) variants_.push_back(key(variant));
         }
@@ -139,6 +139,22 @@ bool contains(std::span<const std::string_view> keys, std::string_view key) {
 // Equal names, or a variant of one equal to the other's name; sharing only a variant is no match.
 bool names_match(const NameKeys& a, const NameKeys& b) {
     return a.name == b.name || contains(a.variants, b.name) || contains(b.variants, a.name);
+}
+
+// The non-empty keys of both, sorted, each once: what makes the two a candidate pair.
+std::vector<std::string_view> shared_keys(const NameKeys& a, const NameKeys& b) {
+    const auto keys_of = [](const NameKeys& names) {
+        std::vector<std::string_view> keys(names.variants.begin(), names.variants.end());
+        keys.push_back(names.name);
+        std::erase(keys, std::string_view());
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        return keys;
+    };
+    const auto of_a = keys_of(a), of_b = keys_of(b);
+    std::vector<std::string_view> shared;
+    std::set_intersection(of_a.begin(), of_a.end(), of_b.begin(), of_b.end(), std::back_inserter(shared));
+    return shared;
 }
 
 template <typename T>
@@ -300,6 +316,12 @@ public:
         }
     }
 
+    // One pair, positions in people order: none unless the two share a key, as candidates do.
+    std::optional<Issue> run_pair(std::size_t first, std::size_t second, bool only_large_groups) {
+        if (first >= second || shared_keys(names_[first], names_[second]).empty()) return std::nullopt;
+        return judge_pair(first, second, only_large_groups);
+    }
+
 private:
     // A pair of positions (first << 32 | second), and whether every key it shares is one of a
     // large group.
@@ -324,10 +346,11 @@ private:
         std::vector<Candidate> pairs;
         for (std::size_t begin = 0, end = 0; begin < keyed.size(); begin = end) {
             while (end < keyed.size() && keyed[end].first == keyed[begin].first) ++end;
-            const bool large = end - begin > large_name_group;
+            const bool large = detail::is_large_name_group(end - begin);
             for (std::size_t x = begin; x < end; ++x)
                 for (std::size_t y = x + 1; y < end; ++y)
-                    pairs.push_back({static_cast<uint64_t>(keyed[x].second) << 32 | keyed[y].second, large});
+                    if (!birth_years_apart(keyed[x].second, keyed[y].second))
+                        pairs.push_back({static_cast<uint64_t>(keyed[x].second) << 32 | keyed[y].second, large});
         }
         // A pair met in a small group as well is listed as the small group lists it: of the
         // repeats of a pair, sorted with `false` first, the first is kept.
@@ -405,10 +428,17 @@ private:
     // years apart.
     bool passes_gates(std::size_t first, std::size_t second) const {
         if (!names_match(names_[first], names_[second])) return false;
-        if (has_unnamed_name(people_[first])) return false;
+        if (has_unnamed_name(people_[first].name)) return false;
+        return !birth_years_apart(first, second);
+    }
+
+    // Both birth years known and more than two apart: no finding, whatever the names. Asked of
+    // every pair of a group before it is collected, so a large group of one name collects only
+    // the few pairs born close together.
+    bool birth_years_apart(std::size_t first, std::size_t second) const {
         const auto& year_a = birth_years_[first];
         const auto& year_b = birth_years_[second];
-        return !(year_a && year_b && std::abs(*year_a - *year_b) > 2);
+        return year_a && year_b && std::abs(*year_a - *year_b) > 2;
     }
 
     PairFlags read_flags(std::size_t first, std::size_t second, const Profile& pa, const Profile& pb) const {
@@ -497,6 +527,22 @@ std::string joined_person_labels(const std::vector<std::string_view>& person_ids
     return join_sorted({labels.begin(), labels.end()});
 }
 
+std::vector<std::string> detail::shared_name_keys(const PersonView& a, const PersonView& b) {
+    const std::array<PersonView, 2> pair = {a, b};
+    const NameKeyTable names(pair);
+    const auto shared = shared_keys(names[0], names[1]);
+    return {shared.begin(), shared.end()};
+}
+
+std::string detail::name_group_key(std::string_view name) {
+    if (has_unnamed_name(name)) return {};
+    return normalize_match_key(name);
+}
+
+bool detail::is_large_name_group(std::size_t people) {
+    return people > large_name_group;
+}
+
 bool is_merge_eligible(const PersonView& a, const PersonView& b, const Kinship& kinship) {
     const std::array<PersonView, 2> pair = {a, b};
     const NameKeyTable names(pair);
@@ -512,6 +558,11 @@ namespace detail {
 
 void check_duplicates(const DetectionRun& run, std::vector<Issue>& out) {
     DuplicateCheck(run).run(out);
+}
+
+std::optional<Issue> check_duplicate_pair(const DetectionRun& run, std::size_t first, std::size_t second,
+                                          bool only_large_groups) {
+    return DuplicateCheck(run).run_pair(first, second, only_large_groups);
 }
 
 }  // namespace detail

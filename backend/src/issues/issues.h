@@ -163,11 +163,13 @@ std::string_view choose_merge_survivor(const PersonView& a, const PersonView& b)
 // Stored review state and the driver
 
 // The readers of the user's stored decisions on one open tree connection. A decision counts when
-// its stored fingerprint equals the current one byte for byte. Each table is read once, on first
-// use, so a run with many findings asks the database three times rather than per finding.
+// its stored fingerprint equals the current one byte for byte. For a whole list each table is
+// read once, on first use, so a run with many findings asks the database three times rather than
+// per finding; for a few findings each question reads the one row it needs.
 class StoredReviewState {
 public:
-    explicit StoredReviewState(db::Connection& conn) : conn_(conn) {}
+    enum class Reads { whole_tables, by_key };
+    explicit StoredReviewState(db::Connection& conn, Reads reads = Reads::whole_tables) : conn_(conn), reads_(reads) {}
 
     Result<bool> dismissed_fingerprint_matches(std::string_view issue_key, std::string_view fingerprint);
     Result<bool> reviewed_fingerprint_matches(std::string_view issue_key, std::string_view fingerprint);
@@ -180,10 +182,13 @@ private:
         std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
     };
     using Fingerprints = std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>>;
-    Result<bool> stored_fingerprint_matches(std::optional<Fingerprints>& table, std::string_view sql,
-                                            std::string_view key, std::string_view fingerprint);
+    // The table's query names its key and fingerprint columns; by key it adds "WHERE <key>=?1".
+    Result<bool> stored_fingerprint_matches(std::optional<Fingerprints>& table, std::string_view table_sql,
+                                            std::string_view key_column, std::string_view key,
+                                            std::string_view fingerprint);
 
     db::Connection& conn_;
+    Reads reads_;
     std::optional<Fingerprints> dismissed_;
     std::optional<Fingerprints> reviewed_;
     std::optional<Fingerprints> birthplace_;
@@ -203,6 +208,10 @@ Result<std::vector<Issue>> detect_issues(const std::filesystem::path& data_dir, 
 // The same on a connection the caller holds, inside the caller's transaction, so that a review
 // action checks the finding it acts on in the very transaction that writes.
 Result<std::vector<Issue>> detect_issues(db::Connection& conn);
+
+// The findings of detect_issues(conn) whose key equals `key` byte for byte, in list order, each
+// as the full detection gives it; only the part of the tree the key names is read.
+Result<std::vector<Issue>> detect_issues_with_key(db::Connection& conn, std::string_view key);
 
 }  // namespace brevanty::issues
 

@@ -1,3 +1,4 @@
+#include "db/rows.h"
 #include "issues/issues.h"
 
 namespace brevanty::issues {
@@ -10,11 +11,19 @@ constexpr std::string_view birthplace_sql = "SELECT person_id,fingerprint FROM b
 
 }  // namespace
 
-Result<bool> StoredReviewState::stored_fingerprint_matches(std::optional<Fingerprints>& table, std::string_view sql,
+Result<bool> StoredReviewState::stored_fingerprint_matches(std::optional<Fingerprints>& table,
+                                                           std::string_view table_sql, std::string_view key_column,
                                                            std::string_view key, std::string_view fingerprint) {
+    if (reads_ == Reads::by_key) {
+        const std::string sql = std::string(table_sql) + " WHERE " + std::string(key_column) + "=?1";
+        auto statement = BV_TRY(conn_.prepare(sql));
+        BV_TRY_STATUS(statement.bind(1, key));
+        if (!BV_TRY(statement.step())) return false;
+        return BV_TRY(statement.get<std::string_view>(1)) == fingerprint;
+    }
     if (!table) {
         Fingerprints rows;
-        auto statement = BV_TRY(conn_.prepare(sql));
+        auto statement = BV_TRY(conn_.prepare(table_sql));
         BV_TRY_STATUS(statement.for_each_row([&](const db::Statement& row) -> Status {
             auto stored_key = BV_TRY(row.get<std::string>(0));
             rows.insert_or_assign(std::move(stored_key), BV_TRY(row.get<std::string>(1)));
@@ -28,17 +37,17 @@ Result<bool> StoredReviewState::stored_fingerprint_matches(std::optional<Fingerp
 
 Result<bool> StoredReviewState::dismissed_fingerprint_matches(std::string_view issue_key,
                                                               std::string_view fingerprint) {
-    return stored_fingerprint_matches(dismissed_, dismissed_sql, issue_key, fingerprint);
+    return stored_fingerprint_matches(dismissed_, dismissed_sql, "issue_key", issue_key, fingerprint);
 }
 
 Result<bool> StoredReviewState::reviewed_fingerprint_matches(std::string_view issue_key,
                                                              std::string_view fingerprint) {
-    return stored_fingerprint_matches(reviewed_, reviewed_sql, issue_key, fingerprint);
+    return stored_fingerprint_matches(reviewed_, reviewed_sql, "issue_key", issue_key, fingerprint);
 }
 
 Result<bool> StoredReviewState::birthplace_resolution_fingerprint_matches(std::string_view person_id,
                                                                           std::string_view fingerprint) {
-    return stored_fingerprint_matches(birthplace_, birthplace_sql, person_id, fingerprint);
+    return stored_fingerprint_matches(birthplace_, birthplace_sql, "person_id", person_id, fingerprint);
 }
 
 Status attach_review_state(StoredReviewState& state, Issue& issue) {

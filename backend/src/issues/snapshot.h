@@ -89,6 +89,7 @@ public:
     // Puts the people in name order (bytes), equal names keeping the order they were added.
     void sort_people_by_name();
     const std::vector<PersonView>& people() const { return tree_.people; }
+    const std::vector<LinkView>& links() const { return tree_.relationships; }
 
     void add_variant(uint32_t person, std::string_view value) { variants_.emplace_back(person, value); }
     void add_fact(uint32_t person, FactView fact) { facts_.emplace_back(person, fact); }

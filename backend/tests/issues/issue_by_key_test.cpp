@@ -1,0 +1,349 @@
+// Finding the issues of one key from the part of the tree the key names must give exactly what
+// the whole detection lists under that key: on a generated tree, for listed keys and for keys the
+// list leaves out, before and after the data behind the findings changes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "db/store.h"
+#include "db/support.h"
+#include "db/tree_db.h"
+#include "gedcom/import.h"
+#include "issues/issues.h"
+
+using namespace brevanty;
+using namespace brevanty::issues;
+
+namespace {
+
+std::string json_of(const Issue& issue) {
+    return issue_json_array({issue});
+}
+
+// The first finding of the whole list under each key, and how many it lists under it.
+struct WholeList {
+    std::map<std::string, Issue> first;
+    std::map<std::string, std::size_t> count;
+};
+
+// Compares each key's findings found alone with the whole list's, in a database the caller's
+// transaction holds.
+void expect_found_alone_as_listed(db::Connection& conn, const std::vector<std::string>& keys) {
+    auto list = detect_issues(conn);
+    ASSERT_TRUE(list.has_value()) << list.error().message;
+    WholeList whole;
+    for (auto& issue : *list) {
+        ++whole.count[issue.key];
+        whole.first.emplace(issue.key, issue);
+    }
+    for (const auto& key : keys) {
+        auto alone = detect_issues_with_key(conn, key);
+        ASSERT_TRUE(alone.has_value()) << key << ": " << alone.error().message;
+        const auto listed = whole.first.find(key);
+        if (listed == whole.first.end()) {
+            EXPECT_TRUE(alone->empty()) << key << " is not listed but found alone as " << json_of(alone->front());
+            continue;
+        }
+        ASSERT_EQ(alone->size(), whole.count[key]) << key;
+        EXPECT_EQ(json_of(alone->front()), json_of(listed->second)) << key;
+    }
+}
+
+// The tree gedcom_generator makes of 3,000 people with seed 11, imported once for the suite, then
+// given what the generator leaves out: a name held by more than 50 people (and as a variant by a
+// few more), deaths before births, second birthplaces, parent links turned round and people
+// without links. Each test works in a transaction that is rolled back, so its changes stay its own.
+constexpr std::string_view sprinkling =
+    "UPDATE people SET name='Anna Berg' WHERE rowid%40=7;"
+    "INSERT INTO names(id,person_id,value) SELECT 'anna-'||id,id,'Anna  Berg' FROM people WHERE rowid%97=3;"
+    "INSERT INTO facts(id,person_id,kind,date_text,place,provenance) SELECT 'death-'||id,id,'death','1600','',"
+    "'manual' FROM people WHERE rowid%150=11;"
+    "INSERT INTO facts(id,person_id,kind,date_text,place,provenance) SELECT 'birth-'||id,id,'birth','','Elsewhere',"
+    "'manual' FROM people WHERE rowid%130=5;"
+    "INSERT INTO relationships(id,from_id,to_id,kind,provenance) SELECT 'back-'||id,to_id,from_id,kind,'manual' "
+    "FROM relationships WHERE rowid%300=1 AND kind LIKE '%parent';"
+    "INSERT INTO people(id,name) VALUES('alone-1','Ola Alone'),('alone-2','Anna Berg');";
+
+class GeneratedTree : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = new test_support::TempDir;
+        ASSERT_TRUE(db::init_store(dir->path()));
+        const auto file = dir->path() / "generated.ged";
+        const std::string generate =
+            std::string(BREVANTY_BIN_DIR) + "/gedcom_generator 3000 " + file.string() + " 11 >/dev/null";
+        ASSERT_EQ(std::system(generate.c_str()), 0);
+        auto imported = import_gedcom_into_new_tree(dir->path(), file.string(), "Generated", nullptr);
+        ASSERT_TRUE(imported.has_value()) << imported.error().message;
+        auto conn = db::open_tree_db(dir->path(), *imported).value();
+        ASSERT_TRUE(conn.execute_batch(sprinkling)) << conn.last_error();
+        tree_id = *imported;
+    }
+    void SetUp() override {
+        ASSERT_FALSE(tree_id.empty());
+        conn = db::open_tree_db(dir->path(), tree_id).value();
+        ASSERT_TRUE(conn.execute_batch("BEGIN"));
+    }
+    void TearDown() override { (void)conn.execute_batch("ROLLBACK"); }
+
+    void sql(std::string_view statement, const auto&... args) {
+        ASSERT_TRUE(conn.execute(statement, args...)) << conn.last_error();
+    }
+    std::vector<std::string> column(std::string_view query, const auto&... args) {
+        std::vector<std::string> values;
+        auto statement = conn.prepare(query).value();
+        EXPECT_TRUE(statement.bind_all(args...));
+        EXPECT_TRUE(statement.for_each_row([&](const db::Statement& row) -> Status {
+            values.push_back(row.get<std::string>(0).value());
+            return {};
+        }));
+        return values;
+    }
+    std::vector<Issue> whole_list() { return detect_issues(conn).value(); }
+
+    // People by name key (name or variant, each person once), in people order.
+    std::map<std::string, std::vector<std::string>> name_groups() {
+        std::map<std::string, std::vector<std::string>> groups;
+        std::set<std::pair<std::string, std::string>> seen;
+        auto statement = conn.prepare("SELECT p.id,p.name,n.value FROM people p LEFT JOIN names n ON n.person_id=p.id "
+                                      "ORDER BY p.name,p.rowid")
+                             .value();
+        EXPECT_TRUE(statement.for_each_row([&](const db::Statement& row) -> Status {
+            const auto id = row.get<std::string>(0).value();
+            std::vector<std::string> keys = {normalize_match_key(row.get<std::string>(1).value())};
+            if (!row.column_is_null(2)) keys.push_back(normalize_match_key(row.get<std::string>(2).value()));
+            for (const auto& key : keys)
+                if (!key.empty() && seen.emplace(key, id).second) groups[key].push_back(id);
+            return {};
+        }));
+        return groups;
+    }
+    // The groups of more than 50 people.
+    std::map<std::string, std::vector<std::string>> large_name_groups() {
+        auto groups = name_groups();
+        std::erase_if(groups, [](const auto& group) { return group.second.size() <= 50; });
+        return groups;
+    }
+
+    // "duplicate:A:B" for the first `n` members of a group, each pair in both orders.
+    static std::vector<std::string> pair_keys(const std::vector<std::string>& members, std::size_t n) {
+        std::vector<std::string> keys;
+        for (std::size_t a = 0; a < std::min(n, members.size()); ++a)
+            for (std::size_t b = a + 1; b < std::min(n, members.size()); ++b) {
+                keys.push_back("duplicate:" + members[a] + ":" + members[b]);
+                keys.push_back("duplicate:" + members[b] + ":" + members[a]);
+            }
+        return keys;
+    }
+
+    static test_support::TempDir* dir;
+    static std::string tree_id;
+    db::Connection conn;
+};
+
+test_support::TempDir* GeneratedTree::dir = nullptr;
+std::string GeneratedTree::tree_id;
+
+bool is_strong_or_possible(const Issue& issue) {
+    return issue.confidence == "high" || issue.confidence == "medium";
+}
+
+}  // namespace
+
+TEST_F(GeneratedTree, ListedFindingsAreFoundAloneAsTheWholeListHasThem) {
+    const auto list = whole_list();
+    std::vector<std::string> keys;
+    std::size_t duplicates = 0;
+    for (const auto& issue : list) {
+        // Every finding of the other kinds; of the many pairs, a spread.
+        if (issue.kind != "duplicate" || duplicates++ % 10 == 0) keys.push_back(issue.key);
+    }
+    std::set<std::string> kinds;
+    for (const auto& issue : list) kinds.insert(issue.kind);
+    EXPECT_EQ(kinds, (std::set<std::string>{"birthplace", "chronology", "connection", "duplicate", "unlinked"}));
+    expect_found_alone_as_listed(conn, keys);
+}
+
+TEST_F(GeneratedTree, ALargeNameGroupListsOnlyPairsWithEvidenceFoundAloneOrNot) {
+    const auto large = large_name_groups();
+    ASSERT_FALSE(large.empty());
+    const auto list = whole_list();
+    std::set<std::string> listed;
+    for (const auto& issue : list) listed.insert(issue.key);
+    // Pairs whose every shared key is a large group's carry evidence; smaller groups still list
+    // pairs without it.
+    std::map<std::string, std::set<std::string>> keys_of_person;
+    for (const auto& [key, members] : name_groups())
+        for (const auto& id : members) keys_of_person[id].insert(key);
+    std::size_t small_without_evidence = 0;
+    for (const auto& issue : list) {
+        if (issue.kind != "duplicate") continue;
+        std::vector<std::string> shared;
+        std::ranges::set_intersection(keys_of_person[issue.person_ids[0]], keys_of_person[issue.person_ids[1]],
+                                      std::back_inserter(shared));
+        ASSERT_FALSE(shared.empty()) << issue.key;
+        const bool only_large = std::ranges::all_of(shared, [&](const auto& key) { return large.contains(key); });
+        if (only_large) EXPECT_TRUE(is_strong_or_possible(issue)) << issue.key << " " << issue.title;
+        else if (!is_strong_or_possible(issue)) ++small_without_evidence;
+    }
+    EXPECT_GT(small_without_evidence, 0u);
+
+    // Pairs of large groups, listed or left out, in both orders, found alone as listed.
+    std::vector<std::string> keys;
+    std::size_t left_out = 0;
+    for (const auto& [key, members] : large) {
+        for (auto& pair : pair_keys(members, 20)) {
+            left_out += listed.contains(pair) ? 0 : 1;
+            keys.push_back(std::move(pair));
+        }
+    }
+    EXPECT_GT(left_out, keys.size() / 2);
+    expect_found_alone_as_listed(conn, keys);
+}
+
+TEST_F(GeneratedTree, KeysNamingRecordsWithoutAFindingFindNothing) {
+    const auto list = whole_list();
+    std::set<std::string> listed;
+    for (const auto& issue : list) listed.insert(issue.key);
+    std::vector<std::string> keys = {"", "duplicate:", "unlinked:", "cycle:", "chronology:", "other:x", "duplicate"};
+    const auto people = column("SELECT id FROM people ORDER BY rowid LIMIT 40");
+    for (const auto& id : people)
+        for (const char* kind : {"unlinked:", "birthplace:", "duplicate:"}) keys.push_back(kind + id);
+    for (const auto& id : column("SELECT id FROM relationships ORDER BY rowid LIMIT 40")) {
+        keys.push_back("cycle:" + id);
+        keys.push_back("parent_age:" + id);
+    }
+    // A chronology finding's facts the other way round, and a pair of one person.
+    for (const auto& issue : list) {
+        if (issue.kind == "chronology") {
+            const std::string& death = *issue.proposed_fact_id;
+            const std::string birth = issue.key.substr(11, issue.key.size() - 12 - death.size());
+            keys.push_back("chronology:" + death + ":" + birth);
+        }
+        if (issue.kind == "duplicate") keys.push_back("duplicate:" + issue.person_ids[0] + ":" + issue.person_ids[0]);
+    }
+    std::erase_if(keys, [&](const std::string& key) { return listed.contains(key); });
+    expect_found_alone_as_listed(conn, keys);
+}
+
+TEST_F(GeneratedTree, ChangedDataBehindFindingsGivesTheSameAnswersBothWays) {
+    const auto list = whole_list();
+    std::vector<std::string> keys;
+    const Issue* strong = nullptr;
+    const Issue* birthplace = nullptr;
+    const Issue* chronology = nullptr;
+    for (const auto& issue : list) {
+        if (issue.kind == "duplicate" && (!strong || (strong->confidence != "high" && issue.confidence == "high")))
+            strong = &issue;
+        if (!birthplace && issue.kind == "birthplace") birthplace = &issue;
+        if (!chronology && issue.kind == "chronology") chronology = &issue;
+    }
+    ASSERT_TRUE(strong && birthplace && chronology);
+    const std::string a = strong->person_ids[0], b = strong->person_ids[1];
+    keys.push_back(strong->key);
+    keys.push_back(birthplace->key);
+    keys.push_back(chronology->key);
+
+    // Stored decisions, current and stale.
+    sql("INSERT INTO dismissed_issues VALUES(?1,?2,'t')", strong->key, strong->fingerprint);
+    sql("INSERT INTO reviewed_issues VALUES(?1,'stale','t')", chronology->key);
+    sql("INSERT INTO birthplace_resolutions(person_id,fingerprint,preferred_fact_id,alternatives_json,reviewed_at) "
+        "VALUES(?1,?2,'f','[]','t')",
+        birthplace->person_ids[0], birthplace->fingerprint);
+    expect_found_alone_as_listed(conn, keys);
+
+    // The pair's data: a birth a year later, a new link to one of them, another sex.
+    sql("UPDATE facts SET date_text=CAST(CAST(substr(date_text,-4) AS INTEGER)+1 AS TEXT) WHERE person_id=?1 AND "
+        "kind='birth'",
+        a);
+    sql("INSERT INTO relationships(id,from_id,to_id,kind,provenance) VALUES('new-link',?1,?2,'spouse','manual')", b,
+        column("SELECT id FROM people ORDER BY rowid LIMIT 1")[0]);
+    expect_found_alone_as_listed(conn, keys);
+    sql("UPDATE people SET sex=CASE sex WHEN 'M' THEN 'F' ELSE 'M' END,version=version+1 WHERE id=?1", b);
+    // The pair now linked directly, and a parent link turned round: two circular links.
+    sql("INSERT INTO relationships(id,from_id,to_id,kind,provenance) VALUES('pair-link',?1,?2,'spouse','manual')", a,
+        b);
+    const auto parent_link = column("SELECT id FROM relationships WHERE kind LIKE '%parent' AND to_id=?1", a);
+    ASSERT_FALSE(parent_link.empty());
+    sql("INSERT INTO relationships(id,from_id,to_id,kind,provenance) SELECT 'reverse',to_id,from_id,kind,'manual' "
+        "FROM relationships WHERE id=?1",
+        parent_link[0]);
+    keys.insert(keys.end(), {"cycle:reverse", "cycle:" + parent_link[0], "parent_age:reverse"});
+    // A person whose links are all gone stands alone.
+    const auto alone = column("SELECT from_id FROM relationships WHERE kind='spouse' ORDER BY rowid LIMIT 1 OFFSET 5");
+    sql("DELETE FROM relationships WHERE from_id=?1 OR to_id=?1", alone[0]);
+    keys.push_back("unlinked:" + alone[0]);
+    // The birthplace finding's person gets one more birthplace.
+    sql("INSERT INTO facts(id,person_id,kind,date_text,place,provenance) VALUES('more-birth',?1,'birth','1700',"
+        "'Elsewhere','manual')",
+        birthplace->person_ids[0]);
+    expect_found_alone_as_listed(conn, keys);
+}
+
+TEST_F(GeneratedTree, AGroupShrinkingToFiftyListsItsPairsFoundAloneAsListed) {
+    // The smallest large group, brought to 51 people and then to 50 by renaming the rest.
+    auto large = large_name_groups();
+    ASSERT_FALSE(large.empty());
+    const auto smallest = std::ranges::min_element(large, {}, [](const auto& group) { return group.second.size(); });
+    const std::string key = smallest->first;
+    std::vector<std::string> members = smallest->second;
+    const auto leave = [&](std::size_t keep) {
+        while (members.size() > keep) {
+            sql("UPDATE people SET name=name||' Other' WHERE id=?1", members.back());
+            sql("DELETE FROM names WHERE person_id=?1", members.back());
+            members.pop_back();
+        }
+        ASSERT_EQ(name_groups()[key].size(), keep);
+    };
+    leave(51);
+    const auto keys = pair_keys(members, 51);
+    expect_found_alone_as_listed(conn, keys);
+    std::set<std::string> listed_at_51;
+    for (const auto& issue : whole_list()) listed_at_51.insert(issue.key);
+
+    leave(50);
+    std::size_t newly_listed = 0;
+    for (const auto& issue : whole_list())
+        if (issue.kind == "duplicate" && !listed_at_51.contains(issue.key)) ++newly_listed;
+    EXPECT_GT(newly_listed, 0u);
+    expect_found_alone_as_listed(conn, pair_keys(members, 50));
+}
+
+namespace {
+
+// A tree made in SQL whose ids hold ":", so a key can be read as more than one pair of ids.
+class ColonIds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(db::init_store(dir_.path()));
+        const auto tree_id = db::create_tree_database(dir_.path(), "Colons", db::TreeState::Ready).value().id;
+        conn = db::open_tree_db(dir_.path(), tree_id).value();
+    }
+    void run(std::string_view statements) { ASSERT_TRUE(conn.execute_batch(statements)) << conn.last_error(); }
+
+    test_support::TempDir dir_;
+    db::Connection conn;
+};
+
+}  // namespace
+
+TEST_F(ColonIds, AKeyReadInSeveralWaysGivesTheWholeListsFindings) {
+    // "chronology:x:y:z" is Zoe's (birth x, death y:z) and Abe's (birth x:y, death z), Abe's
+    // dismissed, so Zoe's comes first;
+    // "duplicate:a:b:c" pairs a with b:c and a:b with c.
+    run("INSERT INTO people(id,name) VALUES('zoe','Zoe Lee'),('abe','Abe Lee'),('a','Ann Kay'),('b:c','Ann Kay'),"
+        "('a:b','Bo Ray'),('c','Bo Ray'),('d','Di Fay');"
+        "INSERT INTO facts(id,person_id,kind,date_text,provenance) VALUES('x','zoe','birth','1900','m'),"
+        "('y:z','zoe','death','1850','m'),('x:y','abe','birth','1900','m'),('z','abe','death','1850','m');"
+        "UPDATE people SET version=2 WHERE id='zoe';"
+        "INSERT INTO dismissed_issues VALUES('chronology:x:y:z','1:1900:1850','t');");
+    const std::vector<std::string> keys = {"chronology:x:y:z", "duplicate:a:b:c", "duplicate:b:c:a", "unlinked:a:b",
+                                           "chronology:x", "chronology:y:z:x"};
+    auto list = detect_issues(conn).value();
+    EXPECT_EQ(std::ranges::count(list, std::string("chronology:x:y:z"), &Issue::key), 2);
+    EXPECT_EQ(std::ranges::count(list, std::string("duplicate:a:b:c"), &Issue::key), 2);
+    expect_found_alone_as_listed(conn, keys);
+}
