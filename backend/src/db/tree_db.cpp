@@ -84,6 +84,11 @@ constexpr std::string_view idx_names_person = "CREATE INDEX IF NOT EXISTS idx_na
 constexpr std::string_view idx_facts_person = "CREATE INDEX IF NOT EXISTS idx_facts_person ON facts(person_id);";
 constexpr std::string_view idx_facts_person_kind =
     "CREATE INDEX IF NOT EXISTS idx_facts_person_kind ON facts(person_id,kind);";
+// Covers the tree core's read of each person's first birth and death dates, so that read skips
+// the rest of the facts table.
+constexpr std::string_view idx_facts_first_dates =
+    "CREATE INDEX IF NOT EXISTS idx_facts_first_dates ON facts(person_id,kind,date_text) WHERE kind IN "
+    "('birth','death');";
 constexpr std::string_view idx_rel_from = "CREATE INDEX IF NOT EXISTS idx_rel_from ON relationships(from_id);";
 constexpr std::string_view idx_rel_to = "CREATE INDEX IF NOT EXISTS idx_rel_to ON relationships(to_id);";
 constexpr std::string_view idx_attachments_person =
@@ -120,12 +125,13 @@ constexpr std::array<AddedColumn, 5> added_columns{{
 }};
 
 // Tables and indexes of later versions, created on open when missing.
-const std::array<std::string, 3>& upgrade_batches() {
-    static const std::array<std::string, 3> batches{
+const std::array<std::string, 4>& upgrade_batches() {
+    static const std::array<std::string, 4> batches{
         join_lines({sql::issue_suggestions, sql::birthplace_resolutions, sql::reviewed_issues,
                     sql::intentional_disconnected_groups}),
         join_lines({sql::place_overrides, sql::place_resolutions}),
         join_lines({sql::idx_names_person, sql::idx_attachments_person, sql::idx_facts_person_kind}),
+        join_lines({sql::idx_facts_first_dates}),
     };
     return batches;
 }
@@ -176,7 +182,8 @@ const std::string& tree_schema_script() {
         sql::intentional_disconnected_groups, sql::reviewed_issues, sql::issue_suggestions,
         sql::birthplace_resolutions, sql::research_sessions, sql::candidates, sql::place_overrides,
         sql::place_resolutions, sql::idx_people_name, sql::idx_names_person, sql::idx_facts_person,
-        sql::idx_facts_person_kind, sql::idx_rel_from, sql::idx_rel_to, sql::idx_attachments_person,
+        sql::idx_facts_person_kind, sql::idx_facts_first_dates, sql::idx_rel_from, sql::idx_rel_to,
+        sql::idx_attachments_person,
     });
     return script;
 }

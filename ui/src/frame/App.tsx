@@ -20,7 +20,7 @@ const TreeView = lazy(() => import("../views/TreeView").then((module) => ({ defa
 const PeopleView = lazy(() => import("../views/PeopleView").then((module) => ({ default: module.PeopleView })));
 const ReviewView = lazy(() => import("../views/ReviewView").then((module) => ({ default: module.ReviewView })));
 const CleanupView = lazy(() => import("../views/CleanupView").then((module) => ({ default: module.CleanupPage })));
-const ViewPlaceholder = lazy(() => import("../views/Placeholder").then((module) => ({ default: module.ViewPlaceholder })));
+const PlacesView = lazy(() => import("../views/PlacesView").then((module) => ({ default: module.PlacesView })));
 const ResearchView = lazy(() => import("../views/ResearchView").then((module) => ({ default: module.ResearchView })));
 const SettingsView = lazy(() => import("../views/SettingsView").then((module) => ({ default: module.SettingsView })));
 
@@ -41,7 +41,7 @@ function viewElement(view: ViewName): ReactNode {
     case "people":
       return <PeopleView />;
     case "places":
-      return <ViewPlaceholder eyebrow="FAMILY PLACES" title="Places" />;
+      return <PlacesView />;
     case "cleanup":
       return <CleanupView />;
     case "review":
