@@ -47,7 +47,7 @@ run_target() {
   local seed_dirs=()
   mapfile -t seed_dirs < <(seeds "$target")
   UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}" \
-    "$program" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 -print_final_stats=1 \
+    "$program" -max_total_time="$seconds" -timeout="${BREVANTY_FUZZ_TIMEOUT:-120}" -rss_limit_mb=2560 -print_final_stats=1 \
     -artifact_prefix="$out/" "$out/corpus" "${seed_dirs[@]}" >"$out/fuzz.log" 2>&1
 }
 
