@@ -2,6 +2,7 @@
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 import { defineConfig } from "vite";
+import { mapAssetsPlugin } from "./src/places/mapAssetsPlugin";
 
 // The twelve font files are numbered in a fixed order: the serif family's subsets, then the sans.
 const FONT_FILES = [
@@ -20,12 +21,14 @@ const FONT_FILES = [
 ].map((subset) => `${subset}-wght-normal.woff2`);
 
 function assetFileName({ names }: { names: string[] }): string {
+  // The map library's worker ships as .mjs; served as a plain script it keeps the .js name.
+  if ((names[0] ?? "").startsWith("maplibre-gl-worker")) return "assets/maplibre-gl-worker-[hash].js";
   const font = FONT_FILES.indexOf(names[0] ?? "");
   return font >= 0 ? `assets/font-${font}-[hash][extname]` : "assets/[name]-[hash][extname]";
 }
 
 export default defineConfig({
-  plugins: [react(), tailwindcss()],
+  plugins: [react(), tailwindcss(), mapAssetsPlugin()],
   base: "/",
   build: {
     outDir: "dist",

@@ -195,8 +195,6 @@ describe("review and cleanup", { timeout: 900_000 }, () => {
   step("deletes a record after its preview", async () => {
     await page.click('[aria-label="Select ?"]');
     await page.findWithText(".cleanup-bulk", "1 selected");
-    // The last step's toast sits over the bar's button until it times out.
-    await page.waitGone(".toast");
     await page.click(".cleanup-bulk button", "Preview deletion");
     const preview = await page.find(".cleanup-preview");
     assert.match(await page.textOf(preview), /\? · 0 relationships · 0 facts · 0 attachments/);

@@ -35,7 +35,12 @@ Result<BlockingJob> list_people(const Invocation& call) {
 }
 
 Result<BlockingJob> load_tree_core(const Invocation& call) {
-    return store_job<std::string>(call, db::read_tree_core, "treeId");
+    return store_job<std::string>(
+        call,
+        [](const std::filesystem::path& store, const std::string& tree_id) -> Result<JsonText> {
+            return JsonText{BV_TRY(db::write_tree_core_answer(store, tree_id))};
+        },
+        "treeId");
 }
 
 Result<BlockingJob> get_person(const Invocation& call) {

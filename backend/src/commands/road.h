@@ -23,6 +23,11 @@ using Written = std::move_only_function<std::string()>;
 // value (still to be written) or the work's message out.
 using BlockingJob = std::move_only_function<Result<Written>()>;
 
+// An answer the work has already written as JSON text; it is handed on as it is.
+struct JsonText {
+    std::string text;
+};
+
 // Turns work that gives back Result<T> (T may be void) into a job.
 template <typename F>
 BlockingJob blocking_job(F work) {
@@ -32,6 +37,8 @@ BlockingJob blocking_job(F work) {
         if (!result) return fail(std::move(result.error()));
         if constexpr (std::is_void_v<T>) {
             return Written([] { return std::string("null"); });
+        } else if constexpr (std::is_same_v<T, JsonText>) {
+            return Written([value = std::move(*result)]() mutable { return std::move(value.text); });
         } else {
             return Written([value = std::move(*result)] { return json::to_json(value); });
         }

@@ -23,18 +23,15 @@ using detail::read_fact_row;
 constexpr std::string_view birth_kind = "birth";
 constexpr std::string_view death_kind = "death";
 
-// Reads of a whole large tree map the file instead of copying each page through a read call;
-// the pages are the system's file cache, shared by every connection and process.
-constexpr std::string_view map_for_reading = "PRAGMA mmap_size=1073741824;";
-
 // The search pattern of no text, which every name matches.
 constexpr std::string_view match_everything = "%%";
 
 
-// A person without variants and facts from the columns id (unless `first` is 0, when the id is
-// the one asked for), name, notes, living_status, sex, preferred_birth_fact_id and version.
+// A person without variants and facts from the columns name, notes, living_status, sex,
+// preferred_birth_fact_id and version from `first` on, and the id in the column before them
+// (unless `first` is 0, when the id is the one asked for).
 Status read_person_columns(const Statement& row, Person& person, int first) {
-    if (first > 0) person.id = BV_TRY(row.get<std::string>(0));
+    if (first > 0) person.id = BV_TRY(row.get<std::string>(first - 1));
     person.name = BV_TRY(row.get<std::string>(first));
     person.notes = BV_TRY(row.get<std::string>(first + 1));
     person.living_status = BV_TRY(row.get<std::string>(first + 2));
@@ -57,30 +54,72 @@ std::unordered_map<std::string_view, std::size_t> positions_by_id(const std::vec
     return positions;
 }
 
-// Sorts people by name in byte order, as SQLite's default collation orders texts. Sorting here
-// rather than in the statement keeps a large tree from overflowing SQLite's small sort memory
-// into temporary files.
+// Sorts people by name in byte order, as SQLite's default collation orders texts; people of one
+// name keep the order they were read in. Sorting here rather than in the statement keeps a large
+// tree from overflowing SQLite's small sort memory into temporary files.
 void sort_by_name(std::vector<Person>& people) {
-    std::ranges::sort(people, {}, &Person::name);
+    std::ranges::stable_sort(people, {}, &Person::name);
 }
 
-// The people whose name or any name variant matches, ascending by name, each once. The people
-// matched by name and those matched only through a variant are read apart, each read scanning
-// its table in storage order: a join of people and names walked in name order would fetch every
-// row from a random page, which is slow in a large tree.
+constexpr std::string_view person_columns = "id,name,notes,living_status,sex,preferred_birth_fact_id,version";
+
+// The rowids, ascending, of the people whose name or any name variant matches. The names are read
+// from the name index, which holds only names and rowids: a quarter of the table's pages.
+Result<std::vector<int64_t>> matching_rowids(Connection& conn, const std::string& pattern) {
+    std::vector<int64_t> rowids;
+    auto read_rowid = [](const Statement& row, int64_t& rowid) -> Status {
+        rowid = BV_TRY(row.get<int64_t>(0));
+        return {};
+    };
+    BV_TRY_STATUS(detail::append_rows(rowids, conn, "SELECT rowid FROM people WHERE name LIKE ?1 ESCAPE '\\'",
+                                      read_rowid, pattern));
+    BV_TRY_STATUS(detail::append_rows(rowids, conn,
+                                      "SELECT rowid FROM people WHERE id IN (SELECT person_id FROM names WHERE value "
+                                      "LIKE ?1 ESCAPE '\\')",
+                                      read_rowid, pattern));
+    std::ranges::sort(rowids);
+    rowids.erase(std::ranges::unique(rowids).begin(), rowids.end());
+    return rowids;
+}
+
+// The people of the rowids (ascending), in storage order: fetched one by one, or picked from
+// the whole table read once, which costs less when they are a good part of the tree.
+Result<std::vector<Person>> read_people_by_rowid(Connection& conn, const std::vector<int64_t>& rowids, bool whole_table) {
+    std::vector<Person> people;
+    people.reserve(rowids.size());
+    if (!whole_table) {
+        auto stmt = BV_TRY(conn.prepare("SELECT " + std::string(person_columns) + " FROM people WHERE rowid=?1"));
+        for (int64_t rowid : rowids) {
+            stmt.reset();
+            BV_TRY_STATUS(stmt.bind(1, rowid));
+            if (!BV_TRY(stmt.step())) continue;
+            BV_TRY_STATUS(read_found_person_row(stmt, people.emplace_back()));
+        }
+        return people;
+    }
+    auto stmt = BV_TRY(conn.prepare("SELECT rowid," + std::string(person_columns) + " FROM people"));
+    auto wanted = rowids.begin();
+    BV_TRY_STATUS(stmt.for_each_row([&](const Statement& row) -> Status {
+        int64_t rowid = BV_TRY(row.get<int64_t>(0));
+        while (wanted != rowids.end() && *wanted < rowid) ++wanted;
+        if (wanted == rowids.end() || *wanted != rowid) return {};
+        return read_person_columns(row, people.emplace_back(), 2);
+    }));
+    return people;
+}
+
+// The people whose name or any name variant matches, ascending by name (people of one name in
+// storage order), each once.
 Result<std::vector<Person>> read_matching_people(Connection& conn, const std::string& pattern, bool matches_all) {
     std::vector<Person> people;
-    BV_TRY_STATUS(detail::append_rows(people, conn,
-                                      "SELECT id,name,notes,living_status,sex,preferred_birth_fact_id,version "
-                                      "FROM people WHERE name LIKE ?1 ESCAPE '\\'",
-                                      read_found_person_row, pattern));
-    // When every name matches, the variants add nobody.
-    if (!matches_all)
-        BV_TRY_STATUS(detail::append_rows(people, conn,
-                                          "SELECT id,name,notes,living_status,sex,preferred_birth_fact_id,version "
-                                          "FROM people WHERE id IN (SELECT person_id FROM names WHERE value LIKE ?1 "
-                                          "ESCAPE '\\') AND NOT name LIKE ?1 ESCAPE '\\'",
-                                          read_found_person_row, pattern));
+    if (matches_all) {
+        BV_TRY_STATUS(detail::append_rows(people, conn, "SELECT " + std::string(person_columns) + " FROM people",
+                                          read_found_person_row));
+    } else {
+        std::vector<int64_t> rowids = BV_TRY(matching_rowids(conn, pattern));
+        bool whole_table = rowids.size() * 8 >= BV_TRY(detail::row_count_bound(conn, "people"));
+        people = BV_TRY(read_people_by_rowid(conn, rowids, whole_table));
+    }
     sort_by_name(people);
     return people;
 }
@@ -212,7 +251,6 @@ std::string people_search_pattern(std::optional<std::string_view> text) {
 Result<std::vector<Person>> search_people(const std::filesystem::path& data_dir, std::string_view tree_id,
                                           std::optional<std::string_view> text) {
     Connection conn = BV_TRY(open_tree_db(data_dir, tree_id));
-    BV_TRY_STATUS(conn.execute_batch(map_for_reading));
     std::string pattern = people_search_pattern(text);
     std::vector<Person> people = BV_TRY(read_matching_people(conn, pattern, pattern == match_everything));
     if (!people.empty()) BV_TRY_STATUS(add_variants_and_facts(conn, people));
@@ -221,7 +259,6 @@ Result<std::vector<Person>> search_people(const std::filesystem::path& data_dir,
 
 Result<TreeCore> read_tree_core(const std::filesystem::path& data_dir, std::string_view tree_id) {
     Connection conn = BV_TRY(open_tree_db(data_dir, tree_id));
-    BV_TRY_STATUS(conn.execute_batch(map_for_reading));
     TreeCore core;
     core.people = BV_TRY(read_light_people(conn));
     core.relationships = BV_TRY(list_tree_relationships(conn));

@@ -20,8 +20,8 @@
 namespace brevanty {
 
 // Everything the tree chart needs at once: every person in light form (no notes, no variants, at
-// most a date-only birth and death fact), ascending by name; every relationship in insertion
-// order; and the home person.
+// most a date-only birth and death fact), ascending by name (people of one name in storage
+// order); every relationship in insertion order; and the home person.
 struct TreeCore {
     std::vector<Person> people;
     std::vector<Relationship> relationships;
@@ -70,6 +70,10 @@ Result<TreeCore> read_tree_core(const std::filesystem::path& data_dir, std::stri
 
 // The compact JSON object of a tree core: `people`, `relationships`, `homePersonId`.
 std::string write_tree_core_json(const TreeCore& core);
+
+// The same text as write_tree_core_json(read_tree_core(...)), written straight from the rows
+// without the records in between (the answer of `load_tree_core`).
+Result<std::string> write_tree_core_answer(const std::filesystem::path& data_dir, std::string_view tree_id);
 
 // One person with its variants (ascending) and facts (by kind, then date text), read through the
 // caller's connection, so it sees that connection's own writes. An id that names no person fails

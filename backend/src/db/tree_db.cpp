@@ -84,6 +84,11 @@ constexpr std::string_view idx_names_person = "CREATE INDEX IF NOT EXISTS idx_na
 constexpr std::string_view idx_facts_person = "CREATE INDEX IF NOT EXISTS idx_facts_person ON facts(person_id);";
 constexpr std::string_view idx_facts_person_kind =
     "CREATE INDEX IF NOT EXISTS idx_facts_person_kind ON facts(person_id,kind);";
+// Covers the tree core's read of each person's first birth and death dates, so that read skips
+// the rest of the facts table.
+constexpr std::string_view idx_facts_first_dates =
+    "CREATE INDEX IF NOT EXISTS idx_facts_first_dates ON facts(person_id,kind,date_text) WHERE kind IN "
+    "('birth','death');";
 constexpr std::string_view idx_rel_from = "CREATE INDEX IF NOT EXISTS idx_rel_from ON relationships(from_id);";
 constexpr std::string_view idx_rel_to = "CREATE INDEX IF NOT EXISTS idx_rel_to ON relationships(to_id);";
 constexpr std::string_view idx_attachments_person =
@@ -120,12 +125,13 @@ constexpr std::array<AddedColumn, 5> added_columns{{
 }};
 
 // Tables and indexes of later versions, created on open when missing.
-const std::array<std::string, 3>& upgrade_batches() {
-    static const std::array<std::string, 3> batches{
+const std::array<std::string, 4>& upgrade_batches() {
+    static const std::array<std::string, 4> batches{
         join_lines({sql::issue_suggestions, sql::birthplace_resolutions, sql::reviewed_issues,
                     sql::intentional_disconnected_groups}),
         join_lines({sql::place_overrides, sql::place_resolutions}),
         join_lines({sql::idx_names_person, sql::idx_attachments_person, sql::idx_facts_person_kind}),
+        join_lines({sql::idx_facts_first_dates}),
     };
     return batches;
 }
@@ -176,7 +182,8 @@ const std::string& tree_schema_script() {
         sql::intentional_disconnected_groups, sql::reviewed_issues, sql::issue_suggestions,
         sql::birthplace_resolutions, sql::research_sessions, sql::candidates, sql::place_overrides,
         sql::place_resolutions, sql::idx_people_name, sql::idx_names_person, sql::idx_facts_person,
-        sql::idx_facts_person_kind, sql::idx_rel_from, sql::idx_rel_to, sql::idx_attachments_person,
+        sql::idx_facts_person_kind, sql::idx_facts_first_dates, sql::idx_rel_from, sql::idx_rel_to,
+        sql::idx_attachments_person,
     });
     return script;
 }
@@ -197,24 +204,55 @@ Result<Connection> open_tree_db(const std::filesystem::path& data_dir, std::stri
     return detail::open_tree_folder(folder);
 }
 
-Result<TreeSummary> create_tree_database(const std::filesystem::path& data_dir, std::string_view name, TreeState state) {
-    std::string trimmed = trim(name);
-    if (trimmed.empty()) return fail(std::string(enter_tree_name_message));
+namespace {
 
-    TreeSummary tree{new_record_id(), std::move(trimmed), std::string(), 0};
-    auto folder = trees_folder(data_dir) / tree.id;
-    BV_TRY_STATUS(create_folder(folder / media_folder_name));
+// The new tree's database, its catalog row and its first change entry. `listed` tells the caller
+// whether the catalog row was written before a failure.
+Status fill_new_tree(const std::filesystem::path& data_dir, const std::filesystem::path& folder,
+                     const TreeSummary& tree, TreeState state, bool& listed) {
     Connection conn = BV_TRY(open_sqlite_connection(folder / tree_database_file_name));
     BV_TRY_STATUS(conn.execute_batch(tree_schema_script()));
-
-    tree.created_at = now_rfc3339();
     {
         Connection catalog = BV_TRY(open_catalog(data_dir));
         BV_TRY(catalog.execute("INSERT INTO trees(id,name,created_at,state) VALUES(?1,?2,?3,?4)", tree.id, tree.name,
                                tree.created_at, tree_state_text(state)));
+        listed = true;
     }
     BV_TRY(record_change(conn, change_summary::created_tree, change_kind::manual,
                          {make_plain_change_subject(subject_kind::tree, tree.name)}));
+    return {};
+}
+
+// Takes back a tree whose creation failed part way (a full disk, a catalog locked by another
+// program), so that no folder is left that no catalog row names. The row goes first: the catalog
+// must never name a folder that is gone, so when the row cannot be removed the tree stays whole.
+void discard_new_tree(const std::filesystem::path& data_dir, const std::filesystem::path& folder,
+                      std::string_view tree_id, bool listed) {
+    if (listed) {
+        auto catalog = open_catalog(data_dir);
+        if (!catalog || !catalog->execute("DELETE FROM trees WHERE id=?1", tree_id)) return;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+}  // namespace
+
+Result<TreeSummary> create_tree_database(const std::filesystem::path& data_dir, std::string_view name, TreeState state) {
+    std::string trimmed = trim(name);
+    if (trimmed.empty()) return fail(std::string(enter_tree_name_message));
+
+    TreeSummary tree{new_record_id(), std::move(trimmed), now_rfc3339(), 0};
+    auto folder = trees_folder(data_dir) / tree.id;
+    if (Status made = create_folder(folder / media_folder_name); !made) {
+        discard_new_tree(data_dir, folder, tree.id, false);
+        return fail(made.error());
+    }
+    bool listed = false;
+    if (Status filled = fill_new_tree(data_dir, folder, tree, state, listed); !filled) {
+        discard_new_tree(data_dir, folder, tree.id, listed);
+        return fail(filled.error());
+    }
     return tree;
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 #include <unordered_map>
 
+#include <fcntl.h>
+
 #include <fmt/format.h>
 
 #include "core/clock.h"
@@ -32,6 +34,7 @@ using gedcom_detail::PersonIndex;
 
 // A counted phase reports after every this many records, and after its last one.
 constexpr std::uint64_t progress_step = 100;
+constexpr std::size_t copy_buffer_size = 256 * 1024;
 
 // The new tree is written with a rollback journal: its pages go to the database file once,
 // where the write-ahead log would take them all and then copy them over again. Nothing else
@@ -308,11 +311,18 @@ Result<std::vector<std::string>> drop_secondary_indexes(db::Connection& conn) {
     return definitions;
 }
 
+// Copied through a buffer rather than std::filesystem::copy_file, which words every short write
+// as "Input/output error": a full disk must say "No space left on device".
 Status copy_import_file(const std::string& path, const fs::path& target) {
-    std::error_code ec;
-    fs::copy_file(path, target, fs::copy_options::overwrite_existing, ec);
-    if (ec) return fail(ec.message());
-    return {};
+    auto in = BV_TRY(files::open_file(path, O_RDONLY));
+    auto out = BV_TRY(files::open_output_file(target, files::OutputFile::Replace));
+    std::vector<char> buffer(copy_buffer_size);
+    while (true) {
+        const std::size_t got = BV_TRY(files::read_some(in.get(), buffer.data(), buffer.size()));
+        if (got == 0) break;
+        BV_TRY_STATUS(files::write_all(out.get(), buffer.data(), got));
+    }
+    return out.close();
 }
 
 // Everything after the tree's creation: on failure the caller removes the tree.

@@ -79,10 +79,10 @@ using store_upgrade = TreeFiles;
 
 TEST_F(store_schema, ScriptIsOneStatementPerLine) {
     const std::string& script = tree_schema_script();
-    EXPECT_EQ(script.size(), 4230u);
+    EXPECT_EQ(script.size(), 4347u);
     EXPECT_TRUE(script.starts_with("\nPRAGMA foreign_keys=ON;\nCREATE TABLE IF NOT EXISTS meta("));
-    EXPECT_EQ(std::count(script.begin(), script.end(), '\n'), 28);
-    EXPECT_EQ(std::count(script.begin(), script.end(), ';'), 27);
+    EXPECT_EQ(std::count(script.begin(), script.end(), '\n'), 29);
+    EXPECT_EQ(std::count(script.begin(), script.end(), ';'), 28);
 
     // Running it again on an existing tree changes nothing.
     TreeSummary tree = create_tree_database(data(), "T", TreeState::Ready).value();
@@ -136,8 +136,8 @@ TEST_F(store_upgrade, OlderTreeIsUpgradedInPlaceOnce) {
         EXPECT_EQ(conn->query_value<int64_t>(
                       "SELECT count(*) FROM sqlite_master WHERE name IN ('issue_suggestions','birthplace_resolutions',"
                       "'reviewed_issues','intentional_disconnected_groups','place_overrides','place_resolutions',"
-                      "'idx_names_person','idx_attachments_person','idx_facts_person_kind')"),
-                  9);
+                      "'idx_names_person','idx_attachments_person','idx_facts_person_kind','idx_facts_first_dates')"),
+                  10);
         // Upgrading is not a logged change.
         EXPECT_EQ(read_tree_revision(*conn), 7);
     }

@@ -14,7 +14,6 @@ import {
 } from "./birthCountries";
 
 const FAILED = "Birth countries could not be loaded.";
-const NO_ANSWER = { countries: [], places: [] };
 
 type ChartProps = {
   api: Pick<Api, "getPlaceMap">;
@@ -25,42 +24,36 @@ type ChartProps = {
   splitUnitedKingdom?: boolean;
 };
 
+// The answer to one request, under the key of the inputs it was asked with.
+type Answer = { key: string; result: BirthCountryCount | null; error: string };
+
 export function BirthCountryChart({ api, treeId, personIds, treeDataVersion, relationshipLabel, splitUnitedKingdom = false }: ChartProps) {
-  const [result, setResult] = useState<BirthCountryCount | null>(null);
-  const [loading, setLoading] = useState(false);
-  const [error, setError] = useState("");
+  // The chart shows an answer only while its inputs are those it was asked with: from its first
+  // paint until then it reads "Loading…", never the empty text of a person without relatives.
+  const key = `${treeId}\n${treeDataVersion}\n${splitUnitedKingdom}\n${personIds.join("\n")}`;
+  const [answer, setAnswer] = useState<Answer | null>(null);
 
   useEffect(() => {
-    if (personIds.length === 0) {
-      setResult(countBirthCountries([], NO_ANSWER));
-      setLoading(false);
-      setError("");
-      return;
-    }
+    if (personIds.length === 0) return;
     // Only the latest request may change the chart.
     let current = true;
-    setLoading(true);
-    setError("");
-    setResult(null);
     api.getPlaceMap(treeId, { eventKinds: ["birth"], personIds }).then(
-      (answer) => {
-        if (!current) return;
-        setResult(countBirthCountries(personIds, answer, splitUnitedKingdom));
-        setLoading(false);
+      (places) => {
+        if (current) setAnswer({ key, result: countBirthCountries(personIds, places, splitUnitedKingdom), error: "" });
       },
       (failure: unknown) => {
-        if (!current) return;
         // A back-end refusal arrives as a bare text, so only the page's own faults show their words.
-        setError(failure instanceof Error ? failure.message : FAILED);
-        setLoading(false);
+        if (current) setAnswer({ key, result: null, error: failure instanceof Error ? failure.message : FAILED });
       },
     );
     return () => {
       current = false;
     };
-  }, [api, treeId, personIds, treeDataVersion, splitUnitedKingdom]);
+  }, [api, treeId, personIds, splitUnitedKingdom, key]);
 
-  if (loading) {
+  const empty = <p className="descendant-country-message">No direct {relationshipLabel} are linked to this person yet.</p>;
+  if (personIds.length === 0) return empty;
+  if (answer?.key !== key) {
     return (
       <p className="descendant-country-loading">
         <LoaderCircle size={16} className="spin" aria-hidden="true" />
@@ -68,10 +61,9 @@ export function BirthCountryChart({ api, treeId, personIds, treeDataVersion, rel
       </p>
     );
   }
-  if (error) return <p className="descendant-country-message">{error}</p>;
-  if (!result || result.total === 0) {
-    return <p className="descendant-country-message">No direct {relationshipLabel} are linked to this person yet.</p>;
-  }
+  if (answer.error) return <p className="descendant-country-message">{answer.error}</p>;
+  const result = answer.result;
+  if (!result || result.total === 0) return empty;
   const offsets = sliceOffsets(result.slices);
   return (
     <div className="descendant-country-chart">

@@ -1,6 +1,7 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { fakeBackend, fakeDialogs, tree } from "../test/fakeBackend";
+import { person } from "../tree/fixtures";
 import { App } from "./App";
 import { Frame } from "./frame";
 
@@ -78,5 +79,24 @@ describe("App", () => {
     expect(drawn.className).toBe(`activity-row ${patch.state}`);
     expect(drawn.textContent).toBe(text);
     expect(drawn.querySelector(".activity-dismiss")?.getAttribute("aria-label") ?? null).toBe(dismissLabel);
+  });
+
+  // The first visit to Settings in this file, so its code is still on the way. A panel drawn
+  // before the view would stand at the top of the empty page, then jump below the view as it
+  // arrives: a click aimed at it meanwhile lands on the view instead.
+  it("draws the Home person panel only with the Settings view, after the view's content", async () => {
+    const { backend, frame } = renderApp();
+    await act(() => backend.answer("list_trees", [tree("t1", "Lee family", 1)]));
+    act(() => frame.openTree("t1"));
+    await act(() => backend.answer("load_tree_core", { people: [person("bob", "Bob Lee")], relationships: [], homePersonId: "bob" }));
+    act(() => frame.showView("settings"));
+    expect(document.querySelector(".view-loading")).not.toBeNull();
+    expect(document.querySelector(".home-settings")).toBeNull();
+    await screen.findByText("Bob Lee anchors your tree.", {}, { timeout: 15_000 });
+    const content = document.querySelector("section.content")!;
+    const panel = document.querySelector(".home-settings-float")!;
+    expect(content.querySelector("h1")?.textContent).toBe("Settings");
+    expect(content.contains(panel)).toBe(false);
+    expect(content.compareDocumentPosition(panel) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
   });
 });

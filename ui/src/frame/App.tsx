@@ -20,7 +20,7 @@ const TreeView = lazy(() => import("../views/TreeView").then((module) => ({ defa
 const PeopleView = lazy(() => import("../views/PeopleView").then((module) => ({ default: module.PeopleView })));
 const ReviewView = lazy(() => import("../views/ReviewView").then((module) => ({ default: module.ReviewView })));
 const CleanupView = lazy(() => import("../views/CleanupView").then((module) => ({ default: module.CleanupPage })));
-const ViewPlaceholder = lazy(() => import("../views/Placeholder").then((module) => ({ default: module.ViewPlaceholder })));
+const PlacesView = lazy(() => import("../views/PlacesView").then((module) => ({ default: module.PlacesView })));
 const ResearchView = lazy(() => import("../views/ResearchView").then((module) => ({ default: module.ResearchView })));
 const SettingsView = lazy(() => import("../views/SettingsView").then((module) => ({ default: module.SettingsView })));
 
@@ -41,7 +41,7 @@ function viewElement(view: ViewName): ReactNode {
     case "people":
       return <PeopleView />;
     case "places":
-      return <ViewPlaceholder eyebrow="FAMILY PLACES" title="Places" />;
+      return <PlacesView />;
     case "cleanup":
       return <CleanupView />;
     case "review":
@@ -53,10 +53,22 @@ function viewElement(view: ViewName): ReactNode {
   }
 }
 
-function CurrentView({ view }: { view: ViewName }) {
+// The Settings view's Home person panel follows the view inside the same boundary, so it never
+// shows before the view's code has arrived: it would stand at the top of the empty page and then
+// jump below the view under the user's pointer.
+function CurrentView({ view, className }: { view: ViewName; className: string }) {
   return (
-    <ViewBoundary key={view} title={VIEW_TITLES[view]}>
-      <Suspense fallback={<div className="view-loading" aria-busy="true" />}>{viewElement(view)}</Suspense>
+    <ViewBoundary key={view} title={VIEW_TITLES[view]} className={className}>
+      <Suspense
+        fallback={
+          <section className={className}>
+            <div className="view-loading" aria-busy="true" />
+          </section>
+        }
+      >
+        <section className={className}>{viewElement(view)}</section>
+        {view === "settings" && <HomePersonPanel />}
+      </Suspense>
     </ViewBoundary>
   );
 }
@@ -87,11 +99,7 @@ function Content() {
     );
   }
   const placesMap = view === "places" && placesMode === "map";
-  return (
-    <section className={placesMap ? "content places-content" : "content"}>
-      <CurrentView view={view} />
-    </section>
-  );
+  return <CurrentView view={view} className={placesMap ? "content places-content" : "content"} />;
 }
 
 export function App({ createFrame }: { createFrame: () => Frame }) {
@@ -114,8 +122,6 @@ export function App({ createFrame }: { createFrame: () => Frame }) {
           <ErrorBanner />
           <ActivityList />
           <Content />
-          {/* Inside the scrolling main area, so it scrolls with the Settings view it follows. */}
-          <HomePersonPanel />
         </main>
         <Toast />
         <TreeDialogs />

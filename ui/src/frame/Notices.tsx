@@ -1,6 +1,8 @@
 import { Check, CircleAlert, LoaderCircle, X } from "lucide-react";
+import { useRef } from "react";
 import { Button } from "../components/Button";
 import { useFrame, useFrameSelector } from "./context";
+import { useToastRecedes } from "./toastRecede";
 
 export function ErrorBanner() {
   const { frame } = useFrame();
@@ -20,9 +22,11 @@ export function ErrorBanner() {
 export function Toast() {
   const { frame } = useFrame();
   const toast = useFrameSelector((state) => state.toast);
+  const box = useRef<HTMLDivElement>(null);
+  const receding = useToastRecedes(box, toast !== null);
   if (!toast) return null;
   return (
-    <div className="toast" role="status">
+    <div ref={box} className={receding ? "toast receding" : "toast"} role="status">
       <Check size={16} />
       <span>{toast.text}</span>
       {toast.changeId && toast.treeId && (

@@ -2,7 +2,8 @@ import { CircleAlert } from "lucide-react";
 import { Component, type ReactNode } from "react";
 import { Button } from "../components/Button";
 
-type Props = { title: string; children: ReactNode };
+// `className`: the box the failure stands in, in place of the one the view would have drawn.
+type Props = { title: string; className?: string; children: ReactNode };
 type State = { error: unknown };
 
 // Keeps one view's failure inside that view: the sidebar, the other views and every write in
@@ -22,7 +23,7 @@ export class ViewBoundary extends Component<Props, State> {
     const { error } = this.state;
     if (error === null) return this.props.children;
     const detail = error instanceof Error ? error.message : String(error);
-    return (
+    const failure = (
       <section className="view-failure" role="alert">
         <CircleAlert size={28} />
         <h2>{`The ${this.props.title} view could not be shown`}</h2>
@@ -32,5 +33,6 @@ export class ViewBoundary extends Component<Props, State> {
         </Button>
       </section>
     );
+    return this.props.className === undefined ? failure : <section className={this.props.className}>{failure}</section>;
   }
 }

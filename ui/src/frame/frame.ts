@@ -3,6 +3,7 @@ import { errorText } from "../api/errors";
 import type { AnalyticsEvent } from "../api/types";
 import { peopleFlows } from "../people/flows";
 import {
+  type PlacesMode,
   initialFrameState,
   type ActivityRow,
   type DialogName,
@@ -156,6 +157,19 @@ export class Frame {
 
   selectIssue(key: string | null): void {
     this.set({ selectedIssueKey: key });
+  }
+
+  setPlacesMode(placesMode: PlacesMode): void {
+    this.set({ placesMode });
+  }
+
+  // The places map's shortcuts into the People view.
+  openPersonFromPlaces(personId: string): void {
+    this.set({ selectedPersonId: personId, view: "people" });
+  }
+
+  viewPeopleFromPlaces(personIds: string[]): void {
+    this.set({ placeFilterIds: new Set(personIds), selectedPersonId: personIds[0] ?? null, view: "people" });
   }
 
   selectPerson(personId: string | null): void {

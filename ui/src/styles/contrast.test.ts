@@ -7,7 +7,7 @@ import { describe, expect, it } from "vitest";
 // stylesheets themselves: a colour changed there is checked here.
 
 const DARK = ':root[data-theme="dark"]';
-const files = ["design.css", "tree.css"].map((name) => readFileSync(path.join(__dirname, name)));
+const files = ["design.css", "tree.css", "research.css", "settings.css"].map((name) => readFileSync(path.join(__dirname, name)));
 const flat = transform({
   filename: "theme.css",
   code: Buffer.concat(files),
@@ -121,6 +121,7 @@ const PAIRS: [string, string, ...string[]][] = [
   [".dialog-subtitle", "body"],
   [".file-path", "body"],
   [".quiet", "body"],
+  [".subtle-check", "body"],
   [".field label", "body"],
   [".view-failure p", "body"],
   [".empty-block", ".empty-block"],
@@ -166,6 +167,12 @@ const PAIRS: [string, string, ...string[]][] = [
   [".home-person-results button", ".home-person-results button", ".home-person-results"],
   [".home-person-results small", ".home-person-results button", ".home-person-results"],
   [".home-settings p", ".home-settings"],
+  [".comparison strong", ".comparison", ".research-results"],
+  [".comparison .match", ".comparison", ".research-results"],
+  [".comparison .conflict", ".comparison", ".research-results"],
+  [".source-error", ".source-error", ".research-results"],
+  [".source-pill", ".source-pill", ".research-results"],
+  [".service-status.ready", ".service-status.ready", ".settings-section"],
 ];
 
 describe.each(["light", "dark"] as const)("text contrast in the %s theme", (theme) => {

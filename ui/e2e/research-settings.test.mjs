@@ -4,13 +4,19 @@
 // history and undo an entry.
 
 import assert from "node:assert/strict";
-import { copyFile, mkdir } from "node:fs/promises";
+import { execFile } from "node:child_process";
+import { copyFile, mkdir, mkdtemp, writeFile } from "node:fs/promises";
 import { createServer } from "node:http";
+import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
+import { promisify } from "node:util";
 import { until } from "selenium-webdriver";
-import { AppSession } from "../harness.mjs";
-import { Page, repoRoot, STEP_MS } from "../pageDriver.mjs";
+import { AppSession } from "./harness.mjs";
+import { Page, repoRoot, STEP_MS } from "./pageDriver.mjs";
+
+const execFileAsync = promisify(execFile);
+const invokeBinary = path.join(repoRoot, "build/bin/brevanty-invoke");
 
 const TEST_MS = 120_000;
 const SHOTS = process.env.BREVANTY_SHOTS_DIR;
@@ -62,17 +68,47 @@ describe("research and settings", { timeout: 600_000 }, () => {
   const { server, state } = fakeServices();
 
   before(async () => {
-    const address = await listen(server);
-    app = await new AppSession().start({
-      env: { BREVANTY_TEST_RESEARCH_URL: address, BREVANTY_TEST_MODEL_SERVER: address },
+    // The tree is made by the headless runner before the program starts, so that the window
+    // opens on it with nothing done yet: whatever its start-up shows is still there.
+    app = new AppSession();
+    app.folder = await mkdtemp(path.join(tmpdir(), "brevanty-e2e-"));
+    const gazetteer = path.join(app.folder, "gazetteer.sqlite");
+    await writeFile(gazetteer, "");
+    const dataDir = path.join(app.folder, "data", "io.ardenvale.brevanty");
+    const invoke = async (command, args) => {
+      const { stdout } = await execFileAsync(invokeBinary, [
+        "--data-dir",
+        dataDir,
+        "--gazetteer",
+        gazetteer,
+        command,
+        JSON.stringify(args),
+      ]);
+      return JSON.parse(stdout);
+    };
+    treeId = (await invoke("create_tree", { name: "Brennik family" })).id;
+    // A person whose death comes before the birth gives the review a finding to show, and an
+    // approved fix of it is the kind of history entry that can be undone.
+    await invoke("save_person", {
+      treeId,
+      input: {
+        name: "Ann Lee",
+        variants: [],
+        notes: "",
+        livingStatus: "deceased",
+        facts: [
+          { kind: "birth", dateText: "1900", place: "Boston", detail: "" },
+          { kind: "death", dateText: "1850", place: "Salem", detail: "" },
+        ],
+      },
     });
+    await invoke("set_last_opened_tree", { treeId });
+
+    const address = await listen(server);
+    await app.start({ env: { BREVANTY_TEST_RESEARCH_URL: address, BREVANTY_TEST_MODEL_SERVER: address } });
     page = new Page(app);
-    await page.find(".welcome-head");
-    await page.click("button", "Create a tree");
-    await page.typeInto("#tree-name", "Brennik family");
-    await page.click("[role=dialog] button", "Create tree");
     await page.findWithText(".tree-select", "Brennik family");
-    treeId = (await page.command("list_trees", {})).find((tree) => tree.name === "Brennik family").id;
+    await page.findWithText(".view-toolbar", "1 people");
   });
 
   after(async () => {
@@ -101,11 +137,19 @@ describe("research and settings", { timeout: 600_000 }, () => {
     );
   }
 
-  // Pictures of a view in both themes, kept in build/screenshots and, when asked, copied out.
-  async function shoot(name) {
+  // Pictures of a view in both themes, kept in build/screenshots and, when asked, copied out;
+  // scrolled to the top, or to the first element that matches `from`.
+  async function shoot(name, from = null) {
     for (const theme of ["light", "dark"]) {
       await setTheme(theme);
-      await page.driver.executeScript("document.querySelector('.main-area')?.scrollTo(0, 0); window.scrollTo(0, 0)");
+      await page.driver.executeScript(
+        `document.querySelector('.main-area')?.scrollTo(0, 0);
+         window.scrollTo(0, 0);
+         if (arguments[0]) document.querySelector(arguments[0]).scrollIntoView({ block: "start" });`,
+        from,
+      );
+      // The picture is of the last painted frame: it must come after the scroll has been painted.
+      await app.inPage(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
       const file = await page.screenshot(`${name}-${theme}.png`);
       if (SHOTS) {
         await mkdir(SHOTS, { recursive: true });
@@ -115,22 +159,54 @@ describe("research and settings", { timeout: 600_000 }, () => {
     await setTheme("light");
   }
 
+  // The texts as written in the page, before the stylesheet changes their case.
+  function domTexts(css, within = null) {
+    return page.driver.executeScript(
+      "return [...(arguments[1] ?? document).querySelectorAll(arguments[0])].map((element) => element.textContent.trim())",
+      css,
+      within,
+    );
+  }
+
   async function noBanner() {
     assert.deepEqual(await page.texts(".error-banner"), []);
   }
 
-  step("a fresh start with no model server shows calm status texts and no error", async () => {
+  // Each view with what shows that it has settled: its loads answered, its quiet texts drawn.
+  const VIEWS = [
+    { id: "tree", heading: "Family tree", settled: ".tree-foot" },
+    { id: "people", heading: "People", settled: ".person-row" },
+    { id: "places", heading: "Places", settled: ".page-head" },
+    { id: "cleanup", heading: "Data cleanup", settled: ".cleanup-row, .cleanup-view .empty-block" },
+    { id: "review", heading: "Review", settled: ".ai-block" },
+    { id: "research", heading: "Research", settled: ".research-empty" },
+    { id: "settings", heading: "Settings", settled: ".history-list" },
+  ];
+
+  step("a fresh start with no model server shows calm status texts and no error in any view", async () => {
+    for (const view of VIEWS) {
+      await page.click(`#${view.id}`);
+      await page.find(`#${view.id}.nav-item.active`);
+      await page.findWithText(".page-head h1", view.heading);
+      await page.find(view.settled);
+      await page.waitGone(".content .spin, .view-loading");
+      await noBanner();
+    }
+    // The review says where a suggestion would come from instead of asking a missing server.
+    await page.click("#review");
+    await page.findWithText(".ai-block p", "Start Ollama and select a model in Settings to receive a local suggestion.");
+
     await page.click("#settings");
     await page.findWithText(".settings-section h2", "Change history");
-    const status = await page.findWithText(".service-status", "Ollama");
-    assert.doesNotMatch(await page.textOf(status), /Checking/);
+    const status = await page.findWithText(".service-status", "Ollama is unavailable. Tree editing and issue checks still work.");
     assert.equal(await status.getAttribute("class"), "service-status");
-    await page.findWithText(".settings-section p.quiet", "Install Ollama and a compatible local model");
-    await page.findWithText(".analytics-choice", "Share anonymous product usage");
+    await page.findWithText(".settings-section p.quiet", "Install Ollama and a compatible local model, then refresh this status.");
+    await page.findWithText(".analytics-choice", "Analytics is not configured in this build and remains off.");
+    assert.equal(await page.driver.executeScript("return document.querySelector('.analytics-choice input').disabled"), true);
     await noBanner();
     // The directory lists the catalog, its statuses readable.
     await page.findWithText(".provider-row", "WikiTree");
-    assert.ok((await page.texts(".provider-status")).some((text) => text === "approval required"));
+    assert.ok((await domTexts(".provider-status")).includes("approval required"));
   });
 
   step("checking again finds the models, and none is chosen until the user picks one", async () => {
@@ -157,11 +233,18 @@ describe("research and settings", { timeout: 600_000 }, () => {
     assert.equal(errors.length, 1);
     assert.match(errors[0], /Chronicling America/);
     const wikitree = await page.findWithText(".result-item", "WikiTree");
-    const text = await page.textOf(wikitree);
-    assert.match(text, /tree profile/i);
-    assert.match(text, /Comparison/);
-    assert.match(text, /✓ /);
-    assert.match(text, /WikiTree profile Brennik-12 · Accessed /);
+    assert.deepEqual(await domTexts(".result-kind", wikitree), ["tree profile"]);
+    assert.deepEqual(await domTexts(".comparison > strong", wikitree), ["Comparison"]);
+    assert.deepEqual(await domTexts(".comparison .match", wikitree), [
+      "✓ Name matches the search exactly",
+      "✓ Birth year within two years of 1881",
+    ]);
+    assert.deepEqual(await domTexts(".comparison .conflict", wikitree), [
+      "! Listed place Talvik, Finnmark, Norway differs from Talvik, Norway",
+    ]);
+    assert.match(await page.textOf(wikitree), /WikiTree profile Brennik-12 · Accessed [A-Z][a-z]{2} \d{1,2}, \d{4} · tentative match/);
+    const wikidata = await page.findWithText(".result-item", "Wikidata item Q4711");
+    assert.match(await page.textOf(wikidata), /Norwegian schoolteacher/);
     // The query reached the service as typed.
     const asked = state.requests.find((url) => url.pathname === "/api.php");
     assert.equal(asked.searchParams.get("LastName"), "Brennik");
@@ -180,41 +263,37 @@ describe("research and settings", { timeout: 600_000 }, () => {
     await alert.accept();
     await page.findWithText(".activity-row", "Candidate added as unverified");
     await page.find("#people.nav-item.active");
-    await page.findWithText(".content", "Oda Brennik");
+    await page.findWithText(".person-row.selected", "Oda Brennik");
     const people = await page.command("list_people", { treeId, search: null });
-    assert.deepEqual(people.map((person) => person.name), ["Oda Brennik"]);
+    assert.deepEqual(people.map((person) => person.name).sort(), ["Ann Lee", "Oda Brennik"]);
   });
 
   step("settings switch the theme, show the history and undo an entry", async () => {
-    // An approved chronology fix is the kind of entry that can be undone.
-    await page.command("save_person", {
-      treeId,
-      input: {
-        name: "Ann Lee",
-        variants: [],
-        notes: "",
-        livingStatus: "deceased",
-        facts: [
-          { kind: "birth", dateText: "1900", place: "Boston", detail: "" },
-          { kind: "death", dateText: "1850", place: "Salem", detail: "" },
-        ],
-      },
-    });
     const issues = await page.command("list_issues", { treeId });
     const finding = issues.find((issue) => issue.key.startsWith("chronology:"));
     assert.ok(finding, "no chronology finding");
     await page.command("approve_issue", { treeId, key: finding.key, expectedRevision: finding.revision });
 
     await page.click("#settings");
-    await page.findWithText(".history-list strong", "Candidate");
+    await page.findWithText(".history-list strong", "Promoted research candidate");
     const row = await page.findWithText(".history-row", "Undo");
     const summary = (await page.textOf(row)).split("\n")[0];
     assert.match(await page.textOf(row), /Person: Ann Lee/);
+    // The notices of the promotion would cover the view.
+    await page.dismissAll(".activity-dismiss");
+    await page.waitGone(".toast");
     await shoot("settings");
+    await shoot("settings-history", ".settings-section:has(.history-list)");
 
     await setTheme("dark");
     assert.equal(await page.driver.executeScript("return localStorage.getItem('brevanty.theme')"), "dark");
+    const toggle = () => page.driver.executeScript(
+      "const toggle = document.querySelector('.theme-toggle'); return [toggle.getAttribute('aria-label'), toggle.innerText.trim()]",
+    );
+    assert.deepEqual(await toggle(), ["Switch to light mode", "Light"]);
     await setTheme("light");
+    assert.equal(await page.driver.executeScript("return localStorage.getItem('brevanty.theme')"), "light");
+    assert.deepEqual(await toggle(), ["Switch to dark mode", "Dark"]);
 
     await page.click(".history-row button", "Undo");
     await page.findWithText(".activity-row", "Suggestion undone");

@@ -5,8 +5,8 @@
 import assert from "node:assert/strict";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { AppSession } from "../harness.mjs";
-import { dataRoot, Page } from "../pageDriver.mjs";
+import { AppSession } from "./harness.mjs";
+import { dataRoot, Page, STEP_MS } from "./pageDriver.mjs";
 
 const TEST_MS = 180_000;
 const DIALOG_BUTTON = "[role=dialog] button";
@@ -44,12 +44,26 @@ describe("tree view", { timeout: 900_000 }, () => {
   const focusedId = () =>
     app.driver.executeScript("return document.querySelector('.tree-node.focused')?.getAttribute('data-person-id') ?? null");
 
-  // Waits until the chart has moved its focus (and with it the stage) to the given person.
-  async function waitFocused(id) {
-    await page.driver.wait(async () => (await focusedId()) === id, 20_000, `the focus stays off ${id}`);
+  // The chart centres its focus a frame after each change of focus or scale: until then the
+  // cards still stand where the last layout put them.
+  const focusCentred = () =>
+    app.driver.executeScript(`
+      const card = document.querySelector(".tree-node.focused");
+      const viewport = document.querySelector(".tree-viewport");
+      if (!card || !viewport) return false;
+      const c = card.getBoundingClientRect();
+      const v = viewport.getBoundingClientRect();
+      return Math.abs(c.left + c.width / 2 - (v.left + v.width / 2)) < 2 && Math.abs(c.top + c.height / 2 - (v.top + v.height / 2)) < 2;`);
+
+  async function waitCentred() {
+    await page.driver.wait(focusCentred, STEP_MS, "the chart does not centre its focus");
   }
 
-  const settle = () => new Promise((resolve) => setTimeout(resolve, 900));
+  // Waits until the chart has moved its focus (and with it the stage) to the given person.
+  async function waitFocused(id) {
+    await page.driver.wait(async () => (await focusedId()) === id, STEP_MS, `the focus stays off ${id}`);
+    await waitCentred();
+  }
 
   // A card of another person whose focus button shows inside the chart, and its id: one not
   // among those given when there is one. The chart is scrolled wholly into the window first.
@@ -72,6 +86,21 @@ describe("tree view", { timeout: 900_000 }, () => {
     await page.click(`#${view}`);
   }
 
+  // Settings drawn with all it loads (its change history comes when the view opens, the service
+  // statuses and the source list at start): the Home person panel below them has stopped moving
+  // before a click aims at it. A click on a panel still moving lands on whatever took its place.
+  async function showSettings() {
+    await goTo("settings");
+    await page.find(".history-row");
+    await page.find(".provider-row");
+    await page.find(".analytics-choice");
+    await page.driver.wait(
+      async () => !(await page.texts(".service-status")).some((text) => text.startsWith("Checking")),
+      STEP_MS,
+      "the local AI status stays unchecked",
+    );
+  }
+
   step("imports the sample and opens it straight into the Tree view", async () => {
     await page.find(".welcome-head");
     await page.queueDialogAnswer(SAMPLE);
@@ -92,8 +121,8 @@ describe("tree view", { timeout: 900_000 }, () => {
 
   step("moves the focus by clicking people's focus buttons", async () => {
     const visited = [await focusedId()];
+    await waitCentred();
     for (let hop = 0; hop < 3; hop += 1) {
-      await settle();
       const { button, id } = await shownOtherCard(visited);
       const clicked = Date.now();
       await button.click();
@@ -101,7 +130,6 @@ describe("tree view", { timeout: 900_000 }, () => {
       console.log(`# figure: focus change ${hop + 1} drawn in ${Date.now() - clicked} ms`);
       visited.push(id);
     }
-    await settle();
     for (let hop = 1; hop < visited.length; hop += 1) assert.notEqual(visited[hop], visited[hop - 1]);
     // The quick card of a shown person, then back to the chart.
     await page.click(".tree-node.focused .tree-node-main");
@@ -112,7 +140,7 @@ describe("tree view", { timeout: 900_000 }, () => {
   });
 
   step("chooses a Home person in Settings, who then anchors the chart", async () => {
-    await goTo("settings");
+    await showSettings();
     await page.findWithText(".home-settings p", "Choose the person who should anchor your family tree.");
     await page.click(".home-settings button", "Choose Home person");
     await page.typeInto("#home-person-search", "keith");
@@ -127,11 +155,11 @@ describe("tree view", { timeout: 900_000 }, () => {
     assert.equal((await page.texts(".tree-context-bar strong"))[0], "Keith Lloyd Smith");
     assert.equal((await page.texts(".tree-context-bar .relationship-copy"))[0], "Home person");
     // A relative of the Home person reads as one.
-    await settle();
+    await waitCentred();
     await (await shownOtherCard()).button.click();
     await page.driver.wait(
       async () => ((await page.texts(".tree-context-bar .relationship-copy"))[0] ?? "").startsWith("Keith Lloyd Smith's "),
-      20_000,
+      STEP_MS,
       "no relationship phrase for the new focus",
     );
     assert.equal((await app.driver.findElements({ css: ".tree-edge.route" })).length > 0, true, "no route drawn");
@@ -142,7 +170,7 @@ describe("tree view", { timeout: 900_000 }, () => {
   step("draws the chart in the light and the dark theme", async () => {
     await page.dismissAll(".activity-dismiss");
     await page.dismissAll('[aria-label="Dismiss error"]');
-    await page.driver.wait(async () => (await page.texts(".toast")).length === 0, 20_000);
+    await page.driver.wait(async () => (await page.texts(".toast")).length === 0, STEP_MS);
     // The Home person's father's family, zoomed out to show it whole, the chart wholly in the window.
     await page.typeInto(".tree-finder input", "Lloyd Smith");
     await page.find(".tree-finder-results button");
@@ -155,15 +183,26 @@ describe("tree view", { timeout: 900_000 }, () => {
     await app.driver.executeScript("document.querySelector('.tree-viewport').scrollIntoView({ block: 'end' })");
     // The pointer rests off the controls it pressed, so no hover shows.
     await app.driver.actions().move({ x: 700, y: 60 }).perform();
-    await settle();
+    await waitCentred();
     assert.equal((await app.driver.findElements({ css: ".tree-edge.route" })).length, 1);
     await page.screenshot("tree-light.png");
     // Switched without scrolling the topbar back into view.
-    const toggleTheme = () => app.driver.executeScript("document.querySelector('.theme-toggle').click()");
-    await toggleTheme();
-    await settle();
+    const toggleTheme = async (theme) => {
+      await app.driver.executeScript("document.querySelector('.theme-toggle').click()");
+      // The colours switch in one go once the root carries the theme and no longer holds transitions.
+      await page.driver.wait(
+        () =>
+          app.driver.executeScript(
+            "const root = document.documentElement; return root.dataset.theme === arguments[0] && !root.classList.contains('theme-switching')",
+            theme,
+          ),
+        STEP_MS,
+        `the ${theme} theme does not take`,
+      );
+    };
+    await toggleTheme("dark");
     await page.screenshot("tree-dark.png");
-    await toggleTheme();
+    await toggleTheme("light");
     // The window does not scroll as a whole: the sidebar stays while the content scrolls.
     const scrolled = await app.driver.executeScript(`
       const main = document.querySelector(".main-area");
@@ -186,7 +225,7 @@ describe("tree view", { timeout: 900_000 }, () => {
   });
 
   step("clears the Home person", async () => {
-    await goTo("settings");
+    await showSettings();
     await page.click(".home-settings button", "Clear Home person");
     await page.findWithText(".activity-row.done", "Home person cleared");
     await page.findWithText(".home-settings p", "Choose the person who should anchor your family tree.");

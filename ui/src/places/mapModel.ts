@@ -1,0 +1,156 @@
+// Pure pieces of the places map: palettes, the country shading, the joined shapes, the marker
+// points, the ancestors filter and the request filter.
+import type { MapPlace, PlaceMapFilter, Relationship } from "../api/types";
+
+export type MapPalette = {
+  water: string;
+  countryEmpty: string;
+  countrySteps: readonly string[];
+  countrySelected: string;
+  countryOutline: string;
+  placeCore: string;
+  markerStroke: string;
+};
+
+export const mapPalette: Record<"light" | "dark", MapPalette> = {
+  light: {
+    water: "#dce9ed",
+    countryEmpty: "#e9eee6",
+    countrySteps: ["#d2e5d7", "#acd1b7", "#78ac83", "#4f874e", "#356c3d", "#245638", "#183c2c"],
+    countrySelected: "#b78248",
+    countryOutline: "#aab9a6",
+    placeCore: "#315844",
+    markerStroke: "#fff9ea",
+  },
+  dark: {
+    water: "#1f2328",
+    countryEmpty: "#292e33",
+    countrySteps: ["#344138", "#40513f", "#4d634a", "#5c7756", "#6f8c65", "#83a077", "#9ab48b"],
+    countrySelected: "#d1a867",
+    countryOutline: "#596167",
+    placeCore: "#b8c9ad",
+    markerStroke: "#1f2328",
+  },
+};
+
+// Lower bounds of steps 1 to 7 of the country shading.
+const STEP_FLOORS = [1, 2, 6, 10, 30, 80, 200];
+export const LEGEND_ROWS = ["1", "2–5", "6–9", "10–29", "30–79", "80–199"];
+
+// 0 for no people, else the step 1 to 7 a count falls in.
+export function countryStep(count: number): number {
+  let step = 0;
+  for (let i = 0; i < STEP_FLOORS.length; i += 1) if (count >= STEP_FLOORS[i]) step = i + 1;
+  return step;
+}
+
+export function countryColor(palette: MapPalette, count: number, selected: boolean): string {
+  if (selected) return palette.countrySelected;
+  const step = countryStep(count);
+  return step === 0 ? palette.countryEmpty : palette.countrySteps[step - 1];
+}
+
+// The same rule as a style expression for the "country-ground" layer.
+export function countryFillColor(palette: MapPalette): unknown {
+  const count = ["coalesce", ["get", "count"], 0];
+  const steps: unknown[] = ["step", count, palette.countryEmpty];
+  STEP_FLOORS.forEach((floor, index) => steps.push(floor, palette.countrySteps[index]));
+  return ["case", ["==", ["get", "selected"], true], palette.countrySelected, steps];
+}
+
+type Shape = { type: "Feature"; properties?: Record<string, unknown> | null; geometry: unknown };
+export type Shapes = { type: "FeatureCollection"; features: Shape[] };
+
+export function joinCountryCounts(shapes: Shapes, countries: MapPlace[], selectedId: string | null): Shapes {
+  const byCode = new Map<string, MapPlace>();
+  for (const entry of countries) if (!byCode.has(entry.countryCode)) byCode.set(entry.countryCode, entry);
+  return {
+    type: "FeatureCollection",
+    features: shapes.features.map((shape) => {
+      const code = shape.properties?.ISO_A2;
+      const entry = byCode.get(code === undefined || code === null ? "" : String(code));
+      return {
+        ...shape,
+        properties: { ...shape.properties, count: entry ? entry.peopleCount : 0, selected: !!entry && entry.id === selectedId },
+      };
+    }),
+  };
+}
+
+export function placePointFeatures(places: MapPlace[]) {
+  return {
+    type: "FeatureCollection" as const,
+    features: places.map((place) => ({
+      type: "Feature" as const,
+      properties: { id: place.id, count: place.peopleCount },
+      geometry: { type: "Point" as const, coordinates: [place.longitude, place.latitude] },
+    })),
+  };
+}
+
+// Breadth-first walk up every kind of parent link; the order is the order of discovery.
+export function directLineAncestors(homeId: string, relationships: Relationship[]): string[] {
+  const parentsOf = new Map<string, string[]>();
+  for (const link of relationships) {
+    if (!link.kind.endsWith("_parent")) continue;
+    const list = parentsOf.get(link.toId) ?? [];
+    list.push(link.fromId);
+    parentsOf.set(link.toId, list);
+  }
+  const found: string[] = [];
+  const seen = new Set<string>();
+  const queue = [homeId];
+  for (let head = 0; head < queue.length; head += 1) {
+    for (const parent of parentsOf.get(queue[head]) ?? []) {
+      if (seen.has(parent)) continue;
+      seen.add(parent);
+      found.push(parent);
+      queue.push(parent);
+    }
+  }
+  return found;
+}
+
+// An id no person can have: asks for an empty map when the ancestors walk finds no one.
+export const NO_PERSON_ID = "\u0000no-person";
+
+export type MapControls = {
+  selectedEventKinds: string[];
+  locationQuery: string;
+  yearFrom: string;
+  yearTo: string;
+  ancestorsOnly: boolean;
+};
+
+export function buildMapFilter(controls: MapControls, homePersonId: string | null, relationships: Relationship[]): PlaceMapFilter {
+  let personIds: string[] = [];
+  if (controls.ancestorsOnly) {
+    const ancestors = homePersonId ? directLineAncestors(homePersonId, relationships) : [];
+    personIds = ancestors.length > 0 ? ancestors : [NO_PERSON_ID];
+  }
+  return {
+    eventKinds: [...controls.selectedEventKinds],
+    locationQuery: controls.locationQuery,
+    yearStart: controls.yearFrom === "" ? null : Number(controls.yearFrom),
+    yearEnd: controls.yearTo === "" ? null : Number(controls.yearTo),
+    personIds,
+  };
+}
+
+export function yearDigits(text: string): string {
+  return text.replace(/\D/g, "").slice(0, 4);
+}
+
+export function rankLabel(index: number): string {
+  return String(index + 1).padStart(2, "0");
+}
+
+export function peopleNoun(count: number): string {
+  return count === 1 ? "person" : "people";
+}
+
+export function kindsInOrder(people: { facts: { kind: string }[] }[]): string[] {
+  const seen = new Set<string>();
+  for (const person of people) for (const fact of person.facts) seen.add(fact.kind);
+  return [...seen];
+}

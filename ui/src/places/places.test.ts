@@ -1,0 +1,231 @@
+import { describe, expect, test } from "vitest";
+import type { GazetteerHit, MapPlace, PlaceCandidate, Relationship } from "../api/types";
+import {
+  NO_PERSON_ID,
+  buildMapFilter,
+  countryColor,
+  countryStep,
+  directLineAncestors,
+  joinCountryCounts,
+  mapPalette,
+  placePointFeatures,
+  rankLabel,
+  yearDigits,
+} from "./mapModel";
+import {
+  blankManualResolution,
+  candidateFromHit,
+  eventYearOf,
+  parseCoordinate,
+  previewDot,
+  reasonLabel,
+  resolutionFromCandidate,
+} from "./resolve";
+
+const candidate = (over: Partial<PlaceCandidate> = {}): PlaceCandidate => ({
+  id: "g1",
+  label: "Oslo, Norway",
+  locality: "Oslo",
+  county: "",
+  region: "Oslo",
+  country: "Norway",
+  countryCode: "NO",
+  latitude: 59.9,
+  longitude: 10.7,
+  source: "offline",
+  confidence: "high",
+  rationale: "Exact name",
+  alternatives: [],
+  requiresConfirmation: false,
+  ...over,
+});
+
+describe("resolution builders", () => {
+  test("a blank manual resolution has no gazetteer id and no coordinates", () => {
+    const blank = blankManualResolution("f1");
+    expect(blank).toMatchObject({ factId: "f1", status: "approved", source: "manual", confidence: "medium", latitude: null, longitude: null });
+    expect("gazetteerId" in blank).toBe(false);
+  });
+
+  test.each([
+    ["offline", "g1"],
+    ["ai", null],
+  ] as const)("a %s candidate gives gazetteer id %s", (source, gazetteerId) => {
+    const input = resolutionFromCandidate("f1", candidate({ source }));
+    expect(input.gazetteerId).toBe(gazetteerId);
+    expect(input).toMatchObject({ label: "Oslo, Norway", countryCode: "NO", latitude: 59.9, longitude: 10.7, source, confidence: "high" });
+  });
+
+  test.each([
+    ["locality", { locality: "Bergen", county: "", region: "" }],
+    ["county", { locality: "", county: "Bergen", region: "" }],
+    ["region", { locality: "", county: "", region: "Bergen" }],
+    ["country", { locality: "", county: "", region: "" }],
+  ])("a search hit of level %s fills its one field", (level, fields) => {
+    const hit: GazetteerHit = { id: "h", name: "Bergen", label: "Bergen, NO", level, countryCode: "NO", latitude: 60.4, longitude: 5.3 };
+    expect(candidateFromHit(hit)).toMatchObject({
+      ...fields,
+      country: "",
+      source: "offline",
+      confidence: "medium",
+      rationale: "Manual offline gazetteer search",
+      requiresConfirmation: true,
+    });
+  });
+
+  test.each([
+    ["no_match", "No reliable offline match"],
+    ["multiple_matches", "Multiple matches"],
+    ["incomplete_context", "Incomplete context"],
+    ["odd_reason", "odd_reason"],
+  ])("reason %s reads %s", (reason, label) => expect(reasonLabel(reason)).toBe(label));
+});
+
+describe("parsers", () => {
+  test.each([
+    ["59.91", 59.91],
+    [" -10.5 ", -10.5],
+    ["+3", 3],
+    ["12.", 12],
+    [".5", 0.5],
+    ["1e2", 100],
+    ["-", null],
+    ["", null],
+    ["   ", null],
+    ["12a", null],
+    ["1,5", null],
+    ["Infinity", null],
+  ])("coordinate text %j reads %j", (text, value) => expect(parseCoordinate(text)).toBe(value));
+
+  test.each([
+    ["12 MAR 1881", 1881],
+    ["BET 1850 AND 1860", 1850],
+    ["ABT 85", null],
+    ["0000", null],
+    ["", null],
+  ])("event date %j sends year %j", (text, year) => expect(eventYearOf(text)).toBe(year));
+
+  test.each([
+    ["18a7", "187"],
+    ["123456", "1234"],
+    ["", ""],
+    ["0", "0"],
+  ])("year field %j keeps %j", (text, kept) => expect(yearDigits(text)).toBe(kept));
+});
+
+describe("preview dot", () => {
+  test.each([
+    // longitude, latitude, x, y as fractions of the world picture (83.6341 N to 90 S, one-unit margin)
+    [-150, 70, 0.084375, 0.0807],
+    [150, -40, 0.915625, 0.710942],
+    [0, 0, 0.5, 0.481763],
+    [10.75, 59.91, 0.529786, 0.138511],
+    [-74.006, 40.7128, 0.294942, 0.2485],
+    // Near the picture's edges the dot is held 5 percent inside them.
+    [-180, 83.6341, 0.05, 0.05],
+    [180, -90, 0.95, 0.95],
+    [0, 89, 0.5, 0.05],
+    [200, -95, 0.95, 0.95],
+  ])("(%d, %d) sits at %f, %f", (longitude, latitude, x, y) => {
+    const dot = previewDot({ longitude, latitude });
+    expect(dot?.x).toBeCloseTo(x, 5);
+    expect(dot?.y).toBeCloseTo(y, 5);
+  });
+
+  test("no latitude, no dot; no longitude counts as 0", () => {
+    expect(previewDot({ latitude: null, longitude: 10 })).toBeNull();
+    expect(previewDot(null)).toBeNull();
+    expect(previewDot({ latitude: 10, longitude: null })?.x).toBeCloseTo(0.5, 6);
+  });
+});
+
+const place = (over: Partial<MapPlace>): MapPlace => ({
+  id: "p",
+  name: "P",
+  level: "locality",
+  countryCode: "NO",
+  regionCode: null,
+  longitude: 10,
+  latitude: 60,
+  peopleCount: 1,
+  personIds: [],
+  eventKinds: [],
+  ...over,
+});
+
+describe("map builders", () => {
+  test.each([
+    [0, 0],
+    [1, 1],
+    [2, 2],
+    [5, 2],
+    [6, 3],
+    [9, 3],
+    [10, 4],
+    [29, 4],
+    [30, 5],
+    [79, 5],
+    [80, 6],
+    [199, 6],
+    [200, 7],
+    [5000, 7],
+  ])("a country with %d people takes step %d", (count, step) => expect(countryStep(count)).toBe(step));
+
+  test("colours come from the active palette; selection wins", () => {
+    expect(countryColor(mapPalette.light, 0, false)).toBe("#e9eee6");
+    expect(countryColor(mapPalette.dark, 1, false)).toBe("#344138");
+    expect(countryColor(mapPalette.dark, 150, false)).toBe("#83a077");
+    expect(countryColor(mapPalette.light, 3, true)).toBe("#b78248");
+  });
+
+  test("joining counts matches ISO_A2 and marks only the selected country", () => {
+    const shapes = {
+      type: "FeatureCollection" as const,
+      features: [
+        { type: "Feature" as const, properties: { ISO_A2: "NO" }, geometry: null },
+        { type: "Feature" as const, properties: { ISO_A2: "FR" }, geometry: null },
+        { type: "Feature" as const, properties: { ISO_A2: "-99" }, geometry: null },
+        { type: "Feature" as const, properties: {}, geometry: null },
+      ],
+    };
+    const countries = [place({ id: "country:NO", level: "country", countryCode: "NO", peopleCount: 4 }), place({ id: "country:FR", level: "country", countryCode: "FR", peopleCount: 2 })];
+    const joined = joinCountryCounts(shapes, countries, "country:FR");
+    expect(joined.features.map((feature) => [feature.properties?.count, feature.properties?.selected])).toEqual([
+      [4, false],
+      [2, true],
+      [0, false],
+      [0, false],
+    ]);
+    expect(shapes.features[0].properties).toEqual({ ISO_A2: "NO" });
+  });
+
+  test("place points carry id and count at their coordinates", () => {
+    expect(placePointFeatures([place({ id: "oslo", peopleCount: 3, longitude: 10.7, latitude: 59.9 })]).features[0]).toEqual({
+      type: "Feature",
+      properties: { id: "oslo", count: 3 },
+      geometry: { type: "Point", coordinates: [10.7, 59.9] },
+    });
+  });
+
+  const link = (fromId: string, toId: string, kind: Relationship["kind"]): Relationship =>
+    ({ id: `${fromId}-${toId}`, fromId, toId, kind, provenance: "", sourceId: null }) as Relationship;
+
+  test.each([
+    ["follows every kind of parent, breadth first", [link("m", "h", "biological_parent"), link("f", "h", "adoptive_parent"), link("g", "m", "step_parent"), link("s", "h", "spouse" as Relationship["kind"])], ["m", "f", "g"]],
+    ["no parents, no ancestors", [], []],
+    ["a circular chain brings the home person in once", [link("a", "h", "biological_parent"), link("h", "a", "unknown_parent")], ["a", "h"]],
+  ])("ancestors: %s", (_name, links, expected) => expect(directLineAncestors("h", links as Relationship[])).toEqual(expected));
+
+  test("the ancestors filter asks for no one when the walk finds no one", () => {
+    const controls = { selectedEventKinds: ["birth"], locationQuery: " Os", yearFrom: "0", yearTo: "", ancestorsOnly: true };
+    expect(buildMapFilter(controls, "h", [])).toEqual({ eventKinds: ["birth"], locationQuery: " Os", yearStart: 0, yearEnd: null, personIds: [NO_PERSON_ID] });
+    expect(buildMapFilter({ ...controls, ancestorsOnly: false }, "h", []).personIds).toEqual([]);
+  });
+
+  test.each([
+    [0, "01"],
+    [8, "09"],
+    [98, "99"],
+    [99, "100"],
+  ])("rank of row %d reads %s", (index, label) => expect(rankLabel(index)).toBe(label));
+});

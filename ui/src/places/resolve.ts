@@ -1,0 +1,133 @@
+// Pure pieces of the place review: the resolution builders, coordinate reading, the preview dot.
+import type { GazetteerHit, Person, PersonInput, PlaceCandidate, PlaceResolutionInput, PlaceReviewItem } from "../api/types";
+import { worldPicturePoint } from "./worldFrame";
+
+export const placeReasonLabels: Record<string, string> = {
+  no_match: "No reliable offline match",
+  multiple_matches: "Multiple matches",
+  incomplete_context: "Incomplete context",
+};
+
+export function reasonLabel(reason: string): string {
+  return placeReasonLabels[reason] ?? reason;
+}
+
+export function blankManualResolution(factId: string): PlaceResolutionInput {
+  return {
+    factId,
+    status: "approved",
+    label: "",
+    locality: "",
+    county: "",
+    region: "",
+    country: "",
+    countryCode: "",
+    latitude: null,
+    longitude: null,
+    source: "manual",
+    confidence: "medium",
+    rationale: "",
+  };
+}
+
+export function resolutionFromCandidate(factId: string, candidate: PlaceCandidate): PlaceResolutionInput {
+  return {
+    factId,
+    status: "approved",
+    gazetteerId: candidate.source === "offline" ? candidate.id : null,
+    label: candidate.label,
+    locality: candidate.locality,
+    county: candidate.county,
+    region: candidate.region,
+    country: candidate.country,
+    countryCode: candidate.countryCode,
+    latitude: candidate.latitude,
+    longitude: candidate.longitude,
+    source: candidate.source,
+    confidence: candidate.confidence,
+    rationale: candidate.rationale,
+  };
+}
+
+export function candidateFromHit(hit: GazetteerHit): PlaceCandidate {
+  return {
+    id: hit.id,
+    label: hit.label,
+    locality: hit.level === "locality" ? hit.name : "",
+    county: hit.level === "county" ? hit.name : "",
+    region: hit.level === "region" ? hit.name : "",
+    country: "",
+    countryCode: hit.countryCode,
+    latitude: hit.latitude,
+    longitude: hit.longitude,
+    source: "offline",
+    confidence: "medium",
+    rationale: "Manual offline gazetteer search",
+    alternatives: [],
+    requiresConfirmation: true,
+  };
+}
+
+const DECIMAL = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
+
+// The coordinate a field's text denotes, or null for empty, blank or partial input ("-", "abc").
+export function parseCoordinate(text: string): number | null {
+  const trimmed = text.trim();
+  if (!DECIMAL.test(trimmed)) return null;
+  const value = Number(trimmed);
+  return Number.isFinite(value) ? value : null;
+}
+
+// The first run of four digits in a date text, or null when there is none or it reads as 0.
+export function eventYearOf(dateText: string): number | null {
+  const match = /\d{4}/.exec(dateText);
+  if (!match) return null;
+  const year = Number(match[0]);
+  return year === 0 ? null : year;
+}
+
+// Where the preview dot sits, as fractions of the world picture, held within 5 to 95 percent so
+// that the whole dot stays in sight; none without a latitude. A missing longitude counts as 0.
+// The picture spans 83.6 N to 90 S, not 90 to 90, so the dot is placed by the picture's own frame
+// rather than by a whole-globe rule.
+export function previewDot(resolution: Pick<PlaceResolutionInput, "latitude" | "longitude"> | null | undefined) {
+  if (!resolution || resolution.latitude === null || resolution.latitude === undefined) return null;
+  const { x, y } = worldPicturePoint(resolution.longitude ?? 0, resolution.latitude);
+  const hold = (value: number) => Math.min(0.95, Math.max(0.05, value));
+  return { x: hold(x), y: hold(y) };
+}
+
+// Distinct values in order of first appearance.
+export function distinctInOrder(values: Iterable<string>): string[] {
+  const seen = new Set<string>();
+  for (const value of values) if (value) seen.add(value);
+  return [...seen];
+}
+
+export function queueEventTypes(items: PlaceReviewItem[]): string[] {
+  return distinctInOrder(items.map((item) => item.eventType));
+}
+
+export function* candidateCountryCodes(items: PlaceReviewItem[]): Generator<string> {
+  for (const item of items) for (const candidate of item.candidates) yield candidate.countryCode;
+}
+
+// The person as save_person takes it, with one fact's place replaced.
+export function personInputWithPlace(person: Person, factId: string, place: string): PersonInput {
+  return {
+    id: person.id,
+    name: person.name,
+    variants: person.variants,
+    notes: person.notes,
+    livingStatus: person.livingStatus,
+    sex: person.sex,
+    facts: person.facts.map((fact) => ({
+      id: fact.id,
+      kind: fact.kind,
+      dateText: fact.dateText,
+      place: fact.id === factId ? place : fact.place,
+      detail: fact.detail,
+      sourceId: fact.sourceId,
+    })),
+  };
+}
