@@ -17,12 +17,19 @@ data="$root/../shared/data"
 cxx="${BREVANTY_FUZZ_CXX:-clang++-16}"
 
 build_targets() {
+  # Runs started side by side share one build: each waits for the one before it.
+  mkdir -p "$build"
+  exec 9>"$build/.build-lock"
+  flock 9
   if [[ ! -f "$build/build.ninja" ]]; then
     # Light optimisation and line tables only: quick to build, and the reports still name lines.
     cmake -S "$root" -B "$build" -G Ninja -DBREVANTY_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DCMAKE_CXX_COMPILER="$cxx" >/dev/null || return 1
   fi
   cmake --build "$build" --parallel "${BREVANTY_FUZZ_JOBS:-$(nproc)}"
+  local status=$?
+  flock -u 9
+  return $status
 }
 
 targets() {
