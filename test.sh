@@ -33,6 +33,17 @@ else
   failed=$((failed + 1))
 fi
 
+# A short run of every fuzz target (its own clang build in build-fuzz/): one result per target.
+while read -r word target outcome; do
+  if [[ $word == fuzz && $outcome == passed ]]; then
+    passed=$((passed + 1))
+  elif [[ $word == fuzz && $outcome == failed ]]; then
+    failed=$((failed + 1)); echo "fuzz target $target failed (build/test-logs/fuzz/$target/fuzz.log)"
+  elif [[ $word == fuzz ]]; then
+    failed=$((failed + 1)); echo "fuzz: $target $outcome"
+  fi
+done < <(scripts/fuzz.sh --smoke "${BREVANTY_FUZZ_SECONDS:-8}" "$logs")
+
 # Front-end unit tests and end-to-end tests, once they exist.
 if [[ -x scripts/test-ui.sh ]]; then
   while read -r kind rest; do

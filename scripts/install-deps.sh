@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev libzip-dev libbrotli-dev
   libwebkit2gtk-4.1-dev
   googletest libgtest-dev libgmock-dev libcpp-httplib-dev openssl
+  clang-16 libclang-rt-16-dev
   xvfb xauth webkit2gtk-driver fonts-dejavu-core
   nodejs npm
 )

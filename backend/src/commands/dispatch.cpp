@@ -97,19 +97,25 @@ const CommandEntry* find_command(std::string_view name) {
 
 }  // namespace
 
+std::optional<CommandHandlers> find_command_handlers(std::string_view name) {
+    const CommandEntry* entry = find_command(name);
+    if (entry == nullptr || (entry->sync == nullptr && entry->blocking == nullptr)) return std::nullopt;
+    return CommandHandlers{entry->sync, entry->blocking};
+}
+
 std::string command_not_found(std::string_view name) {
     return fmt::format("Command {} not found", name);
 }
 
 bool invoke_handler(std::shared_ptr<const AppState> state, Call call) {
-    const CommandEntry* entry = find_command(call.command);
-    if (entry == nullptr || (entry->sync == nullptr && entry->blocking == nullptr)) return false;
+    auto handlers = find_command_handlers(call.command);
+    if (!handlers) return false;
     Invocation invocation(std::move(state), std::move(call));
-    if (entry->sync != nullptr) {
-        auto outcome = entry->sync(invocation);
+    if (handlers->sync != nullptr) {
+        auto outcome = handlers->sync(invocation);
         std::move(invocation).answer(std::move(outcome));
     } else {
-        start_blocking_task(std::move(invocation), entry->blocking);
+        start_blocking_task(std::move(invocation), handlers->blocking);
     }
     return true;
 }

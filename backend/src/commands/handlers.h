@@ -56,6 +56,14 @@ Result<BlockingJob> store_job(const Invocation& call, Service service, Keys... k
     });
 }
 
+// The handler of one command name as the command table holds it (one of the two is set), or
+// none for a name that is no command. For callers that decode a call without starting its task.
+struct CommandHandlers {
+    SyncHandler sync = nullptr;
+    BlockingDecoder blocking = nullptr;
+};
+std::optional<CommandHandlers> find_command_handlers(std::string_view name);
+
 // The tree catalog and the change log (tree_commands.cpp).
 Result<std::string> create_tree(const Invocation& call);
 Result<std::string> rename_tree(const Invocation& call);

@@ -65,15 +65,20 @@ void advise_huge_pages(void* data, std::size_t size);
 
 inline constexpr std::uint64_t no_cap = std::numeric_limits<std::uint64_t>::max();
 
+// The most room reserved ahead of the bytes: more than the largest GEDCOM, far less than what a
+// small archive can claim for one of its entries.
+inline constexpr std::uint64_t max_reserved_read_bytes = std::uint64_t{128} << 20;
+
 // Reads a source to its end into `out`, through `read` (a callable like read_some without its
 // first argument). Answers false, having read just past it, when the source holds more than
-// `cap` bytes. `size_hint`, the size the source claims, only sizes the buffer: a source that
-// claims little and holds more is still read (up to the cap), one that claims much costs nothing.
+// `cap` bytes. `size_hint`, the size the source claims, only sizes the buffer (up to
+// max_reserved_read_bytes): a source that claims little and holds more is still read (up to the
+// cap), and one that claims much holds no more memory than the bytes it really gives.
 template <typename Read>
 Result<bool> read_all_capped(Read&& read, std::string& out, std::uint64_t size_hint, std::uint64_t cap) {
     out.clear();
-    const std::uint64_t planned = std::min(size_hint, cap == no_cap ? cap : cap + 1);
-    if (planned < (std::uint64_t{1} << 40)) out.reserve(static_cast<std::size_t>(planned));
+    const std::uint64_t planned = std::min({size_hint, cap == no_cap ? cap : cap + 1, max_reserved_read_bytes});
+    out.reserve(static_cast<std::size_t>(planned));
     advise_huge_pages(out.data(), out.capacity());
     std::array<char, 64 * 1024> spill;
     for (;;) {

@@ -94,9 +94,10 @@ Value::Value(const Value& other) {
         // Each list is sized once before its elements are filled, so the targets never move.
         to->array.resize(from->array.size());
         for (std::size_t i = 0; i < from->array.size(); ++i) pending.emplace_back(&from->array[i], &to->array[i]);
-        to->object.resize(from->object.size());
+        // Members are built from their keys (clang cannot default-construct a Member here).
+        to->object.reserve(from->object.size());
         for (std::size_t i = 0; i < from->object.size(); ++i) {
-            to->object[i].first = from->object[i].first;
+            to->object.emplace_back(from->object[i].first, Value());
             pending.emplace_back(&from->object[i].second, &to->object[i].second);
         }
     }
