@@ -173,6 +173,11 @@ const PAIRS: [string, string, ...string[]][] = [
   [".source-error", ".source-error", ".research-results"],
   [".source-pill", ".source-pill", ".research-results"],
   [".service-status.ready", ".service-status.ready", ".settings-section"],
+  [".service-status", ".service-status", ".settings-section"],
+  [".provider-status", ".settings-section"],
+  [".provider-status.enabled", ".settings-section"],
+  [".provider-status.key_required", ".settings-section"],
+  [".provider-status.link_only", ".settings-section"],
 ];
 
 describe.each(["light", "dark"] as const)("text contrast in the %s theme", (theme) => {
