@@ -1,20 +1,7 @@
 // Small records for the review tests.
-import type { Fact, Issue, Person, Relationship } from "../api/types";
+import type { Fact, Issue, Relationship } from "../api/types";
 
-export function person(id: string, name: string, extra: Partial<Person> = {}): Person {
-  return {
-    id,
-    name,
-    variants: [],
-    notes: "",
-    livingStatus: "unknown",
-    sex: "",
-    version: 1,
-    preferredBirthFactId: null,
-    facts: [],
-    ...extra,
-  };
-}
+export { person } from "../tree/fixtures";
 
 export function fact(id: string, personId: string, kind: string, dateText = "", place = "", sourceId: string | null = null): Fact {
   return { id, personId, kind, dateText, place, detail: "", provenance: "", sourceId };
