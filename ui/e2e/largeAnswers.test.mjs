@@ -19,9 +19,11 @@ const TREE_NAME = "Generated 3000";
 const VIOLATION = /Content Security Policy/;
 const invokeBinary = path.join(repoRoot, "build/bin/brevanty-invoke");
 
-// Records, in the page, which commands were answered by a reply that only names the answer.
+// Records, in the page, which commands were answered by a reply that only names the answer. The
+// handler is kept referenced: a collected wrapper would come back without the patch.
 const WATCH_REPLIES = `
   const handler = window.webkit.messageHandlers.invoke;
+  window.__handler = handler;
   const post = handler.postMessage.bind(handler);
   window.__replies = [];
   handler.postMessage = (text) =>
@@ -140,11 +142,12 @@ describe("large answers", { timeout: 600_000 }, () => {
 
     await page.command("list_trees", {});
     const replies = await app.driver.executeScript("return window.__replies");
+    // The view may ask for the list too: every long list came held, every tree list as a text.
     const ours = replies.filter((reply) => ["list_people", "list_trees"].includes(reply.cmd));
-    assert.deepEqual(ours, [
-      { cmd: "list_people", held: true },
-      { cmd: "list_trees", held: false },
-    ]);
+    assert.deepEqual(new Set(ours.map(JSON.stringify)), new Set([
+      JSON.stringify({ cmd: "list_people", held: true }),
+      JSON.stringify({ cmd: "list_trees", held: false }),
+    ]));
   });
 
   step("a held answer is served once, byte for byte, as JSON, and no other token is served", async () => {

@@ -57,9 +57,11 @@ async function appPid(app) {
 }
 
 // Times the bridge call of load_tree_core, the fetch of its answer when the reply only names it,
-// and the parsing of the answer text, in the page.
+// and the parsing of the answer text, in the page. The handler is kept referenced: a collected
+// wrapper would come back without the patch.
 const HOOK_TREE_CORE = `
   const handler = window.webkit.messageHandlers.invoke;
+  window.__handler = handler;
   const post = handler.postMessage.bind(handler);
   const parse = JSON.parse;
   window.__open = {};
