@@ -15,6 +15,7 @@
 // reply, fetch when held, parse), and a held answer read with response.json() against
 // response.text() and JSON.parse.
 
+import { existsSync } from "node:fs";
 import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -91,6 +92,7 @@ const HOOK_TREE_CORE = `
 // parse ms, characters].
 const TIME_ANSWER = `
   const [cmd, args, mode, done] = arguments;
+  const rows = (value) => (Array.isArray(value) ? value.length : value.people.length);
   (async () => {
     const handler = window.webkit.messageHandlers.invoke;
     const called = performance.now();
@@ -98,17 +100,17 @@ const TIME_ANSWER = `
     const replied = performance.now();
     if (typeof answer === "string") {
       const value = JSON.parse(answer);
-      return { reply: replied - called, fetch: null, parse: performance.now() - replied, chars: answer.length, rows: value.length };
+      return { reply: replied - called, fetch: null, parse: performance.now() - replied, chars: answer.length, rows: rows(value) };
     }
     const response = await fetch("/answers/" + answer.heldAnswer);
     if (mode === "json") {
       const value = await response.json();
-      return { reply: replied - called, fetch: null, parse: null, fetchAndParse: performance.now() - replied, rows: value.length };
+      return { reply: replied - called, fetch: null, parse: null, fetchAndParse: performance.now() - replied, rows: rows(value) };
     }
     const text = await response.text();
     const fetched = performance.now();
     const value = JSON.parse(text);
-    return { reply: replied - called, fetch: fetched - replied, parse: performance.now() - fetched, chars: text.length, rows: value.length };
+    return { reply: replied - called, fetch: fetched - replied, parse: performance.now() - fetched, chars: text.length, rows: rows(value) };
   })().then(done, (error) => done({ error: String(error?.message ?? error) }));`;
 
 // The large answers the window loads besides the tree core, each taken once by the page's road;
@@ -124,7 +126,6 @@ async function timeOtherAnswers(app) {
     ["list_people", { treeId, search: null }, "text"],
     ["list_people", { treeId, search: null }, "json"],
     ["list_issues", { treeId }, "text"],
-    ["list_place_review_items", { treeId, filter: {} }, "text"],
   ];
   for (const [cmd, args, mode] of calls) {
     const took = await app.driver.executeAsyncScript(TIME_ANSWER, cmd, args, mode);
@@ -140,6 +141,30 @@ async function timeOtherAnswers(app) {
     lines.push(`${cmd} (${took.rows} rows): reply ${took.reply.toFixed(0)} ms, ${legs}`);
   }
   return lines;
+}
+
+// The place review queue needs the real gazetteer: one more program start with it, when it is built.
+async function timePlaceQueue() {
+  const built = path.join(repoRoot, "backend/resources/gazetteer.sqlite");
+  if (!existsSync(built)) return ["list_place_review_items: no gazetteer built"];
+  const app = new AppSession();
+  app.folder = await mkdtemp(path.join(tmpdir(), "brevanty-bench-run-"));
+  await cp(dataHome, path.join(app.folder, "data"), { recursive: true });
+  try {
+    await app.start({ ...appOptions, env: { BREVANTY_TEST_GAZETTEER: built } });
+    await app.driver.manage().setTimeouts({ script: 900_000 });
+    const trees = await app.inPage(() => window.brevantyShell.invoke("list_trees"));
+    const args = { treeId: trees.ok[0].id, filter: {} };
+    const took = await app.driver.executeAsyncScript(TIME_ANSWER, "list_place_review_items", args, "text");
+    if (took.error) return [`list_place_review_items: failed: ${took.error}`];
+    const fetch = took.fetch === null ? "no fetch" : `fetch and response.text() ${took.fetch.toFixed(0)} ms`;
+    return [
+      `list_place_review_items (${took.rows} rows): reply ${took.reply.toFixed(0)} ms, ${fetch}, ` +
+        `JSON.parse ${took.parse.toFixed(0)} ms of ${(took.chars / 1e6).toFixed(1)} M characters`,
+    ];
+  } finally {
+    await app.stop();
+  }
 }
 
 function statistics(values) {
@@ -164,6 +189,7 @@ await run(invoke, [
   JSON.stringify({ path: gedcom, name: "Big tree", onProgress: "__CHANNEL__:1" }),
 ]);
 
+const appOptions = process.env.BREVANTY_BENCH_APP ? { binary: process.env.BREVANTY_BENCH_APP } : {};
 const starts = [];
 const opens = { total: [], answer: [], reply: [], fetch: [], parse: [], rest: [] };
 const others = [];
@@ -174,7 +200,7 @@ for (let round = 0; round < RUNS; round += 1) {
   app.folder = await mkdtemp(path.join(tmpdir(), "brevanty-bench-run-"));
   await cp(dataHome, path.join(app.folder, "data"), { recursive: true });
   try {
-    await app.start(process.env.BREVANTY_BENCH_APP ? { binary: process.env.BREVANTY_BENCH_APP } : {});
+    await app.start(appOptions);
     await app.driver.manage().setTimeouts({ script: 240_000 });
     const page = new Page(app);
     const started = await processStart(await appPid(app));
@@ -233,5 +259,6 @@ console.log(`#     call to reply: ${statistics(opens.reply)}`);
 console.log(`#     fetch of a held answer: ${statistics(opens.fetch)}`);
 console.log(`#   of which JSON.parse of the answer: ${statistics(opens.parse)}`);
 console.log(`#   of which storing, layout and drawing: ${statistics(opens.rest)}`);
+others.push(...(await timePlaceQueue()));
 for (const line of others) console.log(`# other answer, once: ${line}`);
 await rm(shared, { recursive: true, force: true });
