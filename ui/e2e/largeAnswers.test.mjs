@@ -101,18 +101,7 @@ describe("large answers", { timeout: 600_000 }, () => {
     await app?.stop();
   });
 
-  function step(name, body) {
-    test(name, { timeout: TEST_MS }, async () => {
-      try {
-        await body();
-      } catch (error) {
-        await page.screenshot(`failed-large-${name.replace(/\W+/g, "-")}.png`).catch(() => undefined);
-        throw error;
-      }
-    });
-  }
-
-  step("a tree whose core is a large answer opens to its chart", async () => {
+  test("a tree whose core is a large answer opens to its chart", { timeout: TEST_MS }, async () => {
     const core = await runnerAnswer("load_tree_core", { treeId });
     assert.ok(core.length > LARGE_ANSWER_BYTES, `the tree core is only ${core.length} bytes`);
 
@@ -132,7 +121,7 @@ describe("large answers", { timeout: 600_000 }, () => {
     assert.ok(person, `the focused card ${focused} is no person of the tree`);
   });
 
-  step("a long people list arrives whole, and small answers keep the reply", async () => {
+  test("a long people list arrives whole, and small answers keep the reply", { timeout: TEST_MS }, async () => {
     await app.driver.executeScript(WATCH_REPLIES);
     const expected = await runnerAnswer("list_people", { treeId, search: null });
     assert.ok(expected.length > LARGE_ANSWER_BYTES, `the list is only ${expected.length} bytes`);
@@ -150,7 +139,7 @@ describe("large answers", { timeout: 600_000 }, () => {
     ]));
   });
 
-  step("a held answer is served once, byte for byte, as JSON, and no other token is served", async () => {
+  test("a held answer is served once, byte for byte, as JSON, and no other token is served", { timeout: TEST_MS }, async () => {
     const expected = await runnerAnswer("list_people", { treeId, search: null });
     const answer = await app.inPage(fetchHeld, "list_people", { treeId, search: null });
     assert.equal(answer.error, undefined);
@@ -165,7 +154,7 @@ describe("large answers", { timeout: 600_000 }, () => {
     assert.doesNotMatch(app.output, VIOLATION);
   });
 
-  step("a new page drops what the last one did not fetch, and a lost answer rejects with a text", async () => {
+  test("a new page drops what the last one did not fetch, and a lost answer rejects with a text", { timeout: TEST_MS }, async () => {
     const held = await app.inPage(async (treeId) => {
       const reply = await window.webkit.messageHandlers.invoke.postMessage(
         JSON.stringify({ cmd: "list_people", args: { treeId, search: null } }),
