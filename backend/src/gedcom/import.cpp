@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -356,6 +357,17 @@ Result<std::vector<std::string>> drop_secondary_indexes(db::Connection& conn) {
     return definitions;
 }
 
+// Asks the system to start writing the file's changed pages to disk now: the secondary indexes
+// take a while to build, and the disk writes the rows meanwhile instead of all at the commit's
+// sync. Only a hint, on a thread of its own where a busy disk may hold it; the commit still
+// syncs everything itself.
+void start_writeback(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(fd);
+}
+
 // Copied through a buffer rather than std::filesystem::copy_file, which words every short write
 // as "Input/output error": a full disk must say "No space left on device".
 Status copy_import_file(const std::string& path, const fs::path& target) {
@@ -381,6 +393,8 @@ Status fill_imported_tree(const fs::path& data_dir, const std::string& path, con
         auto transaction = BV_TRY(db::Transaction::begin(conn));
         const std::vector<std::string> indexes = BV_TRY(drop_secondary_indexes(conn));
         BV_TRY_STATUS(TreeImport(conn, parsed, ids, path, folder, progress).run());
+        const std::future<void> writeback = std::async(std::launch::async | std::launch::deferred, start_writeback,
+                                                       folder / db::tree_database_file_name);
         for (const std::string& index : indexes) BV_TRY_STATUS(conn.execute_batch(index));
         send_import_progress(progress, import_phase::finalizing, 0, 0);
         BV_TRY(db::record_change(conn, db::change_summary::imported_gedcom, db::change_kind::import,
