@@ -8,6 +8,8 @@
 // the user sees it, fonts and all. The figure is the time from just before the program is started
 // to the first reading that already equals the settled picture; the first reading that differs
 // from the empty screen (the window shown) is printed beside it.
+// The runs share one cache folder, as a user's starts do (the GL driver keeps its compiled
+// shaders there); the first start, with that folder still empty, is printed apart.
 
 import { spawn } from "node:child_process";
 import { access, cp, mkdtemp, open, rm, writeFile } from "node:fs/promises";
@@ -69,7 +71,7 @@ function statistics(values) {
 }
 
 // One start: the times (ms after the spawn) of every distinct screen, until it settles.
-async function timeOneStart(dataHome) {
+async function timeOneStart(dataHome, cacheHome) {
   const folder = await mkdtemp(path.join(tmpdir(), "brevanty-paint-"));
   const x = await startX(folder);
   const screen = await screenReader(x.file);
@@ -82,7 +84,7 @@ async function timeOneStart(dataHome) {
     ...process.env,
     DISPLAY: `:${x.display}`,
     XDG_DATA_HOME: dataHome,
-    XDG_CACHE_HOME: path.join(folder, "cache"),
+    XDG_CACHE_HOME: cacheHome,
     XDG_CONFIG_HOME: path.join(folder, "config"),
   };
   const started = performance.now();
@@ -134,17 +136,18 @@ await access(path.join(repoRoot, "backend/resources/gazetteer.sqlite")).catch(()
 });
 
 const painted = [];
+const cacheHome = path.join(shared, "cache");
 try {
-  for (let round = 0; round < RUNS; round += 1) {
+  for (let round = 0; round <= RUNS; round += 1) {
     // A fresh copy of the data folder each time, so that no run starts from another's state.
     const copy = await mkdtemp(path.join(tmpdir(), "brevanty-paint-run-"));
     await cp(dataHome, path.join(copy, "data"), { recursive: true });
     try {
       const load = loadavg()[0].toFixed(2);
-      const run = await timeOneStart(path.join(copy, "data"));
-      painted.push(run.painted);
+      const run = await timeOneStart(path.join(copy, "data"), cacheHome);
+      if (round > 0) painted.push(run.painted);
       console.log(
-        `# start ${round + 1}: ${run.painted.toFixed(0)} ms to the tree list painted ` +
+        `# ${round === 0 ? "first start, empty cache" : `start ${round}`}: ${run.painted.toFixed(0)} ms to the tree list painted ` +
           `(window shown at ${run.shown.toFixed(0)} ms, ${run.frames} screens; load ${load})`,
       );
     } finally {
