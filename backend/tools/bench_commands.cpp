@@ -169,6 +169,29 @@ std::string json_text(const std::string& text) {
     return std::move(w).take();
 }
 
+// The first element of a JSON array, as its own text (none for an empty array): enough for one
+// finding's key and fingerprint without reading a list of hundreds of megabytes into values.
+std::string first_element(std::string_view array) {
+    std::size_t depth = 0;
+    bool in_string = false, escaped = false;
+    for (std::size_t i = 1; i < array.size(); ++i) {
+        const char c = array[i];
+        if (in_string) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (depth == 0) return {};
+            if (--depth == 0) return std::string(array.substr(1, i));
+        }
+    }
+    return {};
+}
+
 // The id of a tree an earlier run imported into the data folder, or none.
 std::string earlier_tree(const std::shared_ptr<const commands::AppState>& state) {
     auto trees = json::parse(call(state, "list_trees", "{}").text);
@@ -240,19 +263,19 @@ int main(int argc, char** argv) {
                          return call(state, "list_people", fmt::format(R"({{{},"search":"smi"}})", tree));
                      }));
 
-    std::string issues_text;
+    std::string first_issue;
     if (options->wants("list_issues") || options->wants("dismiss_issue")) {
         auto list = repeat(options->runs, [&] {
             Timed timed = call(state, "list_issues", fmt::format("{{{}}}", tree));
-            issues_text = timed.text;
+            first_issue = first_element(timed.text);
             return timed;
         });
         if (options->wants("list_issues")) print_figure("list_issues", std::move(list));
     }
-    auto issues = json::parse(issues_text);
-    if (options->wants("dismiss_issue") && issues && issues->is_array() && !issues->array.empty()) {
+    auto issue = json::parse(first_issue);
+    if (options->wants("dismiss_issue") && issue && issue->is_object()) {
         // Dismissing the same finding again only rewrites its row, so every run does the same work.
-        const json::Value& first = issues->array.front();
+        const json::Value& first = *issue;
         const json::Value* key = first.find("key");
         const json::Value* fingerprint = first.find("fingerprint");
         if (key != nullptr && fingerprint != nullptr && key->is_string() && fingerprint->is_string())

@@ -22,7 +22,7 @@ void check_birthplaces(const PersonView& person, int64_t revision, std::vector<I
 // What the tree-wide checks share, built once per run: the kinship of the relationships, each
 // person's node in it and back, and each person's birth year.
 struct DetectionRun {
-    explicit DetectionRun(const TreeSnapshot& tree);
+    explicit DetectionRun(const TreeSnapshot& tree, const Parallelism& how = {});
 
     std::size_t position_of(const PersonView& person) const {
         return static_cast<std::size_t>(&person - tree.people.data());

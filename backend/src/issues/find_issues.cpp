@@ -5,39 +5,43 @@ namespace brevanty::issues {
 
 namespace detail {
 
-DetectionRun::DetectionRun(const TreeSnapshot& tree)
+DetectionRun::DetectionRun(const TreeSnapshot& tree, const Parallelism& how)
     : tree(tree), kinship(tree.relationships), people_by_node(kinship.node_count(), nullptr) {
-    birth_years.reserve(tree.people.size());
-    nodes.reserve(tree.people.size());
-    for (const auto& person : tree.people) {
-        birth_years.push_back(first_birth_year(person.facts));
-        const auto node = kinship.node_of(person.id);
-        nodes.push_back(node);
-        if (node) people_by_node[*node] = &person;
-    }
+    birth_years.resize(tree.people.size());
+    nodes.resize(tree.people.size());
+    for_each_chunk(tree.people.size(), how, [&](std::size_t, std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            birth_years[i] = first_birth_year(tree.people[i].facts);
+            nodes[i] = kinship.node_of(tree.people[i].id);
+        }
+    });
+    for (std::size_t i = 0; i < tree.people.size(); ++i)
+        if (nodes[i]) people_by_node[*nodes[i]] = &tree.people[i];
 }
 
 void find_issues(const TreeSnapshot& tree, const Parallelism& how, const FindingSink& take) {
-    const DetectionRun run(tree);
+    const DetectionRun run(tree, how);
+    // Per person, in chunks of people: chronology, then birthplaces.
+    for_each_chunk(tree.people.size(), how, [&](std::size_t thread, std::size_t chunk, std::size_t begin, std::size_t end) {
+        std::vector<Issue> found;
+        for (std::size_t i = begin; i < end; ++i) {
+            check_chronology(tree.people[i], tree.revision, found);
+            check_birthplaces(tree.people[i], tree.revision, found);
+        }
+        for (uint32_t index = 0; index < found.size(); ++index)
+            take(thread, {0, static_cast<uint32_t>(chunk), index}, std::move(found[index]));
+    });
+    check_duplicates(run, how, take);
+    // The sections over links and unlinked people are short.
     std::vector<Issue> found;
-    // The sequential sections hand over their findings as they come, numbered in order.
-    auto hand_over = [&](uint32_t section, uint32_t& index) {
-        for (auto& issue : found) take(0, {section, 0, index++}, std::move(issue));
+    const auto hand_over = [&](uint32_t section) {
+        for (uint32_t index = 0; index < found.size(); ++index) take(0, {section, 0, index}, std::move(found[index]));
         found.clear();
     };
-    uint32_t index = 0;
-    for (const auto& person : tree.people) {
-        check_chronology(person, tree.revision, found);
-        check_birthplaces(person, tree.revision, found);
-        hand_over(0, index);
-    }
-    check_duplicates(run, how, take);
-    index = 0;
     check_parent_links(run, found);
-    hand_over(2, index);
-    index = 0;
+    hand_over(2);
     if (tree.people.size() > 1) check_unlinked(run, found);
-    hand_over(3, index);
+    hand_over(3);
 }
 
 }  // namespace detail

@@ -63,15 +63,16 @@ ListPlace list_place(const Issue& issue) {
     return {issue.dismissed, severity_rank(issue.severity), issue.title};
 }
 
-bool comes_before_in_list(const ListPlace& a, const ListPlace& b) {
-    if (a.dismissed != b.dismissed) return !a.dismissed;
-    if (a.severity_rank != b.severity_rank) return a.severity_rank < b.severity_rank;
+std::strong_ordering compare_list_places(const ListPlace& a, const ListPlace& b) {
+    // Open (false) before dismissed (true).
+    if (const auto order = a.dismissed <=> b.dismissed; order != 0) return order;
+    if (const auto order = a.severity_rank <=> b.severity_rank; order != 0) return order;
     // Texts compare as unsigned bytes, which is UTF-8 code point order.
-    return a.title < b.title;
+    return a.title <=> b.title;
 }
 
 bool compare_issues_for_list(const Issue& a, const Issue& b) {
-    return comes_before_in_list(list_place(a), list_place(b));
+    return compare_list_places(list_place(a), list_place(b)) < 0;
 }
 
 void sort_issues_for_list(std::vector<Issue>& issues) {

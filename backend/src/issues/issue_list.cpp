@@ -88,8 +88,7 @@ Result<std::string> write_issue_list(db::Connection& conn, const Parallelism& ho
         for (const auto& finding : out.findings) list.push_back(&finding);
     // Equal places keep detection order, as the stable sort of the records does.
     std::sort(list.begin(), list.end(), [](const WrittenFinding* a, const WrittenFinding* b) {
-        if (comes_before_in_list(a->place, b->place)) return true;
-        if (comes_before_in_list(b->place, a->place)) return false;
+        if (const auto order = compare_list_places(a->place, b->place); order != 0) return order < 0;
         return a->order < b->order;
     });
     return join_json_array(list, how);

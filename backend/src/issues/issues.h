@@ -3,6 +3,7 @@
 // decisions about findings are stored, and they count while their fingerprint is current.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -64,7 +65,7 @@ struct ListPlace {
     std::string_view title;
 };
 ListPlace list_place(const Issue& issue);
-bool comes_before_in_list(const ListPlace& a, const ListPlace& b);
+std::strong_ordering compare_list_places(const ListPlace& a, const ListPlace& b);
 
 // A stable sort by that order, so equal issues keep their detection order.
 void sort_issues_for_list(std::vector<Issue>& issues);
