@@ -179,3 +179,30 @@ export class AppSession {
     this.folder = undefined;
   }
 }
+
+// For the benchmarks: a data home (the XDG_DATA_HOME of a run) holding one tree named "Big tree",
+// imported from a generated GEDCOM of `people` people with the given seed.
+export async function importGeneratedTree(folder, people, seed) {
+  const dataHome = path.join(folder, "data");
+  const gedcom = path.join(folder, "big.ged");
+  const gazetteer = path.join(folder, "empty-gazetteer.sqlite");
+  await writeFile(gazetteer, "");
+  await run(generator, [String(people), gedcom, String(seed)]);
+  await run(path.join(root, "build/bin/brevanty-invoke"), [
+    "--data-dir",
+    path.join(dataHome, "io.ardenvale.brevanty"),
+    "--gazetteer",
+    gazetteer,
+    "import_gedcom",
+    JSON.stringify({ path: gedcom, name: "Big tree", onProgress: "__CHANNEL__:1" }),
+  ]);
+  return dataHome;
+}
+
+// "best B ms, median M ms (N runs)"
+export function bestAndMedian(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  const median = sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+  return `best ${sorted[0].toFixed(0)} ms, median ${median.toFixed(0)} ms (${sorted.length} runs)`;
+}

@@ -12,10 +12,10 @@
 // shaders there); the first start, with that folder still empty, is printed apart.
 
 import { spawn } from "node:child_process";
-import { access, cp, mkdtemp, open, rm, writeFile } from "node:fs/promises";
+import { access, cp, mkdtemp, open, rm } from "node:fs/promises";
 import { tmpdir, loadavg } from "node:os";
 import path from "node:path";
-import { appBinary, generator, run } from "./harness.mjs";
+import { appBinary, bestAndMedian, importGeneratedTree } from "./harness.mjs";
 import { repoRoot } from "./pageDriver.mjs";
 
 const PEOPLE = 100_000;
@@ -24,7 +24,6 @@ const WIDTH = 1360;
 const HEIGHT = 900;
 const SETTLED_MS = 2_000;
 const LIMIT_MS = 30_000;
-const invoke = path.join(repoRoot, "build/bin/brevanty-invoke");
 
 // Starts Xvfb on a free display; resolves with the display number and the framebuffer file.
 async function startX(folder) {
@@ -61,13 +60,6 @@ async function screenReader(file) {
     },
     close: () => handle.close(),
   };
-}
-
-function statistics(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  const median = sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-  return `best ${sorted[0].toFixed(0)} ms, median ${median.toFixed(0)} ms (${sorted.length} runs)`;
 }
 
 // One start: the times (ms after the spawn) of every distinct screen, until it settles.
@@ -117,19 +109,7 @@ async function timeOneStart(dataHome, cacheHome) {
 }
 
 const shared = await mkdtemp(path.join(tmpdir(), "brevanty-paint-bench-"));
-const dataHome = path.join(shared, "data");
-const gedcom = path.join(shared, "big.ged");
-const gazetteer = path.join(shared, "empty-gazetteer.sqlite");
-await writeFile(gazetteer, "");
-await run(generator, [String(PEOPLE), gedcom, "11"]);
-await run(invoke, [
-  "--data-dir",
-  path.join(dataHome, "io.ardenvale.brevanty"),
-  "--gazetteer",
-  gazetteer,
-  "import_gedcom",
-  JSON.stringify({ path: gedcom, name: "Big tree", onProgress: "__CHANNEL__:1" }),
-]);
+const dataHome = await importGeneratedTree(shared, PEOPLE, 11);
 // The plain program finds the gazetteer at its usual places: the start needs only that it exists.
 await access(path.join(repoRoot, "backend/resources/gazetteer.sqlite")).catch(() => {
   throw new Error("backend/resources/gazetteer.sqlite is missing: build it first (scripts/build.sh)");
@@ -154,7 +134,7 @@ try {
       await rm(copy, { recursive: true, force: true });
     }
   }
-  console.log(`# figure: program start to the tree list painted, without WebDriver: ${statistics(painted)}`);
+  console.log(`# figure: program start to the tree list painted, without WebDriver: ${bestAndMedian(painted)}`);
 } finally {
   await rm(shared, { recursive: true, force: true });
 }

@@ -1,7 +1,7 @@
 import * as Dialog from "@radix-ui/react-dialog";
 import { Plus, Trash2 } from "lucide-react";
-import { useEffect, type FormEvent, type ReactNode } from "react";
-import type { LivingStatus, SourceDraft } from "../api/types";
+import { useEffect, useMemo, type FormEvent, type ReactNode } from "react";
+import type { LivingStatus, Person, SourceDraft } from "../api/types";
 import { Button } from "../components/Button";
 import { DialogFrame } from "../components/DialogFrame";
 import { Input, Textarea } from "../components/Input";
@@ -199,18 +199,30 @@ export function PersonEditor() {
   );
 }
 
+const NO_PEOPLE: Person[] = [];
+
 export function RelationshipDialog() {
   const { frame } = useFrame();
   const flows = peopleFlows(frame);
+  // Closed, the dialog draws nothing: it follows the people list (100,000 options on a large
+  // tree, made again at each change) only while it is open.
   const { draft, people, saving } = useFrameSelector(
-    (state) => ({ draft: state.relationshipDraft, people: state.peopleList, saving: activeTreeSaving(state) }),
+    (state) => ({
+      draft: state.relationshipDraft,
+      people: state.dialog === "relationship" ? state.peopleList : NO_PEOPLE,
+      saving: activeTreeSaving(state),
+    }),
     shallowEqual,
   );
-  const personOptions = people.map((person) => (
-    <option key={person.id} value={person.id}>
-      {person.name}
-    </option>
-  ));
+  const personOptions = useMemo(
+    () =>
+      people.map((person) => (
+        <option key={person.id} value={person.id}>
+          {person.name}
+        </option>
+      )),
+    [people],
+  );
   return (
     <PeopleDialog
       name="relationship"

@@ -127,4 +127,18 @@ describe("People view", { timeout: 30_000 }, () => {
     fireEvent.change(screen.getByLabelText("Relationship"), { target: { value: "spouse" } });
     expect(document.querySelector('label[for="relation-to"]')!.textContent!.trim()).toBe("Second person");
   });
+
+  it("connect person offers the tree's people as they are when the dialog opens", async () => {
+    const { backend, frame } = await peopleView([person("a", "Ann")]);
+    act(() => void frame.loadTree("t"));
+    await act(() => backend.answer("load_tree_core", { people: [person("a", "Ann"), person("b", "Bob")], relationships: [], homePersonId: null }));
+    await act(async () => {
+      await backend.answerAll("get_person", person("a", "Ann"));
+      await backend.answerAll("list_attachments", []);
+    });
+    fireEvent.click(await screen.findByText("Connect person"));
+    const options = (id: string) => [...document.querySelectorAll(`#${id} option`)].map((option) => option.textContent);
+    expect(options("relation-from")).toEqual(["Ann", "Bob"]);
+    expect(options("relation-to")).toEqual(["Ann", "Bob"]);
+  });
 });
