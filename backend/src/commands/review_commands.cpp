@@ -6,8 +6,12 @@
 namespace brevanty::commands {
 
 Result<BlockingJob> list_issues(const Invocation& call) {
-    using DetectInTree = Result<std::vector<issues::Issue>> (*)(const std::filesystem::path&, std::string_view);
-    return store_job<std::string>(call, static_cast<DetectInTree>(issues::detect_issues), "treeId");
+    return store_job<std::string>(
+        call,
+        [](const std::filesystem::path& store, const std::string& tree_id) -> Result<JsonText> {
+            return JsonText{BV_TRY(issues::write_issue_list(store, tree_id))};
+        },
+        "treeId");
 }
 
 Result<std::string> dismiss_issue(const Invocation& call) {

@@ -1,11 +1,15 @@
 // The checks of one detection run. Each appends its findings, in detection order, to `out`.
 #pragma once
 
+#include <compare>
+#include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "issues/issues.h"
+#include "issues/parallel.h"
 
 namespace brevanty::issues::detail {
 
@@ -36,8 +40,30 @@ struct DetectionRun {
     std::vector<const PersonView*> people_by_node;
 };
 
-// Pairs of people whose names match, each sorted into an evidence class.
-void check_duplicates(const DetectionRun& run, std::vector<Issue>& out);
+// Where a finding stands in detection order: its section (0 per person, 1 duplicate pairs,
+// 2 parent links, 3 unlinked people), then its chunk and its place in the chunk.
+struct FindingOrder {
+    uint32_t section = 0;
+    uint32_t chunk = 0;
+    uint32_t index = 0;
+    auto operator<=>(const FindingOrder&) const = default;
+};
+
+// Takes the findings of a run. While duplicate pairs are judged, calls come from several threads
+// at once, each naming its thread (below the run's thread count), so that a sink can keep one
+// store per thread; with one thread the calls come in detection order.
+using FindingSink = std::function<void(std::size_t thread, FindingOrder order, Issue&& issue)>;
+
+// Every finding find_issues lists, handed to `take`, the duplicate pairs judged on `how.threads`
+// threads.
+void find_issues(const TreeSnapshot& tree, const Parallelism& how, const FindingSink& take);
+
+// write_issue_list on an open tree connection, inside the caller's transaction, judging on
+// `how.threads` threads.
+Result<std::string> write_issue_list(db::Connection& conn, const Parallelism& how);
+
+// Pairs of people whose names match, each sorted into an evidence class (section 1).
+void check_duplicates(const DetectionRun& run, const Parallelism& how, const FindingSink& take);
 
 // The same for one pair of the run, the first before the second in people order, as
 // check_duplicates lists it in a tree where `only_large_groups` tells whether every name key the

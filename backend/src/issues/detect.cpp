@@ -39,19 +39,23 @@ Status for_each_row(db::Connection& conn, std::string_view sql, OnRow&& on_row) 
 }
 
 // Positions of the loaded people by id. Rows of people that are gone cannot exist with foreign
-// keys on; they are passed over.
+// keys on; they are passed over. A person's variants and facts are mostly stored one after the
+// other, so the last answer is kept and asked first.
 class Positions {
 public:
     explicit Positions(const std::vector<PersonView>& people) : people_(people), index_(people) {}
-    std::optional<uint32_t> find(std::string_view person_id) const {
+    std::optional<uint32_t> find(std::string_view person_id) {
+        if (last_ && people_[*last_].id == person_id) return last_;
         const PersonView* person = index_.find(person_id);
         if (!person) return std::nullopt;
-        return static_cast<uint32_t>(person - people_.data());
+        last_ = static_cast<uint32_t>(person - people_.data());
+        return last_;
     }
 
 private:
     const std::vector<PersonView>& people_;
     PersonIndex index_;
+    std::optional<uint32_t> last_;
 };
 
 // The readers of one row of each scan; the whole-tree load and the partial one share them.
@@ -66,13 +70,13 @@ Result<PersonView> read_person_row(const db::Statement& row, SnapshotBuilder& tr
 }
 
 // Variants and facts name their person by id in column 0.
-Status add_variant_row(const db::Statement& row, SnapshotBuilder& tree, const Positions& positions) {
+Status add_variant_row(const db::Statement& row, SnapshotBuilder& tree, Positions& positions) {
     if (const auto at = positions.find(BV_TRY(row.get<std::string_view>(0))))
         tree.add_variant(*at, tree.keep(BV_TRY(row.get<std::string_view>(1))));
     return {};
 }
 
-Status add_fact_row(const db::Statement& row, SnapshotBuilder& tree, const Positions& positions) {
+Status add_fact_row(const db::Statement& row, SnapshotBuilder& tree, Positions& positions) {
     const auto at = positions.find(BV_TRY(row.get<std::string_view>(0)));
     if (!at) return {};
     FactView fact;
@@ -100,7 +104,7 @@ Status load_people(db::Connection& conn, SnapshotBuilder& tree) {
         return {};
     }));
     tree.sort_people_by_name();
-    const Positions positions(tree.people());
+    Positions positions(tree.people());
     BV_TRY_STATUS(for_each_row(conn, names_sql,
                                [&](const db::Statement& row) { return add_variant_row(row, tree, positions); }));
     return for_each_row(conn, facts_sql, [&](const db::Statement& row) { return add_fact_row(row, tree, positions); });
@@ -166,7 +170,7 @@ Status load_people_by_id(db::Connection& conn, std::span<const std::string_view>
     }));
     people.add_in_storage_order([&](const PersonView& person) { tree.add_person(person); });
     tree.sort_people_by_name();
-    const Positions positions(tree.people());
+    Positions positions(tree.people());
     std::vector<std::string_view> loaded;
     for (const auto& person : tree.people()) loaded.push_back(person.id);
     BV_TRY_STATUS(for_each_row_of_ids(conn, names_of_person_sql, loaded, [&](const db::Statement& row) {

@@ -308,12 +308,21 @@ public:
         : run_(run), people_(run.tree.people), kinship_(run.kinship), revision_(run.tree.revision),
           birth_years_(run.birth_years), names_(people_), profiles_(people_.size()) {}
 
-    void run(std::vector<Issue>& out) {
-        for (const Candidate& candidate : candidate_pairs()) {
-            const auto first = static_cast<std::size_t>(candidate.pair >> 32);
-            const auto second = static_cast<std::size_t>(candidate.pair & 0xffffffffu);
-            if (auto issue = judge_pair(first, second, candidate.only_large_groups)) out.push_back(std::move(*issue));
-        }
+    // The candidates are judged in chunks of consecutive pairs; a chunk's findings keep their order.
+    void run(const detail::Parallelism& how, const detail::FindingSink& take) {
+        const std::vector<Candidate> candidates = candidate_pairs();
+        if (how.threads > 1) prepare_for_threads(candidates, how);
+        detail::for_each_chunk(candidates.size(), how,
+                               [&](std::size_t thread, std::size_t chunk, std::size_t begin, std::size_t end) {
+                                   uint32_t index = 0;
+                                   for (std::size_t i = begin; i < end; ++i) {
+                                       const Candidate& candidate = candidates[i];
+                                       const auto first = static_cast<std::size_t>(candidate.pair >> 32);
+                                       const auto second = static_cast<std::size_t>(candidate.pair & 0xffffffffu);
+                                       if (auto issue = judge_pair(first, second, candidate.only_large_groups))
+                                           take(thread, {1, static_cast<uint32_t>(chunk), index++}, std::move(*issue));
+                                   }
+                               });
     }
 
     // One pair, positions in people order: none unless the two share a key, as candidates do.
@@ -344,13 +353,26 @@ private:
         }
         sort_unique(keyed);
         std::vector<Candidate> pairs;
+        std::vector<std::pair<int32_t, uint32_t>> by_year;
         for (std::size_t begin = 0, end = 0; begin < keyed.size(); begin = end) {
             while (end < keyed.size() && keyed[end].first == keyed[begin].first) ++end;
-            const bool large = detail::is_large_name_group(end - begin);
+            if (!detail::is_large_name_group(end - begin)) {
+                for (std::size_t x = begin; x < end; ++x)
+                    for (std::size_t y = x + 1; y < end; ++y)
+                        if (!birth_years_apart(keyed[x].second, keyed[y].second))
+                            pairs.push_back({pair_of(keyed[x].second, keyed[y].second), false});
+                continue;
+            }
+            // A large group lists a pair only when it is strong or possible, which takes both
+            // birth years; a pair without them is collected by a small group it shares, if any.
+            // With the members in birth year order, each meets only those born within two years.
+            by_year.clear();
             for (std::size_t x = begin; x < end; ++x)
-                for (std::size_t y = x + 1; y < end; ++y)
-                    if (!birth_years_apart(keyed[x].second, keyed[y].second))
-                        pairs.push_back({static_cast<uint64_t>(keyed[x].second) << 32 | keyed[y].second, large});
+                if (const auto year = birth_years_[keyed[x].second]) by_year.emplace_back(*year, keyed[x].second);
+            std::sort(by_year.begin(), by_year.end());
+            for (std::size_t x = 0; x < by_year.size(); ++x)
+                for (std::size_t y = x + 1; y < by_year.size() && !years_apart(by_year[x].first, by_year[y].first); ++y)
+                    pairs.push_back({pair_of(by_year[x].second, by_year[y].second), true});
         }
         // A pair met in a small group as well is listed as the small group lists it: of the
         // repeats of a pair, sorted with `false` first, the first is kept.
@@ -359,6 +381,24 @@ private:
                                 [](const Candidate& a, const Candidate& b) { return a.pair == b.pair; }),
                     pairs.end());
         return pairs;
+    }
+
+    // Makes every profile and label the candidates can ask for, each slot by one thread, so that
+    // judging on several threads only reads them.
+    void prepare_for_threads(const std::vector<Candidate>& candidates, const detail::Parallelism& how) {
+        std::vector<char> wanted(people_.size(), 0);
+        for (const Candidate& candidate : candidates) {
+            wanted[candidate.pair >> 32] = 1;
+            wanted[candidate.pair & 0xffffffffu] = 1;
+        }
+        detail::for_each_chunk(people_.size(), how, [&](std::size_t, std::size_t, std::size_t begin, std::size_t end) {
+            for (std::size_t position = begin; position < end; ++position)
+                if (wanted[position]) profile(position);
+        });
+        labels_.resize(kinship_.node_count());
+        detail::for_each_chunk(labels_.size(), how, [&](std::size_t, std::size_t, std::size_t begin, std::size_t end) {
+            for (std::size_t node = begin; node < end; ++node) label_of(static_cast<Kinship::Node>(node));
+        });
     }
 
     const Profile& profile(std::size_t position) {
@@ -433,12 +473,17 @@ private:
     }
 
     // Both birth years known and more than two apart: no finding, whatever the names. Asked of
-    // every pair of a group before it is collected, so a large group of one name collects only
-    // the few pairs born close together.
+    // every pair of a small group before it is collected.
     bool birth_years_apart(std::size_t first, std::size_t second) const {
         const auto& year_a = birth_years_[first];
         const auto& year_b = birth_years_[second];
-        return year_a && year_b && std::abs(*year_a - *year_b) > 2;
+        return year_a && year_b && years_apart(*year_a, *year_b);
+    }
+    static bool years_apart(int32_t a, int32_t b) { return std::abs(a - b) > 2; }
+
+    // The candidate number of two positions, the lower first.
+    static uint64_t pair_of(uint32_t a, uint32_t b) {
+        return static_cast<uint64_t>(std::min(a, b)) << 32 | std::max(a, b);
     }
 
     PairFlags read_flags(std::size_t first, std::size_t second, const Profile& pa, const Profile& pb) const {
@@ -556,8 +601,8 @@ std::string_view choose_merge_survivor(const PersonView& a, const PersonView& b)
 
 namespace detail {
 
-void check_duplicates(const DetectionRun& run, std::vector<Issue>& out) {
-    DuplicateCheck(run).run(out);
+void check_duplicates(const DetectionRun& run, const Parallelism& how, const FindingSink& take) {
+    DuplicateCheck(run).run(how, take);
 }
 
 std::optional<Issue> check_duplicate_pair(const DetectionRun& run, std::size_t first, std::size_t second,

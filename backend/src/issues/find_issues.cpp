@@ -17,21 +17,39 @@ DetectionRun::DetectionRun(const TreeSnapshot& tree)
     }
 }
 
+void find_issues(const TreeSnapshot& tree, const Parallelism& how, const FindingSink& take) {
+    const DetectionRun run(tree);
+    std::vector<Issue> found;
+    // The sequential sections hand over their findings as they come, numbered in order.
+    auto hand_over = [&](uint32_t section, uint32_t& index) {
+        for (auto& issue : found) take(0, {section, 0, index++}, std::move(issue));
+        found.clear();
+    };
+    uint32_t index = 0;
+    for (const auto& person : tree.people) {
+        check_chronology(person, tree.revision, found);
+        check_birthplaces(person, tree.revision, found);
+        hand_over(0, index);
+    }
+    check_duplicates(run, how, take);
+    index = 0;
+    check_parent_links(run, found);
+    hand_over(2, index);
+    index = 0;
+    if (tree.people.size() > 1) check_unlinked(run, found);
+    hand_over(3, index);
+}
+
 }  // namespace detail
 
 std::vector<Issue> find_issues(const TreeSnapshot& tree) {
-    const detail::DetectionRun run(tree);
     std::vector<Issue> found;
     // Room for a finding per person: untouched capacity costs nothing, moving every finding on
     // growth does.
     found.reserve(tree.people.size() + 16);
-    for (const auto& person : tree.people) {
-        detail::check_chronology(person, tree.revision, found);
-        detail::check_birthplaces(person, tree.revision, found);
-    }
-    detail::check_duplicates(run, found);
-    detail::check_parent_links(run, found);
-    if (tree.people.size() > 1) detail::check_unlinked(run, found);
+    detail::find_issues(tree, {.threads = 1}, [&](std::size_t, detail::FindingOrder, Issue&& issue) {
+        found.push_back(std::move(issue));
+    });
     return found;
 }
 

@@ -59,12 +59,19 @@ Issue new_issue(std::string key, std::string kind, std::string title, std::strin
     return issue;
 }
 
-bool compare_issues_for_list(const Issue& a, const Issue& b) {
+ListPlace list_place(const Issue& issue) {
+    return {issue.dismissed, severity_rank(issue.severity), issue.title};
+}
+
+bool comes_before_in_list(const ListPlace& a, const ListPlace& b) {
     if (a.dismissed != b.dismissed) return !a.dismissed;
-    const int rank_a = severity_rank(a.severity), rank_b = severity_rank(b.severity);
-    if (rank_a != rank_b) return rank_a < rank_b;
-    // std::string compares as unsigned bytes, which is UTF-8 code point order.
+    if (a.severity_rank != b.severity_rank) return a.severity_rank < b.severity_rank;
+    // Texts compare as unsigned bytes, which is UTF-8 code point order.
     return a.title < b.title;
+}
+
+bool compare_issues_for_list(const Issue& a, const Issue& b) {
+    return comes_before_in_list(list_place(a), list_place(b));
 }
 
 void sort_issues_for_list(std::vector<Issue>& issues) {

@@ -57,6 +57,15 @@ Issue new_issue(std::string key, std::string kind, std::string title, std::strin
 // List order: open before dismissed, then severity (high, medium, other), then title bytes.
 bool compare_issues_for_list(const Issue& a, const Issue& b);
 
+// What the list order reads of a finding; the title is a view of the finding's.
+struct ListPlace {
+    bool dismissed = false;
+    int severity_rank = 0;
+    std::string_view title;
+};
+ListPlace list_place(const Issue& issue);
+bool comes_before_in_list(const ListPlace& a, const ListPlace& b);
+
 // A stable sort by that order, so equal issues keep their detection order.
 void sort_issues_for_list(std::vector<Issue>& issues);
 
@@ -175,6 +184,10 @@ public:
     Result<bool> reviewed_fingerprint_matches(std::string_view issue_key, std::string_view fingerprint);
     Result<bool> birthplace_resolution_fingerprint_matches(std::string_view person_id, std::string_view fingerprint);
 
+    // Reads the three whole tables now and answers every later question from them: the questions
+    // then only read what is held, so several threads may ask them at once.
+    Status read_all();
+
 private:
     // Stored fingerprint by issue key (or, for birthplace classifications, by person id).
     struct KeyHash {
@@ -183,6 +196,7 @@ private:
     };
     using Fingerprints = std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>>;
     // The table's query names its key and fingerprint columns; by key it adds "WHERE <key>=?1".
+    static Status read_table(db::Connection& conn, std::optional<Fingerprints>& table, std::string_view table_sql);
     Result<bool> stored_fingerprint_matches(std::optional<Fingerprints>& table, std::string_view table_sql,
                                             std::string_view key_column, std::string_view key,
                                             std::string_view fingerprint);
@@ -204,6 +218,11 @@ Status push_issue_with_review_state(std::vector<Issue>& list, StoredReviewState&
 // The sorted findings of one tree with their review state: opens the tree and reads it in one
 // read transaction.
 Result<std::vector<Issue>> detect_issues(const std::filesystem::path& data_dir, std::string_view tree_id);
+
+// The answer of the issue list: the findings of detect_issues written as issue_json_array writes
+// them, byte for byte, without holding every finding as a record at once. The duplicate pairs of
+// a large tree are judged on the machine's cores.
+Result<std::string> write_issue_list(const std::filesystem::path& data_dir, std::string_view tree_id);
 
 // The same on a connection the caller holds, inside the caller's transaction, so that a review
 // action checks the finding it acts on in the very transaction that writes.

@@ -11,6 +11,27 @@ constexpr std::string_view birthplace_sql = "SELECT person_id,fingerprint FROM b
 
 }  // namespace
 
+Status StoredReviewState::read_table(db::Connection& conn, std::optional<Fingerprints>& table,
+                                     std::string_view table_sql) {
+    if (table) return {};
+    Fingerprints rows;
+    auto statement = BV_TRY(conn.prepare(table_sql));
+    BV_TRY_STATUS(statement.for_each_row([&](const db::Statement& row) -> Status {
+        auto stored_key = BV_TRY(row.get<std::string>(0));
+        rows.insert_or_assign(std::move(stored_key), BV_TRY(row.get<std::string>(1)));
+        return {};
+    }));
+    table = std::move(rows);
+    return {};
+}
+
+Status StoredReviewState::read_all() {
+    reads_ = Reads::whole_tables;
+    BV_TRY_STATUS(read_table(conn_, dismissed_, dismissed_sql));
+    BV_TRY_STATUS(read_table(conn_, reviewed_, reviewed_sql));
+    return read_table(conn_, birthplace_, birthplace_sql);
+}
+
 Result<bool> StoredReviewState::stored_fingerprint_matches(std::optional<Fingerprints>& table,
                                                            std::string_view table_sql, std::string_view key_column,
                                                            std::string_view key, std::string_view fingerprint) {
@@ -21,16 +42,7 @@ Result<bool> StoredReviewState::stored_fingerprint_matches(std::optional<Fingerp
         if (!BV_TRY(statement.step())) return false;
         return BV_TRY(statement.get<std::string_view>(1)) == fingerprint;
     }
-    if (!table) {
-        Fingerprints rows;
-        auto statement = BV_TRY(conn_.prepare(table_sql));
-        BV_TRY_STATUS(statement.for_each_row([&](const db::Statement& row) -> Status {
-            auto stored_key = BV_TRY(row.get<std::string>(0));
-            rows.insert_or_assign(std::move(stored_key), BV_TRY(row.get<std::string>(1)));
-            return {};
-        }));
-        table = std::move(rows);
-    }
+    BV_TRY_STATUS(read_table(conn_, table, table_sql));
     const auto found = table->find(key);
     return found != table->end() && found->second == fingerprint;
 }

@@ -3,19 +3,29 @@
 #include <algorithm>
 #include <cstring>
 
+#include "issues/parallel.h"
+
 namespace brevanty::issues {
+
+namespace {
+
+constexpr std::size_t large_tree_rows = 50'000;
+constexpr std::size_t large_text_block = std::size_t{16} << 20;
+
+}  // namespace
 
 std::string_view TextStore::keep(std::string_view text) {
     if (text.empty()) return {};
-    if (text.size() > block_size / 4) {
+    if (text.size() > block_size_ / 4) {
         // A long text (notes) gets a block of its own; the next short one starts a new block.
         blocks_.push_back(std::make_unique_for_overwrite<char[]>(text.size()));
         std::memcpy(blocks_.back().get(), text.data(), text.size());
-        used_ = block_size;
+        used_ = block_size_;
         return {blocks_.back().get(), text.size()};
     }
-    if (used_ + text.size() > block_size) {
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(block_size));
+    if (used_ + text.size() > block_size_) {
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(block_size_));
+        detail::advise_huge_pages(blocks_.back().get(), block_size_);
         used_ = 0;
     }
     char* at = blocks_.back().get() + used_;
@@ -25,10 +35,12 @@ std::string_view TextStore::keep(std::string_view text) {
 }
 
 void SnapshotBuilder::reserve(std::size_t people, std::size_t variants, std::size_t facts, std::size_t links) {
-    tree_.people.reserve(people);
-    variants_.reserve(variants);
-    facts_.reserve(facts);
-    tree_.relationships.reserve(links);
+    detail::reserve_advised(tree_.people, people);
+    detail::reserve_advised(variants_, variants);
+    detail::reserve_advised(facts_, facts);
+    detail::reserve_advised(tree_.relationships, links);
+    // The texts of a large tree take tens of megabytes: blocks big enough for huge pages.
+    if (people + facts + links >= large_tree_rows) tree_.text_ = TextStore(large_text_block);
 }
 
 void SnapshotBuilder::sort_people_by_name() {
@@ -47,6 +59,7 @@ std::vector<uint32_t> group_by_person(const std::vector<std::pair<uint32_t, T>>&
     for (const auto& pair : pairs) ++start[pair.first + 1];
     for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
     std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    detail::reserve_advised(out, pairs.size());
     out.resize(pairs.size());
     for (const auto& [person, item] : pairs) out[fill[person]++] = item;
     return start;

@@ -42,12 +42,15 @@ struct LinkView {
 // when the owner moves.
 class TextStore {
 public:
+    TextStore() = default;
+    // Blocks of many megabytes are backed by huge pages where the system allows.
+    explicit TextStore(std::size_t block_size) : block_size_(block_size), used_(block_size) {}
     std::string_view keep(std::string_view text);
 
 private:
-    static constexpr std::size_t block_size = 1 << 20;
+    std::size_t block_size_ = 1 << 20;
     std::vector<std::unique_ptr<char[]>> blocks_;
-    std::size_t used_ = block_size;  // in the last block
+    std::size_t used_ = block_size_;  // in the last block
 };
 
 // People in people order (name bytes; equal names in storage order), relationships in insertion
@@ -85,6 +88,7 @@ public:
     std::string_view keep(std::string_view text) { return tree_.text_.keep(text); }
     void add_person(PersonView person) { tree_.people.push_back(person); }
     void add_link(LinkView link) { tree_.relationships.push_back(link); }
+    // Room for the rows to come; asked before any text is kept.
     void reserve(std::size_t people, std::size_t variants, std::size_t facts, std::size_t links);
     // Puts the people in name order (bytes), equal names keeping the order they were added.
     void sort_people_by_name();

@@ -53,12 +53,32 @@ MainQueue& main_queue() {
 }
 
 constexpr std::string_view foreign_page = "Calls are accepted only from Brevanty's own page";
+constexpr std::string_view page_gone = "The page that made the call has been replaced";
+
+// Hands the page its answer: the text itself, or, for a large one, an object naming where the
+// page fetches it (see AnswerStore). The text is moved into the store, never copied.
+void return_answer(PageBridge& bridge, WebKitScriptMessageReply* reply, JSCContext* context, std::string result,
+                   uint64_t generation) {
+    if (app::is_large_answer(result)) {
+        auto token = bridge.answers().hold(std::move(result), generation);
+        if (!token) return webkit_script_message_reply_return_error_message(reply, page_gone.data());
+        const std::string held = app::held_answer_reply_json(*token);
+        JSCValue* value = jsc_value_new_from_json(context, held.c_str());
+        webkit_script_message_reply_return_value(reply, value);
+        g_object_unref(value);
+        return;
+    }
+    // The page parses the text itself, so the result reaches it exactly as written.
+    JSCValue* value = jsc_value_new_string(context, result.c_str());
+    webkit_script_message_reply_return_value(reply, value);
+    g_object_unref(value);
+}
 
 // Answers one call of the page. The reply and its script context are touched only on the main
 // loop, and released there.
 class PageResponder final : public commands::Responder {
 public:
-    PageResponder(const PageBridge& bridge, WebKitScriptMessageReply* reply, JSCContext* context)
+    PageResponder(PageBridge& bridge, WebKitScriptMessageReply* reply, JSCContext* context)
         : bridge_(bridge),
           reply_(webkit_script_message_reply_ref(reply)),
           context_(JSC_CONTEXT(g_object_ref(context))),
@@ -73,11 +93,9 @@ public:
 
     void resolve(std::string result_json) override {
         if (answered_.exchange(true)) return;
-        post_to_main([reply = reply_, context = context_, result = std::move(result_json)] {
-            // The page parses the text itself, so the result reaches it exactly as written.
-            JSCValue* value = jsc_value_new_string(context, result.c_str());
-            webkit_script_message_reply_return_value(reply, value);
-            g_object_unref(value);
+        post_to_main([&bridge = bridge_, reply = reply_, context = context_, result = std::move(result_json),
+                      generation = generation_]() mutable {
+            return_answer(bridge, reply, context, std::move(result), generation);
         });
     }
 
@@ -99,7 +117,7 @@ public:
     }
 
 private:
-    const PageBridge& bridge_;
+    PageBridge& bridge_;
     WebKitScriptMessageReply* reply_;
     JSCContext* context_;
     uint64_t generation_;
@@ -118,6 +136,7 @@ void PageBridge::attach(WebKitUserContentManager* manager, WebKitWebView* view, 
     g_signal_connect(manager, "script-message-with-reply-received::invoke", G_CALLBACK(on_message), this);
     webkit_user_content_manager_register_script_message_handler_with_reply(manager, "invoke", nullptr);
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), this);
+    g_signal_connect_swapped(window, "destroy", G_CALLBACK(on_window_destroyed), this);
 }
 
 gboolean PageBridge::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
@@ -127,7 +146,14 @@ gboolean PageBridge::on_message(WebKitUserContentManager*, JSCValue* value, WebK
 }
 
 void PageBridge::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-    if (event == WEBKIT_LOAD_COMMITTED) static_cast<PageBridge*>(self)->page_generation_ += 1;
+    if (event != WEBKIT_LOAD_COMMITTED) return;
+    auto* bridge = static_cast<PageBridge*>(self);
+    bridge->page_generation_ += 1;
+    bridge->answers_.start_page(bridge->page_generation_);
+}
+
+void PageBridge::on_window_destroyed(gpointer self) {
+    static_cast<PageBridge*>(self)->answers_.clear();
 }
 
 void PageBridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {

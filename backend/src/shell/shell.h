@@ -11,6 +11,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include "app/answer_store.h"
 #include "app/app_context.h"
 #include "app/launch_options.h"
 #include "app/page_bridge.h"
@@ -51,11 +52,14 @@ public:
     WebKitWebView* view() const { return view_; }
     // Raised each time a page is committed; channel messages of an earlier page are dropped.
     uint64_t page_generation() const { return page_generation_; }
+    // Large answers waiting for the current page to fetch them; main loop only.
+    app::AnswerStore& answers() { return answers_; }
 
 private:
     static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                                gpointer self);
     static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+    static void on_window_destroyed(gpointer self);
     void handle(JSCValue* value, WebKitScriptMessageReply* reply);
 
     const ShellOptions& options_;
@@ -63,6 +67,7 @@ private:
     WebKitWebView* view_ = nullptr;
     GtkWindow* window_ = nullptr;
     uint64_t page_generation_ = 0;
+    app::AnswerStore answers_;
 };
 
 struct MainWindow {

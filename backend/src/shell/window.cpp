@@ -20,37 +20,67 @@ void finish_not_found(WebKitURISchemeRequest* request) {
     g_error_free(error);
 }
 
-// Serves one request of the page from the asset table, decompressed into memory.
-void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
-    const auto* assets = static_cast<const app::AssetTable*>(data);
-    const char* uri = webkit_uri_scheme_request_get_uri(request);
-    if (uri == nullptr || !app::is_own_page_uri(uri)) return finish_not_found(request);
-    const char* path = webkit_uri_scheme_request_get_path(request);
-    auto served = assets->serve(path != nullptr && *path != '\0' ? path : "/");
-    if (!served) return finish_not_found(request);
+// What the app:// scheme serves from: the embedded front end and the bridge's held answers.
+struct PageSource {
+    const app::AssetTable* assets;
+    PageBridge* bridge;
+};
 
-    auto* body = new std::string(std::move(served->bytes));
-    GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                               [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+// Answers one request with the body, which the response owns until WebKit has read it: the
+// bytes are handed over, not copied.
+void finish_with_body(WebKitURISchemeRequest* request, std::string body, int status, const char* reason,
+                      std::string_view mime, bool cacheable) {
+    auto* owned = new std::string(std::move(body));
+    GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
+                                               [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     WebKitURISchemeResponse* response =
         webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
 
-    const std::string_view mime = app::mime_type_for(served->path);
+    const std::string type(mime);
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-    soup_message_headers_append(headers, "Content-Type", std::string(mime).c_str());
+    soup_message_headers_append(headers, "Content-Type", type.c_str());
     soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
     if (mime == "text/html") {
         soup_message_headers_append(headers, "Content-Security-Policy", std::string(app::content_security_policy).c_str());
     }
-    webkit_uri_scheme_response_set_status(response, 200, "OK");
-    webkit_uri_scheme_response_set_content_type(response, std::string(mime).c_str());
+    // A held answer is fetched once; no cache may keep a second copy of it.
+    if (!cacheable) soup_message_headers_append(headers, "Cache-Control", "no-store");
+    webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), reason);
+    webkit_uri_scheme_response_set_content_type(response, type.c_str());
     webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
     webkit_uri_scheme_request_finish_with_response(request, response);
 
     g_object_unref(response);
     g_object_unref(stream);
     g_bytes_unref(bytes);
+}
+
+// A held answer is served once to the view it was held for; any other token is not found.
+void serve_held_answer(WebKitURISchemeRequest* request, PageBridge& bridge, std::string_view token) {
+    std::optional<std::string> text;
+    if (webkit_uri_scheme_request_get_web_view(request) == bridge.view()) text = bridge.answers().take(token);
+    constexpr std::string_view json = "application/json";
+    if (!text) return finish_with_body(request, std::string(), 404, "Not Found", json, false);
+    finish_with_body(request, std::move(*text), 200, "OK", json, false);
+}
+
+// Serves one request of the page: a held answer, or a file of the asset table decompressed into
+// memory.
+void serve_page_request(WebKitURISchemeRequest* request, gpointer data) {
+    const auto* source = static_cast<const PageSource*>(data);
+    const char* uri = webkit_uri_scheme_request_get_uri(request);
+    if (uri == nullptr || !app::is_own_page_uri(uri)) return finish_not_found(request);
+    const char* path = webkit_uri_scheme_request_get_path(request);
+    const std::string_view wanted = path != nullptr && *path != '\0' ? path : "/";
+    if (wanted.starts_with(app::held_answer_path_prefix)) {
+        auto token = app::held_answer_token(wanted);
+        return serve_held_answer(request, *source->bridge, token.value_or(std::string_view()));
+    }
+    auto served = source->assets->serve(wanted);
+    if (!served) return finish_not_found(request);
+    const std::string_view mime = app::mime_type_for(served->path);
+    finish_with_body(request, std::move(served->bytes), 200, "OK", mime, true);
 }
 
 // Only the page's own addresses may be loaded, in the window or in any frame of it; dropped
@@ -98,13 +128,14 @@ WebKitWebsiteDataManager* create_data_manager() {
                                            cache_dir.c_str(), nullptr);
 }
 
-WebKitWebContext* create_web_context(const app::AppContext& context) {
+WebKitWebContext* create_web_context(const app::AppContext& context, PageBridge& bridge) {
     WebKitWebsiteDataManager* data_manager = create_data_manager();
     WebKitWebContext* web_context = webkit_web_context_new_with_website_data_manager(data_manager);
     g_object_unref(data_manager);
 
-    webkit_web_context_register_uri_scheme(web_context, page_scheme, serve_asset,
-                                           const_cast<app::AssetTable*>(context.assets.get()), nullptr);
+    auto* source = new PageSource{context.assets.get(), &bridge};
+    webkit_web_context_register_uri_scheme(web_context, page_scheme, serve_page_request, source,
+                                           [](gpointer p) { delete static_cast<PageSource*>(p); });
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
     webkit_security_manager_register_uri_scheme_as_secure(security, page_scheme);
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, page_scheme);
@@ -134,7 +165,7 @@ void set_window_icon(GtkWindow* window, const std::vector<std::string>& images) 
 
 MainWindow create_main_window(const app::AppContext& context, const ShellOptions& options, PageBridge& bridge) {
     const app::WindowConfig& config = context.config.window;
-    WebKitWebContext* web_context = create_web_context(context);
+    WebKitWebContext* web_context = create_web_context(context, bridge);
 
     WebKitUserContentManager* content_manager = webkit_user_content_manager_new();
     WebKitSettings* settings = webkit_settings_new();

@@ -1,5 +1,5 @@
-// The whole-tree answers (the tree core and the people search) are written by paths tuned for
-// large trees. Here each is compared byte for byte with a plain reference built from the records
+// The whole-tree answers (the tree core, the people search and the issue list) are written by
+// paths tuned for large trees. Here each is compared byte for byte with a plain reference built from the records
 // on a generated tree with hand-made awkward rows added: escapes, bad UTF-8, ties of names,
 // several births, a source on a link and a home person.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "core/json.h"
 #include "db/people.h"
 #include "db/tree_db.h"
+#include "issues/issues.h"
 #include "store_test.h"
 
 using namespace brevanty;
@@ -155,4 +156,13 @@ TEST_F(LargeAnswers, TheSearchMatchesAPlainFilter) {
     auto none = run("list_people", tree_args(tree));
     ASSERT_TRUE(none.ok) << none.text;
     EXPECT_EQ(none.text, reference_search(people, ""));
+}
+
+TEST_F(LargeAnswers, TheIssueListIsTheFindingsWrittenOut) {
+    auto findings = issues::detect_issues(data_dir, tree);
+    ASSERT_TRUE(findings) << findings.error().message;
+    ASSERT_GT(findings->size(), 100u);
+    auto answer = run("list_issues", tree_args(tree));
+    ASSERT_TRUE(answer.ok) << answer.text;
+    EXPECT_TRUE(answer.text == issues::issue_json_array(*findings)) << "the answers differ";
 }

@@ -396,3 +396,33 @@ TEST(Duplicates, ALargeNameGroupListsOnlyStrongAndPossiblePairs) {
     EXPECT_EQ(small.size(), 50u * 49u / 2u - 12u);
     EXPECT_EQ(std::count_if(small.begin(), small.end(), [](const Issue& i) { return i.title == conflicting_title; }), 1);
 }
+
+TEST(Duplicates, ALargeNameGroupPairsThoseBornWithinTwoYearsInPeopleOrder) {
+    // 51 John Smiths; the first born after the second, so birth order and people order differ.
+    struct Case {
+        std::vector<const char*> births;  // of p100, p101, ...; the rest have none
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {{"1852", "1850", "1853"}, {"duplicate:p100:p101", "duplicate:p100:p102"}},
+        {{"1850", "1850", "1850"}, {"duplicate:p100:p101", "duplicate:p100:p102", "duplicate:p101:p102"}},
+        {{"1853", "1850", "ABT 1855"}, {"duplicate:p101:p102"}},  // "ABT 1855" reads as from 1850
+        {{"1850", "1900"}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<Person> people;
+        for (std::size_t i = 0; i < 51; ++i) {
+            const std::string id = "p" + std::to_string(100 + i);
+            Person p = person(id, "John Smith");
+            if (i < c.births.size()) p.facts.push_back(fact(id + "-b", "birth", c.births[i]));
+            for (auto& f : p.facts) f.person_id = id;
+            people.push_back(std::move(p));
+        }
+        std::vector<std::string> keys;
+        for (const auto& issue : duplicates(people)) {
+            keys.push_back(issue.key);
+            EXPECT_EQ(issue.title, possible_title) << issue.key;
+        }
+        EXPECT_EQ(keys, c.keys) << c.births.front();
+    }
+}

@@ -14,6 +14,29 @@ interface BridgeHost {
 }
 
 export const BRIDGE_MISSING = "Brevanty's window bridge is not available";
+export const ANSWER_LOST = "The command's answer could not be fetched";
+
+// A large answer is not carried by the reply: the reply names it, and the page fetches it once
+// from its own address. Only this object form is ever a reply other than a text.
+interface HeldAnswer {
+  heldAnswer: string;
+}
+
+function isHeldAnswer(answer: unknown): answer is HeldAnswer {
+  return typeof answer === "object" && answer !== null && typeof (answer as HeldAnswer).heldAnswer === "string";
+}
+
+async function fetchHeldAnswer(token: string): Promise<unknown> {
+  let text: string;
+  try {
+    const response = await fetch(`/answers/${encodeURIComponent(token)}`);
+    if (!response.ok) throw `status ${response.status}`;
+    text = await response.text();
+  } catch (error) {
+    throw `${ANSWER_LOST} (${plainMessage(error)})`;
+  }
+  return JSON.parse(text);
+}
 
 // The native side rejects with an Error whose message is the text; the page only ever sees the text.
 export function plainMessage(error: unknown): string {
@@ -47,7 +70,9 @@ export async function invoke<T = unknown>(command: string, args: InvokeArgs = {}
   }
   try {
     const answer = await handler.postMessage(call.text);
-    return (typeof answer === "string" ? JSON.parse(answer) : answer) as T;
+    if (typeof answer === "string") return JSON.parse(answer) as T;
+    if (isHeldAnswer(answer)) return (await fetchHeldAnswer(answer.heldAnswer)) as T;
+    return answer as T;
   } catch (error) {
     throw plainMessage(error);
   } finally {

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { Channel, deliverChannelMessage, isChannelOpen } from "./channel";
 import { OPEN_DIALOG_COMMAND, SAVE_DIALOG_COMMAND, openDialog, saveDialog } from "./dialog";
-import { BRIDGE_MISSING, encodeCall, invoke, plainMessage } from "./invoke";
+import { ANSWER_LOST, BRIDGE_MISSING, encodeCall, invoke, plainMessage } from "./invoke";
 
 type PostMessage = (message: string) => Promise<unknown>;
 
@@ -21,7 +21,22 @@ function receiver() {
 
 afterEach(() => {
   delete (window as unknown as { webkit?: unknown }).webkit;
+  vi.unstubAllGlobals();
 });
+
+// The page's own address, answering each path from the table (a missing path: 404); what was
+// asked is recorded.
+function stubFetch(answers: Record<string, string>) {
+  const fetched: string[] = [];
+  const fetchSpy = vi.fn(async (input: RequestInfo | URL) => {
+    const path = String(input);
+    fetched.push(path);
+    const body = answers[path];
+    return body === undefined ? new Response("", { status: 404 }) : new Response(body, { status: 200 });
+  });
+  vi.stubGlobal("fetch", fetchSpy);
+  return fetched;
+}
 
 describe("invoke", () => {
   it("sends the name and one argument object and resolves with the parsed result", async () => {
@@ -45,6 +60,43 @@ describe("invoke", () => {
       installBridge(async () => answer);
       await expect(invoke("get_last_opened_tree")).resolves.toEqual(value);
     }
+  });
+
+  it("fetches a large answer the reply names from the page's own address, once", async () => {
+    const token = "0123456789abcdef0123456789abcdef";
+    const people = [{ id: "p1", name: "Ann \"Nan\" Lee" }, { id: "p2", name: "Ben Lee" }];
+    const fetched = stubFetch({ [`/answers/${token}`]: JSON.stringify(people) });
+    installBridge(async () => ({ heldAnswer: token }));
+    await expect(invoke("list_people", { treeId: "t1" })).resolves.toEqual(people);
+    expect(fetched).toEqual([`/answers/${token}`]);
+  });
+
+  it("keeps small answers on the reply without fetching", async () => {
+    const fetched = stubFetch({});
+    for (const [answer, value] of [['{"heldAnswer":"abc"}', { heldAnswer: "abc" }], ["[1,2]", [1, 2]]] as const) {
+      installBridge(async () => answer);
+      await expect(invoke("load_tree_core", { treeId: "t1" })).resolves.toEqual(value);
+    }
+    expect(fetched).toEqual([]);
+  });
+
+  it.each([
+    ["an unknown or used answer", async () => new Response("", { status: 404 }), `${ANSWER_LOST} (status 404)`],
+    ["a failed fetch", () => Promise.reject(new TypeError("Load failed")), `${ANSWER_LOST} (Load failed)`],
+  ])("rejects with a plain message text for %s", async (_, fetchImpl, text) => {
+    vi.stubGlobal("fetch", vi.fn(fetchImpl));
+    const channel = new Channel();
+    installBridge(async () => ({ heldAnswer: "0123456789abcdef0123456789abcdef" }));
+    await expect(invoke("list_issues", { treeId: "t1", onProgress: channel })).rejects.toBe(text);
+    expect(isChannelOpen(channel.id)).toBe(false);
+  });
+
+  it("rejects with the parser's message when a fetched answer is not JSON", async () => {
+    stubFetch({ "/answers/ab": "[1," });
+    installBridge(async () => ({ heldAnswer: "ab" }));
+    const failure = await invoke("list_people").catch((error: unknown) => error);
+    expect(typeof failure).toBe("string");
+    expect(failure).toMatch(/JSON|Unexpected|end/i);
   });
 
   it("rejects with a fixed text outside the Brevanty window", async () => {

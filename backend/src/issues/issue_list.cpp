@@ -1,0 +1,107 @@
+// The issue list answer of a whole tree. A large tree has tens of thousands of findings of a few
+// kilobytes each: each finding is written to JSON as soon as it is judged and its record freed,
+// so the run holds the texts once instead of records and texts. The findings are then put in
+// list order by what the order reads of them and copied once into the answer, sized up front.
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "db/sqlite.h"
+#include "db/tree_db.h"
+#include "issues/checks.h"
+
+namespace brevanty::issues {
+
+namespace {
+
+// Large blocks for the written findings of one thread: few allocations, huge pages.
+constexpr std::size_t written_block_size = std::size_t{32} << 20;
+
+// One finding as written: its JSON object, and what the list order reads of it. The title is
+// kept as it is, since its escaped form may sort differently.
+struct WrittenFinding {
+    detail::FindingOrder order;
+    ListPlace place;
+    std::string_view json;
+};
+
+// What one thread has written; its texts never move.
+struct ThreadOutput {
+    TextStore text{written_block_size};
+    std::vector<WrittenFinding> findings;
+};
+
+// The objects joined with commas inside brackets, copied on several threads into one answer.
+std::string join_json_array(const std::vector<const WrittenFinding*>& list, const detail::Parallelism& how) {
+    // starts[i] is where object i begins; a comma follows every object but the last.
+    std::vector<std::size_t> starts(list.size() + 1);
+    starts[0] = 1;
+    for (std::size_t i = 0; i < list.size(); ++i) starts[i + 1] = starts[i] + list[i]->json.size() + 1;
+    const std::size_t size = list.empty() ? 2 : starts.back();
+    std::string answer;
+    answer.resize_and_overwrite(size, [&](char* out, std::size_t) {
+        detail::advise_huge_pages(out, size);
+        out[0] = '[';
+        out[size - 1] = ']';
+        detail::for_each_chunk(list.size(), how, [&](std::size_t, std::size_t, std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                const std::string_view json = list[i]->json;
+                std::memcpy(out + starts[i], json.data(), json.size());
+                if (i + 1 < list.size()) out[starts[i] + json.size()] = ',';
+            }
+        });
+        return size;
+    });
+    return answer;
+}
+
+}  // namespace
+
+namespace detail {
+
+Result<std::string> write_issue_list(db::Connection& conn, const Parallelism& how) {
+    const TreeSnapshot tree = BV_TRY(load_tree_snapshot(conn));
+    StoredReviewState state(conn);
+    BV_TRY_STATUS(state.read_all());
+
+    std::vector<ThreadOutput> outputs(std::max<std::size_t>(how.threads, 1));
+    std::mutex failure_lock;
+    std::optional<Error> failure;
+    find_issues(tree, how, [&](std::size_t thread, FindingOrder order, Issue&& issue) {
+        if (auto attached = attach_review_state(state, issue); !attached) {
+            std::lock_guard lock(failure_lock);
+            if (!failure) failure = std::move(attached.error());
+            return;
+        }
+        ThreadOutput& out = outputs[thread];
+        ListPlace place = list_place(issue);
+        place.title = out.text.keep(place.title);
+        out.findings.push_back({order, place, out.text.keep(json::to_json(issue))});
+    });
+    if (failure) return fail(std::move(*failure));
+
+    std::vector<const WrittenFinding*> list;
+    std::size_t count = 0;
+    for (const auto& out : outputs) count += out.findings.size();
+    list.reserve(count);
+    for (const auto& out : outputs)
+        for (const auto& finding : out.findings) list.push_back(&finding);
+    // Equal places keep detection order, as the stable sort of the records does.
+    std::sort(list.begin(), list.end(), [](const WrittenFinding* a, const WrittenFinding* b) {
+        if (comes_before_in_list(a->place, b->place)) return true;
+        if (comes_before_in_list(b->place, a->place)) return false;
+        return a->order < b->order;
+    });
+    return join_json_array(list, how);
+}
+
+}  // namespace detail
+
+Result<std::string> write_issue_list(const std::filesystem::path& data_dir, std::string_view tree_id) {
+    auto conn = BV_TRY(db::open_tree_db(data_dir, tree_id));
+    // One read transaction: the revision, the records and the stored decisions are one moment's.
+    auto read = BV_TRY(db::Transaction::begin(conn));
+    return detail::write_issue_list(conn, detail::machine_parallelism());
+}
+
+}  // namespace brevanty::issues
