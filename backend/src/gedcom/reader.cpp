@@ -702,17 +702,25 @@ std::string_view resolve_gedcom_note_reference(std::string_view note, const Gedc
 
 namespace {
 
-// At least the number of records of a kind, counted by their tag (" INDI", " FAM"). A tag inside
-// a value or a longer tag ("FAMS") counts too, which only reserves room that is never touched.
-std::size_t tag_count(std::string_view text, std::string_view tag) {
-    std::size_t count = 0;
+struct RecordCounts {
+    std::size_t people = 0;
+    std::size_t families = 0;
+};
+
+// About the number of people and families, counted in one pass by the end of the xref that
+// starts each record ("@ INDI", "@ FAM"). A longer tag ("@ FAMX") counts too, which only reserves
+// room that is never touched; a record without an xref is refused later anyway.
+RecordCounts count_records(std::string_view text) {
+    RecordCounts counts;
     const char* at = text.data();
     const char* const end = text.data() + text.size();
-    while (const void* found = ::memmem(at, static_cast<std::size_t>(end - at), tag.data(), tag.size())) {
-        ++count;
-        at = static_cast<const char*>(found) + tag.size();
+    while (const void* found = std::memchr(at, '@', static_cast<std::size_t>(end - at))) {
+        at = static_cast<const char*>(found) + 1;
+        const std::string_view after(at, static_cast<std::size_t>(end - at));
+        if (after.starts_with(" INDI")) ++counts.people;
+        if (after.starts_with(" FAM")) ++counts.families;
     }
-    return count;
+    return counts;
 }
 
 }  // namespace
@@ -728,8 +736,9 @@ Result<ParsedGedcom> parse_gedcom_file(const std::string& path, GedcomSummary su
     // tiny records holds more than the size suggests: growing its list would hold the old and
     // the new copy at once, so its records are counted first.
     const std::string_view text = parsed.store->text();
-    parsed.people.reserve(std::max(text.size() / 128, tag_count(text, " INDI")));
-    parsed.families.reserve(std::max(text.size() / 512, tag_count(text, " FAM")));
+    const RecordCounts counts = count_records(text);
+    parsed.people.reserve(std::max(text.size() / 128, counts.people));
+    parsed.families.reserve(std::max(text.size() / 512, counts.families));
     files::advise_huge_pages(parsed.people.data(), parsed.people.capacity() * sizeof(GedcomPerson));
     files::advise_huge_pages(parsed.families.data(), parsed.families.capacity() * sizeof(GedcomFamily));
     RecordReader reader(parsed, *parsed.store);
