@@ -1,6 +1,6 @@
-// Large command answers: carrying a text of tens of megabytes through the script message reply
-// takes seconds (it becomes a JavaScript string, then is serialised to the web process), so an
-// answer above a threshold is held here instead, and the page fetches it once from its own scheme.
+// Large command answers: a reply text becomes a JavaScript string in this process before it is
+// serialised to the web process, a second, wider copy of tens of megabytes. An answer above a
+// threshold is held here instead, moved, and the page fetches it once from its own scheme.
 // Only the window's main loop touches a store.
 #pragma once
 
@@ -13,8 +13,8 @@
 
 namespace brevanty::app {
 
-// Answers up to this size keep the reply: below it the reply costs well under 100 ms, and the
-// fetch's extra round trip would buy nothing.
+// Answers up to this size keep the reply: both roads carry about 10 MB a second here, so below
+// it the copy is small and the fetch's extra round trip would buy nothing.
 inline constexpr std::size_t large_answer_bytes = std::size_t{1} << 20;
 
 inline bool is_large_answer(std::string_view text) {
