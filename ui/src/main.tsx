@@ -13,8 +13,13 @@ if (navigator.webdriver) {
   (window as unknown as { brevantyShell: typeof shell }).brevantyShell = shell;
 }
 
+// The start-up calls go out before the first render: their answers then arrive while the page
+// draws, instead of being asked for only once the first frame is painted.
+const frame = new Frame(api, shellDialogs, window.localStorage);
+frame.start();
+
 createRoot(document.getElementById("root")!).render(
   <StrictMode>
-    <App createFrame={() => new Frame(api, shellDialogs, window.localStorage)} />
+    <App createFrame={() => frame} />
   </StrictMode>,
 );

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <system_error>
 
 #include <fmt/format.h>
 
@@ -32,6 +33,14 @@ Result<LaunchOptions> parse_launch_options(std::span<const char* const> argument
         if (auto research = environment("BREVANTY_TEST_RESEARCH_URL")) options.research_url = *research;
     }
     return options;
+}
+
+bool has_gpu_render_node(const std::filesystem::path& device_folder) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(device_folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename().string().starts_with("renderD")) return true;
+    }
+    return false;
 }
 
 }  // namespace brevanty::app

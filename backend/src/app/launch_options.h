@@ -35,4 +35,8 @@ std::optional<std::string> read_environment(std::string_view name);
 Result<LaunchOptions> parse_launch_options(std::span<const char* const> arguments,
                                            const EnvironmentReader& environment = read_environment);
 
+// Whether the folder of device nodes (/dev/dri) holds a GPU render node ("renderD128" …). Without
+// one, GL is Mesa's software rasterizer, through which WebKit paints far slower than on the CPU.
+bool has_gpu_render_node(const std::filesystem::path& device_folder);
+
 }  // namespace brevanty::app

@@ -153,9 +153,15 @@ struct ParsedGedcom {
     std::shared_ptr<GedcomTextStore> store;
 };
 
+// Whether a reading ends with the summary warnings (unresolved notes, repositories, missing
+// members, unsupported tags, nameless people, media). The import shows no warning and skips
+// them: counting the media alone looks up every referenced file.
+enum class GedcomSummary { Included, Skipped };
+
 // Reads, decodes and parses one GEDCOM file (plain or inside a ZIP) into the model, with every
-// warning of the preview in order.
-Result<ParsedGedcom> parse_gedcom_file(const std::string& path);
+// warning of the preview in order (only the decoding and declared-encoding ones when the summary
+// is skipped). Fails the same way either way.
+Result<ParsedGedcom> parse_gedcom_file(const std::string& path, GedcomSummary summary = GedcomSummary::Included);
 
 // A note that is a pointer (@...@) becomes the shared note's text, or a marker text that counts
 // one in `unresolved` when there is no such note. Any other note is answered unchanged.

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <future>
 #include <optional>
 #include <vector>
 #include <unordered_map>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -67,6 +69,51 @@ private:
     using Id = std::array<char, 36>;
     std::vector<Id> ids_;
     std::size_t next_ = 0;
+};
+
+// The ids of the tables an import fills, each list made on a thread of its own as soon as the
+// file is read: making and sorting half a million random ids is work the database's thread need
+// not wait for while it creates the tree and writes the rows before. Where no thread can be
+// started a list is made when it is first needed.
+class ImportIds {
+public:
+    explicit ImportIds(const ParsedGedcom& parsed)
+        : people_(made(parsed.people.size())),
+          names_(made(name_count(parsed))),
+          facts_(made(fact_count(parsed))),
+          relationships_(made(most_relationships(parsed))) {}
+
+    AscendingIds people() { return people_.get(); }
+    AscendingIds names() { return names_.get(); }
+    AscendingIds facts() { return facts_.get(); }
+    AscendingIds relationships() { return relationships_.get(); }
+
+    static std::size_t fact_count(const ParsedGedcom& parsed) {
+        std::size_t total = 0;
+        for (const GedcomPerson& person : parsed.people) total += person.events.size();
+        return total;
+    }
+
+private:
+    static std::future<AscendingIds> made(std::size_t count) {
+        return std::async(std::launch::async | std::launch::deferred, [count] { return AscendingIds(count); });
+    }
+
+    static std::size_t name_count(const ParsedGedcom& parsed) {
+        std::size_t total = 0;
+        for (const GedcomPerson& person : parsed.people) total += person.variants.size();
+        return total;
+    }
+
+    // At most two parents' links to each child and the couple's link per family.
+    static std::size_t most_relationships(const ParsedGedcom& parsed) {
+        std::size_t most = 0;
+        for (const GedcomFamily& family : parsed.families)
+            most += (std::size_t{family.husband.has_value()} + family.wife.has_value()) * family.children.size() + 1;
+        return most;
+    }
+
+    std::future<AscendingIds> people_, names_, facts_, relationships_;
 };
 
 void send_import_progress(const ImportProgressSink& sink, std::string_view phase, std::uint64_t completed,
@@ -140,9 +187,15 @@ Status write_media_file(const fs::path& file, std::string_view bytes) {
 // The writes of one import on the tree's connection, inside the caller's transaction.
 class TreeImport {
 public:
-    TreeImport(db::Connection& conn, const ParsedGedcom& parsed, const std::string& gedcom_path,
+    TreeImport(db::Connection& conn, const ParsedGedcom& parsed, ImportIds& ids, const std::string& gedcom_path,
                const fs::path& tree_folder, const ImportProgressSink& progress)
-        : conn_(conn), parsed_(parsed), gedcom_path_(gedcom_path), tree_folder_(tree_folder), progress_(progress) {}
+        : conn_(conn),
+          parsed_(parsed),
+          ids_(ids),
+          gedcom_path_(gedcom_path),
+          tree_folder_(tree_folder),
+          progress_(progress),
+          person_ids_(ids.people()) {}
 
     Status run() {
         BV_TRY_STATUS(write_people());
@@ -158,9 +211,7 @@ private:
             "INSERT INTO people(id,name,notes,living_status,sex) VALUES(?1,?2,?3,'unknown',?4)"));
         auto insert_name = BV_TRY(conn_.prepare("INSERT INTO names(id,person_id,value) VALUES(?1,?2,?3)"));
         PhaseProgress phase(progress_, import_phase::people, parsed_.people.size());
-        std::size_t variants = 0;
-        for (const GedcomPerson& person : parsed_.people) variants += person.variants.size();
-        AscendingIds names(variants);
+        AscendingIds names = ids_.names();
         for (const GedcomPerson& person : parsed_.people) {
             const std::string_view id = person_ids_.next();
             const std::string_view name = person.name.empty() ? unknown_person_name : person.name;
@@ -209,10 +260,8 @@ private:
         auto insert = BV_TRY(conn_.prepare(
             "INSERT INTO facts(id,person_id,kind,date_text,place,detail,provenance,source_id) "
             "VALUES(?1,?2,?3,?4,?5,?6,'gedcom',?7)"));
-        std::uint64_t total = 0;
-        for (const GedcomPerson& person : parsed_.people) total += person.events.size();
-        PhaseProgress phase(progress_, import_phase::facts, total);
-        AscendingIds ids(total);
+        PhaseProgress phase(progress_, import_phase::facts, ImportIds::fact_count(parsed_));
+        AscendingIds ids = ids_.facts();
         for (const GedcomPerson& person : parsed_.people) {
             const std::string_view owner = person_id(person.xref);
             for (const GedcomEvent& event : person.events) {
@@ -227,11 +276,7 @@ private:
     Status write_relationships() {
         auto insert = BV_TRY(conn_.prepare(
             "INSERT INTO relationships(id,from_id,to_id,kind,provenance) VALUES(?1,?2,?3,?4,'gedcom')"));
-        // At most two parents' links to each child and the couple's link per family.
-        std::size_t most = 0;
-        for (const GedcomFamily& family : parsed_.families)
-            most += (std::size_t{family.husband.has_value()} + family.wife.has_value()) * family.children.size() + 1;
-        AscendingIds ids(most);
+        AscendingIds ids = ids_.relationships();
         auto link = [&](std::string_view from, std::string_view to, std::string_view kind) {
             return insert.run_with(ids.next(), from, to, kind);
         };
@@ -275,12 +320,13 @@ private:
 
     db::Connection& conn_;
     const ParsedGedcom& parsed_;
+    ImportIds& ids_;
     const std::string& gedcom_path_;
     const fs::path& tree_folder_;
     const ImportProgressSink& progress_;
     // Positions in the file's list of people instead of maps of xrefs: a few bytes per person
     // where a map costs more than the people themselves on a file of millions of small records.
-    AscendingIds person_ids_{parsed_.people.size()};
+    AscendingIds person_ids_;
     std::unordered_map<std::string_view, std::string> source_ids_;
     PersonIndex person_index_ = index_people(parsed_);
 
@@ -311,6 +357,17 @@ Result<std::vector<std::string>> drop_secondary_indexes(db::Connection& conn) {
     return definitions;
 }
 
+// Asks the system to start writing the file's changed pages to disk now: the secondary indexes
+// take a while to build, and the disk writes the rows meanwhile instead of all at the commit's
+// sync. Only a hint, on a thread of its own where a busy disk may hold it; the commit still
+// syncs everything itself.
+void start_writeback(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(fd);
+}
+
 // Copied through a buffer rather than std::filesystem::copy_file, which words every short write
 // as "Input/output error": a full disk must say "No space left on device".
 Status copy_import_file(const std::string& path, const fs::path& target) {
@@ -327,7 +384,7 @@ Status copy_import_file(const std::string& path, const fs::path& target) {
 
 // Everything after the tree's creation: on failure the caller removes the tree.
 Status fill_imported_tree(const fs::path& data_dir, const std::string& path, const ParsedGedcom& parsed,
-                          const TreeSummary& tree, const ImportProgressSink& progress) {
+                          ImportIds& ids, const TreeSummary& tree, const ImportProgressSink& progress) {
     const fs::path folder = BV_TRY(db::resolve_tree_folder(data_dir, tree.id));
     BV_TRY_STATUS(copy_import_file(path, folder / import_copy_file_name(path)));
     {
@@ -335,7 +392,9 @@ Status fill_imported_tree(const fs::path& data_dir, const std::string& path, con
         BV_TRY_STATUS(conn.execute_batch(import_journal_pragma));
         auto transaction = BV_TRY(db::Transaction::begin(conn));
         const std::vector<std::string> indexes = BV_TRY(drop_secondary_indexes(conn));
-        BV_TRY_STATUS(TreeImport(conn, parsed, path, folder, progress).run());
+        BV_TRY_STATUS(TreeImport(conn, parsed, ids, path, folder, progress).run());
+        const std::future<void> writeback = std::async(std::launch::async | std::launch::deferred, start_writeback,
+                                                       folder / db::tree_database_file_name);
         for (const std::string& index : indexes) BV_TRY_STATUS(conn.execute_batch(index));
         send_import_progress(progress, import_phase::finalizing, 0, 0);
         BV_TRY(db::record_change(conn, db::change_summary::imported_gedcom, db::change_kind::import,
@@ -368,10 +427,11 @@ std::string format_repository_note(const ParsedGedcom& parsed, std::string_view 
 Result<std::string> import_gedcom_into_new_tree(const fs::path& data_dir, const std::string& path,
                                                 std::string_view name, const ImportProgressSink& progress) {
     send_import_progress(progress, import_phase::reading, 0, 0);
-    const ParsedGedcom parsed = BV_TRY(parse_gedcom_file(path));
+    const ParsedGedcom parsed = BV_TRY(parse_gedcom_file(path, GedcomSummary::Skipped));
     send_import_progress(progress, import_phase::copying, 0, 0);
+    ImportIds ids(parsed);
     const TreeSummary tree = BV_TRY(db::create_tree_database(data_dir, name, db::TreeState::Importing));
-    if (Status filled = fill_imported_tree(data_dir, path, parsed, tree, progress); !filled) {
+    if (Status filled = fill_imported_tree(data_dir, path, parsed, ids, tree, progress); !filled) {
         (void)db::remove_tree_from_store(data_dir, tree.id);
         return fail(filled.error());
     }

@@ -124,6 +124,21 @@ struct GedcomMediaSource::State {
     std::optional<Error> unopenable;  // an entry that could not be opened ends every search that reaches it
     // Plain input: none when the GEDCOM path has no folder.
     std::optional<std::string> folder;
+    // Whether each folder that references name (as written, "photos" of "photos/a.jpg") exists:
+    // a file below a missing folder cannot be found either, so an export whose media folder was
+    // left behind costs one look-up per folder instead of one per reference.
+    std::unordered_map<std::string, bool> reference_folders;
+
+    bool reference_folder_exists(std::string_view reference) {
+        const std::size_t slash = reference.rfind('/');
+        if (slash == std::string_view::npos) return true;
+        const std::string part(reference.substr(0, slash));
+        const auto known = reference_folders.find(part);
+        if (known != reference_folders.end()) return known->second;
+        const bool exists = static_cast<bool>(canonical_path((*folder == "/" ? "" : *folder) + "/" + part));
+        reference_folders.emplace(part, exists);
+        return exists;
+    }
 
     void prepare() {
         if (prepared) return;
@@ -199,7 +214,7 @@ Result<std::optional<typename Taker::Value>> GedcomMediaSource::State::look_up(s
             [&](char* buffer, std::size_t n) { return read_zip_entry_some(entry.get(), buffer, n); }, recorded)));
     }
 
-    if (!folder) return Found();
+    if (!folder || !reference_folder_exists(*accepted)) return Found();
     const std::string joined = (*folder == "/" ? "" : *folder) + "/" + *accepted;
     const auto canonical = canonical_path(joined);
     if (!canonical || !is_inside(*folder, *canonical)) return Found();

@@ -717,7 +717,7 @@ std::size_t tag_count(std::string_view text, std::string_view tag) {
 
 }  // namespace
 
-Result<ParsedGedcom> parse_gedcom_file(const std::string& path) {
+Result<ParsedGedcom> parse_gedcom_file(const std::string& path, GedcomSummary summary) {
     DecodedGedcom decoded = decode_gedcom_text(BV_TRY(read_gedcom_input(path)));
     ParsedGedcom parsed;
     parsed.warnings = std::move(decoded.warnings);
@@ -740,6 +740,7 @@ Result<ParsedGedcom> parse_gedcom_file(const std::string& path) {
 
     ReadTotals totals;
     totals.unresolved_notes = PostProcessor(parsed, index).run();
+    if (summary == GedcomSummary::Skipped) return parsed;
     totals.unsupported_tags = reader.unsupported_tags();
     append_summary_warnings(parsed, totals, index, path);
     return parsed;

@@ -29,6 +29,10 @@ int run_application(int argc, char** argv) {
     auto context = app::build_app_context_on_thread(app::AssetTable(app::embedded_assets()));
     if (!context) panic(context.error().message);
 
+    // WebKit's processes inherit this, so it is set before the first of them starts; a value the
+    // user set is kept. On a GPU, painting stays on the GPU.
+    if (!app::has_gpu_render_node("/dev/dri")) g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
+
     g_set_prgname(app::package_name.data());
     g_set_application_name(context->config.product_name.c_str());
     if (!gtk_init_check(nullptr, nullptr)) panic("error while running Brevanty: cannot open the display");

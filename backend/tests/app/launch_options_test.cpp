@@ -1,8 +1,12 @@
 #include "app/launch_options.h"
+#include "db/support.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <string>
 #include <vector>
 
 using namespace brevanty::app;
@@ -59,5 +63,30 @@ TEST(LaunchOptions, RefusesAnyOtherArgument) {
         auto options = parse_launch_options(std::vector<const char*>{"--automation", argument}, test_hooks_set);
         ASSERT_FALSE(options) << argument;
         EXPECT_EQ(options.error().message, std::string("unknown argument ") + argument);
+    }
+}
+
+TEST(LaunchOptions, FindsAGpuRenderNodeAmongTheDeviceNodes) {
+    struct Case {
+        const char* what;
+        bool folder;
+        std::vector<std::string> nodes;
+        bool render_node;
+    };
+    const Case cases[] = {
+        {"no device folder", false, {}, false},
+        {"an empty folder", true, {}, false},
+        {"a display card without a render node", true, {"card0"}, false},
+        {"a render node", true, {"renderD128"}, true},
+        {"a card and its render node", true, {"card0", "by-path", "renderD128"}, true},
+    };
+    for (const Case& c : cases) {
+        brevanty::test_support::TempDir dir;
+        const auto folder = dir.path() / "dri";
+        if (c.folder) {
+            std::filesystem::create_directory(folder);
+            for (const std::string& node : c.nodes) std::ofstream(folder / node).put('\n');
+        }
+        EXPECT_EQ(has_gpu_render_node(folder), c.render_node) << c.what;
     }
 }

@@ -1,11 +1,18 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { fakeBackend, fakeDialogs, tree } from "../test/fakeBackend";
 import { person } from "../tree/fixtures";
 import { App } from "./App";
 import { Frame } from "./frame";
 
 afterEach(cleanup);
+
+// Notes when the Tree view's code is first asked for; the view itself is the real one.
+const treeViewCode = vi.hoisted(() => ({ requested: false }));
+vi.mock("../views/TreeView", async (importOriginal) => {
+  treeViewCode.requested = true;
+  return importOriginal();
+});
 
 function renderApp() {
   const backend = fakeBackend();
@@ -25,6 +32,27 @@ describe("App", () => {
     expect(lines[0]).toMatch(/^1 people · Started /);
     expect(lines[1]).toMatch(/^42 people · Started /);
     expect(screen.getByLabelText("Rename Hartley")).toBeTruthy();
+  });
+
+  it("does not repeat the start-up calls of a frame the page started before its first render", async () => {
+    const backend = fakeBackend();
+    const frame = new Frame(backend.api, fakeDialogs().dialogs);
+    frame.start();
+    render(<App createFrame={() => frame} />);
+    await act(() => backend.answer("list_trees", [tree("a", "Hartley")]));
+    for (const command of ["list_trees", "get_last_opened_tree", "source_registry", "ollama_status", "analytics_status"]) {
+      expect(backend.count(command), command).toBe(1);
+    }
+    expect(screen.getByText("Hartley")).toBeTruthy();
+  });
+
+  it("fetches the Tree view's code while an opened tree's records are still on their way", async () => {
+    const { backend, frame } = renderApp();
+    await act(() => backend.answer("list_trees", [tree("t1", "Lee family", 1)]));
+    expect(treeViewCode.requested).toBe(false);
+    act(() => frame.openTree("t1"));
+    await vi.waitFor(() => expect(treeViewCode.requested).toBe(true));
+    expect(backend.pending("load_tree_core").args).toEqual({ treeId: "t1" });
   });
 
   it("shows an empty archive and a failing call's message in the banner until dismissed", async () => {

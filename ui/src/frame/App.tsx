@@ -16,7 +16,8 @@ import { ViewBoundary } from "./ViewBoundary";
 
 // Each view's code is fetched the first time the view is shown, so the heavy ones (the chart,
 // the map) cost nothing until the user goes there.
-const TreeView = lazy(() => import("../views/TreeView").then((module) => ({ default: module.TreeView })));
+const treeViewCode = () => import("../views/TreeView");
+const TreeView = lazy(() => treeViewCode().then((module) => ({ default: module.TreeView })));
 const PeopleView = lazy(() => import("../views/PeopleView").then((module) => ({ default: module.PeopleView })));
 const ReviewView = lazy(() => import("../views/ReviewView").then((module) => ({ default: module.ReviewView })));
 const CleanupView = lazy(() => import("../views/CleanupView").then((module) => ({ default: module.CleanupPage })));
@@ -85,6 +86,11 @@ function Content() {
     }),
     shallowEqual,
   );
+  // The chart's code is fetched while the tree's records are on their way, not after.
+  const loadingForTree = load !== null && view === "tree";
+  useEffect(() => {
+    if (loadingForTree) void treeViewCode();
+  }, [loadingForTree]);
   if (!treeOpen) return <TreeList />;
   if (load) {
     return (
@@ -108,7 +114,8 @@ export function App({ createFrame }: { createFrame: () => Frame }) {
     return { frame, flows: new TreeFlows(frame) };
   });
   useEffect(() => {
-    handle.frame.start();
+    // A frame the page started before its first render has its start-up calls on the way.
+    if (!handle.frame.started) handle.frame.start();
     // The source selection is read and written back once at page start.
     researchSessionOf(handle.frame);
   }, [handle]);

@@ -94,6 +94,7 @@ export class Frame {
   private toastTimer: ReturnType<typeof setTimeout> | undefined;
   private lastOpenedRequested = false;
   private analyticsRequested = false;
+  private startCalled = false;
 
   constructor(
     readonly api: Api,
@@ -220,7 +221,13 @@ export class Frame {
 
   // --- start-up ----------------------------------------------------------------------------
 
+  // Whether start() has run; the page's entry starts its frame before the first render.
+  get started(): boolean {
+    return this.startCalled;
+  }
+
   start(): void {
+    this.startCalled = true;
     void this.refreshTrees();
     if (!this.lastOpenedRequested) {
       this.lastOpenedRequested = true;

@@ -72,6 +72,7 @@ describe("relationship queries", () => {
     rel("6", "a", "ghost"),
   ];
   const { index, map } = chart(people, links);
+  const looped = buildRelationshipIndex([rel("s1", "s", "s"), rel("s2", "s", "t")]);
 
   it("orders by name with the locale comparison, then by id, once each, unknown ids dropped", () => {
     expect(orderedPersonIds(["c", "b", "ghost", "b", "a"], map)).toEqual(["c", "b", "a"]);
@@ -86,6 +87,20 @@ describe("relationship queries", () => {
     ["siblings of k, a step child of a shared parent", () => siblingsOf("k", index, map), ["h"]],
     ["siblings of h", () => siblingsOf("h", index, map), ["k"]],
   ])("%s", (_, query, expected) => {
+    expect(query()).toEqual(expected);
+  });
+
+  // A link from a person to themself (bad data) has two ends but is one parent and one child link.
+  it.each([
+    ["neighbors of a, in list order", () => index.neighbors.get("a")?.map((e) => [e.relationship.id, e.personId, e.position]), [["1", "k", 0], ["3", "h", 2], ["4", "b", 3], ["5", "c", 4], ["6", "ghost", 5]]],
+    ["parents of k, in list order", () => index.parents.get("k")?.map((r) => r.id), ["1", "2"]],
+    ["children of b", () => index.children.get("b")?.map((r) => r.id), ["2"]],
+    ["parents of a, who has none", () => index.parents.get("a"), undefined],
+    ["neighbors of someone unknown", () => index.neighbors.get("nobody"), undefined],
+    ["neighbors of a self link", () => looped.neighbors.get("s")?.map((e) => [e.relationship.id, e.personId]), [["s1", "s"], ["s1", "s"], ["s2", "t"]]],
+    ["parents of a self link", () => looped.parents.get("s")?.map((r) => r.id), ["s1"]],
+    ["children of a self link", () => looped.children.get("s")?.map((r) => r.id), ["s1", "s2"]],
+  ])("index: %s", (_, query, expected) => {
     expect(query()).toEqual(expected);
   });
 

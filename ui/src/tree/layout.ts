@@ -20,13 +20,16 @@ export const DEFAULT_CARD_SIZE: Size = { width: 156, height: 232 };
 export type Point = { x: number; y: number };
 export type Size = { width: number; height: number };
 export type BranchLimits = { siblings: number; children: number };
-export type NeighborEntry = { relationship: Relationship; personId: string };
+// `position`: the relationship's place in the list, so edges found from the shown people keep list order.
+export type NeighborEntry = { relationship: Relationship; personId: string; position: number };
+export type Lookup<V> = { get(id: string): V | undefined };
 export type RelationshipIndex = {
-  neighbors: Map<string, NeighborEntry[]>;
-  parents: Map<string, Relationship[]>;
-  children: Map<string, Relationship[]>;
-  // Each relationship's place in the list, so edges found from the shown people keep list order.
-  order: Map<Relationship, number>;
+  // Each person's relationships as places in the list, in list order; a link from a person to
+  // themself is there twice, as it has two ends.
+  positions: Map<string, number[]>;
+  neighbors: Lookup<NeighborEntry[]>;
+  parents: Lookup<Relationship[]>;
+  children: Lookup<Relationship[]>;
 };
 export type PeopleMap = Map<string, Person>;
 export type ChartLayout = {
@@ -54,22 +57,61 @@ function pushTo<K, V>(map: Map<K, V[]>, key: K, value: V): void {
   else map.set(key, [value]);
 }
 
+// Values made the first time a person is asked about, then kept.
+function lookupOnDemand<V>(make: (id: string) => V | undefined): Lookup<V> {
+  const made = new Map<string, V | undefined>();
+  return {
+    get(id) {
+      if (made.has(id)) return made.get(id);
+      const value = make(id);
+      made.set(id, value);
+      return value;
+    },
+  };
+}
+
+function entriesAt(id: string, places: readonly number[], relationships: readonly Relationship[]): NeighborEntry[] {
+  return places.map((position) => {
+    const relationship = relationships[position];
+    return { relationship, personId: relationship.fromId === id ? relationship.toId : relationship.fromId, position };
+  });
+}
+
+// One pass files each relationship's place under both its ends; the chart asks about a few dozen
+// people at a time, so their entries and parent and child lists are made only when asked for
+// (on a 100,000-person tree, building them all up front took most of the time to show the chart).
 export function buildRelationshipIndex(relationships: readonly Relationship[]): RelationshipIndex {
-  const index: RelationshipIndex = { neighbors: new Map(), parents: new Map(), children: new Map(), order: new Map() };
-  for (const relationship of relationships) {
-    index.order.set(relationship, index.order.size);
-    pushTo(index.neighbors, relationship.fromId, { relationship, personId: relationship.toId });
-    pushTo(index.neighbors, relationship.toId, { relationship, personId: relationship.fromId });
-    if (isParentKind(relationship.kind)) {
-      pushTo(index.parents, relationship.toId, relationship);
-      pushTo(index.children, relationship.fromId, relationship);
-    }
+  const positions = new Map<string, number[]>();
+  for (let position = 0; position < relationships.length; position += 1) {
+    const { fromId, toId } = relationships[position];
+    pushTo(positions, fromId, position);
+    pushTo(positions, toId, position);
   }
-  return index;
+  // The relationships at a person's places that pass the test, each once, in list order.
+  const linked = (id: string, keep: (relationship: Relationship) => boolean): Relationship[] | undefined => {
+    const found: Relationship[] = [];
+    let previous = -1;
+    for (const position of positions.get(id) ?? []) {
+      if (position !== previous && keep(relationships[position])) found.push(relationships[position]);
+      previous = position;
+    }
+    return found.length > 0 ? found : undefined;
+  };
+  return {
+    positions,
+    neighbors: lookupOnDemand((id) => {
+      const places = positions.get(id);
+      return places && entriesAt(id, places, relationships);
+    }),
+    parents: lookupOnDemand((id) => linked(id, (r) => r.toId === id && isParentKind(r.kind))),
+    children: lookupOnDemand((id) => linked(id, (r) => r.fromId === id && isParentKind(r.kind))),
+  };
 }
 
 export function buildPeopleMap(people: readonly Person[]): PeopleMap {
-  return new Map(people.map((person) => [person.id, person]));
+  const map: PeopleMap = new Map();
+  for (const person of people) map.set(person.id, person);
+  return map;
 }
 
 // The chart is mounted again at every return to the Tree view; the frame keeps the same lists
@@ -297,21 +339,24 @@ export function drawnEdges(
 // links, far cheaper than a pass over a whole large tree's list.
 export function visibleRelationships(visibleIds: readonly string[], index: RelationshipIndex): Relationship[] {
   const shown = new Set(visibleIds);
-  const found = new Set<Relationship>();
+  const found = new Map<Relationship, number>();
   for (const id of visibleIds) {
-    for (const entry of index.neighbors.get(id) ?? []) if (shown.has(entry.personId)) found.add(entry.relationship);
+    for (const entry of index.neighbors.get(id) ?? []) {
+      if (shown.has(entry.personId)) found.set(entry.relationship, entry.position);
+    }
   }
-  return [...found].sort((a, b) => index.order.get(a)! - index.order.get(b)!);
+  return [...found].sort((a, b) => a[1] - b[1]).map(([relationship]) => relationship);
 }
 
+// Not kept in the index: the walk from the Home person asks about everyone once.
 function neighborEntries(id: string, relationships: readonly Relationship[], index: RelationshipIndex): NeighborEntry[] {
-  const entries = index.neighbors.get(id);
-  if (entries) return entries;
+  const places = index.positions.get(id);
+  if (places) return entriesAt(id, places, relationships);
   const scanned: NeighborEntry[] = [];
-  for (const relationship of relationships) {
-    if (relationship.fromId === id) scanned.push({ relationship, personId: relationship.toId });
-    if (relationship.toId === id) scanned.push({ relationship, personId: relationship.fromId });
-  }
+  relationships.forEach((relationship, position) => {
+    if (relationship.fromId === id) scanned.push({ relationship, personId: relationship.toId, position });
+    if (relationship.toId === id) scanned.push({ relationship, personId: relationship.fromId, position });
+  });
   return scanned;
 }
 
@@ -344,7 +389,7 @@ function walkFromHome(homeId: string, relationships: readonly Relationship[], in
   const queue = [homeId];
   for (let head = 0; head < queue.length; head += 1) {
     const current = queue[head];
-    const entries = [...neighborEntries(current, relationships, index)].sort(
+    const entries = neighborEntries(current, relationships, index).sort(
       (a, b) => compareKinds(a.relationship.kind, b.relationship.kind) || compareIds(a.personId, b.personId),
     );
     for (const { relationship, personId } of entries) {
