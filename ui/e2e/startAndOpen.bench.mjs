@@ -16,15 +16,14 @@
 // response.text() and JSON.parse.
 
 import { existsSync } from "node:fs";
-import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
+import { cp, mkdtemp, readFile, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { AppSession, generator, run } from "./harness.mjs";
+import { AppSession, bestAndMedian, importGeneratedTree } from "./harness.mjs";
 import { Page, repoRoot } from "./pageDriver.mjs";
 
 const PEOPLE = 100_000;
 const RUNS = Math.max(1, Number(process.argv[2] ?? 3));
-const invoke = path.join(repoRoot, "build/bin/brevanty-invoke");
 const TICKS_PER_SECOND = 100;
 
 // Resolves, in the page, with performance.now() at the frame after `css` first matches; null when
@@ -167,27 +166,8 @@ async function timePlaceQueue() {
   }
 }
 
-function statistics(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  const median = sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-  return `best ${sorted[0].toFixed(0)} ms, median ${median.toFixed(0)} ms (${sorted.length} runs)`;
-}
-
 const shared = await mkdtemp(path.join(tmpdir(), "brevanty-bench-"));
-const dataHome = path.join(shared, "data");
-const gedcom = path.join(shared, "big.ged");
-const gazetteer = path.join(shared, "empty-gazetteer.sqlite");
-await writeFile(gazetteer, "");
-await run(generator, [String(PEOPLE), gedcom, "11"]);
-await run(invoke, [
-  "--data-dir",
-  path.join(dataHome, "io.ardenvale.brevanty"),
-  "--gazetteer",
-  gazetteer,
-  "import_gedcom",
-  JSON.stringify({ path: gedcom, name: "Big tree", onProgress: "__CHANNEL__:1" }),
-]);
+const dataHome = await importGeneratedTree(shared, PEOPLE, 11);
 
 const appOptions = process.env.BREVANTY_BENCH_APP ? { binary: process.env.BREVANTY_BENCH_APP } : {};
 const starts = [];
@@ -252,13 +232,13 @@ for (let round = 0; round < RUNS; round += 1) {
     await app.stop();
   }
 }
-console.log(`# figure: program start to the tree list painted: ${statistics(starts)}`);
-console.log(`# figure: opening the ${PEOPLE}-person tree to the chart painted: ${statistics(opens.total)}`);
-console.log(`#   of which the answer's trip (call to reply, then fetch): ${statistics(opens.answer)}`);
-console.log(`#     call to reply: ${statistics(opens.reply)}`);
-console.log(`#     fetch of a held answer: ${statistics(opens.fetch)}`);
-console.log(`#   of which JSON.parse of the answer: ${statistics(opens.parse)}`);
-console.log(`#   of which storing, layout and drawing: ${statistics(opens.rest)}`);
+console.log(`# figure: program start to the tree list painted: ${bestAndMedian(starts)}`);
+console.log(`# figure: opening the ${PEOPLE}-person tree to the chart painted: ${bestAndMedian(opens.total)}`);
+console.log(`#   of which the answer's trip (call to reply, then fetch): ${bestAndMedian(opens.answer)}`);
+console.log(`#     call to reply: ${bestAndMedian(opens.reply)}`);
+console.log(`#     fetch of a held answer: ${bestAndMedian(opens.fetch)}`);
+console.log(`#   of which JSON.parse of the answer: ${bestAndMedian(opens.parse)}`);
+console.log(`#   of which storing, layout and drawing: ${bestAndMedian(opens.rest)}`);
 others.push(...(await timePlaceQueue()));
 for (const line of others) console.log(`# other answer, once: ${line}`);
 await rm(shared, { recursive: true, force: true });
