@@ -10,6 +10,7 @@
 #include "db/support.h"
 #include "db/tree_db.h"
 #include "generated_tree.h"
+#include "db/tree_fixture.h"
 #include "issues/checks.h"
 #include "issues/issues.h"
 
@@ -80,17 +81,14 @@ TEST_F(GeneratedTree, TheAnswerKeepsTheListOrderWithDecisionsAndAwkwardTitles) {
 
 namespace {
 
-class SmallTree : public ::testing::Test {
+class SmallTree : public test_support::TreeFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(db::init_store(dir_.path()));
-        tree_id = db::create_tree_database(dir_.path(), "Small", db::TreeState::Ready).value().id;
-        conn = db::open_tree_db(dir_.path(), tree_id).value();
+        TreeFixture::SetUp();
+        conn = open();
     }
     void run(std::string_view statements) { ASSERT_TRUE(conn.execute_batch(statements)) << conn.last_error(); }
 
-    test_support::TempDir dir_;
-    std::string tree_id;
     db::Connection conn;
 };
 
@@ -99,18 +97,18 @@ protected:
 TEST_F(SmallTree, TreesWithFewOrNoFindingsAreWrittenAsListed) {
     // No one, one person (never unlinked), and two who form a pair and stand alone.
     expect_answer_is_the_list_written(conn);
-    EXPECT_EQ(write_issue_list(dir_.path(), tree_id).value(), "[]");
+    EXPECT_EQ(write_issue_list(data(), tree_id()).value(), "[]");
     run("INSERT INTO people(id,name) VALUES('p1','Ann Lee')");
     expect_answer_is_the_list_written(conn);
     run("INSERT INTO people(id,name) VALUES('p2','Ann Lee')");
     expect_answer_is_the_list_written(conn);
-    EXPECT_EQ(write_issue_list(dir_.path(), tree_id).value(), issue_json_array(detect_issues(dir_.path(), tree_id).value()));
+    EXPECT_EQ(write_issue_list(data(), tree_id()).value(), issue_json_array(detect_issues(data(), tree_id()).value()));
 }
 
 TEST_F(SmallTree, FailuresAreTheAnswer) {
-    EXPECT_EQ(error_of(write_issue_list(dir_.path(), "not-a-tree")), "Invalid tree ID");
-    EXPECT_EQ(error_of(write_issue_list(dir_.path(), "0f8fad5b-d9cb-469f-a165-70867728950e")), "Tree not found");
+    EXPECT_EQ(error_of(write_issue_list(data(), "not-a-tree")), "Invalid tree ID");
+    EXPECT_EQ(error_of(write_issue_list(data(), "0f8fad5b-d9cb-469f-a165-70867728950e")), "Tree not found");
     run("INSERT INTO people(id,name) VALUES('p1','Ann'),('p2','Bob');"
         "INSERT INTO facts(id,person_id,kind,date_text,provenance) VALUES('f','p1','birth',X'31383530','manual')");
-    EXPECT_EQ(error_of(write_issue_list(dir_.path(), tree_id)), "Invalid column type Blob at index: 3, name: date_text");
+    EXPECT_EQ(error_of(write_issue_list(data(), tree_id())), "Invalid column type Blob at index: 3, name: date_text");
 }
