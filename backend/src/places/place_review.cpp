@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <tuple>
 
 #include "core/files.h"
 #include "db/rows.h"
@@ -15,12 +16,14 @@ namespace brevanty {
 namespace {
 
 // Every fact whose place holds more than spaces (SQL trim removes spaces only, so a tab or a line
-// break counts as a place), with its decision read in the same pass.
+// break counts as a place), with its decision read in the same pass. The queue reads them in
+// storage order and puts them in its own order itself: sorting hundreds of thousands of rows in
+// the database spills them to temporary files.
 const std::string& queue_sql() {
-    static const std::string sql =
-        "SELECT f.id,f.person_id,p.name,f.kind,f.date_text,f.place," + std::string(detail::decision_columns) +
-        " FROM facts f JOIN people p ON p.id=f.person_id LEFT JOIN place_resolutions r ON r.fact_id=f.id "
-        "WHERE trim(f.place)<>'' ORDER BY p.name,f.date_text,f.id";
+    static const std::string sql = "SELECT f.id,f.person_id,f.kind,f.date_text,f.place," +
+                                   std::string(detail::decision_columns) +
+                                   " FROM facts f LEFT JOIN place_resolutions r ON r.fact_id=f.id "
+                                   "WHERE trim(f.place)<>''";
     return sql;
 }
 
@@ -31,45 +34,15 @@ const std::string& summary_sql() {
     return sql;
 }
 
-// The family context of every person: up to three names of people linked to them, whatever the
-// link's kind, joined by ", ". A large queue needs it for tens of thousands of people, so the
-// people and the links are read in one pass each rather than with a statement per person. The
-// names come in the order that statement ("... WHERE r.from_id=?1 OR r.to_id=?1 LIMIT 3", one
-// index per side) gives: the links that start at the person in storage order, then the links
-// that end at them, a link to oneself once; a link whose other end is no person is passed over.
-class FamilyContexts {
+// The people of a tree, by id, with their names: a fact of nobody in it is not listed, and the
+// items and the family contexts take their names from here.
+class TreePeople {
 public:
-    static Result<FamilyContexts> read(db::Connection& conn) {
-        FamilyContexts family;
-        BV_TRY_STATUS(family.read_people(conn));
-        BV_TRY_STATUS(family.read_links(conn));
-        family.join_names();
-        return family;
-    }
-
-    // The empty text for a person without links.
-    std::string_view of(std::string_view person_id) const {
-        auto person = index_.find(person_id);
-        return person == index_.end() ? std::string_view() : std::string_view(contexts_[person->second]);
-    }
-
-private:
-    static constexpr std::size_t most_names = 3;
-
-    // The first people found at either end of a person's links, as indexes into names_.
-    struct Linked {
-        std::array<uint32_t, most_names> starting{};
-        std::array<uint32_t, most_names> ending{};
-        uint8_t starting_count = 0;
-        uint8_t ending_count = 0;
-    };
-
-    Status read_people(db::Connection& conn) {
+    Status read(db::Connection& conn) {
         std::size_t bound = BV_TRY(db::detail::row_count_bound(conn, "people"));
         index_.reserve(bound);
         names_.reserve(bound);
-        // A name is joined as group_concat would take it, whatever its storage class.
-        auto people = BV_TRY(conn.prepare("SELECT id,CAST(name AS TEXT) FROM people"));
+        auto people = BV_TRY(conn.prepare("SELECT id,name FROM people"));
         return people.for_each_row([&](const db::Statement& row) -> Status {
             auto id = row.get<std::string_view>(0);
             // An id that is no text matches no text id of a fact or a link.
@@ -80,12 +53,55 @@ private:
         });
     }
 
-    Status read_links(db::Connection& conn) {
-        linked_.resize(names_.size());
+    std::optional<uint32_t> find(std::string_view id) const {
+        auto person = index_.find(id);
+        if (person == index_.end()) return std::nullopt;
+        return person->second;
+    }
+
+    std::string_view name(uint32_t person) const { return names_[person]; }
+    std::size_t size() const { return names_.size(); }
+
+private:
+    TextMap<uint32_t> index_;
+    std::vector<std::string> names_;
+};
+
+// The family context of every person: up to three names of people linked to them, whatever the
+// link's kind, joined by ", ". A large queue needs it for tens of thousands of people, so the
+// links are read in one pass rather than with a statement per person. The names come in the
+// order that statement ("... WHERE r.from_id=?1 OR r.to_id=?1 LIMIT 3", one index per side)
+// gives: the links that start at the person in storage order, then the links that end at them,
+// a link to oneself once; a link whose other end is no person is passed over.
+class FamilyContexts {
+public:
+    static Result<FamilyContexts> read(db::Connection& conn, const TreePeople& people) {
+        FamilyContexts family;
+        BV_TRY_STATUS(family.read_links(conn, people));
+        family.join_names(people);
+        return family;
+    }
+
+    // The empty text for a person without links.
+    std::string_view of(uint32_t person) const { return contexts_[person]; }
+
+private:
+    static constexpr std::size_t most_names = 3;
+
+    // The first people found at either end of a person's links.
+    struct Linked {
+        std::array<uint32_t, most_names> starting{};
+        std::array<uint32_t, most_names> ending{};
+        uint8_t starting_count = 0;
+        uint8_t ending_count = 0;
+    };
+
+    Status read_links(db::Connection& conn, const TreePeople& people) {
+        linked_.resize(people.size());
         auto links = BV_TRY(conn.prepare("SELECT from_id,to_id FROM relationships ORDER BY rowid"));
         return links.for_each_row([&](const db::Statement& row) -> Status {
-            auto from = person_at(row, 0);
-            auto to = person_at(row, 1);
+            auto from = person_at(row, 0, people);
+            auto to = person_at(row, 1, people);
             if (!from || !to) return {};
             add(linked_[*from].starting, linked_[*from].starting_count, *to);
             if (*from != *to) add(linked_[*to].ending, linked_[*to].ending_count, *from);
@@ -93,20 +109,17 @@ private:
         });
     }
 
-    std::optional<uint32_t> person_at(const db::Statement& row, int column) const {
+    static std::optional<uint32_t> person_at(const db::Statement& row, int column, const TreePeople& people) {
         auto id = row.get<std::string_view>(column);
-        if (!id) return std::nullopt;
-        auto person = index_.find(*id);
-        if (person == index_.end()) return std::nullopt;
-        return person->second;
+        return id ? people.find(*id) : std::nullopt;
     }
 
     static void add(std::array<uint32_t, most_names>& people, uint8_t& count, uint32_t person) {
         if (count < most_names) people[count++] = person;
     }
 
-    void join_names() {
-        contexts_.resize(names_.size());
+    void join_names(const TreePeople& people) {
+        contexts_.resize(linked_.size());
         for (std::size_t person = 0; person < linked_.size(); ++person) {
             const Linked& linked = linked_[person];
             std::string& context = contexts_[person];
@@ -114,15 +127,13 @@ private:
             auto append = [&](uint32_t other) {
                 if (joined == most_names) return;
                 if (joined++ > 0) context += ", ";
-                context += names_[other];
+                context += people.name(other);
             };
             for (uint8_t i = 0; i < linked.starting_count; ++i) append(linked.starting[i]);
             for (uint8_t i = 0; i < linked.ending_count; ++i) append(linked.ending[i]);
         }
     }
 
-    TextMap<uint32_t> index_;
-    std::vector<std::string> names_;
     std::vector<Linked> linked_;
     std::vector<std::string> contexts_;
 };
@@ -185,7 +196,7 @@ std::optional<std::string_view> queue_status(const std::optional<StoredPlaceReso
     return std::string_view(decision->status);
 }
 
-// The texts of one listed fact as its row gives them, valid until the next row.
+// The texts of one listed item.
 struct QueueRow {
     std::string_view fact_id;
     std::string_view person_id;
@@ -195,7 +206,6 @@ struct QueueRow {
     std::string_view place;
     std::string_view status;
 };
-constexpr std::size_t queue_row_texts = 7;
 
 // Fills a record that may be reused from item to item (its strings keep their room).
 void fill_item(PlaceReviewItem& item, const QueueRow& row, std::string_view family, const TextReview& review) {
@@ -211,52 +221,9 @@ void fill_item(PlaceReviewItem& item, const QueueRow& row, std::string_view fami
     item.candidates = review.candidates;
 }
 
-// The queue's one pass over the facts, in queue order. The reviews of place texts and the family
-// contexts it hands out live as long as the reader.
-class QueueReader {
-public:
-    QueueReader(db::Connection& conn, const std::filesystem::path& gazetteer, const PlaceReviewFilter& filter)
-        : conn_(conn), filter_(filter), texts_(gazetteer, filter) {}
-
-    // Hands every fact the filter keeps to take(row, family context, review of its place text).
-    // The family contexts are read when the first item needs them, so a queue that lists nothing
-    // reads no links.
-    template <typename Take>
-    Status for_each_item(Take&& take) {
-        auto rows = BV_TRY(conn_.prepare(queue_sql()));
-        return rows.for_each_row([&](const db::Statement& row) -> Status {
-            QueueRow item{
-                .fact_id = BV_TRY(row.get<std::string_view>(0)),
-                .person_id = BV_TRY(row.get<std::string_view>(1)),
-                .person_name = BV_TRY(row.get<std::string_view>(2)),
-                .kind = BV_TRY(row.get<std::string_view>(3)),
-                .date = BV_TRY(row.get<std::string_view>(4)),
-                .place = BV_TRY(row.get<std::string_view>(5)),
-                .status = {},
-            };
-            if (!filter_.event_type.empty() && filter_.event_type != item.kind) return {};
-            auto decision = BV_TRY(detail::read_decision_columns(row, 6));
-            auto status = queue_status(decision, filter_.include_skipped);
-            if (!status) return {};
-            item.status = *status;
-            const TextReview* review = BV_TRY(texts_.of(item.place));
-            if (!review->listed) return {};
-            if (!family_) family_ = BV_TRY(FamilyContexts::read(conn_));
-            take(item, family_->of(item.person_id), *review);
-            return {};
-        });
-    }
-
-private:
-    db::Connection& conn_;
-    const PlaceReviewFilter& filter_;
-    TextReviews texts_;
-    std::optional<FamilyContexts> family_;
-};
-
-// The listed items of a queue kept until the size of its answer is known: their texts in one
-// buffer rather than nine strings each, which for a large tree means hundreds of thousands of
-// allocations and a list several times the size of its texts.
+// The listed items of a queue, kept compactly until they are put in order and written: the texts
+// of a fact's row in one buffer rather than nine strings each, which for a large tree would be
+// hundreds of thousands of allocations and a list several times the size of its texts.
 class QueueItems {
 public:
     explicit QueueItems(std::size_t bound) {
@@ -266,53 +233,138 @@ public:
         files::advise_huge_pages(texts_.data(), texts_.capacity());
     }
 
-    void add(const QueueRow& row, std::string_view family, const TextReview& review) {
-        Kept& kept = kept_.emplace_back(Kept{.offset = texts_.size(), .sizes = {}, .family = family, .review = &review});
-        std::size_t n = 0;
-        for (std::string_view text : texts_of(row)) {
-            kept.sizes[n++] = static_cast<uint32_t>(text.size());
-            texts_ += text;
+    // The texts are those of the fact's row; the review outlives the items.
+    void add(uint32_t person, const std::array<std::string_view, 6>& texts, const TextReview& review) {
+        Kept& kept = kept_.emplace_back(Kept{.offset = texts_.size(), .sizes = {}, .person = person, .review = &review});
+        for (std::size_t n = 0; n < texts.size(); ++n) {
+            kept.sizes[n] = static_cast<uint32_t>(texts[n].size());
+            texts_ += texts[n];
         }
     }
 
-    std::size_t size() const { return kept_.size(); }
+    bool empty() const { return kept_.empty(); }
+
+    // Queue order: person name, then date text, then fact id, each in byte order (as the
+    // database compares texts); fact ids are unique, so no two items tie.
+    std::vector<uint32_t> ordered(const TreePeople& people) const {
+        std::vector<uint32_t> order(kept_.size());
+        for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+        auto key = [&](uint32_t i) {
+            return std::tuple(people.name(kept_[i].person), text(i, date_text), text(i, fact_id_text));
+        };
+        std::ranges::sort(order, [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+        return order;
+    }
 
     // The answer's size: under 200 bytes of keys and punctuation per item; escaping rarely adds more.
-    std::size_t answer_size_estimate() const {
+    std::size_t answer_size_estimate(const TreePeople& people, const FamilyContexts& family) const {
         std::size_t bytes = 2 + texts_.size();
         for (const Kept& kept : kept_)
-            bytes += 200 + kept.family.size() + kept.review->reason.size() + kept.review->candidates.json->size();
+            bytes += 200 + people.name(kept.person).size() + family.of(kept.person).size() +
+                     kept.review->reason.size() + kept.review->candidates.json->size();
         return bytes;
     }
 
-    void fill(std::size_t index, PlaceReviewItem& item) const {
-        const Kept& kept = kept_[index];
-        std::array<std::string_view, queue_row_texts> texts;
-        std::size_t at = kept.offset;
-        for (std::size_t n = 0; n < queue_row_texts; ++n) {
-            texts[n] = std::string_view(texts_).substr(at, kept.sizes[n]);
-            at += kept.sizes[n];
-        }
-        QueueRow row{texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6]};
-        fill_item(item, row, kept.family, *kept.review);
+    void fill(uint32_t i, const TreePeople& people, const FamilyContexts& family, PlaceReviewItem& item) const {
+        const Kept& kept = kept_[i];
+        QueueRow row{
+            .fact_id = text(i, fact_id_text),
+            .person_id = text(i, person_id_text),
+            .person_name = people.name(kept.person),
+            .kind = text(i, kind_text),
+            .date = text(i, date_text),
+            .place = text(i, place_text),
+            .status = text(i, status_text),
+        };
+        fill_item(item, row, family.of(kept.person), *kept.review);
     }
+
+    enum Text : std::size_t { fact_id_text, person_id_text, kind_text, date_text, place_text, status_text };
 
 private:
     static constexpr std::size_t text_bytes_estimate = 160;
 
     struct Kept {
         std::size_t offset = 0;
-        std::array<uint32_t, queue_row_texts> sizes{};
-        std::string_view family;
+        std::array<uint32_t, 6> sizes{};
+        uint32_t person = 0;
         const TextReview* review = nullptr;
     };
 
-    static std::array<std::string_view, queue_row_texts> texts_of(const QueueRow& row) {
-        return {row.fact_id, row.person_id, row.person_name, row.kind, row.date, row.place, row.status};
+    std::string_view text(uint32_t i, Text which) const {
+        const Kept& kept = kept_[i];
+        std::size_t at = kept.offset;
+        for (std::size_t n = 0; n < which; ++n) at += kept.sizes[n];
+        return std::string_view(texts_).substr(at, kept.sizes[which]);
     }
 
     std::vector<Kept> kept_;
     std::string texts_;
+};
+
+// The queue of one tree: the listed items, put in order, with what they share. The reviews of
+// place texts and the family contexts live as long as the queue.
+class ReviewQueue {
+public:
+    ReviewQueue(db::Connection& conn, const std::filesystem::path& gazetteer, const PlaceReviewFilter& filter)
+        : conn_(conn), filter_(filter), reviews_(gazetteer, filter) {}
+
+    // Reads the facts the filter keeps, then, when there are any, the family contexts and the
+    // queue order.
+    Status read() {
+        BV_TRY_STATUS(people_.read(conn_));
+        items_.emplace(BV_TRY(db::detail::row_count_bound(conn_, "facts")));
+        auto rows = BV_TRY(conn_.prepare(queue_sql()));
+        BV_TRY_STATUS(rows.for_each_row([&](const db::Statement& row) { return read_row(row); }));
+        if (items_->empty()) return {};
+        family_ = BV_TRY(FamilyContexts::read(conn_, people_));
+        order_ = items_->ordered(people_);
+        return {};
+    }
+
+    // Calls take(item) for every item in queue order, with one record reused for all of them.
+    template <typename Take>
+    void for_each_item(Take&& take) const {
+        PlaceReviewItem item;
+        for (uint32_t i : order_) {
+            items_->fill(i, people_, *family_, item);
+            take(item);
+        }
+    }
+
+    std::size_t answer_size_estimate() const {
+        return items_->empty() ? 2 : items_->answer_size_estimate(people_, *family_);
+    }
+
+private:
+    Status read_row(const db::Statement& row) {
+        std::array<std::string_view, 6> texts;
+        texts[QueueItems::fact_id_text] = BV_TRY(row.get<std::string_view>(0));
+        texts[QueueItems::person_id_text] = BV_TRY(row.get<std::string_view>(1));
+        texts[QueueItems::kind_text] = BV_TRY(row.get<std::string_view>(2));
+        texts[QueueItems::date_text] = BV_TRY(row.get<std::string_view>(3));
+        texts[QueueItems::place_text] = BV_TRY(row.get<std::string_view>(4));
+        // A fact of nobody in the tree is not listed (the queue joins facts with their people).
+        auto person = people_.find(texts[QueueItems::person_id_text]);
+        if (!person) return {};
+        if (!filter_.event_type.empty() && filter_.event_type != texts[QueueItems::kind_text]) return {};
+        auto decision = BV_TRY(detail::read_decision_columns(row, 5));
+        auto status = queue_status(decision, filter_.include_skipped);
+        if (!status) return {};
+        texts[QueueItems::status_text] = *status;
+        const TextReview* review = BV_TRY(reviews_.of(texts[QueueItems::place_text]));
+        if (!review->listed) return {};
+        items_->add(*person, texts, *review);
+        return {};
+    }
+
+    db::Connection& conn_;
+    const PlaceReviewFilter& filter_;
+    TextReviews reviews_;
+    TreePeople people_;
+    std::optional<QueueItems> items_;
+    std::optional<FamilyContexts> family_;
+    std::vector<uint32_t> order_;
 };
 
 }  // namespace
@@ -327,11 +379,10 @@ Result<std::vector<PlaceReviewItem>> list_place_review_queue(const std::filesyst
                                                              const std::filesystem::path& gazetteer,
                                                              std::string_view tree_id, const PlaceReviewFilter& filter) {
     auto conn = BV_TRY(db::open_tree_db(data_dir, tree_id));
-    QueueReader reader(conn, gazetteer, filter);
+    ReviewQueue queue(conn, gazetteer, filter);
+    BV_TRY_STATUS(queue.read());
     std::vector<PlaceReviewItem> items;
-    BV_TRY_STATUS(reader.for_each_item([&](const QueueRow& row, std::string_view family, const TextReview& review) {
-        fill_item(items.emplace_back(), row, family, review);
-    }));
+    queue.for_each_item([&](const PlaceReviewItem& item) { items.push_back(item); });
     return items;
 }
 
@@ -339,19 +390,12 @@ Result<std::string> write_place_review_queue(const std::filesystem::path& data_d
                                              const std::filesystem::path& gazetteer, std::string_view tree_id,
                                              const PlaceReviewFilter& filter) {
     auto conn = BV_TRY(db::open_tree_db(data_dir, tree_id));
-    QueueReader reader(conn, gazetteer, filter);
-    QueueItems items(BV_TRY(db::detail::row_count_bound(conn, "facts")));
-    BV_TRY_STATUS(reader.for_each_item([&](const QueueRow& row, std::string_view family, const TextReview& review) {
-        items.add(row, family, review);
-    }));
+    ReviewQueue queue(conn, gazetteer, filter);
+    BV_TRY_STATUS(queue.read());
     json::Writer w;
-    w.reserve(items.answer_size_estimate());
+    w.reserve(queue.answer_size_estimate());
     w.begin_array();
-    PlaceReviewItem item;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        items.fill(i, item);
-        json::write(w, item);
-    }
+    queue.for_each_item([&](const PlaceReviewItem& item) { json::write(w, item); });
     w.end_array();
     return std::move(w).take();
 }
