@@ -196,31 +196,6 @@ std::optional<std::string_view> queue_status(const std::optional<StoredPlaceReso
     return std::string_view(decision->status);
 }
 
-// The texts of one listed item.
-struct QueueRow {
-    std::string_view fact_id;
-    std::string_view person_id;
-    std::string_view person_name;
-    std::string_view kind;
-    std::string_view date;
-    std::string_view place;
-    std::string_view status;
-};
-
-// Fills a record that may be reused from item to item (its strings keep their room).
-void fill_item(PlaceReviewItem& item, const QueueRow& row, std::string_view family, const TextReview& review) {
-    item.fact_id.assign(row.fact_id);
-    item.person_id.assign(row.person_id);
-    item.person_name.assign(row.person_name);
-    item.event_type.assign(row.kind);
-    item.event_date.assign(row.date);
-    item.raw_place.assign(row.place);
-    item.family_context.assign(family);
-    item.reason.assign(review.reason);
-    item.status.assign(row.status);
-    item.candidates = review.candidates;
-}
-
 // The listed items of a queue, kept compactly until they are put in order and written: the texts
 // of a fact's row in one buffer rather than nine strings each, which for a large tree would be
 // hundreds of thousands of allocations and a list several times the size of its texts.
@@ -265,18 +240,19 @@ public:
         return bytes;
     }
 
+    // Item i in a record that may be reused from item to item (its strings keep their room).
     void fill(uint32_t i, const TreePeople& people, const FamilyContexts& family, PlaceReviewItem& item) const {
         const Kept& kept = kept_[i];
-        QueueRow row{
-            .fact_id = text(i, fact_id_text),
-            .person_id = text(i, person_id_text),
-            .person_name = people.name(kept.person),
-            .kind = text(i, kind_text),
-            .date = text(i, date_text),
-            .place = text(i, place_text),
-            .status = text(i, status_text),
-        };
-        fill_item(item, row, family.of(kept.person), *kept.review);
+        item.fact_id.assign(text(i, fact_id_text));
+        item.person_id.assign(text(i, person_id_text));
+        item.person_name.assign(people.name(kept.person));
+        item.event_type.assign(text(i, kind_text));
+        item.event_date.assign(text(i, date_text));
+        item.raw_place.assign(text(i, place_text));
+        item.family_context.assign(family.of(kept.person));
+        item.reason.assign(kept.review->reason);
+        item.status.assign(text(i, status_text));
+        item.candidates = kept.review->candidates;
     }
 
     enum Text : std::size_t { fact_id_text, person_id_text, kind_text, date_text, place_text, status_text };
