@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <numeric>
 #include <optional>
-#include <tuple>
 
 #include "core/files.h"
 #include "db/rows.h"
@@ -61,6 +61,22 @@ public:
 
     std::string_view name(uint32_t person) const { return names_[person]; }
     std::size_t size() const { return names_.size(); }
+
+    // Each person's place among the names in byte order; people of one name share it. Comparing
+    // these instead of the names saves most of the work of ordering a queue whose people share a
+    // few hundred names.
+    std::vector<uint32_t> name_ranks() const {
+        std::vector<uint32_t> by_name(names_.size());
+        std::iota(by_name.begin(), by_name.end(), uint32_t{0});
+        std::ranges::sort(by_name, {}, [&](uint32_t person) { return name(person); });
+        std::vector<uint32_t> ranks(names_.size());
+        uint32_t rank = 0;
+        for (std::size_t n = 0; n < by_name.size(); ++n) {
+            if (n > 0 && name(by_name[n]) != name(by_name[n - 1])) ++rank;
+            ranks[by_name[n]] = rank;
+        }
+        return ranks;
+    }
 
 private:
     TextMap<uint32_t> index_;
@@ -222,12 +238,23 @@ public:
     // Queue order: person name, then date text, then fact id, each in byte order (as the
     // database compares texts); fact ids are unique, so no two items tie.
     std::vector<uint32_t> ordered(const TreePeople& people) const {
-        std::vector<uint32_t> order(kept_.size());
-        for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-        auto key = [&](uint32_t i) {
-            return std::tuple(people.name(kept_[i].person), text(i, date_text), text(i, fact_id_text));
+        struct Key {
+            uint32_t name_rank;
+            uint32_t item;
+            std::string_view date;
+            std::string_view fact_id;
         };
-        std::ranges::sort(order, [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+        const std::vector<uint32_t> ranks = people.name_ranks();
+        std::vector<Key> keys(kept_.size());
+        for (uint32_t i = 0; i < keys.size(); ++i)
+            keys[i] = Key{ranks[kept_[i].person], i, text(i, date_text), text(i, fact_id_text)};
+        std::ranges::sort(keys, [](const Key& a, const Key& b) {
+            if (a.name_rank != b.name_rank) return a.name_rank < b.name_rank;
+            if (int order = a.date.compare(b.date); order != 0) return order < 0;
+            return a.fact_id < b.fact_id;
+        });
+        std::vector<uint32_t> order(keys.size());
+        for (std::size_t n = 0; n < keys.size(); ++n) order[n] = keys[n].item;
         return order;
     }
 
