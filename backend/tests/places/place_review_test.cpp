@@ -161,12 +161,15 @@ protected:
     }
 
     // Among the first people, from none to eight links per person, in both directions, with links
-    // to oneself, repeated links and links to a missing person among them; of the others, some
-    // have one link and the rest none.
+    // to oneself, repeated links and links to a missing person among them. Of the others, some
+    // have one link, a few a link to themselves before their other links, and the rest none.
     void add_links(db::Connection& conn, int i) {
         std::vector<std::pair<std::string, std::string>> links;
         if (i >= linked_people) {
             if (i % 3 == 0) links.emplace_back(person_id(i), person_id(i - linked_people));
+            if (i == 82 || i == 83) links.emplace_back(person_id(i), person_id(i));
+            if (i == 83) links.emplace_back(std::string(missing_person), person_id(i));
+            if (i == 83 || i == 85) links.emplace_back(person_id(i + 1), person_id(i));
             insert_links(conn, links);
             return;
         }
