@@ -58,10 +58,12 @@ struct Tally {
     std::size_t held = 0;         // the named state holds a town the name finds
     std::size_t exact = 0;        // exactly that town, with high confidence
     std::size_t ambiguous = 0;    // the state holds two or more towns the name finds
+    std::size_t exact_of_one = 0; // exact among the texts whose state holds one town the name finds
     std::size_t high = 0;         // texts answered with one high-confidence candidate
     std::size_t outside = 0;      // of those, answers outside the named state
     std::map<std::string, std::size_t> answer_levels;
     std::vector<std::string> outside_examples;
+    std::vector<std::string> missed_examples;  // held, but not answered with that town
 };
 
 class Figures {
@@ -91,21 +93,28 @@ public:
         auto in_state = states->count(state);
         auto candidates = BV_TRY(matcher_.candidates(text));
         ++tally.texts;
-        bool high = candidates->size() == 1 && candidates->front().confidence == "high";
         if (in_state > 0) ++tally.held;
         if (in_state > 1) ++tally.ambiguous;
-        if (!high) return {};
-        const auto& answer = candidates->front();
-        ++tally.high;
-        auto place = BV_TRY(query_place_by_id(*gazetteer_, answer.id));
-        ++tally.answer_levels[place ? place->level : "?"];
-        bool inside = place && (place->level == "country" ? place->country_code == "US"
-                                                          : place->country_code == "US" && place->admin1_code == state);
-        if (!inside) {
-            ++tally.outside;
-            if (tally.outside_examples.size() < 5) tally.outside_examples.push_back(text + " -> " + answer.label);
-        } else if (in_state > 0 && place->level == "locality" && BV_TRY(finds(name, place->id))) {
+        bool exact = false;
+        if (candidates->size() == 1 && candidates->front().confidence == "high") {
+            const auto& answer = candidates->front();
+            ++tally.high;
+            auto place = BV_TRY(query_place_by_id(*gazetteer_, answer.id));
+            ++tally.answer_levels[place ? place->level : "?"];
+            bool inside = place && place->country_code == "US" &&
+                          (place->level == "country" || place->admin1_code == state);
+            if (!inside) {
+                ++tally.outside;
+                if (tally.outside_examples.size() < 5) tally.outside_examples.push_back(text + " -> " + answer.label);
+            }
+            exact = inside && in_state > 0 && place->level == "locality" && BV_TRY(finds(name, place->id));
+        }
+        if (exact) {
             ++tally.exact;
+            if (in_state == 1) ++tally.exact_of_one;
+        } else if (in_state == 1 && tally.missed_examples.size() < 5) {
+            tally.missed_examples.push_back(fmt::format("{} -> {} candidates{}", text, candidates->size(),
+                                                        candidates->empty() ? "" : ", first " + candidates->front().label));
         }
         return {};
     }
@@ -129,14 +138,15 @@ void print_tally(const char* form, const Tally& tally) {
     fmt::print("{}\n", form);
     fmt::print("  texts {}, the named state holds a town of that name: {} ({} hold two or more)\n", tally.texts,
                tally.held, tally.ambiguous);
-    fmt::print("  exactly that town with high confidence: {} = {:.1f} % of those held ({:.1f} % leaving out the "
-               "states with two or more)\n",
-               tally.exact, share(tally.exact, tally.held), share(tally.exact, tally.held - tally.ambiguous));
+    fmt::print("  exactly that town with high confidence: {} = {:.1f} % of those held ({:.1f} % of those whose state "
+               "holds one)\n",
+               tally.exact, share(tally.exact, tally.held), share(tally.exact_of_one, tally.held - tally.ambiguous));
+    for (const auto& example : tally.missed_examples) fmt::print("    missed: {}\n", example);
     std::string levels;
     for (const auto& [level, count] : tally.answer_levels) levels += fmt::format(" {} {}", level, count);
     fmt::print("  one high-confidence candidate: {} (by level:{}); outside the named state: {}\n", tally.high, levels,
                tally.outside);
-    for (const auto& example : tally.outside_examples) fmt::print("    {}\n", example);
+    for (const auto& example : tally.outside_examples) fmt::print("    outside: {}\n", example);
 }
 
 Status run(const std::filesystem::path& file) {
