@@ -14,6 +14,11 @@ std::vector<std::string> ids_of(const std::vector<PlaceCandidate>& candidates) {
     return ids;
 }
 
+struct MatchCase {
+    const char* text;
+    std::vector<std::string> ids;
+};
+
 class PlaceCandidates : public ::testing::Test {
 protected:
     TestGazetteer fixture{{
@@ -62,7 +67,12 @@ protected:
         {"g:hoya-de", "locality", "Hoya", "DE", "country:DE", {"hoya"}},
     }};
 
-    void expect_matches(const char* text, const std::vector<std::string>& ids) {
+    // Each text's candidates, by id.
+    void expect_matches(const std::vector<MatchCase>& cases) {
+        for (const auto& c : cases) expect_match(c.text, c.ids);
+    }
+
+    void expect_match(const char* text, const std::vector<std::string>& ids) {
         auto candidates = match_place_candidates(fixture.file(), text);
         ASSERT_TRUE(candidates) << text << ": " << candidates.error().message;
         EXPECT_EQ(ids_of(*candidates), ids) << text;
@@ -112,11 +122,7 @@ TEST_F(PlaceCandidates, SeveralMatchesAreSortedByIdAndNeedConfirmation) {
 }
 
 TEST_F(PlaceCandidates, MatchSetRules) {
-    struct Case {
-        const char* text;
-        std::vector<std::string> ids;
-    };
-    const Case cases[] = {
+    expect_matches({
         {"Paris, Paris", {"g:paris-fr", "g:paris-us"}},             // each place once
         {"Paris, Texas", {"g:paris-us"}},                            // region gives the context
         {"Limburg", {}},          // region's country drops the foreign locality of the best rank
@@ -127,17 +133,12 @@ TEST_F(PlaceCandidates, MatchSetRules) {
         {"Atlantis", {}},
         {"", {}},
         {" , ;", {}},
-    };
-    for (const auto& c : cases) expect_matches(c.text, c.ids);
+    });
 }
 
 // A part that names a country stands for it, unless the parts after it name other countries only.
 TEST_F(PlaceCandidates, ACountryPartIsTheCountry) {
-    struct Case {
-        const char* text;
-        std::vector<std::string> ids;
-    };
-    const Case cases[] = {
+    expect_matches({
         {"Denmark", {"country:DK"}},
         {"Copenhagen, Denmark", {"g:copenhagen"}},
         {"Ronne Bornholm, Denmark", {"country:DK"}},
@@ -145,8 +146,7 @@ TEST_F(PlaceCandidates, ACountryPartIsTheCountry) {
         {"Denmark, Western Australia", {"g:denmark-au"}},
         {"Lebanon, PA, USA", {"g:lebanon-pa"}},
         {"Denmark, Denmark", {"country:DK"}},
-    };
-    for (const auto& c : cases) expect_matches(c.text, c.ids);
+    });
 }
 
 // A region named like a country stays a place for the town before it to lie in.
@@ -167,11 +167,7 @@ TEST(PlaceCandidatesCountryParts, ARegionNamedLikeACountryStays) {
 
 // The regions and counties of the later parts narrow the town; its namesakes abroad widen nothing.
 TEST_F(PlaceCandidates, QualifiersNarrow) {
-    struct Case {
-        const char* text;
-        std::vector<std::string> ids;
-    };
-    const Case cases[] = {
+    expect_matches({
         {"Reno, NV, USA", {"g:reno-nv"}},
         {"Reno, Washoe County", {"g:reno-nv"}},
         {"Reno, OH", {"g:reno-oh"}},
@@ -184,25 +180,19 @@ TEST_F(PlaceCandidates, QualifiersNarrow) {
         {"Springfield, Cook, Illinois, USA", {"g:spring-a"}},
         {"Springfield, Washoe, USA", {"g:spring-a", "g:spring-b"}},  // a county that holds none narrows nothing
         {"Paris, Texas, France", {"g:paris-us"}},
-    };
-    for (const auto& c : cases) expect_matches(c.text, c.ids);
+    });
 }
 
 // When the qualifiers leave no town, the most specific qualifier that holds is the answer.
 TEST_F(PlaceCandidates, WithoutATownTheQualifierAnswers) {
-    struct Case {
-        const char* text;
-        std::vector<std::string> ids;
-    };
-    const Case cases[] = {
+    expect_matches({
         {"Hoya, Sweden", {"country:SE"}},
         {"Reno, Texas", {"admin1:US.TX"}},      // neither Reno nor the Reno County of Kansas lies in Texas
         {"Springfield, NV, USA", {"admin1:US.NV"}},
         {"Hoya, Washoe, NV", {"admin2:US.NV.031"}},
         {"Hoya, Washoe, OH", {"admin1:US.OH"}},  // the county is not in the state the text names
         {"Paris, Sweden, Denmark", {"country:DK"}},  // nothing holds in both: the outermost part
-    };
-    for (const auto& c : cases) expect_matches(c.text, c.ids);
+    });
 }
 
 TEST_F(PlaceCandidates, FieldsFollowTheLevel) {
