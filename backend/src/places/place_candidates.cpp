@@ -56,10 +56,11 @@ Places most_specific(Places places) {
     return places;
 }
 
-// A part that names a country stands for the country: the towns and counties of that name are
-// no candidates ("Denmark" is not the town or the shire in Western Australia), unless the parts
-// after it place the text in other countries only ("Lebanon, PA, USA" is the town). Regions of
-// that name stay, for the parts before them to lie in ("Atlanta, Georgia").
+// A part that names a country stands for the country: the towns and counties of that name, and
+// its regions inside that country, are no candidates ("Denmark" is not the town or the shire in
+// Western Australia, "Mexico" not the state of México), unless the parts after it place the text
+// in other countries only ("Lebanon, PA, USA" is the town). A region of that name in another
+// country stays, for the parts before it to lie in ("Atlanta, Georgia").
 void drop_towns_named_like_countries(std::vector<Places>& parts) {
     for (std::size_t i = 0; i < parts.size(); ++i) {
         CountryCodes named;
@@ -70,8 +71,11 @@ void drop_towns_named_like_countries(std::vector<Places>& parts) {
         bool elsewhere = !later.empty() && std::ranges::none_of(named, [&](const auto& code) {
             return later.contains(code);
         });
-        if (!elsewhere)
-            std::erase_if(parts[i], [](const GazetteerPlace& place) { return level_rank(place.level) > level_rank("region"); });
+        if (elsewhere) continue;
+        std::erase_if(parts[i], [&](const GazetteerPlace& place) {
+            return level_rank(place.level) > level_rank("region") ||
+                   (place.level == "region" && named.contains(place.country_code));
+        });
     }
 }
 

@@ -149,16 +149,21 @@ TEST_F(PlaceCandidates, ACountryPartIsTheCountry) {
     });
 }
 
-// A region named like a country stays a place for the town before it to lie in.
-TEST(PlaceCandidatesCountryParts, ARegionNamedLikeACountryStays) {
+// A region named like a country abroad stays a place for the town before it to lie in; a region
+// named like its own country is that country.
+TEST(PlaceCandidatesCountryParts, RegionsNamedLikeACountry) {
     TestGazetteer fixture{{
         {"country:GE", "country", "Georgia", "GE", std::nullopt, {"georgia"}},
         {"country:US", "country", "United States", "US", std::nullopt, {"usa"}},
         {"admin1:US.GA", "region", "Georgia", "US", "country:US", {"georgia", "ga"}},
         {"g:atlanta", "locality", "Atlanta", "US", "admin1:US.GA", {"atlanta"}},
         {"g:tbilisi", "locality", "Tbilisi", "GE", "country:GE", {"tbilisi"}},
+        {"country:MX", "country", "Mexico", "MX", std::nullopt, {"mexico"}},
+        {"admin1:MX.15", "region", "México", "MX", "country:MX", {"méxico", "mexico"}},
+        {"g:toluca", "locality", "Toluca", "MX", "admin1:MX.15", {"toluca"}},
     }};
-    for (auto [text, id] : {std::pair{"Atlanta, Georgia", "g:atlanta"}, {"Tbilisi, Georgia", "g:tbilisi"}}) {
+    for (auto [text, id] : {std::pair{"Atlanta, Georgia", "g:atlanta"}, {"Tbilisi, Georgia", "g:tbilisi"},
+                            {"Mexico", "country:MX"}, {"Toluca, Mexico", "g:toluca"}}) {
         auto candidates = match_place_candidates(fixture.file(), text);
         ASSERT_TRUE(candidates) << text;
         EXPECT_EQ(ids_of(*candidates), std::vector<std::string>{id}) << text;
