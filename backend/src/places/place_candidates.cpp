@@ -21,15 +21,12 @@ bool has_level(const Places& places, std::string_view level) {
     return std::ranges::any_of(places, [&](const GazetteerPlace& place) { return place.level == level; });
 }
 
-void add_area_countries(CountryCodes& codes, const Places& places) {
-    for (const auto& place : places)
-        if (is_area(place)) codes.insert(place.country_code);
-}
-
-// The countries named by the areas of these parts.
+// The countries of the regions, counties and countries these parts name.
 CountryCodes context_of(std::span<const Places> parts) {
     CountryCodes codes;
-    for (const auto& places : parts) add_area_countries(codes, places);
+    for (const auto& places : parts)
+        for (const auto& place : places)
+            if (is_area(place)) codes.insert(place.country_code);
     return codes;
 }
 
@@ -61,7 +58,7 @@ Places most_specific(Places places) {
 // Western Australia, "Mexico" not the state of México), unless the parts after it place the text
 // in other countries only ("Lebanon, PA, USA" is the town). A region of that name in another
 // country stays, for the parts before it to lie in ("Atlanta, Georgia").
-void drop_towns_named_like_countries(std::vector<Places>& parts) {
+void read_country_parts_as_countries(std::vector<Places>& parts) {
     for (std::size_t i = 0; i < parts.size(); ++i) {
         CountryCodes named;
         for (const auto& place : parts[i])
@@ -127,12 +124,13 @@ Places by_own_context(std::span<const Places> parts) {
 Result<Places> compute_match_set(GazetteerConnection& gazetteer, const std::vector<std::string>& texts) {
     std::vector<Places> parts;
     for (const auto& text : texts) parts.push_back(BV_TRY(query_places_by_normalized_name(gazetteer, text)));
-    drop_towns_named_like_countries(parts);
+    read_country_parts_as_countries(parts);
     auto named = std::ranges::find_if(parts, [](const Places& places) { return !places.empty(); });
     if (named == parts.end()) return Places();
     auto first = static_cast<std::size_t>(named - parts.begin());
     std::span<const Places> all(parts);
     if (context_of(all.subspan(first + 1)).empty()) return by_own_context(all.subspan(first));
+    // The town, then each qualifier in turn as the answer, read as a region, county or country.
     for (auto town = first; town < parts.size(); ++town) {
         auto candidates = town == first ? parts[town] : areas_of(parts[town]);
         if (candidates.empty()) continue;
