@@ -390,7 +390,7 @@ Status fill_imported_tree(const fs::path& data_dir, const std::string& path, con
     {
         db::Connection conn = BV_TRY(db::open_tree_db(data_dir, tree.id));
         BV_TRY_STATUS(conn.execute_batch(import_journal_pragma));
-        auto transaction = BV_TRY(db::Transaction::begin(conn));
+        auto transaction = BV_TRY(db::Transaction::begin(conn, db::Transaction::Behavior::Immediate));
         const std::vector<std::string> indexes = BV_TRY(drop_secondary_indexes(conn));
         BV_TRY_STATUS(TreeImport(conn, parsed, ids, path, folder, progress).run());
         const std::future<void> writeback = std::async(std::launch::async | std::launch::deferred, start_writeback,
