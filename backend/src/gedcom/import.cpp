@@ -371,7 +371,7 @@ void start_writeback(const fs::path& file) {
 // Copied through a buffer rather than std::filesystem::copy_file, which words every short write
 // as "Input/output error": a full disk must say "No space left on device".
 Status copy_import_file(const std::string& path, const fs::path& target) {
-    auto in = BV_TRY(files::open_file(path, O_RDONLY));
+    auto in = BV_TRY(files::open_regular_file(path));
     auto out = BV_TRY(files::open_output_file(target, files::OutputFile::Replace));
     std::vector<char> buffer(copy_buffer_size);
     while (true) {
