@@ -430,12 +430,13 @@ Result<std::string> import_gedcom_into_new_tree(const fs::path& data_dir, const 
     const ParsedGedcom parsed = BV_TRY(parse_gedcom_file(path, GedcomSummary::Skipped));
     send_import_progress(progress, import_phase::copying, 0, 0);
     ImportIds ids(parsed);
-    const TreeSummary tree = BV_TRY(db::create_tree_database(data_dir, name, db::TreeState::Importing));
-    if (Status filled = fill_imported_tree(data_dir, path, parsed, ids, tree, progress); !filled) {
-        (void)db::remove_tree_from_store(data_dir, tree.id);
+    // Its guard is held until the tree is ready or removed.
+    const db::UnfinishedTree tree = BV_TRY(db::create_unfinished_tree(data_dir, name));
+    if (Status filled = fill_imported_tree(data_dir, path, parsed, ids, tree.summary, progress); !filled) {
+        (void)db::remove_tree_from_store(data_dir, tree.summary.id);
         return fail(filled.error());
     }
-    return tree.id;
+    return tree.summary.id;
 }
 
 }  // namespace brevanty
