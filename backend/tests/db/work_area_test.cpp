@@ -12,17 +12,10 @@
 using namespace brevanty;
 using namespace brevanty::db;
 using test_support::error_of;
+using test_support::names_in;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::set<std::string> names_in(const fs::path& folder) {
-    std::set<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        names.insert(it->path().filename().string());
-    return names;
-}
 
 void touch(const fs::path& file) {
     std::ofstream(file) << "bytes";

@@ -16,12 +16,14 @@
 #include "archive/archive.h"
 #include "commands/review_fixture.h"
 #include "db/store.h"
+#include "db/support.h"
 #include "db/work_area.h"
 #include "killed_process.h"
 
 using namespace brevanty;
 using namespace brevanty::commands::testing;
 using namespace brevanty::faults;
+using brevanty::test_support::names_in;
 
 namespace {
 
@@ -45,13 +47,6 @@ std::string file_bytes(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::set<std::string> names_in(const fs::path& folder) {
-    std::set<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        names.insert(it->path().filename().string());
-    return names;
-}
 
 // The backup work folders of the system's temporary folder, where earlier builds put their copies.
 std::set<std::string> system_backup_folders() {
