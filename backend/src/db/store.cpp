@@ -146,8 +146,8 @@ void sweep_unfinished_deletes(const std::filesystem::path& data_dir, Connection&
     std::error_code ec;
     for (std::filesystem::directory_iterator it(trees_folder(data_dir), ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code status_error;
-        if (is_record_id(it->path().filename().string()) && it->symlink_status(status_error).type() == std::filesystem::file_type::directory &&
-            is_unfinished_delete(it->path()))
+        const bool folder = it->symlink_status(status_error).type() == std::filesystem::file_type::directory;
+        if (folder && is_record_id(it->path().filename().string()) && is_unfinished_delete(it->path()))
             marked.push_back(it->path());
     }
     for (const auto& folder : marked) {
@@ -180,14 +180,15 @@ Result<Connection> open_catalog_file(const std::filesystem::path& data_dir) {
     return conn;
 }
 
-// What the next start clears away: trees left importing by a process that has ended (one still
-// running keeps its tree's guard locked), folders of deletes that did not finish, and work
-// folders whose owner has ended.
-Status clean_up_store(const std::filesystem::path& data_dir, Connection& catalog) {
+// The trees that processes which ended left behind: those left importing (one a running process
+// still fills keeps its guard locked) and the folders of deletes that did not finish.
+Status clean_up_trees(const std::filesystem::path& data_dir, Connection& catalog) {
     // Read every id before removing anything.
     std::vector<std::string> importing = BV_TRY(importing_tree_ids(catalog));
-    for (const auto& id : importing)
-        if (!work_folder_in_use(data_dir, work_kind::tree, id)) BV_TRY_STATUS(purge_importing_tree(data_dir, catalog, id));
+    for (const auto& id : importing) {
+        if (work_folder_in_use(data_dir, work_kind::tree, id)) continue;
+        BV_TRY_STATUS(purge_importing_tree(data_dir, catalog, id));
+    }
     sweep_unfinished_deletes(data_dir, catalog);
     return {};
 }
@@ -208,7 +209,7 @@ Result<std::filesystem::path> init_store(const std::filesystem::path& data_dir) 
     // A catalog that cannot be opened (damaged, or locked by another program past the busy
     // time-out) does not stop the start: every command then answers its message, and the
     // clean-up waits for a start that can read the catalog.
-    if (auto catalog = open_catalog(data_dir)) BV_TRY_STATUS(clean_up_store(data_dir, *catalog));
+    if (auto catalog = open_catalog(data_dir)) BV_TRY_STATUS(clean_up_trees(data_dir, *catalog));
     return data_dir;
 }
 
