@@ -34,6 +34,22 @@ describe("App", () => {
     expect(screen.getByLabelText("Rename Hartley")).toBeTruthy();
   });
 
+  it("lists a tree that cannot be opened with its reason, beside the others, and does not open it", async () => {
+    const { backend, frame } = renderApp();
+    const damaged = { ...tree("d", "Damaged", 0), openError: "file is not a database" };
+    await act(() => backend.answer("list_trees", [tree("a", "Hartley", 3), damaged]));
+    const lines = [...document.querySelectorAll(".tree-list-item small")].map((small) => small.textContent);
+    expect(lines[0]).toMatch(/^3 people · Started /);
+    expect(lines[1]).toBe("Cannot be opened: file is not a database");
+    const open = vi.spyOn(frame, "openTree").mockImplementation(() => {});
+    fireEvent.click(screen.getByText("Damaged"));
+    expect(open).not.toHaveBeenCalled();
+    expect(screen.queryByLabelText("Rename Damaged")).toBeNull();
+    expect(screen.getByLabelText("Delete Damaged")).toBeTruthy();
+    fireEvent.click(screen.getByText("Hartley"));
+    expect(open).toHaveBeenCalledWith("a");
+  });
+
   it("does not repeat the start-up calls of a frame the page started before its first render", async () => {
     const backend = fakeBackend();
     const frame = new Frame(backend.api, fakeDialogs().dialogs);
