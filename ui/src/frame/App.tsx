@@ -8,7 +8,8 @@ import { TreeList } from "../trees/TreeList";
 import { ActivityList } from "./ActivityList";
 import { FrameContext, shallowEqual, useFrame, useFrameSelector, type FrameHandle } from "./context";
 import type { Frame } from "./frame";
-import { ErrorBanner, Toast, TreeLoadPanel } from "./Notices";
+import { DialogNotice } from "../components/DialogFrame";
+import { DialogError, ErrorBanner, Toast, TreeLoadPanel } from "./Notices";
 import { Sidebar } from "./Sidebar";
 import { activeTree, type ViewName } from "./state";
 import { Topbar } from "./Topbar";
@@ -122,19 +123,21 @@ export function App({ createFrame }: { createFrame: () => Frame }) {
 
   return (
     <FrameContext.Provider value={handle}>
-      <div className="app-shell">
-        <Sidebar />
-        <main className="main-area">
-          <Topbar />
-          <ErrorBanner />
-          <ActivityList />
-          <Content />
-        </main>
-        <Toast />
-        <TreeDialogs />
-        <HomePersonDialog />
-        <PeopleDialogs />
-      </div>
+      <DialogNotice.Provider value={<DialogError />}>
+        <div className="app-shell">
+          <Sidebar />
+          <main className="main-area">
+            <Topbar />
+            <ErrorBanner />
+            <ActivityList />
+            <Content />
+          </main>
+          <Toast />
+          <TreeDialogs />
+          <HomePersonDialog />
+          <PeopleDialogs />
+        </div>
+      </DialogNotice.Provider>
     </FrameContext.Provider>
   );
 }

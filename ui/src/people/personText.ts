@@ -44,7 +44,7 @@ export function isParentKind(kind: string): boolean {
   return kind.endsWith("_parent");
 }
 
-export function kindLabel(kind: RelationshipKind): string {
+export function kindLabel(kind: string): string {
   return relationshipKindLabels.find(([entry]) => entry === kind)?.[1] ?? kind;
 }
 
@@ -170,6 +170,14 @@ export function personRowLine(person: Person): string {
   const death = firstFactDate(person, "death");
   const line = firstFactDate(person, "birth") || "Dates unknown";
   return death ? `${line} — ${death}` : line;
+}
+
+// A person as a choice in a list: the name, then the dates the people list shows, when any are
+// known, so that two people of one name can be told apart.
+export function choiceText(person: Person): string {
+  const name = person.name.trim() === "" ? "Unnamed person" : person.name;
+  const known = firstFactDate(person, "birth") !== "" || firstFactDate(person, "death") !== "";
+  return known ? `${name} · ${personRowLine(person)}` : name;
 }
 
 export function initialOf(name: string): string {
