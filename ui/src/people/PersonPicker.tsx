@@ -47,7 +47,6 @@ export function PersonPicker(props: PersonPickerProps) {
       <label htmlFor={props.id}>{props.label}</label>
       <div className="person-picker-row">
         <Input
-          type="search"
           aria-label={props.findLabel}
           placeholder="Type a name to find"
           autoComplete="off"

@@ -89,9 +89,9 @@ export function pendingChoices(plan: MergePlanInput | null | undefined, personId
     .map((section) => section.label);
 }
 
+// The labels are joined with middle dots: one of them holds commas itself.
 export function pendingChoicesText(labels: string[]): string {
-  const named = labels.length === 1 ? labels[0] : `${labels.slice(0, -1).join(", ")} and ${labels.at(-1)}`;
-  return `Before merging, choose a primary treatment for ${named}.`;
+  return `Before merging, choose a primary treatment for ${labels.join(" · ")}.`;
 }
 
 function firstBirthId(person: Person): string | null {

@@ -247,8 +247,8 @@ describe("merge plan", () => {
     expect(pendingChoices(null, ["a", "b"], all)).toEqual([]);
     expect(pendingChoices(plan, ["a", "gone"], all)).toEqual([]);
     expect(pendingChoicesText(["Birth"])).toBe("Before merging, choose a primary treatment for Birth.");
-    expect(pendingChoicesText(["Names", "Birth", "Research notes"])).toBe(
-      "Before merging, choose a primary treatment for Names, Birth and Research notes.",
+    expect(pendingChoicesText(["Birth", "Parents, spouses, children & siblings", "Research notes"])).toBe(
+      "Before merging, choose a primary treatment for Birth · Parents, spouses, children & siblings · Research notes.",
     );
   });
 

@@ -7,7 +7,7 @@ import { describe, expect, it } from "vitest";
 // stylesheets themselves: a colour changed there is checked here.
 
 const DARK = ':root[data-theme="dark"]';
-const files = ["design.css", "tree.css", "research.css", "settings.css"].map((name) => readFileSync(path.join(__dirname, name)));
+const files = ["design.css", "tree.css", "research.css", "settings.css", "review.css", "people.css"].map((name) => readFileSync(path.join(__dirname, name)));
 const flat = transform({
   filename: "theme.css",
   code: Buffer.concat(files),
@@ -178,11 +178,45 @@ const PAIRS: [string, string, ...string[]][] = [
   [".provider-status.enabled", ".settings-section"],
   [".provider-status.key_required", ".settings-section"],
   [".provider-status.link_only", ".settings-section"],
+  [".review-controls > label", ".review-controls"],
+  [".review-counts > button", ".review-counts > button", ".review-controls"],
+  [".review-counts > button span", ".review-counts > button", ".review-controls"],
+  [".cleanup-controls button", ".cleanup-controls button", ".cleanup-controls"],
+  [".cleanup-controls button.selected", ".cleanup-controls button.selected", ".cleanup-controls"],
+  [".merge-pending", ".issue-detail"],
+  [".issue-row", ".issue-row", ".issue-list"],
+  [".issue-row small", ".issue-row", ".issue-list"],
+  [".cleanup-row h2", ".cleanup-row"],
+  [".cleanup-row p", ".cleanup-row"],
+  [".cleanup-tags span", ".cleanup-tags span", ".cleanup-row"],
+  [".person-row", ".person-row", ".people-index"],
+  [".person-row small", ".person-row", ".people-index"],
+  [".index-count", ".people-index"],
+  [".person-status", ".profile"],
+  [".timeline-item small", ".profile"],
+  [".relation-line", ".profile"],
 ];
 
 describe.each(["light", "dark"] as const)("text contrast in the %s theme", (theme) => {
   it.each(PAIRS)("%s on %s reaches 4.5:1", (text, ...surfaces) => {
     expect(contrast(theme, text, surfaces)).toBeGreaterThanOrEqual(4.5);
+  });
+});
+
+// The component kit's buttons take their colours from the theme's tokens (the utilities
+// bg-primary, text-primary-foreground and so on), not from a class of these stylesheets.
+const KIT_BUTTONS: [string, string, string][] = [
+  ["the default button (Add person)", "--primary-foreground", "--primary"],
+  ["the destructive button", "--destructive-foreground", "--destructive"],
+  ["the outline and ghost buttons", "--foreground", "--background"],
+  ["the secondary button", "--foreground", "--secondary"],
+];
+
+describe.each(["light", "dark"] as const)("the component kit in the %s theme", (theme) => {
+  it.each(KIT_BUTTONS)("%s reaches 4.5:1", (_, text, surface) => {
+    const [fore, back] = [text, surface].map((token) => parseColour(resolveVars(theme, `hsl(var(${token}))`)));
+    const [light, dark] = [luminance(fore), luminance(back)].sort((a, b) => b - a);
+    expect((light + 0.05) / (dark + 0.05)).toBeGreaterThanOrEqual(4.5);
   });
 });
 
