@@ -100,10 +100,12 @@ describe("people", { timeout: 900_000 }, () => {
     );
   }
 
-  // The value of the option of a person select that shows the given name.
+  // The value of the option of a person select that shows the given name (followed by the
+  // person's dates, when any are known).
   async function optionValue(css, name) {
     return page.driver.executeScript(
-      "return [...document.querySelectorAll(arguments[0] + ' option')].find((option) => option.text === arguments[1]).value",
+      `return [...document.querySelectorAll(arguments[0] + ' option')]
+         .find((option) => option.text === arguments[1] || option.text.startsWith(arguments[1] + " · ")).value`,
       css,
       name,
     );

@@ -219,24 +219,25 @@ describe("review and cleanup", { timeout: 900_000 }, () => {
   });
 
   step("Change relationship corrects the link the issue is about", async () => {
-    await page.findWithText(".evidence-line", "Recorded relationship: Biological parent");
+    // The import records a family's child with no pedigree as a parent link of unknown type.
+    await page.findWithText(".evidence-line", "Recorded relationship: Parent, type unknown");
     await page.click(".issue-actions button", "Change relationship");
     await dialogTitle("Correct relationship");
     await page.find(".content .review-view");
     assert.equal(await selectedText("#relation-from"), "Ada Marlow · 1925");
     assert.equal(await selectedText("#relation-to"), "Eva Berg · 1930");
-    assert.equal(await selectedText("#relation-kind"), "Biological parent");
-    await page.click("#relation-kind option[value='unknown_parent']");
+    assert.equal(await selectedText("#relation-kind"), "Parent, type unknown");
+    await page.click("#relation-kind option[value='adoptive_parent']");
     await page.click(DIALOG_BUTTON, "Save relationship");
     await waitDone("Relationship updated");
     await detailShows(PARENT_AGE);
-    await page.findWithText(".evidence-line", "Recorded relationship: Parent, type unknown");
+    await page.findWithText(".evidence-line", "Recorded relationship: Adoptive parent");
     const core = await page.command("load_tree_core", { treeId: await plantedTree() });
     const names = new Map(core.people.map((person) => [person.id, person.name]));
     const links = core.relationships.filter((link) => names.get(link.toId) === "Eva Berg");
     assert.deepEqual(
       links.map((link) => [names.get(link.fromId), link.kind]),
-      [["Ada Marlow", "unknown_parent"]],
+      [["Ada Marlow", "adoptive_parent"]],
     );
   });
 
