@@ -23,21 +23,23 @@ export type PersonPickerProps = {
 export function PersonPicker(props: PersonPickerProps) {
   const { people, value, onChange } = props;
   const [findText, setFindText] = useState("");
-  const keys = useMemo(() => searchKeys(people), [people]);
-  const positions = useMemo(() => new Map(people.map((person, index) => [person.id, index])), [people]);
   const deferredText = useDeferredValue(findText);
+  // Nothing is indexed until the user types: opening a dialog over a large tree costs one scan
+  // for the chosen person, and the search keys are the list's own, built once for all searches.
   const matches = useMemo(
-    () => (deferredText.trim() === "" ? people : matchPeople(people, keys, deferredText, null)),
-    [people, keys, deferredText],
+    () => (deferredText.trim() === "" ? people : matchPeople(people, searchKeys(people), deferredText, null)),
+    [people, deferredText],
   );
   const shown = matches.slice(0, LIST_LIMIT);
-  const chosen = positions.get(value);
-  const chosenHidden = chosen !== undefined && !shown.includes(people[chosen]);
+  const chosen = useMemo(() => people.findIndex((person) => person.id === value), [people, value]);
+  const chosenHidden = chosen >= 0 && !shown.includes(people[chosen]);
 
   const find = (text: string) => {
     setFindText(text);
     const needle = text.trim().toLowerCase();
-    if (needle === "" || (chosen !== undefined && keys[chosen].includes(needle))) return;
+    if (needle === "") return;
+    const keys = searchKeys(people);
+    if (chosen >= 0 && keys[chosen].includes(needle)) return;
     const first = keys.findIndex((key) => key.includes(needle));
     if (first >= 0) onChange(people[first].id);
   };

@@ -141,9 +141,17 @@ export function canSaveSource(draft: SourceDraft, saving: boolean): boolean {
   return !saving && draft.title.trim() !== "";
 }
 
-// Lower-cased "name variants…" per person, built once per list so each keystroke only scans.
+const keysOfList = new WeakMap<readonly Person[], string[]>();
+
+// Lower-cased "name variants…" per person, built once per list (and shared by every search of
+// that list: the People view's and the person selects') so each keystroke only scans.
 export function searchKeys(people: readonly Person[]): string[] {
-  return people.map((person) => `${person.name} ${person.variants.join(" ")}`.toLowerCase());
+  let keys = keysOfList.get(people);
+  if (!keys) {
+    keys = people.map((person) => `${person.name} ${person.variants.join(" ")}`.toLowerCase());
+    keysOfList.set(people, keys);
+  }
+  return keys;
 }
 
 export function matchPeople(
