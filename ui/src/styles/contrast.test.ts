@@ -97,13 +97,16 @@ function colourOf(theme: Theme, selector: string, properties: string[]): Rgba {
   return parseColour(resolveVars(theme, value));
 }
 
+function ratio(fore: Rgba, back: Rgba): number {
+  const [light, dark] = [luminance(fore), luminance(back)].sort((a, b) => b - a);
+  return (light + 0.05) / (dark + 0.05);
+}
+
 // The surfaces from the nearest outwards: a transparent one shows the next, the page is last.
 function contrast(theme: Theme, text: string, surfaces: string[]): number {
   let back = colourOf(theme, "body", ["background", "background-color"]);
   for (const surface of [...surfaces].reverse()) back = over(colourOf(theme, surface, ["background-color", "background"]), back);
-  const fore = over(colourOf(theme, text, ["color"]), back);
-  const [light, dark] = [luminance(fore), luminance(back)].sort((a, b) => b - a);
-  return (light + 0.05) / (dark + 0.05);
+  return ratio(over(colourOf(theme, text, ["color"]), back), back);
 }
 
 // [text selector, the surface it stands on, the surfaces under that one]
@@ -215,8 +218,7 @@ const KIT_BUTTONS: [string, string, string][] = [
 describe.each(["light", "dark"] as const)("the component kit in the %s theme", (theme) => {
   it.each(KIT_BUTTONS)("%s reaches 4.5:1", (_, text, surface) => {
     const [fore, back] = [text, surface].map((token) => parseColour(resolveVars(theme, `hsl(var(${token}))`)));
-    const [light, dark] = [luminance(fore), luminance(back)].sort((a, b) => b - a);
-    expect((light + 0.05) / (dark + 0.05)).toBeGreaterThanOrEqual(4.5);
+    expect(ratio(fore, back)).toBeGreaterThanOrEqual(4.5);
   });
 });
 
@@ -224,9 +226,7 @@ describe("the contrast reader", () => {
   it.each([
     ["#000", "#fff", 21],
     ["#777", "#fff", 4.48],
-  ])("%s on %s gives %s", (text, surface, ratio) => {
-    const [fore, back] = [parseColour(text), parseColour(surface)];
-    const [light, dark] = [luminance(fore), luminance(back)].sort((a, b) => b - a);
-    expect((light + 0.05) / (dark + 0.05)).toBeCloseTo(ratio, 1);
+  ])("%s on %s gives %s", (text, surface, expected) => {
+    expect(ratio(parseColour(text), parseColour(surface))).toBeCloseTo(expected, 1);
   });
 });
