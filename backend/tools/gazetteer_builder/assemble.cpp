@@ -77,8 +77,9 @@ public:
         names_.push_back(std::move(name));
     }
 
-    // The enclosing place's names to leave out, none when a name given so far is one of them: a
-    // town named like its region (Moscow, Vienna) shares the region's names in every language.
+    // The enclosing place's names to leave out, none when a primary name (given so far) is one of
+    // them: a town named like its region (Moscow, Vienna) shares the region's names in every
+    // language.
     const NameSet* unless_named_alike(const NameSet* enclosing) const {
         if (!enclosing) return nullptr;
         for (const auto& name : names_)
@@ -162,18 +163,18 @@ private:
         if (parts.size() != 2) return;
         const auto& country = parts[0];
         const auto& code = parts[1];
-        const auto* country_names = names_of(country_names_, country);
         NameList names;
         names.add(admin1.name);
+        const auto* country_names = names.unless_named_alike(names_of(country_names_, country));
         std::optional<Position> position;
         for (const auto* feature : features_by_code_[admin1.code]) {
             if (!feature_fits(*feature, admin1.name, code)) continue;
             if (!position) position = Position{feature->latitude, feature->longitude};
-            for (const auto& name : feature->names) names.add_alternate(name, {names.unless_named_alike(country_names)});
+            for (const auto& name : feature->names) names.add_alternate(name, {country_names});
         }
         if (!position) position = mean_position(positions_of(by_admin1_[admin1.code]));
         if (!position) return;
-        if (country == "US") names.add_alternate(code, {names.unless_named_alike(country_names)});  // the postal code
+        if (country == "US") names.add_alternate(code, {country_names});  // the postal code
         regions_.insert(admin1.code);
         region_names_[admin1.code] = names.kept();
         add(BuiltPlace{.id = region_id(admin1.code), .level = "region", .name = admin1.name, .country_code = country,
