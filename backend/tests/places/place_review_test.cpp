@@ -40,8 +40,8 @@ constexpr std::string_view missing_person = "p-missing";
 // Texts with one match, several, none, a country alone, a place whose name needs escaping, and
 // texts that are left out (empty, spaces) or kept (a tab).
 const std::vector<std::string> place_texts = {
-    "Paris, France", "Paris", "Springfield", "Atlantis", "France", "Eloi", "\t", "   ", "",
-    "Springfield, Cook County", "Ümlaut \"quoted\" \\ place", "paris",
+    "Berlin, Germany", "Neustadt", "Neustadt, Upper Bavaria", "Atlantis", "Germany", "Oed", "\t", "   ", "",
+    "Neustadt, Austria", "Ümlaut \"quoted\" \\ place", "neustadt",
 };
 // Names that tie (the facts of several people interleave), differ only in case, need escaping,
 // or are empty.
@@ -117,16 +117,16 @@ std::string queue_item_by_item(const fs::path& data_dir, const fs::path& gazette
 class GeneratedQueue : public StoreTest {
 protected:
     TestGazetteer places{{
-        {"country:FR", "country", "France", "FR", std::nullopt, {"france"}, 2.0, 46.0},
-        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}, -98.0, 39.0},
-        {"g:paris-fr", "locality", "Paris", "FR", "country:FR", {"paris"}, 2.35, 48.86, "11"},
-        {"g:paris-us", "locality", "Paris", "US", "admin2:US.IL.031", {"paris"}, -87.7, 39.6, "IL"},
-        {"g:eloi", "locality", "Saint-\"Éloi\" \\ Nord", "FR", "country:FR", {"eloi"}, 3.1, 50.2, "32"},
-        {"admin1:US.IL", "region", "Illinois", "US", "country:US", {"illinois"}},
-        {"admin2:US.IL.167", "county", "Sangamon County", "US", "admin1:US.IL", {"sangamon county"}},
-        {"admin2:US.IL.031", "county", "Cook County", "US", "admin1:US.IL", {"cook county"}},
-        {"g:spring-a", "locality", "Springfield", "US", "admin2:US.IL.031", {"springfield"}, -87.6, 41.8, "IL"},
-        {"g:spring-b", "locality", "Springfield", "US", "admin2:US.IL.167", {"springfield"}, -89.6, 39.8, "IL"},
+        {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany", "deutschland"}, 10.4, 51.2},
+        {"country:AT", "country", "Austria", "AT", std::nullopt, {"austria"}, 14.5, 47.5},
+        {"admin1:DE.02", "region", "Bavaria", "DE", "country:DE", {"bavaria", "bayern"}},
+        {"admin2:DE.02.091", "county", "Upper Bavaria", "DE", "admin1:DE.02", {"upper bavaria"}},
+        {"admin2:DE.02.092", "county", "Lower Bavaria", "DE", "admin1:DE.02", {"lower bavaria"}},
+        {"g:berlin", "locality", "Berlin", "DE", "country:DE", {"berlin"}, 13.4, 52.52, "16"},
+        {"g:neustadt-a", "locality", "Neustadt", "DE", "admin2:DE.02.091", {"neustadt"}, 11.7, 48.8, "02"},
+        {"g:neustadt-b", "locality", "Neustadt", "DE", "admin2:DE.02.092", {"neustadt"}, 12.1, 48.6, "02"},
+        {"g:neustadt-at", "locality", "Neustadt", "AT", "country:AT", {"neustadt"}, 16.2, 47.8, "03"},
+        {"g:oed", "locality", "Sankt \"Öd\" \\ Tal", "AT", "country:AT", {"oed"}, 15.1, 48.1, "03"},
     }};
 
     void SetUp() override {
@@ -150,7 +150,7 @@ protected:
             ASSERT_TRUE(conn.execute(
                 "INSERT INTO facts(id,person_id,kind,date_text,place,provenance) VALUES(?1,?2,?3,?4,?5,'test')", fact,
                 person_id(i), kinds[(i + j) % kinds.size()], dates[(i + 2 * j) % dates.size()],
-                place_texts[(i * 3 + j * 5) % place_texts.size()]));
+                place_texts[(i * 7 + j * 5) % place_texts.size()]));
             const std::string& decision = decisions[n % decisions.size()];
             if (!decision.empty()) {
                 ASSERT_TRUE(conn.execute(
@@ -234,8 +234,8 @@ TEST_F(GeneratedQueue, AnswerEqualsTheQueueComputedItemByItem) {
         R"({"reason":"multiple_matches","includeSkipped":true})",
         R"({"confidence":"high"})",
         R"({"confidence":"medium"})",
-        R"({"country":"FR"})",
-        R"({"country":"US","confidence":"medium","eventType":"birth"})",
+        R"({"country":"AT"})",
+        R"({"country":"DE","confidence":"medium","eventType":"birth"})",
         R"({"eventType":"nothing of the kind"})",
     };
     for (const auto& filter : filters) {
