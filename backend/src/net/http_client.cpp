@@ -6,6 +6,8 @@
 #include <curl/curl.h>
 #include <fmt/format.h>
 
+#include "core/result.h"
+
 namespace brevanty::net {
 namespace {
 
@@ -50,6 +52,27 @@ std::string join_path(std::string_view base_path, std::string_view path) {
     return joined;
 }
 
+// One part of a parsed URL; empty for a query it does not have.
+std::expected<std::string, HttpError> url_part(CURLU* url, CURLUPart part) {
+    char* raw = nullptr;
+    CURLUcode rc = curl_url_get(url, part, &raw, 0);
+    if (rc == CURLUE_NO_QUERY) return std::string();
+    if (rc != CURLUE_OK) return std::unexpected(url_error(rc));
+    OwnedText text(raw);
+    return std::string(text.get());
+}
+
+// The pairs as an application/x-www-form-urlencoded text. Each name and value is encoded on its
+// own, so no value can add a parameter of its own.
+std::string form_query(const std::vector<QueryParam>& query) {
+    std::string text;
+    for (const auto& [name, value] : query) {
+        if (!text.empty()) text.push_back('&');
+        text += form_encode(name) + "=" + form_encode(value);
+    }
+    return text;
+}
+
 std::expected<std::string, HttpError> request_url(const std::string& base, std::string_view path,
                                                   const std::vector<QueryParam>& query) {
     Url url(curl_url());
@@ -57,25 +80,23 @@ std::expected<std::string, HttpError> request_url(const std::string& base, std::
     if (CURLUcode rc = curl_url_set(url.get(), CURLUPART_URL, base.c_str(), 0); rc != CURLUE_OK)
         return std::unexpected(url_error(rc));
     if (!path.empty()) {
-        char* raw_base_path = nullptr;
-        if (CURLUcode rc = curl_url_get(url.get(), CURLUPART_PATH, &raw_base_path, 0); rc != CURLUE_OK)
-            return std::unexpected(url_error(rc));
-        OwnedText base_path(raw_base_path);
-        std::string joined = join_path(base_path.get(), path);
+        std::string base_path = BV_TRY(url_part(url.get(), CURLUPART_PATH));
+        std::string joined = join_path(base_path, path);
         if (CURLUcode rc = curl_url_set(url.get(), CURLUPART_PATH, joined.c_str(), 0); rc != CURLUE_OK)
             return std::unexpected(url_error(rc));
     }
-    // Each name and value is escaped on its own, so no value can add a parameter of its own.
-    for (const auto& [name, value] : query) {
-        std::string pair = escape_component(name) + "=" + escape_component(value);
-        if (CURLUcode rc = curl_url_set(url.get(), CURLUPART_QUERY, pair.c_str(), CURLU_APPENDQUERY); rc != CURLUE_OK)
-            return std::unexpected(url_error(rc));
-    }
-    char* raw_full = nullptr;
-    if (CURLUcode rc = curl_url_get(url.get(), CURLUPART_URL, &raw_full, 0); rc != CURLUE_OK)
-        return std::unexpected(url_error(rc));
-    OwnedText full(raw_full);
-    return std::string(full.get());
+    // The query is added to the text, not set through the parser: the parser would write its
+    // escapes in lower case. A fragment never travels with a request.
+    std::string base_query = BV_TRY(url_part(url.get(), CURLUPART_QUERY));
+    if (curl_url_set(url.get(), CURLUPART_QUERY, nullptr, 0) != CURLUE_OK ||
+        curl_url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0) != CURLUE_OK)
+        return std::unexpected(url_error(CURLUE_OUT_OF_MEMORY));
+    std::string full = BV_TRY(url_part(url.get(), CURLUPART_URL));
+    std::string added = form_query(query);
+    if (!base_query.empty() && !added.empty()) base_query.push_back('&');
+    base_query += added;
+    if (!base_query.empty()) full += "?" + base_query;
+    return full;
 }
 
 struct BodySink {
@@ -124,10 +145,15 @@ std::string lower_hex_escapes(std::string text) {
 
 }  // namespace
 
-std::string escape_component(std::string_view text) {
+std::string form_encode(std::string_view text) {
     init_curl_once();
     OwnedText escaped(curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size())));
-    return escaped ? std::string(escaped.get()) : std::string();
+    if (!escaped) return std::string();
+    // libcurl leaves exactly the unreserved characters and writes upper-case escapes; a "%20" in
+    // its output can only be a space, since a "%" of the text itself becomes "%25".
+    std::string encoded(escaped.get());
+    replace_all(encoded, "%20", "+");
+    return encoded;
 }
 
 HttpClient::HttpClient(HttpClientOptions options) : options_(std::move(options)) {
@@ -153,9 +179,10 @@ std::string HttpClient::redact(std::string_view text, const std::vector<QueryPar
         bool secret = false;
         for (const auto& key : options_.secret_query_keys) secret = secret || key == name;
         if (!secret) continue;
-        // The encoded forms first: they may contain the raw one. The URL parser writes its
-        // escapes with lower-case hex digits, so both cases are looked for.
-        std::string encoded = escape_component(value);
+        // The encoded forms first: they may contain the raw one. libcurl's URL parser writes
+        // escapes with lower-case hex digits, should one of its texts name the address, so both
+        // cases are looked for.
+        std::string encoded = form_encode(value);
         replace_all(out, encoded, kRedacted);
         replace_all(out, lower_hex_escapes(encoded), kRedacted);
         replace_all(out, value, kRedacted);
