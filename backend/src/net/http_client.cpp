@@ -1,5 +1,6 @@
 #include "net/http_client.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -100,10 +101,20 @@ std::expected<std::string, HttpError> request_url(const std::string& base, std::
 }
 
 struct BodySink {
+    CURL* transfer = nullptr;
     std::string body;
     std::size_t cap = 0;
     bool over_cap = false;
 };
+
+// A body of declared length is read into one buffer of that size: grown step by step, a body of
+// megabytes would hold its earlier buffers as well for a while.
+void reserve_declared_length(BodySink& sink) {
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(sink.transfer, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length <= 0)
+        return;
+    sink.body.reserve(std::min(static_cast<std::size_t>(length), sink.cap));
+}
 
 size_t write_body(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<BodySink*>(user);
@@ -112,6 +123,7 @@ size_t write_body(char* data, size_t size, size_t count, void* user) {
         sink->over_cap = true;
         return 0;  // makes libcurl stop the transfer
     }
+    if (sink->body.empty()) reserve_declared_length(*sink);
     sink->body.append(data, bytes);
     return bytes;
 }
@@ -202,7 +214,7 @@ HttpResult HttpClient::perform(std::string_view path, const std::vector<QueryPar
     if (!easy) return fail_with(HttpErrorKind::Other, "Cannot start an HTTP transfer");
     CURL* h = easy.get();
     char error_buffer[CURL_ERROR_SIZE] = {};
-    BodySink sink{.body = {}, .cap = options_.body_cap, .over_cap = false};
+    BodySink sink{.transfer = h, .body = {}, .cap = options_.body_cap, .over_cap = false};
 
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer);
     curl_easy_setopt(h, CURLOPT_URL, url->c_str());

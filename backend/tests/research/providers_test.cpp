@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -292,4 +294,68 @@ TEST_F(ProviderSearches, TheFourRequestsAreInFlightTogether) {
     auto outcomes = search(query);
     EXPECT_TRUE(met);
     for (const auto& outcome : outcomes) EXPECT_EQ(outcome.state, State::Hits) << outcome.label << ": " << outcome.message;
+}
+
+namespace {
+
+// The hits' ids joined by spaces, or the failure text.
+std::string read_ids(std::string_view source, std::string_view body,
+                     std::optional<json::Deadline> deadline = std::nullopt) {
+    Query query = query_of({std::string(source)});
+    query.living_leads = true;
+    auto hits = read_provider_reply(source, body, query, deadline);
+    if (!hits) return "failed: " + hits.error().message;
+    std::string ids;
+    for (const auto& hit : *hits) ids += (ids.empty() ? "" : " ") + hit.id + (hit.place.empty() ? "" : "@" + hit.place) +
+                                         (hit.title.empty() ? "" : "#" + hit.title);
+    return ids;
+}
+
+std::string list_of(std::string_view head, std::string_view element, std::size_t count, std::string_view tail) {
+    std::string body(head);
+    for (std::size_t i = 0; i < count; ++i) body += (i == 0 ? "" : ",") + std::string(element);
+    return body + std::string(tail);
+}
+
+}  // namespace
+
+// A reply is read without its value tree, by the rules of a look-up in that tree: the last of a
+// repeated key counts, and a first text must be a text.
+TEST(ProviderReplies, AreReadByTheRulesOfTheWholeTree) {
+    const struct {
+        const char* source;
+        std::string body;
+        std::string read;
+    } cases[] = {
+        {"wikidata", R"({"search":[{"id":"Q1"}],"search":[{"id":"Q2","label":"L","id":"Q3"}]})", "Q3#L"},
+        {"wikidata", R"({"search":[{"id":"Q1"}],"search":null})", ""},
+        {"wikidata", R"({"x":{"search":[{"id":"Q1"}]}})", ""},
+        {"wikitree", R"([{"matches":[{"Name":"A-1"}]},{"matches":[{"Name":"B-2"}]}])", "A-1#A-1"},
+        {"wikitree", R"([{"matches":[{"Name":"A-1"}],"matches":{}}])", "failed: WikiTree returned no usable matches"},
+        {"wikitree", R"([{"matches":[{"Name":"A-1","FirstName":["Ann"],"LastNameAtBirth":"Lee"}]}])", "A-1#Lee"},
+        {"europeana", R"({"items":[{"id":"/1","title":[["nested"],"x"],"country":["se",{"a":[1]}]}]})",
+         "/1@se#Europeana item"},
+        {"chronicling_america", R"({"results":[{"id":"x","title":{"t":1},"location":[],"location":["a"]}]})",
+         "x@a#Historic newspaper item"},
+        {"chronicling_america", R"({"results":[{"id":"x"}]} trailing)", "failed: error decoding response body"},
+        {"europeana", "{\"items\":" + std::string(300, '[') + std::string(300, ']') + "}",
+         "failed: error decoding response body"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read_ids(c.source, c.body), c.read) << c.source << " " << c.body;
+}
+
+// A search asks for 20 hits; a list of more than 1000 usable ones is refused instead of held,
+// and the time-out of the search holds while its reply is read.
+TEST(ProviderReplies, AVeryLongListAndALateReadingFail) {
+    const std::string exactly = list_of(R"({"search":[)", R"({"id":"Q"})", 1000, R"(,{}]})");
+    EXPECT_EQ(std::ranges::count(read_ids("wikidata", exactly), ' '), 999);
+    const std::string one_more = list_of(R"({"search":[)", R"({"id":"Q"})", 1001, "]}");
+    EXPECT_EQ(read_ids("wikidata", one_more), "failed: the reply lists more than 1000 results");
+    const std::string matches = list_of(R"([{"matches":[)", R"({"Name":"N"})", 1001, "]}]");
+    EXPECT_EQ(read_ids("wikitree", matches), "failed: the reply lists more than 1000 results");
+
+    const std::string empties = list_of(R"({"items":[)", "{}", 20'000, "]}");
+    const auto passed = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    EXPECT_EQ(read_ids("europeana", empties, passed), "failed: request or response body error");
+    EXPECT_EQ(read_ids("europeana", empties, std::chrono::steady_clock::now() + std::chrono::hours(1)), "");
 }
