@@ -53,18 +53,8 @@ public:
     bool null() override { return scalar(Value{}); }
     bool boolean(bool v) override { return scalar(Value::make_bool(v)); }
     bool number_integer(number_integer_t v) override { return scalar(Value::make_integer(v)); }
-    bool number_unsigned(number_unsigned_t v) override {
-        Value value;
-        value.kind = Value::Kind::Unsigned;
-        value.unsigned_ = v;
-        return scalar(std::move(value));
-    }
-    bool number_float(number_float_t v, const string_t&) override {
-        Value value;
-        value.kind = Value::Kind::Float;
-        value.number = v;
-        return scalar(std::move(value));
-    }
+    bool number_unsigned(number_unsigned_t v) override { return scalar(Value::make_unsigned(v)); }
+    bool number_float(number_float_t v, const string_t&) override { return scalar(Value::make_float(v)); }
     bool string(string_t& v) override { return scalar(Value::make_string(std::move(v))); }
     bool binary(binary_t&) override { return false; }
     bool start_object(std::size_t) override { return open(false); }
@@ -73,10 +63,7 @@ public:
     bool end_array() override { return close(); }
     bool key(string_t& k) override;
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-        std::string_view what = ex.what();
-        // Drop the library's "[json.exception.parse_error.101] " prefix, as parse() does.
-        if (auto pos = what.find("] "); pos != std::string_view::npos) what.remove_prefix(pos + 2);
-        return stop(ListReadFault::Kind::NotJson, std::string(what));
+        return stop(ListReadFault::Kind::NotJson, detail::tokenizer_fault_text(ex.what()));
     }
 
 private:
