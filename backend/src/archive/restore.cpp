@@ -297,15 +297,15 @@ Result<std::string> restore_tree_blocking(const fs::path& data_dir, const fs::pa
     const json::Value manifest = BV_TRY(read_manifest(archive.get()));
     if (!is_supported_version(manifest)) return fail(std::string(unsupported_version_message));
 
-    const TreeSummary tree =
-        BV_TRY(db::create_tree_database(data_dir, restored_tree_name(manifest), db::TreeState::Importing));
+    // Its guard is held until the tree is ready or removed.
+    const db::UnfinishedTree tree = BV_TRY(db::create_unfinished_tree(data_dir, restored_tree_name(manifest)));
     // A folder that cannot be resolved leaves the tree importing; the next start removes it.
-    const fs::path tree_folder = BV_TRY(db::resolve_tree_folder(data_dir, tree.id));
-    if (Status filled = fill_restored_tree(archive.get(), data_dir, tree.id, tree_folder); !filled) {
-        (void)db::remove_tree_from_store(data_dir, tree.id);
+    const fs::path tree_folder = BV_TRY(db::resolve_tree_folder(data_dir, tree.summary.id));
+    if (Status filled = fill_restored_tree(archive.get(), data_dir, tree.summary.id, tree_folder); !filled) {
+        (void)db::remove_tree_from_store(data_dir, tree.summary.id);
         return fail(filled.error());
     }
-    return tree.id;
+    return tree.summary.id;
 }
 
 }  // namespace brevanty::archive
