@@ -8,6 +8,8 @@
 
 #include <unicode/utf8.h>
 
+#include "core/files.h"
+
 namespace brevanty::json {
 
 // ---------------------------------------------------------------------------------------------
@@ -410,6 +412,11 @@ void Writer::number(double value) {
 void Writer::string(std::string_view value) {
     separate();
     write_escaped_string(out_, value);
+}
+
+void Writer::reserve(std::size_t bytes) {
+    out_.reserve(out_.size() + bytes);
+    files::advise_huge_pages(out_.data(), out_.capacity());
 }
 
 void Writer::raw(std::string_view json_text) {

@@ -130,7 +130,8 @@ public:
     void value(const Value& value);
 
     // Room for about this many more bytes, for a caller that knows a large answer's size ahead.
-    void reserve(std::size_t bytes) { out_.reserve(out_.size() + bytes); }
+    // Large room is asked for as huge pages, as the other large answer buffers are.
+    void reserve(std::size_t bytes);
 
     const std::string& text() const& { return out_; }
     std::string take() && { return std::move(out_); }
