@@ -89,14 +89,13 @@ describe("the page extension", { timeout: 900_000 }, () => {
         // The raw reply, past invoke().
         const call = JSON.stringify({ cmd: "test:answer_file", args: { name: "answer.json" } });
         const reply = await window.webkit.messageHandlers.invoke.postMessage(call);
-        const text = window.__BREVANTY_TAKE_ANSWER__(reply.mappedAnswer);
-        const bytes = new TextEncoder().encode(text);
-        const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
+        const buffer = window.__BREVANTY_TAKE_ANSWER__(reply.mappedAnswer);
+        const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", buffer));
         const again = window.__BREVANTY_TAKE_ANSWER__(reply.mappedAnswer);
         return {
           keys: Object.keys(reply),
-          type: typeof text,
-          bytes: bytes.length,
+          isBuffer: buffer instanceof ArrayBuffer,
+          bytes: buffer.byteLength,
           sha256: Array.from(digest, (byte) => byte.toString(16).padStart(2, "0")).join(""),
           again,
         };
@@ -104,13 +103,13 @@ describe("the page extension", { timeout: 900_000 }, () => {
     );
     assert.equal(got.error, undefined, String(got.error));
     assert.deepEqual(got.ok.keys, ["mappedAnswer"]);
-    assert.equal(got.ok.type, "string");
+    assert.equal(got.ok.isBuffer, true);
     assert.equal(got.ok.bytes, answer.bytes);
     assert.equal(got.ok.sha256, answer.sha256);
     assert.equal(got.ok.again, null, "an answer is taken once");
   });
 
-  test("invoke() parses the mapped answer, which is unmapped once taken", { timeout: TEST_MS }, async () => {
+  test("invoke() decodes and parses the mapped answer, which is unmapped once taken", { timeout: TEST_MS }, async () => {
     // The checksum goes into the script itself: the page's policy allows no eval.
     const got = await app.driver.executeAsyncScript(`
       const done = arguments[arguments.length - 1];
@@ -140,7 +139,8 @@ describe("the page extension", { timeout: 900_000 }, () => {
     for (const [form, taken] of forms) {
       const got = await app.inPage(async (form) => {
         const sent = await window.brevantyShell.invoke("test:page_message", { form });
-        return { taken: sent.taken, text: window.__BREVANTY_TAKE_ANSWER__(sent.token) };
+        const buffer = window.__BREVANTY_TAKE_ANSWER__(sent.token);
+        return { taken: sent.taken, text: buffer === null ? null : new TextDecoder().decode(buffer) };
       }, form);
       assert.equal(got.error, undefined, `${form}: ${got.error}`);
       assert.deepEqual(got.ok, { taken, text: taken ? '["a sealed answer"]' : null }, form);

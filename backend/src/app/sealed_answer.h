@@ -1,7 +1,6 @@
 // Large answers handed to the web process in one piece: the window writes the text once into a
 // memory file, seals the file against any change, and attaches it to a message for the page
-// extension (backend/src/page_extension), which maps it and decodes it for the page straight
-// from those same pages. Both halves build this file; it needs nothing but the C library.
+// extension (backend/src/page_extension), which maps it and hands the page its bytes. Both halves build this file; it needs nothing but the C library.
 #pragma once
 
 #include <cstddef>
@@ -24,7 +23,7 @@ inline constexpr const char* mapped_answer_message = "brevanty:mapped-answer";
 inline constexpr const char* mapped_answer_parameters = "(st)";
 
 // The one thing the extension puts on the page's window: a function that takes a token and
-// returns the answer's text, once; null for any other token.
+// returns the answer's bytes in an ArrayBuffer, once; null for any other token.
 inline constexpr const char* take_answer_function = "__BREVANTY_TAKE_ANSWER__";
 
 // The name the memory file shows in /proc/<pid>/maps ("/memfd:brevanty-answer (deleted)").

@@ -2,17 +2,19 @@
 // folder. Every road into the web process copies an answer in small pieces through the
 // processes, which makes an answer of hundreds of megabytes take seconds; here the window sends
 // a large answer as a sealed memory file attached to a message, this extension maps it, and the
-// page takes it as one text decoded straight from those pages (app/sealed_answer.h).
+// page takes it as an ArrayBuffer, which it decodes and parses (app/sealed_answer.h).
 //
-// The page gets a text, not an ArrayBuffer over the mapping: the engine keeps every ArrayBuffer's
-// memory in a cage of its own and ends the web process when handed memory from outside it.
-// Decoding the mapped bytes is the one copy the page would make anyway (TextDecoder), and the
-// mapping goes as soon as it is decoded.
+// The ArrayBuffer is the engine's own, filled from the mapping in one copy, not a view of the
+// mapping: the engine keeps every ArrayBuffer's memory in a cage of its own and ends the web
+// process when handed memory from outside it. Decoding straight from the mapping into a text
+// (jsc_value_new_string_from_bytes) is the engine's slow road, two to three times slower here
+// than the copy and the page's TextDecoder together. The mapping goes as soon as it is copied.
 //
 // It acts for Brevanty's own page only: it takes only our message, in our form, while our page is
 // showing, and puts one function on that page's window. What the page has not taken when a new
 // page loads is let go.
 
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -33,7 +35,8 @@ std::unordered_map<std::string, app::AnswerMapping>& waiting_answers() {
     return *waiting;
 }
 
-// __BREVANTY_TAKE_ANSWER__(token): the answer's text, once; null for any other token.
+// __BREVANTY_TAKE_ANSWER__(token): the answer's bytes in an ArrayBuffer, once; null for any other
+// token.
 JSCValue* take_answer(const char* token, gpointer) {
     JSCContext* context = jsc_context_get_current();
     auto& waiting = waiting_answers();
@@ -41,10 +44,13 @@ JSCValue* take_answer(const char* token, gpointer) {
     if (at == waiting.end()) return jsc_value_new_null(context);
     const app::AnswerMapping mapping = std::move(at->second);
     waiting.erase(at);
-    GBytes* bytes = g_bytes_new_static(mapping.data(), mapping.size());
-    JSCValue* text = jsc_value_new_string_from_bytes(context, bytes);
-    g_bytes_unref(bytes);
-    return text;  // the mapping goes here, once decoded
+    JSCValue* bytes = jsc_value_new_typed_array(context, JSC_TYPED_ARRAY_UINT8, mapping.size());
+    if (bytes == nullptr) return jsc_value_new_null(context);  // no memory for it
+    gsize size = 0;
+    std::memcpy(jsc_value_typed_array_get_data(bytes, &size), mapping.data(), mapping.size());
+    JSCValue* buffer = jsc_value_typed_array_get_buffer(bytes);
+    g_object_unref(bytes);
+    return buffer;  // the mapping goes here, once copied
 }
 
 bool is_own_frame(WebKitFrame* frame) {

@@ -28,7 +28,7 @@ interface MappedAnswer {
   mappedAnswer: string;
 }
 
-type TakeAnswer = (token: string) => string | null;
+type TakeAnswer = (token: string) => ArrayBuffer | null;
 
 // The page extension's one function on the window.
 const TAKE_ANSWER = "__BREVANTY_TAKE_ANSWER__";
@@ -39,12 +39,12 @@ function tokenOf<K extends string>(answer: unknown, key: K): string | undefined 
   return typeof token === "string" ? token : undefined;
 }
 
-// The extension hands over the answer's text, decoded from the mapped file, once.
+// The extension hands over the answer's bytes, copied from the mapped file, once.
 function takeMappedAnswer(token: string): unknown {
   const take = (window as unknown as Record<typeof TAKE_ANSWER, TakeAnswer | undefined>)[TAKE_ANSWER];
-  const text = typeof take === "function" ? take(token) : null;
-  if (typeof text !== "string") throw `${ANSWER_LOST} (not mapped)`;
-  return JSON.parse(text);
+  const bytes = typeof take === "function" ? take(token) : null;
+  if (!(bytes instanceof ArrayBuffer)) throw `${ANSWER_LOST} (not mapped)`;
+  return JSON.parse(new TextDecoder().decode(bytes));
 }
 
 async function fetchHeldAnswer(token: string): Promise<unknown> {

@@ -71,23 +71,24 @@ describe("invoke", () => {
     expect(fetched).toEqual([`/answers/${token}`]);
   });
 
-  // The page extension's function: hands each text over once, and records what it was asked.
-  function installTakeAnswer(texts: Record<string, string>) {
+  // The page extension's function: hands each buffer over once, and records what it was asked.
+  function installTakeAnswer(buffers: Record<string, ArrayBuffer>) {
     const asked: string[] = [];
     const take = vi.fn((token: string) => {
       asked.push(token);
-      const text = texts[token] ?? null;
-      delete texts[token];
-      return text;
+      const buffer = buffers[token] ?? null;
+      delete buffers[token];
+      return buffer;
     });
     vi.stubGlobal("__BREVANTY_TAKE_ANSWER__", take);
     return asked;
   }
 
-  it("takes a mapped answer's text from the page extension, once, without fetching", async () => {
+  it("takes a mapped answer's bytes from the page extension, once, and decodes them as UTF-8", async () => {
     const token = "00112233445566778899aabbccddeeff";
-    const people = [{ id: "p1", name: "Åsa Lindqvist" }, { id: "p2", name: "Ḱari \"K\" Ødegård" }];
-    const asked = installTakeAnswer({ [token]: JSON.stringify(people) });
+    const people = [{ id: "p1", name: "Åsa Lindqvist" }, { id: "p2", name: "Ḱari \"K\" Ødegård 𝄞" }];
+    const bytes = new TextEncoder().encode(JSON.stringify(people));
+    const asked = installTakeAnswer({ [token]: bytes.buffer as ArrayBuffer });
     const fetched = stubFetch({});
     installBridge(async () => ({ mappedAnswer: token }));
     await expect(invoke("list_people", { treeId: "t1" })).resolves.toEqual(people);
