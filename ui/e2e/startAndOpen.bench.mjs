@@ -16,8 +16,9 @@
 // Open: from the click on the tree to the frame after the chart's focused card is in the page,
 // split into the call to its reply, what follows the reply (the extension's text taken, or the
 // fetch), reading the answer text (JSON.parse) and the rest (storing, laying out and drawing).
-// Review: from the click on the Review view to the frame after its first row is in the page,
-// split the same way. People: the list of people without a search taken by invoke() in the page.
+// Review: from the click on the Review view to the frame after its first row is in the page; the
+// review list's legs once, from a call of its own. People: the list of people without a search
+// taken by invoke() in the page.
 // Memory: the web process's peak resident size after the open, and the largest sum of the
 // window's processes' resident sizes seen (every 50 ms) during the open and during Review.
 // Then, once per road: answers of several sizes read from files (a test call), taken by invoke()
@@ -238,13 +239,20 @@ async function round(road, figures, number) {
     const stopReview = sampleWindowMemory(app);
     const review = await timeUntil(app, () => page.click(".nav-item", "Review"), ".issue-row");
     const reviewMemory = await stopReview();
-    const issues = await answerLegs(app, "list_issues");
     figures.review.push(review);
     figures.reviewMemory.push(reviewMemory);
     console.log(
-      `# ${road} ${number}: Review ${review.toFixed(0)} ms to the first row: ${describeLegs(issues)}; ` +
+      `# ${road} ${number}: Review ${review.toFixed(0)} ms to the first row; ` +
         `window's processes at most ${mb(reviewMemory)} together (${load()})`,
     );
+    if (number === 1) {
+      // The view's answers overlap; the review list's own legs come from a call of its own.
+      const issues = await invokeTimed(app, "list_issues", { treeId: trees.ok[0].id });
+      console.log(
+        `# ${road}: the review list (${issues.rows} findings) in the page, once: ${issues.took.toFixed(0)} ms: ` +
+          `${describeLegs(await answerLegs(app, "list_issues"))} (${load()})`,
+      );
+    }
   } finally {
     await app.stop();
   }
