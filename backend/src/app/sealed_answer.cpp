@@ -1,12 +1,10 @@
 #include "app/sealed_answer.h"
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/page_origin.h"
@@ -20,30 +18,17 @@ namespace {
 constexpr int required_seals = F_SEAL_WRITE | F_SEAL_SHRINK | F_SEAL_GROW;
 
 std::string system_error(std::string_view what) {
-    return std::string(what) + ": " + std::strerror(errno);
-}
-
-Status write_all(int fd, std::string_view text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        ssize_t step = ::pwrite(fd, text.data() + written, text.size() - written, static_cast<off_t>(written));
-        if (step < 0) {
-            if (errno == EINTR) continue;
-            return fail(system_error("cannot write the answer's memory file"));
-        }
-        written += static_cast<std::size_t>(step);
-    }
-    return {};
+    return std::string(what) + ": " + files::system_error_text(errno);
 }
 
 }  // namespace
 
 Status check_answer_message(std::string_view name, std::string_view parameter_type, std::string_view token,
-                            std::size_t files, std::string_view page_uri) {
+                            std::size_t file_count, std::string_view page_uri) {
     if (name != mapped_answer_message) return fail("not an answer message");
     if (parameter_type != mapped_answer_parameters) return fail("the parameters are not (token, size)");
     if (!is_answer_token(token)) return fail("the token is malformed");
-    if (files != 1) return fail("the message does not carry exactly one file");
+    if (file_count != 1) return fail("the message does not carry exactly one file");
     if (!is_own_page_uri(page_uri)) return fail("the page is not Brevanty's own");
     return {};
 }
@@ -52,30 +37,16 @@ Status check_sealed_answer(int fd, std::uint64_t size) {
     int seals = ::fcntl(fd, F_GET_SEALS);
     if (seals < 0) return fail("the file is not a memory file");
     if ((seals & required_seals) != required_seals) return fail("the memory file is not sealed");
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) return fail(system_error("cannot read the memory file's size"));
-    if (!S_ISREG(status.st_mode) || status.st_size < 0 || static_cast<std::uint64_t>(status.st_size) != size)
-        return fail("the memory file's size differs from the message's");
+    if (files::regular_file_size(fd) != size) return fail("the memory file's size differs from the message's");
     if (size == 0) return fail("the memory file is empty");
     return {};
 }
 
-OwnedFd& OwnedFd::operator=(OwnedFd&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-OwnedFd::~OwnedFd() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
 Result<SealedAnswer> SealedAnswer::create(std::string_view text) {
-    OwnedFd fd(::memfd_create(answer_file_name, MFD_CLOEXEC | MFD_ALLOW_SEALING));
-    if (fd.get() < 0) return fail(system_error("cannot create the answer's memory file"));
-    BV_TRY_STATUS(write_all(fd.get(), text));
+    files::FileDescriptor fd(::memfd_create(answer_file_name, MFD_CLOEXEC | MFD_ALLOW_SEALING));
+    if (!fd.valid()) return fail(system_error("cannot create the answer's memory file"));
+    if (auto written = files::write_all(fd.get(), text.data(), text.size()); !written)
+        return fail("cannot write the answer's memory file: " + written.error().message);
     if (::fcntl(fd.get(), F_ADD_SEALS, required_seals | F_SEAL_SEAL) != 0)
         return fail(system_error("cannot seal the answer's memory file"));
     return SealedAnswer(std::move(fd), text.size());

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/files.h"
 #include "core/result.h"
 
 namespace brevanty::app {
@@ -43,28 +44,11 @@ inline bool is_answer_token(std::string_view text) {
 // Why the extension refuses a message, or nothing when it is one it takes: our message name and
 // parameter form, a token, exactly one file, and our own page showing.
 Status check_answer_message(std::string_view name, std::string_view parameter_type, std::string_view token,
-                            std::size_t files, std::string_view page_uri);
+                            std::size_t file_count, std::string_view page_uri);
 
 // Why a file handed over as an answer is refused, or nothing when it is a memory file sealed
 // against writing, shrinking and growing that holds exactly `size` bytes.
 Status check_sealed_answer(int fd, std::uint64_t size);
-
-// An open file descriptor, closed when dropped.
-class OwnedFd {
-public:
-    OwnedFd() = default;
-    explicit OwnedFd(int fd) : fd_(fd) {}
-    OwnedFd(OwnedFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    OwnedFd& operator=(OwnedFd&& other) noexcept;
-    OwnedFd(const OwnedFd&) = delete;
-    OwnedFd& operator=(const OwnedFd&) = delete;
-    ~OwnedFd();
-
-    int get() const { return fd_; }
-
-private:
-    int fd_ = -1;
-};
 
 // A memory file holding one answer text, sealed: no process can change its bytes afterwards.
 class SealedAnswer {
@@ -75,9 +59,9 @@ public:
     std::size_t size() const { return size_; }
 
 private:
-    SealedAnswer(OwnedFd fd, std::size_t size) : fd_(std::move(fd)), size_(size) {}
+    SealedAnswer(files::FileDescriptor fd, std::size_t size) : fd_(std::move(fd)), size_(size) {}
 
-    OwnedFd fd_;
+    files::FileDescriptor fd_;
     std::size_t size_ = 0;
 };
 

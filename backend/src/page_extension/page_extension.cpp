@@ -78,21 +78,21 @@ void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage*, WebKitFr
 brevanty::Result<std::pair<std::string, app::AnswerMapping>> accept_answer(WebKitWebPage* page,
                                                                            WebKitUserMessage* message) {
     GVariant* parameters = webkit_user_message_get_parameters(message);
-    GUnixFDList* files = webkit_user_message_get_fd_list(message);
+    GUnixFDList* carried = webkit_user_message_get_fd_list(message);
     const char* token = "";
     guint64 size = 0;
     const char* type = parameters != nullptr ? g_variant_get_type_string(parameters) : "";
     if (g_variant_type_string_is_valid(type) && std::string_view(type) == app::mapped_answer_parameters)
         g_variant_get(parameters, "(&st)", &token, &size);  // the token stays the message's
     const char* uri = webkit_web_page_get_uri(page);
-    const std::size_t count = files != nullptr ? static_cast<std::size_t>(g_unix_fd_list_get_length(files)) : 0;
+    const std::size_t count = carried != nullptr ? static_cast<std::size_t>(g_unix_fd_list_get_length(carried)) : 0;
     BV_TRY_STATUS(app::check_answer_message(webkit_user_message_get_name(message), type, token, count,
                                             uri != nullptr ? uri : ""));
     if (waiting_answers().contains(token)) return brevanty::fail("the token is already in use");
 
     GError* error = nullptr;
-    app::OwnedFd fd(g_unix_fd_list_get(files, 0, &error));
-    if (fd.get() < 0) {
+    files::FileDescriptor fd(g_unix_fd_list_get(carried, 0, &error));
+    if (!fd.valid()) {
         std::string reason = error->message;
         g_error_free(error);
         return brevanty::fail(reason);

@@ -41,22 +41,22 @@ void on_message_answered(GObject* view, GAsyncResult* result, gpointer data) {
 constexpr std::string_view sent_text = R"(["a sealed answer"])";
 
 // A memory file with the sent text, sealed or not.
-Result<app::OwnedFd> memory_file(bool sealed) {
+Result<files::FileDescriptor> memory_file(bool sealed) {
     if (sealed) {
         auto answer = BV_TRY(app::SealedAnswer::create(sent_text));
-        return app::OwnedFd(::dup(answer.fd()));
+        return files::FileDescriptor(::dup(answer.fd()));
     }
-    app::OwnedFd fd(::memfd_create(app::answer_file_name, MFD_CLOEXEC));
-    if (fd.get() < 0 || ::write(fd.get(), sent_text.data(), sent_text.size()) != ssize_t(sent_text.size()))
-        return fail("cannot write a memory file");
+    files::FileDescriptor fd(::memfd_create(app::answer_file_name, MFD_CLOEXEC));
+    if (!fd.valid()) return fail("cannot create a memory file");
+    BV_TRY_STATUS(files::write_all(fd.get(), sent_text.data(), sent_text.size()));
     return fd;
 }
 
-Result<app::OwnedFd> read_end_of_pipe() {
+Result<files::FileDescriptor> read_end_of_pipe() {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) return fail("cannot make a pipe");
     ::close(ends[1]);
-    return app::OwnedFd(ends[0]);
+    return files::FileDescriptor(ends[0]);
 }
 
 // What a message carries.
@@ -84,9 +84,9 @@ constexpr MessageForm message_forms[] = {
     {.form = "not-a-memory-file", .files = Files::Pipe},
 };
 
-Result<std::vector<app::OwnedFd>> message_files(Files files) {
-    std::vector<app::OwnedFd> list;
-    switch (files) {
+Result<std::vector<files::FileDescriptor>> message_files(Files carried) {
+    std::vector<files::FileDescriptor> list;
+    switch (carried) {
         case Files::None:
             break;
         case Files::Pipe:
@@ -97,7 +97,7 @@ Result<std::vector<app::OwnedFd>> message_files(Files files) {
             [[fallthrough]];
         case Files::Sealed:
         case Files::Unsealed:
-            list.push_back(BV_TRY(memory_file(files != Files::Unsealed)));
+            list.push_back(BV_TRY(memory_file(carried != Files::Unsealed)));
             break;
     }
     return list;
@@ -114,13 +114,13 @@ Result<WebKitUserMessage*> page_message(std::string_view form_name, const std::s
     GVariant* parameters = form->parameters_as_texts
                                ? g_variant_new("(ss)", sent_token.c_str(), std::to_string(size).c_str())
                                : g_variant_new(app::mapped_answer_parameters, sent_token.c_str(), size);
-    auto files = message_files(form->files);
-    if (!files) {
+    auto carried = message_files(form->files);
+    if (!carried) {
         g_variant_unref(g_variant_ref_sink(parameters));
-        return fail(files.error());
+        return fail(carried.error());
     }
     GUnixFDList* list = g_unix_fd_list_new();
-    for (const app::OwnedFd& fd : *files) g_unix_fd_list_append(list, fd.get(), nullptr);
+    for (const files::FileDescriptor& fd : *carried) g_unix_fd_list_append(list, fd.get(), nullptr);
     WebKitUserMessage* message = webkit_user_message_new_with_fd_list(form->name, parameters, list);
     g_object_unref(list);
     return message;

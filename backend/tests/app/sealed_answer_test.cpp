@@ -29,8 +29,8 @@ std::string mapped_text(int fd, std::size_t size) {
     return std::string(static_cast<const char*>(mapping->data()), mapping->size());
 }
 
-OwnedFd memory_file_with(const std::string& text, int seals) {
-    OwnedFd fd(::memfd_create("test-answer", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+brevanty::files::FileDescriptor memory_file_with(const std::string& text, int seals) {
+    brevanty::files::FileDescriptor fd(::memfd_create("test-answer", MFD_CLOEXEC | MFD_ALLOW_SEALING));
     EXPECT_EQ(::write(fd.get(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
     if (seals != 0) {
         EXPECT_EQ(::fcntl(fd.get(), F_ADD_SEALS, seals), 0);
@@ -67,7 +67,7 @@ TEST(SealedAnswer, ARefusedFileIsOneThatCouldChangeOrIsNotTheAnnouncedSize) {
     constexpr int all = F_SEAL_WRITE | F_SEAL_SHRINK | F_SEAL_GROW;
     struct Case {
         const char* what;
-        OwnedFd fd;
+        brevanty::files::FileDescriptor fd;
         std::uint64_t size;
         bool taken;
     };
@@ -89,9 +89,9 @@ TEST(SealedAnswer, ARefusedFileIsOneThatCouldChangeOrIsNotTheAnnouncedSize) {
         {"may still grow", memory_file_with(text, F_SEAL_WRITE | F_SEAL_SHRINK), text.size(), false},
         {"may still be written", memory_file_with(text, F_SEAL_SHRINK | F_SEAL_GROW), text.size(), false},
         {"empty", memory_file_with("", all), 0, false},
-        {"a pipe", OwnedFd(ends[0]), text.size(), false},
-        {"a file on disk", OwnedFd(::dup(::fileno(disk))), text.size(), false},
-        {"no file", OwnedFd(-1), text.size(), false},
+        {"a pipe", brevanty::files::FileDescriptor(ends[0]), text.size(), false},
+        {"a file on disk", brevanty::files::FileDescriptor(::dup(::fileno(disk))), text.size(), false},
+        {"no file", brevanty::files::FileDescriptor(-1), text.size(), false},
     };
     for (const Case& c : cases) EXPECT_EQ(check_sealed_answer(c.fd.get(), c.size).has_value(), c.taken) << c.what;
     std::fclose(disk);
