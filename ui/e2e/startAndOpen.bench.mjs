@@ -21,6 +21,8 @@
 // taken by invoke() in the page.
 // Memory: the web process's peak resident size after the open, and the largest sum of the
 // window's processes' resident sizes seen (every 50 ms) during the open and during Review.
+// Processor: the user and system time all the window's processes used for the open, for Review
+// and for each answer size, which a busy machine inflates far less than the wall time.
 // Then, once per road: answers of several sizes read from files (a test call), taken by invoke()
 // in the page, and the place review queue when the gazetteer is built.
 
@@ -88,6 +90,24 @@ function sampleWindowMemory(app) {
     await done;
     return largest;
   };
+}
+
+// Processor time (user and system, ms) the window's processes have used so far; a process that
+// ended meanwhile is left out of both readings' difference.
+async function processorTime(app) {
+  const used = new Map();
+  for (const { pid } of await app.windowProcesses()) {
+    const stat = await readFile(`/proc/${pid}/stat`, "utf8").catch(() => "");
+    const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+    if (fields.length > 13) used.set(pid, ((Number(fields[11]) + Number(fields[12])) * 1000) / TICKS_PER_SECOND);
+  }
+  return used;
+}
+
+function processorSince(before, after) {
+  let sum = 0;
+  for (const [pid, ms] of after) sum += ms - (before.get(pid) ?? 0);
+  return sum;
 }
 
 async function appPid(app) {
@@ -211,7 +231,9 @@ async function round(road, figures, number) {
     await page.treeRow("Big tree");
     await app.driver.executeScript(HOOK_ANSWERS);
     const stopOpen = sampleWindowMemory(app);
+    const openCpu = await processorTime(app);
     const open = await timeUntil(app, () => page.click(".tree-list-item", "Big tree"), ".tree-node.focused");
+    const openProcessor = processorSince(openCpu, await processorTime(app));
     const openMemory = await stopOpen();
     const webPeak = await statusBytes(await app.webProcess(), "VmHWM");
     const core = await answerLegs(app, "load_tree_core");
@@ -224,7 +246,7 @@ async function round(road, figures, number) {
     console.log(
       `# ${road} ${number}: open ${open.toFixed(0)} ms to the chart: ${describeLegs(core)}, ` +
         `the rest ${(open - core.trip - core.parse).toFixed(0)} ms; web process peak ${mb(webPeak)}, ` +
-        `window's processes at most ${mb(openMemory)} together (${load()})`,
+        `window's processes at most ${mb(openMemory)} together; processor ${openProcessor.toFixed(0)} ms (${load()})`,
     );
 
     const trees = await app.inPage(() => window.brevantyShell.invoke("list_trees"));
@@ -237,13 +259,15 @@ async function round(road, figures, number) {
     );
 
     const stopReview = sampleWindowMemory(app);
+    const reviewCpu = await processorTime(app);
     const review = await timeUntil(app, () => page.click(".nav-item", "Review"), ".issue-row");
+    const reviewProcessor = processorSince(reviewCpu, await processorTime(app));
     const reviewMemory = await stopReview();
     figures.review.push(review);
     figures.reviewMemory.push(reviewMemory);
     console.log(
       `# ${road} ${number}: Review ${review.toFixed(0)} ms to the first row; ` +
-        `window's processes at most ${mb(reviewMemory)} together (${load()})`,
+        `window's processes at most ${mb(reviewMemory)} together; processor ${reviewProcessor.toFixed(0)} ms (${load()})`,
     );
     if (number === 1) {
       // The view's answers overlap; the review list's own legs come from a call of its own.
@@ -265,12 +289,18 @@ async function sizes(road) {
     await app.driver.executeScript(HOOK_ANSWERS);
     for (const size of SIZES_MB) {
       const took = [];
+      const processor = [];
       let legs;
       for (let run = 0; run < SIZE_RUNS; run += 1) {
+        const before = await processorTime(app);
         took.push((await invokeTimed(app, "test:answer_file", { name: `${size}.json` })).took);
+        processor.push(processorSince(before, await processorTime(app)));
         legs = await answerLegs(app, "test:answer_file");
       }
-      console.log(`# ${road}: a ${size} MB answer in the page: ${bestAndMedian(took)}; last: ${describeLegs(legs)} (${load()})`);
+      console.log(
+        `# ${road}: a ${size} MB answer in the page: ${bestAndMedian(took)}; processor least ` +
+          `${Math.min(...processor).toFixed(0)} ms; last: ${describeLegs(legs)} (${load()})`,
+      );
     }
   } finally {
     await app.stop();
