@@ -2,8 +2,10 @@
 // to show its tree list, for a generated tree to show its chart, and for the Review view to draw
 // its list, on each road a large answer can take into the page, side by side.
 //   cd ui && xvfb-run -a node e2e/startAndOpen.bench.mjs [RUNS] [PEOPLE]
-// RUNS starts per road (3 by default), PEOPLE the generated tree's size (100,000 by default).
-// BREVANTY_BENCH_APP names another build of the program to time (an earlier one, to compare).
+// RUNS starts per road (3 by default), PEOPLE the generated tree's size (100,000 by default; the
+// answer sizes and the place queue are timed only at that size). BREVANTY_BENCH_APP names another
+// build of the program to time (an earlier one, to compare); BREVANTY_BENCH_ROADS the roads
+// ("mapped,fetch" by default).
 //
 // Roads: "mapped" (the page extension takes the answer from a sealed memory file) and "fetch"
 // (without the extension the page fetches the answer from its own address, as before the
@@ -35,7 +37,7 @@ import { Page, repoRoot } from "./pageDriver.mjs";
 
 const RUNS = Math.max(1, Number(process.argv[2] ?? 3));
 const PEOPLE = Number(process.argv[3] ?? 100_000);
-const ROADS = ["mapped", "fetch"];
+const ROADS = (process.env.BREVANTY_BENCH_ROADS ?? "mapped,fetch").split(",");
 const TICKS_PER_SECOND = 100;
 const SIZES_MB = [1.2, 4, 16, 64, 256];
 const SIZE_RUNS = 3;
@@ -359,6 +361,8 @@ for (const road of ROADS) {
   console.log(`# figure (${road}): the Review view to its first row: ${bestAndMedian(f.review)}`);
   console.log(`#   window's processes together during Review: at most ${least(f.reviewMemory)} to ${most(f.reviewMemory)}`);
 }
-for (const road of ROADS) await sizes(road);
-if (PEOPLE === 100_000) for (const road of ROADS) await placeQueue(road);
+if (PEOPLE === 100_000) {
+  for (const road of ROADS) await sizes(road);
+  for (const road of ROADS) await placeQueue(road);
+}
 await rm(shared, { recursive: true, force: true });

@@ -133,30 +133,36 @@ void send_mapped_answer(PageBridge& bridge, std::unique_ptr<PendingMapping> pend
     webkit_web_view_send_message_to_page(bridge.view(), message, nullptr, on_mapped_answer_sent, pending.release());
 }
 
+// An answer on its way to the main loop. A large one the page extension is to map is written
+// into its sealed file first, on the thread that answered: for hundreds of megabytes that takes a
+// while, which the main loop should not wait through.
+app::HeldAnswer prepare_answer(const PageBridge& bridge, std::string result) {
+    if (!app::is_large_answer(result) || !bridge.maps_answers()) return result;
+    auto sealed = app::SealedAnswer::create(result);
+    if (sealed) return std::move(*sealed);
+    g_warning("%s; the page fetches the answer", sealed.error().message.c_str());
+    return result;
+}
+
 // Hands the page its answer: the text itself, or, for a large one, an object naming where the
-// page takes it: from the page extension, which maps the sealed file it was sent, or by a fetch
+// page takes it: from the page extension, which maps the sealed file it is sent, or by a fetch
 // from the store (see AnswerStore). The text is never copied but into the sealed file.
-void return_answer(PageBridge& bridge, WebKitScriptMessageReply* reply, JSCContext* context, std::string result,
+void return_answer(PageBridge& bridge, WebKitScriptMessageReply* reply, JSCContext* context, app::HeldAnswer answer,
                    uint64_t generation) {
-    if (!app::is_large_answer(result)) {
+    auto* text = std::get_if<std::string>(&answer);
+    if (text != nullptr && !app::is_large_answer(*text)) {
         // The page parses the text itself, so the result reaches it exactly as written.
-        JSCValue* value = jsc_value_new_string(context, result.c_str());
+        JSCValue* value = jsc_value_new_string(context, text->c_str());
         webkit_script_message_reply_return_value(reply, value);
         g_object_unref(value);
         return;
     }
     if (bridge.page_generation() != generation)
         return webkit_script_message_reply_return_error_message(reply, page_gone.data());
-    if (bridge.maps_answers()) {
-        auto sealed = app::SealedAnswer::create(result);
-        if (sealed) {
-            std::string().swap(result);
-            return send_mapped_answer(
-                bridge, std::make_unique<PendingMapping>(bridge, reply, context, std::move(*sealed), generation));
-        }
-        g_warning("%s; the page fetches the answer", sealed.error().message.c_str());
-    }
-    hold_answer(bridge, reply, context, std::move(result), generation);
+    if (auto* sealed = std::get_if<app::SealedAnswer>(&answer))
+        return send_mapped_answer(
+            bridge, std::make_unique<PendingMapping>(bridge, reply, context, std::move(*sealed), generation));
+    hold_answer(bridge, reply, context, std::move(answer), generation);
 }
 
 // Answers one call of the page. The reply and its script context are touched only on the main
@@ -178,9 +184,9 @@ public:
 
     void resolve(std::string result_json) override {
         if (answered_.exchange(true)) return;
-        post_to_main([&bridge = bridge_, reply = reply_, context = context_, result = std::move(result_json),
-                      generation = generation_]() mutable {
-            return_answer(bridge, reply, context, std::move(result), generation);
+        post_to_main([&bridge = bridge_, reply = reply_, context = context_,
+                      answer = prepare_answer(bridge_, std::move(result_json)), generation = generation_]() mutable {
+            return_answer(bridge, reply, context, std::move(answer), generation);
         });
     }
 
