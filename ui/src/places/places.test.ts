@@ -58,6 +58,24 @@ describe("resolution builders", () => {
   });
 
   test.each([
+    // label, fields the candidate carries, region and country of the resolution
+    ["Dover, Kent County, Delaware, United States", { locality: "Dover" }, "Delaware", "United States"],
+    ["Kent County, Delaware, United States", { county: "Kent County" }, "Delaware", "United States"],
+    ["Oslo County, Norway", { region: "Oslo County" }, "Oslo County", "Norway"],
+    ["Vaduz, Liechtenstein", { locality: "Vaduz" }, "", "Liechtenstein"],
+    ["Norway", {}, "", "Norway"],
+    ["Oslo, Oslo County, Norway", { locality: "Oslo", region: "Viken", country: "Noreg" }, "Viken", "Noreg"],
+  ])("an offline candidate %j gives its region and country from its label when it carries none", (label, fields, region, country) => {
+    const input = resolutionFromCandidate("f1", candidate({ label, locality: "", county: "", region: "", country: "", ...fields }));
+    expect([input.region, input.country]).toEqual([region, country]);
+  });
+
+  test("a model's candidate is taken as written", () => {
+    const input = resolutionFromCandidate("f1", candidate({ source: "ai", label: "Dover, Kent County, Delaware, United States", region: "", country: "" }));
+    expect([input.region, input.country]).toEqual(["", ""]);
+  });
+
+  test.each([
     ["locality", { locality: "Bergen", county: "", region: "" }],
     ["county", { locality: "", county: "Bergen", region: "" }],
     ["region", { locality: "", county: "", region: "Bergen" }],

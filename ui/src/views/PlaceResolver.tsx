@@ -1,4 +1,4 @@
-import { AlertCircle, Check, Pencil, RotateCcw, Search, SkipForward, Sparkles } from "lucide-react";
+import { AlertCircle, Check, LoaderCircle, Pencil, RotateCcw, Search, SkipForward, Sparkles } from "lucide-react";
 import { useEffect, useMemo, useRef, useState, type CSSProperties, type UIEvent } from "react";
 import { api } from "../api";
 import type {
@@ -18,6 +18,7 @@ import {
   eventYearOf,
   parseCoordinate,
   personInputWithPlace,
+  withoutDecided,
   previewDot,
   queueEventTypes,
   reasonLabel,
@@ -30,6 +31,11 @@ const showConfirm = async (text: string) => window.confirm(text);
 type Props = { treeId: string; model: string; onError: (error: unknown) => void };
 
 type TextField = "label" | "locality" | "region" | "country";
+
+// Until the first queue answer: no count is known yet, and "no records" would be untrue.
+const NO_COUNT = "—";
+const LOADING_TEXT = "Loading place records…";
+const LOAD_FAILED_TEXT = "Place records could not be loaded.";
 
 // Queue rows have a fixed height so that a queue of any length renders only the rows in sight.
 const QUEUE_ROW = 56;
@@ -107,28 +113,47 @@ export function PlaceResolver({ treeId, model, onError }: Props) {
   const [busy, setBusy] = useState(false);
   const [searchText, setSearchText] = useState("");
   const [extraCandidates, setExtraCandidates] = useState<PlaceCandidate[]>([]);
+  const [loadState, setLoadState] = useState<"loading" | "ready" | "failed">("loading");
   const reloadGeneration = useRef(0);
+  const summaryGeneration = useRef(0);
+  // Facts decided here: a queue answer asked for before a decision was stored may still list them.
+  const decidedFacts = useRef(new Set<string>());
   const currentFactRef = useRef<string | null>(null);
 
   const currentItem = items.length > 0 ? items[Math.min(currentIndex, items.length - 1)] : null;
   currentFactRef.current = currentItem?.factId ?? null;
   const filterKey = JSON.stringify(filter);
 
+  // The queue and the summary are shown together as soon as both answer; the local model's status
+  // comes on its own, since its probe may wait for a server that does not answer.
   const reloadQueue = async () => {
     const generation = ++reloadGeneration.current;
+    const summaryTicket = ++summaryGeneration.current;
+    api.placeAiStatus().then(
+      (status) => generation === reloadGeneration.current && setAiStatus(status),
+      (error) => generation === reloadGeneration.current && onError(error),
+    );
     try {
-      const [nextSummary, nextItems, nextAi] = await Promise.all([
-        api.getPlaceResolutionSummary(treeId),
-        api.listPlaceReviewItems(treeId, filter),
-        api.placeAiStatus(),
-      ]);
+      const [nextSummary, nextItems] = await Promise.all([api.getPlaceResolutionSummary(treeId), api.listPlaceReviewItems(treeId, filter)]);
       if (generation !== reloadGeneration.current) return;
-      setSummary(nextSummary);
-      setItems(nextItems);
-      setAiStatus(nextAi);
-      setCurrentIndex((index) => Math.max(0, Math.min(index, nextItems.length - 1)));
+      const undecided = withoutDecided(nextItems, decidedFacts.current);
+      if (summaryTicket === summaryGeneration.current) setSummary(nextSummary);
+      setItems(undecided);
+      setLoadState("ready");
     } catch (error) {
-      if (generation === reloadGeneration.current) onError(error);
+      if (generation !== reloadGeneration.current) return;
+      setLoadState((state) => (state === "loading" ? "failed" : state));
+      onError(error);
+    }
+  };
+
+  const refreshSummary = async () => {
+    const ticket = ++summaryGeneration.current;
+    try {
+      const next = await api.getPlaceResolutionSummary(treeId);
+      if (ticket === summaryGeneration.current) setSummary(next);
+    } catch (error) {
+      onError(error);
     }
   };
 
@@ -136,6 +161,10 @@ export function PlaceResolver({ treeId, model, onError }: Props) {
     void reloadQueue();
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [treeId, filterKey]);
+
+  // A shorter queue (a reload, a decision) keeps the index where it can: the item after the one
+  // that left becomes current, the last one when the last left.
+  useEffect(() => setCurrentIndex((index) => Math.max(0, Math.min(index, items.length - 1))), [items.length]);
 
   const showResolution = (resolution: PlaceResolutionInput | null) => {
     setEditedResolution(resolution);
@@ -168,7 +197,11 @@ export function PlaceResolver({ treeId, model, onError }: Props) {
     setBusy(true);
     try {
       await api.savePlaceResolution(treeId, input);
-      await reloadQueue();
+      // A stored decision takes its fact out of the queue, and nothing else: the decided item
+      // leaves the list here and the one after it becomes current, with no new queue fetched.
+      decidedFacts.current.add(input.factId);
+      setItems((list) => withoutDecided(list, decidedFacts.current));
+      void refreshSummary();
     } catch (error) {
       onError(error);
     } finally {
@@ -180,6 +213,7 @@ export function PlaceResolver({ treeId, model, onError }: Props) {
     if (!currentItem) return;
     try {
       await api.revertPlaceResolution(treeId, currentItem.factId);
+      decidedFacts.current.delete(currentItem.factId);
       await reloadQueue();
     } catch (error) {
       onError(error);
@@ -267,13 +301,13 @@ export function PlaceResolver({ treeId, model, onError }: Props) {
         </div>
         <div className="place-counts">
           <span>
-            <strong>{summary?.unresolved ?? 0}</strong> unresolved
+            <strong>{summary ? summary.unresolved : NO_COUNT}</strong> unresolved
           </span>
           <span>
-            <strong>{summary?.ambiguous ?? 0}</strong> ambiguous
+            <strong>{summary ? summary.ambiguous : NO_COUNT}</strong> ambiguous
           </span>
           <span>
-            <strong>{summary?.resolved ?? 0}</strong> resolved
+            <strong>{summary ? summary.resolved : NO_COUNT}</strong> resolved
           </span>
         </div>
       </div>
@@ -319,7 +353,9 @@ export function PlaceResolver({ treeId, model, onError }: Props) {
           </select>
         </label>
         <span>
-          {summary?.reviewed ?? 0} reviewed · {items.length} remaining · {summary?.skipped ?? 0} skipped
+          {loadState === "loading"
+            ? LOADING_TEXT
+            : `${summary?.reviewed ?? 0} reviewed · ${items.length} remaining · ${summary?.skipped ?? 0} skipped`}
         </span>
       </div>
       {currentItem && editedResolution ? (
@@ -471,6 +507,19 @@ export function PlaceResolver({ treeId, model, onError }: Props) {
               </Button>
             </div>
           </div>
+        </div>
+      ) : loadState === "loading" ? (
+        <div className="empty-block compact place-loading" role="status">
+          <LoaderCircle size={22} className="spin" aria-hidden="true" />
+          <h3>{LOADING_TEXT}</h3>
+        </div>
+      ) : loadState === "failed" ? (
+        <div className="empty-block compact">
+          <AlertCircle size={22} aria-hidden="true" />
+          <h3>{LOAD_FAILED_TEXT}</h3>
+          <Button size="sm" variant="outline" onClick={() => void reloadQueue()}>
+            <RotateCcw size={13} aria-hidden="true" /> Try again
+          </Button>
         </div>
       ) : (
         <div className="empty-block compact">
