@@ -24,6 +24,7 @@ function item(factId: string, rawPlace: string, candidates: PlaceCandidate[] = [
     rawPlace,
     familyContext: "",
     reason: "no_match",
+    status: "pending",
     candidates,
   };
 }
