@@ -4,9 +4,11 @@ import {
   NO_PERSON_ID,
   buildMapFilter,
   countryColor,
+  countryFillColor,
+  countryStateChanges,
+  countryStates,
   countryStep,
   directLineAncestors,
-  joinCountryCounts,
   mapPalette,
   placePointFeatures,
   rankLabel,
@@ -209,25 +211,47 @@ describe("map builders", () => {
     expect(countryColor(mapPalette.light, 3, true)).toBe("#b78248");
   });
 
-  test("joining counts matches ISO_A2 and marks only the selected country", () => {
-    const shapes = {
-      type: "FeatureCollection" as const,
-      features: [
-        { type: "Feature" as const, properties: { ISO_A2: "NO" }, geometry: null },
-        { type: "Feature" as const, properties: { ISO_A2: "FR" }, geometry: null },
-        { type: "Feature" as const, properties: { ISO_A2: "-99" }, geometry: null },
-        { type: "Feature" as const, properties: {}, geometry: null },
-      ],
-    };
-    const countries = [place({ id: "country:NO", level: "country", countryCode: "NO", peopleCount: 4 }), place({ id: "country:FR", level: "country", countryCode: "FR", peopleCount: 2 })];
-    const joined = joinCountryCounts(shapes, countries, "country:FR");
-    expect(joined.features.map((feature) => [feature.properties?.count, feature.properties?.selected])).toEqual([
-      [4, false],
-      [2, true],
-      [0, false],
-      [0, false],
+  test("country states: the first entry of a code counts, only the selected entry's country is selected", () => {
+    const countries = [
+      place({ id: "country:NO", level: "country", countryCode: "NO", peopleCount: 4 }),
+      place({ id: "country:FR", level: "country", countryCode: "FR", peopleCount: 2 }),
+      place({ id: "country:NO:again", level: "country", countryCode: "NO", peopleCount: 9 }),
+    ];
+    expect([...countryStates(countries, "country:FR")]).toEqual([
+      ["NO", { count: 4, selected: false }],
+      ["FR", { count: 2, selected: true }],
     ]);
-    expect(shapes.features[0].properties).toEqual({ ISO_A2: "NO" });
+    expect(countryStates(countries, "oslo").get("NO")).toEqual({ count: 4, selected: false });
+  });
+
+  test("a new answer sets what changed and takes countries that left back to no people", () => {
+    const before = new Map([
+      ["NO", { count: 4, selected: true }],
+      ["FR", { count: 2, selected: false }],
+      ["DE", { count: 1, selected: false }],
+    ]);
+    const after = new Map([
+      ["NO", { count: 4, selected: false }],
+      ["FR", { count: 2, selected: false }],
+      ["SE", { count: 7, selected: false }],
+    ]);
+    expect(countryStateChanges(before, after)).toEqual([
+      ["NO", { count: 4, selected: false }],
+      ["SE", { count: 7, selected: false }],
+      ["DE", { count: 0, selected: false }],
+    ]);
+    expect(countryStateChanges(after, after)).toEqual([]);
+  });
+
+  test("the fill rule reads the shapes' state: selection first, then the count's step", () => {
+    const rule = countryFillColor(mapPalette.dark) as unknown[];
+    expect(rule[0]).toBe("case");
+    expect(rule[1]).toEqual(["boolean", ["feature-state", "selected"], false]);
+    expect(rule[2]).toBe("#d1a867");
+    expect(rule[3]).toEqual([
+      "step", ["coalesce", ["feature-state", "count"], 0], "#292e33",
+      1, "#344138", 2, "#40513f", 6, "#4d634a", 10, "#5c7756", 30, "#6f8c65", 80, "#83a077", 200, "#9ab48b",
+    ]);
   });
 
   test("place points carry id and count at their coordinates", () => {
