@@ -218,6 +218,27 @@ export class Page {
     return decodePng(Buffer.from(await element.takeScreenshot(), "base64"));
   }
 
+  // From now on, the page's commands are noted by name as they go to the bridge; calledCommands()
+  // gives them in order.
+  async recordCommands() {
+    // The bridge hands out a new handler object at each look, so the method is wrapped on their
+    // shared prototype.
+    await this.driver.executeScript(`
+      const shared = Object.getPrototypeOf(window.webkit.messageHandlers.invoke);
+      if (!window.recordedCommands) {
+        const post = shared.postMessage;
+        shared.postMessage = function (message) {
+          window.recordedCommands.push(JSON.parse(message).cmd);
+          return post.call(this, message);
+        };
+      }
+      window.recordedCommands = [];`);
+  }
+
+  async calledCommands() {
+    return this.driver.executeScript("return [...window.recordedCommands]");
+  }
+
   // Calls a command straight through the bridge, as another window of the program would.
   async command(name, args) {
     const answer = await this.app.inPage(

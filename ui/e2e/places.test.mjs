@@ -124,8 +124,8 @@ describe("places", { timeout: 900_000 }, () => {
     const colours = MAP_COLOURS[theme];
     const wrap = await page.find(".places-map-wrap");
     let shown = 0;
-    for (let looks = 0; shown < 2; looks += 1) {
-      assert.ok(looks < 400, "the map never shows");
+    for (const deadline = Date.now() + 2 * STEP_MS; shown < 2; ) {
+      assert.ok(Date.now() < deadline, "the map never shows");
       const ready = (await wrap.getAttribute("class")).includes("map-ready");
       if (!ready) continue;
       const picture = await page.elementPixels(wrap);
@@ -190,12 +190,15 @@ describe("places", { timeout: 900_000 }, () => {
       await setTheme("dark");
       await shot("places-dark.png");
 
+      await page.recordCommands();
       await page.click(".place-resolution-editor button", "Approve resolution");
-      // The next item becomes current; the approved one has left the queue.
+      // The next item becomes current; the approved one has left the queue, which is not fetched
+      // again for it: only the summary is.
       await page.findWithText(".place-original h3", "Sunken Pier");
       assert.match(await page.textOf(await page.find(".place-review-controls > span")), /1 reviewed · 1 remaining/);
       const queue = await page.texts(".place-queue button");
       assert.equal(queue.some((text) => text.includes("Old Mill Farm")), false);
+      assert.deepEqual(await page.calledCommands(), ["save_place_resolution", "get_place_resolution_summary"]);
 
       await page.click(".places-view-switcher button", "Map");
       await page.find(".places-map-wrap.map-ready");
