@@ -23,6 +23,7 @@ import {
   previewDot,
   reasonLabel,
   resolutionFromCandidate,
+  visibleRange,
 } from "./resolve";
 
 const candidate = (over: Partial<PlaceCandidate> = {}): PlaceCandidate => ({
@@ -283,4 +284,17 @@ describe("map builders", () => {
     [98, "99"],
     [99, "100"],
   ])("rank of row %d reads %s", (index, label) => expect(rankLabel(index)).toBe(label));
+});
+
+describe("the queue's drawn entries", () => {
+  test.each([
+    // scrolled, box length, entry extent, overscan, entries -> first and last drawn (last excluded)
+    [0, 600, 56, 12, 2361, 0, 23],
+    [5600, 600, 56, 12, 2361, 88, 123],
+    [424_000, 600, 180, 2, 2361, 2353, 2361],
+    [0, 600, 56, 12, 3, 0, 3],
+    // A list that shrank under a scroll position past its end draws nothing, not a negative slice.
+    [10_000, 600, 56, 12, 3, 3, 3],
+  ])("scrolled %d in %d by %d (overscan %d, %d entries): %d to %d", (scrolled, length, extent, overscan, count, first, last) =>
+    expect(visibleRange(scrolled, length, extent, overscan, count)).toEqual({ first, last }));
 });

@@ -144,3 +144,11 @@ export function personInputWithPlace(person: Person, factId: string, place: stri
 export function withoutDecided(items: PlaceReviewItem[], decided: ReadonlySet<string>): PlaceReviewItem[] {
   return decided.size === 0 ? items : items.filter((item) => !decided.has(item.factId));
 }
+
+// The entries of a list of fixed-extent entries to draw when it is scrolled by `scrolled` in a
+// box `length` long: those in sight and `overscan` more on each side.
+export function visibleRange(scrolled: number, length: number, extent: number, overscan: number, count: number) {
+  const first = Math.max(0, Math.min(count, Math.floor(scrolled / extent) - overscan));
+  const last = Math.min(count, Math.ceil((scrolled + length) / extent) + overscan);
+  return { first, last: Math.max(first, last) };
+}

@@ -23,6 +23,7 @@ import {
   queueEventTypes,
   reasonLabel,
   resolutionFromCandidate,
+  visibleRange,
 } from "../places/resolve";
 
 // The web view's own modal dialog with OK and Cancel.
@@ -37,31 +38,38 @@ const NO_COUNT = "—";
 const LOADING_TEXT = "Loading place records…";
 const LOAD_FAILED_TEXT = "Place records could not be loaded.";
 
-// Queue rows have a fixed height so that a queue of any length renders only the rows in sight.
+// Queue entries have a fixed extent so that a queue of any length renders only the entries in
+// sight: rows down the column, or, where the narrow window lays the queue out as one row, columns
+// across it.
 const QUEUE_ROW = 56;
+const QUEUE_COLUMN = 180;
 const QUEUE_OVERSCAN = 12;
 
 function QueueList({ items, currentIndex, onChoose }: { items: PlaceReviewItem[]; currentIndex: number; onChoose: (index: number) => void }) {
-  const [scrollTop, setScrollTop] = useState(0);
-  const [height, setHeight] = useState(600);
+  const [scrolled, setScrolled] = useState(0);
+  const [room, setRoom] = useState({ across: false, length: 600 });
   const ref = useRef<HTMLElement>(null);
   useEffect(() => {
     const element = ref.current;
     if (!element || typeof ResizeObserver === "undefined") return;
-    const observer = new ResizeObserver(() => setHeight(element.clientHeight || 600));
+    const observer = new ResizeObserver(() => {
+      const across = getComputedStyle(element).display === "flex";
+      setRoom({ across, length: (across ? element.clientWidth : element.clientHeight) || 600 });
+    });
     observer.observe(element);
     return () => observer.disconnect();
   }, []);
-  const first = Math.max(0, Math.floor(scrollTop / QUEUE_ROW) - QUEUE_OVERSCAN);
-  const last = Math.min(items.length, Math.ceil((scrollTop + height) / QUEUE_ROW) + QUEUE_OVERSCAN);
+  const extent = room.across ? QUEUE_COLUMN : QUEUE_ROW;
+  const { first, last } = visibleRange(scrolled, room.length, extent, QUEUE_OVERSCAN, items.length);
+  const spacer = (count: number) => (room.across ? { width: count * extent, flexShrink: 0 } : { height: count * extent });
   return (
     <nav
       ref={ref}
       className="place-queue"
       aria-label="Place review queue"
-      onScroll={(event: UIEvent<HTMLElement>) => setScrollTop(event.currentTarget.scrollTop)}
+      onScroll={(event: UIEvent<HTMLElement>) => setScrolled(room.across ? event.currentTarget.scrollLeft : event.currentTarget.scrollTop)}
     >
-      <div style={{ height: first * QUEUE_ROW }} aria-hidden="true" />
+      <div style={spacer(first)} aria-hidden="true" />
       {items.slice(first, last).map((item, offset) => {
         const index = first + offset;
         return (
@@ -79,7 +87,7 @@ function QueueList({ items, currentIndex, onChoose }: { items: PlaceReviewItem[]
           </button>
         );
       })}
-      <div style={{ height: (items.length - last) * QUEUE_ROW }} aria-hidden="true" />
+      <div style={spacer(items.length - last)} aria-hidden="true" />
     </nav>
   );
 }
