@@ -11,6 +11,7 @@ import { existsSync } from "node:fs";
 import { mkdtemp } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
+import { By, until } from "selenium-webdriver";
 import { AppSession, bestAndMedian, importGeneratedTree } from "./harness.mjs";
 import { Page, repoRoot } from "./pageDriver.mjs";
 
@@ -61,7 +62,7 @@ async function measure(people) {
     await app.driver.manage().setTimeouts({ script: LOAD_MS + 60_000 });
     const page = new Page(app);
     await page.click(".tree-list-item", "Big tree");
-    await page.find(".tree-node.focused");
+    await app.driver.wait(until.elementLocated(By.css(".tree-node.focused")), LOAD_MS, "the tree never opened");
     await page.click(".nav-item", "Places");
     await page.find(".places-view-switcher");
 

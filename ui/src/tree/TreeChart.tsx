@@ -336,19 +336,35 @@ export const TreeChart = memo(function TreeChart(props: TreeChartProps) {
     setPan(view.pan);
   }, []);
 
-  // The viewport takes the height the window leaves the page below and around it, so that the
-  // chart and its legend stand in the window without scrolling, within the chart's bounds.
+  // The viewport takes the height the window leaves the page around it, so that the chart and its
+  // legend stand in the window without scrolling, within the chart's bounds. It follows the
+  // window and whatever comes and goes above it (an error banner, an activity row), keeping the
+  // middle of the view where it was.
   useLayoutEffect(() => {
     const element = viewport.current;
     const scroller = element ? scrollParent(element) : null;
-    if (!element || !scroller) return;
+    if (!element || !scroller || typeof ResizeObserver === "undefined") return;
     const fitHeight = () => {
-      const others = contentHeight(scroller) - element.offsetHeight;
-      element.style.height = `${viewportHeight(scroller.clientHeight, others)}px`;
+      const old = element.offsetHeight;
+      const height = viewportHeight(scroller.clientHeight, contentHeight(scroller) - old);
+      if (height === old) return;
+      element.style.height = `${height}px`;
+      setPan((p) => ({ x: p.x, y: p.y + (height - old) / 2 }));
     };
+    const sizes = new ResizeObserver(fitHeight);
+    const watchParts = () => {
+      sizes.disconnect();
+      sizes.observe(scroller);
+      for (const part of scroller.children) sizes.observe(part);
+    };
+    const parts = new MutationObserver(watchParts);
+    parts.observe(scroller, { childList: true });
+    watchParts();
     fitHeight();
-    window.addEventListener("resize", fitHeight);
-    return () => window.removeEventListener("resize", fitHeight);
+    return () => {
+      parts.disconnect();
+      sizes.disconnect();
+    };
   }, []);
 
   // The first showing stands in place from its first paint, with no slide in from the corner: the
