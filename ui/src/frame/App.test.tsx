@@ -80,6 +80,21 @@ describe("App", () => {
     expect(screen.queryByRole("alert")).toBeNull();
   });
 
+  it("shows a refused preview inside the import dialog, and back in the banner once it closes", async () => {
+    const backend = fakeBackend();
+    const frame = new Frame(backend.api, fakeDialogs({ open: ["/broken.ged"] }).dialogs);
+    render(<App createFrame={() => frame} />);
+    await act(() => backend.answer("list_trees", []));
+    fireEvent.click(screen.getByRole("button", { name: /Import GEDCOM/ }));
+    await vi.waitFor(() => backend.pending("preview_gedcom"));
+    await act(() => backend.fail("preview_gedcom", "Malformed GEDCOM level"));
+    const dialog = screen.getByRole("dialog");
+    expect(dialog.querySelector("[role=alert]")?.textContent).toBe("Malformed GEDCOM level");
+    expect(document.querySelector(".main-area [role=alert]")).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Close" }));
+    expect(document.querySelector(".main-area [role=alert]")?.textContent).toBe("Malformed GEDCOM level");
+  });
+
   it("draws the import row with its phase and progress, then its result", async () => {
     const { backend, frame } = renderApp();
     act(() => frame.set({ importStatus: { state: "running", path: "/a.ged", name: "Lee", progress: { phase: "people", completed: 100, total: 420 } } }));

@@ -31,16 +31,37 @@ export function blankManualResolution(factId: string): PlaceResolutionInput {
   };
 }
 
+// A gazetteer label names the place and then each larger place it lies in, its country last:
+// "Dover, Kent County, Delaware, United States". A name repeated along that chain is written once.
+function labelParts(label: string): string[] {
+  return label.split(", ").filter((part) => part !== "");
+}
+
+export function countryOfLabel(label: string): string {
+  return labelParts(label).at(-1) ?? "";
+}
+
+// The part before the country, when the label names a place inside a region; a place that lies
+// straight in its country ("Vaduz, Liechtenstein") or a country itself names none.
+export function regionOfLabel(label: string): string {
+  const parts = labelParts(label);
+  return parts.length >= 3 ? parts[parts.length - 2] : "";
+}
+
+// An offline candidate names only its own level (a town carries no region, a search hit no
+// country), yet its label carries the whole chain; the editor's Region/state and Country are
+// filled from it. A model's candidate is taken as the model wrote it.
 export function resolutionFromCandidate(factId: string, candidate: PlaceCandidate): PlaceResolutionInput {
+  const offline = candidate.source === "offline";
   return {
     factId,
     status: "approved",
-    gazetteerId: candidate.source === "offline" ? candidate.id : null,
+    gazetteerId: offline ? candidate.id : null,
     label: candidate.label,
     locality: candidate.locality,
     county: candidate.county,
-    region: candidate.region,
-    country: candidate.country,
+    region: candidate.region || (offline ? regionOfLabel(candidate.label) : ""),
+    country: candidate.country || (offline ? countryOfLabel(candidate.label) : ""),
     countryCode: candidate.countryCode,
     latitude: candidate.latitude,
     longitude: candidate.longitude,
@@ -117,4 +138,17 @@ export function* candidateCountryCodes(items: PlaceReviewItem[]): Generator<stri
 export function personInputWithPlace(person: Person, factId: string, place: string): PersonInput {
   const input = toPersonInput(person);
   return { ...input, facts: input.facts.map((fact) => (fact.id === factId ? { ...fact, place } : fact)) };
+}
+
+// The queue without the facts decided on this page: they have left the back end's queue.
+export function withoutDecided(items: PlaceReviewItem[], decided: ReadonlySet<string>): PlaceReviewItem[] {
+  return decided.size === 0 ? items : items.filter((item) => !decided.has(item.factId));
+}
+
+// The entries of a list of fixed-extent entries to draw when it is scrolled by `scrolled` in a
+// box `length` long: those in sight and `overscan` more on each side.
+export function visibleRange(scrolled: number, length: number, extent: number, overscan: number, count: number) {
+  const first = Math.max(0, Math.min(count, Math.floor(scrolled / extent) - overscan));
+  const last = Math.min(count, Math.ceil((scrolled + length) / extent) + overscan);
+  return { first, last: Math.max(first, last) };
 }
