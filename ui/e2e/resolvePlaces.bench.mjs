@@ -7,6 +7,7 @@
 // PEOPLE defaults to 10000 and 100000.
 
 import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
 import { existsSync } from "node:fs";
 import { mkdtemp } from "node:fs/promises";
 import { tmpdir } from "node:os";
@@ -48,6 +49,42 @@ function clickUntil(app, clickCss, until, limitMs) {
   );
 }
 
+// The back end's own share, without the window: one command through the headless runner on the
+// same data folder, its wall time and the size of its answer.
+function headless(dataHome, command, args) {
+  return new Promise((resolve, reject) => {
+    const started = Date.now();
+    const child = spawn(
+      path.join(repoRoot, "build/bin/brevanty-invoke"),
+      ["--data-dir", path.join(dataHome, "io.ardenvale.brevanty"), "--gazetteer", GAZETTEER, command, JSON.stringify(args)],
+      { stdio: ["ignore", "pipe", "ignore"] },
+    );
+    let bytes = 0;
+    child.stdout.on("data", (chunk) => (bytes += chunk.length));
+    child.once("error", reject);
+    child.once("exit", (status) =>
+      status === 0 ? resolve({ ms: Date.now() - started, bytes }) : reject(new Error(`${command} exited with ${status}`)),
+    );
+  });
+}
+
+async function headlessFigures(dataHome, people) {
+  const [tree] = JSON.parse(await new Promise((resolve, reject) => {
+    let text = "";
+    const child = spawn(path.join(repoRoot, "build/bin/brevanty-invoke"), ["--data-dir", path.join(dataHome, "io.ardenvale.brevanty"), "list_trees"]);
+    child.stdout.on("data", (chunk) => (text += chunk));
+    child.once("error", reject);
+    child.once("exit", () => resolve(text));
+  }));
+  for (const [command, args] of [
+    ["get_place_resolution_summary", { treeId: tree.id }],
+    ["list_place_review_items", { treeId: tree.id, filter: {} }],
+  ]) {
+    const { ms, bytes } = await headless(dataHome, command, args);
+    console.log(`# figure: ${people} people: ${command} without the window: ${ms} ms, answer ${(bytes / 1e6).toFixed(1)} MB`);
+  }
+}
+
 function remaining(text) {
   return Number(/(\d+) remaining/.exec(text)?.[1]);
 }
@@ -58,6 +95,7 @@ async function measure(people) {
   app.folder = folder;
   try {
     const dataHome = await importGeneratedTree(folder, people, SEED);
+    await headlessFigures(dataHome, people);
     await app.start({ env: { BREVANTY_TEST_GAZETTEER: GAZETTEER, XDG_DATA_HOME: dataHome } });
     await app.driver.manage().setTimeouts({ script: LOAD_MS + 60_000 });
     const page = new Page(app);
@@ -84,10 +122,12 @@ async function measure(people) {
         await app.driver.sleep(500);
         continue;
       }
+      const choosing = Date.now();
       await page.driver.wait(
         () => app.driver.executeScript("return !document.querySelector('.approve-resolution').disabled"),
-        20_000,
+        LOAD_MS,
       );
+      if (decision === 0) console.log(`# figure: ${people} people: a chosen candidate until Approve is enabled: ${Date.now() - choosing} ms (through WebDriver)`);
       const before = remaining(await page.textOf(await page.find(".place-review-controls > span")));
       // The decided item has left the list and the next one is drawn in the same update.
       const decided = await clickUntil(app, ".approve-resolution", { remaining: before - 1 }, 60_000);

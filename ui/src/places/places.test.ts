@@ -1,5 +1,5 @@
 import { describe, expect, test } from "vitest";
-import type { GazetteerHit, MapPlace, Person, PlaceCandidate, Relationship } from "../api/types";
+import type { GazetteerHit, MapPlace, Person, PlaceCandidate, PlaceReviewItem, Relationship } from "../api/types";
 import {
   NO_PERSON_ID,
   buildMapFilter,
@@ -22,6 +22,9 @@ import {
   personInputWithPlace,
   previewDot,
   reasonLabel,
+  present,
+  queueOf,
+  queueWithout,
   resolutionFromCandidate,
   visibleRange,
 } from "./resolve";
@@ -297,4 +300,41 @@ describe("the queue's drawn entries", () => {
     [10_000, 600, 56, 12, 3, 3, 3],
   ])("scrolled %d in %d by %d (overscan %d, %d entries): %d to %d", (scrolled, length, extent, overscan, count, first, last) =>
     expect(visibleRange(scrolled, length, extent, overscan, count)).toEqual({ first, last }));
+});
+
+describe("the queue and its select options", () => {
+  const item = (factId: string, eventType: string, codes: string[]): PlaceReviewItem => ({
+    factId,
+    personId: "p",
+    personName: "P",
+    eventType,
+    eventDate: "",
+    rawPlace: factId,
+    familyContext: "",
+    reason: "multiple_matches",
+    status: "pending",
+    candidates: codes.map((countryCode) => candidate({ countryCode })),
+  });
+  const items = [item("a", "birth", ["NO", "SE"]), item("b", "death", ["US"]), item("c", "birth", ["SE", ""]), item("d", "burial", [])];
+  const options = (queue: ReturnType<typeof queueOf>) => [queue.items.map((i) => i.factId), present(queue.eventTypes), present(queue.countryCodes)];
+
+  test("offers each event type and candidate country once, in order of first appearance", () => {
+    expect(options(queueOf(items))).toEqual([["a", "b", "c", "d"], ["birth", "death", "burial"], ["NO", "SE", "US"]]);
+  });
+
+  test.each([
+    // decided fact, where it is looked for first, what is left
+    ["b", 1, [["a", "c", "d"], ["birth", "burial"], ["NO", "SE"]]],
+    ["a", 3, [["b", "c", "d"], ["birth", "death", "burial"], ["SE", "US"]]],
+    ["c", 2, [["a", "b", "d"], ["birth", "death", "burial"], ["NO", "SE", "US"]]],
+  ])("deciding %s (looked for at %d first) leaves only what the rest still holds", (factId, near, left) => {
+    const queue = queueOf(items);
+    expect(options(queueWithout(queue, factId, near))).toEqual(left);
+    expect(options(queue)).toEqual([["a", "b", "c", "d"], ["birth", "death", "burial"], ["NO", "SE", "US"]]);
+  });
+
+  test("a fact no longer in the queue changes nothing", () => {
+    const queue = queueOf(items);
+    expect(queueWithout(queue, "gone", 0)).toBe(queue);
+  });
 });

@@ -119,19 +119,48 @@ export function previewDot(resolution: Pick<PlaceResolutionInput, "latitude" | "
   return { x: hold(x), y: hold(y) };
 }
 
-// Distinct values in order of first appearance.
-export function distinctInOrder(values: Iterable<string>): string[] {
-  const seen = new Set<string>();
-  for (const value of values) if (value) seen.add(value);
-  return [...seen];
+// The review queue as the view holds it: the items, and how often each event type and each
+// candidate country occurs among them, in order of first appearance, for the Event and Country
+// selects. A decision takes one item out and its counts down, without a pass over the whole queue
+// (which holds hundreds of thousands of items in a large tree).
+export type Queue = {
+  items: PlaceReviewItem[];
+  eventTypes: Map<string, number>;
+  countryCodes: Map<string, number>;
+};
+
+function count(map: Map<string, number>, value: string, by: number) {
+  if (value !== "") map.set(value, (map.get(value) ?? 0) + by);
 }
 
-export function queueEventTypes(items: PlaceReviewItem[]): string[] {
-  return distinctInOrder(items.map((item) => item.eventType));
+function countItem(queue: Queue, item: PlaceReviewItem, by: number) {
+  count(queue.eventTypes, item.eventType, by);
+  for (const candidate of item.candidates) count(queue.countryCodes, candidate.countryCode, by);
 }
 
-export function* candidateCountryCodes(items: PlaceReviewItem[]): Generator<string> {
-  for (const item of items) for (const candidate of item.candidates) yield candidate.countryCode;
+export function queueOf(items: PlaceReviewItem[]): Queue {
+  const queue: Queue = { items, eventTypes: new Map(), countryCodes: new Map() };
+  for (const item of items) countItem(queue, item, 1);
+  return queue;
+}
+
+// The queue without the item of one fact; the same queue when no item has it. `near` is where the
+// item is looked for first: the current one is the one decided.
+export function queueWithout(queue: Queue, factId: string, near: number): Queue {
+  const index = queue.items[near]?.factId === factId ? near : queue.items.findIndex((item) => item.factId === factId);
+  if (index < 0) return queue;
+  const items = queue.items.slice();
+  items.splice(index, 1);
+  const next: Queue = { items, eventTypes: new Map(queue.eventTypes), countryCodes: new Map(queue.countryCodes) };
+  countItem(next, queue.items[index], -1);
+  return next;
+}
+
+// The values that still occur, in order of first appearance.
+export function present(counts: Map<string, number>): string[] {
+  const values: string[] = [];
+  for (const [value, occurrences] of counts) if (occurrences > 0) values.push(value);
+  return values;
 }
 
 // The person as save_person takes it, with one fact's place replaced.

@@ -127,6 +127,17 @@ describe("Resolve places", () => {
     expect(current()).toBe("Sunken Pier");
   });
 
+  it("after a decision the Event select offers only the event types still queued", async () => {
+    show();
+    await answerQueue([item("f1", "Old Mill Farm"), { ...item("f2", "Sunken Pier"), eventType: "death" }, item("f3", "Hollow Lane")]);
+    const events = () => [...(screen.getByLabelText("Event") as HTMLSelectElement).options].map((option) => option.value);
+    expect(events()).toEqual(["", "birth", "death"]);
+    fireEvent.click(screen.getByRole("button", { name: /Sunken Pier/ }));
+    fireEvent.click(screen.getByText("Skip"));
+    await act(() => backend.answer("save_place_resolution", null));
+    expect(events()).toEqual(["", "birth"]);
+  });
+
   it("a failed decision keeps the item and the edits", async () => {
     show();
     await answerQueue(QUEUE);

@@ -12,15 +12,16 @@ import type {
 import { Button } from "../components/Button";
 import {
   blankManualResolution,
-  candidateCountryCodes,
   candidateFromHit,
-  distinctInOrder,
   eventYearOf,
   parseCoordinate,
   personInputWithPlace,
   withoutDecided,
   previewDot,
-  queueEventTypes,
+  present,
+  queueOf,
+  queueWithout,
+  type Queue,
   reasonLabel,
   resolutionFromCandidate,
   visibleRange,
@@ -110,7 +111,8 @@ function MapPreview({ resolution }: { resolution: PlaceResolutionInput | null })
 
 export function PlaceResolver({ treeId, model, onError }: Props) {
   const [summary, setSummary] = useState<PlaceResolutionSummary | null>(null);
-  const [items, setItems] = useState<PlaceReviewItem[]>([]);
+  const [queue, setQueue] = useState<Queue>(() => queueOf([]));
+  const { items } = queue;
   const [filter, setFilter] = useState<PlaceReviewFilter>({});
   const [currentIndex, setCurrentIndex] = useState(0);
   const [editedResolution, setEditedResolution] = useState<PlaceResolutionInput | null>(null);
@@ -146,7 +148,7 @@ export function PlaceResolver({ treeId, model, onError }: Props) {
       if (generation !== reloadGeneration.current) return;
       const undecided = withoutDecided(nextItems, decidedFacts.current);
       if (summaryTicket === summaryGeneration.current) setSummary(nextSummary);
-      setItems(undecided);
+      setQueue(queueOf(undecided));
       setLoadState("ready");
     } catch (error) {
       if (generation !== reloadGeneration.current) return;
@@ -192,8 +194,8 @@ export function PlaceResolver({ treeId, model, onError }: Props) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [currentFactId]);
 
-  const eventTypes = useMemo(() => queueEventTypes(items), [items]);
-  const countryCodes = useMemo(() => distinctInOrder(candidateCountryCodes(items)), [items]);
+  const eventTypes = useMemo(() => present(queue.eventTypes), [queue]);
+  const countryCodes = useMemo(() => present(queue.countryCodes), [queue]);
   const candidates = currentItem ? [...currentItem.candidates, ...extraCandidates] : [];
 
   const saveDecision = async (input: PlaceResolutionInput) => {
@@ -208,7 +210,8 @@ export function PlaceResolver({ treeId, model, onError }: Props) {
       // A stored decision takes its fact out of the queue, and nothing else: the decided item
       // leaves the list here and the one after it becomes current, with no new queue fetched.
       decidedFacts.current.add(input.factId);
-      setItems((list) => withoutDecided(list, decidedFacts.current));
+      const near = Math.min(currentIndex, items.length - 1);
+      setQueue((current) => queueWithout(current, input.factId, near));
       void refreshSummary();
     } catch (error) {
       onError(error);
