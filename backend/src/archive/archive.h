@@ -75,8 +75,9 @@ Result<std::string> restore_tree_blocking(const std::filesystem::path& data_dir,
 // Judges one entry name of a backup archive and answers where it goes, relative to the tree
 // folder. The name is normalised first (empty and "." components dropped, "/" the only
 // separator); then a ".." component, a leading "/", a drive prefix, a backslash or a NUL
-// is "Unsafe backup path", and anything but "tree.sqlite", a top-level "original-import.*" file
-// or a file below "media/" is "Unexpected backup file".
+// is "Unsafe backup path", and anything but "tree.sqlite", a top-level "original-import.*" file,
+// a file below "media/" or a folder entry (a name ending with "/") of "media" or a folder below
+// it is "Unexpected backup file".
 Result<std::filesystem::path> backup_entry_target(std::string_view name);
 
 }  // namespace brevanty::archive

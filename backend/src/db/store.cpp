@@ -35,14 +35,6 @@ constexpr std::string_view catalog_schema =
     "TEXT NOT NULL,state TEXT NOT NULL DEFAULT 'ready'); CREATE TABLE IF NOT EXISTS catalog_meta(key TEXT PRIMARY "
     "KEY,value TEXT NOT NULL);";
 
-Status remove_folder(const std::filesystem::path& folder) {
-    std::error_code ec;
-    // A folder that is already gone is no error.
-    std::filesystem::remove_all(folder, ec);
-    if (ec) return fail(ec.message());
-    return {};
-}
-
 Result<std::vector<std::string>> importing_tree_ids(Connection& catalog) {
     Statement stmt = BV_TRY(catalog.prepare("SELECT id FROM trees WHERE state='importing'"));
     std::vector<std::string> ids;
@@ -51,15 +43,6 @@ Result<std::vector<std::string>> importing_tree_ids(Connection& catalog) {
         return {};
     }));
     return ids;
-}
-
-// Removes a tree left importing: its folder first, then its row. The folder path is built from
-// the stored id only when that id has the form of a tree id, so a row holding a path or other
-// text never leads outside the trees folder.
-Status purge_importing_tree(const std::filesystem::path& data_dir, Connection& catalog, const std::string& id) {
-    if (is_uuid_text(id)) BV_TRY_STATUS(remove_folder(trees_folder(data_dir) / id));
-    BV_TRY(catalog.execute("DELETE FROM trees WHERE id=?1", id));
-    return {};
 }
 
 Result<int64_t> count_people(const std::filesystem::path& data_dir, std::string_view tree_id) {
@@ -157,6 +140,34 @@ void sweep_unfinished_deletes(const std::filesystem::path& data_dir, Connection&
     }
 }
 
+// Removes a tree that a process which ended left importing, the way a delete removes one, and
+// only while it is still importing: one whose import finished since the ids were read keeps its
+// row and folder. The folder path is built from the stored id only when that id has the form of
+// a tree id, so a row holding a path or other text never leads outside the trees folder.
+Status purge_importing_tree(const std::filesystem::path& data_dir, Connection& catalog, const std::string& id) {
+    const bool has_folder = is_uuid_text(id);
+    const std::filesystem::path folder = trees_folder(data_dir) / id;
+    if (has_folder) BV_TRY_STATUS(mark_tree_folder_deleting(folder));
+    if (BV_TRY(catalog.execute("DELETE FROM trees WHERE id=?1 AND state='importing'", id)) == 0) {
+        if (has_folder) ::unlink((folder / deleting_marker_name).c_str());
+        return {};
+    }
+    if (has_folder) discard_tree_folder(data_dir, folder);
+    return {};
+}
+
+// The trees that processes which ended left behind: those left importing (one a running process
+// still fills keeps its guard locked) and the folders of deletes that did not finish. What
+// cannot be removed now stays for a later start.
+void clean_up_trees(const std::filesystem::path& data_dir, Connection& catalog) {
+    // Read every id before removing anything.
+    auto importing = importing_tree_ids(catalog);
+    fault_points::reach(fault_point::importing_trees_read);
+    for (const auto& id : importing.value_or(std::vector<std::string>{}))
+        if (!work_folder_in_use(data_dir, work_kind::tree, id)) (void)purge_importing_tree(data_dir, catalog, id);
+    sweep_unfinished_deletes(data_dir, catalog);
+}
+
 }  // namespace
 
 std::string_view tree_state_text(TreeState state) {
@@ -180,18 +191,6 @@ Result<Connection> open_catalog_file(const std::filesystem::path& data_dir) {
     return conn;
 }
 
-// The trees that processes which ended left behind: those left importing (one a running process
-// still fills keeps its guard locked) and the folders of deletes that did not finish.
-Status clean_up_trees(const std::filesystem::path& data_dir, Connection& catalog) {
-    // Read every id before removing anything.
-    std::vector<std::string> importing = BV_TRY(importing_tree_ids(catalog));
-    for (const auto& id : importing) {
-        if (work_folder_in_use(data_dir, work_kind::tree, id)) continue;
-        BV_TRY_STATUS(purge_importing_tree(data_dir, catalog, id));
-    }
-    sweep_unfinished_deletes(data_dir, catalog);
-    return {};
-}
 
 }  // namespace
 
@@ -209,7 +208,7 @@ Result<std::filesystem::path> init_store(const std::filesystem::path& data_dir) 
     // A catalog that cannot be opened (damaged, or locked by another program past the busy
     // time-out) does not stop the start: every command then answers its message, and the
     // clean-up waits for a start that can read the catalog.
-    if (auto catalog = open_catalog(data_dir)) BV_TRY_STATUS(clean_up_trees(data_dir, *catalog));
+    if (auto catalog = open_catalog(data_dir)) clean_up_trees(data_dir, *catalog);
     return data_dir;
 }
 
@@ -235,13 +234,17 @@ Result<std::vector<TreeSummary>> list_catalog_trees(const std::filesystem::path&
             return {};
         }));
     }
-    // One tree that cannot be opened is listed with its reason and hides none of the others.
+    // One tree that cannot be opened is listed with its reason and hides none of the others. One
+    // whose row went since it was read was deleted meanwhile, and is not listed.
+    std::vector<TreeSummary> listed;
     for (auto& tree : trees) {
         auto count = count_people(data_dir, tree.id);
         if (count) tree.people_count = *count;
+        else if (count.error().message == tree_not_found_message) continue;
         else tree.open_error = count.error().message;
+        listed.push_back(std::move(tree));
     }
-    return trees;
+    return listed;
 }
 
 Status rename_tree_in_catalog(const std::filesystem::path& data_dir, std::string_view tree_id, std::string_view name) {

@@ -27,11 +27,13 @@ inline constexpr std::string_view importing_tree_not_found_message = "Importing 
 // database; the reason follows ("…: file is not a database").
 inline constexpr std::string_view damaged_catalog_message = "The tree catalog is damaged";
 
-// The moments at which the fault tests stop a process that creates or deletes a tree.
+// The moments at which the fault tests stop a process that creates or deletes a tree, or step in
+// while a start cleans up.
 namespace fault_point {
 inline constexpr std::string_view tree_row_written = "create tree: catalog row written";
 inline constexpr std::string_view tree_database_made = "create tree: database made";
 inline constexpr std::string_view tree_row_removed = "delete tree: catalog row removed";
+inline constexpr std::string_view importing_trees_read = "start: importing trees read";
 }  // namespace fault_point
 
 // The catalog states of a tree: a usable one, or one an import or a restore is still filling
@@ -44,11 +46,11 @@ std::filesystem::path trees_folder(const std::filesystem::path& data_dir);
 
 // Prepares the store at start-up: creates D with its missing parents, creates or upgrades the
 // catalog, and removes what processes that ended left behind: every tree still in the importing
-// state whose guard no running process holds (its folder, then its row; a row whose id is not a
-// UUID is removed without touching the disk), the folders of deletes that did not finish, and
-// the work folders of D/temp. A catalog that cannot be opened skips the trees' clean-up and does
-// not fail the start; only a data folder that cannot be made does. Answers D, which the start-up
-// registers as the store state.
+// state whose guard no running process holds (removed as a delete removes a tree; a row whose id
+// is not a UUID is removed without touching the disk), the folders of deletes that did not
+// finish, and the work folders of D/temp. The clean-up is best effort: what cannot be removed,
+// or a catalog that cannot be opened, waits for a later start; only a data folder that cannot be
+// made fails. Answers D, which the start-up registers as the store state.
 Result<std::filesystem::path> init_store(const std::filesystem::path& data_dir);
 
 // Opens D/catalog.sqlite with the store's connection settings and ensures its schema

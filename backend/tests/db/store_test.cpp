@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/fault_points.h"
 #include "core/ids.h"
 #include "db/change_log.h"
 #include "db/store.h"
@@ -363,6 +364,44 @@ TEST(store_startup, KeepsATreeThatARunningProcessIsStillFilling) {
     ASSERT_TRUE(init_store(data));
     EXPECT_EQ(state_of(), std::nullopt);
     EXPECT_FALSE(fs::exists(data / "trees" / id));
+}
+
+namespace {
+
+// An import that finishes at the moment a start of another process has read the importing trees.
+struct FinishingImport {
+    fs::path data;
+    UnfinishedTree tree;
+};
+FinishingImport* finishing_import = nullptr;
+
+void finish_import_now(std::string_view point) {
+    if (point != fault_point::importing_trees_read || finishing_import == nullptr) return;
+    ASSERT_TRUE(mark_tree_ready(finishing_import->data, finishing_import->tree.summary.id));
+    finishing_import->tree.guard = WorkFolder();
+}
+
+}  // namespace
+
+TEST(store_startup, KeepsATreeWhoseImportFinishesWhileTheStartCleansUp) {
+    test_support::TempDir dir;
+    ASSERT_TRUE(init_store(dir.path()));
+    FinishingImport import{dir.path(), create_unfinished_tree(dir.path(), "Just imported").value()};
+    const std::string id = import.tree.summary.id;
+    finishing_import = &import;
+    fault_points::set_handler(finish_import_now);
+    ASSERT_TRUE(init_store(dir.path()));
+    fault_points::set_handler(nullptr);
+    finishing_import = nullptr;
+    auto trees = list_catalog_trees(dir.path());
+    ASSERT_TRUE(trees) << error_of(trees);
+    ASSERT_EQ(trees->size(), 1u);
+    EXPECT_EQ((*trees)[0].id, id);
+    EXPECT_EQ((*trees)[0].open_error, std::nullopt);
+    // Nor is it taken for a delete that did not finish at a later start.
+    ASSERT_TRUE(init_store(dir.path()));
+    EXPECT_TRUE(fs::exists(dir.path() / "trees" / id / "tree.sqlite"));
+    EXPECT_FALSE(fs::exists(dir.path() / "trees" / id / "deleting"));
 }
 
 TEST(store_startup, RemovesOnlyTheFoldersOfDeletesThatDidNotFinish) {

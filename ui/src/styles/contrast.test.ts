@@ -7,7 +7,10 @@ import { describe, expect, it } from "vitest";
 // stylesheets themselves: a colour changed there is checked here.
 
 const DARK = ':root[data-theme="dark"]';
-const files = ["design.css", "tree.css", "research.css", "settings.css", "review.css", "people.css"].map((name) => readFileSync(path.join(__dirname, name)));
+const files = [
+  ...["design.css", "tree.css", "research.css", "settings.css", "review.css", "people.css"].map((name) => path.join(__dirname, name)),
+  path.join(__dirname, "../places/places.css"),
+].map((file) => readFileSync(file));
 const flat = transform({
   filename: "theme.css",
   code: Buffer.concat(files),
@@ -198,6 +201,10 @@ const PAIRS: [string, string, ...string[]][] = [
   [".person-status", ".profile"],
   [".timeline-item small", ".profile"],
   [".relation-line", ".profile"],
+  [".place-queue button", ".place-queue", ".place-review-layout"],
+  [".place-queue button small", ".place-queue", ".place-review-layout"],
+  [".place-queue button", ".place-queue button.selected", ".place-queue", ".place-review-layout"],
+  [".place-queue button small", ".place-queue button.selected", ".place-queue", ".place-review-layout"],
 ];
 
 describe.each(["light", "dark"] as const)("text contrast in the %s theme", (theme) => {
