@@ -21,10 +21,11 @@ const DECISIONS = 7;
 const GAZETTEER = path.join(repoRoot, "backend/resources/gazetteer.sqlite");
 const LOAD_MS = 900_000;
 
-// Clicks in the page and looks, each frame, until the page shows what `until` names: an element
-// (`selector`) or a count of remaining items in the status line (`remaining`); the answer is the
-// milliseconds from the click to the first frame that shows it. (The page's policy allows no
-// script made from text, so the test is one of these two.)
+// Clicks in the page and looks, every few milliseconds, until the page shows what `until` names:
+// an element (`selector`) or a count of remaining items in the status line (`remaining`). The
+// answer is the milliseconds from the click to the page showing it, and to the next frame drawn
+// after that (null when no frame comes within a few seconds). (The page's policy allows no script
+// made from text, so the test is one of these two.)
 function clickUntil(app, clickCss, until, limitMs) {
   return app.inPage(
     (css, wanted, limit) =>
@@ -37,16 +38,27 @@ function clickUntil(app, clickCss, until, limitMs) {
         const started = performance.now();
         document.querySelector(css).click();
         const look = () => {
-          if (shown()) resolve(performance.now() - started);
-          else if (performance.now() - started > limit) reject(`nothing shown after ${limit} ms`);
-          else requestAnimationFrame(look);
+          if (shown()) {
+            const inPage = performance.now() - started;
+            const noFrame = setTimeout(() => resolve({ inPage, drawn: null }), 5_000);
+            requestAnimationFrame(() => {
+              clearTimeout(noFrame);
+              resolve({ inPage, drawn: performance.now() - started });
+            });
+          } else if (performance.now() - started > limit) reject(`nothing shown after ${limit} ms`);
+          else setTimeout(look, 4);
         };
-        requestAnimationFrame(look);
+        look();
       }),
     clickCss,
     until,
     limitMs,
   );
+}
+
+// "N ms" for a figure, or what stood in its way.
+function drawnText({ inPage, drawn }) {
+  return drawn === null ? `${inPage.toFixed(0)} ms, then no frame drawn within 5 s` : `${drawn.toFixed(0)} ms`;
 }
 
 // The back end's own share, without the window: one command through the headless runner on the
@@ -107,7 +119,7 @@ async function measure(people) {
     const opened = await clickUntil(app, ".places-view-switcher button:nth-child(2)", { selector: ".place-queue button" }, LOAD_MS);
     if ("error" in opened) throw new Error(String(opened.error));
     const status = await page.textOf(await page.find(".place-review-controls > span"));
-    console.log(`# figure: ${people} people: Resolve places until the first items show: ${opened.ok.toFixed(0)} ms (${status})`);
+    console.log(`# figure: ${people} people: Resolve places until the first items show: ${drawnText(opened.ok)} (${status})`);
 
     const decisions = [];
     for (let decision = 0; decision < DECISIONS; decision += 1) {
@@ -132,10 +144,11 @@ async function measure(people) {
       // The decided item has left the list and the next one is drawn in the same update.
       const decided = await clickUntil(app, ".approve-resolution", { remaining: before - 1 }, 60_000);
       if ("error" in decided) throw new Error(String(decided.error));
-      decisions.push(decided.ok);
+      if (decided.ok.drawn === null) console.log(`# ${people} people: an Approve showed the next item in ${drawnText(decided.ok)}`);
+      decisions.push(decided.ok.drawn ?? decided.ok.inPage);
     }
     assert.ok(decisions.length > 0, "no item had an offline candidate to approve");
-    console.log(`# figure: ${people} people: one Approve until the next item shows: ${bestAndMedian(decisions)}`);
+    console.log(`# figure: ${people} people: one Approve until the next item shows: ${bestAndMedian(decisions)} (${decisions.map(Math.round).join(", ")})`);
   } finally {
     // Ends the app and removes its folder with the tree.
     await app.stop();

@@ -315,6 +315,9 @@ public:
     // Reads the facts the filter keeps, then, when there are any, the family contexts and the
     // queue order.
     Status read() {
+        // One read transaction: the people, the facts with their decisions and the links are one
+        // moment's, as they were when one statement joined them.
+        auto snapshot = BV_TRY(db::Transaction::begin(conn_, db::Transaction::Behavior::Deferred));
         BV_TRY_STATUS(people_.read(conn_));
         items_.emplace(BV_TRY(db::detail::row_count_bound(conn_, "facts")));
         auto rows = BV_TRY(conn_.prepare(queue_sql()));

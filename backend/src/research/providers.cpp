@@ -1,9 +1,11 @@
 #include "research/providers.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <exception>
 #include <future>
+#include <mutex>
 #include <utility>
 
 #include <fmt/format.h>
@@ -253,6 +255,29 @@ Result<std::vector<ResultItem>> read_fetched(const Provider& provider, Result<Fe
     return read_reply(provider, fetched->body, query, fetched->deadline);
 }
 
+// The providers whose request has ended, in the order they ended.
+class Arrivals {
+public:
+    void add(std::size_t provider) {
+        std::lock_guard lock(mutex_);
+        ended_.push_back(provider);
+        arrived_.notify_one();
+    }
+
+    // Waits for the next provider to end.
+    std::size_t next() {
+        std::unique_lock lock(mutex_);
+        arrived_.wait(lock, [&] { return taken_ < ended_.size(); });
+        return ended_[taken_++];
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::vector<std::size_t> ended_;
+    std::size_t taken_ = 0;
+};
+
 ProviderOutcome finished(std::string_view label, Result<std::vector<ResultItem>> result) {
     if (!result) return {label, State::Failed, {}, std::move(result.error().message)};
     return {label, State::Hits, std::move(*result), {}};
@@ -292,6 +317,8 @@ ResearchClient research_http_client(const ResearchServices& services) {
 std::array<ProviderOutcome, 4> run_provider_searches(const ResearchClient& client, const Query& query) {
     std::array<ProviderOutcome, 4> outcomes;
     std::array<std::future<Result<Fetched>>, 4> pending;
+    Arrivals arrivals;
+    std::size_t in_flight = 0;
     const auto& table = providers();
     for (size_t i = 0; i < table.size(); ++i) {
         const Provider& provider = table[i];
@@ -303,15 +330,26 @@ std::array<ProviderOutcome, 4> run_provider_searches(const ResearchClient& clien
         }
         // Each request blocks its own thread so that all of them are in flight together.
         const net::HttpClient& http = client.*provider.client;
+        auto fetch = [&provider, &http, &query, &arrivals, i] {
+            auto fetched = fetch_reply(provider, http, query);
+            arrivals.add(i);
+            return fetched;
+        };
         try {
-            pending[i] = std::async(std::launch::async, fetch_reply, std::cref(provider), std::cref(http), std::cref(query));
+            pending[i] = std::async(std::launch::async, fetch);
+            ++in_flight;
         } catch (const std::exception&) {
             pending[i] = std::async(std::launch::deferred, fetch_reply, std::cref(provider), std::cref(http), std::cref(query));
         }
     }
-    // The replies are read here, one after the other, while the later ones may still arrive. The
-    // tokenizer's buffers can be as large as a reply; read on four threads at once they would be
-    // held four times over, each thread keeping what it freed for its own later use.
+    // Each reply is read here as soon as it has arrived, one at a time. The tokenizer's buffers
+    // can be as large as a reply; read on four threads at once they would be held four times
+    // over, each thread keeping what it freed for its own later use.
+    for (; in_flight > 0; --in_flight) {
+        const std::size_t i = arrivals.next();
+        outcomes[i] = finished(table[i].label, read_fetched(table[i], pending[i].get(), query));
+    }
+    // A request that could get no thread of its own is sent now.
     for (size_t i = 0; i < table.size(); ++i)
         if (pending[i].valid()) outcomes[i] = finished(table[i].label, read_fetched(table[i], pending[i].get(), query));
     return outcomes;

@@ -183,7 +183,9 @@ TEST_F(Killed, NextStartLeavesNothingOfOursBehind) {
         SCOPED_TRACE(command + " killed at \"" + kill.point + "\"");
         const KillOutcome outcome = run_killed_at(data_dir, kill.point, command, args);
         ASSERT_TRUE(outcome.killed) << "the call did not reach the point: " << outcome.output;
-        if (command != "delete_tree") ASSERT_TRUE(run("delete_tree", tree_args(victim)).ok);
+        if (command != "delete_tree") {
+            ASSERT_TRUE(run("delete_tree", tree_args(victim)).ok);
+        }
         kill.before_start();
         ASSERT_TRUE(db::init_store(data_dir));
         kill.after_start();

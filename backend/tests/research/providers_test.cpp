@@ -259,6 +259,20 @@ TEST_F(ProviderSearches, ASlowServiceFailsAloneAtTheTimeOut) {
     EXPECT_EQ(outcomes[2].state, State::Hits);
 }
 
+// Replies are read as they arrive: one that came early is not kept waiting behind a slow service
+// until its own time-out has passed.
+TEST_F(ProviderSearches, ASlowServiceDoesNotHoldUpReadingTheOthers) {
+    fake.reply(kWikiTreePath, {200, R"([{"matches":[]}])", std::chrono::milliseconds(4000)});
+    std::string many = R"({"search":[{"id":"Q1"})";
+    for (int i = 0; i < 100'000; ++i) many += ",{}";
+    fake.reply(kWikidataPath, {200, many + "]}"});
+    auto outcomes = search(query_of({"wikitree", "wikidata"}), std::chrono::milliseconds(3000));
+    EXPECT_EQ(outcomes[0].state, State::Failed);
+    ASSERT_EQ(outcomes[1].state, State::Hits) << outcomes[1].message;
+    ASSERT_EQ(outcomes[1].hits.size(), 1u);
+    EXPECT_EQ(outcomes[1].hits[0].id, "Q1");
+}
+
 TEST_F(ProviderSearches, ABodyPastTheCapFailsWithTheBodyError) {
     std::string big = R"({"search":[)" + std::string(16 * 1024 * 1024, ' ') + "]}";
     fake.reply(kWikidataPath, {200, big});
