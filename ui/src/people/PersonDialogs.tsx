@@ -5,10 +5,12 @@ import type { LivingStatus, Person, SourceDraft } from "../api/types";
 import { Button } from "../components/Button";
 import { DialogFrame } from "../components/DialogFrame";
 import { Input, Textarea } from "../components/Input";
+import { SelectField, type SelectChoice } from "../components/SelectField";
 import { shallowEqual, useFrame, useFrameSelector } from "../frame/context";
 import { activeTreeSaving, type DialogName } from "../frame/state";
 import { peopleFlows } from "./flows";
 import { PersonPicker } from "./PersonPicker";
+import { SourceSelect } from "./SourceSelect";
 import {
   canSavePerson,
   canSaveRelationship,
@@ -52,18 +54,16 @@ function onSubmit(action: () => void) {
   };
 }
 
-function SourceOptions() {
-  const sources = useFrameSelector((state) => state.sourceList);
-  return (
-    <>
-      <option value="">No cited source yet</option>
-      {sources.map((source) => (
-        <option key={source.id} value={source.id}>
-          {source.title}
-        </option>
-      ))}
-    </>
-  );
+const LIVING_STATUS_CHOICES: readonly SelectChoice[] = [
+  ["unknown", "Unknown"],
+  ["deceased", "Deceased"],
+  ["living", "Living"],
+];
+
+// A stored kind outside the menu still shows as itself rather than as the first entry.
+function factKindChoices(kind: string): SelectChoice[] {
+  const menu = factKinds.map((entry) => [entry, capitalized(entry)] as const);
+  return (factKinds as readonly string[]).includes(kind) ? menu : [[kind, capitalized(kind)], ...menu];
 }
 
 function FactEditor({ index }: { index: number }) {
@@ -75,15 +75,7 @@ function FactEditor({ index }: { index: number }) {
   return (
     <div className="fact-editor">
       <div className="fact-editor-head">
-        <select aria-label={`Fact ${number} type`} value={fact.kind} onChange={(event) => update({ kind: event.target.value })}>
-          {/* A stored kind outside the menu still shows as itself rather than as the first entry. */}
-          {!(factKinds as readonly string[]).includes(fact.kind) && <option value={fact.kind}>{capitalized(fact.kind)}</option>}
-          {factKinds.map((kind) => (
-            <option key={kind} value={kind}>
-              {capitalized(kind)}
-            </option>
-          ))}
-        </select>
+        <SelectField aria-label={`Fact ${number} type`} value={fact.kind} choices={factKindChoices(fact.kind)} onChange={(kind) => update({ kind })} />
         <button type="button" aria-label={`Remove fact ${number}`} onClick={() => flows.removeFact(index)}>
           <Trash2 size={16} />
         </button>
@@ -103,13 +95,7 @@ function FactEditor({ index }: { index: number }) {
         value={fact.detail}
         onChange={(event) => update({ detail: event.target.value })}
       />
-      <select
-        aria-label={`Fact ${number} source`}
-        value={fact.sourceId ?? ""}
-        onChange={(event) => update({ sourceId: event.target.value === "" ? null : event.target.value })}
-      >
-        <SourceOptions />
-      </select>
+      <SourceSelect aria-label={`Fact ${number} source`} value={fact.sourceId} onChange={(sourceId) => update({ sourceId })} />
     </div>
   );
 }
@@ -157,15 +143,12 @@ export function PersonEditor() {
         <div className="field-row">
           <div className="field">
             <label htmlFor="living-status">Living status</label>
-            <select
+            <SelectField
               id="living-status"
               value={draft.livingStatus}
-              onChange={(event) => flows.updatePersonDraft({ livingStatus: event.target.value as LivingStatus })}
-            >
-              <option value="unknown">Unknown</option>
-              <option value="deceased">Deceased</option>
-              <option value="living">Living</option>
-            </select>
+              choices={LIVING_STATUS_CHOICES}
+              onChange={(livingStatus) => flows.updatePersonDraft({ livingStatus: livingStatus as LivingStatus })}
+            />
           </div>
           <div className="field">
             <label htmlFor="person-sex">Sex recorded in source</label>
@@ -232,17 +215,12 @@ export function RelationshipDialog() {
         />
         <div className="field">
           <label htmlFor="relation-kind">Relationship</label>
-          <select
+          <SelectField
             id="relation-kind"
             value={draft.kind}
-            onChange={(event) => flows.updateRelationshipDraft({ kind: event.target.value as typeof draft.kind })}
-          >
-            {relationshipKindLabels.map(([kind, label]) => (
-              <option key={kind} value={kind}>
-                {label}
-              </option>
-            ))}
-          </select>
+            choices={relationshipKindLabels}
+            onChange={(kind) => flows.updateRelationshipDraft({ kind: kind as typeof draft.kind })}
+          />
         </div>
         <PersonPicker
           id="relation-to"
@@ -254,13 +232,7 @@ export function RelationshipDialog() {
         />
         <div className="field">
           <label htmlFor="relation-source">Supporting source</label>
-          <select
-            id="relation-source"
-            value={draft.sourceId ?? ""}
-            onChange={(event) => flows.updateRelationshipDraft({ sourceId: event.target.value === "" ? null : event.target.value })}
-          >
-            <SourceOptions />
-          </select>
+          <SourceSelect id="relation-source" value={draft.sourceId} onChange={(sourceId) => flows.updateRelationshipDraft({ sourceId })} />
         </div>
         <Actions>
           <Button type="submit" disabled={!canSaveRelationship(draft, saving)}>

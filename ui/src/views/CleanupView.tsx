@@ -4,6 +4,7 @@ import { useEffect, useMemo, useState } from "react";
 import type { Person, PersonDeletionPreview, RelationshipKind } from "../api/types";
 import { Button } from "../components/Button";
 import { DialogFrame } from "../components/DialogFrame";
+import { SelectField } from "../components/SelectField";
 import { shallowEqual, useFrame, useFrameSelector } from "../frame/context";
 import { activeTreeSaving } from "../frame/state";
 import {
@@ -22,6 +23,7 @@ import {
 import { peopleFlows } from "../people/flows";
 import { PersonPicker } from "../people/PersonPicker";
 import { relationshipKindLabels } from "../people/personText";
+import { SourceSelect } from "../people/SourceSelect";
 import { pageStorage, useStickyState } from "../review/sticky";
 
 const LABELS = Object.fromEntries(CLEANUP_CATEGORIES.map((entry) => [entry.key, entry.label]));
@@ -337,11 +339,10 @@ export function CleanupPage() {
 
 function ConnectBranchesDialog({ draft, setDraft }: { draft: BranchDraft; setDraft: (draft: BranchDraft) => void }) {
   const { frame } = useFrame();
-  const { open, people, sources, saving, treeId } = useFrameSelector(
+  const { open, people, saving, treeId } = useFrameSelector(
     (state) => ({
       open: state.dialog === "branch",
       people: state.peopleList,
-      sources: state.sourceList,
       saving: activeTreeSaving(state),
       treeId: state.activeTreeId,
     }),
@@ -386,31 +387,19 @@ function ConnectBranchesDialog({ draft, setDraft }: { draft: BranchDraft; setDra
         />
         <div className="field">
           <label htmlFor="branch-kind">Documented relationship</label>
-          <select id="branch-kind" value={draft.kind} onChange={(event) => setDraft({ ...draft, kind: event.target.value })}>
-            <option value="">Choose relationship type</option>
-            {relationshipKindLabels.map(([kind, label]) => (
-              <option key={kind} value={kind}>
-                {label}
-              </option>
-            ))}
-          </select>
+          <SelectField
+            id="branch-kind"
+            value={draft.kind}
+            emptyChoice="Choose relationship type"
+            choices={relationshipKindLabels}
+            onChange={(kind) => setDraft({ ...draft, kind })}
+          />
         </div>
         <div className="field">
           <label htmlFor="branch-source">
             Supporting source <span className="quiet">optional</span>
           </label>
-          <select
-            id="branch-source"
-            value={draft.sourceId ?? ""}
-            onChange={(event) => setDraft({ ...draft, sourceId: event.target.value || null })}
-          >
-            <option value="">No cited source yet</option>
-            {sources.map((source) => (
-              <option key={source.id} value={source.id}>
-                {source.title}
-              </option>
-            ))}
-          </select>
+          <SourceSelect id="branch-source" value={draft.sourceId} onChange={(sourceId) => setDraft({ ...draft, sourceId })} />
         </div>
         <div className="dialog-actions">
           <Button variant="outline" onClick={() => frame.closeDialog()}>
