@@ -12,7 +12,9 @@ export type MapPalette = {
   markerStroke: string;
 };
 
-export const mapPalette: Record<"light" | "dark", MapPalette> = {
+export type MapTheme = "light" | "dark";
+
+export const mapPalette: Record<MapTheme, MapPalette> = {
   light: {
     water: "#dce9ed",
     countryEmpty: "#e9eee6",
@@ -35,22 +37,19 @@ export const mapPalette: Record<"light" | "dark", MapPalette> = {
 
 // Lower bounds of steps 1 to 7 of the country shading.
 const STEP_FLOORS = [1, 2, 6, 10, 30, 80, 200];
-export const LEGEND_ROWS = ["1", "2–5", "6–9", "10–29", "30–79", "80–199"];
 
-// 0 for no people, else the step 1 to 7 a count falls in.
-export function countryStep(count: number): number {
-  let step = 0;
-  for (let i = 0; i < STEP_FLOORS.length; i += 1) if (count >= STEP_FLOORS[i]) step = i + 1;
-  return step;
+export type LegendRow = { range: string; color: string };
+
+// The legend: each step that has an upper bound, as its range of counts ("6–9") in its colour.
+export function legendRows(palette: MapPalette): LegendRow[] {
+  return STEP_FLOORS.slice(0, -1).map((floor, index) => {
+    const top = STEP_FLOORS[index + 1] - 1;
+    return { range: floor === top ? String(floor) : `${floor}–${top}`, color: palette.countrySteps[index] };
+  });
 }
 
-export function countryColor(palette: MapPalette, count: number, selected: boolean): string {
-  if (selected) return palette.countrySelected;
-  const step = countryStep(count);
-  return step === 0 ? palette.countryEmpty : palette.countrySteps[step - 1];
-}
-
-// The same rule as a style expression for the "country-ground" layer. A shape's count and
+// The shading of the "country-ground" layer: the selected country in its own colour, else the
+// colour of the step its people count falls in (no people: the empty colour). A shape's count and
 // selection are its feature state (keyed by its ISO_A2 code), so that a new answer or selection
 // recolours the shapes in place rather than sending all of them to the map's worker again.
 export function countryFillColor(palette: MapPalette): unknown {

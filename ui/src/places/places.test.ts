@@ -1,14 +1,14 @@
+import { Color, expression, latest, type StylePropertySpecification } from "@maplibre/maplibre-gl-style-spec";
 import { describe, expect, test } from "vitest";
 import type { GazetteerHit, MapPlace, Person, PlaceCandidate, PlaceReviewItem, Relationship } from "../api/types";
 import {
   NO_PERSON_ID,
   buildMapFilter,
-  countryColor,
   countryFillColor,
   countryStateChanges,
   countryStates,
-  countryStep,
   directLineAncestors,
+  legendRows,
   mapPalette,
   placePointFeatures,
   rankLabel,
@@ -190,6 +190,19 @@ const place = (over: Partial<MapPlace>): MapPlace => ({
   ...over,
 });
 
+// The colour the map paints a country shape in, by the map library's own reading of the fill rule.
+function paintedColour(theme: "light" | "dark", state: { count?: number; selected?: boolean }): string {
+  const parsed = expression.createPropertyExpression(
+    countryFillColor(mapPalette[theme]),
+    "fill-color",
+    latest.paint_fill["fill-color"] as StylePropertySpecification,
+  );
+  if (parsed.result !== "success") throw new Error(JSON.stringify(parsed.value));
+  return String(parsed.value.evaluate({ zoom: 1 }, undefined, state));
+}
+
+const colour = (hex: string) => String(Color.parse(hex));
+
 describe("map builders", () => {
   test.each([
     [0, 0],
@@ -206,13 +219,29 @@ describe("map builders", () => {
     [199, 6],
     [200, 7],
     [5000, 7],
-  ])("a country with %d people takes step %d", (count, step) => expect(countryStep(count)).toBe(step));
+  ])("a country with %d people is painted in the colour of step %d of either palette", (count, step) => {
+    for (const theme of ["light", "dark"] as const) {
+      const palette = mapPalette[theme];
+      const expected = step === 0 ? palette.countryEmpty : palette.countrySteps[step - 1];
+      expect(paintedColour(theme, { count, selected: false })).toBe(colour(expected));
+    }
+  });
 
-  test("colours come from the active palette; selection wins", () => {
-    expect(countryColor(mapPalette.light, 0, false)).toBe("#e9eee6");
-    expect(countryColor(mapPalette.dark, 1, false)).toBe("#344138");
-    expect(countryColor(mapPalette.dark, 150, false)).toBe("#83a077");
-    expect(countryColor(mapPalette.light, 3, true)).toBe("#b78248");
+  test("a shape with no state yet is empty; the selected country wins over its count", () => {
+    expect(paintedColour("light", {})).toBe(colour(mapPalette.light.countryEmpty));
+    expect(paintedColour("light", { count: 3, selected: true })).toBe(colour(mapPalette.light.countrySelected));
+    expect(paintedColour("dark", { count: 0, selected: true })).toBe(colour(mapPalette.dark.countrySelected));
+  });
+
+  test("the legend names each bounded step in the colour the map paints it", () => {
+    const rows = legendRows(mapPalette.dark);
+    expect(rows.map((row) => row.range)).toEqual(["1", "2–5", "6–9", "10–29", "30–79", "80–199"]);
+    // Both ends of a row's range are painted in the row's colour.
+    for (const row of rows) {
+      for (const count of row.range.split("–").map(Number)) {
+        expect(paintedColour("dark", { count, selected: false })).toBe(colour(row.color));
+      }
+    }
   });
 
   test("country states: the first entry of a code counts, only the selected entry's country is selected", () => {
@@ -245,17 +274,6 @@ describe("map builders", () => {
       ["DE", { count: 0, selected: false }],
     ]);
     expect(countryStateChanges(after, after)).toEqual([]);
-  });
-
-  test("the fill rule reads the shapes' state: selection first, then the count's step", () => {
-    const rule = countryFillColor(mapPalette.dark) as unknown[];
-    expect(rule[0]).toBe("case");
-    expect(rule[1]).toEqual(["boolean", ["feature-state", "selected"], false]);
-    expect(rule[2]).toBe("#d1a867");
-    expect(rule[3]).toEqual([
-      "step", ["coalesce", ["feature-state", "count"], 0], "#292e33",
-      1, "#344138", 2, "#40513f", 6, "#4d634a", 10, "#5c7756", 30, "#6f8c65", 80, "#83a077", 200, "#9ab48b",
-    ]);
   });
 
   test("place points carry id and count at their coordinates", () => {
