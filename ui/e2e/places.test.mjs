@@ -193,12 +193,15 @@ describe("places", { timeout: 900_000 }, () => {
       await page.recordCommands();
       await page.click(".place-resolution-editor button", "Approve resolution");
       // The next item becomes current; the approved one has left the queue, which is not fetched
-      // again for it: only the summary is.
+      // again for it, nor is the tree: only the summary is, and the tree list that the activity
+      // queue reads after every write.
       await page.findWithText(".place-original h3", "Sunken Pier");
       assert.match(await page.textOf(await page.find(".place-review-controls > span")), /1 reviewed · 1 remaining/);
       const queue = await page.texts(".place-queue button");
       assert.equal(queue.some((text) => text.includes("Old Mill Farm")), false);
-      assert.deepEqual(await page.calledCommands(), ["save_place_resolution", "get_place_resolution_summary"]);
+      assert.deepEqual(await page.calledCommands(), ["save_place_resolution", "get_place_resolution_summary", "list_trees"]);
+      // The decision is one of the page's writes, with its row in the activity list.
+      await page.findWithText(".activity-row", "Place resolution approved");
 
       await page.click(".places-view-switcher button", "Map");
       await page.find(".places-map-wrap.map-ready");

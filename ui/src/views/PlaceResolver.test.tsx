@@ -1,7 +1,10 @@
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { PlaceCandidate, PlaceResolutionSummary, PlaceReviewItem } from "../api/types";
-import { fakeBackend } from "../test/fakeBackend";
+import { BUSY_MESSAGE, Frame } from "../frame/frame";
+import { peopleFlows } from "../people/flows";
+import { core, fakeBackend, fakeDialogs } from "../test/fakeBackend";
+import { person } from "../tree/fixtures";
 
 const backendRef = vi.hoisted(() => ({ current: null as ReturnType<typeof fakeBackend> | null }));
 vi.mock("../api", () => ({
@@ -38,16 +41,28 @@ const AI_OFF = { available: false, consented: false, message: "Local AI is not r
 
 let errors: unknown[];
 let backend: ReturnType<typeof fakeBackend>;
+// The page's frame, whose activity queue runs the view's writes.
+let frame: Frame;
 
 beforeEach(() => {
   backend = fakeBackend();
   backendRef.current = backend;
   errors = [];
+  frame = new Frame(backend.api, fakeDialogs().dialogs);
 });
 
-function show() {
-  render(<PlaceResolver treeId="t" model="" onError={(error) => errors.push(error)} />);
+function show(model = "") {
+  render(
+    <PlaceResolver
+      treeId="t"
+      model={model}
+      onError={(error) => errors.push(error)}
+      runActivity={(action, label, options) => frame.runActivity(action, label, options)}
+    />,
+  );
 }
+
+const activity = () => frame.getState().activities.map((row) => `${row.label}: ${row.state}`);
 
 async function answerQueue(queue: PlaceReviewItem[], counts = summary()) {
   await act(async () => {
@@ -92,17 +107,18 @@ describe("Resolve places", () => {
   });
 
   it.each([
-    // button, stored status, index of the decided item, the item current afterwards
-    ["Skip", "skipped", 0, "Sunken Pier"],
-    ["Keep unresolved", "permanently_unresolved", 1, "Hollow Lane"],
-    ["Skip", "skipped", 2, "Sunken Pier"],
-  ])("%s stores the decision, and the next item shows without the queue fetched again", async (button, decided, start, next) => {
+    // button, stored status, index of the decided item, the item current afterwards, its activity
+    ["Skip", "skipped", 0, "Sunken Pier", "Place skipped"],
+    ["Keep unresolved", "permanently_unresolved", 1, "Hollow Lane", "Place kept unresolved"],
+    ["Skip", "skipped", 2, "Sunken Pier", "Place skipped"],
+  ])("%s stores the decision, and the next item shows without the queue fetched again", async (button, decided, start, next, label) => {
     show();
     await answerQueue(QUEUE);
     fireEvent.click(screen.getAllByRole("button", { name: /Old Mill Farm|Sunken Pier|Hollow Lane/ })[start]);
     const factId = QUEUE[start].factId;
     fireEvent.click(screen.getByText(button));
     expect(backend.pending("save_place_resolution").args.input).toMatchObject({ factId, status: decided });
+    expect(activity()).toEqual([`${label}: saving`]);
     await act(() => backend.answer("save_place_resolution", null));
     expect(queueRows()).toEqual(QUEUE.filter((entry) => entry.factId !== factId).map((entry) => entry.rawPlace));
     // The item after the decided one, or the new last one when the last was decided.
@@ -144,7 +160,8 @@ describe("Resolve places", () => {
     fireEvent.change(screen.getByLabelText("Display label"), { target: { value: "Mill, Norway" } });
     fireEvent.click(screen.getByText("Skip"));
     await act(() => backend.fail("save_place_resolution", "Place event no longer exists"));
-    expect(errors).toEqual(["Place event no longer exists"]);
+    expect(frame.getState().errorMessage).toBe("Place event no longer exists");
+    expect(activity()).toEqual(["Place skipped: error"]);
     expect(queueRows()).toEqual(QUEUE.map((entry) => entry.rawPlace));
     expect((screen.getByLabelText("Display label") as HTMLInputElement).value).toBe("Mill, Norway");
   });
@@ -163,5 +180,90 @@ describe("Resolve places", () => {
     const editor = within(document.querySelector<HTMLElement>(".place-resolution-editor")!);
     const value = (label: string) => (editor.getByLabelText(label) as HTMLInputElement).value;
     expect([value("Locality"), value("Region/state"), value("Country"), value("Latitude")]).toEqual(["Dover", "Delaware", "United States", "39.16"]);
+  });
+});
+
+describe("Resolve places writes through the frame's activity queue", () => {
+  const OWNER = person("person-f1", "Owner of Old Mill Farm", {
+    facts: [{ id: "f1", personId: "person-f1", kind: "birth", dateText: "1881", place: "Old Mill Farm", detail: "", provenance: "", sourceId: null }],
+  });
+
+  // The tree open in the page, as when the user moved here from the People view.
+  async function openTree() {
+    act(() => frame.openTree("t"));
+    await act(() => backend.answer("load_tree_core", core([OWNER.id])));
+  }
+
+  function editRecordedPlace(text: string) {
+    fireEvent.click(screen.getByText("Edit recorded place"));
+    fireEvent.change(screen.getByLabelText("Place as recorded"), { target: { value: text } });
+  }
+
+  // Each of the view's writes of the tree: the click that starts it and the first call it makes.
+  const WRITES: [string, () => void, string][] = [
+    ["a recorded-place save", () => fireEvent.click(screen.getByText("Save recorded text")), "get_person"],
+    ["a decision", () => fireEvent.click(screen.getByText("Skip")), "save_place_resolution"],
+    ["a revert", () => fireEvent.click(screen.getByText("Revert")), "revert_place_resolution"],
+  ];
+
+  it.each(WRITES)("while the People view saves a person, %s is refused as the tree is busy", async (_name, start, call) => {
+    show();
+    await answerQueue(QUEUE);
+    await openTree();
+    editRecordedPlace("Old Mill Farm, Norway");
+    act(() => peopleFlows(frame).savePersonDraft());
+    expect(backend.count("save_person")).toBe(1);
+    await act(async () => start());
+    expect(backend.count(call)).toBe(0);
+    expect(frame.getState().errorMessage).toBe(BUSY_MESSAGE);
+    expect(queueRows()).toEqual(QUEUE.map((entry) => entry.rawPlace));
+    // Once the People view's save is stored, the same write goes ahead.
+    await act(() => backend.answer("save_person", OWNER));
+    await act(async () => start());
+    expect(backend.has(call)).toBe(true);
+  });
+
+  it.each(WRITES)("while %s runs, the People view's save of the tree does not start", async (_name, start, call) => {
+    show();
+    await answerQueue(QUEUE);
+    await openTree();
+    editRecordedPlace("Old Mill Farm, Norway");
+    await act(async () => start());
+    expect(backend.has(call)).toBe(true);
+    act(() => peopleFlows(frame).savePersonDraft());
+    expect(backend.count("save_person")).toBe(0);
+  });
+
+  it("the recorded place is saved on the person as read inside the write, and the queue reloads without the tree", async () => {
+    show();
+    await answerQueue(QUEUE);
+    await openTree();
+    editRecordedPlace("  Old Mill Farm, Norway ");
+    await act(async () => fireEvent.click(screen.getByText("Save recorded text")));
+    expect(activity()).toEqual(["Recorded place updated: saving"]);
+    await act(() => backend.answer("get_person", OWNER));
+    expect(backend.pending("save_person").args.input).toMatchObject({ id: OWNER.id, facts: [{ id: "f1", place: "Old Mill Farm, Norway" }] });
+    await act(() => backend.answer("save_person", OWNER));
+    expect(screen.queryByLabelText("Place as recorded")).toBeNull();
+    expect(backend.has("list_place_review_items")).toBe(true);
+    expect(backend.count("load_tree_core")).toBe(1);
+  });
+
+  it.each([
+    ["stored", 1, null],
+    ["refused", 0, "Settings could not be saved"],
+  ])("consent to the local model goes through the queue; %s, the model is asked %d times", async (_name, asked, failure) => {
+    const confirm = vi.fn(() => true);
+    vi.stubGlobal("confirm", confirm);
+    show("llama3");
+    await answerQueue(QUEUE);
+    await act(() => backend.answer("place_ai_status", { available: true, consented: false, message: "Local AI is ready" }));
+    await act(async () => fireEvent.click(screen.getByText("Find likely places with AI")));
+    expect(confirm).toHaveBeenCalledTimes(1);
+    expect(activity()).toEqual(["Local AI consent given: saving"]);
+    expect(backend.has("find_likely_places_with_ai")).toBe(false);
+    await act(() => (failure === null ? backend.answer("set_place_ai_consent", null) : backend.fail("set_place_ai_consent", failure)));
+    expect(backend.count("find_likely_places_with_ai")).toBe(asked);
+    vi.unstubAllGlobals();
   });
 });

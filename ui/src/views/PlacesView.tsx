@@ -64,7 +64,12 @@ export function PlacesView() {
         </div>
       </div>
       {placesMode === "resolve" ? (
-        <PlaceResolver treeId={treeId} model={state.selectedModel} onError={(error) => frame.showError(error)} />
+        <PlaceResolver
+          treeId={treeId}
+          model={state.selectedModel}
+          onError={(error) => frame.showError(error)}
+          runActivity={(action, label, options) => frame.runActivity(action, label, options)}
+        />
       ) : !state.fullPeopleLoaded ? (
         <div className="places-loading">Preparing records for the family atlas…</div>
       ) : (
