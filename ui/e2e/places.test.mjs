@@ -200,8 +200,11 @@ describe("places", { timeout: 900_000 }, () => {
       const queue = await page.texts(".place-queue button");
       assert.equal(queue.some((text) => text.includes("Old Mill Farm")), false);
       assert.deepEqual(await page.calledCommands(), ["save_place_resolution", "get_place_resolution_summary", "list_trees"]);
-      // The decision is one of the page's writes, with its row in the activity list.
-      await page.findWithText(".activity-row", "Place resolution approved");
+      // The decision is one of the page's writes, with its row in the activity list. Dismissed
+      // here: leaving by itself a few seconds later, the row would move the view under the map's
+      // pictures below.
+      await page.findWithText(".activity-row.done", "Place resolution approved");
+      await page.dismissAll(".activity-dismiss");
 
       await page.click(".places-view-switcher button", "Map");
       await page.find(".places-map-wrap.map-ready");
