@@ -1,71 +1,48 @@
-import type { ResearchResponse, ResultItem } from "../api/types";
-import type { Frame } from "../frame/frame";
+import type { ResultItem } from "../api/types";
+import type { PageStorage, Store } from "../app/store";
+import { analyticsPair, type Frame } from "../frame/frame";
+import type { FrameState } from "../frame/state";
 import {
   buildManualSearchLink,
   buildResearchQuery,
   promotionQuestion,
-  readStoredSources,
   researchOutcomeEvent,
   SOURCES_KEY,
   type ResearchForm,
 } from "./researchText";
+import type { ResearchState } from "./state";
 
-export type ResearchState = ResearchForm & {
-  searching: boolean;
-  result: ResearchResponse | null;
-};
-
-type Storage = Pick<globalThis.Storage, "getItem" | "setItem">;
-
-// The research workspace of one page: the form lives as long as the page, across trees; the
-// last answer belongs to the tree it was asked for and goes when another tree opens.
-export class ResearchSession {
-  private state: ResearchState;
-  private readonly listeners = new Set<() => void>();
+export class ResearchActions {
+  private treeOpens = 0;
 
   constructor(
+    private readonly store: Store<FrameState & ResearchState>,
     private readonly frame: Frame,
-    private readonly storage: Storage | null,
+    private readonly storage: PageStorage | null,
   ) {
-    const sources = readStoredSources(storage?.getItem(SOURCES_KEY) ?? null);
-    this.state = {
-      name: "",
-      birthYear: "",
-      place: "",
-      relatives: "",
-      livingLeads: false,
-      sources,
-      europeanaKey: "",
-      searching: false,
-      result: null,
-    };
-    this.storeSources(sources);
+    // The selection is read and written back once at page start.
+    this.storeSources(store.getState().researchForm.sources);
     // Every opening, also of the tree already open, starts without an answer, and an answer
     // still on its way belongs to the opening before.
-    frame.onTreeOpen(() => {
+    frame.onTreeEvent((event) => {
+      if (event.kind !== "opened") return;
       this.treeOpens += 1;
-      if (this.state.result) this.set({ result: null });
+      if (this.store.getState().researchResult) this.store.setState({ researchResult: null });
     });
   }
 
-  private treeOpens = 0;
+  private get form(): ResearchForm {
+    return this.store.getState().researchForm;
+  }
 
-  getState = (): ResearchState => this.state;
-
-  subscribe = (listener: () => void): (() => void) => {
-    this.listeners.add(listener);
-    return () => this.listeners.delete(listener);
-  };
-
-  set(patch: Partial<ResearchState>): void {
-    this.state = { ...this.state, ...patch };
-    for (const listener of this.listeners) listener();
+  updateForm(patch: Partial<ResearchForm>): void {
+    this.store.setState((state) => ({ researchForm: { ...state.researchForm, ...patch } }));
   }
 
   toggleSource(id: string, checked: boolean): void {
-    const without = this.state.sources.filter((source) => source !== id);
+    const without = this.form.sources.filter((source) => source !== id);
     const sources = checked ? [...without, id] : without;
-    this.set({ sources });
+    this.updateForm({ sources });
     this.storeSources(sources);
   }
 
@@ -74,14 +51,14 @@ export class ResearchSession {
   }
 
   async search(): Promise<void> {
-    const treeId = this.frame.getState().activeTreeId;
-    if (treeId === null || this.state.searching) return;
-    this.set({ searching: true, result: null });
+    const { activeTreeId: treeId, researchSearching } = this.store.getState();
+    if (treeId === null || researchSearching) return;
+    this.store.setState({ researchSearching: true, researchResult: null });
     this.frame.dismissError();
     const opens = this.treeOpens;
     try {
-      const answer = await this.frame.api.researchSearch(treeId, buildResearchQuery(this.state));
-      if (this.frame.shownTreeId() === treeId && this.treeOpens === opens) this.set({ result: answer });
+      const answer = await this.frame.api.researchSearch(treeId, buildResearchQuery(this.form));
+      if (this.frame.shownTreeId() === treeId && this.treeOpens === opens) this.store.setState({ researchResult: answer });
       this.frame.trackEvent(
         researchOutcomeEvent(answer.results.length, answer.providerErrors.length, answer.searchedSources.length),
       );
@@ -89,14 +66,15 @@ export class ResearchSession {
       this.frame.trackEvent({ name: "research_search_completed", status: "failure" });
       this.frame.showError(error);
     } finally {
-      this.set({ searching: false });
+      this.store.setState({ researchSearching: false });
     }
   }
 
   async openManualSearch(sourceId: string): Promise<void> {
-    const link = buildManualSearchLink(sourceId, this.state.name, this.state.birthYear, this.state.place);
+    const { name, birthYear, place } = this.form;
+    const link = buildManualSearchLink(sourceId, name, birthYear, place);
     if ("reason" in link) {
-      this.frame.set({ errorMessage: link.reason });
+      this.store.setState({ errorMessage: link.reason });
       return;
     }
     try {
@@ -107,34 +85,16 @@ export class ResearchSession {
     }
   }
 
-  openOriginal(url: string): void {
-    this.frame.api.openExternal(url).catch((error) => this.frame.showError(error));
-  }
-
   async promote(result: ResultItem, confirm: (question: string) => boolean): Promise<void> {
-    const treeId = this.frame.getState().activeTreeId;
+    const treeId = this.store.getState().activeTreeId;
     if (treeId === null) return;
     if (!confirm(promotionQuestion(result.title, result.sourceCitation, result.url))) return;
     await this.frame.runActivity(() => this.frame.api.promoteCandidate(treeId, result), "Candidate added as unverified", {
       treeId,
-      analytics: {
-        success: { name: "source_added", status: "success" },
-        failure: { name: "source_added", status: "failure" },
-      },
+      analytics: analyticsPair({ name: "source_added" }),
       onCommit: (personId) => {
-        if (this.frame.shownTreeId() === treeId) this.frame.set({ selectedPersonId: personId, view: "people" });
+        if (this.frame.shownTreeId() === treeId) this.frame.openPerson(personId);
       },
     });
   }
-}
-
-const sessions = new WeakMap<Frame, ResearchSession>();
-
-export function researchSessionOf(frame: Frame): ResearchSession {
-  let session = sessions.get(frame);
-  if (!session) {
-    session = new ResearchSession(frame, typeof localStorage === "undefined" ? null : localStorage);
-    sessions.set(frame, session);
-  }
-  return session;
 }

@@ -1,33 +1,40 @@
+import type { Store } from "../app/store";
 import type { Frame } from "../frame/frame";
+import type { FrameState } from "../frame/state";
 
 export const ANALYTICS_SAVE_FAILED = "Analytics preference could not be saved. Your genealogy work is unaffected.";
 
-// Consent is not a tree write: no activity row or toast, and the banner is not emptied first.
-export async function saveAnalyticsChoice(frame: Frame, consented: boolean, setSaving: (saving: boolean) => void) {
-  setSaving(true);
-  try {
-    frame.set({ analyticsStatus: await frame.api.setAnalyticsConsent(consented) });
-  } catch {
-    frame.set({ errorMessage: ANALYTICS_SAVE_FAILED });
-  } finally {
-    setSaving(false);
+// The Settings view's operations. Its state is the frame's: the services' status, the chosen
+// model and the change history.
+export class SettingsActions {
+  constructor(
+    private readonly store: Store<FrameState>,
+    private readonly frame: Frame,
+  ) {}
+
+  chooseModel(selectedModel: string): void {
+    this.store.setState({ selectedModel });
   }
-}
 
-export async function checkOllamaAgain(frame: Frame): Promise<void> {
-  try {
-    frame.set({ ollamaStatus: await frame.api.ollamaStatus() });
-  } catch (error) {
-    frame.showError(error);
+  // Consent is not a tree write: no activity row or toast, and the banner is not emptied first.
+  async saveAnalyticsChoice(consented: boolean): Promise<void> {
+    try {
+      this.store.setState({ analyticsStatus: await this.frame.api.setAnalyticsConsent(consented) });
+    } catch {
+      this.store.setState({ errorMessage: ANALYTICS_SAVE_FAILED });
+    }
   }
-}
 
-export function openSourcePage(frame: Frame, url: string): void {
-  frame.api.openExternal(url).catch((error) => frame.showError(error));
-}
+  async checkOllamaAgain(): Promise<void> {
+    try {
+      this.store.setState({ ollamaStatus: await this.frame.api.ollamaStatus() });
+    } catch (error) {
+      this.frame.showError(error);
+    }
+  }
 
-export function undoChangeEntry(frame: Frame, changeId: string): void {
-  const treeId = frame.getState().activeTreeId;
-  if (treeId === null) return;
-  void frame.runActivity(() => frame.api.undoChange(treeId, changeId), "Suggestion undone", { treeId });
+  undoChange(changeId: string): void {
+    const treeId = this.store.getState().activeTreeId;
+    if (treeId !== null) this.frame.undoChange(treeId, changeId);
+  }
 }
