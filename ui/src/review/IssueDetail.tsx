@@ -20,7 +20,7 @@ import {
   removedFactLabel,
 } from "./proposal";
 import { categoryLabel } from "./queue";
-import { aiUsable, birthplaceDraftOf, heldSuggestion, reviewBusy, selectedIssue } from "./state";
+import { aiUsable, birthplaceDraftOf, comparisonInputs, heldSuggestion, reviewBusy, selectedIssue } from "./state";
 
 const confirmInWindow = (question: string) => window.confirm(question);
 
@@ -72,14 +72,7 @@ function IssueSummary({ issue }: { issue: Issue }) {
 
 function DuplicateComparison({ issue }: { issue: Issue }) {
   const { review } = usePage();
-  const { people, relationships, sources, draft } = useAppState(
-    useShallow((state) => ({
-      people: state.peopleList,
-      relationships: state.relationshipList,
-      sources: state.sourceList,
-      draft: state.resolutionDraft,
-    })),
-  );
+  const { people, relationships, sources, draft } = useAppState(useShallow(comparisonInputs));
   const merge = draft?.operation === "merge_people" ? draft : null;
   return (
     <MergePlanEditor
@@ -215,14 +208,7 @@ function ManualReview() {
 
 // The merge plan's sections that still need a choice.
 function PendingChoices({ issue }: { issue: Issue }) {
-  const { draft, people, relationships, sources } = useAppState(
-    useShallow((state) => ({
-      draft: state.resolutionDraft,
-      people: state.peopleList,
-      relationships: state.relationshipList,
-      sources: state.sourceList,
-    })),
-  );
+  const { draft, people, relationships, sources } = useAppState(useShallow(comparisonInputs));
   const pending = useMemo(
     () =>
       draft?.operation === "merge_people"

@@ -226,15 +226,11 @@ export class ReviewActions {
     const { state, issue, treeId } = target;
     if (draft.operation === "merge_people" && !confirm(mergeQuestion(state.peopleList, draft))) return;
     const resolution = structuredClone(draft);
-    this.leaving(issue);
-    void this.frame.runActivity(
-      () => this.frame.api.applyIssueResolution(treeId, issue.key, issue.revision, resolution),
+    this.applyFix(
+      issue,
       "Review change applied",
-      {
-        undoChangeId: (changeId) => changeId,
-        analytics: APPLIED_FIX,
-        onCommit: () => this.store.setState({ suggestion: null, resolutionDraft: null }),
-      },
+      () => this.frame.api.applyIssueResolution(treeId, issue.key, issue.revision, resolution),
+      () => this.store.setState({ suggestion: null, resolutionDraft: null }),
     );
   }
 
@@ -248,16 +244,18 @@ export class ReviewActions {
       return;
     }
     const resolution = structuredClone(draft);
-    this.leaving(issue);
-    void this.frame.runActivity(
-      () => this.frame.api.resolveBirthplaceConflict(treeId, issue.key, issue.revision, resolution),
+    this.applyFix(
+      issue,
       "Birthplace variation reviewed",
-      {
-        undoChangeId: (changeId) => changeId,
-        analytics: APPLIED_FIX,
-        onCommit: () => this.store.setState({ birthplaceDraft: null }),
-      },
+      () => this.frame.api.resolveBirthplaceConflict(treeId, issue.key, issue.revision, resolution),
+      () => this.store.setState({ birthplaceDraft: null }),
     );
+  }
+
+  // A change that settles the item and that the user can undo from the toast.
+  private applyFix(issue: Issue, label: string, write: () => Promise<string>, onCommit: () => void): void {
+    this.leaving(issue);
+    void this.frame.runActivity(write, label, { undoChangeId: (changeId) => changeId, analytics: APPLIED_FIX, onCommit });
   }
 
   markReviewed(): void {

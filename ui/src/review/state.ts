@@ -58,6 +58,16 @@ export function reviewQueue(state: ReturnType<typeof queueInputs>): ReturnType<t
   });
 }
 
+// What comparing two possible duplicates reads: the tree's records and the draft's merge plan.
+export function comparisonInputs(state: ReviewPage) {
+  return {
+    people: state.peopleList,
+    relationships: state.relationshipList,
+    sources: state.sourceList,
+    draft: state.resolutionDraft,
+  };
+}
+
 // Whether the local AI can be asked for a suggestion.
 export function aiUsable(state: FrameState): boolean {
   return !!state.ollamaStatus?.available && state.selectedModel !== "";
