@@ -50,10 +50,11 @@ describe("review actions", () => {
   });
 
   it.each([
-    ["dismiss", issue("k"), "dismiss_issue", "Issue dismissed", "dismissed"],
-    ["markReviewed", issue("k"), "mark_issue_reviewed", "Review item marked reviewed", "marked_reviewed"],
-    ["markReviewed", issue("k", { kind: "duplicate" }), "mark_issue_reviewed", "Records marked not duplicates", "marked_reviewed"],
-  ] as const)("%s on a %s item says %s and sends its event, only with consent", async (action, item, command, label, reviewAction) => {
+    ["dismiss", "chronology", "dismiss_issue", "Issue dismissed", "dismissed"],
+    ["markReviewed", "chronology", "mark_issue_reviewed", "Review item marked reviewed", "marked_reviewed"],
+    ["markReviewed", "duplicate", "mark_issue_reviewed", "Records marked not duplicates", "marked_reviewed"],
+  ] as const)("%s on a %s item says its toast and sends its event, only with consent", async (action, kind, command, label, reviewAction) => {
+    const item = issue("k", { kind });
     const { backend, review, store, events } = await reviewing([item]);
     store.setState({ analyticsStatus: { available: true, consented: true } });
     review[action]();
