@@ -1,7 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createPage } from "../app/page";
 import { core, fakeBackend, fakeDialogs, flush, tree } from "../test/fakeBackend";
-import { analyticsPair, BUSY_MESSAGE, type Frame } from "./frame";
+import { analyticsPair, BUSY_MESSAGE } from "./activity";
+import type { Frame } from "./frame";
 
 function setup() {
   const backend = fakeBackend();

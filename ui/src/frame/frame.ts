@@ -2,8 +2,8 @@ import type { Api } from "../api/client";
 import { errorText } from "../api/errors";
 import type { AnalyticsEvent } from "../api/types";
 import type { PageStorage, Store } from "../app/store";
+import { ActivityQueue, type ActivityOptions } from "./activity";
 import {
-  type ActivityRow,
   type DialogName,
   type FrameState,
   type LoadReason,
@@ -22,32 +22,6 @@ export type ShellDialogs = {
   save(options: { defaultPath: string; filters: DialogFilter[] }): Promise<unknown>;
 };
 
-export type AnalyticsPair = { success: AnalyticsEvent; failure: AnalyticsEvent };
-
-type WithOutcome = Extract<AnalyticsEvent, { status: "success" | "failure" }>;
-type OutcomeLess<E> = E extends WithOutcome ? Omit<E, "status"> : never;
-
-// The two events of a write: the same event with its outcome.
-export function analyticsPair(event: OutcomeLess<WithOutcome>): AnalyticsPair {
-  return {
-    success: { ...event, status: "success" } as AnalyticsEvent,
-    failure: { ...event, status: "failure" } as AnalyticsEvent,
-  };
-}
-
-export type ActivityOptions<R> = {
-  // Absent: the active tree; null: the write belongs to no tree.
-  treeId?: string | null;
-  key?: string;
-  working?: string;
-  refresh?: boolean;
-  onCommit?: (result: R) => void;
-  undoChangeId?: (result: R) => string | undefined;
-  onError?: (error: unknown, rowId: number) => void;
-  // The events the write sends when it succeeds or fails.
-  analytics?: AnalyticsPair;
-};
-
 // The open tree's lists that are loaded only when a view needs them.
 export type ListName = "sources" | "changes" | "issues";
 
@@ -61,9 +35,7 @@ export type TreeEvent =
   // A lazy list arrived and is in the state.
   | { kind: "listed"; list: ListName; treeId: string };
 
-export const BUSY_MESSAGE = "This tree is still saving. Try again when it finishes.";
 export const TOAST_MS = 7000;
-export const DONE_ROW_MS = 7000;
 
 // What opening and closing a tree both forget of the tree shown before.
 const NO_TREE_DATA: Partial<FrameState> = {
@@ -77,25 +49,24 @@ const NO_TREE_DATA: Partial<FrameState> = {
   homePersonId: null,
 };
 
-// The frame's actions: start-up, opening and loading trees, the activity queue every write
-// goes through, and the messages. Answers that arrive after the user moved on are dropped:
-// each one is checked against the tree the page shows now and, where requests replace each
-// other, against a generation number.
+// The frame's actions: start-up, opening and loading trees, the messages, and the entry to the
+// activity queue (activity.ts) every write goes through. Answers that arrive after the user
+// moved on are dropped: each one is checked against the tree the page shows now and, where
+// requests replace each other, against a generation number.
 export class Frame {
   private currentTreeRef: string | null = null;
   private treeListGeneration = 0;
   private treeLoadGeneration = 0;
   private peopleGeneration = 0;
   private groupsGeneration = 0;
-  private activityCounter = 0;
   private treeOpenCount = 0;
   private listedFor: Record<ListName, string | null> = { sources: null, changes: null, issues: null };
-  private readonly busyKeys = new Set<string>();
   private toastTimer: ReturnType<typeof setTimeout> | undefined;
   private readonly treeListeners = new Set<(event: TreeEvent) => void>();
   private lastOpenedRequested = false;
   private analyticsRequested = false;
   private startCalled = false;
+  private readonly activity: ActivityQueue;
 
   constructor(
     private readonly store: Store<FrameState>,
@@ -103,6 +74,7 @@ export class Frame {
     readonly dialogs: ShellDialogs,
     private readonly storage: PageStorage | null = null,
   ) {
+    this.activity = new ActivityQueue(store, this);
     applyTheme(store.getState().theme, storage);
     store.subscribe((next, prev) => this.afterChange(prev, next));
   }
@@ -149,10 +121,6 @@ export class Frame {
   // Selects the person and shows them in the People view.
   openPerson(personId: string): void {
     this.store.setState({ selectedPersonId: personId, view: "people" });
-  }
-
-  isBusy(key: string): boolean {
-    return this.busyKeys.has(key);
   }
 
   shownTreeId(): string | null {
@@ -413,93 +381,33 @@ export class Frame {
 
   // --- activity queue ----------------------------------------------------------------------
 
-  // Runs one write: a row in the activity list while it saves, the toast and the reload of
-  // what it changed once it is stored, the banner when it fails. A second write on the same
-  // key (the tree, by default) is refused while the first saves.
-  async runActivity<R>(
-    action: () => Promise<R>,
-    label: string,
-    options: ActivityOptions<R> = {},
-  ): Promise<R | undefined> {
-    const { analytics } = options;
-    const treeId = options.treeId !== undefined ? options.treeId : this.store.getState().activeTreeId;
-    const key = options.key ?? treeId ?? "catalog";
-    if (this.busyKeys.has(key)) {
-      this.store.setState({ errorMessage: BUSY_MESSAGE });
-      return undefined;
-    }
-    this.busyKeys.add(key);
-    const row: ActivityRow = {
-      id: ++this.activityCounter,
-      label,
-      working: options.working ?? "Saving changes…",
-      state: "saving",
-      treeId,
-      recoverable: false,
-    };
-    this.store.setState((state) => ({ errorMessage: "", activities: [...state.activities, row] }));
+  runActivity<R>(action: () => Promise<R>, label: string, options: ActivityOptions<R> = {}): Promise<R | undefined> {
+    return this.activity.run(action, label, options);
+  }
 
-    let result: R;
-    try {
-      result = await action();
-    } catch (error) {
-      this.busyKeys.delete(key);
-      this.updateRow(row.id, { state: "error", error: errorText(error) });
-      options.onError?.(error, row.id);
-      if (analytics) this.trackEvent(analytics.failure);
-      this.showError(error);
-      return undefined;
-    }
-
-    options.onCommit?.(result);
-    if (analytics) this.trackEvent(analytics.success);
-    this.showToast(label, options.undoChangeId?.(result), treeId ?? undefined);
-    this.updateRow(row.id, { state: "updating" });
-    this.busyKeys.delete(key);
+  // Reloads what a stored write changed: the tree list, and the tree it wrote to while shown.
+  refreshAfterWrite(treeId: string | null, reload: boolean): Promise<unknown> {
     const refreshes = [this.refreshTrees()];
-    if (treeId !== null && options.refresh !== false && this.currentTreeRef === treeId) {
-      refreshes.push(this.loadTree(treeId));
-    }
-    void Promise.allSettled(refreshes).then(() => {
-      this.updateRow(row.id, { state: "done" });
-      setTimeout(() => this.removeRow(row.id), DONE_ROW_MS);
-    });
-    return result;
+    if (treeId !== null && reload && this.currentTreeRef === treeId) refreshes.push(this.loadTree(treeId));
+    return Promise.allSettled(refreshes);
   }
 
-  private updateRow(id: number, patch: Partial<ActivityRow>): void {
-    this.store.setState((state) => ({
-      activities: state.activities.map((row) => (row.id === id ? { ...row, ...patch } : row)),
-    }));
+  isBusy(key: string): boolean {
+    return this.activity.isBusy(key);
   }
 
-  private removeRow(id: number): void {
-    const { activities, drafts } = this.store.getState();
-    if (!activities.some((row) => row.id === id) && !drafts.has(id)) return;
-    this.store.setState((state) => {
-      const kept = new Map(state.drafts);
-      kept.delete(id);
-      return { activities: state.activities.filter((row) => row.id !== id), drafts: kept };
-    });
-  }
-
-  // Kept by the dialogs whose failed save the user can reopen.
   keepDraft(rowId: number, draft: RecoverableDraft): void {
-    this.store.setState((state) => ({
-      drafts: new Map(state.drafts).set(rowId, draft),
-      activities: state.activities.map((row) => (row.id === rowId ? { ...row, recoverable: true } : row)),
-    }));
+    this.activity.keepDraft(rowId, draft);
   }
 
   reopenDraft(rowId: number): void {
-    const draft = this.store.getState().drafts.get(rowId);
+    const draft = this.activity.takeDraft(rowId);
     if (!draft) return;
     this.openTree(draft.treeId);
     this.store.setState({ reopenedDraft: draft, dialog: draft.kind });
-    this.removeRow(rowId);
   }
 
   dismissRow(rowId: number): void {
-    this.removeRow(rowId);
+    this.activity.dismissRow(rowId);
   }
 }

@@ -1,6 +1,7 @@
 import type { Person, PersonInput, Relationship, SourceDraft } from "../api/types";
 import type { Store } from "../app/store";
-import { analyticsPair, type Frame } from "../frame/frame";
+import { analyticsPair } from "../frame/activity";
+import type { Frame } from "../frame/frame";
 import type { FrameState } from "../frame/state";
 import { compareName } from "./order";
 import {

@@ -1,6 +1,7 @@
 import type { ResultItem } from "../api/types";
 import type { PageStorage, Store } from "../app/store";
-import { analyticsPair, type Frame } from "../frame/frame";
+import { analyticsPair } from "../frame/activity";
+import type { Frame } from "../frame/frame";
 import type { FrameState } from "../frame/state";
 import {
   buildManualSearchLink,

@@ -1,6 +1,7 @@
 import type { BirthplaceResolutionInput, Issue, Person, ResolutionInput } from "../api/types";
 import type { PageStorage, Store } from "../app/store";
-import { analyticsPair, type Frame, type TreeEvent } from "../frame/frame";
+import { analyticsPair } from "../frame/activity";
+import type { Frame, TreeEvent } from "../frame/frame";
 import type { FrameState } from "../frame/state";
 import type { PeopleActions } from "../people/actions";
 import {

@@ -1,6 +1,7 @@
 import { errorText } from "../api/errors";
 import type { Store } from "../app/store";
-import { analyticsPair, type Frame } from "../frame/frame";
+import { analyticsPair } from "../frame/activity";
+import type { Frame } from "../frame/frame";
 import { activeTree, type FrameState } from "../frame/state";
 import type { TreesState } from "./state";
 import { backupFileName, proposedTreeName } from "./treeText";
