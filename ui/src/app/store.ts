@@ -4,8 +4,8 @@
 // Components read the store with `useAppState(selector)` (wrap a selector that builds an
 // object in `useShallow`) and change it only through actions, reached with `usePage()`. State
 // that dies with its component stays in `useState`. The frame (tree loading, the activity
-// queue, messages) is a slice like the others and knows no feature; features may use it.
-// `createPage` (page.ts) puts the slices together.
+// queue, messages; its actions are frame.ts and activity.ts) is a slice like the others and
+// knows no feature; features may use it. `createPage` (page.ts) puts the slices together.
 
 // What an actions module holds of the store: the slices it reads and writes.
 export type Store<S> = {
