@@ -170,6 +170,8 @@ describe("tree loading", () => {
     await openLoaded(backend, frame, "A");
     store.setState({ view: "review" });
     expect(store.getState().issuesLoading).toBe(true);
+    // The full people list waits for the issues, so it cannot hold the queue's first rows back.
+    expect(backend.has("list_people")).toBe(false);
     const issue = (key: string, dismissed: boolean, reviewed: boolean) => ({ key, dismissed, reviewed });
     await backend.answer("list_issues", [issue("k1", true, false), issue("k2", false, true), issue("k3", false, false)]);
     await backend.answer("list_sources", []);

@@ -252,8 +252,14 @@ export class Frame {
     const { activeTreeId: treeId, treeLoad, view } = this.store.getState();
     if (treeId === null || treeLoad?.treeId === treeId) return;
     if (view === "people" || view === "review" || view === "cleanup") this.ensureSources(treeId);
-    if (view === "review") this.ensureIssues(treeId);
-    if (view === "review" || view === "cleanup" || view === "places") this.ensureFullPeople(treeId);
+    if (view === "review") {
+      // The queue needs only the issues; on a large tree the full people list would be read in
+      // the page at the same time and hold the first rows back by seconds, so it follows them.
+      void this.ensureIssues(treeId).then(() => {
+        if (this.currentTreeRef === treeId) this.ensureFullPeople(treeId);
+      });
+    }
+    if (view === "cleanup" || view === "places") this.ensureFullPeople(treeId);
     if (view === "settings") this.ensureChanges(treeId);
   }
 
@@ -263,12 +269,12 @@ export class Frame {
     treeId: string,
     fetch: () => Promise<R>,
     apply: (answer: R) => Partial<FrameState>,
-  ): void {
-    if (this.listedFor[list] === treeId) return;
+  ): Promise<void> {
+    if (this.listedFor[list] === treeId) return Promise.resolve();
     this.listedFor[list] = treeId;
     if (flag) this.store.setState({ [flag]: true });
     const shown = () => this.currentTreeRef === treeId;
-    fetch().then(
+    return fetch().then(
       (answer) => {
         if (!shown() || this.listedFor[list] !== treeId) return;
         this.store.setState({ ...apply(answer), ...(flag ? { [flag]: false } : {}) });
@@ -284,19 +290,20 @@ export class Frame {
   }
 
   ensureSources(treeId: string): void {
-    this.ensureList("sources", "sourcesLoading", treeId, () => this.api.listSources(treeId), (sources) => ({
+    void this.ensureList("sources", "sourcesLoading", treeId, () => this.api.listSources(treeId), (sources) => ({
       sourceList: sources,
     }));
   }
 
   ensureChanges(treeId: string): void {
-    this.ensureList("changes", null, treeId, () => this.api.listChanges(treeId), (changes) => ({
+    void this.ensureList("changes", null, treeId, () => this.api.listChanges(treeId), (changes) => ({
       changeList: changes,
     }));
   }
 
-  ensureIssues(treeId: string): void {
-    this.ensureList("issues", "issuesLoading", treeId, () => this.api.listIssues(treeId), (issues) => ({
+  // Settles once the list is stored or has failed.
+  ensureIssues(treeId: string): Promise<void> {
+    return this.ensureList("issues", "issuesLoading", treeId, () => this.api.listIssues(treeId), (issues) => ({
       issueList: issues,
     }));
   }
