@@ -186,6 +186,16 @@ describe("tree loading", () => {
     expect(backend.count("list_issues")).toBe(2);
   });
 
+  it("reads the full people list for the places map, not for Resolve places", async () => {
+    const { backend, frame, store } = setup();
+    await openLoaded(backend, frame, "A");
+    frame.setPlacesMode("resolve");
+    store.setState({ view: "places" });
+    expect(backend.has("list_people")).toBe(false);
+    frame.setPlacesMode("map");
+    expect(backend.count("list_people")).toBe(1);
+  });
+
   it("asks again after a failed lazy list and clears its loading flag", async () => {
     const { backend, frame, store } = setup();
     await openLoaded(backend, frame, "A");

@@ -91,7 +91,12 @@ export class Frame {
     if (prev.activeTreeId !== next.activeTreeId || prev.treeDataVersion !== next.treeDataVersion) {
       this.loadIntentionalGroups();
     }
-    if (prev.view !== next.view || prev.activeTreeId !== next.activeTreeId || prev.treeLoad !== next.treeLoad) {
+    if (
+      prev.view !== next.view ||
+      prev.placesMode !== next.placesMode ||
+      prev.activeTreeId !== next.activeTreeId ||
+      prev.treeLoad !== next.treeLoad
+    ) {
       this.loadWhatTheViewNeeds();
     }
   }
@@ -249,7 +254,7 @@ export class Frame {
   // --- lazy lists --------------------------------------------------------------------------
 
   private loadWhatTheViewNeeds(): void {
-    const { activeTreeId: treeId, treeLoad, view } = this.store.getState();
+    const { activeTreeId: treeId, treeLoad, view, placesMode } = this.store.getState();
     if (treeId === null || treeLoad?.treeId === treeId) return;
     if (view === "people" || view === "review" || view === "cleanup") this.ensureSources(treeId);
     if (view === "review") {
@@ -259,7 +264,8 @@ export class Frame {
         if (this.currentTreeRef === treeId) this.ensureFullPeople(treeId);
       });
     }
-    if (view === "cleanup" || view === "places") this.ensureFullPeople(treeId);
+    // Only the map needs every person; Resolve places reads its own queue.
+    if (view === "cleanup" || (view === "places" && placesMode === "map")) this.ensureFullPeople(treeId);
     if (view === "settings") this.ensureChanges(treeId);
   }
 
