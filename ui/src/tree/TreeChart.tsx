@@ -500,6 +500,8 @@ export const TreeChart = memo(function TreeChart(props: TreeChartProps) {
   // its place rather than hopping from corner to corner.
   const quickRef = useRef<HTMLElement>(null);
   const [quickSize, setQuickSize] = useState<Size>(QUICK_CARD_SIZE);
+  // Measured after every render on purpose: the card's size follows whatever it shows.
+  // eslint-disable-next-line react-hooks/exhaustive-deps
   useLayoutEffect(() => {
     const element = quickRef.current;
     if (!element) return;
