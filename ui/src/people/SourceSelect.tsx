@@ -1,6 +1,6 @@
 import { useMemo } from "react";
+import { useAppState } from "../app/usePage";
 import { SelectField } from "../components/SelectField";
-import { useFrameSelector } from "../frame/context";
 
 type SourceSelectProps = {
   value: string | null | undefined;
@@ -12,7 +12,7 @@ type SourceSelectProps = {
 // The supporting source of a fact or a relationship, from the tree's sources; the empty choice
 // stands for none.
 export function SourceSelect({ value, onChange, ...naming }: SourceSelectProps) {
-  const sources = useFrameSelector((state) => state.sourceList);
+  const sources = useAppState((state) => state.sourceList);
   const choices = useMemo(() => sources.map((source) => [source.id, source.title] as const), [sources]);
   return (
     <SelectField

@@ -1,8 +1,8 @@
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { PlaceCandidate, PlaceResolutionSummary, PlaceReviewItem } from "../api/types";
-import { BUSY_MESSAGE, Frame } from "../frame/frame";
-import { peopleFlows } from "../people/flows";
+import { createPage, type Page } from "../app/page";
+import { BUSY_MESSAGE } from "../frame/activity";
 import { core, fakeBackend, fakeDialogs } from "../test/fakeBackend";
 import { person } from "../tree/fixtures";
 
@@ -41,14 +41,14 @@ const AI_OFF = { available: false, consented: false, message: "Local AI is not r
 
 let errors: unknown[];
 let backend: ReturnType<typeof fakeBackend>;
-// The page's frame, whose activity queue runs the view's writes.
-let frame: Frame;
+// The page, whose frame's activity queue runs the view's writes.
+let page: Page;
 
 beforeEach(() => {
   backend = fakeBackend();
   backendRef.current = backend;
   errors = [];
-  frame = new Frame(backend.api, fakeDialogs().dialogs);
+  page = createPage(backend.api, fakeDialogs().dialogs);
 });
 
 function show(model = "") {
@@ -57,12 +57,12 @@ function show(model = "") {
       treeId="t"
       model={model}
       onError={(error) => errors.push(error)}
-      runActivity={(action, label, options) => frame.runActivity(action, label, options)}
+      runActivity={(action, label, options) => page.frame.runActivity(action, label, options)}
     />,
   );
 }
 
-const activity = () => frame.getState().activities.map((row) => `${row.label}: ${row.state}`);
+const activity = () => page.store.getState().activities.map((row) => `${row.label}: ${row.state}`);
 
 async function answerQueue(queue: PlaceReviewItem[], counts = summary()) {
   await act(async () => {
@@ -160,7 +160,7 @@ describe("Resolve places", () => {
     fireEvent.change(screen.getByLabelText("Display label"), { target: { value: "Mill, Norway" } });
     fireEvent.click(screen.getByText("Skip"));
     await act(() => backend.fail("save_place_resolution", "Place event no longer exists"));
-    expect(frame.getState().errorMessage).toBe("Place event no longer exists");
+    expect(page.store.getState().errorMessage).toBe("Place event no longer exists");
     expect(activity()).toEqual(["Place skipped: error"]);
     expect(queueRows()).toEqual(QUEUE.map((entry) => entry.rawPlace));
     expect((screen.getByLabelText("Display label") as HTMLInputElement).value).toBe("Mill, Norway");
@@ -190,7 +190,7 @@ describe("Resolve places writes through the frame's activity queue", () => {
 
   // The tree open in the page, as when the user moved here from the People view.
   async function openTree() {
-    act(() => frame.openTree("t"));
+    act(() => page.frame.openTree("t"));
     await act(() => backend.answer("load_tree_core", core([OWNER.id])));
   }
 
@@ -211,11 +211,11 @@ describe("Resolve places writes through the frame's activity queue", () => {
     await answerQueue(QUEUE);
     await openTree();
     editRecordedPlace("Old Mill Farm, Norway");
-    act(() => peopleFlows(frame).savePersonDraft());
+    act(() => page.people.savePersonDraft());
     expect(backend.count("save_person")).toBe(1);
     await act(async () => start());
     expect(backend.count(call)).toBe(0);
-    expect(frame.getState().errorMessage).toBe(BUSY_MESSAGE);
+    expect(page.store.getState().errorMessage).toBe(BUSY_MESSAGE);
     expect(queueRows()).toEqual(QUEUE.map((entry) => entry.rawPlace));
     // Once the People view's save is stored, the same write goes ahead.
     await act(() => backend.answer("save_person", OWNER));
@@ -230,7 +230,7 @@ describe("Resolve places writes through the frame's activity queue", () => {
     editRecordedPlace("Old Mill Farm, Norway");
     await act(async () => start());
     expect(backend.has(call)).toBe(true);
-    act(() => peopleFlows(frame).savePersonDraft());
+    act(() => page.people.savePersonDraft());
     expect(backend.count("save_person")).toBe(0);
   });
 

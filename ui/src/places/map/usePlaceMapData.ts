@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef, useState } from "react";
+import { useEffect, useEffectEvent, useMemo, useRef, useState } from "react";
 import { api } from "../../api";
 import type { PlaceMap, PlaceMapFilter } from "../../api/types";
 
@@ -14,7 +14,7 @@ export function usePlaceMapData(treeId: string, mapFilter: PlaceMapFilter) {
   const generationRef = useRef(0);
   const filterKey = JSON.stringify(mapFilter);
 
-  useEffect(() => {
+  const load = useEffectEvent(() => {
     const generation = ++generationRef.current;
     setLoading(true);
     setDataError("");
@@ -31,8 +31,9 @@ export function usePlaceMapData(treeId: string, mapFilter: PlaceMapFilter) {
       .finally(() => {
         if (generation === generationRef.current) setLoading(false);
       });
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [treeId, filterKey]);
+  });
+  // A new tree or filter (by content) asks again.
+  useEffect(() => load(), [treeId, filterKey]);
 
   const entries = useMemo(() => (placeMap ? [...placeMap.places, ...placeMap.countries] : []), [placeMap]);
 

@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef, useState } from "react";
+import { useEffect, useEffectEvent, useMemo, useRef, useState } from "react";
 import { api } from "../../api";
 import type { PlaceAiStatus, PlaceResolutionSummary, PlaceReviewFilter } from "../../api/types";
 import { present, queueOf, queueWithout, withoutDecided, type Queue } from "../resolve";
@@ -57,10 +57,9 @@ export function usePlaceQueue(treeId: string, onError: (error: unknown) => void)
     }
   };
 
-  useEffect(() => {
-    void reloadQueue();
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [treeId, filterKey]);
+  // A new tree or filter (by content) asks again.
+  const reloadForFilter = useEffectEvent(() => void reloadQueue());
+  useEffect(() => reloadForFilter(), [treeId, filterKey]);
 
   // A shorter queue (a reload, a decision) keeps the index where it can: the item after the one
   // that left becomes current, the last one when the last left.

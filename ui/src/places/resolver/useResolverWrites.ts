@@ -1,7 +1,8 @@
 import { useState } from "react";
 import { api } from "../../api";
 import type { PlaceCandidate, PlaceResolutionInput, PlaceReviewItem } from "../../api/types";
-import type { ActivityOptions, Frame } from "../../frame/frame";
+import type { ActivityOptions } from "../../frame/activity";
+import type { Frame } from "../../frame/frame";
 import { eventYearOf, personInputWithPlace } from "../resolve";
 import type { PlaceQueue } from "./usePlaceQueue";
 
