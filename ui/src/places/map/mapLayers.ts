@@ -56,9 +56,9 @@ export function addLayers(map: maplibregl.Map, theme: MapTheme) {
   });
 }
 
-// The one hover popup and the pointer handlers; they read the entries through a reference that
-// follows every answer. A marker under the pointer takes precedence over the country beneath it.
-export function attachPointer(map: maplibregl.Map, entries: { current: MapPlace[] }, select: (id: string) => void) {
+// The one hover popup and the pointer handlers; they read the entries of the latest answer when
+// they run. A marker under the pointer takes precedence over the country beneath it.
+export function attachPointer(map: maplibregl.Map, entries: () => MapPlace[], select: (id: string) => void) {
   const popup = new maplibregl.Popup({ closeButton: false, closeOnClick: false, offset: 12, className: "place-hover-popup" });
   const show = (entry: MapPlace, lngLat: maplibregl.LngLat) => {
     popup.setLngLat(lngLat).setDOMContent(hoverContent(entry)).addTo(map);
@@ -70,10 +70,10 @@ export function attachPointer(map: maplibregl.Map, entries: { current: MapPlace[
   };
   const markerAt = (point: maplibregl.Point) => map.queryRenderedFeatures(point, { layers: ["place-core"] })[0];
   const countryEntry = (code: unknown) =>
-    entries.current.find((entry) => entry.level === "country" && entry.countryCode === String(code ?? ""));
+    entries().find((entry) => entry.level === "country" && entry.countryCode === String(code ?? ""));
   map.on("mousemove", "place-core", (event) => {
     const id = event.features?.[0]?.properties?.id;
-    const entry = entries.current.find((candidate) => candidate.id === id);
+    const entry = entries().find((candidate) => candidate.id === id);
     if (entry) show(entry, event.lngLat);
   });
   map.on("mouseleave", "place-core", hide);

@@ -4,7 +4,7 @@
 import * as maplibregl from "maplibre-gl";
 import "maplibre-gl/dist/maplibre-gl.css";
 import workerUrl from "maplibre-gl/dist/maplibre-gl-worker.mjs?url";
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useEffect, useEffectEvent, useRef, useState } from "react";
 import type { MapPlace, PlaceMap } from "../../api/types";
 import { countryStateChanges, countryStates, mapPalette, placePointFeatures, type CountryState, type MapTheme } from "../mapModel";
 import { addLayers, applyPalette, attachPointer } from "./mapLayers";
@@ -25,7 +25,6 @@ type Options = {
   // The places and the countries of the answer, which the pointer and the camera look up.
   entries: MapPlace[];
   selectedPlaceId: string | null;
-  // Stable (a state setter): a new one would make a new map.
   onSelect: (id: string) => void;
 };
 
@@ -38,26 +37,21 @@ export function useFamilyMap({ theme, placeMap, entries, selectedPlaceId, onSele
   // True once the sources and layers are on the map: from then on data is drawn as it comes.
   const layersRef = useRef(false);
   const shownStatesRef = useRef<Map<string, CountryState>>(new Map());
-  const themeRef = useRef(theme);
-  themeRef.current = theme;
-  const entriesRef = useRef(entries);
-  entriesRef.current = entries;
+  // What the map's own handlers read when they run: the props of the last render.
+  const themeNow = useEffectEvent(() => theme);
+  const entriesNow = useEffectEvent(() => entries);
+  const select = useEffectEvent((id: string) => onSelect(id));
 
   // Draws the current answer and selection: the markers' points, and each country's count and
   // selection as the state of its shape.
-  const placeMapRef = useRef(placeMap);
-  placeMapRef.current = placeMap;
-  const selectedRef = useRef(selectedPlaceId);
-  selectedRef.current = selectedPlaceId;
-  const drawData = useCallback((map: maplibregl.Map) => {
-    const answer = placeMapRef.current;
-    (map.getSource("family-places") as maplibregl.GeoJSONSource | undefined)?.setData(placePointFeatures(answer?.places ?? []) as never);
-    const states = countryStates(answer?.countries ?? [], selectedRef.current);
+  const drawData = useEffectEvent((map: maplibregl.Map) => {
+    (map.getSource("family-places") as maplibregl.GeoJSONSource | undefined)?.setData(placePointFeatures(placeMap?.places ?? []) as never);
+    const states = countryStates(placeMap?.countries ?? [], selectedPlaceId);
     for (const [code, state] of countryStateChanges(shownStatesRef.current, states)) {
       map.setFeatureState({ source: "countries", id: code }, state);
     }
     shownStatesRef.current = states;
-  }, []);
+  });
 
   // Create the map once per component life. The shapes, the layers and whatever data has come are
   // put on the map before its canvas shows: the map is revealed (ready) with its first picture of
@@ -77,7 +71,7 @@ export function useFamilyMap({ theme, placeMap, entries, selectedPlaceId, onSele
         style: {
           version: 8,
           sources: {},
-          layers: [{ id: "water", type: "background", paint: { "background-color": mapPalette[themeRef.current].water } }],
+          layers: [{ id: "water", type: "background", paint: { "background-color": mapPalette[themeNow()].water } }],
         },
       });
     } catch (error) {
@@ -94,8 +88,8 @@ export function useFamilyMap({ theme, placeMap, entries, selectedPlaceId, onSele
     });
     map.on("load", () => {
       if (!alive || mapRef.current !== map) return;
-      addLayers(map, themeRef.current);
-      attachPointer(map, entriesRef, onSelect);
+      addLayers(map, themeNow());
+      attachPointer(map, () => entriesNow(), (id) => select(id));
       layersRef.current = true;
       drawData(map);
       // Ready once the shapes have been drawn: the first time the map has nothing left to load.
@@ -113,7 +107,7 @@ export function useFamilyMap({ theme, placeMap, entries, selectedPlaceId, onSele
       mapRef.current = null;
       map.remove();
     };
-  }, [drawData, onSelect]);
+  }, []);
 
   // A new answer or selection is drawn at once once the layers are in place; what came before
   // that is drawn when they are added.
@@ -121,7 +115,7 @@ export function useFamilyMap({ theme, placeMap, entries, selectedPlaceId, onSele
     const map = mapRef.current;
     if (!map || !layersRef.current || mapError) return;
     drawData(map);
-  }, [placeMap, selectedPlaceId, mapError, drawData]);
+  }, [placeMap, selectedPlaceId, mapError]);
 
   useEffect(() => {
     const map = mapRef.current;
