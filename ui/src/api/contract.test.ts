@@ -127,8 +127,14 @@ class Runner {
 
   constructor(args: string[]) {
     this.child = spawn(runner, [...args, "--lines"]);
-    this.child.stderr.resume();
+    let stderr = "";
+    this.child.stderr.on("data", (chunk) => (stderr += chunk));
     createInterface({ input: this.child.stdout }).on("line", (line) => this.receive(JSON.parse(line)));
+    // A runner that ends leaves no call waiting: each fails with what it said.
+    this.child.once("exit", (status) => {
+      for (const outcome of this.pending.values()) outcome.reject(`the runner ended (${status}): ${stderr}`);
+      this.pending.clear();
+    });
   }
 
   invoke = (command: string, args: Record<string, unknown>): Promise<unknown> => {
@@ -154,6 +160,7 @@ class Runner {
   }
 
   async stop() {
+    if (this.child.exitCode !== null) return;
     this.child.stdin.end();
     await new Promise((resolve) => this.child.once("exit", resolve));
   }
@@ -201,9 +208,10 @@ async function refusedByCommand(call: Promise<unknown>, method: string): Promise
   return message;
 }
 
-const hasRunner = existsSync(runner);
+// Both come from the build (scripts/build.sh); the runner does not start without the gazetteer.
+const built = existsSync(runner) && existsSync(gazetteer);
 
-describe.skipIf(!hasRunner)("the client against the real dispatcher", () => {
+describe.skipIf(!built)("the client against the real dispatcher", () => {
   let folder: string;
   let services: Server;
   let backend: Runner;
@@ -216,7 +224,7 @@ describe.skipIf(!hasRunner)("the client against the real dispatcher", () => {
     const port = (services.address() as { port: number }).port;
     const address = `http://127.0.0.1:${port}`;
     const args = ["--data-dir", path.join(folder, "data"), "--research-url", address, "--model-url", address];
-    backend = new Runner(existsSync(gazetteer) ? [...args, "--gazetteer", gazetteer] : args);
+    backend = new Runner([...args, "--gazetteer", gazetteer]);
     api = checkedApi(backend);
     await writeFile(path.join(folder, "smith.ged"), GEDCOM);
     await writeFile(path.join(folder, "portrait.png"), Buffer.from("89504e470d0a1a0a", "hex"));
