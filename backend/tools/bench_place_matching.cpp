@@ -105,7 +105,7 @@ public:
                           (place->level == "country" || place->admin1_code == state);
             if (!inside) {
                 ++tally.outside;
-                if (tally.outside_examples.size() < 5) tally.outside_examples.push_back(text + " -> " + answer.label);
+                if (tally.outside_examples.size() < 5) tally.outside_examples.push_back(text + " -> " + answer.address.label);
             }
             exact = inside && in_state > 0 && place->level == "locality" && BV_TRY(finds(name, place->id));
         }
@@ -114,7 +114,7 @@ public:
             if (in_state == 1) ++tally.exact_of_one;
         } else if (in_state == 1 && tally.missed_examples.size() < 5) {
             tally.missed_examples.push_back(fmt::format("{} -> {} candidates{}", text, candidates->size(),
-                                                        candidates->empty() ? "" : ", first " + candidates->front().label));
+                                                        candidates->empty() ? "" : ", first " + candidates->front().address.label));
         }
         return {};
     }

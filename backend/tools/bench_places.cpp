@@ -167,7 +167,8 @@ Result<std::size_t> decide_a_fifth(const fs::path& data_dir, const fs::path& gaz
                 if (candidates->empty()) BV_TRY(insert.run_with(id, "approved", std::nullopt, place, "", 1.0, 2.0));
                 else {
                     const auto& c = candidates->front();
-                    BV_TRY(insert.run_with(id, "approved", c.id, c.label, c.country_code, c.latitude, c.longitude));
+                    BV_TRY(insert.run_with(id, "approved", c.id, c.address.label, c.address.country_code, c.latitude,
+                                           c.longitude));
                 }
                 break;
             case 1: BV_TRY(insert.run_with(id, "skipped", std::nullopt, "", "", std::nullopt, std::nullopt)); break;

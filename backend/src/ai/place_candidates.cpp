@@ -1,5 +1,7 @@
 // Places proposed by the local model for one recorded place text. Consent and the model name
 // are checked before anything is sent; every proposed place is checked before it is shown.
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "ai/ai.h"
@@ -65,19 +67,18 @@ json::Value place_ai_schema() {
 std::optional<PlaceCandidate> convert_model_place_candidate(const ModelPlaceCandidate& candidate) {
     if (candidate.normalized_display_label.size() > kMaxLabelBytes) return std::nullopt;
     if (candidate.rationale.size() > kMaxRationaleBytes) return std::nullopt;
-    if (candidate.confidence != "high" && candidate.confidence != "medium" && candidate.confidence != "low")
-        return std::nullopt;
+    if (std::ranges::find(level_texts, candidate.confidence) == level_texts.end()) return std::nullopt;
     if (!candidate.latitude || !candidate.longitude) return std::nullopt;
     PlaceCandidate place;
     place.id = "ai:" + new_record_id();
-    place.label = candidate.normalized_display_label;
-    place.locality = candidate.locality;
-    place.county = candidate.county;
-    place.region = candidate.region;
-    place.country = candidate.country;
+    place.address = PlaceAddress{.label = candidate.normalized_display_label,
+                                 .locality = candidate.locality,
+                                 .county = candidate.county,
+                                 .region = candidate.region,
+                                 .country = candidate.country};
     place.latitude = *candidate.latitude;
     place.longitude = *candidate.longitude;
-    place.source = "ai";
+    place.source = std::string(ai_candidate_source);
     place.confidence = candidate.confidence;
     place.rationale = candidate.rationale;
     place.alternatives = candidate.alternatives;

@@ -3,9 +3,11 @@
 // consent and a capture endpoint set when the program was built.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -77,6 +79,30 @@ enum class EventKind {
 enum class EventOutcome { Success, Failure };
 enum class ReviewAction { AppliedFix, MarkedReviewed, Dismissed };
 enum class SearchResultState { Results, NoResults, Partial };
+
+// The texts of each value set in their fixed order; the enumerators follow the same order.
+inline constexpr std::array<std::string_view, 6> event_names = {
+    "tree_created", "gedcom_import_completed", "issue_reviewed", "research_search_completed", "source_added",
+    "app_opened_after_consent"};
+inline constexpr std::array<std::string_view, 2> outcome_texts = {"success", "failure"};
+inline constexpr std::array<std::string_view, 3> review_action_texts = {"applied_fix", "marked_reviewed", "dismissed"};
+inline constexpr std::array<std::string_view, 3> result_state_texts = {"results", "no_results", "partial"};
+
+inline constexpr json::Words outcome_words{"", outcome_texts};
+inline constexpr json::Words review_action_words{"", review_action_texts};
+inline constexpr json::Words result_state_words{"", result_state_texts};
+
+// The fields an event of each kind carries besides its name, in the order of the array form.
+// Only the result state may be left out (or null).
+inline constexpr json::TaggedField status_field{"status", &outcome_words};
+inline constexpr json::TaggedField review_action_field{"reviewAction", &review_action_words};
+inline constexpr json::TaggedField result_state_field{"resultState", &result_state_words, true};
+inline constexpr std::array<json::TaggedField, 1> outcome_fields{status_field};
+inline constexpr std::array<json::TaggedField, 2> review_fields{status_field, review_action_field};
+inline constexpr std::array<json::TaggedField, 2> search_fields{status_field, result_state_field};
+// By EventKind.
+inline constexpr std::array<std::span<const json::TaggedField>, 6> event_fields{
+    outcome_fields, outcome_fields, review_fields, search_fields, outcome_fields, {}};
 
 std::string_view event_name(EventKind kind);
 std::string_view outcome_text(EventOutcome outcome);
@@ -160,6 +186,11 @@ struct Record<analytics::AnalyticsStatus> {
 
 template <>
 struct Codec<analytics::AnalyticsEvent> {
+    // The page's form, read by read_analytics_event: `name` is one of the tags.
+    static constexpr std::string_view wire_name = "AnalyticsEvent";
+    static constexpr std::string_view tag_key = "name";
+    static constexpr const auto& tags = analytics::event_names;
+    static constexpr const auto& tag_fields = analytics::event_fields;
     static std::optional<ReadResult> read(const Value& v, analytics::AnalyticsEvent& out, const ReadContext&) {
         return analytics::read_analytics_event(v, out);
     }

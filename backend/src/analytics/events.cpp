@@ -1,4 +1,5 @@
 #include <array>
+#include <span>
 #include <vector>
 
 #include <fmt/format.h>
@@ -13,35 +14,14 @@ using json::Value;
 
 constexpr std::string_view record_expectation = "internally tagged enum AnalyticsEvent";
 
-// The texts of each value set in their fixed order; the enumerators follow the same order.
-constexpr std::array<std::string_view, 6> event_names = {
-    "tree_created", "gedcom_import_completed", "issue_reviewed", "research_search_completed", "source_added",
-    "app_opened_after_consent"};
 constexpr std::array<std::string_view, 6> variant_names = {
     "TreeCreated", "GedcomImportCompleted", "IssueReviewed", "ResearchSearchCompleted", "SourceAdded",
     "AppOpenedAfterConsent"};
-constexpr std::array<std::string_view, 2> outcome_texts = {"success", "failure"};
-constexpr std::array<std::string_view, 3> review_action_texts = {"applied_fix", "marked_reviewed", "dismissed"};
-constexpr std::array<std::string_view, 3> result_state_texts = {"results", "no_results", "partial"};
 
-enum class Field { Status, ReviewAction, ResultState };
+using EventField = json::TaggedField;
 
-struct EventField {
-    Field field;
-    std::string_view key;
-};
-constexpr EventField status_field{Field::Status, "status"};
-constexpr EventField review_action_field{Field::ReviewAction, "reviewAction"};
-constexpr EventField result_state_field{Field::ResultState, "resultState"};
-
-// The fields of each kind, in the order of the array form.
-std::vector<EventField> fields_of(EventKind kind) {
-    switch (kind) {
-        case EventKind::IssueReviewed: return {status_field, review_action_field};
-        case EventKind::ResearchSearchCompleted: return {status_field, result_state_field};
-        case EventKind::AppOpenedAfterConsent: return {};
-        default: return {status_field};
-    }
+std::span<const EventField> fields_of(EventKind kind) {
+    return event_fields[static_cast<int>(kind)];
 }
 
 template <std::size_t N>
@@ -82,24 +62,18 @@ std::optional<ReadResult> read_unit(const Value& v, const std::array<std::string
 
 std::optional<ReadResult> read_field(const EventField& wanted, const Value& v, AnalyticsEvent& event) {
     int index = 0;
-    switch (wanted.field) {
-        case Field::Status:
-            if (auto error = read_unit(v, outcome_texts, "EventOutcome", index)) return error;
-            event.status = static_cast<EventOutcome>(index);
-            return std::nullopt;
-        case Field::ReviewAction:
-            if (auto error = read_unit(v, review_action_texts, "ReviewAction", index)) return error;
-            event.review_action = static_cast<ReviewAction>(index);
-            return std::nullopt;
-        case Field::ResultState:
-            // Null leaves the state absent.
-            if (v.is_null()) {
-                event.result_state.reset();
-                return std::nullopt;
-            }
-            if (auto error = read_unit(v, result_state_texts, "SearchResultState", index)) return error;
-            event.result_state = static_cast<SearchResultState>(index);
-            return std::nullopt;
+    if (wanted.key == status_field.key) {
+        if (auto error = read_unit(v, outcome_texts, "EventOutcome", index)) return error;
+        event.status = static_cast<EventOutcome>(index);
+    } else if (wanted.key == review_action_field.key) {
+        if (auto error = read_unit(v, review_action_texts, "ReviewAction", index)) return error;
+        event.review_action = static_cast<ReviewAction>(index);
+    } else if (v.is_null()) {
+        // Null leaves the result state absent.
+        event.result_state.reset();
+    } else {
+        if (auto error = read_unit(v, result_state_texts, "SearchResultState", index)) return error;
+        event.result_state = static_cast<SearchResultState>(index);
     }
     return std::nullopt;
 }
@@ -133,7 +107,7 @@ std::optional<ReadResult> read_object_form(const Value& v, AnalyticsEvent& out) 
         }
     }
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (!seen[i] && fields[i].field != Field::ResultState) return json::missing_field(fields[i].key);
+        if (!seen[i] && !fields[i].optional) return json::missing_field(fields[i].key);
     }
     out = event;
     return std::nullopt;

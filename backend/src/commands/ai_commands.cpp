@@ -13,14 +13,14 @@ ai::ModelServer model_server_of(const Invocation& call) {
 }
 
 // A blocking command of the `store` state whose service also reaches the model server.
-template <typename... Args, typename Service, typename... Keys>
-Result<BlockingJob> model_job(const Invocation& call, Service service, Keys... keys) {
-    return store_job<Args...>(
-        call,
-        [server = model_server_of(call), service](const std::filesystem::path& store, const Args&... args) {
-            return service(store, server, args...);
-        },
-        keys...);
+template <typename Answer, typename... Args, typename Service>
+Result<BlockingJob> model_job(const Invocation& call, const contract::Command<Answer, Args...>& command,
+                              Service service) {
+    return store_job(call, command,
+                     [server = model_server_of(call), service](const std::filesystem::path& store,
+                                                               const auto&... args) {
+                         return service(store, server, args...);
+                     });
 }
 
 }  // namespace
@@ -30,27 +30,25 @@ Result<BlockingJob> ollama_status(const Invocation& call) {
 }
 
 Result<BlockingJob> place_ai_status(const Invocation& call) {
-    return model_job<>(call, [](const std::filesystem::path& store, const ai::ModelServer& server) {
+    return model_job(call, contract::place_ai_status, [](const std::filesystem::path& store, const ai::ModelServer& server) {
         return Result<ai::PlaceAiStatus>(ai::place_ai_status(store, server));
     });
 }
 
 Result<std::string> set_place_ai_consent(const Invocation& call) {
-    return store_call<bool>(call, ai::set_place_ai_consent, "consented");
+    return store_call(call, contract::set_place_ai_consent, ai::set_place_ai_consent);
 }
 
 Result<BlockingJob> find_likely_places_with_ai(const Invocation& call) {
-    return model_job<ai::PlaceAiRequest>(call, ai::request_ai_place_candidates, "request");
+    return model_job(call, contract::find_likely_places_with_ai, ai::request_ai_place_candidates);
 }
 
 Result<BlockingJob> explain_issue(const Invocation& call) {
-    return model_job<std::string, std::string, std::string>(call, ai::request_issue_explanation, "treeId", "key",
-                                                            "model");
+    return model_job(call, contract::explain_issue, ai::request_issue_explanation);
 }
 
 Result<BlockingJob> get_or_create_issue_suggestion(const Invocation& call) {
-    return model_job<std::string, std::string, std::string>(call, ai::load_or_request_issue_suggestion, "treeId",
-                                                            "key", "model");
+    return model_job(call, contract::get_or_create_issue_suggestion, ai::load_or_request_issue_suggestion);
 }
 
 }  // namespace brevanty::commands

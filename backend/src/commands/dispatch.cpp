@@ -84,9 +84,10 @@ constexpr std::array kCommands = {
     CommandEntry{"update_relationship", update_relationship, nullptr},
 };
 
-static_assert(kCommands.size() == 60);
 static_assert(std::ranges::is_sorted(kCommands, {}, &CommandEntry::name));
 static_assert(std::ranges::adjacent_find(kCommands, {}, &CommandEntry::name) == kCommands.end());
+// The page's types come from the contract: the table serves exactly its commands.
+static_assert(std::ranges::equal(kCommands, contract::names, {}, &CommandEntry::name));
 
 // Exact, byte-for-byte matching; nothing is allocated for a name that matches none.
 const CommandEntry* find_command(std::string_view name) {

@@ -10,8 +10,10 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
+#include "commands/contract.h"
 #include "commands/invocation.h"
 #include "commands/road.h"
 
@@ -19,38 +21,72 @@ namespace brevanty::commands {
 
 using SyncHandler = Result<std::string> (*)(const Invocation&);
 
-// Decodes the arguments Args under the given keys, in order, stopping at the first refusal.
-template <typename... Args, typename... Keys>
-Result<std::tuple<Args...>> decode_all(const Invocation& call, Keys... keys) {
-    static_assert(sizeof...(Args) == sizeof...(Keys));
-    std::tuple<Args...> values;
+namespace detail {
+
+// What an argument decodes to: its value, or for a channel argument the call's progress channel.
+template <typename T>
+struct Decoded {
+    using type = T;
+};
+template <typename M>
+struct Decoded<contract::Channel<M>> {
+    using type = ProgressChannel;
+};
+template <typename T>
+using decoded_t = typename Decoded<T>::type;
+
+template <typename T>
+Result<decoded_t<T>> decode_one(const Invocation& call, const contract::Arg<T>& arg) {
+    if constexpr (std::is_same_v<decoded_t<T>, ProgressChannel>) return call.channel(arg.key);
+    else return call.arg<T>(arg.key);
+}
+
+// The work's value must be the command's answer, or (`Written` true) that answer already written.
+template <typename Answer, typename Value, bool Written>
+constexpr bool answers_as_contracted = std::is_same_v<Value, Answer> || (Written && std::is_same_v<Value, JsonText>);
+
+}  // namespace detail
+
+// Decodes the command's arguments in their order, stopping at the first refusal.
+template <typename Answer, typename... Args>
+Result<std::tuple<detail::decoded_t<Args>...>> decode_all(const Invocation& call,
+                                                          const contract::Command<Answer, Args...>& command) {
+    std::tuple<detail::decoded_t<Args>...> values;
     std::optional<Error> refusal;
-    auto decode_one = [&]<typename T>(T& out, std::string_view key) {
+    auto decode_one = [&](auto& out, const auto& arg) {
         if (refusal) return;
-        auto value = call.arg<T>(key);
+        auto value = detail::decode_one(call, arg);
         if (value) out = std::move(*value);
         else refusal = std::move(value.error());
     };
-    std::apply([&](auto&... out) { (decode_one(out, keys), ...); }, values);
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (decode_one(std::get<I>(values), std::get<I>(command.args)), ...);
+    }(std::index_sequence_for<Args...>{});
     if (refusal) return fail(std::move(*refusal));
     return values;
 }
 
 // A synchronous command of the `store` state: the service gets the data folder and the
 // arguments in their order, on the calling (main) thread.
-template <typename... Args, typename Service, typename... Keys>
-Result<std::string> store_call(const Invocation& call, Service service, Keys... keys) {
+template <typename Answer, typename... Args, typename Service>
+Result<std::string> store_call(const Invocation& call, const contract::Command<Answer, Args...>& command,
+                               Service service) {
     auto store = BV_TRY(call.store());
-    auto args = BV_TRY(decode_all<Args...>(call, keys...));
-    return written(std::apply([&](auto&... a) { return service(store, a...); }, args));
+    auto args = BV_TRY(decode_all(call, command));
+    auto result = std::apply([&](auto&... a) { return service(store, a...); }, args);
+    static_assert(detail::answers_as_contracted<Answer, typename decltype(result)::value_type, false>);
+    return written(result);
 }
 
 // An asynchronous command of the `store` state whose work is one job on the blocking pool; the
 // job owns a copy of the data folder path and the decoded arguments.
-template <typename... Args, typename Service, typename... Keys>
-Result<BlockingJob> store_job(const Invocation& call, Service service, Keys... keys) {
+template <typename Answer, typename... Args, typename Service>
+Result<BlockingJob> store_job(const Invocation& call, const contract::Command<Answer, Args...>& command,
+                              Service service) {
     auto store = BV_TRY(call.store());
-    auto args = BV_TRY(decode_all<Args...>(call, keys...));
+    auto args = BV_TRY(decode_all(call, command));
+    using Value = typename decltype(std::apply([&](auto&... a) { return service(store, a...); }, args))::value_type;
+    static_assert(detail::answers_as_contracted<Answer, Value, true>);
     return blocking_job([store = std::move(store), args = std::move(args), service]() mutable {
         return std::apply([&](auto&... a) { return service(store, a...); }, args);
     });

@@ -29,8 +29,8 @@ Result<std::string> source_registry(const Invocation&) {
 
 Result<BlockingJob> research_search(const Invocation& call) {
     auto store = BV_TRY(call.store());
-    auto tree_id = BV_TRY(call.arg<std::string>("treeId"));
-    auto query = BV_TRY(record_arg(call, "query", research::read_research_query_value));
+    auto tree_id = BV_TRY(call.arg<std::string>(contract::research_search.key<0>()));
+    auto query = BV_TRY(record_arg(call, contract::research_search.key<1>(), research::read_research_query_value));
     research::ResearchServices services = call.research_services();
     return blocking_job([store = std::move(store), tree_id = std::move(tree_id), query = std::move(query),
                          services = std::move(services)] {
@@ -40,13 +40,13 @@ Result<BlockingJob> research_search(const Invocation& call) {
 
 Result<std::string> promote_candidate(const Invocation& call) {
     auto store = BV_TRY(call.store());
-    auto tree_id = BV_TRY(call.arg<std::string>("treeId"));
-    auto hit = BV_TRY(record_arg(call, "result", research::read_result_item_value));
+    auto tree_id = BV_TRY(call.arg<std::string>(contract::promote_candidate.key<0>()));
+    auto hit = BV_TRY(record_arg(call, contract::promote_candidate.key<1>(), research::read_result_item_value));
     return written(research::promote_candidate(store, tree_id, hit));
 }
 
 Result<std::string> open_external(const Invocation& call) {
-    auto address = BV_TRY(call.arg<std::string>("url"));
+    auto [address] = BV_TRY(decode_all(call, contract::open_external));
     return written(research::open_external(address, [&](const std::string& url) -> Status {
         auto opener = BV_TRY(call.url_opener());
         return opener->open_url(url);

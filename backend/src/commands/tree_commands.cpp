@@ -9,37 +9,37 @@ namespace brevanty::commands {
 
 Result<std::string> create_tree(const Invocation& call) {
     // "ready": the new tree is listed at once (an import creates its tree as importing).
-    return store_call<std::string>(
-        call, [](const auto& store, const auto& name) { return db::create_tree_database(store, name, db::TreeState::Ready); },
-        "name");
+    return store_call(call, contract::create_tree, [](const auto& store, const auto& name) {
+        return db::create_tree_database(store, name, db::TreeState::Ready);
+    });
 }
 
 Result<std::string> rename_tree(const Invocation& call) {
-    return store_call<std::string, std::string>(call, db::rename_tree_in_catalog, "treeId", "name");
+    return store_call(call, contract::rename_tree, db::rename_tree_in_catalog);
 }
 
 Result<BlockingJob> list_trees(const Invocation& call) {
-    return store_job<>(call, db::list_catalog_trees);
+    return store_job(call, contract::list_trees, db::list_catalog_trees);
 }
 
 Result<BlockingJob> delete_tree(const Invocation& call) {
-    return store_job<std::string>(call, db::remove_tree_from_store, "treeId");
+    return store_job(call, contract::delete_tree, db::remove_tree_from_store);
 }
 
 Result<BlockingJob> get_last_opened_tree(const Invocation& call) {
-    return store_job<>(call, db::read_last_opened_tree);
+    return store_job(call, contract::get_last_opened_tree, db::read_last_opened_tree);
 }
 
 Result<BlockingJob> set_last_opened_tree(const Invocation& call) {
-    return store_job<std::string>(call, db::store_last_opened_tree, "treeId");
+    return store_job(call, contract::set_last_opened_tree, db::store_last_opened_tree);
 }
 
 Result<BlockingJob> list_changes(const Invocation& call) {
-    return store_job<std::string>(call, db::list_tree_changes, "treeId");
+    return store_job(call, contract::list_changes, db::list_tree_changes);
 }
 
 Result<std::string> undo_change(const Invocation& call) {
-    return store_call<std::string, std::string>(call, db::undo_tree_change, "treeId", "changeId");
+    return store_call(call, contract::undo_change, db::undo_tree_change);
 }
 
 }  // namespace brevanty::commands

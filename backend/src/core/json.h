@@ -11,7 +11,9 @@
 //     };
 //
 // That one table drives the writer (members in declaration order) and both reader forms
-// (object and array), so member order and expectation texts cannot drift apart.
+// (object and array), so member order and expectation texts cannot drift apart. The page's
+// TypeScript types are generated from the same tables (backend/tools/wire_types), which is why a
+// field may also name the words its text takes.
 #pragma once
 
 #include <array>
@@ -19,6 +21,7 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -185,17 +188,59 @@ enum class FieldRule {
     OmitIfAbsent,  // optional; the writer leaves the key out when it has no value
 };
 
+// The fixed words a text member holds. Reading and writing do not look at them (the operations
+// that take such a text judge it and word their own refusals); the page's type of the member is
+// the union of the words, declared under `name` unless the name is empty.
+struct Words {
+    std::string_view name;
+    std::span<const std::string_view> list;
+};
+
+// A field of a record whose members depend on a tag word (read by a reader written by hand):
+// its key, its words, and whether it may be left out. Such a record's codec names its tag key,
+// the tag words and each tag's fields, so that the page's union type is made from them.
+struct TaggedField {
+    std::string_view key;
+    const Words* words = nullptr;
+    bool optional = false;
+};
+
 template <typename C, typename M>
 struct Field {
+    using member_type = M;
     std::string_view key;
     M C::*member;
     FieldRule rule;
+    const Words* words = nullptr;
+
+    constexpr const M& get(const C& record) const { return record.*member; }
+    constexpr M& get(C& record) const { return record.*member; }
 };
 
 template <typename C, typename M>
 constexpr Field<C, M> field(std::string_view key, M C::*member, FieldRule rule = FieldRule::Auto) {
     return Field<C, M>{key, member, rule};
 }
+
+template <typename C, typename M>
+constexpr Field<C, M> field(std::string_view key, M C::*member, const Words& words, FieldRule rule = FieldRule::Auto) {
+    return Field<C, M>{key, member, rule, &words};
+}
+
+// A field of a value record held inside another record, written and read as if it were the outer
+// record's own (the value's members stand flat among the outer ones).
+template <typename C, typename Inner, typename M>
+struct NestedField {
+    using member_type = M;
+    std::string_view key;
+    Inner C::*outer;
+    M Inner::*member;
+    FieldRule rule;
+    const Words* words = nullptr;
+
+    constexpr const M& get(const C& record) const { return (record.*outer).*member; }
+    constexpr M& get(C& record) const { return (record.*outer).*member; }
+};
 
 template <typename T>
 struct is_optional : std::false_type {};
@@ -207,10 +252,69 @@ struct is_vector : std::false_type {};
 template <typename T>
 struct is_vector<std::vector<T>> : std::true_type {};
 
-template <typename C, typename M>
-constexpr FieldRule effective_rule(const Field<C, M>& f) {
+template <typename F>
+constexpr FieldRule effective_rule(const F& f) {
     if (f.rule != FieldRule::Auto) return f.rule;
-    return is_optional<M>::value ? FieldRule::Optional : FieldRule::Required;
+    return is_optional<typename F::member_type>::value ? FieldRule::Optional : FieldRule::Required;
+}
+
+// How the keys of a value record's fields read when they stand inside another record: as the
+// value's descriptor names them, or in lower snake case for the stored undo records
+// ("countryCode" stands as "country_code").
+enum class KeyCase { AsDescribed, Snake };
+
+namespace detail {
+constexpr bool is_ascii_upper(char c) { return c >= 'A' && c <= 'Z'; }
+
+// The snake case form of the I-th key of a descriptor, kept in static storage for views of it.
+template <const auto& Fields, std::size_t I>
+struct SnakeKey {
+    static constexpr std::string_view camel = std::get<I>(Fields).key;
+    static constexpr std::size_t length = [] {
+        std::size_t n = camel.size();
+        for (char c : camel) n += is_ascii_upper(c) ? 1 : 0;
+        return n;
+    }();
+    static constexpr std::array<char, length> text = [] {
+        std::array<char, length> out{};
+        std::size_t at = 0;
+        for (char c : camel) {
+            if (is_ascii_upper(c)) {
+                out[at++] = '_';
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+            out[at++] = c;
+        }
+        return out;
+    }();
+    static constexpr std::string_view value{text.data(), length};
+};
+
+template <typename C, typename Inner, typename M>
+constexpr NestedField<C, Inner, M> nest(Inner C::*outer, const Field<Inner, M>& f, std::string_view key) {
+    return NestedField<C, Inner, M>{key, outer, f.member, f.rule, f.words};
+}
+}  // namespace detail
+
+// The fields of the value record held in `outer`, to splice into the outer record's fields with
+// std::tuple_cat at the place where the value's members stand.
+template <KeyCase Case = KeyCase::AsDescribed, typename C, typename Inner>
+constexpr auto flat(Inner C::*outer) {
+    constexpr const auto& inner = Record<Inner>::fields;
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        if constexpr (Case == KeyCase::Snake)
+            return std::tuple{detail::nest(outer, std::get<I>(inner), detail::SnakeKey<Record<Inner>::fields, I>::value)...};
+        else
+            return std::tuple{detail::nest(outer, std::get<I>(inner), std::get<I>(inner).key)...};
+    }(std::make_index_sequence<std::tuple_size_v<std::decay_t<decltype(inner)>>>{});
+}
+
+// The name the page's types give a record: its `wire_name` when the descriptor has one (a name
+// kept for the readers' messages may be too general there), else its name.
+template <typename T>
+constexpr std::string_view wire_name() {
+    if constexpr (requires { Record<T>::wire_name; }) return Record<T>::wire_name;
+    else return Record<T>::name;
 }
 
 // "struct Person"
@@ -251,6 +355,12 @@ struct Codec<std::string> {
         out = v.string;
         return std::nullopt;
     }
+};
+
+// Texts of fixed tables, written only.
+template <>
+struct Codec<std::string_view> {
+    static void write(Writer& w, std::string_view v) { w.string(v); }
 };
 
 template <>
@@ -377,7 +487,7 @@ struct Codec<T, std::enable_if_t<is_record<T>::value>> {
 
     template <typename F>
     static void write_field(Writer& w, const T& record, const F& f) {
-        const auto& member = record.*(f.member);
+        const auto& member = f.get(record);
         if constexpr (is_optional<std::decay_t<decltype(member)>>::value) {
             if (effective_rule(f) == FieldRule::OmitIfAbsent && !member) return;
         }
@@ -411,8 +521,8 @@ struct Codec<T, std::enable_if_t<is_record<T>::value>> {
                                 return;
                             }
                             seen[i] = true;
-                            using M = std::decay_t<decltype(record.*(f.member))>;
-                            error = Codec<M>::read(value, record.*(f.member), ctx);
+                            using M = typename std::decay_t<decltype(f)>::member_type;
+                            error = Codec<M>::read(value, f.get(record), ctx);
                         }(),
                         ...);
                 },
@@ -451,8 +561,8 @@ struct Codec<T, std::enable_if_t<is_record<T>::value>> {
                                 error = invalid_length(i, struct_length_expectation(Record<T>::name, array_form_length<T>::value));
                             return;
                         }
-                        using M = std::decay_t<decltype(record.*(f.member))>;
-                        error = Codec<M>::read(v.array[i], record.*(f.member), ctx);
+                        using M = typename std::decay_t<decltype(f)>::member_type;
+                        error = Codec<M>::read(v.array[i], f.get(record), ctx);
                     }(),
                     ...);
             },
@@ -476,7 +586,7 @@ std::optional<ReadResult> read_variant(const Value& v, std::string& out, std::in
 // one buffer instead of being copied and regrown as it grows.
 template <typename T>
 std::size_t estimated_size(const T& value) {
-    if constexpr (std::is_same_v<T, std::string>) {
+    if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
         return value.size() + 2;
     } else if constexpr (std::is_arithmetic_v<T>) {
         return 20;
@@ -488,7 +598,7 @@ std::size_t estimated_size(const T& value) {
         return total;
     } else if constexpr (is_record<T>::value) {
         std::size_t total = 2;
-        std::apply([&](const auto&... f) { ((total += f.key.size() + 4 + estimated_size(value.*(f.member))), ...); },
+        std::apply([&](const auto&... f) { ((total += f.key.size() + 4 + estimated_size(f.get(value))), ...); },
                    Record<T>::fields);
         return total;
     } else {

@@ -17,6 +17,7 @@
 // readers accept the object and the array form and check form only, never values.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -68,12 +69,7 @@ struct SnapshotPlaceResolution {
     std::string fact_id;
     std::string status;
     std::optional<std::string> gazetteer_id;
-    std::string label;
-    std::string locality;
-    std::string county;
-    std::string region;
-    std::string country;
-    std::string country_code;
+    PlaceAddress address;
     std::optional<double> latitude;
     std::optional<double> longitude;
     std::string source;
@@ -111,6 +107,11 @@ struct MergeUndo {
     bool operator==(const MergeUndo&) const = default;
 };
 
+// How another recorded birthplace relates to the preferred one.
+inline constexpr std::array<std::string_view, 4> birthplace_relations = {
+    "same_historical_place", "alternative_within_preferred", "preferred_within_alternative", "unresolved_conflict"};
+inline constexpr json::Words birthplace_relation_words{"", birthplace_relations};
+
 // One other birth fact of a classification and its relation to the preferred one.
 struct BirthplaceAlternativeInput {
     std::string fact_id;
@@ -125,6 +126,10 @@ struct BirthplaceResolutionInput {
     bool operator==(const BirthplaceResolutionInput&) const = default;
 };
 
+// Which person's value a merge keeps for one compared section.
+inline constexpr std::array<std::string_view, 3> merge_decisions = {"left", "right", "both"};
+inline constexpr json::Words merge_decision_words{"MergeDecision", merge_decisions};
+
 // The user's merge plan. `decisions` maps a comparison key of the front end to "left", "right"
 // or "both"; a name given twice keeps its later value.
 struct MergePlanInput {
@@ -134,10 +139,18 @@ struct MergePlanInput {
     bool operator==(const MergePlanInput&) const = default;
 };
 
+// The changes an issue's resolution can make.
+inline constexpr std::string_view remove_fact_operation = "remove_fact";
+inline constexpr std::string_view update_fact_operation = "update_fact";
+inline constexpr std::string_view merge_people_operation = "merge_people";
+inline constexpr std::array<std::string_view, 3> resolution_operations = {
+    remove_fact_operation, update_fact_operation, merge_people_operation};
+inline constexpr json::Words resolution_operation_words{"", resolution_operations};
+
 // The change approved for an issue, or proposed for it by the local model. The members an
 // operation does not use are none; a stored proposal never carries a merge plan.
 struct ResolutionInput {
-    std::string operation;  // "remove_fact", "update_fact" or "merge_people"
+    std::string operation;  // one of resolution_operations
     std::optional<std::string> fact_id;
     std::optional<std::string> date_text;
     std::optional<std::string> place;
@@ -233,24 +246,22 @@ struct Record<SnapshotBirthplaceResolution> {
 template <>
 struct Record<SnapshotPlaceResolution> {
     static constexpr std::string_view name = "SnapshotPlaceResolution";
-    static constexpr auto fields = std::tuple{
-        field("fact_id", &SnapshotPlaceResolution::fact_id),
-        field("status", &SnapshotPlaceResolution::status),
-        field("gazetteer_id", &SnapshotPlaceResolution::gazetteer_id),
-        field("label", &SnapshotPlaceResolution::label),
-        field("locality", &SnapshotPlaceResolution::locality),
-        field("county", &SnapshotPlaceResolution::county),
-        field("region", &SnapshotPlaceResolution::region),
-        field("country", &SnapshotPlaceResolution::country),
-        field("country_code", &SnapshotPlaceResolution::country_code),
-        field("latitude", &SnapshotPlaceResolution::latitude),
-        field("longitude", &SnapshotPlaceResolution::longitude),
-        field("source", &SnapshotPlaceResolution::source),
-        field("confidence", &SnapshotPlaceResolution::confidence),
-        field("rationale", &SnapshotPlaceResolution::rationale),
-        field("context_key", &SnapshotPlaceResolution::context_key),
-        field("created_at", &SnapshotPlaceResolution::created_at),
-    };
+    static constexpr auto fields = std::tuple_cat(
+        std::tuple{
+            field("fact_id", &SnapshotPlaceResolution::fact_id),
+            field("status", &SnapshotPlaceResolution::status),
+            field("gazetteer_id", &SnapshotPlaceResolution::gazetteer_id),
+        },
+        flat<KeyCase::Snake>(&SnapshotPlaceResolution::address),
+        std::tuple{
+            field("latitude", &SnapshotPlaceResolution::latitude),
+            field("longitude", &SnapshotPlaceResolution::longitude),
+            field("source", &SnapshotPlaceResolution::source),
+            field("confidence", &SnapshotPlaceResolution::confidence),
+            field("rationale", &SnapshotPlaceResolution::rationale),
+            field("context_key", &SnapshotPlaceResolution::context_key),
+            field("created_at", &SnapshotPlaceResolution::created_at),
+        });
 };
 
 template <>
@@ -284,7 +295,7 @@ struct Record<BirthplaceAlternativeInput> {
     static constexpr std::string_view name = "BirthplaceAlternativeInput";
     static constexpr auto fields = std::tuple{
         field("factId", &BirthplaceAlternativeInput::fact_id),
-        field("relation", &BirthplaceAlternativeInput::relation),
+        field("relation", &BirthplaceAlternativeInput::relation, birthplace_relation_words),
     };
 };
 
@@ -303,7 +314,7 @@ struct Record<MergePlanInput> {
     static constexpr auto fields = std::tuple{
         field("primaryName", &MergePlanInput::primary_name),
         field("preferredBirthFactId", &MergePlanInput::preferred_birth_fact_id),
-        field("decisions", &MergePlanInput::decisions),
+        field("decisions", &MergePlanInput::decisions, merge_decision_words),
     };
 };
 
@@ -311,7 +322,7 @@ template <>
 struct Record<ResolutionInput> {
     static constexpr std::string_view name = "ResolutionInput";
     static constexpr auto fields = std::tuple{
-        field("operation", &ResolutionInput::operation),
+        field("operation", &ResolutionInput::operation, resolution_operation_words),
         field("factId", &ResolutionInput::fact_id),
         field("dateText", &ResolutionInput::date_text),
         field("place", &ResolutionInput::place),

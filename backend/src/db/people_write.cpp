@@ -13,8 +13,6 @@ namespace brevanty::db {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> living_statuses{"living", "unknown", "deceased"};
-
 bool is_living_status(std::string_view status) {
     return std::ranges::find(living_statuses, status) != living_statuses.end();
 }

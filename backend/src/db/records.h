@@ -11,14 +11,35 @@
 // Readers check form only; judging values belongs to the operations that use the records.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/json.h"
 
 namespace brevanty {
+
+inline constexpr std::array<std::string_view, 3> living_statuses{"living", "deceased", "unknown"};
+inline constexpr json::Words living_status_words{"LivingStatus", living_statuses};
+
+namespace db {
+// The stored kind words of relationships, compared byte for byte (no trimming, case counts).
+namespace relationship_kind {
+inline constexpr std::string_view spouse = "spouse";
+inline constexpr std::string_view partner = "partner";
+inline constexpr std::string_view biological_parent = "biological_parent";
+inline constexpr std::string_view adoptive_parent = "adoptive_parent";
+inline constexpr std::string_view step_parent = "step_parent";
+inline constexpr std::string_view unknown_parent = "unknown_parent";
+inline constexpr std::array<std::string_view, 6> all{spouse, partner, biological_parent,
+                                                     adoptive_parent, step_parent, unknown_parent};
+}  // namespace relationship_kind
+}  // namespace db
+
+inline constexpr json::Words relationship_kind_words{"RelationshipKind", db::relationship_kind::all};
 
 struct Fact {
     std::string id;
@@ -149,9 +170,36 @@ struct PersonInput {
     bool operator==(const PersonInput&) const = default;
 };
 
+// Where a place lies, as a place decision records it: the label shown for it and the names of
+// its parts, with the country's code. A candidate offers one, the page sends one back with its
+// decision, and the fact's `place_resolutions` row keeps it.
+struct PlaceAddress {
+    std::string label;
+    std::string locality;
+    std::string county;
+    std::string region;
+    std::string country;
+    std::string country_code;
+    bool operator==(const PlaceAddress&) const = default;
+};
+
 }  // namespace brevanty
 
 namespace brevanty::json {
+
+// The records that hold an address write its members flat among their own (json::flat).
+template <>
+struct Record<PlaceAddress> {
+    static constexpr std::string_view name = "PlaceAddress";
+    static constexpr auto fields = std::tuple{
+        field("label", &PlaceAddress::label),
+        field("locality", &PlaceAddress::locality),
+        field("county", &PlaceAddress::county),
+        field("region", &PlaceAddress::region),
+        field("country", &PlaceAddress::country),
+        field("countryCode", &PlaceAddress::country_code),
+    };
+};
 
 template <>
 struct Record<Fact> {
@@ -187,7 +235,7 @@ struct Record<Person> {
         field("name", &Person::name),
         field("variants", &Person::variants),
         field("notes", &Person::notes),
-        field("livingStatus", &Person::living_status),
+        field("livingStatus", &Person::living_status, living_status_words),
         field("sex", &Person::sex),
         field("version", &Person::version),
         field("preferredBirthFactId", &Person::preferred_birth_fact_id),
@@ -202,7 +250,7 @@ struct Record<Relationship> {
         field("id", &Relationship::id),
         field("fromId", &Relationship::from_id),
         field("toId", &Relationship::to_id),
-        field("kind", &Relationship::kind),
+        field("kind", &Relationship::kind, relationship_kind_words),
         field("provenance", &Relationship::provenance),
         field("sourceId", &Relationship::source_id),
     };
@@ -301,7 +349,7 @@ struct Record<PersonInput> {
         field("name", &PersonInput::name),
         field("variants", &PersonInput::variants),
         field("notes", &PersonInput::notes),
-        field("livingStatus", &PersonInput::living_status),
+        field("livingStatus", &PersonInput::living_status, living_status_words),
         field("sex", &PersonInput::sex, FieldRule::Default),
         field("facts", &PersonInput::facts),
     };

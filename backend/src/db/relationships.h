@@ -19,18 +19,6 @@
 
 namespace brevanty::db {
 
-// The stored kind words, compared byte for byte (no trimming, case counts).
-namespace relationship_kind {
-inline constexpr std::string_view spouse = "spouse";
-inline constexpr std::string_view partner = "partner";
-inline constexpr std::string_view biological_parent = "biological_parent";
-inline constexpr std::string_view adoptive_parent = "adoptive_parent";
-inline constexpr std::string_view step_parent = "step_parent";
-inline constexpr std::string_view unknown_parent = "unknown_parent";
-inline constexpr std::array<std::string_view, 6> all{spouse, partner, biological_parent,
-                                                     adoptive_parent, step_parent, unknown_parent};
-}  // namespace relationship_kind
-
 // The messages of the relationship writers. Adding says "themself", changing "themselves".
 inline constexpr std::string_view self_relationship_add_message = "A person cannot be related to themself";
 inline constexpr std::string_view self_relationship_update_message = "A person cannot be related to themselves";

@@ -50,8 +50,9 @@ Status read_place_row(const Statement& row, SnapshotPlaceResolution& place) {
     int column = 0;
     for (std::string* text : {&place.fact_id, &place.status}) *text = BV_TRY(row.get<std::string>(column++));
     place.gazetteer_id = BV_TRY(row.get<std::optional<std::string>>(column++));
-    for (std::string* text : {&place.label, &place.locality, &place.county, &place.region, &place.country,
-                              &place.country_code})
+    PlaceAddress& address = place.address;
+    for (std::string* text : {&address.label, &address.locality, &address.county, &address.region, &address.country,
+                              &address.country_code})
         *text = BV_TRY(row.get<std::string>(column++));
     place.latitude = BV_TRY(row.get<std::optional<double>>(column++));
     place.longitude = BV_TRY(row.get<std::optional<double>>(column++));
@@ -109,9 +110,11 @@ Status write_birthplace_row(Connection& conn, const SnapshotBirthplaceResolution
 Status write_place_row(Connection& conn, const SnapshotPlaceResolution& place) {
     static const std::string sql = "INSERT OR REPLACE INTO place_resolutions(" + std::string(place_columns) +
                                    ") VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16)";
-    BV_TRY(conn.execute(sql, place.fact_id, place.status, place.gazetteer_id, place.label, place.locality, place.county,
-                        place.region, place.country, place.country_code, place.latitude, place.longitude, place.source,
-                        place.confidence, place.rationale, place.context_key, place.created_at));
+    const PlaceAddress& address = place.address;
+    BV_TRY(conn.execute(sql, place.fact_id, place.status, place.gazetteer_id, address.label, address.locality,
+                        address.county, address.region, address.country, address.country_code, place.latitude,
+                        place.longitude, place.source, place.confidence, place.rationale, place.context_key,
+                        place.created_at));
     return {};
 }
 

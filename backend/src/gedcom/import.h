@@ -3,6 +3,7 @@
 // file, one change entry, and progress messages while it works.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -32,7 +33,9 @@ inline constexpr std::string_view sources = "sources";
 inline constexpr std::string_view facts = "facts";
 inline constexpr std::string_view relationships = "relationships";
 inline constexpr std::string_view finalizing = "finalizing";
+inline constexpr std::array<std::string_view, 7> all{reading, copying, people, sources, facts, relationships, finalizing};
 }  // namespace import_phase
+inline constexpr json::Words import_phase_words{"ImportPhase", import_phase::all};
 
 // Receives each progress message as it is sent. Delivery is the receiver's business: a message
 // it cannot pass on is dropped and the import goes on.
@@ -67,7 +70,7 @@ template <>
 struct Record<ImportProgress> {
     static constexpr std::string_view name = "ImportProgress";
     static constexpr auto fields = std::tuple{
-        field("phase", &ImportProgress::phase),
+        field("phase", &ImportProgress::phase, import_phase_words),
         field("completed", &ImportProgress::completed),
         field("total", &ImportProgress::total),
     };

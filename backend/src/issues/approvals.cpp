@@ -12,10 +12,6 @@ namespace brevanty::issues {
 
 namespace {
 
-constexpr std::string_view remove_fact_operation = "remove_fact";
-constexpr std::string_view update_fact_operation = "update_fact";
-constexpr std::string_view merge_people_operation = "merge_people";
-
 // The finding a change is approved for, found afresh in the caller's transaction; a dismissed one
 // must be looked at again first.
 Result<Issue> find_approvable_issue(db::Connection& conn, std::string_view key) {

@@ -12,9 +12,6 @@ namespace brevanty::issues {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> relations = {
-    "same_historical_place", "alternative_within_preferred", "preferred_within_alternative", "unresolved_conflict"};
-
 constexpr std::string_view recorded_birthplaces_sql =
     "SELECT id FROM facts WHERE person_id=?1 AND kind='birth' AND trim(place)<>''";
 constexpr std::string_view preferred_birth_fact_sql = "SELECT preferred_birth_fact_id FROM people WHERE id=?1";
@@ -46,7 +43,7 @@ bool classifies_every_other(const BirthplaceResolutionInput& resolution,
     for (const auto& alternative : resolution.alternatives) {
         if (alternative.fact_id == resolution.preferred_fact_id || !recorded.contains(alternative.fact_id)) return false;
         if (!seen.insert(alternative.fact_id).second) return false;
-        if (std::ranges::find(relations, alternative.relation) == relations.end()) return false;
+        if (std::ranges::find(birthplace_relations, alternative.relation) == birthplace_relations.end()) return false;
     }
     return true;
 }

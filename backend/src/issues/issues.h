@@ -3,6 +3,7 @@
 // decisions about findings are stored, and they count while their fingerprint is current.
 #pragma once
 
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/levels.h"
 #include "core/result.h"
 #include "db/sqlite.h"
 #include "issues/id_index.h"
@@ -27,6 +29,10 @@ struct MergeCandidate {
     std::string duplicate_id;
     bool operator==(const MergeCandidate&) const = default;
 };
+
+// How much of a finding's fix the program can make: all of it, with the user's choices, or none.
+inline constexpr std::array<std::string_view, 3> fix_efforts{"quick", "assisted", "manual"};
+inline constexpr json::Words fix_effort_words{"", fix_efforts};
 
 // One finding as the front end receives it.
 struct Issue {
@@ -253,12 +259,12 @@ struct Record<issues::Issue> {
         field("key", &issues::Issue::key),
         field("kind", &issues::Issue::kind),
         field("category", &issues::Issue::category),
-        field("severity", &issues::Issue::severity),
-        field("fixEffort", &issues::Issue::fix_effort),
+        field("severity", &issues::Issue::severity, level_words),
+        field("fixEffort", &issues::Issue::fix_effort, issues::fix_effort_words),
         field("title", &issues::Issue::title),
         field("explanation", &issues::Issue::explanation),
         field("evidence", &issues::Issue::evidence),
-        field("confidence", &issues::Issue::confidence),
+        field("confidence", &issues::Issue::confidence, level_words),
         field("personIds", &issues::Issue::person_ids),
         field("proposedFactId", &issues::Issue::proposed_fact_id),
         field("mergeCandidate", &issues::Issue::merge_candidate),

@@ -20,7 +20,6 @@ namespace {
 constexpr std::string_view kept_role = "Kept";
 constexpr std::string_view merged_role = "Merged";
 constexpr std::string_view merged_notes_heading = "Merged notes from ";
-constexpr std::array<std::string_view, 3> decision_values = {"left", "right", "both"};
 
 constexpr std::string_view attachments_of_person_sql =
     "SELECT id,person_id,name,relative_path,content_type,created_at FROM attachments WHERE person_id=?1";
@@ -70,7 +69,7 @@ bool is_recorded_name(const MergeSnapshot& snapshot, std::string_view name) {
 
 bool decisions_valid(const MergePlanInput& plan) {
     return std::ranges::all_of(plan.decisions, [](const auto& decision) {
-        return std::ranges::find(decision_values, decision.second) != decision_values.end();
+        return std::ranges::find(merge_decisions, decision.second) != merge_decisions.end();
     });
 }
 

@@ -165,12 +165,15 @@ Result<PlaceCandidate> build_offline_place_candidate(GazetteerConnection& gazett
     auto label = BV_TRY(gazetteer_place_label(gazetteer, place));
     PlaceCandidate candidate{
         .id = place.id,
-        .label = label,
-        .locality = name_at_level(place, "locality"),
-        .county = name_at_level(place, "county"),
-        .region = name_at_level(place, "region"),
-        .country = country_of_label(label),
-        .country_code = place.country_code,
+        .address =
+            {
+                .label = label,
+                .locality = name_at_level(place, "locality"),
+                .county = name_at_level(place, "county"),
+                .region = name_at_level(place, "region"),
+                .country = country_of_label(label),
+                .country_code = place.country_code,
+            },
         .latitude = place.latitude,
         .longitude = place.longitude,
         .source = std::string(offline_candidate_source),

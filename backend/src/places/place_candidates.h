@@ -2,6 +2,7 @@
 // review, and the resolution of a text (or a chosen gazetteer id) to at most one map place.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/levels.h"
 #include "core/result.h"
+#include "db/records.h"
 #include "places/gazetteer.h"
 
 namespace brevanty {
@@ -18,12 +21,7 @@ namespace brevanty {
 // One proposed resolution of a recorded place: offline, from the local model, or by hand.
 struct PlaceCandidate {
     std::string id;
-    std::string label;
-    std::string locality;
-    std::string county;
-    std::string region;
-    std::string country;
-    std::string country_code;
+    PlaceAddress address;
     double latitude = 0;
     double longitude = 0;
     std::string source;
@@ -34,7 +32,13 @@ struct PlaceCandidate {
     bool operator==(const PlaceCandidate&) const = default;
 };
 
+// Where a candidate comes from: the offline gazetteer, the local model, or a point the user set.
 inline constexpr std::string_view offline_candidate_source = "offline";
+inline constexpr std::string_view ai_candidate_source = "ai";
+inline constexpr std::string_view manual_candidate_source = "manual";
+inline constexpr std::array<std::string_view, 3> candidate_sources{offline_candidate_source, ai_candidate_source,
+                                                                   manual_candidate_source};
+inline constexpr json::Words candidate_source_words{"", candidate_sources};
 inline constexpr std::string_view single_match_rationale = "Exact offline gazetteer match";
 inline constexpr std::string_view several_matches_rationale = "Multiple offline gazetteer matches need context";
 
@@ -87,22 +91,18 @@ namespace brevanty::json {
 template <>
 struct Record<PlaceCandidate> {
     static constexpr std::string_view name = "PlaceCandidate";
-    static constexpr auto fields = std::tuple{
-        field("id", &PlaceCandidate::id),
-        field("label", &PlaceCandidate::label),
-        field("locality", &PlaceCandidate::locality),
-        field("county", &PlaceCandidate::county),
-        field("region", &PlaceCandidate::region),
-        field("country", &PlaceCandidate::country),
-        field("countryCode", &PlaceCandidate::country_code),
-        field("latitude", &PlaceCandidate::latitude),
-        field("longitude", &PlaceCandidate::longitude),
-        field("source", &PlaceCandidate::source),
-        field("confidence", &PlaceCandidate::confidence),
-        field("rationale", &PlaceCandidate::rationale),
-        field("alternatives", &PlaceCandidate::alternatives),
-        field("requiresConfirmation", &PlaceCandidate::requires_confirmation),
-    };
+    static constexpr auto fields = std::tuple_cat(
+        std::tuple{field("id", &PlaceCandidate::id)},
+        flat(&PlaceCandidate::address),
+        std::tuple{
+            field("latitude", &PlaceCandidate::latitude),
+            field("longitude", &PlaceCandidate::longitude),
+            field("source", &PlaceCandidate::source, candidate_source_words),
+            field("confidence", &PlaceCandidate::confidence, level_words),
+            field("rationale", &PlaceCandidate::rationale),
+            field("alternatives", &PlaceCandidate::alternatives),
+            field("requiresConfirmation", &PlaceCandidate::requires_confirmation),
+        });
 };
 
 }  // namespace brevanty::json

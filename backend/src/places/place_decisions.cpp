@@ -1,5 +1,7 @@
 #include "places/place_decisions.h"
 
+#include <algorithm>
+
 #include "core/clock.h"
 #include "db/tree_db.h"
 
@@ -8,7 +10,7 @@ namespace brevanty {
 namespace {
 
 bool is_place_status(std::string_view status) {
-    return status == place_status_approved || status == place_status_skipped || status == place_status_unresolved;
+    return std::ranges::find(place_decision_statuses, status) != place_decision_statuses.end();
 }
 
 }  // namespace
@@ -31,9 +33,9 @@ Status upsert_place_resolution(const std::filesystem::path& data_dir, std::strin
         "country=excluded.country,country_code=excluded.country_code,latitude=excluded.latitude,"
         "longitude=excluded.longitude,source=excluded.source,confidence=excluded.confidence,"
         "rationale=excluded.rationale,created_at=excluded.created_at",
-        input.fact_id, input.status, input.gazetteer_id, input.label, input.locality, input.county, input.region,
-        input.country, input.country_code, input.latitude, input.longitude, input.source, input.confidence,
-        input.rationale, now_rfc3339()));
+        input.fact_id, input.status, input.gazetteer_id, input.address.label, input.address.locality,
+        input.address.county, input.address.region, input.address.country, input.address.country_code, input.latitude,
+        input.longitude, input.source, input.confidence, input.rationale, now_rfc3339()));
     return {};
 }
 

@@ -4,6 +4,7 @@
 // history; reverting is its own command.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "core/json.h"
 #include "core/result.h"
+#include "db/records.h"
 #include "db/sqlite.h"
 
 namespace brevanty {
@@ -18,6 +20,9 @@ namespace brevanty {
 inline constexpr std::string_view place_status_approved = "approved";
 inline constexpr std::string_view place_status_skipped = "skipped";
 inline constexpr std::string_view place_status_unresolved = "permanently_unresolved";
+inline constexpr std::array<std::string_view, 3> place_decision_statuses{place_status_approved, place_status_skipped,
+                                                                         place_status_unresolved};
+inline constexpr json::Words place_decision_status_words{"", place_decision_statuses};
 // The status of a fact without a decision, as the review queue shows it.
 inline constexpr std::string_view place_status_pending = "pending";
 
@@ -31,12 +36,7 @@ struct PlaceResolutionInput {
     std::string fact_id;
     std::string status;
     std::optional<std::string> gazetteer_id;
-    std::string label;
-    std::string locality;
-    std::string county;
-    std::string region;
-    std::string country;
-    std::string country_code;
+    PlaceAddress address;
     std::optional<double> latitude;
     std::optional<double> longitude;
     std::string source;
@@ -82,22 +82,20 @@ namespace brevanty::json {
 template <>
 struct Record<PlaceResolutionInput> {
     static constexpr std::string_view name = "PlaceResolutionInput";
-    static constexpr auto fields = std::tuple{
-        field("factId", &PlaceResolutionInput::fact_id),
-        field("status", &PlaceResolutionInput::status),
-        field("gazetteerId", &PlaceResolutionInput::gazetteer_id),
-        field("label", &PlaceResolutionInput::label),
-        field("locality", &PlaceResolutionInput::locality),
-        field("county", &PlaceResolutionInput::county),
-        field("region", &PlaceResolutionInput::region),
-        field("country", &PlaceResolutionInput::country),
-        field("countryCode", &PlaceResolutionInput::country_code),
-        field("latitude", &PlaceResolutionInput::latitude),
-        field("longitude", &PlaceResolutionInput::longitude),
-        field("source", &PlaceResolutionInput::source),
-        field("confidence", &PlaceResolutionInput::confidence),
-        field("rationale", &PlaceResolutionInput::rationale),
-    };
+    static constexpr auto fields = std::tuple_cat(
+        std::tuple{
+            field("factId", &PlaceResolutionInput::fact_id),
+            field("status", &PlaceResolutionInput::status, place_decision_status_words),
+            field("gazetteerId", &PlaceResolutionInput::gazetteer_id),
+        },
+        flat(&PlaceResolutionInput::address),
+        std::tuple{
+            field("latitude", &PlaceResolutionInput::latitude),
+            field("longitude", &PlaceResolutionInput::longitude),
+            field("source", &PlaceResolutionInput::source),
+            field("confidence", &PlaceResolutionInput::confidence),
+            field("rationale", &PlaceResolutionInput::rationale),
+        });
 };
 
 }  // namespace brevanty::json

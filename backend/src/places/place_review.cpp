@@ -154,19 +154,19 @@ private:
     std::vector<std::string> contexts_;
 };
 
-bool has_candidate(const std::vector<PlaceCandidate>& candidates, std::string PlaceCandidate::*member,
-                   const std::string& wanted) {
-    return std::ranges::any_of(candidates, [&](const PlaceCandidate& c) { return c.*member == wanted; });
+template <typename Text>
+bool has_candidate(const std::vector<PlaceCandidate>& candidates, Text text, const std::string& wanted) {
+    return std::ranges::any_of(candidates, [&](const PlaceCandidate& c) { return text(c) == wanted; });
 }
 
 // The filter's conditions on a text's reason and candidates.
 bool keeps_candidates(const PlaceReviewFilter& filter, std::string_view reason,
                       const std::vector<PlaceCandidate>& candidates) {
     if (!filter.reason.empty() && filter.reason != reason) return false;
-    if (!filter.confidence.empty() && !has_candidate(candidates, &PlaceCandidate::confidence, filter.confidence))
-        return false;
-    if (!filter.country.empty() && !has_candidate(candidates, &PlaceCandidate::country_code, filter.country))
-        return false;
+    auto confidence = [](const PlaceCandidate& c) -> const std::string& { return c.confidence; };
+    auto country_code = [](const PlaceCandidate& c) -> const std::string& { return c.address.country_code; };
+    if (!filter.confidence.empty() && !has_candidate(candidates, confidence, filter.confidence)) return false;
+    if (!filter.country.empty() && !has_candidate(candidates, country_code, filter.country)) return false;
     return true;
 }
 

@@ -3,6 +3,7 @@
 // Both are computed afresh on every request and only read.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -13,12 +14,19 @@
 #include "core/json.h"
 #include "core/result.h"
 #include "places/place_candidates.h"
+#include "places/place_decisions.h"
 
 namespace brevanty {
 
 inline constexpr std::string_view reason_no_match = "no_match";
 inline constexpr std::string_view reason_incomplete_context = "incomplete_context";
 inline constexpr std::string_view reason_multiple_matches = "multiple_matches";
+inline constexpr std::array<std::string_view, 3> review_reasons{reason_no_match, reason_incomplete_context,
+                                                                reason_multiple_matches};
+inline constexpr json::Words review_reason_words{"", review_reasons};
+// The queue lists facts without a decision and, when asked, skipped ones.
+inline constexpr std::array<std::string_view, 2> review_item_statuses{place_status_pending, place_status_skipped};
+inline constexpr json::Words review_item_status_words{"", review_item_statuses};
 
 // The filter of the queue; an empty text sets no condition. Comparisons are exact.
 struct PlaceReviewFilter {
@@ -87,6 +95,7 @@ namespace brevanty::json {
 
 template <>
 struct Codec<ReviewCandidates> {
+    using wire_form = std::vector<PlaceCandidate>;  // the shared text is that list, written
     static void write(Writer& w, const ReviewCandidates& candidates) { w.raw(*candidates.json); }
 };
 
@@ -113,8 +122,8 @@ struct Record<PlaceReviewItem> {
         field("eventDate", &PlaceReviewItem::event_date),
         field("rawPlace", &PlaceReviewItem::raw_place),
         field("familyContext", &PlaceReviewItem::family_context),
-        field("reason", &PlaceReviewItem::reason),
-        field("status", &PlaceReviewItem::status),
+        field("reason", &PlaceReviewItem::reason, review_reason_words),
+        field("status", &PlaceReviewItem::status, review_item_status_words),
         field("candidates", &PlaceReviewItem::candidates),
     };
 };

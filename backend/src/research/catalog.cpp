@@ -2,10 +2,19 @@
 
 namespace brevanty::research {
 
+namespace {
+
+constexpr std::array<ResearchSource, 21> with_manual_search(std::array<ResearchSource, 21> sources) {
+    for (auto& source : sources) source.manual_search = manual_search_kind(source.id);
+    return sources;
+}
+
+}  // namespace
+
 const std::array<ResearchSource, 21>& research_source_catalog() {
     // Each documentation address is compared character for character by open_external: keep
     // them one fixed text each.
-    static constexpr std::array<ResearchSource, 21> catalog = {{
+    static constexpr std::array<ResearchSource, 21> catalog = with_manual_search({{
         {"familysearch", "FamilySearch", "Global", "approval_required", "Approval and content restrictions",
          "Trees and approved resources; historical records not generally searchable by API",
          "https://developers.familysearch.org/"},
@@ -53,7 +62,7 @@ const std::array<ResearchSource, 21>& research_source_catalog() {
          "https://github.com/wikitree/wikitree-api"},
         {"wikidata", "Wikidata", "Global", "enabled", "Public search API", "Mostly notable people, limited genealogy",
          "https://www.wikidata.org/wiki/Help:Data_access"},
-    }};
+    }});
     return catalog;
 }
 

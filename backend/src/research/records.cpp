@@ -29,12 +29,6 @@ Result<T> read_page_record(const json::Value& value, std::string_view command, s
 
 }  // namespace
 
-std::optional<std::string_view> manual_search_kind(std::string_view id) {
-    if (id == "familysearch_wiki") return "researchGuide";
-    if (id == "findagrave") return "person";
-    return std::nullopt;
-}
-
 Result<Query> read_research_query_value(const json::Value& value, std::string_view command, std::string_view key) {
     return read_page_record<Query>(value, command, key);
 }
@@ -56,24 +50,3 @@ std::string write_research_source_json(const ResearchSource& source) {
 }
 
 }  // namespace brevanty::research
-
-namespace brevanty::json {
-
-void Codec<research::ResearchSource>::write(Writer& w, const research::ResearchSource& source) {
-    w.begin_object();
-    const std::pair<std::string_view, std::string_view> texts[] = {
-        {"id", source.id},         {"name", source.name},         {"region", source.region},
-        {"status", source.status}, {"access", source.access},     {"coverage", source.coverage},
-        {"documentation", source.documentation},
-    };
-    for (const auto& [key, text] : texts) {
-        w.key(key);
-        w.string(text);
-    }
-    w.key("manualSearch");
-    if (auto kind = research::manual_search_kind(source.id)) w.string(*kind);
-    else w.null();
-    w.end_object();
-}
-
-}  // namespace brevanty::json

@@ -2,6 +2,7 @@
 // one entry of the source catalog, with their JSON readers and writers.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,7 +28,9 @@ inline constexpr std::string_view tree_profile = "tree_profile";
 inline constexpr std::string_view knowledge_profile = "knowledge_profile";
 inline constexpr std::string_view newspaper = "newspaper";
 inline constexpr std::string_view archive_item = "archive_item";
+inline constexpr std::array<std::string_view, 4> all{tree_profile, knowledge_profile, newspaper, archive_item};
 }  // namespace record_type
+inline constexpr json::Words record_type_words{"", record_type::all};
 
 namespace evidence_class {
 inline constexpr std::string_view tentative_match = "tentative_match";
@@ -78,7 +81,14 @@ struct ResearchResponse {
     std::vector<std::string> searched_sources;
 };
 
-// One entry of the fixed source catalog. Its JSON form adds `manualSearch`, derived from the id.
+// "researchGuide" for familysearch_wiki, "person" for findagrave, none for every other text.
+constexpr std::optional<std::string_view> manual_search_kind(std::string_view id) {
+    if (id == "familysearch_wiki") return "researchGuide";
+    if (id == "findagrave") return "person";
+    return std::nullopt;
+}
+
+// One entry of the fixed source catalog; `manual_search` follows from the id (manual_search_kind).
 struct ResearchSource {
     std::string_view id;
     std::string_view name;
@@ -87,10 +97,8 @@ struct ResearchSource {
     std::string_view access;
     std::string_view coverage;
     std::string_view documentation;
+    std::optional<std::string_view> manual_search;
 };
-
-// "researchGuide" for familysearch_wiki, "person" for findagrave, none for every other text.
-std::optional<std::string_view> manual_search_kind(std::string_view id);
 
 // The readers of the two records that come from the page. A refusal is the whole
 // "invalid args `{key}` for command `{command}`: {reason}" text.
@@ -109,6 +117,7 @@ template <>
 struct Record<research::Query> {
     using Q = research::Query;
     static constexpr std::string_view name = "Query";
+    static constexpr std::string_view wire_name = "ResearchQuery";
     static constexpr auto fields = std::tuple{
         field("name", &Q::name),
         field("birthYear", &Q::birth_year),
@@ -133,7 +142,7 @@ struct Record<research::ResultItem> {
         field("description", &R::description),
         field("date", &R::date),
         field("place", &R::place),
-        field("recordType", &R::record_type),
+        field("recordType", &R::record_type, research::record_type_words),
         field("evidenceClass", &R::evidence_class),
         field("confidence", &R::confidence),
         field("accessedAt", &R::accessed_at),
@@ -157,9 +166,21 @@ struct Record<research::ResearchResponse> {
     };
 };
 
+// Written only: the catalog is compiled in.
 template <>
-struct Codec<research::ResearchSource> {
-    static void write(Writer& w, const research::ResearchSource& source);
+struct Record<research::ResearchSource> {
+    using S = research::ResearchSource;
+    static constexpr std::string_view name = "ResearchSource";
+    static constexpr auto fields = std::tuple{
+        field("id", &S::id),
+        field("name", &S::name),
+        field("region", &S::region),
+        field("status", &S::status),
+        field("access", &S::access),
+        field("coverage", &S::coverage),
+        field("documentation", &S::documentation),
+        field("manualSearch", &S::manual_search),
+    };
 };
 
 }  // namespace brevanty::json

@@ -2,6 +2,7 @@
 
 #include "core/arguments.h"
 #include "core/json.h"
+#include "db/payloads.h"
 #include "db/records.h"
 
 using namespace brevanty;
@@ -80,6 +81,29 @@ TEST(json_writer, CompactDeclarationOrder) {
     EXPECT_EQ(json::to_json(int64_t{-9223372036854775807 - 1}), "-9223372036854775808");
     EXPECT_EQ(json::to_json(1.0), "1.0");
     EXPECT_EQ(json::to_json(0.25), "0.25");
+}
+
+// A value record held in another stands flat among the outer record's members, under its own
+// keys or, in the stored undo records, their snake case forms; both reader forms count its members.
+TEST(json_records, ValueMembersStandFlat) {
+    const PlaceAddress boston{"Boston, Massachusetts", "Boston", "Suffolk", "Massachusetts", "United States", "US"};
+    SnapshotPlaceResolution row{"f1", "approved", std::nullopt, boston, 42.5, std::nullopt, "manual", "high", "",
+                                "", "2024-01-02T03:04:05Z"};
+    const std::string row_json =
+        R"({"fact_id":"f1","status":"approved","gazetteer_id":null,"label":"Boston, Massachusetts","locality":"Boston",)"
+        R"("county":"Suffolk","region":"Massachusetts","country":"United States","country_code":"US","latitude":42.5,)"
+        R"("longitude":null,"source":"manual","confidence":"high","rationale":"","context_key":"",)"
+        R"("created_at":"2024-01-02T03:04:05Z"})";
+    EXPECT_EQ(json::to_json(row), row_json);
+    EXPECT_EQ(json::read_stored<SnapshotPlaceResolution>(row_json), row);
+    EXPECT_EQ(json::read_stored<SnapshotPlaceResolution>(
+                  R"(["f1","approved",null,"Boston, Massachusetts","Boston","Suffolk","Massachusetts","United States",)"
+                  R"("US",42.5,null,"manual","high","","","2024-01-02T03:04:05Z"])"),
+              row);
+    EXPECT_EQ(stored_error<SnapshotPlaceResolution>(R"(["f1","approved",null,"Boston"])"),
+              "invalid length 4, expected struct SnapshotPlaceResolution with 16 elements");
+    EXPECT_EQ(stored_error<SnapshotPlaceResolution>(R"({"fact_id":"f1","status":"approved","countryCode":"US"})"),
+              "missing field `label`");
 }
 
 TEST(json_reader, RoundTrips) {

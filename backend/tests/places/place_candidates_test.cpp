@@ -112,9 +112,9 @@ TEST_F(PlaceCandidates, SeveralMatchesAreSortedByIdAndNeedConfirmation) {
         EXPECT_EQ(candidate.confidence, "medium");
         EXPECT_EQ(candidate.rationale, "Multiple offline gazetteer matches need context");
         EXPECT_TRUE(candidate.requires_confirmation);
-        EXPECT_EQ(candidate.country, "United States");
+        EXPECT_EQ(candidate.address.country, "United States");
     }
-    EXPECT_EQ(candidates->front().label, "Springfield, Cook County, Illinois, United States");
+    EXPECT_EQ(candidates->front().address.label, "Springfield, Cook County, Illinois, United States");
 
     auto resolved = resolve_map_place(fixture.file(), "Springfield", std::nullopt);
     ASSERT_TRUE(resolved);
@@ -204,24 +204,24 @@ TEST_F(PlaceCandidates, FieldsFollowTheLevel) {
     auto county = match_place_candidates(fixture.file(), "Sangamon");
     ASSERT_TRUE(county);
     ASSERT_EQ(county->size(), 1u);
-    EXPECT_EQ(county->front().county, "Sangamon County");
-    EXPECT_EQ(county->front().locality, "");
-    EXPECT_EQ(county->front().region, "");
-    EXPECT_EQ(county->front().country, "United States");
+    EXPECT_EQ(county->front().address.county, "Sangamon County");
+    EXPECT_EQ(county->front().address.locality, "");
+    EXPECT_EQ(county->front().address.region, "");
+    EXPECT_EQ(county->front().address.country, "United States");
 
     auto region = match_place_candidates(fixture.file(), "tx");
     ASSERT_TRUE(region);
     ASSERT_EQ(region->size(), 1u);
-    EXPECT_EQ(region->front().region, "Texas");
-    EXPECT_EQ(region->front().label, "Texas, United States");
+    EXPECT_EQ(region->front().address.region, "Texas");
+    EXPECT_EQ(region->front().address.label, "Texas, United States");
 
     auto country = match_place_candidates(fixture.file(), "FRANCE!");
     ASSERT_TRUE(country);
     ASSERT_EQ(country->size(), 1u);
     const auto& only = country->front();
-    EXPECT_EQ(only.locality + only.county + only.region, "");
-    EXPECT_EQ(only.country, "France");
-    EXPECT_EQ(only.label, "France");
+    EXPECT_EQ(only.address.locality + only.address.county + only.address.region, "");
+    EXPECT_EQ(only.address.country, "France");
+    EXPECT_EQ(only.address.label, "France");
     EXPECT_FALSE(only.requires_confirmation);
 }
 
@@ -231,9 +231,9 @@ TEST_F(PlaceCandidates, BuildCandidateTakesTheGivenConfidence) {
     GazetteerPlace hamlet{.id = "g:georgia-za", .level = "hamlet", .name = "Georgia", .country_code = "ZA"};
     auto candidate = build_offline_place_candidate(*gazetteer, hamlet, "low", "Because");
     ASSERT_TRUE(candidate);
-    EXPECT_EQ(candidate->label, "Georgia, South Africa");
-    EXPECT_EQ(candidate->locality + candidate->county + candidate->region, "");
-    EXPECT_EQ(candidate->country, "South Africa");
+    EXPECT_EQ(candidate->address.label, "Georgia, South Africa");
+    EXPECT_EQ(candidate->address.locality + candidate->address.county + candidate->address.region, "");
+    EXPECT_EQ(candidate->address.country, "South Africa");
     EXPECT_EQ(candidate->confidence, "low");
     EXPECT_EQ(candidate->rationale, "Because");
     EXPECT_TRUE(candidate->requires_confirmation);

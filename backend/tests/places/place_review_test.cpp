@@ -70,7 +70,7 @@ std::string family_context_of(db::Connection& conn, const std::string& person) {
 bool has_candidate(const std::vector<PlaceCandidate>& candidates, const std::string& confidence,
                    const std::string& country) {
     for (const auto& c : candidates)
-        if ((confidence.empty() || c.confidence == confidence) && (country.empty() || c.country_code == country))
+        if ((confidence.empty() || c.confidence == confidence) && (country.empty() || c.address.country_code == country))
             return true;
     return false;
 }

@@ -105,8 +105,8 @@ TEST_F(RealGazetteer, CandidatesAndSearch) {
     auto paris = match_place_candidates(real_file, "Paris, France");
     ASSERT_TRUE(paris) << paris.error().message;
     ASSERT_EQ(paris->size(), 1u);
-    EXPECT_EQ(paris->front().country_code, "FR");
-    EXPECT_EQ(paris->front().country, "France");
+    EXPECT_EQ(paris->front().address.country_code, "FR");
+    EXPECT_EQ(paris->front().address.country, "France");
     EXPECT_EQ(paris->front().confidence, "high");
 
     // The county narrows the many Springfields of the country to the one inside it.

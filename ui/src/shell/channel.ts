@@ -38,10 +38,6 @@ export function deliverChannelMessage(id: number, messageJson: string): void {
   (channel as Channel<unknown>).onmessage(JSON.parse(messageJson));
 }
 
-export function isChannelOpen(id: number): boolean {
-  return openChannels.has(id);
-}
-
 type ReceiverHost = Record<typeof RECEIVER_NAME, typeof deliverChannelMessage | undefined>;
 
 export function installChannelReceiver(): void {

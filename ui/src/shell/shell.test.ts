@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { Channel, deliverChannelMessage, isChannelOpen } from "./channel";
+import { Channel, deliverChannelMessage } from "./channel";
 import { OPEN_DIALOG_COMMAND, SAVE_DIALOG_COMMAND, openDialog, saveDialog } from "./dialog";
 import { ANSWER_LOST, BRIDGE_MISSING, encodeCall, invoke, plainMessage } from "./invoke";
 
@@ -17,6 +17,18 @@ function sentCall(spy: ReturnType<typeof installBridge>, index = 0) {
 
 function receiver() {
   return (window as unknown as { __BREVANTY_CHANNEL__: (id: number, text: string) => void }).__BREVANTY_CHANNEL__;
+}
+
+// A channel that records what reaches it. It is closed when a message sent now is dropped.
+function recordingChannel() {
+  const received: unknown[] = [];
+  const channel = new Channel((message) => received.push(message));
+  const isClosed = () => {
+    const before = received.length;
+    receiver()(channel.id, '"late"');
+    return received.length === before;
+  };
+  return { channel, received, isClosed };
 }
 
 afterEach(() => {
@@ -101,12 +113,12 @@ describe("invoke", () => {
     ["the extension has no such answer", {}],
   ])("rejects with a plain message text when %s", async (_, buffers) => {
     if (buffers) installTakeAnswer(buffers);
-    const channel = new Channel();
+    const { channel, isClosed } = recordingChannel();
     installBridge(async () => ({ mappedAnswer: "0123456789abcdef0123456789abcdef" }));
     await expect(invoke("list_issues", { treeId: "t1", onProgress: channel })).rejects.toBe(
       `${ANSWER_LOST} (not mapped)`,
     );
-    expect(isChannelOpen(channel.id)).toBe(false);
+    expect(isClosed()).toBe(true);
   });
 
   it("keeps small answers on the reply without fetching", async () => {
@@ -130,10 +142,10 @@ describe("invoke", () => {
     ["a failed fetch", () => Promise.reject(new TypeError("Load failed")), `${ANSWER_LOST} (Load failed)`],
   ])("rejects with a plain message text for %s", async (_, fetchImpl, text) => {
     vi.stubGlobal("fetch", vi.fn(fetchImpl));
-    const channel = new Channel();
+    const { channel, isClosed } = recordingChannel();
     installBridge(async () => ({ heldAnswer: "0123456789abcdef0123456789abcdef" }));
     await expect(invoke("list_issues", { treeId: "t1", onProgress: channel })).rejects.toBe(text);
-    expect(isChannelOpen(channel.id)).toBe(false);
+    expect(isClosed()).toBe(true);
   });
 
   it("rejects with the parser's message when a fetched answer is not JSON", async () => {
@@ -198,23 +210,25 @@ describe("Channel", () => {
   });
 
   it("travels inside a call and is closed once the call settles, whichever way", async () => {
-    const resolved = new Channel((message) => messages.push(message));
+    const resolved = recordingChannel();
     const spy = installBridge(async (text) => {
       const id = Number(String(JSON.parse(text).args.onProgress).split(":")[1]);
       receiver()(id, '{"phase":"reading"}');
       return '"new-tree-id"';
     });
-    await expect(invoke("import_gedcom", { path: "/x.ged", name: "X", onProgress: resolved })).resolves.toBe(
-      "new-tree-id",
-    );
-    expect(sentCall(spy).args.onProgress).toBe(`__CHANNEL__:${resolved.id}`);
-    expect(messages).toEqual([{ phase: "reading" }]);
-    expect(isChannelOpen(resolved.id)).toBe(false);
+    await expect(
+      invoke("import_gedcom", { path: "/x.ged", name: "X", onProgress: resolved.channel }),
+    ).resolves.toBe("new-tree-id");
+    expect(sentCall(spy).args.onProgress).toBe(`__CHANNEL__:${resolved.channel.id}`);
+    expect(resolved.received).toEqual([{ phase: "reading" }]);
+    expect(resolved.isClosed()).toBe(true);
 
-    const rejected = new Channel();
+    const rejected = recordingChannel();
     installBridge(() => Promise.reject(new Error("GEDCOM file is empty")));
-    await expect(invoke("import_gedcom", { nested: { onProgress: rejected } })).rejects.toBe("GEDCOM file is empty");
-    expect(isChannelOpen(rejected.id)).toBe(false);
+    await expect(invoke("import_gedcom", { nested: { onProgress: rejected.channel } })).rejects.toBe(
+      "GEDCOM file is empty",
+    );
+    expect(rejected.isClosed()).toBe(true);
   });
 
   it("encodeCall finds channels at any depth", () => {

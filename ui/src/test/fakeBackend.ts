@@ -29,7 +29,7 @@ export function fakeBackend() {
     });
   const api = createApi(invoke, (onMessage) => {
     channels.push(onMessage as (message: unknown) => void);
-    return `channel-${channels.length}`;
+    return { onmessage: onMessage };
   });
 
   function pending(command: string, match: Record<string, unknown> = {}): Pending {
