@@ -113,6 +113,8 @@ public:
     void string(std::string_view value);
     void raw(std::string_view json_text);  // an already written JSON value
 
+    // An object takes a key before each value; each end closes the innermost open container,
+    // which must be of its kind (an object's end never follows a key without its value).
     void begin_object();
     void key(std::string_view name);
     void end_object();
@@ -128,9 +130,14 @@ public:
     std::string take() && { return std::move(out_); }
 
 private:
+    struct Container {
+        bool object = false;  // else an array
+        bool empty = true;    // no element written yet
+    };
     void separate();
+    void close(bool object, char bracket);
     std::string out_;
-    std::vector<bool> first_;  // per open container: no element written yet
+    std::vector<Container> open_;  // innermost last
     bool after_key_ = false;
 };
 
