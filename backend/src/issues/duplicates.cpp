@@ -10,7 +10,6 @@
 #include <fmt/format.h>
 
 #include "core/text.h"
-#include "issues/ascii.h"
 #include "issues/checks.h"
 #include "issues/dates.h"
 
@@ -232,7 +231,7 @@ Profile make_profile(const PersonView& person, NameKeys names, std::optional<Kin
 }
 
 bool sex_differs(const PersonView& a, const PersonView& b) {
-    return !is_blank(a.sex) && !is_blank(b.sex) && !detail::equals_ignoring_ascii_case(a.sex, b.sex);
+    return !is_blank(a.sex) && !is_blank(b.sex) && !equals_ignoring_ascii_case(a.sex, b.sex);
 }
 
 bool parents_differ(const Profile& a, const Profile& b) {
