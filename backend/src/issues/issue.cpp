@@ -36,26 +36,24 @@ int severity_rank(std::string_view severity) {
 
 }  // namespace
 
-Issue new_issue(std::string key, std::string kind, std::string title, std::string explanation,
-                std::vector<std::string> evidence, std::string confidence, std::vector<std::string> person_ids,
-                std::optional<std::string> proposed_fact_id, int64_t revision, std::string fingerprint) {
-    const KindTraits& traits = traits_of(kind);
+Issue new_issue(IssueFields fields) {
+    const KindTraits& traits = traits_of(fields.kind);
     Issue issue;
     issue.category = traits.category;
     issue.severity = traits.severity;
     // A broken parent link is urgent; the test is on the title as written.
-    if (kind == "connection" && title.find("Circular") != std::string::npos) issue.severity = "high";
+    if (fields.kind == "connection" && fields.title.find("Circular") != std::string::npos) issue.severity = "high";
     issue.fix_effort = traits.fix_effort;
-    issue.key = std::move(key);
-    issue.kind = std::move(kind);
-    issue.title = std::move(title);
-    issue.explanation = std::move(explanation);
-    issue.evidence = std::move(evidence);
-    issue.confidence = std::move(confidence);
-    issue.person_ids = std::move(person_ids);
-    issue.proposed_fact_id = std::move(proposed_fact_id);
-    issue.revision = revision;
-    issue.fingerprint = std::move(fingerprint);
+    issue.key = std::move(fields.key);
+    issue.kind = std::move(fields.kind);
+    issue.title = std::move(fields.title);
+    issue.explanation = std::move(fields.explanation);
+    issue.evidence = std::move(fields.evidence);
+    issue.confidence = std::move(fields.confidence);
+    issue.person_ids = std::move(fields.person_ids);
+    issue.proposed_fact_id = std::move(fields.proposed_fact_id);
+    issue.revision = fields.revision;
+    issue.fingerprint = std::move(fields.fingerprint);
     return issue;
 }
 
