@@ -9,7 +9,7 @@ packages=(
   libfmt-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libicu-dev libasio-dev
   libcurl4-openssl-dev libzip-dev libbrotli-dev
   libwebkit2gtk-4.1-dev
-  googletest libgtest-dev libgmock-dev libcpp-httplib-dev openssl
+  googletest libgtest-dev libgmock-dev libcpp-httplib-dev openssl zip
   clang-16 libclang-rt-16-dev
   xvfb xauth webkit2gtk-driver fonts-dejavu-core
   nodejs npm

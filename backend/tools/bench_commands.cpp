@@ -5,7 +5,8 @@
 //     bench_commands [--people N] [--runs K] [--dir FOLDER] [--only FIGURE]
 //
 // The tree is made by gedcom_generator (next to this program) with seed 11 and imported with
-// import_gedcom; the preview is timed on a second generated file of about 8.5 MB. With --only,
+// import_gedcom; the preview is timed on a second generated file of about 8.5 MB. The place
+// review queue is timed with the real gazetteer that setup finds. With --only,
 // one figure is timed (for a profiler); the others are skipped, and a tree imported by an earlier
 // run into the same --dir is used again instead of importing one.
 #include <algorithm>
@@ -285,6 +286,10 @@ int main(int argc, char** argv) {
                                                      json_text(key->string), json_text(fingerprint->string)));
                          }));
     }
+    if (options->wants("list_place_review_items"))
+        print_figure("list_place_review_items", repeat(options->runs, [&] {
+                         return call(state, "list_place_review_items", fmt::format(R"({{{},"filter":{{}}}})", tree));
+                     }));
     std::printf("peak memory %.1f MB; machine load %s at the start, %s at the end\n",
                 static_cast<double>(bench::peak_rss_kib()) / 1024, start_load.c_str(), machine_load().c_str());
     if (options->dir.empty()) fs::remove_all(dir);

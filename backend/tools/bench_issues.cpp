@@ -307,7 +307,7 @@ private:
 Result<std::string> store_tree(const fs::path& data_dir, const GenTree& tree, std::string_view name) {
     const auto summary = BV_TRY(db::create_tree_database(data_dir, name, db::TreeState::Ready));
     auto conn = BV_TRY(db::open_tree_db(data_dir, summary.id));
-    auto tx = BV_TRY(db::Transaction::begin(conn));
+    auto tx = BV_TRY(db::Transaction::begin(conn, db::Transaction::Behavior::Immediate));
     {
         Inserter sources(conn, "INSERT INTO sources(id,title) VALUES(?1,?2)");
         Inserter people(conn, "INSERT INTO people(id,name,notes,living_status,sex) VALUES(?1,?2,?3,'unknown',?4)");

@@ -150,7 +150,7 @@ std::optional<Figures> run_child(const fs::path& data_dir, const fs::path& gazet
 // candidate (or a point placed by hand when it has none), skipped, or marked unresolved, in turn.
 Result<std::size_t> decide_a_fifth(const fs::path& data_dir, const fs::path& gazetteer, const std::string& tree) {
     auto conn = BV_TRY(db::open_tree_db(data_dir, tree));
-    auto tx = BV_TRY(db::Transaction::begin(conn));
+    auto tx = BV_TRY(db::Transaction::begin(conn, db::Transaction::Behavior::Immediate));
     auto facts = BV_TRY(conn.prepare("SELECT id,place FROM facts WHERE trim(place)<>'' ORDER BY id"));
     auto insert = BV_TRY(conn.prepare(
         "INSERT INTO place_resolutions(fact_id,status,gazetteer_id,label,country_code,latitude,longitude,source,"

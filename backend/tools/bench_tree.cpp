@@ -232,7 +232,7 @@ Built build_tree(const std::filesystem::path& data_dir, const std::string& tree_
 
     auto conn = must(db::open_tree_db(data_dir, tree_id), "open");
     for (std::size_t start = 0; start < count; start += people_per_transaction) {
-        auto tx = must(db::Transaction::begin(conn), "begin");
+        auto tx = must(db::Transaction::begin(conn, db::Transaction::Behavior::Immediate), "begin");
         for (std::size_t i = start; i < std::min(count, start + people_per_transaction); ++i) {
             PersonInput input = generator.person(i, surname_of[i], birth_year[i]);
             built.ids.push_back(must(db::detail::write_person(conn, input, trim(input.name)), "save person"));
@@ -240,7 +240,7 @@ Built build_tree(const std::filesystem::path& data_dir, const std::string& tree_
         must(tx.commit(), "commit");
     }
     for (std::size_t start = 0; start < links.size(); start += people_per_transaction) {
-        auto tx = must(db::Transaction::begin(conn), "begin");
+        auto tx = must(db::Transaction::begin(conn, db::Transaction::Behavior::Immediate), "begin");
         for (std::size_t i = start; i < std::min(links.size(), start + people_per_transaction); ++i)
             must(db::detail::write_new_relationship(conn, built.ids[links[i].from], built.ids[links[i].to],
                                                     links[i].kind, std::nullopt),

@@ -160,6 +160,26 @@ export class AppSession {
     return this.driverProcess ? childProcesses(this.driverProcess.pid) : [];
   }
 
+  // The window's processes: the program and WebKit's helpers it started, each with the name of
+  // its program ("brevanty", "WebKitWebProcess", "WebKitNetworkProcess").
+  async windowProcesses() {
+    const found = [];
+    for (const pid of await this.appProcesses()) {
+      for (const each of [pid, ...(await descendants(pid))]) {
+        const command = await readFile(`/proc/${each}/cmdline`, "utf8").catch(() => "");
+        if (command) found.push({ pid: each, name: path.basename(command.split("\0")[0]) });
+      }
+    }
+    return found;
+  }
+
+  // The web process that shows the page.
+  async webProcess() {
+    const found = (await this.windowProcesses()).find((process) => process.name === "WebKitWebProcess");
+    if (!found) throw new Error("the web process was not found");
+    return found.pid;
+  }
+
   // Ends the session, then the driver and any process it started that is still running (the app
   // and WebKit's helpers), and removes the folder once none of them can write to it any more.
   async stop() {

@@ -1,6 +1,7 @@
 // Small steps a user takes in the window, on top of one AppSession.
 
 import { existsSync } from "node:fs";
+import { inflateSync } from "node:zlib";
 import { appendFile, copyFile, mkdir, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -24,6 +25,46 @@ async function unlessStale(action, fallback) {
     if (isStale(error)) return fallback;
     throw error;
   }
+}
+
+// The pixels of an 8-bit, non-interlaced RGB or RGBA PNG (what WebDriver's screenshots are):
+// pixel(x, y) gives [r, g, b].
+export function decodePng(png) {
+  const chunks = [];
+  let width = 0;
+  let height = 0;
+  let channels = 0;
+  for (let at = 8; at < png.length; ) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString("latin1", at + 4, at + 8);
+    const data = png.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      [width, height] = [data.readUInt32BE(0), data.readUInt32BE(4)];
+      if (data[8] !== 8 || data[12] !== 0 || ![2, 6].includes(data[9])) throw new Error("unsupported PNG form");
+      channels = data[9] === 6 ? 4 : 3;
+    } else if (type === "IDAT") chunks.push(data);
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(chunks));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y += 1) {
+    const filter = raw[y * (stride + 1)];
+    for (let i = 0; i < stride; i += 1) {
+      const value = raw[y * (stride + 1) + 1 + i];
+      const left = i >= channels ? pixels[y * stride + i - channels] : 0;
+      const up = y > 0 ? pixels[(y - 1) * stride + i] : 0;
+      const corner = y > 0 && i >= channels ? pixels[(y - 1) * stride + i - channels] : 0;
+      const paeth = () => {
+        const p = left + up - corner;
+        const [pa, pb, pc] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - corner)];
+        return pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
+      };
+      const predicted = [0, left, up, (left + up) >> 1, filter === 4 ? paeth() : 0][filter];
+      pixels[y * stride + i] = (value + predicted) & 0xff;
+    }
+  }
+  return { width, height, pixel: (x, y) => [...pixels.subarray(y * stride + x * channels, y * stride + x * channels + 3)] };
 }
 
 export class Page {
@@ -170,6 +211,32 @@ export class Page {
     const file = path.join(folder, name);
     await writeFile(file, await this.driver.takeScreenshot(), "base64");
     return file;
+  }
+
+  // The pixels of one element as the window shows it (WebGL included).
+  async elementPixels(element) {
+    return decodePng(Buffer.from(await element.takeScreenshot(), "base64"));
+  }
+
+  // From now on, the page's commands are noted by name as they go to the bridge; calledCommands()
+  // gives them in order.
+  async recordCommands() {
+    // The bridge hands out a new handler object at each look, so the method is wrapped on their
+    // shared prototype.
+    await this.driver.executeScript(`
+      const shared = Object.getPrototypeOf(window.webkit.messageHandlers.invoke);
+      if (!window.recordedCommands) {
+        const post = shared.postMessage;
+        shared.postMessage = function (message) {
+          window.recordedCommands.push(JSON.parse(message).cmd);
+          return post.call(this, message);
+        };
+      }
+      window.recordedCommands = [];`);
+  }
+
+  async calledCommands() {
+    return this.driver.executeScript("return [...window.recordedCommands]");
   }
 
   // Calls a command straight through the bridge, as another window of the program would.

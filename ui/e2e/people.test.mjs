@@ -100,10 +100,12 @@ describe("people", { timeout: 900_000 }, () => {
     );
   }
 
-  // The value of the option of a person select that shows the given name.
+  // The value of the option of a person select that shows the given name (followed by the
+  // person's dates, when any are known).
   async function optionValue(css, name) {
     return page.driver.executeScript(
-      "return [...document.querySelectorAll(arguments[0] + ' option')].find((option) => option.text === arguments[1]).value",
+      `return [...document.querySelectorAll(arguments[0] + ' option')]
+         .find((option) => option.text === arguments[1] || option.text.startsWith(arguments[1] + " · ")).value`,
       css,
       name,
     );
@@ -282,9 +284,9 @@ describe("people", { timeout: 900_000 }, () => {
     // removed in the step before, so she has no known birth place.
     await addPerson("Margit Lindqvist", "1824", "Edinburgh, Scotland");
     await connectChild("Anders Lindqvist");
-    assert.deepEqual(await birthCountries("Ancestor birth countries"), { message: "No direct ancestor are linked to this person yet." });
+    assert.deepEqual(await birthCountries("Ancestor birth countries"), { message: "No direct ancestors are linked to this person yet." });
     assert.deepEqual(await birthCountries("Descendant birth countries"), {
-      label: "Birth countries for 2 direct descendant",
+      label: "Birth countries for 2 direct descendants",
       centre: "1\nof 2\nmapped",
       slices: [
         ["#b45f3d", "0.5 0.5", "Sweden: 1 descendant (50%)"],
@@ -295,10 +297,10 @@ describe("people", { timeout: 900_000 }, () => {
 
     await page.click(".person-row", "Greta Lindqvist");
     await waitProfile("Greta Lindqvist");
-    assert.deepEqual(await birthCountries("Descendant birth countries"), { message: "No direct descendant are linked to this person yet." });
+    assert.deepEqual(await birthCountries("Descendant birth countries"), { message: "No direct descendants are linked to this person yet." });
     // The ancestors' chart names the nations of the United Kingdom; equal counts go by name.
     assert.deepEqual(await birthCountries("Ancestor birth countries"), {
-      label: "Birth countries for 2 direct ancestor",
+      label: "Birth countries for 2 direct ancestors",
       centre: "2\nof 2\nmapped",
       slices: [
         ["#b45f3d", "0.5 0.5", "Scotland: 1 ancestor (50%)"],

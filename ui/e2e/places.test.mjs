@@ -30,6 +30,16 @@ async function writeGazetteer(file) {
   await run("sqlite3", [file, sql]);
 }
 
+// Places the first picture of the map must show as land or water, at the world view: inland
+// Algeria (no people), inland Norway (one person) and the open Atlantic.
+const ALGERIA = [2.5, 27];
+const ATLANTIC = [-35, 30];
+// The map's colours there, fill over water as the layers blend them.
+const MAP_COLOURS = {
+  light: { empty: [232, 238, 231], shaded: [211, 229, 216], water: [220, 233, 237] },
+  dark: { empty: [40, 45, 50], shaded: [50, 63, 55], water: [31, 35, 40] },
+};
+
 // Web Mercator, as the map draws the world: pixels from the map's centre at a zoom.
 function mercatorOffset([longitude, latitude], { center, zoom }) {
   const size = 512 * 2 ** zoom;
@@ -100,6 +110,33 @@ describe("places", { timeout: 900_000 }, () => {
     );
   }
 
+  // The colour the window shows at a place on the map, from a picture of the map's frame.
+  function colourAt(picture, lngLat, view = WORLD_VIEW) {
+    const [dx, dy] = mercatorOffset(lngLat, view);
+    return picture.pixel(Math.round(picture.width / 2 + dx), Math.round(picture.height / 2 + dy));
+  }
+
+  const near = (colour, expected) => colour.every((channel, i) => Math.abs(channel - expected[i]) <= 6);
+
+  // From the moment the map mode opens: every picture of the map frame in which the map shows (the
+  // frame marked ready) has the countries drawn, shaded by the answer, from the first one on.
+  async function firstPicturesOfMap(theme) {
+    const colours = MAP_COLOURS[theme];
+    const wrap = await page.find(".places-map-wrap");
+    let shown = 0;
+    for (const deadline = Date.now() + 2 * STEP_MS; shown < 2; ) {
+      assert.ok(Date.now() < deadline, "the map never shows");
+      const ready = (await wrap.getAttribute("class")).includes("map-ready");
+      if (!ready) continue;
+      const picture = await page.elementPixels(wrap);
+      const [land, norway, sea] = [colourAt(picture, ALGERIA), colourAt(picture, MID_NORWAY), colourAt(picture, ATLANTIC)];
+      assert.ok(near(land, colours.empty), `picture ${shown + 1} of the map: Algeria is ${land}, not land`);
+      assert.ok(near(norway, colours.shaded), `picture ${shown + 1} of the map: Norway is ${norway}, not shaded`);
+      assert.ok(near(sea, colours.water), `picture ${shown + 1} of the map: the Atlantic is ${sea}, not water`);
+      shown += 1;
+    }
+  }
+
   test("resolves a place from the queue and sees it on the map", { timeout: TEST_MS }, async () => {
     try {
       const tree = await page.command("create_tree", { name: "Haldor family" });
@@ -153,12 +190,15 @@ describe("places", { timeout: 900_000 }, () => {
       await setTheme("dark");
       await shot("places-dark.png");
 
+      await page.recordCommands();
       await page.click(".place-resolution-editor button", "Approve resolution");
-      // The next item becomes current; the approved one has left the queue.
+      // The next item becomes current; the approved one has left the queue, which is not fetched
+      // again for it: only the summary is.
       await page.findWithText(".place-original h3", "Sunken Pier");
       assert.match(await page.textOf(await page.find(".place-review-controls > span")), /1 reviewed · 1 remaining/);
       const queue = await page.texts(".place-queue button");
       assert.equal(queue.some((text) => text.includes("Old Mill Farm")), false);
+      assert.deepEqual(await page.calledCommands(), ["save_place_resolution", "get_place_resolution_summary"]);
 
       await page.click(".places-view-switcher button", "Map");
       await page.find(".places-map-wrap.map-ready");
@@ -182,6 +222,19 @@ describe("places", { timeout: 900_000 }, () => {
       await setTheme("light");
       await hoverMap(MID_NORWAY, WORLD_VIEW, "Norway");
       await shot("map-light.png");
+
+      // Every new showing of the map, in either theme, draws the countries with its first picture.
+      for (const theme of ["dark", "light"]) {
+        await setTheme(theme);
+        await page.click(".places-view-switcher button", "Resolve places");
+        await page.find(".place-resolver");
+        await page.click(".places-view-switcher button", "Map");
+        await firstPicturesOfMap(theme);
+      }
+      // A theme switch while the map shows repaints the countries in the new palette.
+      await setTheme("dark");
+      await firstPicturesOfMap("dark");
+      await setTheme("light");
 
       // The map's worker, its shapes and its pictures all come from the program itself: the page's
       // policy would refuse anything else, and it refused nothing.

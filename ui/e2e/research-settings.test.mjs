@@ -23,7 +23,7 @@ const SHOTS = process.env.BREVANTY_SHOTS_DIR;
 
 // The replies of the four research services and the model server, by request path.
 function fakeServices() {
-  const state = { modelServerUp: false, requests: [] };
+  const state = { modelServerUp: false, researchDown: false, requests: [] };
   const replies = {
     "/api.php": [
       {
@@ -47,6 +47,11 @@ function fakeServices() {
     state.requests.push(url);
     if (url.pathname === "/api/tags" && !state.modelServerUp) {
       // As a machine with no model server: the connection ends without an answer.
+      request.socket.destroy();
+      return;
+    }
+    if (state.researchDown && url.pathname !== "/api/tags") {
+      // As a machine without a network: no research service answers.
       request.socket.destroy();
       return;
     }
@@ -266,6 +271,26 @@ describe("research and settings", { timeout: 600_000 }, () => {
     await page.findWithText(".person-row.selected", "Oda Brennik");
     const people = await page.command("list_people", { treeId, search: null });
     assert.deepEqual(people.map((person) => person.name).sort(), ["Ann Lee", "Oda Brennik"]);
+  });
+
+  step("with no source reachable the view says so, its long messages wrapped inside the cards", async () => {
+    state.researchDown = true;
+    try {
+      await page.click("#research");
+      await page.click(".research-form button[type=submit]");
+      await page.findWithText(".research-results .empty-block strong", "The searched sources could not be reached");
+      assert.equal((await page.texts(".source-error")).length, 3);
+      assert.ok(!(await page.texts(".research-results")).some((text) => text.includes("Try a name variant")));
+      // Nothing reaches past its card, so the page has no sideways scroll.
+      const overflowing = await page.driver.executeScript(`
+        const wider = (element) => element.scrollWidth > element.clientWidth + 1;
+        return [...document.querySelectorAll(".source-error, .research-results, .content, .main-area")]
+          .filter(wider).map((element) => element.className);`);
+      assert.deepEqual(overflowing, []);
+      await noBanner();
+    } finally {
+      state.researchDown = false;
+    }
   });
 
   step("settings switch the theme, show the history and undo an entry", async () => {

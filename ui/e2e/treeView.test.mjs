@@ -5,6 +5,7 @@
 import assert from "node:assert/strict";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
+import { Key } from "selenium-webdriver";
 import { AppSession } from "./harness.mjs";
 import { dataRoot, Page, STEP_MS } from "./pageDriver.mjs";
 
@@ -61,10 +62,56 @@ describe("tree view", { timeout: 900_000 }, () => {
     await page.driver.wait(() => focusCentred(), STEP_MS, "the chart does not centre its focus");
   }
 
-  // Waits until the chart has moved its focus (and with it the stage) to the given person.
+  // The focus's family group as the tree records it: the person, parents, partners and children
+  // (children only as far as the chart shows them at first, eight).
+  let core;
+  async function familyGroup(id) {
+    if (!core) {
+      const [tree] = await page.command("list_trees", {});
+      core = await page.command("load_tree_core", { treeId: tree.id });
+    }
+    const parents = core.relationships.filter((r) => r.kind.endsWith("_parent") && r.toId === id).map((r) => r.fromId);
+    const children = core.relationships.filter((r) => r.kind.endsWith("_parent") && r.fromId === id).map((r) => r.toId);
+    const partners = core.relationships
+      .filter((r) => (r.kind === "spouse" || r.kind === "partner") && (r.fromId === id || r.toId === id))
+      .map((r) => (r.fromId === id ? r.toId : r.fromId));
+    return [id, ...parents, ...partners, ...(children.length <= 8 ? children : [])];
+  }
+
+  // What of the focus's family group lies outside the chart's viewport, and whether the chart
+  // and its legend stand in the window without the page being scrolled: an empty list when all is
+  // in view.
+  async function outOfView() {
+    const id = await focusedId();
+    const group = await familyGroup(id);
+    return app.driver.executeScript(`
+      const viewport = document.querySelector(".tree-viewport").getBoundingClientRect();
+      const out = [];
+      for (const id of arguments[0]) {
+        const card = document.querySelector('.tree-node[data-person-id="' + id + '"]');
+        if (!card) { out.push(id + " not drawn"); continue; }
+        const r = card.getBoundingClientRect();
+        if (r.left < viewport.left || r.top < viewport.top || r.right > viewport.right || r.bottom > viewport.bottom)
+          out.push(id + " at " + [r.left, r.top, r.right, r.bottom].map(Math.round));
+      }
+      const foot = document.querySelector(".tree-foot").getBoundingClientRect();
+      if (foot.bottom > window.innerHeight) out.push("legend ends at " + Math.round(foot.bottom) + " of " + window.innerHeight);
+      if (document.querySelector(".main-area").scrollTop !== 0) out.push("page scrolled");
+      return out;`, group);
+  }
+
+  // Waits until the chart has moved its focus (and with it the stage) to the given person and
+  // shows the person's family group.
   async function waitFocused(id) {
     await page.driver.wait(async () => (await focusedId()) === id, STEP_MS, `the focus stays off ${id}`);
-    await waitCentred();
+    await waitGroupInView();
+  }
+
+  async function waitGroupInView() {
+    let out = [];
+    await page.driver
+      .wait(async () => (out = await outOfView()).length === 0, STEP_MS)
+      .catch(() => assert.fail(`the family group is not in view: ${out.join("; ")}`));
   }
 
   // A card of another person whose focus button shows inside the chart, and its id: one not
@@ -114,8 +161,8 @@ describe("tree view", { timeout: 900_000 }, () => {
     const opened = Date.now();
     await page.find(".tree-node.focused");
     console.log(`# figure: 42-person tree opened into the chart in ${Date.now() - opened} ms`);
-    // Centred from the first drawing, not a frame later.
-    assert.ok(await focusCentred(40), "the chart opens off its focus");
+    // The family group in view from the first drawing, not a frame later.
+    assert.deepEqual(await outOfView(), []);
     assert.equal(await page.textOf(await page.find(".page-head h1")), "Family tree");
     assert.match(await page.textOf(await page.find(".view-toolbar")), /^42 people · \d+ relationships$/);
     assert.equal((await page.texts(".tree-context-bar .relationship-copy"))[0], "Choose a Home person in Settings to anchor this tree.");
@@ -125,7 +172,7 @@ describe("tree view", { timeout: 900_000 }, () => {
 
   step("moves the focus by clicking people's focus buttons", async () => {
     const visited = [await focusedId()];
-    await waitCentred();
+    await waitGroupInView();
     for (let hop = 0; hop < 3; hop += 1) {
       const { button, id } = await shownOtherCard(visited);
       const clicked = Date.now();
@@ -135,12 +182,54 @@ describe("tree view", { timeout: 900_000 }, () => {
       visited.push(id);
     }
     for (let hop = 1; hop < visited.length; hop += 1) assert.notEqual(visited[hop], visited[hop - 1]);
-    // The quick card of a shown person, then back to the chart.
+    // The quick card of each shown person leaves that person's focus and parents buttons free to
+    // click, and Escape closes it.
+    const cards = await app.driver.executeScript(`
+      const viewport = document.querySelector(".tree-viewport").getBoundingClientRect();
+      return [...document.querySelectorAll(".tree-node")]
+        .filter((card) => {
+          const r = card.getBoundingClientRect();
+          return r.left >= viewport.left && r.right <= viewport.right && r.top >= viewport.top && r.bottom <= viewport.bottom;
+        })
+        .map((card) => card.dataset.personId);`);
+    assert.ok(cards.length > 1, "the family stands out of sight");
+    for (const id of cards) {
+      await page.click(`.tree-node[data-person-id="${id}"] .tree-node-main`);
+      const quick = await page.find(".tree-quick-card");
+      assert.match(await quick.getAttribute("aria-label"), / quick details$/);
+      const covered = await app.driver.executeScript(`
+        const quick = document.querySelector(".tree-quick-card").getBoundingClientRect();
+        return [...document.querySelectorAll('.tree-node[data-person-id="${id}"] .tree-node-focus, .tree-node[data-person-id="${id}"] .tree-node-expand')]
+          .filter((button) => {
+            const r = button.getBoundingClientRect();
+            return r.right > quick.left && r.left < quick.right && r.bottom > quick.top && r.top < quick.bottom;
+          })
+          .map((button) => button.className);`);
+      assert.deepEqual(covered, [], `the quick card of ${id} covers its buttons`);
+      await app.driver.actions().sendKeys(Key.ESCAPE).perform();
+      await page.waitGone(".tree-quick-card");
+    }
     await page.click(".tree-node.focused .tree-node-main");
-    const quick = await page.find(".tree-quick-card");
-    assert.match(await quick.getAttribute("aria-label"), / quick details$/);
     await page.click(".quick-close");
     await page.waitGone(".tree-quick-card");
+  });
+
+  step("keeps the family group in view at 1920 × 1080 as at 1360 × 900", async () => {
+    await app.driver.manage().window().setRect({ width: 1920, height: 1080 });
+    try {
+      await page.driver.wait(async () => (await app.driver.executeScript("return window.innerHeight")) > 1000, STEP_MS, "the window stays small");
+      // A new showing of the view fits the window's new height.
+      await goTo("people");
+      await goTo("tree");
+      await page.find(".tree-node.focused");
+      await waitGroupInView();
+      const { button, id } = await shownOtherCard([await focusedId()]);
+      await button.click();
+      await waitFocused(id);
+    } finally {
+      await app.driver.manage().window().setRect({ width: 1360, height: 900 });
+    }
+    await page.driver.wait(async () => (await app.driver.executeScript("return window.innerHeight")) < 1000, STEP_MS, "the window stays large");
   });
 
   step("chooses a Home person in Settings, who then anchors the chart", async () => {
@@ -159,7 +248,7 @@ describe("tree view", { timeout: 900_000 }, () => {
     assert.equal((await page.texts(".tree-context-bar strong"))[0], "Keith Lloyd Smith");
     assert.equal((await page.texts(".tree-context-bar .relationship-copy"))[0], "Home person");
     // A relative of the Home person reads as one.
-    await waitCentred();
+    await waitGroupInView();
     await (await shownOtherCard()).button.click();
     await page.driver.wait(
       async () => ((await page.texts(".tree-context-bar .relationship-copy"))[0] ?? "").startsWith("Keith Lloyd Smith's "),
@@ -207,14 +296,16 @@ describe("tree view", { timeout: 900_000 }, () => {
     await toggleTheme("dark");
     await page.screenshot("tree-dark.png");
     await toggleTheme("light");
-    // The window does not scroll as a whole: the sidebar stays while the content scrolls.
+    await page.click('[aria-label="Center focused person"]');
+    // The window does not scroll as a whole: the sidebar stays while a long view's content scrolls.
+    await showSettings();
     const scrolled = await app.driver.executeScript(`
       const main = document.querySelector(".main-area");
       main.scrollTop = 400;
       return [document.scrollingElement.scrollTop, main.scrollTop > 0, document.querySelector(".sidebar").getBoundingClientRect().top];`);
     assert.deepEqual(scrolled, [0, true, 0]);
     await app.driver.executeScript("document.querySelector('.main-area').scrollTop = 0");
-    await page.click('[aria-label="Center focused person"]');
+    await goTo("tree");
   });
 
   step("reopens the last tree into the Tree view with its Home person after a restart", async () => {
@@ -224,7 +315,7 @@ describe("tree view", { timeout: 900_000 }, () => {
     await app.stop();
     await start(next);
     await page.find(".tree-node.home.focused");
-    assert.ok(await focusCentred(40), "the chart reopens off its focus");
+    assert.deepEqual(await outOfView(), []);
     assert.equal(await page.textOf(await page.find(".page-head h1")), "Family tree");
     assert.equal((await page.texts(".tree-context-bar strong"))[0], "Keith Lloyd Smith");
   });

@@ -151,19 +151,28 @@ describe("trees", { timeout: 600_000 }, () => {
     assert.ok(names.includes("Hartley Line (restored)"), `${names}`);
   });
 
-  step("shows a file the reader refuses in the banner and keeps its import disabled", async () => {
+  step("shows a file the reader refuses in the dialog and keeps its import disabled", async () => {
     const notGedcom = path.join(app.folder, "notes.ged");
     await writeFile(notGedcom, "these are not records\n");
     await page.dismissAll('[aria-label="Dismiss error"]');
     await page.queueDialogAnswer(notGedcom);
     await page.click("button", "Import GEDCOM");
-    await page.findWithText(".error-banner", "Not a complete GEDCOM: HEAD or TRLR is missing");
+    // In the dialog, where the user looks, not behind its overlay.
+    await page.findWithText("[role=dialog] .error-banner", "Not a complete GEDCOM: HEAD or TRLR is missing");
     assert.deepEqual(await page.texts(".error-banner"), ["Not a complete GEDCOM: HEAD or TRLR is missing"]);
     assert.equal(await page.textOf(await page.find(".file-path")), notGedcom);
     assert.deepEqual(await page.texts(".import-stats"), []);
     const importButton = await page.findWithText(DIALOG_BUTTON, "Import as new tree");
     assert.equal(await importButton.isEnabled(), false);
     await page.click(DIALOG_BUTTON, "Cancel");
+    await page.waitGone("[role=dialog]");
+    assert.deepEqual(await page.texts(".main-area .error-banner"), ["Not a complete GEDCOM: HEAD or TRLR is missing"]);
+    // The message does not follow the user into the next tree they open.
+    await page.click(".tree-list-item", "Hartley Line");
+    await page.waitGone(".tree-loading");
+    assert.deepEqual(await page.texts(".error-banner"), []);
+    await page.click(".sidebar-link");
+    await page.find(".welcome-head");
   });
 
   step("shows a failing command's message in the error banner and its row", async () => {

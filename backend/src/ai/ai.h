@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/json_list.h"
 #include "core/result.h"
 #include "db/payloads.h"
 #include "places/place_candidates.h"
@@ -50,8 +51,11 @@ struct OllamaStatus {
 // anything but JSON, gives the unavailable status. The reply's HTTP status is not looked at.
 OllamaStatus probe_ollama_models(const ModelServer& server);
 
-// The model names of a parsed model list, in the server's order, each as sent.
-std::vector<std::string> model_names_of(const json::Value& tags);
+// The model names of a model list's body, in the server's order, each as sent; none when the
+// body is not JSON or the deadline passes while it is read. Only the list's names are kept,
+// never the body's value tree.
+std::optional<std::vector<std::string>> read_model_names(std::string_view body,
+                                                         std::optional<json::Deadline> deadline = std::nullopt);
 
 struct ChatRequest {
     std::string model;

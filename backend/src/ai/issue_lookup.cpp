@@ -8,7 +8,7 @@ namespace brevanty::ai::detail {
 Result<issues::Issue> find_current_issue(const std::filesystem::path& data_dir, std::string_view tree_id,
                                          std::string_view key) {
     auto conn = BV_TRY(db::open_tree_db(data_dir, tree_id));
-    auto read = BV_TRY(db::Transaction::begin(conn));
+    auto read = BV_TRY(db::Transaction::begin(conn, db::Transaction::Behavior::Deferred));
     return issues::find_current_issue(conn, key);
 }
 

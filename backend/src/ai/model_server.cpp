@@ -1,6 +1,8 @@
 // The two exchanges with the local model server: the model list and one chat answer that
 // follows a JSON schema. Each call builds its own client; nothing is retried or cached. The
 // server is on this machine, so no proxy is used and no redirect is followed.
+#include <chrono>
+
 #include <fmt/format.h>
 
 #include "ai/ai.h"
@@ -38,27 +40,37 @@ std::string transport_failure_text(const net::HttpError& error, std::string_view
     return fmt::format("error sending request for url ({})", url);
 }
 
-}  // namespace
-
-std::vector<std::string> model_names_of(const json::Value& tags) {
-    std::vector<std::string> names;
-    const json::Value* models = tags.find("models");
-    if (models == nullptr || !models->is_array()) return names;
-    for (const auto& model : models->array) {
+// The text names of the model list's elements; the other members of an element are never kept.
+class NameCollector : public json::ListSink {
+public:
+    void restart() override { names.clear(); }
+    Status element(json::Value model) override {
         const json::Value* name = model.find("name");
         if (name != nullptr && name->is_string()) names.push_back(name->string);
+        return {};
     }
-    return names;
+    std::vector<std::string> names;
+};
+
+}  // namespace
+
+std::optional<std::vector<std::string>> read_model_names(std::string_view body, std::optional<json::Deadline> deadline) {
+    static const json::ListSelection model_list{{json::member_step("models")}, {"name"}};
+    NameCollector collector;
+    if (!json::read_list(body, model_list, collector, deadline)) return std::nullopt;
+    return std::move(collector.names);
 }
 
 OllamaStatus probe_ollama_models(const ModelServer& server) {
+    // The time-out holds for the whole probe, the reading of the reply included.
+    const json::Deadline deadline = std::chrono::steady_clock::now() + server.probe_timeout;
     OllamaStatus unavailable{false, {}, std::string(ollama_unavailable_message)};
     auto reply = model_client(server, server.probe_timeout).get(kTagsPath);
     if (!reply) return unavailable;
     // Any status will do, as long as the body is JSON.
-    auto tags = json::parse(reply->body);
-    if (!tags) return unavailable;
-    OllamaStatus status{true, model_names_of(*tags), {}};
+    auto names = read_model_names(reply->body, deadline);
+    if (!names) return unavailable;
+    OllamaStatus status{true, std::move(*names), {}};
     status.message = status.models.empty() ? ollama_no_models_message : ollama_ready_message;
     return status;
 }

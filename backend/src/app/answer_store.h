@@ -1,7 +1,8 @@
 // Large command answers: a reply text becomes a JavaScript string in this process before it is
 // serialised to the web process, a second, wider copy of tens of megabytes. An answer above a
-// threshold is held here instead, moved, and the page fetches it once from its own scheme.
-// Only the window's main loop touches a store.
+// threshold goes to the page extension as a sealed memory file (app/sealed_answer.h); when that
+// road is off or refused, it is held here instead, and the page fetches it once from its own
+// scheme. Only the window's main loop touches a store.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <variant>
+
+#include "app/sealed_answer.h"
 
 namespace brevanty::app {
 
@@ -31,14 +35,23 @@ std::optional<std::string_view> held_answer_token(std::string_view path);
 // answer text, naming the token to fetch.
 std::string held_answer_reply_json(std::string_view token);
 
+// Likewise for an answer the page extension has mapped: the token to take it by.
+std::string mapped_answer_reply_json(std::string_view token);
+
+// A new one-time token: 128 bits from the kernel's random source, as lower-case hex.
+std::string new_answer_token();
+
+// A held answer: the text itself, or the sealed memory file the extension did not take.
+using HeldAnswer = std::variant<std::string, SealedAnswer>;
+
 class AnswerStore {
 public:
-    // Keeps the text for the page of `generation` under a new one-time token (128 random bits,
-    // hex) and returns the token; nothing when that page is no longer the current one.
-    std::optional<std::string> hold(std::string text, uint64_t generation);
+    // Keeps the answer for the page of `generation` under a new one-time token and returns the
+    // token; nothing when that page is no longer the current one.
+    std::optional<std::string> hold(HeldAnswer answer, uint64_t generation);
 
-    // Hands the text over and forgets it; nothing for an unknown or already taken token.
-    std::optional<std::string> take(std::string_view token);
+    // Hands the answer over and forgets it; nothing for an unknown or already taken token.
+    std::optional<HeldAnswer> take(std::string_view token);
 
     // A new page was committed: what the earlier page did not fetch is dropped.
     void start_page(uint64_t generation);
@@ -50,7 +63,7 @@ public:
     uint64_t generation() const { return generation_; }
 
 private:
-    std::unordered_map<std::string, std::string> held_;
+    std::unordered_map<std::string, HeldAnswer> held_;
     uint64_t generation_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/asset_table.h"
+#include "app/page_origin.h"
 #include "app/setup.h"
 #include "core/result.h"
 
@@ -27,9 +28,6 @@ inline constexpr std::string_view package_name = "brevanty";
 inline constexpr std::string_view content_security_policy =
     "default-src 'self'; img-src 'self' data:; style-src 'self' 'unsafe-inline'; font-src 'self'; "
     "connect-src 'self'";
-
-// The scheme and host the page is served from.
-inline constexpr std::string_view page_origin = "app://localhost";
 
 struct WindowConfig {
     std::string label = "main";

@@ -14,6 +14,17 @@ std::optional<std::string> read_environment(std::string_view name) {
     return std::string(value);
 }
 
+namespace {
+
+Result<AnswerRoad> read_answer_road(std::string_view name) {
+    if (name == "mapped") return AnswerRoad::Mapped;
+    if (name == "fetch") return AnswerRoad::Fetch;
+    if (name == "unloaded") return AnswerRoad::Unloaded;
+    return fail(fmt::format("BREVANTY_TEST_ANSWER_ROAD must be mapped, fetch or unloaded, not {}", name));
+}
+
+}  // namespace
+
 Result<LaunchOptions> parse_launch_options(std::span<const char* const> arguments,
                                            const EnvironmentReader& environment) {
     LaunchOptions options;
@@ -31,6 +42,8 @@ Result<LaunchOptions> parse_launch_options(std::span<const char* const> argument
             options.model_server = *server;
         }
         if (auto research = environment("BREVANTY_TEST_RESEARCH_URL")) options.research_url = *research;
+        if (auto road = environment("BREVANTY_TEST_ANSWER_ROAD")) options.answer_road = BV_TRY(read_answer_road(*road));
+        if (auto folder = environment("BREVANTY_TEST_ANSWERS")) options.answer_folder = *folder;
     }
     return options;
 }

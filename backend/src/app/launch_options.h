@@ -12,6 +12,11 @@
 
 namespace brevanty::app {
 
+// How a large answer reaches the page: mapped by the page extension, or fetched from the page's
+// own scheme. Tests also see the window send answers to an extension that was not loaded, so
+// that every one falls back to the fetch.
+enum class AnswerRoad { Mapped, Fetch, Unloaded };
+
 struct LaunchOptions {
     // Test mode: WebDriver may drive the window. Only then are the test variables read.
     bool automation = false;
@@ -23,6 +28,13 @@ struct LaunchOptions {
     std::optional<std::string> model_server;
     // BREVANTY_TEST_RESEARCH_URL: one base address standing in for the four research services.
     std::optional<std::string> research_url;
+    // BREVANTY_TEST_ANSWER_ROAD: "mapped" (the default) is the normal road; "fetch" leaves the
+    // page extension out and holds answers for a fetch, as without the extension; "unloaded"
+    // leaves the extension out but still sends it the answers, to see the fallback.
+    AnswerRoad answer_road = AnswerRoad::Mapped;
+    // BREVANTY_TEST_ANSWERS: a folder of files; the test call "test:answer_file" answers the
+    // bytes of the one it names, to send an answer of any size and content down the answer's road.
+    std::optional<std::filesystem::path> answer_folder;
 };
 
 // Reads an environment variable; none when unset or empty.

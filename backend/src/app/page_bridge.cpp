@@ -46,11 +46,6 @@ Result<PageCall> parse_page_call(std::string_view text) {
     return call;
 }
 
-bool is_own_page_uri(std::string_view uri) {
-    constexpr std::string_view origin = "app://localhost";
-    return uri == origin || uri.starts_with("app://localhost/");
-}
-
 std::string channel_script(uint64_t channel_id, std::string_view message_json) {
     std::string literal;
     json::write_escaped_string(literal, message_json);

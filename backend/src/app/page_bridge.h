@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/page_origin.h"
 #include "core/json.h"
 #include "core/result.h"
 
@@ -21,9 +22,6 @@ struct PageCall {
 };
 
 Result<PageCall> parse_page_call(std::string_view text);
-
-// Calls are taken only from the page we serve ourselves.
-bool is_own_page_uri(std::string_view uri);
 
 // The script that hands one channel message to the page's receiver. The message travels as a
 // JavaScript string literal, so the script is one call whatever the message holds.

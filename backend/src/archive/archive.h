@@ -39,14 +39,29 @@ inline constexpr std::string_view integrity_failed_message = "Backup database fa
 inline constexpr std::string_view schema_mismatch_message = "Backup database does not match the tree format";
 inline constexpr std::string_view manifest_not_utf8_message = "stream did not contain valid UTF-8";
 
+// The backup's own messages: the target must be an absolute path, and a regular file when it
+// exists (the archive replaces it).
+inline constexpr std::string_view backup_path_not_absolute_message = "Backup path must be absolute";
+inline constexpr std::string_view backup_path_not_a_file_message = "Backup path is not a file";
+
+// The moments at which the fault tests stop a process that backs up a tree.
+namespace fault_point {
+inline constexpr std::string_view backup_database_copied = "backup: database copied";
+inline constexpr std::string_view backup_archive_half_written = "backup: archive half written";
+inline constexpr std::string_view backup_archive_written = "backup: archive written";
+inline constexpr std::string_view backup_archive_in_place = "backup: archive in place";
+}  // namespace fault_point
+
 // The name a restored tree gets when the manifest names none.
 inline constexpr std::string_view restored_tree_default_name = "Restored tree";
 
-// Writes the whole tree into a ZIP archive at `path` (command `backup_tree`). The archive is
-// written beside `path` under a temporary name and renamed over it only once complete, so a
-// failed backup leaves a file already at `path` as it was. The database copy is made with the
-// online backup interface into a private temporary folder (0700, the copy 0600), removed on
-// every path. The tree itself is only read.
+// Writes the whole tree into a ZIP archive at `path` (command `backup_tree`), which must be
+// absolute and, when something is there, a regular file. The archive is written beside `path`
+// under a name of this backup's own and renamed over it only once complete, so a failed backup
+// leaves a file already at `path` as it was. The database copy is made with the online backup
+// interface into the backup's work folder in the data folder (0700, the copy 0600). Both are
+// removed on every path out, and by the next start when the process ends first. The tree itself
+// is only read.
 Status backup_tree_blocking(const std::filesystem::path& data_dir, std::string_view tree_id,
                             const std::filesystem::path& path);
 
@@ -60,8 +75,9 @@ Result<std::string> restore_tree_blocking(const std::filesystem::path& data_dir,
 // Judges one entry name of a backup archive and answers where it goes, relative to the tree
 // folder. The name is normalised first (empty and "." components dropped, "/" the only
 // separator); then a ".." component, a leading "/", a drive prefix, a backslash or a NUL
-// is "Unsafe backup path", and anything but "tree.sqlite", a top-level "original-import.*" file
-// or a file below "media/" is "Unexpected backup file".
+// is "Unsafe backup path", and anything but "tree.sqlite", a top-level "original-import.*" file,
+// a file below "media/" or a folder entry (a name ending with "/") of "media" or a folder below
+// it is "Unexpected backup file".
 Result<std::filesystem::path> backup_entry_target(std::string_view name);
 
 }  // namespace brevanty::archive

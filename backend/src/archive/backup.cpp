@@ -1,24 +1,24 @@
 // Writing a tree into a backup archive.
 
 #include <sqlite3.h>
-#include <stdlib.h>
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <unicode/unistr.h>
 
-#include <cerrno>
 #include <deque>
 #include <utility>
 #include <vector>
 
 #include "archive/archive.h"
 #include "core/clock.h"
+#include "core/fault_points.h"
 #include "core/files.h"
-#include "core/ids.h"
 #include "core/json.h"
 #include "core/text.h"
 #include "db/store.h"
 #include "db/tree_db.h"
+#include "db/work_area.h"
 
 namespace brevanty::archive {
 
@@ -36,34 +36,6 @@ constexpr zip_uint16_t entry_dos_date = 0x0021;
 constexpr zip_uint16_t entry_dos_time = 0x0000;
 constexpr zip_uint32_t entry_unix_mode = 0100644;
 constexpr zip_uint32_t entry_deflate_level = 6;
-
-// A folder of this backup's own under the system's temporary folder, made by mkdtemp (0700) and
-// removed with everything in it when the value goes, on every path out of the backup.
-class PrivateTempFolder {
-public:
-    PrivateTempFolder() = default;
-    PrivateTempFolder(const PrivateTempFolder&) = delete;
-    PrivateTempFolder& operator=(const PrivateTempFolder&) = delete;
-    ~PrivateTempFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-
-    Status create() {
-        std::error_code ec;
-        const fs::path base = fs::temp_directory_path(ec);
-        if (ec) return fail(ec.message());
-        std::string pattern = (base / "brevanty-backup-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) return fail(system_error_text(errno));
-        path_ = pattern;
-        return {};
-    }
-
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // Copies the connection's main database into a new file with the online backup interface, a
 // consistent snapshot even while other connections write. The file is made 0600 before SQLite
@@ -91,9 +63,9 @@ std::string file_name_text(const fs::path& file) {
     return text;
 }
 
-// The archive being written. libzip writes it beside the target under a temporary name when it
-// is finished and renames it over the target only then; until that moment nothing at the target
-// changes, and an archive given up is discarded with its temporary file.
+// The archive being written. libzip writes it beside the path it was opened on under a temporary
+// name when it is finished and renames it over that path only then; an archive given up is
+// discarded with its temporary file.
 class ArchiveWriter {
 public:
     ArchiveWriter() = default;
@@ -128,14 +100,22 @@ public:
         return add(source, name);
     }
 
-    // Compresses every entry into the temporary file and renames it over the target.
+    // Compresses every entry into the temporary file and renames it over the path.
     Status finish() {
+        zip_register_progress_callback_with_state(archive_, progress_precision, report_progress, nullptr, nullptr);
         if (zip_close(archive_) != 0) return fail(error_text());
         archive_ = nullptr;
         return {};
     }
 
 private:
+    static constexpr double progress_precision = 0.05;
+
+    // Halfway through, the fault tests stop the process while the temporary file is half written.
+    static void report_progress(zip_t*, double done, void*) {
+        if (done > 0.4 && done < 0.6) fault_points::reach(fault_point::backup_archive_half_written);
+    }
+
     Status add(zip_source_t* source, std::string_view name) {
         const std::string entry(name);
         const zip_int64_t added = zip_file_add(archive_, entry.c_str(), source, ZIP_FL_ENC_UTF_8);
@@ -205,28 +185,55 @@ std::string backup_manifest_json(std::string_view tree_name) {
     return std::move(w).take();
 }
 
-}  // namespace
+Status check_backup_target(const fs::path& path) {
+    // The save dialog always gives an absolute path; a relative one would land wherever the
+    // process happens to run.
+    if (!path.is_absolute()) return fail(std::string(backup_path_not_absolute_message));
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        return fail(std::string(backup_path_not_a_file_message));
+    return {};
+}
 
-Status backup_tree_blocking(const fs::path& data_dir, std::string_view tree_id, const fs::path& path) {
-    const fs::path tree_folder = BV_TRY(db::resolve_tree_folder(data_dir, tree_id));
+// The archive is written under a name of this backup's own beside the target and renamed over
+// it only when whole: the earlier archive at the target survives any failure, and the name is
+// recorded in the backup's work folder so that the next start removes a partial archive this
+// process could not (it was killed, the machine went down).
+Status write_backup(const fs::path& data_dir, std::string_view tree_id, const fs::path& tree_folder,
+                    const fs::path& path) {
+    db::WorkFolder work = BV_TRY(db::WorkFolder::create(data_dir, db::work_kind::backup));
+    const fs::path partial = BV_TRY(work.partial_file_beside(path));
     ArchiveWriter archive;
-    BV_TRY_STATUS(archive.open(path));
+    BV_TRY_STATUS(archive.open(partial));
 
-    // Declared before the copy is added, so the copy outlives the writer's use of it.
-    PrivateTempFolder temp;
-    BV_TRY_STATUS(temp.create());
-    const fs::path copy = temp.path() / ("brevanty-backup-" + new_record_id() + ".sqlite");
+    // In the work folder, so that a copy left by a process that ended is removed at the next start.
+    const fs::path copy = work.path() / db::tree_database_file_name;
     {
         db::Connection tree = BV_TRY(db::open_tree_db(data_dir, tree_id));
         BV_TRY_STATUS(copy_database(tree, copy));
     }
+    fault_points::reach(fault_point::backup_database_copied);
     BV_TRY_STATUS(archive.add_file(copy, db::tree_database_file_name));
 
     const std::string name = BV_TRY(query_tree_name_for_backup(data_dir, tree_id));
     BV_TRY_STATUS(archive.add_text(backup_manifest_json(name), manifest_entry_name));
     BV_TRY_STATUS(add_import_copies(archive, tree_folder));
     BV_TRY_STATUS(add_media_files(archive, tree_folder));
-    return archive.finish();
+    BV_TRY_STATUS(archive.finish());
+    fault_points::reach(fault_point::backup_archive_written);
+    std::error_code ec;
+    fs::rename(partial, path, ec);
+    if (ec) return fail(ec.message());
+    fault_points::reach(fault_point::backup_archive_in_place);
+    return {};
+}
+
+}  // namespace
+
+Status backup_tree_blocking(const fs::path& data_dir, std::string_view tree_id, const fs::path& path) {
+    const fs::path tree_folder = BV_TRY(db::resolve_tree_folder(data_dir, tree_id));
+    BV_TRY_STATUS(check_backup_target(path));
+    return write_backup(data_dir, tree_id, tree_folder, path);
 }
 
 }  // namespace brevanty::archive

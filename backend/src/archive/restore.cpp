@@ -53,21 +53,35 @@ std::optional<std::vector<std::string_view>> normalised_components(std::string_v
     return parts;
 }
 
-bool is_allowed_entry(const std::vector<std::string_view>& parts) {
+// A name ending with "/" is a folder entry, as zip tools write one for every folder they pack.
+bool is_folder_entry(std::string_view name) { return name.ends_with('/'); }
+
+bool is_allowed_entry(const std::vector<std::string_view>& parts, bool folder) {
+    if (folder) return !parts.empty() && parts[0] == db::media_folder_name;
     if (parts.size() == 1) return parts[0] == db::tree_database_file_name || parts[0].starts_with(db::import_copy_prefix);
     return parts.size() >= 2 && parts[0] == db::media_folder_name;
 }
 
-// A folder entry (its name ends with "/") or one whose recorded Unix type is not a regular file
-// (a symbolic link, a device) is never written: the restore creates regular files only.
+// The restore makes regular files and folders only: an entry whose recorded Unix type is another
+// (a symbolic link, a device), a folder entry recorded as no folder or holding bytes, and a file
+// entry recorded as a folder are never written.
 Status check_entry_kind(zip_t* archive, zip_uint64_t index, std::string_view name) {
-    if (name.ends_with('/')) return fail(std::string(unexpected_file_message));
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
         return fail(zip_strerror(archive));
+    const bool folder = is_folder_entry(name);
     const mode_t type = (attributes >> 16) & S_IFMT;
-    if (system == ZIP_OPSYS_UNIX && type != 0 && type != S_IFREG) return fail(std::string(unexpected_file_message));
+    if (system == ZIP_OPSYS_UNIX && type != 0 && type != (folder ? S_IFDIR : S_IFREG))
+        return fail(std::string(unexpected_file_message));
+    if (folder && BV_TRY(zip_entry_recorded_size(archive, index)) != 0) return fail(std::string(unexpected_file_message));
+    return {};
+}
+
+Status make_folder(const fs::path& target) {
+    std::error_code ec;
+    fs::create_directories(target, ec);
+    if (ec) return fail(ec.message());
     return {};
 }
 
@@ -109,7 +123,8 @@ Status extract_backup_archive(zip_t* archive, const fs::path& tree_folder) {
             return fail(std::string(file_too_large_message));
         const fs::path relative = BV_TRY(backup_entry_target(name));
         BV_TRY_STATUS(check_entry_kind(archive, index, name));
-        BV_TRY_STATUS(write_entry(entry.get(), tree_folder / relative));
+        if (is_folder_entry(name)) BV_TRY_STATUS(make_folder(tree_folder / relative));
+        else BV_TRY_STATUS(write_entry(entry.get(), tree_folder / relative));
     }
     return {};
 }
@@ -271,7 +286,7 @@ Status fill_restored_tree(zip_t* archive, const fs::path& data_dir, const std::s
 Result<fs::path> backup_entry_target(std::string_view name) {
     const auto parts = normalised_components(name);
     if (!parts) return fail(std::string(unsafe_path_message));
-    if (!is_allowed_entry(*parts)) return fail(std::string(unexpected_file_message));
+    if (!is_allowed_entry(*parts, is_folder_entry(name))) return fail(std::string(unexpected_file_message));
     fs::path target;
     for (std::string_view part : *parts) target /= part;
     return target;
@@ -282,15 +297,15 @@ Result<std::string> restore_tree_blocking(const fs::path& data_dir, const fs::pa
     const json::Value manifest = BV_TRY(read_manifest(archive.get()));
     if (!is_supported_version(manifest)) return fail(std::string(unsupported_version_message));
 
-    const TreeSummary tree =
-        BV_TRY(db::create_tree_database(data_dir, restored_tree_name(manifest), db::TreeState::Importing));
+    // Its guard is held until the tree is ready or removed.
+    const db::UnfinishedTree tree = BV_TRY(db::create_unfinished_tree(data_dir, restored_tree_name(manifest)));
     // A folder that cannot be resolved leaves the tree importing; the next start removes it.
-    const fs::path tree_folder = BV_TRY(db::resolve_tree_folder(data_dir, tree.id));
-    if (Status filled = fill_restored_tree(archive.get(), data_dir, tree.id, tree_folder); !filled) {
-        (void)db::remove_tree_from_store(data_dir, tree.id);
+    const fs::path tree_folder = BV_TRY(db::resolve_tree_folder(data_dir, tree.summary.id));
+    if (Status filled = fill_restored_tree(archive.get(), data_dir, tree.summary.id, tree_folder); !filled) {
+        (void)db::remove_tree_from_store(data_dir, tree.summary.id);
         return fail(filled.error());
     }
-    return tree.id;
+    return tree.summary.id;
 }
 
 }  // namespace brevanty::archive

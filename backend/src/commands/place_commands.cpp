@@ -68,7 +68,14 @@ Result<std::string> revert_place_resolution(const Invocation& call) {
 }
 
 Result<BlockingJob> list_place_review_items(const Invocation& call) {
-    return both_states_job<std::string, PlaceReviewFilter>(call, list_place_review_queue, "treeId", "filter");
+    // The queue comes back already written: a large tree's answer is hundreds of megabytes.
+    return both_states_job<std::string, PlaceReviewFilter>(
+        call,
+        [](const std::filesystem::path& store, const std::filesystem::path& gazetteer, const std::string& tree_id,
+           const PlaceReviewFilter& filter) -> Result<JsonText> {
+            return JsonText{BV_TRY(write_place_review_queue(store, gazetteer, tree_id, filter))};
+        },
+        "treeId", "filter");
 }
 
 Result<BlockingJob> get_place_resolution_summary(const Invocation& call) {

@@ -39,6 +39,21 @@ Result<FileDescriptor> open_file(const std::string& path, int flags) {
     return FileDescriptor(fd);
 }
 
+Result<FileDescriptor> open_regular_file(const std::string& path) {
+    // Checked before the open, so that no device is ever opened (some act on being opened), and
+    // again on what was opened, in case the path changed between the two.
+    struct stat info;
+    if (path.find('\0') == std::string::npos && ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        return fail(std::string(select_local_file_message));
+    FileDescriptor file = BV_TRY(open_file(path, O_RDONLY | O_NONBLOCK));
+    if (!regular_file_size(file.get())) return fail(std::string(select_local_file_message));
+    // Reads of a regular file never wait anyway; the flag is cleared only so the descriptor is
+    // like any other.
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return fail(system_error_text(errno));
+    return file;
+}
+
 Result<FileDescriptor> open_output_file(const std::filesystem::path& file, OutputFile kind) {
     const bool fresh = kind != OutputFile::Replace;
     const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (fresh ? O_EXCL : O_TRUNC);

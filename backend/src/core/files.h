@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/result.h"
@@ -40,6 +41,14 @@ private:
 // open(2) with O_CLOEXEC added; a failure answers the system's text. A path holding a NUL byte
 // is refused rather than cut short at it.
 Result<FileDescriptor> open_file(const std::string& path, int flags);
+
+// The answer to a chosen path that names no regular file (a folder, a named pipe, a device).
+inline constexpr std::string_view select_local_file_message = "Select a local file";
+
+// Opens a file the user chose, for reading, only when it is a regular file (links followed);
+// anything else is refused with select_local_file_message before a byte is read. The open
+// itself never waits: a named pipe with no writer would otherwise hold the caller for ever.
+Result<FileDescriptor> open_regular_file(const std::string& path);
 
 // How an output file is opened; none ever follows a link at the last component.
 enum class OutputFile {

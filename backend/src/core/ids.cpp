@@ -70,4 +70,11 @@ bool is_hyphenated_uuid(std::string_view text) {
     return true;
 }
 
+bool is_record_id(std::string_view text) {
+    if (!is_hyphenated_uuid(text)) return false;
+    for (char c : text)
+        if (c >= 'A' && c <= 'F') return false;
+    return true;
+}
+
 }  // namespace brevanty

@@ -18,4 +18,8 @@ bool is_uuid_text(std::string_view text);
 // Only the hyphenated 8-4-4-4-12 form (hex digits of either case).
 bool is_hyphenated_uuid(std::string_view text);
 
+// Exactly the form new_record_id makes: hyphenated, lower-case hex digits. What the store names
+// after an id of its own (a tree folder) has this form and no other.
+bool is_record_id(std::string_view text);
+
 }  // namespace brevanty

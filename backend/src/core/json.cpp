@@ -9,6 +9,8 @@
 
 #include <unicode/utf8.h>
 
+#include "core/files.h"
+
 namespace brevanty::json {
 
 // ---------------------------------------------------------------------------------------------
@@ -30,6 +32,20 @@ Value Value::make_integer(int64_t n) {
         v.kind = Kind::Unsigned;
         v.unsigned_ = static_cast<uint64_t>(n);
     }
+    return v;
+}
+
+Value Value::make_unsigned(uint64_t n) {
+    Value v;
+    v.kind = Kind::Unsigned;
+    v.unsigned_ = n;
+    return v;
+}
+
+Value Value::make_float(double n) {
+    Value v;
+    v.kind = Kind::Float;
+    v.number = n;
     return v;
 }
 
@@ -144,18 +160,8 @@ public:
     bool null() override { return put(Value{}); }
     bool boolean(bool v) override { return put(Value::make_bool(v)); }
     bool number_integer(number_integer_t v) override { return put(Value::make_integer(v)); }
-    bool number_unsigned(number_unsigned_t v) override {
-        Value value;
-        value.kind = Value::Kind::Unsigned;
-        value.unsigned_ = v;
-        return put(std::move(value));
-    }
-    bool number_float(number_float_t v, const string_t&) override {
-        Value value;
-        value.kind = Value::Kind::Float;
-        value.number = v;
-        return put(std::move(value));
-    }
+    bool number_unsigned(number_unsigned_t v) override { return put(Value::make_unsigned(v)); }
+    bool number_float(number_float_t v, const string_t&) override { return put(Value::make_float(v)); }
     bool string(string_t& v) override { return put(Value::make_string(std::move(v))); }
     bool binary(binary_t&) override { return false; }
     bool start_object(std::size_t) override { return open(Value::make_object()); }
@@ -173,10 +179,7 @@ public:
         return true;
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-        std::string_view what = ex.what();
-        // Drop the library's "[json.exception.parse_error.101] " prefix; the rest describes the fault.
-        if (auto pos = what.find("] "); pos != std::string_view::npos) what.remove_prefix(pos + 2);
-        error = std::string(what);
+        error = detail::tokenizer_fault_text(ex.what());
         return false;
     }
 
@@ -208,6 +211,11 @@ private:
 };
 
 }  // namespace
+
+std::string detail::tokenizer_fault_text(std::string_view what) {
+    if (auto pos = what.find("] "); pos != std::string_view::npos) what.remove_prefix(pos + 2);
+    return std::string(what);
+}
 
 std::string nesting_too_deep_message() {
     return fmt::format("JSON nested deeper than {} levels", max_nesting_depth);
@@ -405,6 +413,11 @@ void Writer::number(double value) {
 void Writer::string(std::string_view value) {
     separate();
     write_escaped_string(out_, value);
+}
+
+void Writer::reserve(std::size_t bytes) {
+    out_.reserve(out_.size() + bytes);
+    files::advise_huge_pages(out_.data(), out_.capacity());
 }
 
 void Writer::raw(std::string_view json_text) {

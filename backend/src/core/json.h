@@ -64,6 +64,8 @@ struct Value {
 
     static Value make_string(std::string text);
     static Value make_integer(int64_t n);
+    static Value make_unsigned(uint64_t n);
+    static Value make_float(double n);
     static Value make_bool(bool b);
     static Value make_array(std::vector<Value> items = {});
     static Value make_object(std::vector<Member> members = {});
@@ -80,6 +82,12 @@ inline constexpr std::size_t max_nesting_depth = 256;
 
 // "JSON nested deeper than 256 levels"
 std::string nesting_too_deep_message();
+
+namespace detail {
+// The tokenizer's description of a fault, from its exception text without the library's
+// "[json.exception.parse_error.101] " prefix.
+std::string tokenizer_fault_text(std::string_view what);
+}  // namespace detail
 
 // Parses one JSON text; only white space may follow the value. The message of a failure is the
 // tokenizer's description of the fault, or nesting_too_deep_message() for a text nested deeper
@@ -124,7 +132,8 @@ public:
     void value(const Value& value);
 
     // Room for about this many more bytes, for a caller that knows a large answer's size ahead.
-    void reserve(std::size_t bytes) { out_.reserve(out_.size() + bytes); }
+    // Large room is asked for as huge pages, as the other large answer buffers are.
+    void reserve(std::size_t bytes);
 
     const std::string& text() const& { return out_; }
     std::string take() && { return std::move(out_); }

@@ -19,8 +19,9 @@ std::string archive_error_text(zip_t* archive) {
 }  // namespace
 
 Result<ZipArchive> open_zip_archive(const std::string& path) {
-    // Opening the file ourselves gives the system's own text for a missing or unreadable file.
-    FileDescriptor file = BV_TRY(open_file(path, O_RDONLY));
+    // Opening the file ourselves gives the system's own text for a missing or unreadable file,
+    // and refuses a pipe or a device before the reader waits on it.
+    FileDescriptor file = BV_TRY(open_regular_file(path));
     int code = 0;
     zip_t* archive = zip_fdopen(file.get(), 0, &code);
     if (archive == nullptr) {

@@ -125,7 +125,7 @@ Result<CopyGuard> copy_chosen_file(const std::string& source, const std::filesys
 Status record_attachment(const std::filesystem::path& tree_folder, Attachment& attachment,
                          std::string_view person_name) {
     Connection conn = BV_TRY(detail::open_tree_folder(tree_folder));
-    auto tx = BV_TRY(Transaction::begin(conn));
+    auto tx = BV_TRY(Transaction::begin(conn, Transaction::Behavior::Immediate));
     attachment.created_at = now_rfc3339();
     BV_TRY(conn.execute(
         "INSERT INTO attachments(id,person_id,name,relative_path,content_type,created_at) VALUES(?1,?2,?3,?4,?5,?6)",

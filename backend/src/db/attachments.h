@@ -10,13 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/files.h"
 #include "core/result.h"
 #include "db/records.h"
 
 namespace brevanty::db {
 
 inline constexpr std::string_view invalid_file_name_message = "Invalid file name";
-inline constexpr std::string_view select_local_file_message = "Select a local file";
+using files::select_local_file_message;
 
 // The largest image served as a portrait; a larger one is skipped, never cut short.
 inline constexpr std::int64_t portrait_size_limit = 524'288;

@@ -4,7 +4,7 @@
 // Every logged write runs the writer inside its own transaction, so the write, its change row and
 // the raised revision commit or roll back together:
 //
-//     auto tx = BV_TRY(Transaction::begin(conn));
+//     auto tx = BV_TRY(Transaction::begin(conn, Transaction::Behavior::Immediate));
 //     BV_TRY(conn.execute("INSERT INTO sources(id,title,url,citation,notes) VALUES(?1,?2,?3,?4,?5)", ...));
 //     BV_TRY(record_change(conn, change_summary::added_source, change_kind::manual,
 //                          {make_plain_change_subject(subject_kind::source, title)}));

@@ -19,7 +19,7 @@ Status store_home_person(const std::filesystem::path& data_dir, std::string_view
     if (!name) return fail(std::string(home_person_not_found_message));
     if (BV_TRY(conn.query_value<std::string>(read_choice_sql)) == person_id) return {};
 
-    auto tx = BV_TRY(Transaction::begin(conn));
+    auto tx = BV_TRY(Transaction::begin(conn, Transaction::Behavior::Immediate));
     BV_TRY(conn.execute(
         "INSERT INTO meta(key,value) VALUES('home_person_id',?1) ON CONFLICT(key) DO UPDATE SET value=excluded.value",
         person_id));
@@ -42,7 +42,7 @@ Status clear_home_person_record(const std::filesystem::path& data_dir, std::stri
     Connection conn = BV_TRY(open_tree_db(data_dir, tree_id));
     if (BV_TRY(conn.query_value<std::string>(read_choice_sql)).empty()) return {};
 
-    auto tx = BV_TRY(Transaction::begin(conn));
+    auto tx = BV_TRY(Transaction::begin(conn, Transaction::Behavior::Immediate));
     BV_TRY(conn.execute(clear_choice_sql));
     BV_TRY(record_change(conn, change_summary::cleared_home_person, change_kind::manual,
                          {make_plain_change_subject(subject_kind::tree, home_person_subject_label)}));

@@ -143,7 +143,7 @@ Result<Person> save_person_record(const std::filesystem::path& data_dir, std::st
     Connection conn = BV_TRY(open_tree_db(data_dir, tree_id));
     std::string id;
     {
-        auto tx = BV_TRY(Transaction::begin(conn));
+        auto tx = BV_TRY(Transaction::begin(conn, Transaction::Behavior::Immediate));
         id = BV_TRY(detail::write_person(conn, input, name));
         BV_TRY_STATUS(tx.commit());
     }
@@ -167,7 +167,7 @@ Status delete_people_records(const std::filesystem::path& data_dir, std::string_
     auto entries = BV_TRY(preview_people_deletion_counts(data_dir, tree_id, person_ids));
 
     Connection conn = BV_TRY(open_tree_db(data_dir, tree_id));
-    auto tx = BV_TRY(Transaction::begin(conn));
+    auto tx = BV_TRY(Transaction::begin(conn, Transaction::Behavior::Immediate));
     std::vector<ChangeSubject> subjects;
     subjects.reserve(entries.size());
     for (const auto& entry : entries) {

@@ -87,12 +87,15 @@ struct Attachment {
     bool operator==(const Attachment&) const = default;
 };
 
-// One tree of the catalog.
+// One tree of the catalog. A tree that cannot be opened (its database damaged, missing or not a
+// tree's) is still listed, with no people and the text that opening it gives; the member is left
+// out for every tree that opens.
 struct TreeSummary {
     std::string id;
     std::string name;
     std::string created_at;
     int64_t people_count = 0;
+    std::optional<std::string> open_error;
     bool operator==(const TreeSummary&) const = default;
 };
 
@@ -238,6 +241,7 @@ struct Record<TreeSummary> {
         field("name", &TreeSummary::name),
         field("createdAt", &TreeSummary::created_at),
         field("peopleCount", &TreeSummary::people_count),
+        field("openError", &TreeSummary::open_error, FieldRule::OmitIfAbsent),
     };
 };
 

@@ -91,7 +91,7 @@ Result<Relationship> insert_relationship(const std::filesystem::path& data_dir, 
                                          std::optional<std::string_view> source_id) {
     BV_TRY_STATUS(check_link(from_id, to_id, kind, self_relationship_add_message));
     Connection conn = BV_TRY(open_tree_db(data_dir, tree_id));
-    auto tx = BV_TRY(Transaction::begin(conn));
+    auto tx = BV_TRY(Transaction::begin(conn, Transaction::Behavior::Immediate));
     Relationship link = BV_TRY(detail::write_new_relationship(conn, from_id, to_id, kind, source_id));
     BV_TRY_STATUS(tx.commit());
     return link;
@@ -103,7 +103,7 @@ Result<Relationship> update_relationship_record(const std::filesystem::path& dat
                                                 std::optional<std::string_view> source_id) {
     BV_TRY_STATUS(check_link(from_id, to_id, kind, self_relationship_update_message));
     Connection conn = BV_TRY(open_tree_db(data_dir, tree_id));
-    auto tx = BV_TRY(Transaction::begin(conn));
+    auto tx = BV_TRY(Transaction::begin(conn, Transaction::Behavior::Immediate));
     auto stored = find_relationship(conn, relationship_id);
     if (!stored || !*stored) return fail(std::string(relationship_not_found_message));
 
@@ -122,7 +122,7 @@ Result<Relationship> update_relationship_record(const std::filesystem::path& dat
 Status delete_relationship_record(const std::filesystem::path& data_dir, std::string_view tree_id,
                                   std::string_view relationship_id) {
     Connection conn = BV_TRY(open_tree_db(data_dir, tree_id));
-    auto tx = BV_TRY(Transaction::begin(conn));
+    auto tx = BV_TRY(Transaction::begin(conn, Transaction::Behavior::Immediate));
     auto stored = BV_TRY(find_relationship(conn, relationship_id));
     if (!stored) return fail(std::string(relationship_not_found_message));
     std::string from_name = BV_TRY(conn.query_value<std::string>("SELECT name FROM people WHERE id=?1", stored->from_id));

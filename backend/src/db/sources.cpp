@@ -27,7 +27,7 @@ Result<Source> insert_source(const std::filesystem::path& data_dir, std::string_
     if (source.title.empty()) return fail(std::string(enter_source_title_message));
 
     Connection conn = BV_TRY(open_tree_db(data_dir, tree_id));
-    auto tx = BV_TRY(Transaction::begin(conn));
+    auto tx = BV_TRY(Transaction::begin(conn, Transaction::Behavior::Immediate));
     BV_TRY(conn.execute("INSERT INTO sources(id,title,url,citation,notes) VALUES(?1,?2,?3,?4,?5)", source.id,
                         source.title, source.url, source.citation, source.notes));
     BV_TRY(record_change(conn, change_summary::added_source, change_kind::manual,

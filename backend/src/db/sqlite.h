@@ -5,7 +5,7 @@
 // "Query returned no rows" when a read that needs one row finds none.
 //
 //     auto conn = BV_TRY(open_sqlite_connection(path));
-//     auto tx = BV_TRY(Transaction::begin(conn));
+//     auto tx = BV_TRY(Transaction::begin(conn, Transaction::Behavior::Immediate));
 //     BV_TRY(conn.execute("UPDATE people SET name=?1 WHERE id=?2", name, id));
 //     BV_TRY(record_change(conn, ...));
 //     BV_TRY_STATUS(tx.commit());          // leaving the scope without this rolls back
@@ -211,14 +211,17 @@ struct ColumnReader<std::optional<T>> {
 };
 
 // A transaction on a connection. Rolls back in its destructor unless commit() succeeded (a
-// failed commit leaves it open, so it is rolled back too). The store's writes use Deferred
-// ("BEGIN DEFERRED"); Immediate takes the write lock at once. The connection must stay where it
-// is while the transaction lives; statements run on the connection itself.
+// failed commit leaves it open, so it is rolled back too). Every write begins Immediate ("BEGIN
+// IMMEDIATE"): it takes the write lock at once, where the busy time-out waits for another
+// writer. A Deferred one that reads first and writes later cannot wait for the lock when it
+// upgrades, and fails at once with "database is locked"; Deferred is for reads that must see one
+// moment. The connection must stay where it is while the transaction lives; statements run on
+// the connection itself.
 class Transaction {
 public:
     enum class Behavior { Deferred, Immediate };
 
-    static Result<Transaction> begin(Connection& conn, Behavior behavior = Behavior::Deferred);
+    static Result<Transaction> begin(Connection& conn, Behavior behavior);
 
     Transaction(Transaction&& other) noexcept;
     Transaction& operator=(Transaction&&) = delete;

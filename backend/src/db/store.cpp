@@ -1,11 +1,17 @@
 #include "db/store.h"
 
+#include <sys/stat.h>
+
 #include <system_error>
 
+#include <fmt/format.h>
+
+#include "core/fault_points.h"
 #include "core/ids.h"
 #include "core/text.h"
 #include "db/change_log.h"
 #include "db/tree_db.h"
+#include "db/work_area.h"
 
 namespace brevanty::db {
 
@@ -13,26 +19,21 @@ namespace {
 
 constexpr std::string_view catalog_file_name = "catalog.sqlite";
 constexpr std::string_view last_opened_tree_key = "last_opened_tree_id";
+// Put in a tree folder before its catalog row goes: a folder that holds it and that no row names
+// is one a delete did not finish, and the next start removes it. A folder without it is never
+// removed for want of a row, so a catalog lost or replaced costs no tree.
+constexpr std::string_view deleting_marker_name = "deleting";
+// A delete that meets a reader creating the database's journal files tries again this often.
+constexpr int folder_removal_attempts = 3;
+// SQLite's texts for a file that is no database, or one whose pages are broken.
+constexpr std::string_view not_a_database_text = "file is not a database";
+constexpr std::string_view malformed_database_text = "database disk image is malformed";
+constexpr std::string_view empty_catalog_reason = "the file is empty";
 
 constexpr std::string_view catalog_schema =
     "PRAGMA foreign_keys=ON; CREATE TABLE IF NOT EXISTS trees(id TEXT PRIMARY KEY,name TEXT NOT NULL,created_at "
     "TEXT NOT NULL,state TEXT NOT NULL DEFAULT 'ready'); CREATE TABLE IF NOT EXISTS catalog_meta(key TEXT PRIMARY "
     "KEY,value TEXT NOT NULL);";
-
-Status remove_folder(const std::filesystem::path& folder) {
-    std::error_code ec;
-    // A folder that is already gone is no error.
-    std::filesystem::remove_all(folder, ec);
-    if (ec) return fail(ec.message());
-    return {};
-}
-
-Result<bool> file_exists(const std::filesystem::path& file) {
-    std::error_code ec;
-    bool exists = std::filesystem::exists(file, ec);
-    if (ec) return fail(ec.message());
-    return exists;
-}
 
 Result<std::vector<std::string>> importing_tree_ids(Connection& catalog) {
     Statement stmt = BV_TRY(catalog.prepare("SELECT id FROM trees WHERE state='importing'"));
@@ -44,21 +45,127 @@ Result<std::vector<std::string>> importing_tree_ids(Connection& catalog) {
     return ids;
 }
 
-// Removes a tree left importing: its folder first, then its row. The folder path is built from
-// the stored id only when that id has the form of a tree id, so a row holding a path or other
-// text never leads outside the trees folder.
+Result<int64_t> count_people(const std::filesystem::path& data_dir, std::string_view tree_id) {
+    Connection conn = BV_TRY(open_tree_db(data_dir, tree_id));
+    return conn.query_value<int64_t>("SELECT count(*) FROM people");
+}
+
+Result<std::uint64_t> file_size_or_zero(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec == std::errc::no_such_file_or_directory) return 0;
+    if (ec) return fail(ec.message());
+    return size;
+}
+
+Result<bool> any_tree_folder(const std::filesystem::path& data_dir) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(trees_folder(data_dir), ec);
+    if (ec == std::errc::no_such_file_or_directory) return false;
+    if (ec) return fail(ec.message());
+    return it != std::filesystem::directory_iterator();
+}
+
+// SQLite reads a catalog of 0 bytes as a new, empty one. When trees are on disk that is a catalog
+// that lost its contents, not a first start: answered as damaged, so the trees are neither
+// forgotten nor ever swept as having no row. (A first start killed before the catalog's first
+// write leaves 0 bytes and no tree, and carries on.)
+Status check_catalog_not_emptied(const std::filesystem::path& data_dir) {
+    const std::filesystem::path file = data_dir / catalog_file_name;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return {};
+    if (BV_TRY(file_size_or_zero(file)) != 0) return {};
+    std::filesystem::path journal = file;
+    journal += "-wal";
+    if (BV_TRY(file_size_or_zero(journal)) != 0) return {};
+    if (!BV_TRY(any_tree_folder(data_dir))) return {};
+    return fail(fmt::format("{}: {}", damaged_catalog_message, empty_catalog_reason));
+}
+
+// A catalog that is no database says so in words the tree list can show.
+Error catalog_error(Error error) {
+    if (error.message == not_a_database_text || error.message == malformed_database_text)
+        return Error(fmt::format("{}: {}", damaged_catalog_message, error.message));
+    return error;
+}
+
+// Moves a tree folder into the work area, where no reader of the tree can reach it any more and
+// the next start finishes its removal if this one cannot, then removes it. A folder that cannot
+// be moved is removed where it is. What stays is removed by a later start.
+void discard_tree_folder(const std::filesystem::path& data_dir, const std::filesystem::path& folder) {
+    const std::string id = folder.filename().string();
+    std::error_code ec;
+    std::filesystem::path target = folder;
+    std::filesystem::create_directories(work_area_folder(data_dir), ec);
+    const std::filesystem::path moved = work_area_folder(data_dir) / (std::string(work_kind::deleted) + "-" + id);
+    if (!ec) std::filesystem::rename(folder, moved, ec);
+    if (!ec) target = moved;
+    for (int attempt = 0; attempt < folder_removal_attempts; ++attempt) {
+        std::filesystem::remove_all(target, ec);
+        if (!ec) return;
+    }
+}
+
+Status mark_tree_folder_deleting(const std::filesystem::path& folder) {
+    std::error_code ec;
+    // A folder that went missing outside the program needs no mark: its row goes all the same.
+    if (!std::filesystem::is_directory(folder, ec)) return {};
+    auto marker = files::open_output_file(folder / deleting_marker_name, files::OutputFile::Replace);
+    if (!marker) return fail(marker.error());
+    return marker->close();
+}
+
+bool is_unfinished_delete(const std::filesystem::path& folder) {
+    struct stat info;
+    return ::lstat((folder / deleting_marker_name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Tree folders whose delete ended between its catalog row and its folder: named as the store
+// names trees, marked as being deleted, and named by no row. The folders are listed before the
+// rows are read, so a tree made meanwhile (its row always comes before its folder) is never
+// taken for one.
+void sweep_unfinished_deletes(const std::filesystem::path& data_dir, Connection& catalog) {
+    std::vector<std::filesystem::path> marked;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(trees_folder(data_dir), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code status_error;
+        const bool folder = it->symlink_status(status_error).type() == std::filesystem::file_type::directory;
+        if (folder && is_record_id(it->path().filename().string()) && is_unfinished_delete(it->path()))
+            marked.push_back(it->path());
+    }
+    for (const auto& folder : marked) {
+        auto listed = catalog.query_value<int64_t>("SELECT EXISTS(SELECT 1 FROM trees WHERE id=?1)",
+                                                   folder.filename().string());
+        if (listed && *listed == 0) discard_tree_folder(data_dir, folder);
+    }
+}
+
+// Removes a tree that a process which ended left importing, the way a delete removes one, and
+// only while it is still importing: one whose import finished since the ids were read keeps its
+// row and folder. The folder path is built from the stored id only when that id has the form of
+// a tree id, so a row holding a path or other text never leads outside the trees folder.
 Status purge_importing_tree(const std::filesystem::path& data_dir, Connection& catalog, const std::string& id) {
-    if (is_uuid_text(id)) BV_TRY_STATUS(remove_folder(trees_folder(data_dir) / id));
-    BV_TRY(catalog.execute("DELETE FROM trees WHERE id=?1", id));
+    const bool has_folder = is_uuid_text(id);
+    const std::filesystem::path folder = trees_folder(data_dir) / id;
+    if (has_folder) BV_TRY_STATUS(mark_tree_folder_deleting(folder));
+    if (BV_TRY(catalog.execute("DELETE FROM trees WHERE id=?1 AND state='importing'", id)) == 0) {
+        if (has_folder) ::unlink((folder / deleting_marker_name).c_str());
+        return {};
+    }
+    if (has_folder) discard_tree_folder(data_dir, folder);
     return {};
 }
 
-Result<int64_t> count_people(const std::filesystem::path& folder) {
-    // A tree whose database went missing outside the program is shown empty rather than
-    // blocking the whole list; the user can then delete it.
-    if (!BV_TRY(file_exists(folder / tree_database_file_name))) return 0;
-    Connection conn = BV_TRY(detail::open_tree_folder(folder));
-    return conn.query_value<int64_t>("SELECT count(*) FROM people");
+// The trees that processes which ended left behind: those left importing (one a running process
+// still fills keeps its guard locked) and the folders of deletes that did not finish. What
+// cannot be removed now stays for a later start.
+void clean_up_trees(const std::filesystem::path& data_dir, Connection& catalog) {
+    // Read every id before removing anything.
+    auto importing = importing_tree_ids(catalog);
+    fault_points::reach(fault_point::importing_trees_read);
+    for (const auto& id : importing.value_or(std::vector<std::string>{}))
+        if (!work_folder_in_use(data_dir, work_kind::tree, id)) (void)purge_importing_tree(data_dir, catalog, id);
+    sweep_unfinished_deletes(data_dir, catalog);
 }
 
 }  // namespace
@@ -71,7 +178,10 @@ std::filesystem::path trees_folder(const std::filesystem::path& data_dir) {
     return data_dir / "trees";
 }
 
-Result<Connection> open_catalog(const std::filesystem::path& data_dir) {
+namespace {
+
+Result<Connection> open_catalog_file(const std::filesystem::path& data_dir) {
+    BV_TRY_STATUS(check_catalog_not_emptied(data_dir));
     Connection conn = BV_TRY(open_sqlite_connection(data_dir / catalog_file_name));
     BV_TRY_STATUS(conn.execute_batch(catalog_schema));
     // Catalogs written before trees had states: every existing tree becomes ready.
@@ -81,14 +191,24 @@ Result<Connection> open_catalog(const std::filesystem::path& data_dir) {
     return conn;
 }
 
+
+}  // namespace
+
+Result<Connection> open_catalog(const std::filesystem::path& data_dir) {
+    auto conn = open_catalog_file(data_dir);
+    if (!conn) return fail(catalog_error(conn.error()));
+    return conn;
+}
+
 Result<std::filesystem::path> init_store(const std::filesystem::path& data_dir) {
     std::error_code ec;
     std::filesystem::create_directories(data_dir, ec);
     if (ec) return fail(ec.message());
-    Connection catalog = BV_TRY(open_catalog(data_dir));
-    // Read every id before removing anything.
-    std::vector<std::string> importing = BV_TRY(importing_tree_ids(catalog));
-    for (const auto& id : importing) BV_TRY_STATUS(purge_importing_tree(data_dir, catalog, id));
+    sweep_work_area(data_dir);
+    // A catalog that cannot be opened (damaged, or locked by another program past the busy
+    // time-out) does not stop the start: every command then answers its message, and the
+    // clean-up waits for a start that can read the catalog.
+    if (auto catalog = open_catalog(data_dir)) clean_up_trees(data_dir, *catalog);
     return data_dir;
 }
 
@@ -114,11 +234,17 @@ Result<std::vector<TreeSummary>> list_catalog_trees(const std::filesystem::path&
             return {};
         }));
     }
+    // One tree that cannot be opened is listed with its reason and hides none of the others. One
+    // whose row went since it was read was deleted meanwhile, and is not listed.
+    std::vector<TreeSummary> listed;
     for (auto& tree : trees) {
-        auto folder = BV_TRY(resolve_tree_folder(data_dir, tree.id));
-        tree.people_count = BV_TRY(count_people(folder));
+        auto count = count_people(data_dir, tree.id);
+        if (count) tree.people_count = *count;
+        else if (count.error().message == tree_not_found_message) continue;
+        else tree.open_error = count.error().message;
+        listed.push_back(std::move(tree));
     }
-    return trees;
+    return listed;
 }
 
 Status rename_tree_in_catalog(const std::filesystem::path& data_dir, std::string_view tree_id, std::string_view name) {
@@ -137,11 +263,21 @@ Status rename_tree_in_catalog(const std::filesystem::path& data_dir, std::string
 
 Status remove_tree_from_store(const std::filesystem::path& data_dir, std::string_view tree_id) {
     auto folder = BV_TRY(resolve_tree_folder(data_dir, tree_id));
-    BV_TRY_STATUS(remove_folder(folder));
-    Connection catalog = BV_TRY(open_catalog(data_dir));
-    BV_TRY(catalog.execute("DELETE FROM trees WHERE id=?1", tree_id));
-    // Cleared only when it names this tree, in one statement.
-    BV_TRY(catalog.execute("UPDATE catalog_meta SET value='' WHERE key=?1 AND value=?2", last_opened_tree_key, tree_id));
+    // The mark, then the row, then the folder: the catalog never names a folder that is gone, and
+    // a folder left behind is known as one to remove.
+    BV_TRY_STATUS(mark_tree_folder_deleting(folder));
+    {
+        Connection catalog = BV_TRY(open_catalog(data_dir));
+        BV_TRY(catalog.execute("DELETE FROM trees WHERE id=?1", tree_id));
+        // Cleared only when it names this tree, in one statement.
+        BV_TRY(catalog.execute("UPDATE catalog_meta SET value='' WHERE key=?1 AND value=?2", last_opened_tree_key,
+                               tree_id));
+    }
+    fault_points::reach(fault_point::tree_row_removed);
+    // The tree is gone from the list now, whatever happens to its files: a folder that cannot be
+    // removed (a reader of the tree in another process still writing its journal) is removed at
+    // the next start.
+    discard_tree_folder(data_dir, folder);
     return {};
 }
 

@@ -23,6 +23,18 @@ inline constexpr std::string_view invalid_tree_id_message = "Invalid tree ID";
 inline constexpr std::string_view tree_not_found_message = "Tree not found";
 inline constexpr std::string_view enter_tree_name_message = "Enter a tree name";
 inline constexpr std::string_view importing_tree_not_found_message = "Importing tree not found";
+// The start of the answer of every operation when the catalog lost its contents or is no
+// database; the reason follows ("…: file is not a database").
+inline constexpr std::string_view damaged_catalog_message = "The tree catalog is damaged";
+
+// The moments at which the fault tests stop a process that creates or deletes a tree, or step in
+// while a start cleans up.
+namespace fault_point {
+inline constexpr std::string_view tree_row_written = "create tree: catalog row written";
+inline constexpr std::string_view tree_database_made = "create tree: database made";
+inline constexpr std::string_view tree_row_removed = "delete tree: catalog row removed";
+inline constexpr std::string_view importing_trees_read = "start: importing trees read";
+}  // namespace fault_point
 
 // The catalog states of a tree: a usable one, or one an import or a restore is still filling
 // (not listed, removed at the next start).
@@ -33,13 +45,18 @@ std::string_view tree_state_text(TreeState state);
 std::filesystem::path trees_folder(const std::filesystem::path& data_dir);
 
 // Prepares the store at start-up: creates D with its missing parents, creates or upgrades the
-// catalog, and removes every tree still in the importing state (its folder, then its row).
-// A row whose id is not a UUID is removed from the catalog without touching the disk.
-// Answers D, which the start-up registers as the store state.
+// catalog, and removes what processes that ended left behind: every tree still in the importing
+// state whose guard no running process holds (removed as a delete removes a tree; a row whose id
+// is not a UUID is removed without touching the disk), the folders of deletes that did not
+// finish, and the work folders of D/temp. The clean-up is best effort: what cannot be removed,
+// or a catalog that cannot be opened, waits for a later start; only a data folder that cannot be
+// made fails. Answers D, which the start-up registers as the store state.
 Result<std::filesystem::path> init_store(const std::filesystem::path& data_dir);
 
 // Opens D/catalog.sqlite with the store's connection settings and ensures its schema
-// (the `state` column of older catalogs, the `last_opened_tree_id` row).
+// (the `state` column of older catalogs, the `last_opened_tree_id` row). A catalog of 0 bytes
+// beside tree folders, and one that is no database, answer damaged_catalog_message with the
+// reason.
 Result<Connection> open_catalog(const std::filesystem::path& data_dir);
 
 // Checks a tree id and answers its folder D/trees/<id>: the id must be a UUID text
@@ -47,16 +64,18 @@ Result<Connection> open_catalog(const std::filesystem::path& data_dir);
 // Neither creates nor checks the folder.
 Result<std::filesystem::path> resolve_tree_folder(const std::filesystem::path& data_dir, std::string_view tree_id);
 
-// The ready trees, newest first, each with the number of its people. A tree whose database file
-// was removed outside the program is listed with no people, so the user can still see and
-// delete it.
+// The ready trees, newest first, each with the number of its people. A tree that cannot be
+// opened (a damaged or missing database, a row whose id is no tree id) is listed all the same,
+// with no people and the text opening it gives, so the user still sees every other tree and
+// can delete it.
 Result<std::vector<TreeSummary>> list_catalog_trees(const std::filesystem::path& data_dir);
 
 // Stores the trimmed name ("Enter a tree name" when blank) and logs "Renamed tree" in the tree.
 Status rename_tree_in_catalog(const std::filesystem::path& data_dir, std::string_view tree_id, std::string_view name);
 
-// Removes the tree folder with everything in it (a folder already gone is fine), the catalog
-// row, and the last opened tree when it is this one.
+// Removes the catalog row and the last opened tree when it is this one, then the tree folder
+// with everything in it (a folder already gone is fine). Once the row is gone the delete has
+// succeeded: a folder that cannot be removed now is removed at the next start.
 Status remove_tree_from_store(const std::filesystem::path& data_dir, std::string_view tree_id);
 
 // Ends an import or restore: importing becomes ready ("Importing tree not found" otherwise).

@@ -7,6 +7,7 @@
 #include "core/ids.h"
 #include "core/text.h"
 #include "db/backfill.h"
+#include "core/fault_points.h"
 #include "db/change_log.h"
 
 namespace brevanty::db {
@@ -206,54 +207,62 @@ Result<Connection> open_tree_db(const std::filesystem::path& data_dir, std::stri
 
 namespace {
 
-// The new tree's database, its catalog row and its first change entry. `listed` tells the caller
-// whether the catalog row was written before a failure.
-Status fill_new_tree(const std::filesystem::path& data_dir, const std::filesystem::path& folder,
-                     const TreeSummary& tree, TreeState state, bool& listed) {
+// The new tree's folder with its media folder, its database and its first change entry.
+Status fill_new_tree(const std::filesystem::path& folder, const TreeSummary& tree) {
+    BV_TRY_STATUS(create_folder(folder / media_folder_name));
     Connection conn = BV_TRY(open_sqlite_connection(folder / tree_database_file_name));
     BV_TRY_STATUS(conn.execute_batch(tree_schema_script()));
-    {
-        Connection catalog = BV_TRY(open_catalog(data_dir));
-        BV_TRY(catalog.execute("INSERT INTO trees(id,name,created_at,state) VALUES(?1,?2,?3,?4)", tree.id, tree.name,
-                               tree.created_at, tree_state_text(state)));
-        listed = true;
-    }
+    fault_points::reach(fault_point::tree_database_made);
     BV_TRY(record_change(conn, change_summary::created_tree, change_kind::manual,
                          {make_plain_change_subject(subject_kind::tree, tree.name)}));
     return {};
 }
 
+Status insert_importing_row(const std::filesystem::path& data_dir, const TreeSummary& tree) {
+    Connection catalog = BV_TRY(open_catalog(data_dir));
+    BV_TRY(catalog.execute("INSERT INTO trees(id,name,created_at,state) VALUES(?1,?2,?3,?4)", tree.id, tree.name,
+                           tree.created_at, tree_state_text(TreeState::Importing)));
+    return {};
+}
+
 // Takes back a tree whose creation failed part way (a full disk, a catalog locked by another
-// program), so that no folder is left that no catalog row names. The row goes first: the catalog
-// must never name a folder that is gone, so when the row cannot be removed the tree stays whole.
-void discard_new_tree(const std::filesystem::path& data_dir, const std::filesystem::path& folder,
-                      std::string_view tree_id, bool listed) {
-    if (listed) {
-        auto catalog = open_catalog(data_dir);
-        if (!catalog || !catalog->execute("DELETE FROM trees WHERE id=?1", tree_id)) return;
-    }
+// program). The folder goes first: the row still says importing, so a row that cannot be removed
+// now is removed, folder or not, at the next start.
+void discard_new_tree(const std::filesystem::path& data_dir, std::string_view tree_id) {
     std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    std::filesystem::remove_all(trees_folder(data_dir) / std::string(tree_id), ignored);
+    if (auto catalog = open_catalog(data_dir)) (void)catalog->execute("DELETE FROM trees WHERE id=?1", tree_id);
 }
 
 }  // namespace
 
-Result<TreeSummary> create_tree_database(const std::filesystem::path& data_dir, std::string_view name, TreeState state) {
+Result<UnfinishedTree> create_unfinished_tree(const std::filesystem::path& data_dir, std::string_view name) {
     std::string trimmed = trim(name);
     if (trimmed.empty()) return fail(std::string(enter_tree_name_message));
 
     TreeSummary tree{new_record_id(), std::move(trimmed), now_rfc3339(), 0};
-    auto folder = trees_folder(data_dir) / tree.id;
-    if (Status made = create_folder(folder / media_folder_name); !made) {
-        discard_new_tree(data_dir, folder, tree.id, false);
-        return fail(made.error());
-    }
-    bool listed = false;
-    if (Status filled = fill_new_tree(data_dir, folder, tree, state, listed); !filled) {
-        discard_new_tree(data_dir, folder, tree.id, listed);
+    // The guard, then the row, then the folder: no tree folder is ever without its row, and the
+    // row says importing until the tree is whole, while the guard keeps the starts of other
+    // processes from taking it for one an ended process left.
+    WorkFolder guard = BV_TRY(WorkFolder::create_for(data_dir, work_kind::tree, tree.id));
+    BV_TRY_STATUS(insert_importing_row(data_dir, tree));
+    fault_points::reach(fault_point::tree_row_written);
+    if (Status filled = fill_new_tree(trees_folder(data_dir) / tree.id, tree); !filled) {
+        discard_new_tree(data_dir, tree.id);
         return fail(filled.error());
     }
-    return tree;
+    return UnfinishedTree{std::move(tree), std::move(guard)};
+}
+
+Result<TreeSummary> create_tree_database(const std::filesystem::path& data_dir, std::string_view name, TreeState state) {
+    UnfinishedTree tree = BV_TRY(create_unfinished_tree(data_dir, name));
+    if (state == TreeState::Ready) {
+        if (Status ready = mark_tree_ready(data_dir, tree.summary.id); !ready) {
+            discard_new_tree(data_dir, tree.summary.id);
+            return fail(ready.error());
+        }
+    }
+    return std::move(tree.summary);
 }
 
 }  // namespace brevanty::db

@@ -10,6 +10,7 @@
 #include "db/records.h"
 #include "db/sqlite.h"
 #include "db/store.h"
+#include "db/work_area.h"
 
 namespace brevanty::db {
 
@@ -23,10 +24,21 @@ inline constexpr std::string_view media_folder_name = "media";
 // The kept copy of an imported file lies in the tree folder as this prefix and the file's extension.
 inline constexpr std::string_view import_copy_prefix = "original-import.";
 
+// A tree an import or a restore is still filling: in the importing state, and kept from the
+// clean-up of every other process's start for as long as this value lives (its guard is held).
+struct UnfinishedTree {
+    TreeSummary summary;
+    WorkFolder guard;
+};
+
 // Creates a tree named by the trimmed name ("Enter a tree name" when blank, before anything is
-// created): D/trees/<new id>/media, tree.sqlite with the schema, the catalog row in the given
-// state, and the change "Created tree", which raises the revision from 0 to 1. Steps that
-// succeeded before a failure are not undone.
+// created), in the importing state: the catalog row first, then D/trees/<new id>/media,
+// tree.sqlite with the schema, and the change "Created tree", which raises the revision from 0
+// to 1. A failure after the row takes back what was made (a row that cannot be removed is
+// removed at the next start, being importing).
+Result<UnfinishedTree> create_unfinished_tree(const std::filesystem::path& data_dir, std::string_view name);
+
+// The same, then marked ready when `state` asks for it; the guard is let go on return.
 Result<TreeSummary> create_tree_database(const std::filesystem::path& data_dir, std::string_view name, TreeState state);
 
 // Opens a tree: checks the id (resolve_tree_folder's messages), opens the existing tree.sqlite

@@ -257,7 +257,7 @@ Status read_merge_snapshot_extras(Connection& conn, MergeSnapshot& snapshot) {
 Status undo_tree_change(const std::filesystem::path& data_dir, std::string_view tree_id, std::string_view change_id) {
     Connection conn = BV_TRY(open_tree_db(data_dir, tree_id));
     // Checks and writes see one state; leaving early rolls every write back.
-    auto tx = BV_TRY(Transaction::begin(conn));
+    auto tx = BV_TRY(Transaction::begin(conn, Transaction::Behavior::Immediate));
     auto change = BV_TRY(detail::query_first_row<ChangeRow>(
         conn, "SELECT inverse_json,forward_json,undone,subjects_json FROM changes WHERE id=?1", read_change_row,
         change_id));

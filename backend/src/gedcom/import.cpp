@@ -363,7 +363,7 @@ void start_writeback(const fs::path& file) {
 // Copied through a buffer rather than std::filesystem::copy_file, which words every short write
 // as "Input/output error": a full disk must say "No space left on device".
 Status copy_import_file(const std::string& path, const fs::path& target) {
-    auto in = BV_TRY(files::open_file(path, O_RDONLY));
+    auto in = BV_TRY(files::open_regular_file(path));
     auto out = BV_TRY(files::open_output_file(target, files::OutputFile::Replace));
     std::vector<char> buffer(copy_buffer_size);
     while (true) {
@@ -382,7 +382,7 @@ Status fill_imported_tree(const fs::path& data_dir, const std::string& path, con
     {
         db::Connection conn = BV_TRY(db::open_tree_db(data_dir, tree.id));
         BV_TRY_STATUS(conn.execute_batch(import_journal_pragma));
-        auto transaction = BV_TRY(db::Transaction::begin(conn));
+        auto transaction = BV_TRY(db::Transaction::begin(conn, db::Transaction::Behavior::Immediate));
         const std::vector<std::string> indexes = BV_TRY(drop_secondary_indexes(conn));
         BV_TRY_STATUS(TreeImport(conn, parsed, ids, path, folder, progress).run());
         const std::future<void> writeback = std::async(std::launch::async | std::launch::deferred, start_writeback,
@@ -422,12 +422,13 @@ Result<std::string> import_gedcom_into_new_tree(const fs::path& data_dir, const 
     const ParsedGedcom parsed = BV_TRY(parse_gedcom_file(path, GedcomSummary::Skipped));
     send_import_progress(progress, import_phase::copying, 0, 0);
     ImportIds ids(parsed);
-    const TreeSummary tree = BV_TRY(db::create_tree_database(data_dir, name, db::TreeState::Importing));
-    if (Status filled = fill_imported_tree(data_dir, path, parsed, ids, tree, progress); !filled) {
-        (void)db::remove_tree_from_store(data_dir, tree.id);
+    // Its guard is held until the tree is ready or removed.
+    const db::UnfinishedTree tree = BV_TRY(db::create_unfinished_tree(data_dir, name));
+    if (Status filled = fill_imported_tree(data_dir, path, parsed, ids, tree.summary, progress); !filled) {
+        (void)db::remove_tree_from_store(data_dir, tree.summary.id);
         return fail(filled.error());
     }
-    return tree.id;
+    return tree.summary.id;
 }
 
 }  // namespace brevanty

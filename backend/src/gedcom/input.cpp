@@ -25,9 +25,9 @@ using namespace files;
 namespace {
 
 Result<std::string> read_plain_gedcom(const std::string& path) {
-    FileDescriptor file = BV_TRY(open_file(path, O_RDONLY));
+    FileDescriptor file = BV_TRY(open_regular_file(path));
     // The size is known before anything is read, so an oversized file costs no reading; the cap
-    // below still holds when the file grows meanwhile or is no regular file.
+    // below still holds when the file grows meanwhile.
     const std::optional<std::uint64_t> size = regular_file_size(file.get());
     if (size && *size > gedcom_size_limit) return fail(std::string(gedcom_too_large_message));
     std::string bytes;

@@ -97,7 +97,7 @@ Status unmark_disconnected_group(const std::filesystem::path& data_dir, std::str
                                  const std::vector<std::string>& member_ids) {
     const std::string fingerprint = BV_TRY(disconnected_group_fingerprint(member_ids));
     auto conn = BV_TRY(db::open_tree_db(data_dir, tree_id));
-    auto tx = BV_TRY(db::Transaction::begin(conn));
+    auto tx = BV_TRY(db::Transaction::begin(conn, db::Transaction::Behavior::Immediate));
     BV_TRY(conn.execute(delete_group_sql, fingerprint));
     BV_TRY(db::record_change(conn, db::change_summary::reopened_branch, db::change_kind::manual,
                              {branch_subject(member_ids.size())}));

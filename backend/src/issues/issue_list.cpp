@@ -99,7 +99,7 @@ Result<std::string> write_issue_list(db::Connection& conn, const Parallelism& ho
 Result<std::string> write_issue_list(const std::filesystem::path& data_dir, std::string_view tree_id) {
     auto conn = BV_TRY(db::open_tree_db(data_dir, tree_id));
     // One read transaction: the revision, the records and the stored decisions are one moment's.
-    auto read = BV_TRY(db::Transaction::begin(conn));
+    auto read = BV_TRY(db::Transaction::begin(conn, db::Transaction::Behavior::Deferred));
     return detail::write_issue_list(conn, detail::machine_parallelism());
 }
 

@@ -1,10 +1,13 @@
 #include "net/http_client.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
 #include <curl/curl.h>
 #include <fmt/format.h>
+
+#include "core/result.h"
 
 namespace brevanty::net {
 namespace {
@@ -50,6 +53,27 @@ std::string join_path(std::string_view base_path, std::string_view path) {
     return joined;
 }
 
+// One part of a parsed URL; empty for a query it does not have.
+std::expected<std::string, HttpError> url_part(CURLU* url, CURLUPart part) {
+    char* raw = nullptr;
+    CURLUcode rc = curl_url_get(url, part, &raw, 0);
+    if (rc == CURLUE_NO_QUERY) return std::string();
+    if (rc != CURLUE_OK) return std::unexpected(url_error(rc));
+    OwnedText text(raw);
+    return std::string(text.get());
+}
+
+// The pairs as an application/x-www-form-urlencoded text. Each name and value is encoded on its
+// own, so no value can add a parameter of its own.
+std::string form_query(const std::vector<QueryParam>& query) {
+    std::string text;
+    for (const auto& [name, value] : query) {
+        if (!text.empty()) text.push_back('&');
+        text += form_encode(name) + "=" + form_encode(value);
+    }
+    return text;
+}
+
 std::expected<std::string, HttpError> request_url(const std::string& base, std::string_view path,
                                                   const std::vector<QueryParam>& query) {
     Url url(curl_url());
@@ -57,32 +81,40 @@ std::expected<std::string, HttpError> request_url(const std::string& base, std::
     if (CURLUcode rc = curl_url_set(url.get(), CURLUPART_URL, base.c_str(), 0); rc != CURLUE_OK)
         return std::unexpected(url_error(rc));
     if (!path.empty()) {
-        char* raw_base_path = nullptr;
-        if (CURLUcode rc = curl_url_get(url.get(), CURLUPART_PATH, &raw_base_path, 0); rc != CURLUE_OK)
-            return std::unexpected(url_error(rc));
-        OwnedText base_path(raw_base_path);
-        std::string joined = join_path(base_path.get(), path);
+        std::string base_path = BV_TRY(url_part(url.get(), CURLUPART_PATH));
+        std::string joined = join_path(base_path, path);
         if (CURLUcode rc = curl_url_set(url.get(), CURLUPART_PATH, joined.c_str(), 0); rc != CURLUE_OK)
             return std::unexpected(url_error(rc));
     }
-    // Each name and value is escaped on its own, so no value can add a parameter of its own.
-    for (const auto& [name, value] : query) {
-        std::string pair = escape_component(name) + "=" + escape_component(value);
-        if (CURLUcode rc = curl_url_set(url.get(), CURLUPART_QUERY, pair.c_str(), CURLU_APPENDQUERY); rc != CURLUE_OK)
-            return std::unexpected(url_error(rc));
-    }
-    char* raw_full = nullptr;
-    if (CURLUcode rc = curl_url_get(url.get(), CURLUPART_URL, &raw_full, 0); rc != CURLUE_OK)
-        return std::unexpected(url_error(rc));
-    OwnedText full(raw_full);
-    return std::string(full.get());
+    // The query is added to the text, not set through the parser: the parser would write its
+    // escapes in lower case. A fragment never travels with a request.
+    std::string base_query = BV_TRY(url_part(url.get(), CURLUPART_QUERY));
+    if (curl_url_set(url.get(), CURLUPART_QUERY, nullptr, 0) != CURLUE_OK ||
+        curl_url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0) != CURLUE_OK)
+        return std::unexpected(url_error(CURLUE_OUT_OF_MEMORY));
+    std::string full = BV_TRY(url_part(url.get(), CURLUPART_URL));
+    std::string added = form_query(query);
+    if (!base_query.empty() && !added.empty()) base_query.push_back('&');
+    base_query += added;
+    if (!base_query.empty()) full += "?" + base_query;
+    return full;
 }
 
 struct BodySink {
+    CURL* transfer = nullptr;
     std::string body;
     std::size_t cap = 0;
     bool over_cap = false;
 };
+
+// A body of declared length is read into one buffer of that size: grown step by step, a body of
+// megabytes would hold its earlier buffers as well for a while.
+void reserve_declared_length(BodySink& sink) {
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(sink.transfer, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length <= 0)
+        return;
+    sink.body.reserve(std::min(static_cast<std::size_t>(length), sink.cap));
+}
 
 size_t write_body(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<BodySink*>(user);
@@ -91,6 +123,7 @@ size_t write_body(char* data, size_t size, size_t count, void* user) {
         sink->over_cap = true;
         return 0;  // makes libcurl stop the transfer
     }
+    if (sink->body.empty()) reserve_declared_length(*sink);
     sink->body.append(data, bytes);
     return bytes;
 }
@@ -124,10 +157,15 @@ std::string lower_hex_escapes(std::string text) {
 
 }  // namespace
 
-std::string escape_component(std::string_view text) {
+std::string form_encode(std::string_view text) {
     init_curl_once();
     OwnedText escaped(curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size())));
-    return escaped ? std::string(escaped.get()) : std::string();
+    if (!escaped) return std::string();
+    // libcurl leaves exactly the unreserved characters and writes upper-case escapes; a "%20" in
+    // its output can only be a space, since a "%" of the text itself becomes "%25".
+    std::string encoded(escaped.get());
+    replace_all(encoded, "%20", "+");
+    return encoded;
 }
 
 HttpClient::HttpClient(HttpClientOptions options) : options_(std::move(options)) {
@@ -153,9 +191,10 @@ std::string HttpClient::redact(std::string_view text, const std::vector<QueryPar
         bool secret = false;
         for (const auto& key : options_.secret_query_keys) secret = secret || key == name;
         if (!secret) continue;
-        // The encoded forms first: they may contain the raw one. The URL parser writes its
-        // escapes with lower-case hex digits, so both cases are looked for.
-        std::string encoded = escape_component(value);
+        // The encoded forms first: they may contain the raw one. libcurl's URL parser writes
+        // escapes with lower-case hex digits, should one of its texts name the address, so both
+        // cases are looked for.
+        std::string encoded = form_encode(value);
         replace_all(out, encoded, kRedacted);
         replace_all(out, lower_hex_escapes(encoded), kRedacted);
         replace_all(out, value, kRedacted);
@@ -175,7 +214,7 @@ HttpResult HttpClient::perform(std::string_view path, const std::vector<QueryPar
     if (!easy) return fail_with(HttpErrorKind::Other, "Cannot start an HTTP transfer");
     CURL* h = easy.get();
     char error_buffer[CURL_ERROR_SIZE] = {};
-    BodySink sink{.body = {}, .cap = options_.body_cap, .over_cap = false};
+    BodySink sink{.transfer = h, .body = {}, .cap = options_.body_cap, .over_cap = false};
 
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer);
     curl_easy_setopt(h, CURLOPT_URL, url->c_str());

@@ -77,7 +77,8 @@ class HttpClient {
 public:
     explicit HttpClient(HttpClientOptions options);
 
-    // GET of the base address with the path appended and the query parameters added in order.
+    // GET of the base address with the path appended and the query parameters added in order, as
+    // an application/x-www-form-urlencoded query (form_encode, pairs joined by "&").
     HttpResult get(std::string_view path, const std::vector<QueryParam>& query = {}) const;
 
     // POST of a JSON body ("application/json") to the base address with the path appended.
@@ -100,7 +101,9 @@ private:
     HttpClientOptions options_;
 };
 
-// A text encoded for one URL component: everything but letters, digits and "-._~" as %XX.
-std::string escape_component(std::string_view text);
+// A text encoded as one name or value of an application/x-www-form-urlencoded query: its UTF-8
+// bytes, letters, digits and "-._~" as they are, a space as "+", every other byte as %XX with
+// upper-case hex digits.
+std::string form_encode(std::string_view text);
 
 }  // namespace brevanty::net

@@ -94,32 +94,47 @@ Result<const GazetteerConnection::Impl::AncestorRow*> ancestor_row(GazetteerConn
     return stored ? &*stored : nullptr;
 }
 
-}  // namespace
-
-Result<std::string> gazetteer_place_label(GazetteerConnection& gazetteer, const GazetteerPlace& place) {
-    auto& impl = gazetteer.impl();
-    std::vector<std::string> names{place.name};
-
+// Walks the places that enclose `place`, from the nearest outwards, calling `visit(id, row)` for
+// each; a parent without a row, a NULL parent or a cycle ends the walk. The place's own id is not
+// marked visited: a chain leading back to it reads it once more.
+template <typename Visit>
+Status walk_enclosing_places(GazetteerConnection::Impl& impl, const GazetteerPlace& place, Visit visit) {
     auto* parent_of = BV_TRY(impl.statement(impl.parent_of, "SELECT parent_id FROM places WHERE id=?1"));
     BV_TRY_STATUS(parent_of->bind(1, place.id));
     std::optional<std::string> parent;
     if (BV_TRY(parent_of->step())) parent = BV_TRY(parent_of->get<std::optional<std::string>>(0));
 
-    // The place's own id is not marked visited: a chain leading back to it reads it once more.
     std::unordered_set<std::string> visited;
     while (parent && visited.insert(*parent).second) {
         const auto* row = BV_TRY(ancestor_row(impl, *parent));
         if (!row) break;
-        if (std::find(names.begin(), names.end(), row->name) == names.end()) names.push_back(row->name);
+        visit(*parent, *row);
         parent = row->parent_id;
     }
+    return {};
+}
 
+}  // namespace
+
+Result<std::string> gazetteer_place_label(GazetteerConnection& gazetteer, const GazetteerPlace& place) {
+    std::vector<std::string> names{place.name};
+    BV_TRY_STATUS(walk_enclosing_places(gazetteer.impl(), place, [&](const std::string&, const auto& row) {
+        if (std::find(names.begin(), names.end(), row.name) == names.end()) names.push_back(row.name);
+    }));
     std::string label;
     for (const auto& name : names) {
         if (!label.empty()) label += ", ";
         label += name;
     }
     return label;
+}
+
+Result<std::vector<std::string>> gazetteer_place_ancestors(GazetteerConnection& gazetteer,
+                                                           const GazetteerPlace& place) {
+    std::vector<std::string> ids;
+    BV_TRY_STATUS(walk_enclosing_places(gazetteer.impl(), place,
+                                        [&](const std::string& id, const auto&) { ids.push_back(id); }));
+    return ids;
 }
 
 }  // namespace brevanty

@@ -171,7 +171,7 @@ private:
 
 Status write_gazetteer_search_index(const std::filesystem::path& gazetteer, const GazetteerSearchIndexOptions& options) {
     auto conn = BV_TRY(db::open_sqlite_plain(gazetteer, db::PlainAccess::ReadWriteExisting, 5000));
-    auto transaction = BV_TRY(db::Transaction::begin(conn));
+    auto transaction = BV_TRY(db::Transaction::begin(conn, db::Transaction::Behavior::Immediate));
     BV_TRY_STATUS(conn.execute_batch(schema));
     auto ranks = BV_TRY(write_search_order(conn));
     auto names = BV_TRY(write_search_names(conn, ranks));

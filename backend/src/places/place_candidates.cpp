@@ -1,39 +1,146 @@
 #include "places/place_candidates.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
+#include <span>
 
 namespace brevanty {
 
 namespace {
 
-// The places a text stands for: every part is looked up exactly; regions, counties and
-// countries among the results give the countries of the context; only the most specific places
-// of a context country are kept, sorted by id, each once.
-Result<std::vector<GazetteerPlace>> compute_match_set(GazetteerConnection& gazetteer,
-                                                      const std::vector<std::string>& parts) {
-    std::vector<GazetteerPlace> found;
-    std::set<std::string> context;
-    for (const auto& part : parts) {
-        for (auto& place : BV_TRY(query_places_by_normalized_name(gazetteer, part))) {
-            if (place.level == "region" || place.level == "county" || place.level == "country")
-                context.insert(place.country_code);
-            found.push_back(std::move(place));
-        }
-    }
-    int best = place_level(found);
-    std::vector<GazetteerPlace> kept;
-    for (auto& place : found) {
-        if (level_rank(place.level) != best) continue;
-        if (!context.empty() && !context.contains(place.country_code)) continue;
-        kept.push_back(std::move(place));
-    }
-    std::stable_sort(kept.begin(), kept.end(),
-                     [](const GazetteerPlace& a, const GazetteerPlace& b) { return a.id < b.id; });
-    kept.erase(std::unique(kept.begin(), kept.end(),
-                           [](const GazetteerPlace& a, const GazetteerPlace& b) { return a.id == b.id; }),
-               kept.end());
+using Places = std::vector<GazetteerPlace>;
+using CountryCodes = std::set<std::string, std::less<>>;
+
+// Regions, counties and countries: the places that give a text its context.
+bool is_area(const GazetteerPlace& place) {
+    return place.level == "region" || place.level == "county" || place.level == "country";
+}
+
+bool has_level(const Places& places, std::string_view level) {
+    return std::ranges::any_of(places, [&](const GazetteerPlace& place) { return place.level == level; });
+}
+
+// The countries of the regions, counties and countries these parts name.
+CountryCodes context_of(std::span<const Places> parts) {
+    CountryCodes codes;
+    for (const auto& places : parts)
+        for (const auto& place : places)
+            if (is_area(place)) codes.insert(place.country_code);
+    return codes;
+}
+
+Places areas_of(const Places& places) {
+    Places areas;
+    std::ranges::copy_if(places, std::back_inserter(areas), is_area);
+    return areas;
+}
+
+Places in_countries(const Places& places, const CountryCodes& codes) {
+    Places kept;
+    std::ranges::copy_if(places, std::back_inserter(kept),
+                         [&](const GazetteerPlace& place) { return codes.contains(place.country_code); });
     return kept;
+}
+
+// The places of the best rank among these, sorted by id, each once.
+Places most_specific(Places places) {
+    int best = place_level(places);
+    std::erase_if(places, [&](const GazetteerPlace& place) { return level_rank(place.level) != best; });
+    std::ranges::stable_sort(places, {}, &GazetteerPlace::id);
+    auto [first, last] = std::ranges::unique(places, {}, &GazetteerPlace::id);
+    places.erase(first, last);
+    return places;
+}
+
+// A part that names a country stands for the country: the towns and counties of that name, and
+// its regions inside that country, are no candidates ("Denmark" is not the town or the shire in
+// Western Australia, "Mexico" not the state of México), unless the parts after it place the text
+// in other countries only ("Lebanon, PA, USA" is the town). A region of that name in another
+// country stays, for the parts before it to lie in ("Atlanta, Georgia").
+void read_country_parts_as_countries(std::vector<Places>& parts) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        CountryCodes named;
+        for (const auto& place : parts[i])
+            if (place.level == "country") named.insert(place.country_code);
+        if (named.empty()) continue;
+        auto later = context_of(std::span(parts).subspan(i + 1));
+        bool elsewhere = !later.empty() && std::ranges::none_of(named, [&](const auto& code) {
+            return later.contains(code);
+        });
+        if (elsewhere) continue;
+        std::erase_if(parts[i], [&](const GazetteerPlace& place) {
+            return level_rank(place.level) > level_rank("region") ||
+                   (place.level == "region" && named.contains(place.country_code));
+        });
+    }
+}
+
+// Whether the place is one of the areas, lies inside one of them, or lies in a country among them.
+Result<bool> lies_in(GazetteerConnection& gazetteer, const GazetteerPlace& place, const Places& areas) {
+    for (const auto& area : areas) {
+        if (area.id == place.id) return true;
+        if (area.level == "country" && area.country_code == place.country_code) return true;
+    }
+    for (const auto& ancestor : BV_TRY(gazetteer_place_ancestors(gazetteer, place)))
+        if (std::ranges::any_of(areas, [&](const GazetteerPlace& area) { return area.id == ancestor; })) return true;
+    return false;
+}
+
+// Narrows the places by the regions and counties each qualifier names, the outermost first. A
+// region must hold the place: a town of that name in another state is no answer. A county keeps
+// the places inside it whenever any remain, since county names are often old or misspelt.
+Result<Places> narrowed_by(GazetteerConnection& gazetteer, Places places, std::span<const Places> qualifiers) {
+    for (auto part = qualifiers.rbegin(); part != qualifiers.rend() && !places.empty(); ++part) {
+        bool region = has_level(*part, "region");
+        if (!region && !has_level(*part, "county")) continue;
+        auto areas = areas_of(*part);
+        Places inside;
+        for (auto& place : places)
+            if (BV_TRY(lies_in(gazetteer, place, areas))) inside.push_back(place);
+        if (region || !inside.empty()) places = std::move(inside);
+    }
+    return places;
+}
+
+// One text of a single part, or one whose later parts name no region, county or country: every
+// part's regions, counties and countries give the countries, and the most specific places of
+// those countries are kept.
+Places by_own_context(std::span<const Places> parts) {
+    Places found;
+    for (const auto& places : parts) found.insert(found.end(), places.begin(), places.end());
+    auto context = context_of(parts);
+    int best = place_level(found);
+    std::erase_if(found, [&](const GazetteerPlace& place) {
+        return level_rank(place.level) != best || (!context.empty() && !context.contains(place.country_code));
+    });
+    return most_specific(std::move(found));
+}
+
+// The places a text stands for. The first part that names anything is the town; the parts after
+// it qualify it. Their regions, counties and countries give the countries it may lie in (the
+// town's own namesakes abroad do not widen them) and their regions and counties narrow it. When
+// no town of that part is left, the answer is the most specific qualifier that holds up.
+Result<Places> compute_match_set(GazetteerConnection& gazetteer, const std::vector<std::string>& texts) {
+    std::vector<Places> parts;
+    for (const auto& text : texts) parts.push_back(BV_TRY(query_places_by_normalized_name(gazetteer, text)));
+    read_country_parts_as_countries(parts);
+    auto named = std::ranges::find_if(parts, [](const Places& places) { return !places.empty(); });
+    if (named == parts.end()) return Places();
+    auto first = static_cast<std::size_t>(named - parts.begin());
+    std::span<const Places> all(parts);
+    if (context_of(all.subspan(first + 1)).empty()) return by_own_context(all.subspan(first));
+    // The town, then each qualifier in turn as the answer, read as a region, county or country.
+    for (auto town = first; town < parts.size(); ++town) {
+        auto candidates = town == first ? parts[town] : areas_of(parts[town]);
+        if (candidates.empty()) continue;
+        auto qualifiers = all.subspan(town + 1);
+        auto context = context_of(qualifiers);
+        if (context.empty()) return by_own_context(std::span(&candidates, 1));
+        auto kept = BV_TRY(narrowed_by(gazetteer, in_countries(candidates, context), qualifiers));
+        if (!kept.empty()) return most_specific(std::move(kept));
+    }
+    return Places();
 }
 
 std::string name_at_level(const GazetteerPlace& place, std::string_view level) {

@@ -65,6 +65,13 @@ Result<std::vector<PlaceReviewItem>> list_place_review_queue(const std::filesyst
                                                              const std::filesystem::path& gazetteer,
                                                              std::string_view tree_id, const PlaceReviewFilter& filter);
 
+// The same queue written as the JSON array the command answers, byte for byte what writing the
+// list above gives. The items of a large tree are kept compactly until the size of the answer is
+// known, then written once into room reserved for all of it.
+Result<std::string> write_place_review_queue(const std::filesystem::path& data_dir,
+                                             const std::filesystem::path& gazetteer, std::string_view tree_id,
+                                             const PlaceReviewFilter& filter);
+
 // The body of `get_place_resolution_summary`: every fact with a place counts once as unresolved,
 // ambiguous or resolved (by its decision, else by its offline match); reviewed and skipped beside.
 Result<PlaceResolutionSummary> count_place_resolution_summary(const std::filesystem::path& data_dir,
@@ -110,12 +117,6 @@ struct Record<PlaceReviewItem> {
         field("status", &PlaceReviewItem::status),
         field("candidates", &PlaceReviewItem::candidates),
     };
-};
-
-// The queue of a large tree is written once, into room reserved for all of it.
-template <>
-struct Codec<std::vector<PlaceReviewItem>> {
-    static void write(Writer& w, const std::vector<PlaceReviewItem>& items);
 };
 
 template <>

@@ -73,7 +73,7 @@ Result<std::string> promote_candidate(const std::filesystem::path& data_dir, std
         return fail(std::string(message::evidence_mismatch));
 
     auto conn = BV_TRY(db::open_tree_db(data_dir, tree_id));
-    auto tx = BV_TRY(db::Transaction::begin(conn));
+    auto tx = BV_TRY(db::Transaction::begin(conn, db::Transaction::Behavior::Immediate));
     std::string person_id = new_record_id();
     std::string source_id = new_record_id();
     std::string notes = "Research candidate from " + hit.source_id + ". Unverified.";

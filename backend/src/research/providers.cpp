@@ -1,13 +1,17 @@
 #include "research/providers.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <exception>
 #include <future>
+#include <mutex>
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "core/clock.h"
+#include "core/json_list.h"
 #include "core/text.h"
 #include "research/evidence.h"
 
@@ -97,39 +101,18 @@ std::string status_error(long status) {
     return fmt::format("{} ({} {})", kind, status, reason);
 }
 
-// One GET and its reply as a JSON value, or the provider's failure text. Texts that name the
-// request carry its address with any secret query value already removed by the client.
-Result<json::Value> fetch_json(const net::HttpClient& client, std::string_view path, const Params& query) {
-    auto for_url = [&] { return fmt::format(" for url ({})", client.request_address(path, query)); };
-    auto reply = client.get(path, query);
-    if (!reply) {
-        if (reply.error().kind == net::HttpErrorKind::BodyTooLarge) return fail("request or response body error");
-        return fail("error sending request" + for_url());
-    }
-    if (reply->status >= 400 && reply->status <= 599) return fail(status_error(reply->status) + for_url());
-    auto value = json::parse(reply->body);
-    if (!value) return fail("error decoding response body");
-    return value;
-}
-
 bool asked_for(const Query& query, std::string_view id) {
     for (const auto& source : query.sources)
         if (source == id) return true;
     return false;
 }
 
-// The reply's list member converted element by element; a reply without it has no hits.
-template <typename Convert>
-std::vector<ResultItem> convert_list(const json::Value& reply, std::string_view key, Convert convert) {
-    std::vector<ResultItem> hits;
-    const json::Value* list = reply.is_object() ? reply.find(key) : nullptr;
-    if (list == nullptr || !list->is_array()) return hits;
-    for (const auto& element : list->array)
-        if (auto hit = convert(element)) hits.push_back(std::move(*hit));
-    return hits;
-}
+// A reply list far longer than the 20 hits asked for answers no request of ours: past this many
+// usable elements the provider fails instead of holding them all.
+constexpr std::size_t kMaxHitsPerReply = 1000;
+constexpr std::string_view kTooManyHits = "the reply lists more than 1000 results";
 
-Result<std::vector<ResultItem>> search_wikitree(const net::HttpClient& client, const Query& query) {
+Params wikitree_params(const Query& query) {
     auto words = split_words(query.name);
     std::string first_names;
     for (size_t i = 0; i + 1 < words.size(); ++i) {
@@ -149,53 +132,151 @@ Result<std::vector<ResultItem>> search_wikitree(const net::HttpClient& client, c
         params.emplace_back("dateSpread", "10");
     }
     if (query.place && !is_blank(*query.place)) params.emplace_back("BirthLocation", *query.place);
-
-    auto reply = BV_TRY(fetch_json(client, "/api.php", params));
-    const json::Value* matches = nullptr;
-    if (reply.is_array() && !reply.array.empty() && reply.array.front().is_object())
-        matches = reply.array.front().find("matches");
-    if (matches == nullptr || !matches->is_array()) return fail(std::string(message::no_wikitree_matches));
-    std::vector<ResultItem> hits;
-    for (const auto& match : matches->array)
-        if (auto hit = wikitree_item(match, query)) hits.push_back(std::move(*hit));
-    return hits;
+    return params;
 }
 
-Result<std::vector<ResultItem>> search_wikidata(const net::HttpClient& client, const Query& query) {
-    Params params = {{"action", "wbsearchentities"}, {"search", query.name}, {"language", "en"},
-                     {"format", "json"},             {"limit", std::string(kHitLimit)}};
-    auto reply = BV_TRY(fetch_json(client, "/w/api.php", params));
-    return convert_list(reply, "search", wikidata_item);
+Params wikidata_params(const Query& query) {
+    return {{"action", "wbsearchentities"}, {"search", query.name}, {"language", "en"},
+            {"format", "json"},             {"limit", std::string(kHitLimit)}};
 }
 
-Result<std::vector<ResultItem>> search_chronicling_america(const net::HttpClient& client, const Query& query) {
-    Params params = {{"fo", "json"}, {"q", query.name}, {"c", std::string(kHitLimit)}};
-    auto reply = BV_TRY(fetch_json(client, "/collections/chronicling-america/", params));
-    return convert_list(reply, "results", chronicling_america_item);
+Params chronicling_america_params(const Query& query) {
+    return {{"fo", "json"}, {"q", query.name}, {"c", std::string(kHitLimit)}};
 }
 
-Result<std::vector<ResultItem>> search_europeana(const net::HttpClient& client, const Query& query) {
-    Params params = {{"wskey", *query.europeana_key}, {"query", query.name}, {"rows", std::string(kHitLimit)}};
-    auto reply = BV_TRY(fetch_json(client, "/record/v2/search.json", params));
-    return convert_list(reply, "items", europeana_item);
+Params europeana_params(const Query& query) {
+    return {{"wskey", *query.europeana_key}, {"query", query.name}, {"rows", std::string(kHitLimit)}};
 }
 
-using Search = Result<std::vector<ResultItem>> (*)(const net::HttpClient&, const Query&);
+using Convert = std::optional<ResultItem> (*)(const json::Value& element, const Query& query);
 
+// One service: where it is asked, with what, and how its reply becomes hits. The reply list
+// names every member its converter reads; nothing else of an element is kept.
 struct Provider {
     std::string_view id;
     std::string_view label;
     const net::HttpClient ResearchClient::*client;
-    Search search;
+    std::string_view endpoint;
+    Params (*params)(const Query&);
+    json::ListSelection list;
+    Convert convert;
+    // The failure when the reply holds no such list; none means a search without hits.
+    std::optional<std::string_view> no_list;
 };
 
-constexpr std::array<Provider, 4> kProviders = {{
-    {source_id::wikitree, label::wikitree, &ResearchClient::wikitree, search_wikitree},
-    {source_id::wikidata, label::wikidata, &ResearchClient::wikidata, search_wikidata},
-    {source_id::chronicling_america, label::chronicling_america, &ResearchClient::chronicling_america,
-     search_chronicling_america},
-    {source_id::europeana, label::europeana, &ResearchClient::europeana, search_europeana},
-}};
+const std::array<Provider, 4>& providers() {
+    static const std::array<Provider, 4> table = {{
+        {source_id::wikitree, label::wikitree, &ResearchClient::wikitree, "/api.php", wikitree_params,
+         {{json::first_element_step(), json::member_step("matches")},
+          {"Name", "IsLiving", "FirstName", "LastNameAtBirth", "BirthDate", "BirthLocation"}},
+         wikitree_item, message::no_wikitree_matches},
+        {source_id::wikidata, label::wikidata, &ResearchClient::wikidata, "/w/api.php", wikidata_params,
+         {{json::member_step("search")}, {"id", "label", "description"}},
+         [](const json::Value& entry, const Query&) { return wikidata_item(entry); }, std::nullopt},
+        {source_id::chronicling_america, label::chronicling_america, &ResearchClient::chronicling_america,
+         "/collections/chronicling-america/", chronicling_america_params,
+         {{json::member_step("results")}, {"id", "title", "date", "location"}},
+         [](const json::Value& result, const Query&) { return chronicling_america_item(result); }, std::nullopt},
+        {source_id::europeana, label::europeana, &ResearchClient::europeana, "/record/v2/search.json",
+         europeana_params, {{json::member_step("items")}, {"id", "dataProvider", "title", "year", "country"}},
+         [](const json::Value& item, const Query&) { return europeana_item(item); }, std::nullopt},
+    }};
+    return table;
+}
+
+const Provider* provider_of(std::string_view id) {
+    for (const Provider& provider : providers())
+        if (provider.id == id) return &provider;
+    return nullptr;
+}
+
+// Converts the list's elements as they are read, keeping only the usable ones.
+class HitCollector : public json::ListSink {
+public:
+    HitCollector(Convert convert, const Query& query) : convert_(convert), query_(query) {}
+
+    void restart() override { hits.clear(); }
+
+    Status element(json::Value element) override {
+        auto hit = convert_(element, query_);
+        if (!hit) return {};
+        if (hits.size() == kMaxHitsPerReply) return fail(std::string(kTooManyHits));
+        hits.push_back(std::move(*hit));
+        return {};
+    }
+
+    std::vector<ResultItem> hits;
+
+private:
+    Convert convert_;
+    const Query& query_;
+};
+
+Result<std::vector<ResultItem>> read_reply(const Provider& provider, std::string_view body, const Query& query,
+                                           std::optional<json::Deadline> deadline) {
+    HitCollector collector(provider.convert, query);
+    auto found = json::read_list(body, provider.list, collector, deadline);
+    if (!found) {
+        switch (found.error().kind) {
+            case json::ListReadFault::Kind::NotJson: return fail("error decoding response body");
+            case json::ListReadFault::Kind::PastDeadline: return fail("request or response body error");
+            case json::ListReadFault::Kind::Refused: break;
+        }
+        return fail(std::move(found.error().message));
+    }
+    if (!*found && provider.no_list) return fail(std::string(*provider.no_list));
+    return std::move(collector.hits);
+}
+
+// A reply body still to be read, and when the search's time-out ends.
+struct Fetched {
+    std::string body;
+    json::Deadline deadline;
+};
+
+// One GET: the reply's body, or the provider's failure text. The time-out holds for the whole
+// search, the reading of the reply included. Texts that name the request carry its address with
+// any secret query value already removed by the client.
+Result<Fetched> fetch_reply(const Provider& provider, const net::HttpClient& client, const Query& query) {
+    const json::Deadline deadline = std::chrono::steady_clock::now() + client.options().timeout;
+    const Params params = provider.params(query);
+    auto for_url = [&] { return fmt::format(" for url ({})", client.request_address(provider.endpoint, params)); };
+    auto reply = client.get(provider.endpoint, params);
+    if (!reply) {
+        if (reply.error().kind == net::HttpErrorKind::BodyTooLarge) return fail("request or response body error");
+        return fail("error sending request" + for_url());
+    }
+    if (reply->status >= 400 && reply->status <= 599) return fail(status_error(reply->status) + for_url());
+    return Fetched{std::move(reply->body), deadline};
+}
+
+Result<std::vector<ResultItem>> read_fetched(const Provider& provider, Result<Fetched> fetched, const Query& query) {
+    if (!fetched) return fail(std::move(fetched.error()));
+    return read_reply(provider, fetched->body, query, fetched->deadline);
+}
+
+// The providers whose request has ended, in the order they ended.
+class Arrivals {
+public:
+    void add(std::size_t provider) {
+        std::lock_guard lock(mutex_);
+        ended_.push_back(provider);
+        arrived_.notify_one();
+    }
+
+    // Waits for the next provider to end.
+    std::size_t next() {
+        std::unique_lock lock(mutex_);
+        arrived_.wait(lock, [&] { return taken_ < ended_.size(); });
+        return ended_[taken_++];
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::vector<std::size_t> ended_;
+    std::size_t taken_ = 0;
+};
 
 ProviderOutcome finished(std::string_view label, Result<std::vector<ResultItem>> result) {
     if (!result) return {label, State::Failed, {}, std::move(result.error().message)};
@@ -235,9 +316,12 @@ ResearchClient research_http_client(const ResearchServices& services) {
 
 std::array<ProviderOutcome, 4> run_provider_searches(const ResearchClient& client, const Query& query) {
     std::array<ProviderOutcome, 4> outcomes;
-    std::array<std::future<Result<std::vector<ResultItem>>>, 4> pending;
-    for (size_t i = 0; i < kProviders.size(); ++i) {
-        const Provider& provider = kProviders[i];
+    std::array<std::future<Result<Fetched>>, 4> pending;
+    Arrivals arrivals;
+    std::size_t in_flight = 0;
+    const auto& table = providers();
+    for (size_t i = 0; i < table.size(); ++i) {
+        const Provider& provider = table[i];
         outcomes[i].label = provider.label;
         if (!asked_for(query, provider.id)) continue;
         if (provider.id == source_id::europeana && (!query.europeana_key || query.europeana_key->empty())) {
@@ -246,15 +330,36 @@ std::array<ProviderOutcome, 4> run_provider_searches(const ResearchClient& clien
         }
         // Each request blocks its own thread so that all of them are in flight together.
         const net::HttpClient& http = client.*provider.client;
+        auto fetch = [&provider, &http, &query, &arrivals, i] {
+            auto fetched = fetch_reply(provider, http, query);
+            arrivals.add(i);
+            return fetched;
+        };
         try {
-            pending[i] = std::async(std::launch::async, provider.search, std::cref(http), std::cref(query));
+            pending[i] = std::async(std::launch::async, fetch);
+            ++in_flight;
         } catch (const std::exception&) {
-            pending[i] = std::async(std::launch::deferred, provider.search, std::cref(http), std::cref(query));
+            pending[i] = std::async(std::launch::deferred, fetch_reply, std::cref(provider), std::cref(http), std::cref(query));
         }
     }
-    for (size_t i = 0; i < kProviders.size(); ++i)
-        if (pending[i].valid()) outcomes[i] = finished(kProviders[i].label, pending[i].get());
+    // Each reply is read here as soon as it has arrived, one at a time. The tokenizer's buffers
+    // can be as large as a reply; read on four threads at once they would be held four times
+    // over, each thread keeping what it freed for its own later use.
+    for (; in_flight > 0; --in_flight) {
+        const std::size_t i = arrivals.next();
+        outcomes[i] = finished(table[i].label, read_fetched(table[i], pending[i].get(), query));
+    }
+    // A request that could get no thread of its own is sent now.
+    for (size_t i = 0; i < table.size(); ++i)
+        if (pending[i].valid()) outcomes[i] = finished(table[i].label, read_fetched(table[i], pending[i].get(), query));
     return outcomes;
+}
+
+Result<std::vector<ResultItem>> read_provider_reply(std::string_view source, std::string_view body, const Query& query,
+                                                    std::optional<json::Deadline> deadline) {
+    const Provider* provider = provider_of(source);
+    if (provider == nullptr) return fail(std::string(source_not_searchable_message));
+    return read_reply(*provider, body, query, deadline);
 }
 
 std::optional<ResultItem> wikitree_item(const json::Value& match, const Query& query) {

@@ -13,7 +13,6 @@ namespace brevanty::research {
 namespace {
 
 constexpr std::string_view kEnterName = "Enter an ancestor's name";
-constexpr std::string_view kSourceNotSearchable = "Source is unavailable or not approved for search";
 
 constexpr std::array<std::string_view, 4> kSearchable = {
     source_id::wikitree, source_id::wikidata, source_id::chronicling_america, source_id::europeana};
@@ -34,7 +33,7 @@ Status record_session(const std::filesystem::path& data_dir, std::string_view tr
 Status check_research_query(const Query& query) {
     if (trim_view(query.name).size() <= 1) return fail(std::string(kEnterName));
     for (const auto& source : query.sources)
-        if (std::ranges::find(kSearchable, source) == kSearchable.end()) return fail(std::string(kSourceNotSearchable));
+        if (std::ranges::find(kSearchable, source) == kSearchable.end()) return fail(std::string(source_not_searchable_message));
     return {};
 }
 

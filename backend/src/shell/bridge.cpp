@@ -2,8 +2,11 @@
 // "invoke", hands them to the dispatcher or the dialogs, and answers on the GTK main loop.
 
 #include <atomic>
+#include <memory>
 #include <deque>
 #include <mutex>
+
+#include <gio/gunixfdlist.h>
 
 #include "shell/shell.h"
 
@@ -55,23 +58,111 @@ MainQueue& main_queue() {
 constexpr std::string_view foreign_page = "Calls are accepted only from Brevanty's own page";
 constexpr std::string_view page_gone = "The page that made the call has been replaced";
 
+// Replies with one of the bridge's own objects (never a text, so never taken for an answer).
+void reply_with_object(WebKitScriptMessageReply* reply, JSCContext* context, const std::string& json) {
+    JSCValue* value = jsc_value_new_from_json(context, json.c_str());
+    webkit_script_message_reply_return_value(reply, value);
+    g_object_unref(value);
+}
+
+// Keeps a large answer for the page to fetch and tells the page its token.
+void hold_answer(PageBridge& bridge, WebKitScriptMessageReply* reply, JSCContext* context, app::HeldAnswer answer,
+                 uint64_t generation) {
+    auto token = bridge.answers().hold(std::move(answer), generation);
+    if (!token) return webkit_script_message_reply_return_error_message(reply, page_gone.data());
+    reply_with_object(reply, context, app::held_answer_reply_json(*token));
+}
+
+// A large answer on its way to the page extension; the call is answered once the extension has
+// taken it or refused it.
+struct PendingMapping {
+    PendingMapping(PageBridge& bridge, WebKitScriptMessageReply* reply, JSCContext* context, app::SealedAnswer answer,
+                   uint64_t generation)
+        : bridge(bridge),
+          reply(webkit_script_message_reply_ref(reply)),
+          context(JSC_CONTEXT(g_object_ref(context))),
+          answer(std::move(answer)),
+          generation(generation),
+          token(app::new_answer_token()) {}
+    ~PendingMapping() {
+        webkit_script_message_reply_unref(reply);
+        g_object_unref(context);
+    }
+    PendingMapping(const PendingMapping&) = delete;
+    PendingMapping& operator=(const PendingMapping&) = delete;
+
+    PageBridge& bridge;
+    WebKitScriptMessageReply* reply;
+    JSCContext* context;
+    app::SealedAnswer answer;
+    uint64_t generation;
+    std::string token;
+};
+
+// The extension's reply: the page takes the answer from it by its token. Without that reply (no
+// extension in this web process, or it refused the file) the page fetches the same file instead.
+void on_mapped_answer_sent(GObject* view, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<PendingMapping> pending(static_cast<PendingMapping*>(data));
+    GError* error = nullptr;
+    WebKitUserMessage* taken = webkit_web_view_send_message_to_page_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    if (taken != nullptr) {
+        g_object_unref(taken);
+        if (pending->bridge.page_generation() != pending->generation)
+            return webkit_script_message_reply_return_error_message(pending->reply, page_gone.data());
+        return reply_with_object(pending->reply, pending->context, app::mapped_answer_reply_json(pending->token));
+    }
+    g_warning("The page extension did not take an answer (%s); the page fetches it", error->message);
+    g_error_free(error);
+    hold_answer(pending->bridge, pending->reply, pending->context, std::move(pending->answer), pending->generation);
+}
+
+void send_mapped_answer(PageBridge& bridge, std::unique_ptr<PendingMapping> pending) {
+    GUnixFDList* files = g_unix_fd_list_new();
+    GError* error = nullptr;
+    if (g_unix_fd_list_append(files, pending->answer.fd(), &error) < 0) {
+        g_warning("Cannot attach an answer's memory file (%s); the page fetches it", error->message);
+        g_error_free(error);
+        g_object_unref(files);
+        PendingMapping& held = *pending;
+        return hold_answer(bridge, held.reply, held.context, std::move(held.answer), held.generation);
+    }
+    GVariant* parameters = g_variant_new(app::mapped_answer_parameters, pending->token.c_str(),
+                                         static_cast<guint64>(pending->answer.size()));
+    WebKitUserMessage* message = webkit_user_message_new_with_fd_list(app::mapped_answer_message, parameters, files);
+    g_object_unref(files);  // the message keeps its own reference
+    webkit_web_view_send_message_to_page(bridge.view(), message, nullptr, on_mapped_answer_sent, pending.release());
+}
+
+// An answer on its way to the main loop. A large one the page extension is to map is written
+// into its sealed file first, on the thread that answered: for hundreds of megabytes that takes a
+// while, which the main loop should not wait through.
+app::HeldAnswer prepare_answer(const PageBridge& bridge, std::string result) {
+    if (!app::is_large_answer(result) || !bridge.maps_answers()) return result;
+    auto sealed = app::SealedAnswer::create(result);
+    if (sealed) return std::move(*sealed);
+    g_warning("%s; the page fetches the answer", sealed.error().message.c_str());
+    return result;
+}
+
 // Hands the page its answer: the text itself, or, for a large one, an object naming where the
-// page fetches it (see AnswerStore). The text is moved into the store, never copied.
-void return_answer(PageBridge& bridge, WebKitScriptMessageReply* reply, JSCContext* context, std::string result,
+// page takes it: from the page extension, which maps the sealed file it is sent, or by a fetch
+// from the store (see AnswerStore). The text is never copied but into the sealed file.
+void return_answer(PageBridge& bridge, WebKitScriptMessageReply* reply, JSCContext* context, app::HeldAnswer answer,
                    uint64_t generation) {
-    if (app::is_large_answer(result)) {
-        auto token = bridge.answers().hold(std::move(result), generation);
-        if (!token) return webkit_script_message_reply_return_error_message(reply, page_gone.data());
-        const std::string held = app::held_answer_reply_json(*token);
-        JSCValue* value = jsc_value_new_from_json(context, held.c_str());
+    auto* text = std::get_if<std::string>(&answer);
+    if (text != nullptr && !app::is_large_answer(*text)) {
+        // The page parses the text itself, so the result reaches it exactly as written.
+        JSCValue* value = jsc_value_new_string(context, text->c_str());
         webkit_script_message_reply_return_value(reply, value);
         g_object_unref(value);
         return;
     }
-    // The page parses the text itself, so the result reaches it exactly as written.
-    JSCValue* value = jsc_value_new_string(context, result.c_str());
-    webkit_script_message_reply_return_value(reply, value);
-    g_object_unref(value);
+    if (bridge.page_generation() != generation)
+        return webkit_script_message_reply_return_error_message(reply, page_gone.data());
+    if (auto* sealed = std::get_if<app::SealedAnswer>(&answer))
+        return send_mapped_answer(
+            bridge, std::make_unique<PendingMapping>(bridge, reply, context, std::move(*sealed), generation));
+    hold_answer(bridge, reply, context, std::move(answer), generation);
 }
 
 // Answers one call of the page. The reply and its script context are touched only on the main
@@ -93,9 +184,9 @@ public:
 
     void resolve(std::string result_json) override {
         if (answered_.exchange(true)) return;
-        post_to_main([&bridge = bridge_, reply = reply_, context = context_, result = std::move(result_json),
-                      generation = generation_]() mutable {
-            return_answer(bridge, reply, context, std::move(result), generation);
+        post_to_main([&bridge = bridge_, reply = reply_, context = context_,
+                      answer = prepare_answer(bridge_, std::move(result_json)), generation = generation_]() mutable {
+            return_answer(bridge, reply, context, std::move(answer), generation);
         });
     }
 
@@ -167,6 +258,7 @@ void PageBridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
     g_free(text);
     if (!call) return responder->reject(call.error().message);
 
+    if (options_.automation && is_test_call(call->command)) return run_test_call(*this, *call, responder, options_);
     if (app::is_dialog_command(call->command)) {
         auto request = app::read_dialog_request(call->command, call->args);
         if (!request) return responder->reject(request.error().message);

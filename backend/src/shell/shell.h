@@ -54,6 +54,10 @@ public:
     uint64_t page_generation() const { return page_generation_; }
     // Large answers waiting for the current page to fetch them; main loop only.
     app::AnswerStore& answers() { return answers_; }
+    // Whether large answers go to the page extension as sealed memory files (its folder was given
+    // to the web context); otherwise they are held for a fetch.
+    bool maps_answers() const { return maps_answers_; }
+    void set_maps_answers(bool maps) { maps_answers_ = maps; }
 
 private:
     static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
@@ -68,7 +72,13 @@ private:
     GtkWindow* window_ = nullptr;
     uint64_t page_generation_ = 0;
     app::AnswerStore answers_;
+    bool maps_answers_ = false;
 };
+
+// The calls only the end-to-end tests make ("test:…"), honoured in automation mode only.
+bool is_test_call(std::string_view command);
+void run_test_call(PageBridge& bridge, const app::PageCall& call, std::shared_ptr<commands::Responder> responder,
+                   const ShellOptions& options);
 
 struct MainWindow {
     GtkWindow* window = nullptr;

@@ -26,13 +26,9 @@ struct PageSource {
     PageBridge* bridge;
 };
 
-// Answers one request with the body, which the response owns until WebKit has read it: the
-// bytes are handed over, not copied.
-void finish_with_body(WebKitURISchemeRequest* request, std::string body, int status, const char* reason,
-                      std::string_view mime, bool cacheable) {
-    auto* owned = new std::string(std::move(body));
-    GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                               [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
+// Answers one request with the bytes, which WebKit reads from without a copy.
+void finish_with_bytes(WebKitURISchemeRequest* request, GBytes* bytes, int status, const char* reason,
+                       std::string_view mime, bool cacheable) {
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     WebKitURISchemeResponse* response =
         webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
@@ -53,16 +49,51 @@ void finish_with_body(WebKitURISchemeRequest* request, std::string body, int sta
 
     g_object_unref(response);
     g_object_unref(stream);
+}
+
+// Bytes over memory the body owns, kept until WebKit has read them: handed over, not copied.
+template <typename Body>
+GBytes* bytes_owning(std::unique_ptr<Body> body, const void* data, std::size_t size) {
+    return g_bytes_new_with_free_func(data, size, [](gpointer p) { delete static_cast<Body*>(p); }, body.release());
+}
+
+GBytes* bytes_of(std::string text) {
+    auto owned = std::make_unique<std::string>(std::move(text));
+    const char* data = owned->data();
+    const std::size_t size = owned->size();
+    return bytes_owning(std::move(owned), data, size);
+}
+
+void finish_with_body(WebKitURISchemeRequest* request, std::string body, int status, const char* reason,
+                      std::string_view mime, bool cacheable) {
+    GBytes* bytes = bytes_of(std::move(body));
+    finish_with_bytes(request, bytes, status, reason, mime, cacheable);
     g_bytes_unref(bytes);
+}
+
+// The bytes of a held answer: its text, or a mapping of the sealed file the extension refused.
+Result<GBytes*> held_answer_bytes(app::HeldAnswer answer) {
+    if (auto* text = std::get_if<std::string>(&answer)) return bytes_of(std::move(*text));
+    const auto& sealed = std::get<app::SealedAnswer>(answer);
+    auto mapping = std::make_unique<app::AnswerMapping>(BV_TRY(app::AnswerMapping::map(sealed.fd(), sealed.size())));
+    const void* data = mapping->data();
+    const std::size_t size = mapping->size();
+    return bytes_owning(std::move(mapping), data, size);
 }
 
 // A held answer is served once to the view it was held for; any other token is not found.
 void serve_held_answer(WebKitURISchemeRequest* request, PageBridge& bridge, std::string_view token) {
-    std::optional<std::string> text;
-    if (webkit_uri_scheme_request_get_web_view(request) == bridge.view()) text = bridge.answers().take(token);
+    std::optional<app::HeldAnswer> answer;
+    if (webkit_uri_scheme_request_get_web_view(request) == bridge.view()) answer = bridge.answers().take(token);
     constexpr std::string_view json = "application/json";
-    if (!text) return finish_with_body(request, std::string(), 404, "Not Found", json, false);
-    finish_with_body(request, std::move(*text), 200, "OK", json, false);
+    if (!answer) return finish_with_body(request, std::string(), 404, "Not Found", json, false);
+    auto bytes = held_answer_bytes(std::move(*answer));
+    if (!bytes) {
+        g_warning("%s", bytes.error().message.c_str());
+        return finish_with_body(request, std::string(), 500, "Internal Server Error", json, false);
+    }
+    finish_with_bytes(request, *bytes, 200, "OK", json, false);
+    g_bytes_unref(*bytes);
 }
 
 // Serves one request of the page: a held answer, or a file of the asset table decompressed into
@@ -128,10 +159,30 @@ WebKitWebsiteDataManager* create_data_manager() {
                                            cache_dir.c_str(), nullptr);
 }
 
-WebKitWebContext* create_web_context(const app::AppContext& context, PageBridge& bridge) {
+// Gives WebKit the page extension's folder beside the program, so that large answers reach the
+// page as sealed memory files; whether the bridge sends them so. A test may ask for the fetch
+// road, or for answers sent to an extension that is not there.
+bool load_page_extension(WebKitWebContext* web_context, const ShellOptions& options) {
+    if (options.automation && options.answer_road != app::AnswerRoad::Mapped)
+        return options.answer_road == app::AnswerRoad::Unloaded;
+    auto program_folder = app::executable_dir();
+    if (!program_folder) return false;
+    const std::filesystem::path folder = *program_folder / app::page_extension_folder;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(folder / app::page_extension_library, ec)) {
+        g_warning("The page extension is missing from %s; large answers are fetched", folder.c_str());
+        return false;
+    }
+    webkit_web_context_set_web_extensions_directory(web_context, folder.c_str());
+    return true;
+}
+
+WebKitWebContext* create_web_context(const app::AppContext& context, const ShellOptions& options,
+                                     PageBridge& bridge) {
     WebKitWebsiteDataManager* data_manager = create_data_manager();
     WebKitWebContext* web_context = webkit_web_context_new_with_website_data_manager(data_manager);
     g_object_unref(data_manager);
+    bridge.set_maps_answers(load_page_extension(web_context, options));
 
     auto* source = new PageSource{context.assets.get(), &bridge};
     webkit_web_context_register_uri_scheme(web_context, page_scheme, serve_page_request, source,
@@ -165,7 +216,7 @@ void set_window_icon(GtkWindow* window, const std::vector<std::string>& images) 
 
 MainWindow create_main_window(const app::AppContext& context, const ShellOptions& options, PageBridge& bridge) {
     const app::WindowConfig& config = context.config.window;
-    WebKitWebContext* web_context = create_web_context(context, bridge);
+    WebKitWebContext* web_context = create_web_context(context, options, bridge);
 
     WebKitUserContentManager* content_manager = webkit_user_content_manager_new();
     WebKitSettings* settings = webkit_settings_new();

@@ -43,6 +43,30 @@ TEST(ModelStatusProbe, AnyJsonReplyMeansRunningEvenWithAnErrorStatus) {
     EXPECT_EQ(probe_ollama_models(fake.server()), (OllamaStatus{true, {"m"}, "Ollama is ready."}));
 }
 
+// The list is read without the reply's value tree, by the rules of a look-up in it: the last of
+// a repeated key counts.
+TEST(ModelStatusProbe, TheLastOfARepeatedKeyCounts) {
+    const struct {
+        const char* body;
+        std::vector<std::string> models;
+    } cases[] = {
+        {R"({"models":[{"name":"a"}],"models":[{"name":"b"},{"name":"x","name":"c"}]})", {"b", "c"}},
+        {R"({"models":[{"name":"a"}],"models":{"name":"b"}})", {}},
+        {R"({"models":[{"name":"a","name":["b"]},{"name":{"name":"d"}}]})", {}},
+        {R"({"other":{"models":[{"name":"a"}]}})", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read_model_names(c.body), c.models) << c.body;
+}
+
+// The probe's time-out holds while the reply is read: a deadline that passed ends the reading.
+TEST(ModelStatusProbe, AReadingPastTheDeadlineIsNoAnswer) {
+    std::string body = R"({"models":[)";
+    for (int i = 0; i < 20'000; ++i) body += i == 0 ? R"({"name":"m"})" : R"(,{"name":"m"})";
+    body += "]}";
+    EXPECT_EQ(read_model_names(body, std::chrono::steady_clock::now() - 1s), std::nullopt);
+    EXPECT_EQ(read_model_names(body, std::chrono::steady_clock::now() + 1h).value().size(), 20'000u);
+}
+
 TEST(ModelStatusProbe, IsCalmlyUnavailableWhenTheServerCannotBeUsed) {
     const OllamaStatus unavailable{false, {}, "Ollama is unavailable. Tree editing and issue checks still work."};
     FakeModelServer fake;

@@ -24,6 +24,13 @@ bool is_lower_hex(const std::string& text) {
     return text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
+// The text a store hands over for a token; nothing when it hands nothing over.
+std::optional<std::string> taken_text(AnswerStore& store, std::string_view token) {
+    auto answer = store.take(token);
+    if (!answer) return std::nullopt;
+    return std::get<std::string>(std::move(*answer));
+}
+
 }  // namespace
 
 TEST(AnswerStore, HandsAnAnswerOverOnceThenForgetsIt) {
@@ -32,9 +39,9 @@ TEST(AnswerStore, HandsAnAnswerOverOnceThenForgetsIt) {
     EXPECT_TRUE(is_lower_hex(held.token)) << held.token;
     EXPECT_EQ(held.store.size(), 1u);
 
-    EXPECT_EQ(held.store.take(held.token), held.text);
+    EXPECT_EQ(taken_text(held.store, held.token), held.text);
     EXPECT_EQ(held.store.size(), 0u);
-    EXPECT_EQ(held.store.take(held.token), std::nullopt);
+    EXPECT_EQ(taken_text(held.store, held.token), std::nullopt);
 }
 
 TEST(AnswerStore, AnswersNothingForATokenItDidNotGive) {
@@ -43,9 +50,9 @@ TEST(AnswerStore, AnswersNothingForATokenItDidNotGive) {
     changed[0] = changed[0] == 'a' ? 'b' : 'a';
     for (const std::string& token : {std::string(), changed, held.token.substr(1), held.token + "0",
                                      std::string("../index.html")}) {
-        EXPECT_EQ(held.store.take(token), std::nullopt) << token;
+        EXPECT_EQ(taken_text(held.store, token), std::nullopt) << token;
     }
-    EXPECT_EQ(held.store.take(held.token), held.text);  // the wrong guesses took nothing
+    EXPECT_EQ(taken_text(held.store, held.token), held.text);  // the wrong guesses took nothing
 }
 
 TEST(AnswerStore, GivesEveryAnswerItsOwnToken) {
@@ -56,29 +63,29 @@ TEST(AnswerStore, GivesEveryAnswerItsOwnToken) {
         held.emplace(store.hold(text, 0).value(), text);
     }
     EXPECT_EQ(held.size(), 64u);
-    for (const auto& [token, text] : held) EXPECT_EQ(store.take(token), text) << token;
+    for (const auto& [token, text] : held) EXPECT_EQ(taken_text(store, token), text) << token;
 }
 
 TEST(AnswerStore, DropsWhatTheLastPageDidNotFetch) {
     HeldFixture held;
     held.store.start_page(4);
     EXPECT_EQ(held.store.size(), 0u);
-    EXPECT_EQ(held.store.take(held.token), std::nullopt);
+    EXPECT_EQ(taken_text(held.store, held.token), std::nullopt);
 
     // An answer finished for the page that is gone is not kept at all.
     EXPECT_EQ(held.store.hold("late", 3), std::nullopt);
     EXPECT_EQ(held.store.size(), 0u);
     auto current = held.store.hold("current", 4);
     ASSERT_TRUE(current);
-    EXPECT_EQ(held.store.take(*current), "current");
+    EXPECT_EQ(taken_text(held.store, *current), "current");
 }
 
 TEST(AnswerStore, DropsEverythingWhenTheWindowGoes) {
     HeldFixture held;
     auto second = held.store.hold("second", 3).value();
     held.store.clear();
-    EXPECT_EQ(held.store.take(held.token), std::nullopt);
-    EXPECT_EQ(held.store.take(second), std::nullopt);
+    EXPECT_EQ(taken_text(held.store, held.token), std::nullopt);
+    EXPECT_EQ(taken_text(held.store, second), std::nullopt);
 }
 
 TEST(AnswerStore, MovesTheTextInsteadOfCopyingIt) {
@@ -86,7 +93,7 @@ TEST(AnswerStore, MovesTheTextInsteadOfCopyingIt) {
     std::string text(large_answer_bytes + 1, 'x');
     const char* buffer = text.data();
     auto token = store.hold(std::move(text), 0).value();
-    auto taken = store.take(token).value();
+    auto taken = taken_text(store, token).value();
     EXPECT_EQ(taken.data(), buffer);
 }
 
@@ -121,4 +128,25 @@ TEST(LargeAnswer, PathNamesExactlyOneToken) {
 
 TEST(LargeAnswer, ReplyIsAnObjectNamingTheToken) {
     EXPECT_EQ(held_answer_reply_json("00ff"), R"({"heldAnswer":"00ff"})");
+}
+
+TEST(AnswerStore, HandsBackTheSealedFileTheExtensionRefused) {
+    AnswerStore store;
+    auto sealed = SealedAnswer::create("[\"refused\"]");
+    ASSERT_TRUE(sealed);
+    const int fd = sealed->fd();
+    auto token = store.hold(std::move(*sealed), 0).value();
+    auto taken = store.take(token);
+    ASSERT_TRUE(taken);
+    ASSERT_TRUE(std::holds_alternative<SealedAnswer>(*taken));
+    EXPECT_EQ(std::get<SealedAnswer>(*taken).fd(), fd);
+    EXPECT_EQ(std::get<SealedAnswer>(*taken).size(), 11u);
+    EXPECT_FALSE(store.take(token).has_value());
+}
+
+TEST(LargeAnswer, MappedReplyIsAnotherObjectNamingTheToken) {
+    EXPECT_EQ(mapped_answer_reply_json("00ff"), R"({"mappedAnswer":"00ff"})");
+    const std::string token = new_answer_token();
+    EXPECT_TRUE(is_answer_token(token)) << token;
+    EXPECT_NE(new_answer_token(), token);
 }

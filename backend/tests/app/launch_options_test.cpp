@@ -19,6 +19,8 @@ const EnvironmentReader test_hooks_set = [](std::string_view name) -> std::optio
         {"BREVANTY_TEST_GAZETTEER", "/tmp/gazetteer.sqlite"},
         {"BREVANTY_TEST_MODEL_SERVER", "http://127.0.0.1:5999"},
         {"BREVANTY_TEST_RESEARCH_URL", "http://127.0.0.1:9"},
+        {"BREVANTY_TEST_ANSWER_ROAD", "fetch"},
+        {"BREVANTY_TEST_ANSWERS", "/tmp/answers"},
     };
     auto it = values.find(name);
     return it == values.end() ? std::nullopt : std::optional(it->second);
@@ -34,6 +36,8 @@ TEST(LaunchOptions, TestHooksAreReadOnlyInAutomationMode) {
     EXPECT_EQ(plain->gazetteer, std::nullopt);
     EXPECT_EQ(plain->model_server, std::nullopt);
     EXPECT_EQ(plain->research_url, std::nullopt);
+    EXPECT_EQ(plain->answer_road, AnswerRoad::Mapped);
+    EXPECT_EQ(plain->answer_folder, std::nullopt);
 
     auto automation = parse_launch_options(std::vector<const char*>{"--automation", "--automation"}, test_hooks_set);
     ASSERT_TRUE(automation);
@@ -42,6 +46,32 @@ TEST(LaunchOptions, TestHooksAreReadOnlyInAutomationMode) {
     EXPECT_EQ(automation->gazetteer, "/tmp/gazetteer.sqlite");
     EXPECT_EQ(automation->model_server, "http://127.0.0.1:5999");
     EXPECT_EQ(automation->research_url, "http://127.0.0.1:9");
+    EXPECT_EQ(automation->answer_road, AnswerRoad::Fetch);
+    EXPECT_EQ(automation->answer_folder, "/tmp/answers");
+}
+
+TEST(LaunchOptions, ReadsTheAnswerRoadByName) {
+    const std::pair<const char*, std::optional<AnswerRoad>> cases[] = {
+        {"mapped", AnswerRoad::Mapped},
+        {"fetch", AnswerRoad::Fetch},
+        {"unloaded", AnswerRoad::Unloaded},
+        {"Fetch", std::nullopt},
+        {"memfd", std::nullopt},
+    };
+    for (const auto& [name, road] : cases) {
+        EnvironmentReader environment = [&](std::string_view variable) -> std::optional<std::string> {
+            if (variable == "BREVANTY_TEST_ANSWER_ROAD") return name;
+            return std::nullopt;
+        };
+        auto options = parse_launch_options(std::vector<const char*>{"--automation"}, environment);
+        ASSERT_EQ(options.has_value(), road.has_value()) << name;
+        if (road) {
+            EXPECT_EQ(options->answer_road, *road) << name;
+        } else {
+            EXPECT_EQ(options.error().message,
+                      std::string("BREVANTY_TEST_ANSWER_ROAD must be mapped, fetch or unloaded, not ") + name);
+        }
+    }
 }
 
 TEST(LaunchOptions, RefusesATestModelServerOffTheLoopbackAddress) {

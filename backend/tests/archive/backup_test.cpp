@@ -5,10 +5,12 @@
 #include <regex>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include "archive/archive.h"
 #include "core/ids.h"
 #include "db/sqlite.h"
+#include "db/work_area.h"
 #include "support.h"
 
 namespace brevanty::archive_test {
@@ -21,7 +23,7 @@ class BackupTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        // The backup's temporary copy goes to the system's temporary folder: this test's own.
+        // Nothing of the backup may go to the system's temporary folder: this test's own.
         temp = root / "tmp";
         target = root / "out" / "family.zip";
         fs::create_directories(temp);
@@ -40,6 +42,13 @@ protected:
         auto files = folder_listing(tree_folder(tree_id) / "media");
         EXPECT_EQ(files.size(), 1u);
         return "media/" + files.at(0);
+    }
+
+    // The temporary folders of a backup, in the data folder's work area and the system's.
+    std::vector<std::string> temporary_files() {
+        std::vector<std::string> files = folder_listing(temp);
+        for (const auto& name : folder_listing(db::work_area_folder(data_dir))) files.push_back("work area: " + name);
+        return files;
     }
 
     fs::path temp;
@@ -160,18 +169,47 @@ TEST_F(BackupTest, ATargetFolderThatDoesNotExistFailsWithTheSystemsText) {
     ASSERT_FALSE(result);
     EXPECT_THAT(result.error().message, ::testing::HasSubstr("No such file or directory"));
     EXPECT_FALSE(fs::exists(target.parent_path()));
-    EXPECT_EQ(folder_listing(temp), std::vector<std::string>{});
+    EXPECT_EQ(temporary_files(), std::vector<std::string>{});
 }
 
 TEST_F(BackupTest, TheTemporaryCopyIsRemovedWhetherTheBackupSucceedsOrFails) {
     const std::string id = make_sample_tree();
     fs::create_directories(target.parent_path());
     ASSERT_TRUE(backup(id));
-    EXPECT_EQ(folder_listing(temp), std::vector<std::string>{});
+    EXPECT_EQ(temporary_files(), std::vector<std::string>{});
 
     fs::remove_all(tree_folder(id) / "media");
     ASSERT_FALSE(backup(id));
-    EXPECT_EQ(folder_listing(temp), std::vector<std::string>{});
+    EXPECT_EQ(temporary_files(), std::vector<std::string>{});
+}
+
+TEST_F(BackupTest, ARelativePathOrATargetThatIsNoFileIsRefusedBeforeAnythingIsWritten) {
+    const std::string id = make_sample_tree();
+    fs::create_directories(target.parent_path());
+    const fs::path pipe = target.parent_path() / "pipe.zip";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path folder = target.parent_path() / "folder.zip";
+    fs::create_directories(folder);
+    const struct {
+        fs::path path;
+        std::string message;
+    } cases[] = {
+        {"family.zip", "Backup path must be absolute"},
+        {"out/family.zip", "Backup path must be absolute"},
+        {folder, "Backup path is not a file"},
+        {pipe, "Backup path is not a file"},
+        {"/dev/null", "Backup path is not a file"},
+    };
+    const auto before = folder_listing(target.parent_path());
+    for (const auto& c : cases) {
+        const Status result = archive::backup_tree_blocking(data_dir, id, c.path);
+        ASSERT_FALSE(result) << c.path;
+        EXPECT_EQ(result.error().message, c.message) << c.path;
+        EXPECT_FALSE(fs::exists(fs::current_path() / "family.zip"));
+    }
+    EXPECT_EQ(folder_listing(target.parent_path()), before);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(temporary_files(), std::vector<std::string>{});
 }
 
 TEST_F(BackupTest, TreeIdsAreCheckedBeforeAnythingIsWritten) {
@@ -186,7 +224,7 @@ TEST_F(BackupTest, TreeIdsAreCheckedBeforeAnythingIsWritten) {
         EXPECT_EQ(result.error().message, c.message);
         EXPECT_FALSE(fs::exists(target));
     }
-    EXPECT_EQ(folder_listing(temp), std::vector<std::string>{});
+    EXPECT_EQ(temporary_files(), std::vector<std::string>{});
 }
 
 }  // namespace

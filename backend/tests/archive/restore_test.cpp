@@ -4,14 +4,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "archive/archive.h"
+#include "commands/responder.h"
 #include "db/sqlite.h"
 #include "support.h"
 
 namespace brevanty::archive_test {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
+
+constexpr std::uint32_t folder_mode = 040755;
 
 constexpr std::string_view valid_manifest = R"({"createdAt":"2025-01-01T00:00:00+00:00","name":"Kin","version":1})";
 
@@ -166,7 +172,10 @@ TEST_F(RestoreTest, EntryNamesAreJudgedAfterNormalising) {
         {"media/sub/a.jpg", "media/sub/a.jpg"},
         {"original-import.ged", "original-import.ged"},
         {"original-import.", "original-import."},
+        {"media/", "media"},
+        {"./media/photos//", "media/photos"},
         {"../evil", "Unsafe backup path"},
+        {"../media/", "Unsafe backup path"},
         {"media/../../evil", "Unsafe backup path"},
         {"sub/../tree.sqlite", "Unsafe backup path"},
         {"media/a/..", "Unsafe backup path"},
@@ -184,6 +193,10 @@ TEST_F(RestoreTest, EntryNamesAreJudgedAfterNormalising) {
         {"./media/.", "Unexpected backup file"},
         {"original-import.d/x", "Unexpected backup file"},
         {"", "Unexpected backup file"},
+        {"notes/", "Unexpected backup file"},
+        {"tree.sqlite/", "Unexpected backup file"},
+        {"original-import.d/", "Unexpected backup file"},
+        {"./", "Unexpected backup file"},
     };
     for (const auto& c : cases) {
         const auto target = archive::backup_entry_target(c.name);
@@ -209,6 +222,69 @@ TEST_F(RestoreTest, UnsafeAndForeignEntriesAreRefusedAndNothingIsLeft) {
         EXPECT_FALSE(fs::exists(db::trees_folder(data_dir).parent_path() / "escaped.txt"));
         EXPECT_FALSE(fs::exists(data_dir / "escaped.txt"));
     }
+}
+
+// Zip tools write an entry for every folder they pack: below "media" it makes its folder and
+// nothing else; anywhere else, or of any other kind, the archive is refused.
+TEST_F(RestoreTest, FolderEntriesMakeFoldersBelowMediaOnly) {
+    const auto restored = restore(crafted({{"media/", "", folder_mode},
+                                           {"media/photos/", "", folder_mode},
+                                           {"media/photos/a.jpg", "photo"},
+                                           {"media/empty/", "", 0755}}));  // no type recorded
+    ASSERT_TRUE(restored) << error_of(restored);
+    EXPECT_EQ(folder_listing(tree_folder(*restored) / "media"),
+              (std::vector<std::string>{"empty", "photos", "photos/a.jpg"}));
+    EXPECT_TRUE(fs::is_directory(tree_folder(*restored) / "media" / "empty"));
+    ASSERT_TRUE(db::remove_tree_from_store(data_dir, *restored));
+
+    const struct {
+        ZipItem entry;
+        std::string message;
+    } refused[] = {
+        {{"notes/", "", folder_mode}, "Unexpected backup file"},
+        {{"tree.sqlite/", "", folder_mode}, "Unexpected backup file"},
+        {{"original-import.d/", "", folder_mode}, "Unexpected backup file"},
+        {{"./", "", folder_mode}, "Unexpected backup file"},
+        {{"../media/", "", folder_mode}, "Unsafe backup path"},
+        {{"media/link/", "", 0120777}, "Unexpected backup file"},
+        {{"media/file/", "", 0100644}, "Unexpected backup file"},
+        {{"media/full/", "bytes", folder_mode}, "Unexpected backup file"},
+        {{"media/photos", "", folder_mode}, "Unexpected backup file"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.entry.name);
+        expect_refused(crafted({{"media/first.jpg", "written first"}, c.entry}), c.message);
+    }
+}
+
+// A backup unpacked and packed again with `zip -r` holds folder entries ("media/", and one for
+// a folder the user added) and still restores as the same tree.
+TEST_F(RestoreTest, ABackupPackedAgainByTheZipToolRestoresTheSameTree) {
+    const std::string id = make_sample_tree("Family");
+    const TreeContent before = read_tree(id);
+    const auto state = std::make_shared<const commands::AppState>(commands::AppState{commands::StoreState{data_dir}});
+    const fs::path backup = root / "backup.zip";
+    const auto backed_up = commands::testing::call(state, "backup_tree",
+                                                   R"({"treeId":")" + id + R"(","path":")" + backup.string() + R"("})");
+    ASSERT_TRUE(backed_up.ok) << backed_up.text;
+
+    const fs::path unpacked = root / "unpacked";
+    for (const auto& entry : read_zip(backup)) write_file(unpacked / entry.name, entry.content);
+    fs::create_directories(unpacked / "media" / "photos");
+    const fs::path repacked = root / "repacked.zip";
+    const std::string zip = "cd '" + unpacked.string() + "' && zip -q -r '" + repacked.string() + "' .";
+    ASSERT_EQ(std::system(zip.c_str()), 0) << "the zip tool is needed: scripts/install-deps.sh installs it";
+    EXPECT_THAT(zip_names(repacked), Contains("media/"));
+    EXPECT_THAT(zip_names(repacked), Contains("media/photos/"));
+
+    const auto restored = commands::testing::call(state, "restore_tree", R"({"path":")" + repacked.string() + R"("})");
+    ASSERT_TRUE(restored.ok) << restored.text;
+    const std::string restored_id = json::parse(restored.text).value().string;
+    const TreeContent after = read_tree(restored_id);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(after.people.size(), 2u);
+    EXPECT_EQ(after.files.size(), 2u);  // the import copy and the attached file
+    EXPECT_TRUE(fs::is_directory(tree_folder(restored_id) / "media" / "photos"));
 }
 
 TEST_F(RestoreTest, ASymbolicLinkEntryIsRefusedAndNoLinkIsMade) {

@@ -1,6 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "commands/dispatch.h"
 #include "core/json.h"
@@ -26,6 +36,20 @@ std::string path_args(const std::string& path) {
 using TreeArchives = StoreTest;
 
 const std::string kGedcomDir = std::string(BREVANTY_TEST_DATA_DIR) + "/gedcom/";
+
+// Runs a call on a thread of its own and answers it, or none when it has not answered within
+// the bound; `unblock` then frees the call so that the thread can end and the test fail.
+std::optional<Answer> answer_within(std::chrono::seconds bound, const std::function<Answer()>& run,
+                                    const std::function<void()>& unblock) {
+    std::promise<Answer> answered;
+    std::future<Answer> answer = answered.get_future();
+    std::thread caller([&] { answered.set_value(run()); });
+    const bool in_time = answer.wait_for(bound) == std::future_status::ready;
+    if (!in_time) unblock();
+    caller.join();
+    if (!in_time) return std::nullopt;
+    return answer.get();
+}
 
 }  // namespace
 
@@ -62,4 +86,32 @@ TEST_F(TreeArchives, BackupAndRestoreAsANewTree) {
     EXPECT_EQ(run("backup_tree", tree_args(tree)).text,
               "invalid args `path` for command `backup_tree`: command backup_tree missing required key path");
     EXPECT_EQ(run("restore_tree", "{\"path\":" + path_value((root / "none.zip").string()) + "}").ok, false);
+}
+
+TEST_F(TreeArchives, ChosenPathsThatAreNoRegularFileAreRefused) {
+    // A named pipe with no writer would hold its reader for ever; a folder or a device is no file
+    // to import either. Each is refused before it is read, and no tree is made.
+    const auto pipe_ged = root / "family.ged", pipe_zip = root / "family.zip", folder = root / "folder.ged";
+    ASSERT_EQ(::mkfifo(pipe_ged.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(pipe_zip.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder);
+    const std::vector<std::filesystem::path> paths{pipe_ged, pipe_zip, folder, "/dev/null"};
+    for (const auto& path : paths) {
+        // A reader stuck on the pipe is let go by a writer that opens and closes it.
+        const auto unblock = [&] { ::close(::open(path.c_str(), O_RDWR | O_NONBLOCK)); };
+        const std::vector<std::pair<std::string, std::string>> calls{
+            {"preview_gedcom", path_args(path.string())},
+            {"import_gedcom", "{\"path\":" + path_value(path.string()) + R"(,"name":"Pipe","onProgress":"__CHANNEL__:1"})"},
+            {"restore_tree", path_args(path.string())},
+        };
+        for (const auto& [command, args] : calls) {
+            SCOPED_TRACE(command + " " + path.string());
+            const auto answer = answer_within(std::chrono::seconds(5), [&] { return run(command, args); }, unblock);
+            ASSERT_TRUE(answer.has_value()) << "no answer within 5 seconds";
+            EXPECT_FALSE(answer->ok);
+            EXPECT_EQ(answer->text, "Select a local file");
+        }
+    }
+    EXPECT_EQ(value_of("list_trees", "{}").array.size(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(data_dir / "trees") && !std::filesystem::is_empty(data_dir / "trees"));
 }

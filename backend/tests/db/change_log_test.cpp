@@ -97,7 +97,7 @@ TEST_F(store_change_log, WriterStoresItsTextsAndRaisesTheRevision) {
 TEST_F(store_change_log, RolledBackWriteLeavesRevisionAndHistory) {
     {
         Connection conn = open();
-        auto tx = Transaction::begin(conn);
+        auto tx = Transaction::begin(conn, Transaction::Behavior::Immediate);
         ASSERT_TRUE(tx);
         ASSERT_TRUE(conn.execute("INSERT INTO people(id,name) VALUES('p1','Ann')"));
         ASSERT_TRUE(record_change(conn, "Added person", "manual", {make_person_change_subject("p1", "Ann")}));

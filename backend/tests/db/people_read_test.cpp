@@ -224,7 +224,7 @@ TEST_F(people_detail, ReadsThePersonWithSortedVariantsAndFacts) {
 TEST_F(people_detail, SeesTheCallersUncommittedWrites) {
     Person saved = add_person("Ann");
     auto conn = open();
-    auto tx = Transaction::begin(conn).value();
+    auto tx = Transaction::begin(conn, Transaction::Behavior::Immediate).value();
     ASSERT_TRUE(conn.execute("UPDATE people SET name='Anna' WHERE id=?1", saved.id));
     EXPECT_EQ(read_person_detail(conn, saved.id).value().name, "Anna");
 }

@@ -100,7 +100,7 @@ TEST(sqlite_transaction, RollsBackUnlessCommitted) {
     test_support::TempDir dir;
     Connection conn = open_with_table(dir.path() / "a.sqlite");
     {
-        auto tx = Transaction::begin(conn);
+        auto tx = Transaction::begin(conn, Transaction::Behavior::Deferred);
         ASSERT_TRUE(tx);
         ASSERT_TRUE(conn.execute("INSERT INTO parent(id) VALUES('dropped')"));
     }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "core/fault_points.h"
 #include "core/ids.h"
 #include "db/change_log.h"
 #include "db/store.h"
@@ -266,38 +269,56 @@ TEST(store_settings, FailWhenTheCatalogCannotBeOpened) {
     EXPECT_FALSE(delete_catalog_meta_value(nowhere, "k"));
 }
 
-TEST_F(store_catalog, TreeWithoutItsFilesStaysListableAndDeletable) {
+TEST_F(store_catalog, ATreeThatCannotBeOpenedIsListedWithItsReasonBesideTheOthers) {
     TreeSummary intact = create("Intact");
-    TreeSummary no_database = create("No database");
-    TreeSummary no_folder = create("No folder");
     add_people(intact, 2);
-    fs::remove(folder_of(no_database) / "tree.sqlite");
-    fs::remove_all(folder_of(no_folder));
+    const auto database_of = [&](const TreeSummary& tree) { return folder_of(tree) / "tree.sqlite"; };
+    const auto write_file = [](const fs::path& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    const std::vector<std::pair<std::string, std::function<void(const TreeSummary&)>>> damages{
+        {"garbage", [&](const TreeSummary& t) { write_file(database_of(t), std::string(8192, 'x')); }},
+        {"empty", [&](const TreeSummary& t) { write_file(database_of(t), ""); }},
+        {"cut short", [&](const TreeSummary& t) { fs::resize_file(database_of(t), 1000); }},
+        {"no database", [&](const TreeSummary& t) { fs::remove(database_of(t)); }},
+        {"no folder", [&](const TreeSummary& t) { fs::remove_all(folder_of(t)); }},
+        {"another database",
+         [&](const TreeSummary& t) {
+             fs::remove(database_of(t));
+             Connection other = open_sqlite_connection(database_of(t)).value();
+             ASSERT_TRUE(other.execute_batch("CREATE TABLE notes(text TEXT);"));
+         }},
+        {"no changes table",
+         [&](const TreeSummary& t) {
+             Connection conn = open_tree_db(data(), t.id).value();
+             ASSERT_TRUE(conn.execute_batch("DROP TABLE changes;"));
+         }},
+    };
+    for (const auto& [name, damage] : damages) damage(create(name));
+    // A row whose id is no tree id at all.
+    ASSERT_TRUE(catalog().execute("INSERT INTO trees(id,name,created_at) VALUES('..','Dots','2000-01-01T00:00:00+00:00')"));
 
     auto trees = list_catalog_trees(data());
     ASSERT_TRUE(trees) << error_of(trees);
-    ASSERT_EQ(trees->size(), 3u);
-    for (const auto& tree : *trees) EXPECT_EQ(tree.people_count, tree.id == intact.id ? 2 : 0) << tree.name;
-
-    // Opening never leaves an empty database behind where the file went missing.
-    EXPECT_EQ(error_of(open_tree_db(data(), no_database.id)), "unable to open database file");
-    EXPECT_FALSE(fs::exists(folder_of(no_database) / "tree.sqlite"));
-    EXPECT_FALSE(open_tree_db(data(), no_folder.id));
-    EXPECT_FALSE(fs::exists(folder_of(no_folder)));
-
-    ASSERT_TRUE(remove_tree_from_store(data(), no_database.id));
-    ASSERT_TRUE(remove_tree_from_store(data(), no_folder.id));
-    EXPECT_EQ(listed_names(), std::vector<std::string>{"Intact"});
-}
-
-TEST_F(store_catalog, ListingFailsWhenAReadyTreeCannotBeRead) {
-    create("Fine");
-    TreeSummary broken = create("Broken");
-    {
-        Connection conn = open_tree_db(data(), broken.id).value();
-        ASSERT_TRUE(conn.execute_batch("DROP TABLE people;"));
+    ASSERT_EQ(trees->size(), damages.size() + 2);
+    for (const auto& tree : *trees) {
+        SCOPED_TRACE(tree.name);
+        if (tree.id == intact.id) {
+            EXPECT_EQ(tree.people_count, 2);
+            EXPECT_EQ(tree.open_error, std::nullopt);
+            continue;
+        }
+        EXPECT_EQ(tree.people_count, 0);
+        // The reason is what opening the tree answers.
+        const std::string reason = error_of(open_tree_db(data(), tree.id));
+        EXPECT_NE(reason, "ok");
+        EXPECT_EQ(tree.open_error, std::optional<std::string>(reason));
+        if (tree.id == "..") EXPECT_EQ(reason, invalid_tree_id_message);
+        else EXPECT_TRUE(remove_tree_from_store(data(), tree.id));
     }
-    EXPECT_EQ(error_of(list_catalog_trees(data())), "no such table: people");
+    EXPECT_EQ(listed_names(), (std::vector<std::string>{"Intact", "Dots"}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(data() / "trees"), fs::directory_iterator()), 1);
+    EXPECT_TRUE(fs::exists(folder_of(intact)));
 }
 
 TEST(store_startup, PurgesTreesLeftImporting) {
@@ -322,6 +343,136 @@ TEST(store_startup, PurgesTreesLeftImporting) {
     EXPECT_FALSE(fs::exists(data / "trees" / with_folder.id));
     EXPECT_TRUE(fs::exists(data / "trees" / ready.id / "tree.sqlite"));
     EXPECT_TRUE(fs::exists(data / "victim"));
+}
+
+TEST(store_startup, KeepsATreeThatARunningProcessIsStillFilling) {
+    test_support::TempDir dir;
+    const fs::path data = dir.path();
+    ASSERT_TRUE(init_store(data));
+    auto filling = create_unfinished_tree(data, "Being imported");
+    ASSERT_TRUE(filling) << error_of(filling);
+    const std::string id = filling->summary.id;
+    const auto state_of = [&] {
+        return open_catalog(data).value().query_optional_value<std::string>("SELECT state FROM trees WHERE id=?1", id).value();
+    };
+    // Another start while the import runs: its tree stays.
+    ASSERT_TRUE(init_store(data));
+    EXPECT_EQ(state_of(), std::optional<std::string>("importing"));
+    EXPECT_TRUE(fs::exists(data / "trees" / id / "tree.sqlite"));
+    // The import's process ended without finishing: the next start removes the tree.
+    filling = UnfinishedTree{};
+    ASSERT_TRUE(init_store(data));
+    EXPECT_EQ(state_of(), std::nullopt);
+    EXPECT_FALSE(fs::exists(data / "trees" / id));
+}
+
+namespace {
+
+// An import that finishes at the moment a start of another process has read the importing trees.
+struct FinishingImport {
+    fs::path data;
+    UnfinishedTree tree;
+};
+FinishingImport* finishing_import = nullptr;
+
+void finish_import_now(std::string_view point) {
+    if (point != fault_point::importing_trees_read || finishing_import == nullptr) return;
+    ASSERT_TRUE(mark_tree_ready(finishing_import->data, finishing_import->tree.summary.id));
+    finishing_import->tree.guard = WorkFolder();
+}
+
+}  // namespace
+
+TEST(store_startup, KeepsATreeWhoseImportFinishesWhileTheStartCleansUp) {
+    test_support::TempDir dir;
+    ASSERT_TRUE(init_store(dir.path()));
+    FinishingImport import{dir.path(), create_unfinished_tree(dir.path(), "Just imported").value()};
+    const std::string id = import.tree.summary.id;
+    finishing_import = &import;
+    fault_points::set_handler(finish_import_now);
+    ASSERT_TRUE(init_store(dir.path()));
+    fault_points::set_handler(nullptr);
+    finishing_import = nullptr;
+    auto trees = list_catalog_trees(dir.path());
+    ASSERT_TRUE(trees) << error_of(trees);
+    ASSERT_EQ(trees->size(), 1u);
+    EXPECT_EQ((*trees)[0].id, id);
+    EXPECT_EQ((*trees)[0].open_error, std::nullopt);
+    // Nor is it taken for a delete that did not finish at a later start.
+    ASSERT_TRUE(init_store(dir.path()));
+    EXPECT_TRUE(fs::exists(dir.path() / "trees" / id / "tree.sqlite"));
+    EXPECT_FALSE(fs::exists(dir.path() / "trees" / id / "deleting"));
+}
+
+TEST(store_startup, RemovesOnlyTheFoldersOfDeletesThatDidNotFinish) {
+    test_support::TempDir dir;
+    const fs::path data = dir.path();
+    ASSERT_TRUE(init_store(data));
+    const TreeSummary listed_marked = create_tree_database(data, "Delete not begun", TreeState::Ready).value();
+    const auto trees = data / "trees";
+    const auto mark = [](const fs::path& folder) { std::ofstream(folder / "deleting") << ""; };
+    struct Case {
+        std::string name;
+        fs::path folder;
+        bool marked;
+        bool removed;
+    };
+    std::string upper = new_record_id();
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::vector<Case> cases{
+        {"marked, no row", trees / new_record_id(), true, true},
+        {"marked, still listed", trees / listed_marked.id, true, false},
+        {"no mark, no row (a catalog that lost it keeps its trees)", trees / new_record_id(), false, false},
+        {"marked, not named as a tree", trees / "photos", true, false},
+        {"marked, an id the store never writes", trees / upper, true, false},
+    };
+    for (const Case& c : cases) {
+        fs::create_directories(c.folder);
+        std::ofstream(c.folder / "notes.txt") << "kept";
+        if (c.marked) mark(c.folder);
+    }
+    ASSERT_TRUE(init_store(data));
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(c.folder), !c.removed) << c.name;
+    EXPECT_TRUE(open_tree_db(data, listed_marked.id));
+}
+
+TEST(store_startup, AnEmptiedCatalogBesideTreesIsDamagedNotFresh) {
+    test_support::TempDir dir;
+    const fs::path data = dir.path();
+    ASSERT_TRUE(init_store(data));
+    const TreeSummary tree = create_tree_database(data, "Kept", TreeState::Ready).value();
+    std::ofstream(data / "catalog.sqlite", std::ios::trunc) << "";
+    // Marked as being deleted and named by no row that can be read: still not removed.
+    std::ofstream(data / "trees" / tree.id / "deleting") << "";
+
+    const std::string damaged = "The tree catalog is damaged: the file is empty";
+    EXPECT_EQ(init_store(data).value(), data);
+    EXPECT_EQ(error_of(list_catalog_trees(data)), damaged);
+    EXPECT_EQ(error_of(open_tree_db(data, tree.id)), damaged);
+    EXPECT_EQ(fs::file_size(data / "catalog.sqlite"), 0u);
+    EXPECT_TRUE(fs::exists(data / "trees" / tree.id / "tree.sqlite"));
+
+    // With no tree on disk, 0 bytes is a first start cut short, and the catalog is made.
+    test_support::TempDir fresh;
+    std::ofstream(fresh.path() / "catalog.sqlite") << "";
+    EXPECT_TRUE(init_store(fresh.path()));
+    EXPECT_EQ(list_catalog_trees(fresh.path()).value(), std::vector<TreeSummary>{});
+}
+
+TEST(store_startup, ACatalogThatIsNoDatabaseAnswersOneMessageAndTheStartGoesOn) {
+    test_support::TempDir dir;
+    const fs::path data = dir.path();
+    ASSERT_TRUE(init_store(data));
+    const TreeSummary tree = create_tree_database(data, "Kept", TreeState::Ready).value();
+    std::ofstream(data / "catalog.sqlite", std::ios::trunc) << std::string(8192, 'x');
+
+    EXPECT_EQ(init_store(data).value(), data);
+    const std::string damaged = "The tree catalog is damaged: file is not a database";
+    EXPECT_EQ(error_of(list_catalog_trees(data)), damaged);
+    EXPECT_EQ(error_of(create_tree_database(data, "New", TreeState::Ready)), damaged);
+    EXPECT_EQ(error_of(read_last_opened_tree(data)), damaged);
+    EXPECT_TRUE(fs::exists(data / "trees" / tree.id / "tree.sqlite"));
+    EXPECT_EQ(fs::directory_iterator(data / "trees")->path().filename(), tree.id);
 }
 
 TEST(store_startup, OlderCatalogGainsTreeStates) {

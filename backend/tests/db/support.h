@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include <unistd.h>
@@ -14,6 +15,15 @@ namespace brevanty::test_support {
 // The message of a failed result, or "ok".
 std::string error_of(const auto& result) {
     return result ? std::string("ok") : result.error().message;
+}
+
+// The names directly inside a folder (none when it is missing).
+inline std::set<std::string> names_in(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.insert(it->path().filename().string());
+    return names;
 }
 
 // A fresh data folder per test, removed afterwards.

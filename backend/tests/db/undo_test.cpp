@@ -197,7 +197,7 @@ public:
         MergeUndo undo;
         undo.snapshot = snapshot_of(conn, "pA", "pB");
         if (form == SnapshotForm::Current) EXPECT_TRUE(read_merge_snapshot_extras(conn, undo.snapshot));
-        auto tx = Transaction::begin(conn).value();
+        auto tx = Transaction::begin(conn, Transaction::Behavior::Immediate).value();
         undo.after_revision = read_tree_revision(conn).value() + 1;
         const std::string_view both[] = {
             // A fact the survivor already has stays behind and goes with the duplicate.
@@ -235,7 +235,7 @@ public:
     std::string review_birthplace(std::string_view person_id, std::string_view preferred,
                                   const std::vector<BirthplaceAlternativeInput>& alternatives, std::string_view fingerprint) {
         Connection conn = open();
-        auto tx = Transaction::begin(conn).value();
+        auto tx = Transaction::begin(conn, Transaction::Behavior::Immediate).value();
         BirthplaceResolutionSnapshot before{std::string(birthplace_state_kind), std::string(person_id), std::nullopt,
                                             std::nullopt};
         before.preferred_birth_fact_id = conn.query_value<std::optional<std::string>>(
@@ -267,7 +267,7 @@ public:
     // The review's approved removal and edit of one fact.
     std::string remove_fact(std::string_view fact_id) {
         Connection conn = open();
-        auto tx = Transaction::begin(conn).value();
+        auto tx = Transaction::begin(conn, Transaction::Behavior::Immediate).value();
         Fact fact = read_fact(conn, fact_id);
         EXPECT_TRUE(conn.execute("DELETE FROM facts WHERE id=?1", fact_id));
         std::string id = record_change(conn, change_summary::approved_remove_fact, change_kind::suggestion,
@@ -281,7 +281,7 @@ public:
     std::string edit_fact(std::string_view fact_id, std::string_view date_text, std::string_view place,
                           std::string_view detail) {
         Connection conn = open();
-        auto tx = Transaction::begin(conn).value();
+        auto tx = Transaction::begin(conn, Transaction::Behavior::Immediate).value();
         Fact before = read_fact(conn, fact_id);
         Fact after = before;
         after.date_text = date_text;

@@ -9,15 +9,18 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "commands/review_fixture.h"
 #include "db/store.h"
+#include "db/work_area.h"
 #include "fault_vfs.h"
 #include "other_process.h"
 #include "store_snapshot.h"
@@ -259,6 +262,8 @@ protected:
         EXPECT_EQ(visible_state(), visible_before);
         restart();
         EXPECT_EQ(store_snapshot(data_dir), store_before);
+        const auto work_area = db::work_area_folder(data_dir);
+        EXPECT_FALSE(std::filesystem::exists(work_area) && !std::filesystem::is_empty(work_area)) << "work area left";
         // Once the fault is gone the same call works.
         const Answer again = op.run();
         EXPECT_TRUE(again.ok) << again.text;
@@ -278,12 +283,12 @@ const std::set<std::string> kTooLargeMessages{"File too large", "disk I/O error"
 }  // namespace
 
 TEST_F(Faults, FullDiskAtEveryStageFailsCleanly) {
-    // The disk fills after this many more bytes of the store's databases (and the backup's copy).
-    const std::string backup_copies = (std::filesystem::temp_directory_path() / "brevanty-backup-").string();
+    // The disk fills after this many more bytes of the store's databases (and the backup's copy,
+    // which is made in the data folder's work area).
     for (const auto& op : operations()) {
         for (std::int64_t budget : {0, 4096, 16384, 65536, 262144}) {
             expect_safe(
-                op, [&] { arm_faults({{data_dir.string(), backup_copies}, budget, false}); }, disarm_faults,
+                op, [&] { arm_faults({{data_dir.string()}, budget, false}); }, disarm_faults,
                 kFullMessages, budget == 0, "a disk full after " + std::to_string(budget) + " bytes");
         }
     }
@@ -368,4 +373,42 @@ TEST_F(Faults, LockedTreeStopsItsWritersAndNotItsBackup) {
     const auto copy = data_dir / "trees" / json::parse(restored.text)->string / "tree.sqlite";
     EXPECT_EQ(dump_database(copy), dump_database(tree_file));
     EXPECT_EQ(dump_database(copy).find("held_by_other"), std::string::npos);
+}
+
+TEST_F(Faults, WritesWaitForALockAnotherProcessHolds) {
+    // Another process holds the tree's write lock for two seconds. Every write waits for it, as
+    // the busy time-out allows, and then succeeds: also those that read before they write.
+    const auto tree_file = data_dir / "trees" / tree / "tree.sqlite";
+    struct Write {
+        std::string name;
+        std::function<void()> prepare;
+        std::function<Answer()> run;
+    };
+    const std::vector<Write> writes{
+        {"a new person", [] {},
+         [this] {
+             return run("save_person", tree_args(tree, R"(,"input":{"id":null,"name":"Una Hale","variants":[],)"
+                                                       R"("notes":"","livingStatus":"unknown","facts":[]})"));
+         }},
+        {"an edited person", [] {}, [this] { return run("save_person", ann_input("Ann Lee-Marsh")); }},
+        {"an undo", [this] { merge_change = merge_pair("Oli Hale"); },
+         [this] { return run("undo_change", tree_args(tree, R"(,"changeId":")" + merge_change + "\"")); }},
+        {"the home person", [] {}, [this] { return run("set_home_person", tree_args(tree, R"(,"personId":")" + ann + "\"")); }},
+        {"a source", [] {},
+         [this] { return run("add_source", tree_args(tree, R"(,"title":"Census","url":"","citation":"","notes":"")")); }},
+        {"a rename", [] {}, [this] { return run("rename_tree", tree_args(tree, R"(,"name":"Review again")")); }},
+    };
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.name);
+        write.prepare();
+        auto lock = std::make_unique<OtherProcessWriteLock>(tree_file);
+        ASSERT_TRUE(lock->held()) << lock->error();
+        std::thread release([&lock] {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            lock.reset();
+        });
+        const Answer answer = write.run();
+        release.join();
+        EXPECT_TRUE(answer.ok) << answer.text;
+    }
 }

@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "commands/store_test.h"
+#include "db/store.h"
+#include "db/support.h"
+#include "db/work_area.h"
 #include "store_snapshot.h"
 
 using namespace brevanty;
@@ -29,6 +32,8 @@ constexpr std::uint64_t kDefaultSeed = 20261213;
 constexpr int kDefaultSteps = 400;
 constexpr std::size_t kMostPeople = 60;
 constexpr std::size_t kMostTrees = 4;
+// Every this many steps the program starts again, and its clean-up must leave every tree whole.
+constexpr int kStepsPerStart = 25;
 
 std::uint64_t env_number(const char* name, std::uint64_t fallback) {
     const char* text = std::getenv(name);
@@ -434,6 +439,11 @@ TEST_F(Soak, RandomCommandsKeepEveryTreeSound) {
         if (recent.size() > 12) recent.pop_front();
 
         if (out.answer.text == "<no answer>") return report(step, "no answer");
+        if (step % kStepsPerStart == 0) {
+            if (auto started = db::init_store(data_dir); !started) return report(step, "the start failed: " + started.error().message);
+            if (!test_support::names_in(db::work_area_folder(data_dir)).empty())
+                return report(step, "the start left work folders");
+        }
         if (out.answer.ok) {
             ++successes;
             if (out.logged < 0) return report(step, "a call that had to fail answered success");

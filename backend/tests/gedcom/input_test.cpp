@@ -79,9 +79,10 @@ TEST(ReadGedcomInput, LimitIsExactlyOneHundredMillionBytes) {
     EXPECT_EQ(read_gedcom_input(sparse_file(dir, "over.ged", 100'000'001)).error().message, too_large);
 }
 
-TEST(ReadGedcomInput, EndlessSourceStopsJustPastTheLimit) {
-    // A device has no size to check first: the read itself must stop.
-    EXPECT_EQ(read_gedcom_input("/dev/zero").error().message, too_large);
+TEST(ReadGedcomInput, ADeviceIsRefusedBeforeAnyRead) {
+    // An endless device would be read up to the limit: it is no file to import.
+    EXPECT_EQ(read_gedcom_input("/dev/zero").error().message, "Select a local file");
+    EXPECT_EQ(read_gedcom_input("/dev/zero.zip").error().message, "No such file or directory");
 }
 
 TEST(ReadGedcomInput, FirstGedcomEntryOfTheArchive) {

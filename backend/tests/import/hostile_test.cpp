@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +20,9 @@
 #include "commands/runner.h"
 #include "core/json.h"
 #include "db/store.h"
+#include "net/http_client.h"
+#include "fake_server.h"
+#include "research/fake_services.h"
 #include "runner_process.h"
 
 namespace brevanty::import_test {
@@ -71,6 +75,9 @@ protected:
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (root / "stderr").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        // Until it execs, a spawned process counts this one's peak memory as its own: the peak is
+        // set back to what this process holds now.
+        std::ofstream("/proc/self/clear_refs") << "5";
         const pid_t pid = spawn_runner(all, actions);
         posix_spawn_file_actions_destroy(&actions);
         MeasuredRun result;
@@ -103,6 +110,9 @@ protected:
 
 // Far below what the old note folding took (over a gigabyte) and the old nesting (a crash).
 constexpr long small_input_peak_kib = 200 * 1024;
+
+// The bound for a command reading replies as large as the HTTP body cap lets through.
+constexpr long reply_peak_kib = 200 * 1024;
 
 TEST_F(HostileInputTest, EveryDamagedBackupIsRefusedWithItsOwnMessage) {
     const std::string mismatch = "Backup database does not match the tree format: ";
@@ -192,6 +202,59 @@ TEST_F(HostileInputTest, ManyNotesUnderOneEventAreFoldedInBoundedMemory) {
     std::string expected = "x";
     for (int i = 0; i < 7500; ++i) expected += "\nUnresolved GEDCOM note reference: @N9@";
     EXPECT_EQ(detail, expected);
+}
+
+// Serves `head`, then "{}" as often as fits under the body cap, then `tail`: millions of tiny
+// values. The body is made as it is sent, so the test process never holds it: a process started
+// from the test counts the test's own memory as its own until it execs.
+void serve_empty_objects(httplib::Server& server, const std::string& path, std::string head, std::string tail) {
+    server.Get(path, [head, tail](const httplib::Request&, httplib::Response& response) {
+        const std::size_t objects = (net::kDefaultBodyCap - head.size() - tail.size()) / 3;
+        const std::size_t size = head.size() + objects * 3 - 1 + tail.size();
+        auto byte_at = [head, tail, size](std::size_t at) {
+            if (at < head.size()) return head[at];
+            if (at >= size - tail.size()) return tail[at - (size - tail.size())];
+            return "{},"[(at - head.size()) % 3];
+        };
+        response.set_content_provider(size, "application/json",
+                                      [byte_at](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                          std::string chunk(std::min<std::size_t>(length, 64 * 1024), ' ');
+                                          for (std::size_t i = 0; i < chunk.size(); ++i) chunk[i] = byte_at(offset + i);
+                                          return sink.write(chunk.data(), chunk.size());
+                                      });
+    });
+}
+
+// Replies of empty objects up to the body cap, from all four research services at once and from
+// the local model server. Read as value trees they took gigabytes and ran past the time-outs;
+// read list element by list element they stay far below.
+TEST_F(HostileInputTest, RepliesOfEmptyObjectsUpToTheBodyCapStayWithinMemory) {
+    using namespace research::testing;
+    test_support::FakeServer fake;
+    serve_empty_objects(fake.server(), kWikiTreePath, R"([{"matches":[)", "]}]");
+    serve_empty_objects(fake.server(), kWikidataPath, R"({"search":[)", "]}");
+    serve_empty_objects(fake.server(), kChroniclingAmericaPath, R"({"results":[)", "]}");
+    serve_empty_objects(fake.server(), kEuropeanaPath, R"({"items":[)", "]}");
+    serve_empty_objects(fake.server(), "/api/tags", R"({"models":[)", "]}");
+    fake.start();
+
+    const MeasuredRun searched =
+        run_measured({"--research-url", fake.base_url(), "research_search",
+                      R"({"treeId":")" + kept_tree + R"(","query":{"name":"Anna Lind","livingLeads":false,)"
+                      R"("europeanaKey":"k","sources":["wikitree","wikidata","chronicling_america","europeana"]}})"});
+    ASSERT_EQ(searched.status, 0) << searched.err;
+    const json::Value reply = json::parse(searched.out).value();
+    EXPECT_TRUE(reply.find("results")->array.empty());
+    // Every service answered with its list (a WikiTree reply without one is a failure).
+    EXPECT_TRUE(reply.find("providerErrors")->array.empty()) << searched.out;
+    EXPECT_LT(searched.peak_kib, reply_peak_kib);
+
+    const MeasuredRun status = run_measured({"--model-url", fake.base_url(), "ollama_status"});
+    ASSERT_EQ(status.status, 0) << status.err;
+    EXPECT_EQ(status.out,
+              R"({"available":true,"models":[],"message":"Ollama is running. Install a model to enable explanations."})"
+              "\n");
+    EXPECT_LT(status.peak_kib, reply_peak_kib);
 }
 
 }  // namespace

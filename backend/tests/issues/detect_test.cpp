@@ -163,7 +163,7 @@ TEST_F(StoredTree, RevisionIsReadAtTheStart) {
     add_person("p1", "Ann");
     add_person("p2", "Bob");
     {
-        auto tx = db::Transaction::begin(conn).value();
+        auto tx = db::Transaction::begin(conn, db::Transaction::Behavior::Immediate).value();
         ASSERT_TRUE(db::record_change(conn, "Added person", "manual", {}));
         ASSERT_TRUE(tx.commit());
     }

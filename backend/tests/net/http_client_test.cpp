@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -26,16 +25,6 @@ HttpClientOptions options_for(const std::string& base_url) {
     options.timeout = 5s;
     options.user_agent = "BrevantyTest/1";
     return options;
-}
-
-// Percent escapes in upper case, whichever case libcurl writes them in.
-std::string upper_escapes(std::string text) {
-    for (size_t i = 0; i + 2 < text.size(); ++i) {
-        if (text[i] != '%') continue;
-        text[i + 1] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
-        text[i + 2] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 2])));
-    }
-    return text;
 }
 
 std::string error_text(const HttpResult& result) {
@@ -102,24 +91,29 @@ TEST(net_http, JoinsPathsAndEncodesEveryQueryValue) {
                           Case{"/api", "/search", "/api/search"}, Case{"/api/search", "", "/api/search"}}) {
         HttpClient client(options_for(fake.base_url() + c.base_suffix));
         std::vector<QueryParam> query = {{"q", "Anne & Jo=1+2 #x?y/z"},
-                                         {"place", "Zürich"},
+                                         {"place", "Zürich, Åre"},
                                          {"empty", ""},
-                                         {"a b", "c"}};
+                                         {"a b", "c"},
+                                         {"kept", "Az09-._~"}};
         auto result = client.get(c.path, query);
         ASSERT_TRUE(result) << error_text(result);
-        EXPECT_EQ(upper_escapes(target), c.expected_path +
-                              "?q=Anne%20%26%20Jo%3D1%2B2%20%23x%3Fy%2Fz&place=Z%C3%BCrich&empty=&a%20b=c")
+        // A form's encoding: "+" for a space, upper-case escapes, the unreserved characters as
+        // they are, the pairs in their order.
+        EXPECT_EQ(target, c.expected_path +
+                              "?q=Anne+%26+Jo%3D1%2B2+%23x%3Fy%2Fz&place=Z%C3%BCrich%2C+%C3%85re&empty=&a+b=c"
+                              "&kept=Az09-._~")
             << c.base_suffix << " + " << c.path;
         // The server decodes exactly the values sent, and no value adds a parameter.
-        EXPECT_EQ(params.size(), 4u);
+        EXPECT_EQ(params.size(), 5u);
         auto value = [&](const std::string& key) {
             auto it = params.find(key);
             return it == params.end() ? std::string("<missing>") : it->second;
         };
         EXPECT_EQ(value("q"), "Anne & Jo=1+2 #x?y/z");
-        EXPECT_EQ(value("place"), "Zürich");
+        EXPECT_EQ(value("place"), "Zürich, Åre");
         EXPECT_EQ(value("empty"), "");
         EXPECT_EQ(value("a b"), "c");
+        EXPECT_EQ(value("kept"), "Az09-._~");
     }
 }
 
@@ -336,15 +330,15 @@ TEST(net_http, SecretQueryValuesNeverAppearInTexts) {
     options.secret_query_keys = {"key"};
     HttpClient client(options);
     std::vector<QueryParam> query = {{"key", "s3cr3t value/+"}, {"q", "Anne"}};
-    std::string text = "failed for http://h/?key=" + escape_component("s3cr3t value/+") +
+    std::string text = "failed for http://h/?key=" + form_encode("s3cr3t value/+") +
                        "&q=Anne and again s3cr3t value/+";
     std::string redacted = client.redact(text, query);
     EXPECT_EQ(redacted, "failed for http://h/?key=[redacted]&q=Anne and again [redacted]");
 
-    // The address of a request names it with the URL parser's own escapes (lower-case hex).
     std::string address = client.request_address("/search", query);
     EXPECT_EQ(address, "http://127.0.0.1:1/search?key=[redacted]&q=Anne");
-    EXPECT_EQ(client.redact("key=s3cr3t%20value%2f%2b", query), "key=[redacted]");
+    // libcurl's URL parser would write the escapes in lower case.
+    EXPECT_EQ(client.redact("key=s3cr3t+value%2f%2b", query), "key=[redacted]");
 }
 
 }  // namespace

@@ -14,6 +14,11 @@ std::vector<std::string> ids_of(const std::vector<PlaceCandidate>& candidates) {
     return ids;
 }
 
+struct MatchCase {
+    const char* text;
+    std::vector<std::string> ids;
+};
+
 class PlaceCandidates : public ::testing::Test {
 protected:
     TestGazetteer fixture{{
@@ -35,7 +40,55 @@ protected:
         {"admin1:US.GA", "region", "Georgia", "US", "country:US", {"georgia"}},
         {"g:georgia-us", "locality", "Georgia", "US", "admin1:US.GA", {"georgia"}},
         {"g:georgia-za", "locality", "Georgia", "ZA", "country:ZA", {"georgia"}},
+        // Towns named like countries, and countries named like towns.
+        {"country:DK", "country", "Denmark", "DK", std::nullopt, {"denmark"}},
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        {"country:LB", "country", "Lebanon", "LB", std::nullopt, {"lebanon"}},
+        {"admin1:AU.08", "region", "Western Australia", "AU", "country:AU", {"western australia"}},
+        {"admin2:AU.08.1", "county", "Denmark", "AU", "admin1:AU.08", {"denmark"}},
+        {"g:denmark-au", "locality", "Denmark", "AU", "admin2:AU.08.1", {"denmark"}},
+        {"g:copenhagen", "locality", "Copenhagen", "DK", "country:DK", {"copenhagen", "københavn"}},
+        {"admin1:US.PA", "region", "Pennsylvania", "US", "country:US", {"pennsylvania", "pa"}},
+        {"g:lebanon-pa", "locality", "Lebanon", "US", "admin1:US.PA", {"lebanon"}},
+        // Towns of one name in several states, a county named like them, namesakes abroad.
+        {"admin1:US.NV", "region", "Nevada", "US", "country:US", {"nevada", "nv"}},
+        {"admin1:US.OH", "region", "Ohio", "US", "country:US", {"ohio", "oh"}},
+        {"admin1:US.KS", "region", "Kansas", "US", "country:US", {"kansas", "ks"}},
+        {"admin1:US.CA", "region", "California", "US", "country:US", {"california", "ca"}},
+        {"admin2:US.NV.031", "county", "Washoe County", "US", "admin1:US.NV", {"washoe county", "washoe"}},
+        {"admin2:US.KS.155", "county", "Reno County", "US", "admin1:US.KS", {"reno county", "reno"}},
+        {"g:reno-nv", "locality", "Reno", "US", "admin2:US.NV.031", {"reno"}},
+        {"g:reno-oh", "locality", "Reno", "US", "admin1:US.OH", {"reno"}},
+        {"g:sf-us", "locality", "San Francisco", "US", "admin1:US.CA", {"san francisco"}},
+        {"country:GT", "country", "Guatemala", "GT", std::nullopt, {"guatemala"}},
+        {"admin2:GT.04.01", "county", "San Francisco", "GT", "country:GT", {"san francisco"}},
+        {"g:sf-gt", "locality", "San Francisco", "GT", "admin2:GT.04.01", {"san francisco"}},
+        {"country:SE", "country", "Sweden", "SE", std::nullopt, {"sweden"}},
+        {"g:hoya-de", "locality", "Hoya", "DE", "country:DE", {"hoya"}},
     }};
+
+    // Each text's candidates, by id.
+    void expect_matches(const std::vector<MatchCase>& cases) {
+        for (const auto& c : cases) expect_match(c.text, c.ids);
+    }
+
+    void expect_match(const char* text, const std::vector<std::string>& ids) {
+        auto candidates = match_place_candidates(fixture.file(), text);
+        ASSERT_TRUE(candidates) << text << ": " << candidates.error().message;
+        EXPECT_EQ(ids_of(*candidates), ids) << text;
+        std::string confidence = ids.size() == 1 ? "high" : "medium";
+        for (const auto& candidate : *candidates) EXPECT_EQ(candidate.confidence, confidence) << text;
+
+        // The map settles a text exactly when the queue offers it one candidate.
+        auto resolved = resolve_map_place(fixture.file(), text, std::nullopt);
+        ASSERT_TRUE(resolved) << text;
+        if (ids.size() == 1) {
+            ASSERT_TRUE(resolved->has_value()) << text;
+            EXPECT_EQ((*resolved)->id, ids.front()) << text;
+        } else {
+            EXPECT_FALSE(resolved->has_value()) << text;
+        }
+    }
 };
 
 }  // namespace
@@ -66,22 +119,12 @@ TEST_F(PlaceCandidates, SeveralMatchesAreSortedByIdAndNeedConfirmation) {
     auto resolved = resolve_map_place(fixture.file(), "Springfield", std::nullopt);
     ASSERT_TRUE(resolved);
     EXPECT_FALSE(resolved->has_value());
-
-    // A county part narrows nothing by itself: it only names the country as context.
-    auto with_county = match_place_candidates(fixture.file(), "Springfield, Sangamon County");
-    ASSERT_TRUE(with_county);
-    EXPECT_EQ(with_county->size(), 2u);
 }
 
 TEST_F(PlaceCandidates, MatchSetRules) {
-    struct Case {
-        const char* text;
-        std::vector<std::string> ids;
-    };
-    const Case cases[] = {
+    expect_matches({
         {"Paris, Paris", {"g:paris-fr", "g:paris-us"}},             // each place once
         {"Paris, Texas", {"g:paris-us"}},                            // region gives the context
-        {"Paris, Texas, France", {"g:paris-fr", "g:paris-us"}},      // two context countries
         {"Limburg", {}},          // region's country drops the foreign locality of the best rank
         {"Georgia", {"g:georgia-us"}},  // one part gives both the context and the places
         {"Sangamon County, Illinois", {"admin2:US.IL.167"}},
@@ -90,23 +133,71 @@ TEST_F(PlaceCandidates, MatchSetRules) {
         {"Atlantis", {}},
         {"", {}},
         {" , ;", {}},
-    };
-    for (const auto& c : cases) {
-        auto candidates = match_place_candidates(fixture.file(), c.text);
-        ASSERT_TRUE(candidates) << c.text << ": " << candidates.error().message;
-        EXPECT_EQ(ids_of(*candidates), c.ids) << c.text;
-        std::string confidence = c.ids.size() == 1 ? "high" : "medium";
-        for (const auto& candidate : *candidates) EXPECT_EQ(candidate.confidence, confidence) << c.text;
+    });
+}
 
-        auto resolved = resolve_map_place(fixture.file(), c.text, std::nullopt);
-        ASSERT_TRUE(resolved) << c.text;
-        if (c.ids.size() == 1) {
-            ASSERT_TRUE(resolved->has_value()) << c.text;
-            EXPECT_EQ((*resolved)->id, c.ids.front());
-        } else {
-            EXPECT_FALSE(resolved->has_value()) << c.text;
-        }
+// A part that names a country stands for it, unless the parts after it name other countries only.
+TEST_F(PlaceCandidates, ACountryPartIsTheCountry) {
+    expect_matches({
+        {"Denmark", {"country:DK"}},
+        {"Copenhagen, Denmark", {"g:copenhagen"}},
+        {"Ronne Bornholm, Denmark", {"country:DK"}},
+        {"Lebanon", {"country:LB"}},
+        {"Denmark, Western Australia", {"g:denmark-au"}},
+        {"Lebanon, PA, USA", {"g:lebanon-pa"}},
+        {"Denmark, Denmark", {"country:DK"}},
+    });
+}
+
+// A region named like a country abroad stays a place for the town before it to lie in; a region
+// named like its own country is that country.
+TEST(PlaceCandidatesCountryParts, RegionsNamedLikeACountry) {
+    TestGazetteer fixture{{
+        {"country:GE", "country", "Georgia", "GE", std::nullopt, {"georgia"}},
+        {"country:US", "country", "United States", "US", std::nullopt, {"usa"}},
+        {"admin1:US.GA", "region", "Georgia", "US", "country:US", {"georgia", "ga"}},
+        {"g:atlanta", "locality", "Atlanta", "US", "admin1:US.GA", {"atlanta"}},
+        {"g:tbilisi", "locality", "Tbilisi", "GE", "country:GE", {"tbilisi"}},
+        {"country:MX", "country", "Mexico", "MX", std::nullopt, {"mexico"}},
+        {"admin1:MX.15", "region", "México", "MX", "country:MX", {"méxico", "mexico"}},
+        {"g:toluca", "locality", "Toluca", "MX", "admin1:MX.15", {"toluca"}},
+    }};
+    for (auto [text, id] : {std::pair{"Atlanta, Georgia", "g:atlanta"}, {"Tbilisi, Georgia", "g:tbilisi"},
+                            {"Mexico", "country:MX"}, {"Toluca, Mexico", "g:toluca"}}) {
+        auto candidates = match_place_candidates(fixture.file(), text);
+        ASSERT_TRUE(candidates) << text;
+        EXPECT_EQ(ids_of(*candidates), std::vector<std::string>{id}) << text;
     }
+}
+
+// The regions and counties of the later parts narrow the town; its namesakes abroad widen nothing.
+TEST_F(PlaceCandidates, QualifiersNarrow) {
+    expect_matches({
+        {"Reno, NV, USA", {"g:reno-nv"}},
+        {"Reno, Washoe County", {"g:reno-nv"}},
+        {"Reno, OH", {"g:reno-oh"}},
+        {"Reno, USA", {"g:reno-nv", "g:reno-oh"}},        // the county of that name is less specific
+        {"Community Church, Reno, NV, USA", {"g:reno-nv"}},  // the first part that names anything is the town
+        {"San Francisco, CA, USA", {"g:sf-us"}},
+        {"San Francisco, USA", {"g:sf-us"}},             // the county in Guatemala adds no country
+        {"San Francisco", {"g:sf-gt"}},                  // alone, it keeps its own context
+        {"Springfield, Sangamon County", {"g:spring-b"}},
+        {"Springfield, Cook, Illinois, USA", {"g:spring-a"}},
+        {"Springfield, Washoe, USA", {"g:spring-a", "g:spring-b"}},  // a county that holds none narrows nothing
+        {"Paris, Texas, France", {"g:paris-us"}},
+    });
+}
+
+// When the qualifiers leave no town, the most specific qualifier that holds is the answer.
+TEST_F(PlaceCandidates, WithoutATownTheQualifierAnswers) {
+    expect_matches({
+        {"Hoya, Sweden", {"country:SE"}},
+        {"Reno, Texas", {"admin1:US.TX"}},      // neither Reno nor the Reno County of Kansas lies in Texas
+        {"Springfield, NV, USA", {"admin1:US.NV"}},
+        {"Hoya, Washoe, NV", {"admin2:US.NV.031"}},
+        {"Hoya, Washoe, OH", {"admin1:US.OH"}},  // the county is not in the state the text names
+        {"Paris, Sweden, Denmark", {"country:DK"}},  // nothing holds in both: the outermost part
+    });
 }
 
 TEST_F(PlaceCandidates, FieldsFollowTheLevel) {

@@ -90,6 +90,14 @@ TEST_F(RealGazetteer, RegionCodesPostalCodesAndCountyShortNames) {
     EXPECT_TRUE(ids_named("bayern").contains("admin1:DE.02"));       // a region's name in another language
     EXPECT_TRUE(ids_named("deutschland").contains("country:DE"));
     EXPECT_TRUE(ids_named("usa").contains("country:US"));
+    // No place of the United States but the country itself keeps "usa" (the data gives it to a
+    // town in North Carolina), and no town of California keeps "ca".
+    EXPECT_EQ(column("SELECT n.place_id FROM place_names n JOIN places p ON p.id=n.place_id "
+                     "WHERE n.normalized='usa' AND p.country_code='US' AND p.level<>'country'"),
+              std::vector<std::string>{});
+    EXPECT_EQ(column("SELECT n.place_id FROM place_names n JOIN places p ON p.id=n.place_id "
+                     "WHERE n.normalized='ca' AND p.country_code='US' AND p.admin1_code='CA' AND p.level<>'region'"),
+              std::vector<std::string>{});
     EXPECT_TRUE(ids_named("москва").contains("geonames:524901"));    // Moscow by its alternate name
 }
 
@@ -101,9 +109,11 @@ TEST_F(RealGazetteer, CandidatesAndSearch) {
     EXPECT_EQ(paris->front().country, "France");
     EXPECT_EQ(paris->front().confidence, "high");
 
+    // The county narrows the many Springfields of the country to the one inside it.
     auto springfield = resolve_map_place(real_file, "Springfield, Sangamon County", std::nullopt);
     ASSERT_TRUE(springfield);
-    EXPECT_FALSE(springfield->has_value());  // the county names only the country as context
+    ASSERT_TRUE(springfield->has_value());
+    EXPECT_EQ((*springfield)->label, "Springfield, Sangamon County, Illinois, United States of America");
     auto country = resolve_map_place(real_file, "", "GB");
     ASSERT_TRUE(country);
     ASSERT_TRUE(country->has_value());

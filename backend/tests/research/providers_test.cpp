@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
-#include <cctype>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -33,21 +34,12 @@ protected:
         return run_provider_searches(research_http_client(fake.services(timeout)), query);
     }
 
-    // The raw targets that reached one path, with their %XX escapes in upper case.
+    // The raw targets that reached one path, exactly as sent.
     std::vector<std::string> targets_of(const std::string& path) {
         std::vector<std::string> targets;
         for (const auto& request : fake.received())
-            if (request.path == path) targets.push_back(upper_hex(request.target));
+            if (request.path == path) targets.push_back(request.target);
         return targets;
-    }
-
-    static std::string upper_hex(std::string text) {
-        for (size_t i = 0; i + 2 < text.size(); ++i) {
-            if (text[i] != '%') continue;
-            text[i + 1] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
-            text[i + 2] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 2])));
-        }
-        return text;
     }
 
     FakeResearchServices fake;
@@ -139,39 +131,44 @@ TEST_F(ProviderSearches, LivingMatchesOnlyWhenAskedFor) {
               "Possible living-person public profile. Identity and relationship are unconfirmed; no contact details are collected.");
 }
 
+// Each pair goes out form-encoded: "+" for a space, upper-case escapes of the UTF-8 bytes, the
+// unreserved characters as they are.
 TEST_F(ProviderSearches, RequestsCarryTheQueryPairsAndTheUserAgent) {
-    Query query = query_of(kAll, "  Jan  van\u3000Dijk ");
+    Query query = query_of(kAll, "  Jöns  van\u3000Dijk, Åström ");
     query.birth_year = 1850;
     query.place = "   ";
-    query.europeana_key = "k";
+    query.europeana_key = "k-1.x_y~z";
     fake.reply(kWikiTreePath, {200, R"([{"matches":[]}])"});
     search(query);
 
     auto wikitree = targets_of(kWikiTreePath);
     ASSERT_EQ(wikitree.size(), 1u);
     EXPECT_EQ(wikitree[0],
-              "/api.php?action=searchPerson&FirstName=Jan%20van&LastName=Dijk"
+              "/api.php?action=searchPerson&FirstName=J%C3%B6ns+van+Dijk%2C&LastName=%C3%85str%C3%B6m"
               "&fields=Id%2CName%2CFirstName%2CLastNameAtBirth%2CBirthDate%2CDeathDate%2CBirthLocation%2CDeathLocation%2CIsLiving"
               "&limit=20&appId=MhkqgdudLdcqcodx&BirthDate=1850-00-00&dateSpread=10");
     // The others get the name exactly as typed.
-    EXPECT_EQ(targets_of(kWikidataPath),
-              std::vector<std::string>{"/w/api.php?action=wbsearchentities&search=%20%20Jan%20%20van%E3%80%80Dijk%20"
-                                       "&language=en&format=json&limit=20"});
+    const std::string name = "++J%C3%B6ns++van%E3%80%80Dijk%2C+%C3%85str%C3%B6m+";
+    EXPECT_EQ(targets_of(kWikidataPath), std::vector<std::string>{"/w/api.php?action=wbsearchentities&search=" + name +
+                                                                  "&language=en&format=json&limit=20"});
     EXPECT_EQ(targets_of(kChroniclingAmericaPath),
-              std::vector<std::string>{"/collections/chronicling-america/?fo=json&q=%20%20Jan%20%20van%E3%80%80Dijk%20&c=20"});
+              std::vector<std::string>{"/collections/chronicling-america/?fo=json&q=" + name + "&c=20"});
     EXPECT_EQ(targets_of(kEuropeanaPath),
-              std::vector<std::string>{"/record/v2/search.json?wskey=k&query=%20%20Jan%20%20van%E3%80%80Dijk%20&rows=20"});
+              std::vector<std::string>{"/record/v2/search.json?wskey=k-1.x_y~z&query=" + name + "&rows=20"});
     for (const auto& request : fake.received())
         EXPECT_EQ(request.user_agent, "Brevanty/0.1 (local genealogy research app)");
 
     // One word: an empty first name; a place that is not blank is sent as typed.
     query = query_of({"wikitree"}, "Mary");
-    query.place = " York ";
+    query.place = " Ystad, Skåne ";
+    query.birth_year = -45;
     search(query);
     wikitree = targets_of(kWikiTreePath);
     ASSERT_EQ(wikitree.size(), 2u);
     EXPECT_TRUE(wikitree[1].starts_with("/api.php?action=searchPerson&FirstName=&LastName=Mary&")) << wikitree[1];
-    EXPECT_TRUE(wikitree[1].ends_with("&appId=MhkqgdudLdcqcodx&BirthLocation=%20York%20")) << wikitree[1];
+    EXPECT_TRUE(wikitree[1].ends_with("&appId=MhkqgdudLdcqcodx&BirthDate=-45-00-00&dateSpread=10"
+                                      "&BirthLocation=+Ystad%2C+Sk%C3%A5ne+"))
+        << wikitree[1];
 }
 
 TEST_F(ProviderSearches, OnlyTheChosenProvidersAreAsked) {
@@ -231,10 +228,10 @@ TEST_F(ProviderSearches, AnErrorStatusNamesTheStatusAndTheRequest) {
     fake.reply(kChroniclingAmericaPath, {404, "{}"});
     auto outcomes = search(query_of(kAll));
     const std::string base = fake.server().base_url();
-    EXPECT_EQ(upper_hex(outcomes[1].message), "HTTP status server error (503 Service Unavailable) for url (" + base +
-                                       "/w/api.php?action=wbsearchentities&search=Anna%20Lind&language=en&format=json&limit=20)");
-    EXPECT_EQ(upper_hex(outcomes[2].message), "HTTP status client error (404 Not Found) for url (" + base +
-                                       "/collections/chronicling-america/?fo=json&q=Anna%20Lind&c=20)");
+    EXPECT_EQ(outcomes[1].message, "HTTP status server error (503 Service Unavailable) for url (" + base +
+                                       "/w/api.php?action=wbsearchentities&search=Anna+Lind&language=en&format=json&limit=20)");
+    EXPECT_EQ(outcomes[2].message, "HTTP status client error (404 Not Found) for url (" + base +
+                                       "/collections/chronicling-america/?fo=json&q=Anna+Lind&c=20)");
     EXPECT_EQ(outcomes[0].state, State::Failed);  // "{}" is no WikiTree reply
     EXPECT_EQ(outcomes[3].message, "Enter your Europeana API key");
 }
@@ -248,9 +245,9 @@ TEST_F(ProviderSearches, ABadKeyNeverShowsTheKey) {
     ASSERT_EQ(outcome.state, State::Failed);
     EXPECT_TRUE(outcome.message.starts_with("HTTP status client error (401 Unauthorized) for url (")) << outcome.message;
     EXPECT_EQ(outcome.message.find("s3cret"), std::string::npos) << outcome.message;
-    EXPECT_NE(outcome.message.find("query=Anna%20Lind"), std::string::npos) << outcome.message;
+    EXPECT_NE(outcome.message.find("query=Anna+Lind"), std::string::npos) << outcome.message;
     // The request itself did carry it.
-    EXPECT_NE(targets_of(kEuropeanaPath).at(0).find("wskey=s3cret%20key%2F%2B"), std::string::npos);
+    EXPECT_NE(targets_of(kEuropeanaPath).at(0).find("wskey=s3cret+key%2F%2B"), std::string::npos);
 }
 
 TEST_F(ProviderSearches, ASlowServiceFailsAloneAtTheTimeOut) {
@@ -260,6 +257,20 @@ TEST_F(ProviderSearches, ASlowServiceFailsAloneAtTheTimeOut) {
     EXPECT_TRUE(outcomes[1].message.starts_with("error sending request for url (" + fake.server().base_url() + "/w/api.php?"))
         << outcomes[1].message;
     EXPECT_EQ(outcomes[2].state, State::Hits);
+}
+
+// Replies are read as they arrive: one that came early is not kept waiting behind a slow service
+// until its own time-out has passed.
+TEST_F(ProviderSearches, ASlowServiceDoesNotHoldUpReadingTheOthers) {
+    fake.reply(kWikiTreePath, {200, R"([{"matches":[]}])", std::chrono::milliseconds(4000)});
+    std::string many = R"({"search":[{"id":"Q1"})";
+    for (int i = 0; i < 100'000; ++i) many += ",{}";
+    fake.reply(kWikidataPath, {200, many + "]}"});
+    auto outcomes = search(query_of({"wikitree", "wikidata"}), std::chrono::milliseconds(3000));
+    EXPECT_EQ(outcomes[0].state, State::Failed);
+    ASSERT_EQ(outcomes[1].state, State::Hits) << outcomes[1].message;
+    ASSERT_EQ(outcomes[1].hits.size(), 1u);
+    EXPECT_EQ(outcomes[1].hits[0].id, "Q1");
 }
 
 TEST_F(ProviderSearches, ABodyPastTheCapFailsWithTheBodyError) {
@@ -297,4 +308,68 @@ TEST_F(ProviderSearches, TheFourRequestsAreInFlightTogether) {
     auto outcomes = search(query);
     EXPECT_TRUE(met);
     for (const auto& outcome : outcomes) EXPECT_EQ(outcome.state, State::Hits) << outcome.label << ": " << outcome.message;
+}
+
+namespace {
+
+// The hits' ids joined by spaces, or the failure text.
+std::string read_ids(std::string_view source, std::string_view body,
+                     std::optional<json::Deadline> deadline = std::nullopt) {
+    Query query = query_of({std::string(source)});
+    query.living_leads = true;
+    auto hits = read_provider_reply(source, body, query, deadline);
+    if (!hits) return "failed: " + hits.error().message;
+    std::string ids;
+    for (const auto& hit : *hits) ids += (ids.empty() ? "" : " ") + hit.id + (hit.place.empty() ? "" : "@" + hit.place) +
+                                         (hit.title.empty() ? "" : "#" + hit.title);
+    return ids;
+}
+
+std::string list_of(std::string_view head, std::string_view element, std::size_t count, std::string_view tail) {
+    std::string body(head);
+    for (std::size_t i = 0; i < count; ++i) body += (i == 0 ? "" : ",") + std::string(element);
+    return body + std::string(tail);
+}
+
+}  // namespace
+
+// A reply is read without its value tree, by the rules of a look-up in that tree: the last of a
+// repeated key counts, and a first text must be a text.
+TEST(ProviderReplies, AreReadByTheRulesOfTheWholeTree) {
+    const struct {
+        const char* source;
+        std::string body;
+        std::string read;
+    } cases[] = {
+        {"wikidata", R"({"search":[{"id":"Q1"}],"search":[{"id":"Q2","label":"L","id":"Q3"}]})", "Q3#L"},
+        {"wikidata", R"({"search":[{"id":"Q1"}],"search":null})", ""},
+        {"wikidata", R"({"x":{"search":[{"id":"Q1"}]}})", ""},
+        {"wikitree", R"([{"matches":[{"Name":"A-1"}]},{"matches":[{"Name":"B-2"}]}])", "A-1#A-1"},
+        {"wikitree", R"([{"matches":[{"Name":"A-1"}],"matches":{}}])", "failed: WikiTree returned no usable matches"},
+        {"wikitree", R"([{"matches":[{"Name":"A-1","FirstName":["Ann"],"LastNameAtBirth":"Lee"}]}])", "A-1#Lee"},
+        {"europeana", R"({"items":[{"id":"/1","title":[["nested"],"x"],"country":["se",{"a":[1]}]}]})",
+         "/1@se#Europeana item"},
+        {"chronicling_america", R"({"results":[{"id":"x","title":{"t":1},"location":[],"location":["a"]}]})",
+         "x@a#Historic newspaper item"},
+        {"chronicling_america", R"({"results":[{"id":"x"}]} trailing)", "failed: error decoding response body"},
+        {"europeana", "{\"items\":" + std::string(300, '[') + std::string(300, ']') + "}",
+         "failed: error decoding response body"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read_ids(c.source, c.body), c.read) << c.source << " " << c.body;
+}
+
+// A search asks for 20 hits; a list of more than 1000 usable ones is refused instead of held,
+// and the time-out of the search holds while its reply is read.
+TEST(ProviderReplies, AVeryLongListAndALateReadingFail) {
+    const std::string exactly = list_of(R"({"search":[)", R"({"id":"Q"})", 1000, R"(,{}]})");
+    EXPECT_EQ(std::ranges::count(read_ids("wikidata", exactly), ' '), 999);
+    const std::string one_more = list_of(R"({"search":[)", R"({"id":"Q"})", 1001, "]}");
+    EXPECT_EQ(read_ids("wikidata", one_more), "failed: the reply lists more than 1000 results");
+    const std::string matches = list_of(R"([{"matches":[)", R"({"Name":"N"})", 1001, "]}]");
+    EXPECT_EQ(read_ids("wikitree", matches), "failed: the reply lists more than 1000 results");
+
+    const std::string empties = list_of(R"({"items":[)", "{}", 20'000, "]}");
+    const auto passed = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    EXPECT_EQ(read_ids("europeana", empties, passed), "failed: request or response body error");
+    EXPECT_EQ(read_ids("europeana", empties, std::chrono::steady_clock::now() + std::chrono::hours(1)), "");
 }

@@ -9,7 +9,8 @@
 //       one call per stdin line {"id":…,"cmd":…,"args":{…}}; one stdout line per event:
 //       {"id":…,"progress":…}, then {"id":…,"ok":…} or {"id":…,"error":"…"}.
 //   --research-url URL sends the research searches to URL (a fake of the four services) instead
-//   of the public services.
+//   of the public services; --model-url URL asks the local model server at URL (a fake) instead
+//   of the usual one.
 #include <condition_variable>
 #include <functional>
 #include <cstdio>
@@ -54,8 +55,9 @@ struct Options {
 
 void print_usage() {
     std::fputs(
-        "usage: brevanty-invoke --data-dir DIR [--gazetteer FILE] [--research-url URL] COMMAND [ARGS_JSON]\n"
-        "       brevanty-invoke --data-dir DIR [--gazetteer FILE] [--research-url URL] --lines\n",
+        "usage: brevanty-invoke --data-dir DIR [--gazetteer FILE] [--research-url URL] [--model-url URL] COMMAND "
+        "[ARGS_JSON]\n"
+        "       brevanty-invoke --data-dir DIR [--gazetteer FILE] [--research-url URL] [--model-url URL] --lines\n",
         stderr);
 }
 
@@ -68,6 +70,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
             (arg == "--data-dir" ? options.setup.data_dir : options.setup.gazetteer) = argv[++i];
         } else if (arg == "--research-url" && i + 1 < argc) {
             options.research_url = argv[++i];
+        } else if (arg == "--model-url" && i + 1 < argc) {
+            options.setup.model_server = argv[++i];
         } else if (arg == "--lines") {
             options.lines = true;
         } else if (arg.starts_with("--")) {

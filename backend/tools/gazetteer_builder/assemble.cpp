@@ -50,17 +50,50 @@ std::vector<Position> positions_of(const Localities& localities) {
     return points;
 }
 
+using NameSet = std::unordered_set<std::string>;
+
 // Normalised names, each once, in the order first given.
 class NameList {
 public:
+    // A primary name: always kept.
     void add(std::string_view raw) {
         auto name = normalize_place_text(raw);
         if (!name.empty() && seen_.insert(name).second) names_.push_back(std::move(name));
     }
+
+    // An alternate name, left out when it is also a name of an enclosing place and no primary
+    // name of this one: the data gives towns such names ("USA" for a town in North Carolina),
+    // and every text that names the country would then find the town.
+    void add_alternate(std::string_view raw, std::initializer_list<const NameSet*> enclosing) {
+        auto name = normalize_place_text(raw);
+        if (name.empty() || seen_.contains(name)) return;
+        for (const auto* names : enclosing) {
+            if (names && names->contains(name)) {
+                left_out_.insert(std::move(name));
+                return;
+            }
+        }
+        seen_.insert(name);
+        names_.push_back(std::move(name));
+    }
+
+    // The enclosing place's names to leave out, none when a primary name (given so far) is one of
+    // them: a town named like its region (Moscow, Vienna) shares the region's names in every
+    // language.
+    const NameSet* unless_named_alike(const NameSet* enclosing) const {
+        if (!enclosing) return nullptr;
+        for (const auto& name : names_)
+            if (enclosing->contains(name)) return nullptr;
+        return enclosing;
+    }
+
+    std::size_t left_out() const { return left_out_.size(); }
+    const NameSet& kept() const { return seen_; }
     std::vector<std::string> take() { return std::move(names_); }
 
 private:
-    std::unordered_set<std::string> seen_;
+    NameSet seen_;
+    NameSet left_out_;
     std::vector<std::string> names_;
 };
 
@@ -88,9 +121,24 @@ std::string country_display_name(const CountryNames& country) {
     return country.english.empty() ? country.code : country.english.front();
 }
 
+// Every name of a country in every language, and its display name.
+NameList country_name_list(const CountryNames& country) {
+    NameList names;
+    for (const auto& name : country.all) names.add(name);
+    names.add(country_display_name(country));
+    return names;
+}
+
+template <typename Map>
+const NameSet* names_of(const Map& names, const std::string& key) {
+    auto found = names.find(key);
+    return found == names.end() ? nullptr : &found->second;
+}
+
 class Assembler {
 public:
     explicit Assembler(const Sources& sources) : sources_(sources) {
+        for (const auto& country : sources.countries) country_names_[country.code] = country_name_list(country).kept();
         for (const auto& locality : sources.localities) {
             by_country_[locality.country_code].push_back(&locality);
             if (locality.admin1.empty()) continue;
@@ -101,12 +149,12 @@ public:
         for (const auto& feature : sources.region_features) features_by_code_[feature.admin1_code].push_back(&feature);
     }
 
-    std::vector<BuiltPlace> run() {
+    Assembly run() {
         for (const auto& admin1 : sources_.admin1) add_region(admin1);
         for (const auto& admin2 : sources_.admin2) add_county(admin2);
         for (const auto& locality : sources_.localities) add_locality(locality);
         add_countries();
-        return std::move(places_);
+        return {std::move(places_), left_out_};
     }
 
 private:
@@ -117,19 +165,22 @@ private:
         const auto& code = parts[1];
         NameList names;
         names.add(admin1.name);
+        const auto* country_names = names.unless_named_alike(names_of(country_names_, country));
         std::optional<Position> position;
         for (const auto* feature : features_by_code_[admin1.code]) {
             if (!feature_fits(*feature, admin1.name, code)) continue;
             if (!position) position = Position{feature->latitude, feature->longitude};
-            for (const auto& name : feature->names) names.add(name);
+            for (const auto& name : feature->names) names.add_alternate(name, {country_names});
         }
         if (!position) position = mean_position(positions_of(by_admin1_[admin1.code]));
         if (!position) return;
-        if (country == "US") names.add(code);  // the postal code
+        if (country == "US") names.add_alternate(code, {country_names});  // the postal code
         regions_.insert(admin1.code);
+        region_names_[admin1.code] = names.kept();
         add(BuiltPlace{.id = region_id(admin1.code), .level = "region", .name = admin1.name, .country_code = country,
                        .admin1_code = code, .latitude = position->latitude, .longitude = position->longitude,
-                       .parent_id = country_id(country), .names = names.take()});
+                       .parent_id = country_id(country)},
+            names);
     }
 
     // The admin-1 codes of some Natural Earth features name a different GeoNames region
@@ -156,25 +207,30 @@ private:
         if (parts.size() != 3) return;
         auto position = mean_position(positions_of(by_admin2_[admin2.code]));
         if (!position) return;  // no locality tells where it lies
+        auto region = parts[0] + "." + parts[1];
         NameList names;
         names.add(admin2.name);
-        names.add(without_generic_words(normalize_place_text(admin2.name)));
-        auto region = parts[0] + "." + parts[1];
+        names.add_alternate(without_generic_words(normalize_place_text(admin2.name)),
+                            {names.unless_named_alike(names_of(country_names_, parts[0])),
+                             names.unless_named_alike(names_of(region_names_, region))});
         counties_.insert(admin2.code);
         add(BuiltPlace{.id = county_id(admin2.code), .level = "county", .name = admin2.name,
                        .country_code = parts[0], .admin1_code = parts[1], .latitude = position->latitude,
                        .longitude = position->longitude,
-                       .parent_id = regions_.contains(region) ? region_id(region) : country_id(parts[0]),
-                       .names = names.take()});
+                       .parent_id = regions_.contains(region) ? region_id(region) : country_id(parts[0])},
+            names);
     }
 
     void add_locality(const LocalityRecord& locality) {
+        auto region = locality.country_code + "." + locality.admin1;
+        auto county = region + "." + locality.admin2;
         NameList names;
         names.add(locality.name);
         names.add(locality.ascii_name);
-        for (const auto& alternate : locality.alternate_names) names.add(alternate);
-        auto region = locality.country_code + "." + locality.admin1;
-        auto county = region + "." + locality.admin2;
+        const auto* country_names = names.unless_named_alike(names_of(country_names_, locality.country_code));
+        const auto* region_names = names.unless_named_alike(names_of(region_names_, region));
+        for (const auto& alternate : locality.alternate_names)
+            names.add_alternate(alternate, {country_names, region_names});
         std::string parent = counties_.contains(county)   ? county_id(county)
                              : regions_.contains(region) ? region_id(region)
                                                          : country_id(locality.country_code);
@@ -183,7 +239,8 @@ private:
             .country_code = locality.country_code,
             .admin1_code = locality.admin1.empty() ? std::nullopt : std::optional<std::string>(locality.admin1),
             .latitude = locality.latitude, .longitude = locality.longitude, .parent_id = parent,
-            .feature_code = locality.feature_code, .population = locality.population, .names = names.take()});
+            .feature_code = locality.feature_code, .population = locality.population},
+            names);
     }
 
     // Every country with names, and every country a place lies in, placed at its capital, else
@@ -200,7 +257,7 @@ private:
             std::string display = code;
             if (auto found = named.find(code); found != named.end()) {
                 display = country_display_name(*found->second);
-                for (const auto& name : found->second->all) names.add(name);
+                names = country_name_list(*found->second);
             }
             names.add(display);
             places_.push_back(BuiltPlace{.id = country_id(code), .level = "country", .name = display,
@@ -224,7 +281,9 @@ private:
         return mean_position(points);
     }
 
-    void add(BuiltPlace place) {
+    void add(BuiltPlace place, NameList& names) {
+        left_out_ += names.left_out();
+        place.names = names.take();
         used_countries_.insert(place.country_code);
         places_.push_back(std::move(place));
     }
@@ -233,7 +292,9 @@ private:
     std::unordered_map<std::string, Localities> by_country_, by_admin1_, by_admin2_;
     std::unordered_map<std::string, std::vector<const RegionFeature*>> features_by_code_;
     std::unordered_set<std::string> regions_, counties_, used_countries_;
+    std::unordered_map<std::string, NameSet> country_names_, region_names_;
     std::vector<BuiltPlace> places_;
+    std::size_t left_out_ = 0;
 };
 
 // Generic words of county names, normalised; the longest that fits is removed.
@@ -267,7 +328,7 @@ std::string without_generic_words(const std::string& normalized) {
     return std::string(rest);
 }
 
-std::vector<BuiltPlace> assemble_places(const Sources& sources) {
+Assembly assemble_places(const Sources& sources) {
     return Assembler(sources).run();
 }
 

@@ -2,6 +2,7 @@
 // (admin2) and localities, each with coordinates, a parent and its normalised names.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,9 +34,18 @@ struct BuiltPlace {
     std::vector<std::string> names;  // normalised, each once
 };
 
+struct Assembly {
+    std::vector<BuiltPlace> places;
+    // Alternate names left out because they also name the place's own country or region.
+    std::size_t names_left_out = 0;
+};
+
 // Every place with coordinates; a region or county that no source places is left out, and
-// every country that any place lies in has its own row.
-std::vector<BuiltPlace> assemble_places(const Sources& sources);
+// every country that any place lies in has its own row. An alternate name of a place that is
+// also a name of its own country or region is left out ("USA" among the names of a town stays a
+// name of the United States only), unless the place's primary name is one too: a town named like
+// its region or country (Moscow, Luxembourg) keeps its names in other languages.
+Assembly assemble_places(const Sources& sources);
 
 // A county's normalised name without its generic word ("sangamon county" -> "sangamon",
 // "royal borough of windsor and maidenhead" -> "windsor and maidenhead"); empty when it has none.

@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "gazetteer_builder: {}\n", sources.error().message);
         return 1;
     }
-    auto counts = write_gazetteer(assemble_places(*sources), out);
+    auto assembly = assemble_places(*sources);
+    auto counts = write_gazetteer(std::move(assembly.places), out);
     if (!counts) {
         fmt::print(stderr, "gazetteer_builder: {}\n", counts.error().message);
         return 1;
@@ -65,5 +66,7 @@ int main(int argc, char** argv) {
     std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     fmt::print("gazetteer_builder: {} places, {} names, {} bytes in {:.1f} s\n", counts->places, counts->names,
                std::filesystem::file_size(out), took.count());
+    fmt::print("gazetteer_builder: {} alternate names left out that also name the place's own country or region\n",
+               assembly.names_left_out);
     return 0;
 }

@@ -53,7 +53,7 @@ brevanty::Result<WriteCounts> write_tables(std::vector<BuiltPlace> places, const
     std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
     auto conn = BV_TRY(db::open_sqlite_plain(file, db::PlainAccess::ReadWriteCreate, 5000));
     BV_TRY_STATUS(conn.execute_batch(schema));
-    auto transaction = BV_TRY(db::Transaction::begin(conn));
+    auto transaction = BV_TRY(db::Transaction::begin(conn, db::Transaction::Behavior::Immediate));
     BV_TRY_STATUS(insert_places(conn, places));
     WriteCounts counts{.places = places.size(), .names = BV_TRY(insert_names(conn, places))};
     BV_TRY_STATUS(transaction.commit());

@@ -5,6 +5,8 @@ export type TreeSummary = {
   name: string;
   createdAt: string;
   peopleCount: number;
+  // Present only for a tree that cannot be opened: the reason, as opening it answers.
+  openError?: string;
 };
 
 export type Fact = {

@@ -14,7 +14,7 @@ function firstPaint(personIds: string[]) {
 describe("BirthCountryChart's first paint", () => {
   it.each([
     ["a person with ancestors reads Loading, never the empty text", ["m", "f"], "Loading ancestor birth countries…"],
-    ["a person without ancestors reads the empty text", [], "No direct ancestor are linked to this person yet."],
+    ["a person without ancestors reads the empty text", [], "No direct ancestors are linked to this person yet."],
   ])("%s", (_name, personIds, text) => {
     expect(firstPaint(personIds)).toBe(text);
   });

@@ -51,7 +51,7 @@ export function BirthCountryChart({ api, treeId, personIds, treeDataVersion, rel
     };
   }, [api, treeId, personIds, splitUnitedKingdom, key]);
 
-  const empty = <p className="descendant-country-message">No direct {relationshipLabel} are linked to this person yet.</p>;
+  const empty = <p className="descendant-country-message">No direct {relationshipLabel}s are linked to this person yet.</p>;
   if (personIds.length === 0) return empty;
   if (answer?.key !== key) {
     return (
@@ -68,7 +68,7 @@ export function BirthCountryChart({ api, treeId, personIds, treeDataVersion, rel
   return (
     <div className="descendant-country-chart">
       <div className="country-donut-wrap">
-        <svg viewBox="0 0 120 120" role="img" aria-label={`Birth countries for ${result.total} direct ${relationshipLabel}`}>
+        <svg viewBox="0 0 120 120" role="img" aria-label={`Birth countries for ${result.total} direct ${relationshipLabel}${result.total === 1 ? "" : "s"}`}>
           <circle className="country-donut-track" cx="60" cy="60" r="42" />
           {result.slices.map((slice, index) => (
             <circle

@@ -34,6 +34,22 @@ describe("App", () => {
     expect(screen.getByLabelText("Rename Hartley")).toBeTruthy();
   });
 
+  it("lists a tree that cannot be opened with its reason, beside the others, and does not open it", async () => {
+    const { backend, frame } = renderApp();
+    const damaged = { ...tree("d", "Damaged", 0), openError: "file is not a database" };
+    await act(() => backend.answer("list_trees", [tree("a", "Hartley", 3), damaged]));
+    const lines = [...document.querySelectorAll(".tree-list-item small")].map((small) => small.textContent);
+    expect(lines[0]).toMatch(/^3 people · Started /);
+    expect(lines[1]).toBe("Cannot be opened: file is not a database");
+    const open = vi.spyOn(frame, "openTree").mockImplementation(() => {});
+    fireEvent.click(screen.getByText("Damaged"));
+    expect(open).not.toHaveBeenCalled();
+    expect(screen.queryByLabelText("Rename Damaged")).toBeNull();
+    expect(screen.getByLabelText("Delete Damaged")).toBeTruthy();
+    fireEvent.click(screen.getByText("Hartley"));
+    expect(open).toHaveBeenCalledWith("a");
+  });
+
   it("does not repeat the start-up calls of a frame the page started before its first render", async () => {
     const backend = fakeBackend();
     const frame = new Frame(backend.api, fakeDialogs().dialogs);
@@ -62,6 +78,21 @@ describe("App", () => {
     expect(screen.getByRole("alert").textContent).toBe("database is locked");
     fireEvent.click(screen.getByLabelText("Dismiss error"));
     expect(screen.queryByRole("alert")).toBeNull();
+  });
+
+  it("shows a refused preview inside the import dialog, and back in the banner once it closes", async () => {
+    const backend = fakeBackend();
+    const frame = new Frame(backend.api, fakeDialogs({ open: ["/broken.ged"] }).dialogs);
+    render(<App createFrame={() => frame} />);
+    await act(() => backend.answer("list_trees", []));
+    fireEvent.click(screen.getByRole("button", { name: /Import GEDCOM/ }));
+    await vi.waitFor(() => backend.pending("preview_gedcom"));
+    await act(() => backend.fail("preview_gedcom", "Malformed GEDCOM level"));
+    const dialog = screen.getByRole("dialog");
+    expect(dialog.querySelector("[role=alert]")?.textContent).toBe("Malformed GEDCOM level");
+    expect(document.querySelector(".main-area [role=alert]")).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Close" }));
+    expect(document.querySelector(".main-area [role=alert]")?.textContent).toBe("Malformed GEDCOM level");
   });
 
   it("draws the import row with its phase and progress, then its result", async () => {

@@ -1,4 +1,4 @@
-import { lazy, Suspense, useEffect, useState, type ReactNode } from "react";
+import { lazy, Suspense, useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from "react";
 import { HomePersonDialog, HomePersonPanel } from "../tree/HomePerson";
 import { PeopleDialogs } from "../people/PersonDialogs";
 import { TreeDialogs } from "../trees/TreeDialogs";
@@ -8,7 +8,8 @@ import { TreeList } from "../trees/TreeList";
 import { ActivityList } from "./ActivityList";
 import { FrameContext, shallowEqual, useFrame, useFrameSelector, type FrameHandle } from "./context";
 import type { Frame } from "./frame";
-import { ErrorBanner, Toast, TreeLoadPanel } from "./Notices";
+import { DialogNotice } from "../components/DialogFrame";
+import { DialogError, ErrorBanner, Toast, TreeLoadPanel } from "./Notices";
 import { Sidebar } from "./Sidebar";
 import { activeTree, type ViewName } from "./state";
 import { Topbar } from "./Topbar";
@@ -74,7 +75,7 @@ function CurrentView({ view, className }: { view: ViewName; className: string })
   );
 }
 
-function Content() {
+function Content({ scroller }: { scroller: RefObject<HTMLElement | null> }) {
   const { frame } = useFrame();
   const { view, placesMode, treeOpen, load, treeName } = useFrameSelector(
     (state) => ({
@@ -86,6 +87,11 @@ function Content() {
     }),
     shallowEqual,
   );
+  // Another view starts at its top, not where the last one was scrolled to. Before the views'
+  // own effects run, so a view that scrolls to a part of itself (Review's detail) still does.
+  useLayoutEffect(() => {
+    scroller.current?.scrollTo({ top: 0 });
+  }, [scroller, view, treeOpen]);
   // The chart's code is fetched while the tree's records are on their way, not after.
   const loadingForTree = load !== null && view === "tree";
   useEffect(() => {
@@ -109,6 +115,7 @@ function Content() {
 }
 
 export function App({ createFrame }: { createFrame: () => Frame }) {
+  const main = useRef<HTMLElement>(null);
   const [handle] = useState<FrameHandle>(() => {
     const frame = createFrame();
     return { frame, flows: new TreeFlows(frame) };
@@ -122,19 +129,21 @@ export function App({ createFrame }: { createFrame: () => Frame }) {
 
   return (
     <FrameContext.Provider value={handle}>
-      <div className="app-shell">
-        <Sidebar />
-        <main className="main-area">
-          <Topbar />
-          <ErrorBanner />
-          <ActivityList />
-          <Content />
-        </main>
-        <Toast />
-        <TreeDialogs />
-        <HomePersonDialog />
-        <PeopleDialogs />
-      </div>
+      <DialogNotice.Provider value={<DialogError />}>
+        <div className="app-shell">
+          <Sidebar />
+          <main className="main-area" ref={main}>
+            <Topbar />
+            <ErrorBanner />
+            <ActivityList />
+            <Content scroller={main} />
+          </main>
+          <Toast />
+          <TreeDialogs />
+          <HomePersonDialog />
+          <PeopleDialogs />
+        </div>
+      </DialogNotice.Provider>
     </FrameContext.Provider>
   );
 }

@@ -4,19 +4,29 @@ import { Button } from "../components/Button";
 import { useFrame, useFrameSelector } from "./context";
 import { useToastRecedes } from "./toastRecede";
 
-export function ErrorBanner() {
+function ErrorLine({ className, message }: { className: string; message: string }) {
   const { frame } = useFrame();
-  const errorMessage = useFrameSelector((state) => state.errorMessage);
-  if (errorMessage === "") return null;
   return (
-    <div className="error-banner" role="alert">
+    <div className={className} role="alert">
       <CircleAlert size={16} />
-      <span>{errorMessage}</span>
+      <span>{message}</span>
       <button type="button" aria-label="Dismiss error" onClick={() => frame.dismissError()}>
         <X size={14} />
       </button>
     </div>
   );
+}
+
+// While a dialog is open the page behind it lies under the overlay, so the message shows in
+// the dialog (DialogError) instead, and comes back here when the dialog closes.
+export function ErrorBanner() {
+  const message = useFrameSelector((state) => (state.dialog === null ? state.errorMessage : ""));
+  return message === "" ? null : <ErrorLine className="error-banner" message={message} />;
+}
+
+export function DialogError() {
+  const message = useFrameSelector((state) => (state.dialog === null ? "" : state.errorMessage));
+  return message === "" ? null : <ErrorLine className="error-banner dialog-error" message={message} />;
 }
 
 export function Toast() {

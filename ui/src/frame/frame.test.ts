@@ -121,6 +121,28 @@ describe("tree loading", () => {
     expect(frame.getState().errorMessage).toBe("");
   });
 
+  it("opening a tree clears an old message; the tree restored at start-up keeps the start-up's", async () => {
+    const { frame } = setup();
+    frame.showError("Malformed GEDCOM level");
+    frame.openTree("A");
+    expect(frame.getState().errorMessage).toBe("");
+    frame.showError("Registry broke");
+    frame.openTree("B", "restoring");
+    expect(frame.getState().errorMessage).toBe("Registry broke");
+  });
+
+  it("an opening dialog starts without the message shown before it; one raised while it is open stays", () => {
+    const { frame } = setup();
+    frame.showError("Could not open the source in your browser");
+    frame.openDialog("import");
+    expect(frame.getState().errorMessage).toBe("");
+    frame.showError("Malformed GEDCOM level");
+    frame.set({ importPath: "/x.ged" });
+    expect(frame.getState().errorMessage).toBe("Malformed GEDCOM level");
+    frame.closeDialog();
+    expect(frame.getState().errorMessage).toBe("Malformed GEDCOM level");
+  });
+
   it("shows a failed core load in the panel, not the banner, and retries with the same reason", async () => {
     const { backend, frame } = setup();
     frame.openTree("A", "restoring");
@@ -141,7 +163,7 @@ describe("tree loading", () => {
     expect(frame.getState().selectedPersonId).toBeNull();
   });
 
-  it("loads what the review view needs once per core load and picks the first issue not dismissed", async () => {
+  it("loads what the review view needs once per core load and picks the first open issue", async () => {
     const { backend, frame } = setup();
     await openLoaded(backend, frame, "A");
     frame.set({ view: "review" });
@@ -150,7 +172,7 @@ describe("tree loading", () => {
     await backend.answer("list_issues", [issue("k1", true, false), issue("k2", false, true), issue("k3", false, false)]);
     await backend.answer("list_sources", []);
     await backend.answer("list_people", core(["p1"]).people);
-    expect(frame.getState().selectedIssueKey).toBe("k2");
+    expect(frame.getState().selectedIssueKey).toBe("k3");
     expect(frame.getState().fullPeopleLoaded).toBe(true);
     frame.set({ view: "tree" });
     frame.set({ view: "review" });
@@ -158,6 +180,35 @@ describe("tree loading", () => {
     void frame.loadTree("A");
     await backend.answer("load_tree_core", core(["p1"]));
     expect(backend.count("list_issues")).toBe(2);
+  });
+
+  it("comes back to the selected issue after a write, or moves on to the row the view named", async () => {
+    const { backend, frame } = setup();
+    await openLoaded(backend, frame, "A");
+    frame.set({ view: "review" });
+    const issue = (key: string, reviewed = false) => ({ key, dismissed: false, reviewed });
+    await backend.answer("list_issues", [issue("k1"), issue("k2"), issue("k3")]);
+    frame.selectIssue("k2");
+    frame.rememberIssueSuccessor("k2", "k3");
+    // Two reloads before the list is asked again still come back to it.
+    void frame.loadTree("A");
+    void frame.loadTree("A");
+    await backend.answerAll("load_tree_core", core(["p1"]));
+    await backend.answer("list_issues", [issue("k1"), issue("k2"), issue("k3")]);
+    expect(frame.getState().selectedIssueKey).toBe("k2");
+
+    frame.rememberIssueSuccessor("k2", "k3");
+    void frame.loadTree("A");
+    await backend.answer("load_tree_core", core(["p1"]));
+    await backend.answer("list_issues", [issue("k1"), issue("k2", true), issue("k3")]);
+    expect(frame.getState().selectedIssueKey).toBe("k3");
+
+    // Another tree starts afresh.
+    frame.openTree("B");
+    await backend.answer("load_tree_core", core(["p1"]), { treeId: "B" });
+    frame.set({ view: "review" });
+    await backend.answer("list_issues", [issue("k1"), issue("k3")], { treeId: "B" });
+    expect(frame.getState().selectedIssueKey).toBe("k1");
   });
 
   it("asks again after a failed lazy list and clears its loading flag", async () => {

@@ -2,6 +2,7 @@ import type { Api } from "../api/client";
 import { errorText } from "../api/errors";
 import type { AnalyticsEvent } from "../api/types";
 import { peopleFlows } from "../people/flows";
+import { issueAfterReload, isOpenIssue, type IssueReturn } from "../review/queue";
 import {
   type PlacesMode,
   initialFrameState,
@@ -92,6 +93,11 @@ export class Frame {
   };
   private readonly busyKeys = new Set<string>();
   private toastTimer: ReturnType<typeof setTimeout> | undefined;
+  // The Review view's place to come back to after a reload (see issueAfterReload), and the row
+  // it named as the next one before its last change.
+  private issueReturn: IssueReturn | null = null;
+  private issueSuccessor: { from: string; key: string | null } | null = null;
+  private readonly treeOpenListeners = new Set<(treeId: string) => void>();
   private lastOpenedRequested = false;
   private analyticsRequested = false;
   private startCalled = false;
@@ -125,6 +131,9 @@ export class Frame {
   }
 
   private afterChange(prev: FrameState, next: FrameState): void {
+    // An opening dialog is where the user looks from now on: an older message would read as its
+    // own, so it goes, and what the dialog's calls report shows inside it.
+    if (prev.dialog === null && next.dialog !== null && next.errorMessage !== "") this.set({ errorMessage: "" });
     if (prev.activeTreeId !== null && next.activeTreeId === null) {
       this.currentTreeRef = null;
       this.treeLoadGeneration += 1;
@@ -158,6 +167,17 @@ export class Frame {
 
   selectIssue(key: string | null): void {
     this.set({ selectedIssueKey: key });
+  }
+
+  // The Review view names the row after the selected issue before a change that may settle it.
+  rememberIssueSuccessor(from: string, key: string | null): void {
+    this.issueSuccessor = { from, key };
+  }
+
+  // Called after each openTree, also when the tree was already open.
+  onTreeOpen(listener: (treeId: string) => void): () => void {
+    this.treeOpenListeners.add(listener);
+    return () => this.treeOpenListeners.delete(listener);
   }
 
   setPlacesMode(placesMode: PlacesMode): void {
@@ -278,7 +298,12 @@ export class Frame {
     this.treeOpenCount += 1;
     this.currentTreeRef = treeId;
     this.peopleGeneration += 1;
-    this.set({ ...NO_TREE_DATA, activeTreeId: treeId, view: "tree" });
+    this.issueReturn = null;
+    // A message about the tree shown before does not follow the user into this one. The tree the
+    // page restores at start-up opens beside the start-up calls, whose failures stay on screen.
+    const clearError = reason === "restoring" ? {} : { errorMessage: "" };
+    this.set({ ...NO_TREE_DATA, ...clearError, activeTreeId: treeId, view: "tree", selectedIssueKey: null });
+    for (const listener of this.treeOpenListeners) listener(treeId);
     void this.loadTree(treeId, reason);
     this.api.setLastOpenedTree(treeId).catch((error) => this.showError(error));
   }
@@ -288,6 +313,7 @@ export class Frame {
     if (this.currentTreeRef !== treeId) return;
     this.peopleGeneration += 1;
     this.markers = { sourcesTreeId: null, changesTreeId: null, issuesTreeId: null };
+    this.rememberIssueSelection();
     this.set({
       treeLoad: { treeId, reason },
       fullPeopleLoaded: false,
@@ -319,7 +345,18 @@ export class Frame {
     }
   }
 
+  // Kept until the next issue list arrives, so two reloads in a row still come back to it.
+  private rememberIssueSelection(): void {
+    const { selectedIssueKey: key, issueList } = this.state;
+    if (key === null) return;
+    const issue = issueList.find((entry) => entry.key === key);
+    const successor = this.issueSuccessor?.from === key ? this.issueSuccessor.key : null;
+    this.issueReturn = { key, wasOpen: issue === undefined || isOpenIssue(issue), successor };
+    this.issueSuccessor = null;
+  }
+
   closeTree(): void {
+    this.issueReturn = null;
     this.currentTreeRef = null;
     this.treeLoadGeneration += 1;
     this.peopleGeneration += 1;
@@ -375,10 +412,11 @@ export class Frame {
   }
 
   ensureIssues(treeId: string): void {
-    this.ensureList("issuesTreeId", "issuesLoading", treeId, () => this.api.listIssues(treeId), (issues) => ({
-      issueList: issues,
-      selectedIssueKey: issues.find((issue) => !issue.dismissed)?.key ?? null,
-    }));
+    this.ensureList("issuesTreeId", "issuesLoading", treeId, () => this.api.listIssues(treeId), (issues) => {
+      const selectedIssueKey = issueAfterReload(issues, this.issueReturn);
+      this.issueReturn = null;
+      return { issueList: issues, selectedIssueKey };
+    });
   }
 
   ensureFullPeople(treeId: string): void {

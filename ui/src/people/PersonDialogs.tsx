@@ -1,6 +1,6 @@
 import * as Dialog from "@radix-ui/react-dialog";
 import { Plus, Trash2 } from "lucide-react";
-import { useEffect, useMemo, type FormEvent, type ReactNode } from "react";
+import { useEffect, type FormEvent, type ReactNode } from "react";
 import type { LivingStatus, Person, SourceDraft } from "../api/types";
 import { Button } from "../components/Button";
 import { DialogFrame } from "../components/DialogFrame";
@@ -8,6 +8,7 @@ import { Input, Textarea } from "../components/Input";
 import { shallowEqual, useFrame, useFrameSelector } from "../frame/context";
 import { activeTreeSaving, type DialogName } from "../frame/state";
 import { peopleFlows } from "./flows";
+import { PersonPicker } from "./PersonPicker";
 import {
   canSavePerson,
   canSaveRelationship,
@@ -214,15 +215,6 @@ export function RelationshipDialog() {
     }),
     shallowEqual,
   );
-  const personOptions = useMemo(
-    () =>
-      people.map((person) => (
-        <option key={person.id} value={person.id}>
-          {person.name}
-        </option>
-      )),
-    [people],
-  );
   return (
     <PeopleDialog
       name="relationship"
@@ -230,12 +222,14 @@ export function RelationshipDialog() {
       subtitle="Choose the relationship as it is supported by your evidence."
     >
       <form onSubmit={onSubmit(() => flows.saveRelationshipDraft())}>
-        <div className="field">
-          <label htmlFor="relation-from">First person</label>
-          <select id="relation-from" value={draft.fromId} onChange={(event) => flows.updateRelationshipDraft({ fromId: event.target.value })}>
-            {personOptions}
-          </select>
-        </div>
+        <PersonPicker
+          id="relation-from"
+          label="First person"
+          findLabel="Find the first person"
+          people={people}
+          value={draft.fromId}
+          onChange={(fromId) => flows.updateRelationshipDraft({ fromId })}
+        />
         <div className="field">
           <label htmlFor="relation-kind">Relationship</label>
           <select
@@ -250,12 +244,14 @@ export function RelationshipDialog() {
             ))}
           </select>
         </div>
-        <div className="field">
-          <label htmlFor="relation-to">Second person {isParentKind(draft.kind) ? "(child)" : ""}</label>
-          <select id="relation-to" value={draft.toId} onChange={(event) => flows.updateRelationshipDraft({ toId: event.target.value })}>
-            {personOptions}
-          </select>
-        </div>
+        <PersonPicker
+          id="relation-to"
+          label={isParentKind(draft.kind) ? "Second person (child)" : "Second person"}
+          findLabel="Find the second person"
+          people={people}
+          value={draft.toId}
+          onChange={(toId) => flows.updateRelationshipDraft({ toId })}
+        />
         <div className="field">
           <label htmlFor="relation-source">Supporting source</label>
           <select

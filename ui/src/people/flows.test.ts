@@ -79,6 +79,43 @@ describe("people flows", () => {
     expect(flows.newRelationshipFrom("a").toId).toBe("");
   });
 
+  it("the editor and the relationship dialog open over the view the user is in", async () => {
+    const { backend, frame, flows } = await openTree([person("a", "Ann"), person("b", "Bob")]);
+    frame.showView("review");
+    const opening = flows.openPersonEditor({ id: "b" });
+    await backend.answer("get_person", person("b", "Bob"));
+    await opening;
+    expect(frame.getState()).toMatchObject({ view: "review", dialog: "person", selectedPersonId: "a" });
+    frame.closeDialog();
+    frame.showView("cleanup");
+    flows.connectPerson("b");
+    expect(frame.getState()).toMatchObject({
+      view: "cleanup",
+      dialog: "relationship",
+      selectedPersonId: "b",
+      relationshipDraft: { fromId: "b", toId: "a", kind: "biological_parent", sourceId: null },
+    });
+    frame.closeDialog();
+    frame.showView("review");
+    flows.correctRelationship({ id: "r1", fromId: "a", toId: "b", kind: "unknown_parent", sourceId: "s1" });
+    expect(frame.getState()).toMatchObject({
+      view: "review",
+      dialog: "relationship",
+      relationshipDraft: { id: "r1", fromId: "a", toId: "b", kind: "unknown_parent", sourceId: "s1" },
+    });
+  });
+
+  it.each([
+    ["Ann Lee", "Ann Lee"],
+    ["?", ""],
+    [" ? ", " ? "],
+  ])("find duplicates of %j searches the People view for %j with the person selected", async (name, search) => {
+    const { frame, flows } = await openTree([person("a", "Ann"), person("b", name)]);
+    frame.set({ view: "cleanup", peopleSearchText: "old search", placeFilterIds: new Set(["a"]) });
+    flows.findDuplicatesOf({ id: "b", name });
+    expect(frame.getState()).toMatchObject({ view: "people", peopleSearchText: search, selectedPersonId: "b", placeFilterIds: null });
+  });
+
   it.each([
     [undefined, "add_relationship", { treeId: "t", fromId: "a", toId: "b", kind: "spouse", sourceId: null }, "Relationship added"],
     ["r1", "update_relationship", { treeId: "t", relationshipId: "r1", fromId: "a", toId: "b", kind: "spouse", sourceId: null }, "Relationship updated"],

@@ -1,4 +1,4 @@
-import type { Person, PersonInput, SourceDraft } from "../api/types";
+import type { Person, PersonInput, Relationship, SourceDraft } from "../api/types";
 import type { Frame } from "../frame/frame";
 import type { FrameState } from "../frame/state";
 import { compareName } from "./order";
@@ -102,6 +102,30 @@ export class PeopleFlows {
 
   openRelationshipDialog(draft?: RelationshipDraft): void {
     this.frame.set({ relationshipDraft: draft ?? this.newRelationshipFrom(this.state.selectedPersonId ?? ""), dialog: "relationship" });
+  }
+
+  // Cleanup's "Connect": the person becomes the selected one, and the dialog opens over the
+  // view the user is in with a link from them.
+  connectPerson(personId: string): void {
+    this.frame.selectPerson(personId);
+    this.openRelationshipDialog(this.newRelationshipFrom(personId));
+  }
+
+  // Review's "Change relationship": the dialog corrects a stored relationship.
+  correctRelationship(relationship: Pick<Relationship, "id" | "fromId" | "toId" | "kind" | "sourceId">): void {
+    const { id, fromId, toId, kind, sourceId } = relationship;
+    this.openRelationshipDialog({ id, fromId, toId, kind, sourceId });
+  }
+
+  // Cleanup's "Find duplicates": the People view lists the people of that name with this one
+  // selected. A place filter would hide them, so it goes too.
+  findDuplicatesOf(person: Pick<Person, "id" | "name">): void {
+    this.frame.set({
+      peopleSearchText: person.name === "?" ? "" : person.name,
+      placeFilterIds: null,
+      selectedPersonId: person.id,
+      view: "people",
+    });
   }
 
   // A parent link from this person to the first other person of the list.

@@ -44,7 +44,7 @@ export function isParentKind(kind: string): boolean {
   return kind.endsWith("_parent");
 }
 
-export function kindLabel(kind: RelationshipKind): string {
+export function kindLabel(kind: string): string {
   return relationshipKindLabels.find(([entry]) => entry === kind)?.[1] ?? kind;
 }
 
@@ -141,9 +141,17 @@ export function canSaveSource(draft: SourceDraft, saving: boolean): boolean {
   return !saving && draft.title.trim() !== "";
 }
 
-// Lower-cased "name variants…" per person, built once per list so each keystroke only scans.
+const keysOfList = new WeakMap<readonly Person[], string[]>();
+
+// Lower-cased "name variants…" per person, built once per list (and shared by every search of
+// that list: the People view's and the person selects') so each keystroke only scans.
 export function searchKeys(people: readonly Person[]): string[] {
-  return people.map((person) => `${person.name} ${person.variants.join(" ")}`.toLowerCase());
+  let keys = keysOfList.get(people);
+  if (!keys) {
+    keys = people.map((person) => `${person.name} ${person.variants.join(" ")}`.toLowerCase());
+    keysOfList.set(people, keys);
+  }
+  return keys;
 }
 
 export function matchPeople(
@@ -170,6 +178,14 @@ export function personRowLine(person: Person): string {
   const death = firstFactDate(person, "death");
   const line = firstFactDate(person, "birth") || "Dates unknown";
   return death ? `${line} — ${death}` : line;
+}
+
+// A person as a choice in a list: the name, then the dates the people list shows, when any are
+// known, so that two people of one name can be told apart.
+export function choiceText(person: Person): string {
+  const name = person.name.trim() === "" ? "Unnamed person" : person.name;
+  const known = firstFactDate(person, "birth") !== "" || firstFactDate(person, "death") !== "";
+  return known ? `${name} · ${personRowLine(person)}` : name;
 }
 
 export function initialOf(name: string): string {

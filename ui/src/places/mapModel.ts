@@ -50,31 +50,41 @@ export function countryColor(palette: MapPalette, count: number, selected: boole
   return step === 0 ? palette.countryEmpty : palette.countrySteps[step - 1];
 }
 
-// The same rule as a style expression for the "country-ground" layer.
+// The same rule as a style expression for the "country-ground" layer. A shape's count and
+// selection are its feature state (keyed by its ISO_A2 code), so that a new answer or selection
+// recolours the shapes in place rather than sending all of them to the map's worker again.
 export function countryFillColor(palette: MapPalette): unknown {
-  const count = ["coalesce", ["get", "count"], 0];
+  const count = ["coalesce", ["feature-state", "count"], 0];
   const steps: unknown[] = ["step", count, palette.countryEmpty];
   STEP_FLOORS.forEach((floor, index) => steps.push(floor, palette.countrySteps[index]));
-  return ["case", ["==", ["get", "selected"], true], palette.countrySelected, steps];
+  return ["case", ["boolean", ["feature-state", "selected"], false], palette.countrySelected, steps];
 }
 
-type Shape = { type: "Feature"; properties?: Record<string, unknown> | null; geometry: unknown };
-export type Shapes = { type: "FeatureCollection"; features: Shape[] };
+export type CountryState = { count: number; selected: boolean };
 
-export function joinCountryCounts(shapes: Shapes, countries: MapPlace[], selectedId: string | null): Shapes {
-  const byCode = new Map<string, MapPlace>();
-  for (const entry of countries) if (!byCode.has(entry.countryCode)) byCode.set(entry.countryCode, entry);
-  return {
-    type: "FeatureCollection",
-    features: shapes.features.map((shape) => {
-      const code = shape.properties?.ISO_A2;
-      const entry = byCode.get(code === undefined || code === null ? "" : String(code));
-      return {
-        ...shape,
-        properties: { ...shape.properties, count: entry ? entry.peopleCount : 0, selected: !!entry && entry.id === selectedId },
-      };
-    }),
-  };
+// The count and selection of every country code that has an entry: the first entry of a code
+// gives its people count; a country is selected when its entry is the selected one.
+export function countryStates(countries: MapPlace[], selectedId: string | null): Map<string, CountryState> {
+  const states = new Map<string, CountryState>();
+  for (const entry of countries) {
+    if (states.has(entry.countryCode)) continue;
+    states.set(entry.countryCode, { count: entry.peopleCount, selected: entry.id === selectedId });
+  }
+  return states;
+}
+
+const NO_STATE: CountryState = { count: 0, selected: false };
+
+// What to set so that the shapes show `next` where they showed `previous`: every changed code,
+// and codes no longer present back to no people and not selected.
+export function countryStateChanges(previous: Map<string, CountryState>, next: Map<string, CountryState>): [string, CountryState][] {
+  const changes: [string, CountryState][] = [];
+  for (const [code, state] of next) {
+    const old = previous.get(code);
+    if (!old || old.count !== state.count || old.selected !== state.selected) changes.push([code, state]);
+  }
+  for (const code of previous.keys()) if (!next.has(code)) changes.push([code, NO_STATE]);
+  return changes;
 }
 
 export function placePointFeatures(places: MapPlace[]) {

@@ -1,12 +1,14 @@
 import { describe, expect, test } from "vitest";
-import type { GazetteerHit, MapPlace, Person, PlaceCandidate, Relationship } from "../api/types";
+import type { GazetteerHit, MapPlace, Person, PlaceCandidate, PlaceReviewItem, Relationship } from "../api/types";
 import {
   NO_PERSON_ID,
   buildMapFilter,
   countryColor,
+  countryFillColor,
+  countryStateChanges,
+  countryStates,
   countryStep,
   directLineAncestors,
-  joinCountryCounts,
   mapPalette,
   placePointFeatures,
   rankLabel,
@@ -20,7 +22,11 @@ import {
   personInputWithPlace,
   previewDot,
   reasonLabel,
+  present,
+  queueOf,
+  queueWithout,
   resolutionFromCandidate,
+  visibleRange,
 } from "./resolve";
 
 const candidate = (over: Partial<PlaceCandidate> = {}): PlaceCandidate => ({
@@ -55,6 +61,24 @@ describe("resolution builders", () => {
     const input = resolutionFromCandidate("f1", candidate({ source }));
     expect(input.gazetteerId).toBe(gazetteerId);
     expect(input).toMatchObject({ label: "Oslo, Norway", countryCode: "NO", latitude: 59.9, longitude: 10.7, source, confidence: "high" });
+  });
+
+  test.each([
+    // label, fields the candidate carries, region and country of the resolution
+    ["Dover, Kent County, Delaware, United States", { locality: "Dover" }, "Delaware", "United States"],
+    ["Kent County, Delaware, United States", { county: "Kent County" }, "Delaware", "United States"],
+    ["Oslo County, Norway", { region: "Oslo County" }, "Oslo County", "Norway"],
+    ["Vaduz, Liechtenstein", { locality: "Vaduz" }, "", "Liechtenstein"],
+    ["Norway", {}, "", "Norway"],
+    ["Oslo, Oslo County, Norway", { locality: "Oslo", region: "Viken", country: "Noreg" }, "Viken", "Noreg"],
+  ])("an offline candidate %j gives its region and country from its label when it carries none", (label, fields, region, country) => {
+    const input = resolutionFromCandidate("f1", candidate({ label, locality: "", county: "", region: "", country: "", ...fields }));
+    expect([input.region, input.country]).toEqual([region, country]);
+  });
+
+  test("a model's candidate is taken as written", () => {
+    const input = resolutionFromCandidate("f1", candidate({ source: "ai", label: "Dover, Kent County, Delaware, United States", region: "", country: "" }));
+    expect([input.region, input.country]).toEqual(["", ""]);
   });
 
   test.each([
@@ -191,25 +215,47 @@ describe("map builders", () => {
     expect(countryColor(mapPalette.light, 3, true)).toBe("#b78248");
   });
 
-  test("joining counts matches ISO_A2 and marks only the selected country", () => {
-    const shapes = {
-      type: "FeatureCollection" as const,
-      features: [
-        { type: "Feature" as const, properties: { ISO_A2: "NO" }, geometry: null },
-        { type: "Feature" as const, properties: { ISO_A2: "FR" }, geometry: null },
-        { type: "Feature" as const, properties: { ISO_A2: "-99" }, geometry: null },
-        { type: "Feature" as const, properties: {}, geometry: null },
-      ],
-    };
-    const countries = [place({ id: "country:NO", level: "country", countryCode: "NO", peopleCount: 4 }), place({ id: "country:FR", level: "country", countryCode: "FR", peopleCount: 2 })];
-    const joined = joinCountryCounts(shapes, countries, "country:FR");
-    expect(joined.features.map((feature) => [feature.properties?.count, feature.properties?.selected])).toEqual([
-      [4, false],
-      [2, true],
-      [0, false],
-      [0, false],
+  test("country states: the first entry of a code counts, only the selected entry's country is selected", () => {
+    const countries = [
+      place({ id: "country:NO", level: "country", countryCode: "NO", peopleCount: 4 }),
+      place({ id: "country:FR", level: "country", countryCode: "FR", peopleCount: 2 }),
+      place({ id: "country:NO:again", level: "country", countryCode: "NO", peopleCount: 9 }),
+    ];
+    expect([...countryStates(countries, "country:FR")]).toEqual([
+      ["NO", { count: 4, selected: false }],
+      ["FR", { count: 2, selected: true }],
     ]);
-    expect(shapes.features[0].properties).toEqual({ ISO_A2: "NO" });
+    expect(countryStates(countries, "oslo").get("NO")).toEqual({ count: 4, selected: false });
+  });
+
+  test("a new answer sets what changed and takes countries that left back to no people", () => {
+    const before = new Map([
+      ["NO", { count: 4, selected: true }],
+      ["FR", { count: 2, selected: false }],
+      ["DE", { count: 1, selected: false }],
+    ]);
+    const after = new Map([
+      ["NO", { count: 4, selected: false }],
+      ["FR", { count: 2, selected: false }],
+      ["SE", { count: 7, selected: false }],
+    ]);
+    expect(countryStateChanges(before, after)).toEqual([
+      ["NO", { count: 4, selected: false }],
+      ["SE", { count: 7, selected: false }],
+      ["DE", { count: 0, selected: false }],
+    ]);
+    expect(countryStateChanges(after, after)).toEqual([]);
+  });
+
+  test("the fill rule reads the shapes' state: selection first, then the count's step", () => {
+    const rule = countryFillColor(mapPalette.dark) as unknown[];
+    expect(rule[0]).toBe("case");
+    expect(rule[1]).toEqual(["boolean", ["feature-state", "selected"], false]);
+    expect(rule[2]).toBe("#d1a867");
+    expect(rule[3]).toEqual([
+      "step", ["coalesce", ["feature-state", "count"], 0], "#292e33",
+      1, "#344138", 2, "#40513f", 6, "#4d634a", 10, "#5c7756", 30, "#6f8c65", 80, "#83a077", 200, "#9ab48b",
+    ]);
   });
 
   test("place points carry id and count at their coordinates", () => {
@@ -241,4 +287,54 @@ describe("map builders", () => {
     [98, "99"],
     [99, "100"],
   ])("rank of row %d reads %s", (index, label) => expect(rankLabel(index)).toBe(label));
+});
+
+describe("the queue's drawn entries", () => {
+  test.each([
+    // scrolled, box length, entry extent, overscan, entries -> first and last drawn (last excluded)
+    [0, 600, 56, 12, 2361, 0, 23],
+    [5600, 600, 56, 12, 2361, 88, 123],
+    [424_000, 600, 180, 2, 2361, 2353, 2361],
+    [0, 600, 56, 12, 3, 0, 3],
+    // A list that shrank under a scroll position past its end draws nothing, not a negative slice.
+    [10_000, 600, 56, 12, 3, 3, 3],
+  ])("scrolled %d in %d by %d (overscan %d, %d entries): %d to %d", (scrolled, length, extent, overscan, count, first, last) =>
+    expect(visibleRange(scrolled, length, extent, overscan, count)).toEqual({ first, last }));
+});
+
+describe("the queue and its select options", () => {
+  const item = (factId: string, eventType: string, codes: string[]): PlaceReviewItem => ({
+    factId,
+    personId: "p",
+    personName: "P",
+    eventType,
+    eventDate: "",
+    rawPlace: factId,
+    familyContext: "",
+    reason: "multiple_matches",
+    status: "pending",
+    candidates: codes.map((countryCode) => candidate({ countryCode })),
+  });
+  const items = [item("a", "birth", ["NO", "SE"]), item("b", "death", ["US"]), item("c", "birth", ["SE", ""]), item("d", "burial", [])];
+  const options = (queue: ReturnType<typeof queueOf>) => [queue.items.map((i) => i.factId), present(queue.eventTypes), present(queue.countryCodes)];
+
+  test("offers each event type and candidate country once, in order of first appearance", () => {
+    expect(options(queueOf(items))).toEqual([["a", "b", "c", "d"], ["birth", "death", "burial"], ["NO", "SE", "US"]]);
+  });
+
+  test.each([
+    // decided fact, where it is looked for first, what is left
+    ["b", 1, [["a", "c", "d"], ["birth", "burial"], ["NO", "SE"]]],
+    ["a", 3, [["b", "c", "d"], ["birth", "death", "burial"], ["SE", "US"]]],
+    ["c", 2, [["a", "b", "d"], ["birth", "death", "burial"], ["NO", "SE", "US"]]],
+  ])("deciding %s (looked for at %d first) leaves only what the rest still holds", (factId, near, left) => {
+    const queue = queueOf(items);
+    expect(options(queueWithout(queue, factId, near))).toEqual(left);
+    expect(options(queue)).toEqual([["a", "b", "c", "d"], ["birth", "death", "burial"], ["NO", "SE", "US"]]);
+  });
+
+  test("a fact no longer in the queue changes nothing", () => {
+    const queue = queueOf(items);
+    expect(queueWithout(queue, "gone", 0)).toBe(queue);
+  });
 });

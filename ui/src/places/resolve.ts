@@ -31,16 +31,37 @@ export function blankManualResolution(factId: string): PlaceResolutionInput {
   };
 }
 
+// A gazetteer label names the place and then each larger place it lies in, its country last:
+// "Dover, Kent County, Delaware, United States". A name repeated along that chain is written once.
+function labelParts(label: string): string[] {
+  return label.split(", ").filter((part) => part !== "");
+}
+
+export function countryOfLabel(label: string): string {
+  return labelParts(label).at(-1) ?? "";
+}
+
+// The part before the country, when the label names a place inside a region; a place that lies
+// straight in its country ("Vaduz, Liechtenstein") or a country itself names none.
+export function regionOfLabel(label: string): string {
+  const parts = labelParts(label);
+  return parts.length >= 3 ? parts[parts.length - 2] : "";
+}
+
+// An offline candidate names only its own level (a town carries no region, a search hit no
+// country), yet its label carries the whole chain; the editor's Region/state and Country are
+// filled from it. A model's candidate is taken as the model wrote it.
 export function resolutionFromCandidate(factId: string, candidate: PlaceCandidate): PlaceResolutionInput {
+  const offline = candidate.source === "offline";
   return {
     factId,
     status: "approved",
-    gazetteerId: candidate.source === "offline" ? candidate.id : null,
+    gazetteerId: offline ? candidate.id : null,
     label: candidate.label,
     locality: candidate.locality,
     county: candidate.county,
-    region: candidate.region,
-    country: candidate.country,
+    region: candidate.region || (offline ? regionOfLabel(candidate.label) : ""),
+    country: candidate.country || (offline ? countryOfLabel(candidate.label) : ""),
     countryCode: candidate.countryCode,
     latitude: candidate.latitude,
     longitude: candidate.longitude,
@@ -98,23 +119,65 @@ export function previewDot(resolution: Pick<PlaceResolutionInput, "latitude" | "
   return { x: hold(x), y: hold(y) };
 }
 
-// Distinct values in order of first appearance.
-export function distinctInOrder(values: Iterable<string>): string[] {
-  const seen = new Set<string>();
-  for (const value of values) if (value) seen.add(value);
-  return [...seen];
+// The review queue as the view holds it: the items, and how often each event type and each
+// candidate country occurs among them, in order of first appearance, for the Event and Country
+// selects. A decision takes one item out and its counts down, without a pass over the whole queue
+// (which holds hundreds of thousands of items in a large tree).
+export type Queue = {
+  items: PlaceReviewItem[];
+  eventTypes: Map<string, number>;
+  countryCodes: Map<string, number>;
+};
+
+function count(map: Map<string, number>, value: string, by: number) {
+  if (value !== "") map.set(value, (map.get(value) ?? 0) + by);
 }
 
-export function queueEventTypes(items: PlaceReviewItem[]): string[] {
-  return distinctInOrder(items.map((item) => item.eventType));
+function countItem(queue: Queue, item: PlaceReviewItem, by: number) {
+  count(queue.eventTypes, item.eventType, by);
+  for (const candidate of item.candidates) count(queue.countryCodes, candidate.countryCode, by);
 }
 
-export function* candidateCountryCodes(items: PlaceReviewItem[]): Generator<string> {
-  for (const item of items) for (const candidate of item.candidates) yield candidate.countryCode;
+export function queueOf(items: PlaceReviewItem[]): Queue {
+  const queue: Queue = { items, eventTypes: new Map(), countryCodes: new Map() };
+  for (const item of items) countItem(queue, item, 1);
+  return queue;
+}
+
+// The queue without the item of one fact; the same queue when no item has it. `near` is where the
+// item is looked for first: the current one is the one decided.
+export function queueWithout(queue: Queue, factId: string, near: number): Queue {
+  const index = queue.items[near]?.factId === factId ? near : queue.items.findIndex((item) => item.factId === factId);
+  if (index < 0) return queue;
+  const items = queue.items.slice();
+  items.splice(index, 1);
+  const next: Queue = { items, eventTypes: new Map(queue.eventTypes), countryCodes: new Map(queue.countryCodes) };
+  countItem(next, queue.items[index], -1);
+  return next;
+}
+
+// The values that still occur, in order of first appearance.
+export function present(counts: Map<string, number>): string[] {
+  const values: string[] = [];
+  for (const [value, occurrences] of counts) if (occurrences > 0) values.push(value);
+  return values;
 }
 
 // The person as save_person takes it, with one fact's place replaced.
 export function personInputWithPlace(person: Person, factId: string, place: string): PersonInput {
   const input = toPersonInput(person);
   return { ...input, facts: input.facts.map((fact) => (fact.id === factId ? { ...fact, place } : fact)) };
+}
+
+// The queue without the facts decided on this page: they have left the back end's queue.
+export function withoutDecided(items: PlaceReviewItem[], decided: ReadonlySet<string>): PlaceReviewItem[] {
+  return decided.size === 0 ? items : items.filter((item) => !decided.has(item.factId));
+}
+
+// The entries of a list of fixed-extent entries to draw when it is scrolled by `scrolled` in a
+// box `length` long: those in sight and `overscan` more on each side.
+export function visibleRange(scrolled: number, length: number, extent: number, overscan: number, count: number) {
+  const first = Math.max(0, Math.min(count, Math.floor(scrolled / extent) - overscan));
+  const last = Math.min(count, Math.ceil((scrolled + length) / extent) + overscan);
+  return { first, last: Math.max(first, last) };
 }

@@ -44,8 +44,13 @@ export function buildResearchQuery(form: ResearchForm): ResearchQuery {
   };
 }
 
+// Every searched source answered with an error (none searched is no failure).
+export function everySourceFailed(providerErrors: number, searchedSources: number): boolean {
+  return searchedSources > 0 && providerErrors >= searchedSources;
+}
+
 export function researchOutcomeEvent(results: number, providerErrors: number, searchedSources: number): AnalyticsEvent {
-  if (searchedSources > 0 && providerErrors >= searchedSources) {
+  if (everySourceFailed(providerErrors, searchedSources)) {
     return { name: "research_search_completed", status: "failure" };
   }
   const resultState = providerErrors > 0 ? "partial" : results > 0 ? "results" : "no_results";

@@ -83,6 +83,25 @@ describe("ResearchSession", () => {
     expect(events().at(-1)).toEqual({ name: "research_search_completed", status: "failure" });
   });
 
+  it("forgets the answer when the same tree is opened again, also one still on its way", async () => {
+    const { backend, frame, session } = setUp();
+    const answer = { sessionId: "s", results: [LEAD], providerErrors: [], searchedSources: ["wikitree"] };
+    session.set({ name: "Oda" });
+    const shown = session.search();
+    await backend.answer("research_search", answer);
+    await shown;
+    expect(session.getState().result).toEqual(answer);
+    frame.openTree("t1");
+    expect(session.getState().result).toBeNull();
+
+    const late = session.search();
+    frame.openTree("t1");
+    await backend.answer("research_search", answer);
+    await late;
+    expect(session.getState().result).toBeNull();
+    expect(session.getState().name).toBe("Oda");
+  });
+
   it("promotes a lead after the question and shows the new person in the People view", async () => {
     const { backend, frame, session } = setUp();
     await backend.answer("load_tree_core", { people: [], relationships: [], homePersonId: null });

@@ -40,14 +40,15 @@ export class ResearchSession {
       result: null,
     };
     this.storeSources(sources);
-    let shownTree = frame.getState().activeTreeId;
-    frame.subscribe(() => {
-      const treeId = frame.getState().activeTreeId;
-      if (treeId === shownTree) return;
-      shownTree = treeId;
+    // Every opening, also of the tree already open, starts without an answer, and an answer
+    // still on its way belongs to the opening before.
+    frame.onTreeOpen(() => {
+      this.treeOpens += 1;
       if (this.state.result) this.set({ result: null });
     });
   }
+
+  private treeOpens = 0;
 
   getState = (): ResearchState => this.state;
 
@@ -77,9 +78,10 @@ export class ResearchSession {
     if (treeId === null || this.state.searching) return;
     this.set({ searching: true, result: null });
     this.frame.dismissError();
+    const opens = this.treeOpens;
     try {
       const answer = await this.frame.api.researchSearch(treeId, buildResearchQuery(this.state));
-      if (this.frame.shownTreeId() === treeId) this.set({ result: answer });
+      if (this.frame.shownTreeId() === treeId && this.treeOpens === opens) this.set({ result: answer });
       this.frame.trackEvent(
         researchOutcomeEvent(answer.results.length, answer.providerErrors.length, answer.searchedSources.length),
       );

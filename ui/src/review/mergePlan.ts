@@ -1,6 +1,7 @@
 // The side-by-side comparison of two possible duplicates and the validity of their merge plan.
 import type { MergeDecision, MergePlanInput, Person, Relationship, Source } from "../api/types";
 import { decodeEntities, factLabel } from "../lib/text";
+import { kindLabel } from "../people/personText";
 
 export type SectionKey = "name" | "birth" | "death" | "relationships" | "sources" | "notes";
 export type SectionState = "same" | "conflict" | "only-left" | "only-right";
@@ -13,15 +14,6 @@ export const SECTION_LABELS: Record<SectionKey, string> = {
   relationships: "Parents, spouses, children & siblings",
   sources: "Sources & citations",
   notes: "Research notes",
-};
-
-export const RELATIONSHIP_KIND_LABELS: Record<string, string> = {
-  biological_parent: "Biological parent",
-  adoptive_parent: "Adoptive parent",
-  step_parent: "Step parent",
-  unknown_parent: "Parent, type unknown",
-  spouse: "Spouse",
-  partner: "Partner",
 };
 
 export type ComparisonInput = { people: Person[]; relationships: Relationship[]; sources: Source[] };
@@ -54,7 +46,7 @@ function sectionValues(key: SectionKey, person: Person, input: ComparisonInput):
         .map((link) => {
           const otherId = link.fromId === person.id ? link.toId : link.fromId;
           const other = input.people.find((candidate) => candidate.id === otherId)?.name ?? "Unknown person";
-          return `${RELATIONSHIP_KIND_LABELS[link.kind] ?? link.kind}: ${other}`;
+          return `${kindLabel(link.kind)}: ${other}`;
         });
     case "sources": {
       const ids = [...new Set(person.facts.map((fact) => fact.sourceId).filter((id): id is string => !!id))];
@@ -86,6 +78,20 @@ export function conflictKeys(sections: MergeSection[]): SectionKey[] {
 
 export function planValid(plan: MergePlanInput | null | undefined, conflicts: SectionKey[]): boolean {
   return !!plan && conflicts.every((key) => plan.decisions[key] !== undefined);
+}
+
+// The labels of the conflicting sections the plan has no choice for yet, in section order.
+export function pendingChoices(plan: MergePlanInput | null | undefined, personIds: string[], input: ComparisonInput): string[] {
+  const pair = mergePair(input.people, personIds);
+  if (!plan || !pair) return [];
+  return buildSections(pair[0], pair[1], input)
+    .filter((section) => section.state === "conflict" && plan.decisions[section.key] === undefined)
+    .map((section) => section.label);
+}
+
+// The labels are joined with middle dots: one of them holds commas itself.
+export function pendingChoicesText(labels: string[]): string {
+  return `Before merging, choose a primary treatment for ${labels.join(" · ")}.`;
 }
 
 function firstBirthId(person: Person): string | null {

@@ -7,9 +7,11 @@ import type {
   Issue,
   IssueSuggestion,
   Person,
+  Relationship,
   ResolutionInput,
 } from "../api/types";
 import { factLabel } from "../lib/text";
+import { choiceText, kindLabel } from "../people/personText";
 
 export function defaultProposal(issue: Issue, people: Person[]): ResolutionInput | null {
   if (issue.proposedFactId) return { operation: "remove_fact", factId: issue.proposedFactId };
@@ -52,6 +54,36 @@ export const SUGGESTION_FALLBACK: IssueSuggestion = {
 
 export function personName(people: Person[], id: string | null | undefined): string {
   return people.find((person) => person.id === id)?.name ?? "Unknown";
+}
+
+// "Keep this person": two people of one name told apart by their dates.
+export function personChoice(people: Person[], id: string): string {
+  const person = people.find((entry) => entry.id === id);
+  return person ? choiceText(person) : "Unknown";
+}
+
+// The relationship a connection issue is about: the first with both ends among its people.
+export function issueRelationship<R extends Pick<Relationship, "fromId" | "toId">>(
+  issue: Pick<Issue, "personIds">,
+  relationships: R[],
+): R | undefined {
+  return relationships.find((link) => issue.personIds.includes(link.fromId) && issue.personIds.includes(link.toId));
+}
+
+const RECORDED_RELATIONSHIP = /^Recorded relationship: ([a-z_]+)$/;
+const LINK_ENDS = /^(\S+) \u2192 (\S+)$/;
+
+// An evidence line as the user reads it: a relationship in the words of the relationship
+// dialog, and the two ends of a circular link by name rather than by record id.
+export function evidenceText(line: string, people: Person[]): string {
+  const kind = RECORDED_RELATIONSHIP.exec(line)?.[1];
+  if (kind) return `Recorded relationship: ${kindLabel(kind)}`;
+  const ends = LINK_ENDS.exec(line);
+  if (ends) {
+    const [from, to] = [ends[1], ends[2]].map((id) => people.find((person) => person.id === id)?.name);
+    if (from !== undefined && to !== undefined) return `${from} \u2192 ${to}`;
+  }
+  return line;
 }
 
 export function removedFactLabel(people: Person[], factId: string | null | undefined): string {

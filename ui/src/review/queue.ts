@@ -84,3 +84,28 @@ export function issueRowLine(issue: Issue): string {
   const state = issue.dismissed ? " · dismissed" : issue.reviewed ? " · reviewed" : "";
   return `${categoryLabel(issue.category)} · ${issue.severity} severity · ${issue.fixEffort} fix${state}`;
 }
+
+// What the Review view had selected when the tree reloaded: the issue, whether it was still open
+// then, and the row after it in the queue the user saw.
+export type IssueReturn = { key: string; wasOpen: boolean; successor: string | null };
+
+// The issue selected when the list arrives. The user comes back to the issue they were working
+// on (after an edit, for example) unless the change settled it or made it go; then the queue moves
+// on to the row that followed it. Failing both, the first open issue, so the detail never shows a
+// settled issue that the queue hides; a tree with none open selects the first not dismissed.
+export function issueAfterReload(issues: Issue[], back: IssueReturn | null): string | null {
+  const byKey = (key: string | null) => (key === null ? undefined : issues.find((issue) => issue.key === key));
+  const before = byKey(back?.key ?? null);
+  if (before && (isOpenIssue(before) || !back!.wasOpen)) return before.key;
+  const successor = byKey(back?.successor ?? null);
+  if (successor && isOpenIssue(successor)) return successor.key;
+  return (issues.find(isOpenIssue) ?? issues.find((issue) => !issue.dismissed))?.key ?? null;
+}
+
+// The row that takes the place of the selected one when it leaves the queue: the next, or the
+// one before it at the end of the queue.
+export function queueSuccessor(rows: Issue[], key: string): string | null {
+  const index = rows.findIndex((row) => row.key === key);
+  if (index < 0) return null;
+  return rows[index + 1]?.key ?? rows[index - 1]?.key ?? null;
+}

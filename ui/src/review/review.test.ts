@@ -2,7 +2,16 @@ import { describe, expect, test } from "vitest";
 import type { BirthplaceResolutionInput, MergePlanInput } from "../api/types";
 import { buildCleanupRecords, filterRecords, groupFingerprint, readIntentionalUnknowns } from "./cleanup";
 import { fact, issue, link, person } from "./fixtures";
-import { applyChoice, buildSections, conflictKeys, mergePair, planValid, sectionState } from "./mergePlan";
+import {
+  applyChoice,
+  buildSections,
+  conflictKeys,
+  mergePair,
+  pendingChoices,
+  pendingChoicesText,
+  planValid,
+  sectionState,
+} from "./mergePlan";
 import {
   birthplaceComplete,
   choosePreferred,
@@ -10,10 +19,22 @@ import {
   classifyBirthplace,
   defaultProposal,
   draftFromSuggestion,
+  evidenceText,
+  issueRelationship,
+  personChoice,
   recordedBirthplaces,
   removedFactLabel,
 } from "./proposal";
-import { buildQueue, categoryCounts, issueRowLine, readReviewSort, type ReviewSort } from "./queue";
+import {
+  buildQueue,
+  categoryCounts,
+  issueAfterReload,
+  issueRowLine,
+  queueSuccessor,
+  readReviewSort,
+  type IssueReturn,
+  type ReviewSort,
+} from "./queue";
 
 describe("review queue", () => {
   const easyLow = issue("b-easy", { severity: "low", fixEffort: "quick", category: "other" });
@@ -61,6 +82,37 @@ describe("review queue", () => {
   });
 });
 
+describe("selection after the list reloads", () => {
+  const settled = issue("settled", { reviewed: true });
+  const gone = issue("gone", { dismissed: true });
+  const a = issue("a");
+  const b = issue("b");
+  const back = (key: string, successor: string | null = null, wasOpen = true): IssueReturn => ({ key, wasOpen, successor });
+  test.each<[string, ReturnType<typeof issue>[], IssueReturn | null, string | null]>([
+    ["first load: the first open issue, not a reviewed one before it", [settled, a, b], null, "a"],
+    ["first load with none open: the first not dismissed", [gone, settled], null, "settled"],
+    ["nothing listed", [], null, null],
+    ["back to the issue the user worked on", [a, b], back("b", "a"), "b"],
+    ["the issue marked reviewed gives way to the row after it", [a, issue("b", { reviewed: true })], back("b", "a"), "a"],
+    ["a fixed issue that left the list gives way too", [a, b], back("fixed", "b"), "b"],
+    ["a successor settled meanwhile is passed over", [a, issue("b", { dismissed: true })], back("fixed", "b"), "a"],
+    ["a settled issue the user chose to look at stays", [a, settled], back("settled", null, false), "settled"],
+  ])("%s", (_, issues, previous, expected) => {
+    expect(issueAfterReload(issues, previous)).toBe(expected);
+  });
+
+  test.each<[string, string | null]>([
+    ["a", "b"],
+    ["c", "b"],
+    ["x", null],
+  ])("the row after %s is %s", (key, expected) => {
+    expect(queueSuccessor([issue("a"), issue("b"), issue("c")], key)).toBe(expected);
+  });
+  test("a queue of one has no successor", () => {
+    expect(queueSuccessor([issue("a")], "a")).toBeNull();
+  });
+});
+
 describe("default proposal", () => {
   const ann = person("p1", "Ann Lee", { preferredBirthFactId: "f1", facts: [fact("f1", "p1", "birth", "1850", "Boston")] });
   const anne = person("p2", "Anne Lee");
@@ -93,6 +145,38 @@ describe("default proposal", () => {
     expect(draftFromSuggestion({ ...model, proposal: null }, draft)).toBe(draft);
     expect(removedFactLabel([ann], "f1")).toBe("Birth · 1850 · in Boston");
     expect(removedFactLabel([ann], "gone")).toBe("the conflicting fact");
+  });
+});
+
+describe("texts of the detail", () => {
+  const ada = person("a", "Ada Marlow", { facts: [fact("b", "a", "birth", "1925")] });
+  const ada2 = person("c", "Ada Marlow", { facts: [fact("d", "c", "death", "1990")] });
+  const tom = person("t", "Tom Hale");
+
+  test.each([
+    ["Recorded relationship: unknown_parent", "Recorded relationship: Parent, type unknown"],
+    ["Recorded relationship: spouse", "Recorded relationship: Spouse"],
+    ["Recorded relationship: odd_kind", "Recorded relationship: odd_kind"],
+    ["a \u2192 t", "Ada Marlow \u2192 Tom Hale"],
+    ["a \u2192 gone", "a \u2192 gone"],
+    ["Ada Marlow born 1925", "Ada Marlow born 1925"],
+  ])("evidence %j reads %j", (line, expected) => {
+    expect(evidenceText(line, [ada, tom])).toBe(expected);
+  });
+
+  test("people of one name are told apart by their dates", () => {
+    expect([personChoice([ada, ada2, tom], "a"), personChoice([ada, ada2, tom], "c")]).toEqual([
+      "Ada Marlow · 1925",
+      "Ada Marlow · Dates unknown — 1990",
+    ]);
+    expect(personChoice([tom], "t")).toBe("Tom Hale");
+    expect(personChoice([tom], "gone")).toBe("Unknown");
+  });
+
+  test("the relationship of a connection issue has both ends among its people", () => {
+    const links = [link("r1", "a", "x"), link("r2", "t", "a", "unknown_parent"), link("r3", "a", "t")];
+    expect(issueRelationship(issue("k", { personIds: ["a", "t"] }), links)?.id).toBe("r2");
+    expect(issueRelationship(issue("k", { personIds: ["a", "c"] }), links)).toBeUndefined();
   });
 });
 
@@ -151,6 +235,21 @@ describe("merge plan", () => {
     plan = applyChoice(plan, "notes", "left", left, right);
     expect(planValid(plan, conflicts)).toBe(true);
     expect(plan.primaryName).toBe("Anne Lee");
+  });
+
+  test("names the conflicting sections still without a choice", () => {
+    const left = person("a", "Ann Lee", { notes: "Smith", facts: [fact("fa", "a", "birth", "1850")] });
+    const right = person("b", "Anne Lee", { notes: "Other", facts: [fact("fb", "b", "birth", "1851")] });
+    const all = input([left, right]);
+    const plan: MergePlanInput = { primaryName: "Ann Lee", preferredBirthFactId: null, decisions: { birth: "left" } };
+    expect(pendingChoices(plan, ["a", "b"], all)).toEqual(["Names", "Research notes"]);
+    expect(pendingChoices({ ...plan, decisions: { name: "left", birth: "both", notes: "right" } }, ["a", "b"], all)).toEqual([]);
+    expect(pendingChoices(null, ["a", "b"], all)).toEqual([]);
+    expect(pendingChoices(plan, ["a", "gone"], all)).toEqual([]);
+    expect(pendingChoicesText(["Birth"])).toBe("Before merging, choose a primary treatment for Birth.");
+    expect(pendingChoicesText(["Birth", "Parents, spouses, children & siblings", "Research notes"])).toBe(
+      "Before merging, choose a primary treatment for Birth · Parents, spouses, children & siblings · Research notes.",
+    );
   });
 
   test.each([

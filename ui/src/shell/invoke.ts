@@ -16,14 +16,35 @@ interface BridgeHost {
 export const BRIDGE_MISSING = "Brevanty's window bridge is not available";
 export const ANSWER_LOST = "The command's answer could not be fetched";
 
-// A large answer is not carried by the reply: the reply names it, and the page fetches it once
-// from its own address. Only this object form is ever a reply other than a text.
+// A large answer is not carried by the reply: the reply names it, and the page takes it once,
+// either from the page extension, which has mapped it into this process ({mappedAnswer}), or
+// by a fetch from its own address ({heldAnswer}). Only these objects are ever a reply other
+// than a text.
 interface HeldAnswer {
   heldAnswer: string;
 }
 
-function isHeldAnswer(answer: unknown): answer is HeldAnswer {
-  return typeof answer === "object" && answer !== null && typeof (answer as HeldAnswer).heldAnswer === "string";
+interface MappedAnswer {
+  mappedAnswer: string;
+}
+
+type TakeAnswer = (token: string) => ArrayBuffer | null;
+
+// The page extension's one function on the window.
+const TAKE_ANSWER = "__BREVANTY_TAKE_ANSWER__";
+
+function tokenOf<K extends string>(answer: unknown, key: K): string | undefined {
+  if (typeof answer !== "object" || answer === null) return undefined;
+  const token = (answer as Record<K, unknown>)[key];
+  return typeof token === "string" ? token : undefined;
+}
+
+// The extension hands over the answer's bytes, copied from the mapped file, once.
+function takeMappedAnswer(token: string): unknown {
+  const take = (window as unknown as Record<typeof TAKE_ANSWER, TakeAnswer | undefined>)[TAKE_ANSWER];
+  const bytes = typeof take === "function" ? take(token) : null;
+  if (!(bytes instanceof ArrayBuffer)) throw `${ANSWER_LOST} (not mapped)`;
+  return JSON.parse(new TextDecoder().decode(bytes));
 }
 
 async function fetchHeldAnswer(token: string): Promise<unknown> {
@@ -71,7 +92,10 @@ export async function invoke<T = unknown>(command: string, args: InvokeArgs = {}
   try {
     const answer = await handler.postMessage(call.text);
     if (typeof answer === "string") return JSON.parse(answer) as T;
-    if (isHeldAnswer(answer)) return (await fetchHeldAnswer(answer.heldAnswer)) as T;
+    const mapped = tokenOf<keyof MappedAnswer>(answer, "mappedAnswer");
+    if (mapped !== undefined) return takeMappedAnswer(mapped) as T;
+    const held = tokenOf<keyof HeldAnswer>(answer, "heldAnswer");
+    if (held !== undefined) return (await fetchHeldAnswer(held)) as T;
     return answer as T;
   } catch (error) {
     throw plainMessage(error);

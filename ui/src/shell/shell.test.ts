@@ -71,13 +71,58 @@ describe("invoke", () => {
     expect(fetched).toEqual([`/answers/${token}`]);
   });
 
+  // The page extension's function: hands each buffer over once, and records what it was asked.
+  function installTakeAnswer(buffers: Record<string, ArrayBuffer>) {
+    const asked: string[] = [];
+    const take = vi.fn((token: string) => {
+      asked.push(token);
+      const buffer = buffers[token] ?? null;
+      delete buffers[token];
+      return buffer;
+    });
+    vi.stubGlobal("__BREVANTY_TAKE_ANSWER__", take);
+    return asked;
+  }
+
+  it("takes a mapped answer's bytes from the page extension, once, and decodes them as UTF-8", async () => {
+    const token = "00112233445566778899aabbccddeeff";
+    const people = [{ id: "p1", name: "Åsa Lindqvist" }, { id: "p2", name: "Ḱari \"K\" Ødegård 𝄞" }];
+    const bytes = new TextEncoder().encode(JSON.stringify(people));
+    const asked = installTakeAnswer({ [token]: bytes.buffer as ArrayBuffer });
+    const fetched = stubFetch({});
+    installBridge(async () => ({ mappedAnswer: token }));
+    await expect(invoke("list_people", { treeId: "t1" })).resolves.toEqual(people);
+    expect(asked).toEqual([token]);
+    expect(fetched).toEqual([]);
+  });
+
+  it.each([
+    ["the extension is not there", undefined],
+    ["the extension has no such answer", {}],
+  ])("rejects with a plain message text when %s", async (_, buffers) => {
+    if (buffers) installTakeAnswer(buffers);
+    const channel = new Channel();
+    installBridge(async () => ({ mappedAnswer: "0123456789abcdef0123456789abcdef" }));
+    await expect(invoke("list_issues", { treeId: "t1", onProgress: channel })).rejects.toBe(
+      `${ANSWER_LOST} (not mapped)`,
+    );
+    expect(isChannelOpen(channel.id)).toBe(false);
+  });
+
   it("keeps small answers on the reply without fetching", async () => {
     const fetched = stubFetch({});
-    for (const [answer, value] of [['{"heldAnswer":"abc"}', { heldAnswer: "abc" }], ["[1,2]", [1, 2]]] as const) {
+    const texts = [
+      ['{"heldAnswer":"abc"}', { heldAnswer: "abc" }],
+      ['{"mappedAnswer":"abc"}', { mappedAnswer: "abc" }],
+      ["[1,2]", [1, 2]],
+    ] as const;
+    const asked = installTakeAnswer({});
+    for (const [answer, value] of texts) {
       installBridge(async () => answer);
       await expect(invoke("load_tree_core", { treeId: "t1" })).resolves.toEqual(value);
     }
     expect(fetched).toEqual([]);
+    expect(asked).toEqual([]);
   });
 
   it.each([

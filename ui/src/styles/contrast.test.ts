@@ -7,7 +7,10 @@ import { describe, expect, it } from "vitest";
 // stylesheets themselves: a colour changed there is checked here.
 
 const DARK = ':root[data-theme="dark"]';
-const files = ["design.css", "tree.css", "research.css", "settings.css"].map((name) => readFileSync(path.join(__dirname, name)));
+const files = [
+  ...["design.css", "tree.css", "research.css", "settings.css", "review.css", "people.css"].map((name) => path.join(__dirname, name)),
+  path.join(__dirname, "../places/places.css"),
+].map((file) => readFileSync(file));
 const flat = transform({
   filename: "theme.css",
   code: Buffer.concat(files),
@@ -97,13 +100,16 @@ function colourOf(theme: Theme, selector: string, properties: string[]): Rgba {
   return parseColour(resolveVars(theme, value));
 }
 
+function ratio(fore: Rgba, back: Rgba): number {
+  const [light, dark] = [luminance(fore), luminance(back)].sort((a, b) => b - a);
+  return (light + 0.05) / (dark + 0.05);
+}
+
 // The surfaces from the nearest outwards: a transparent one shows the next, the page is last.
 function contrast(theme: Theme, text: string, surfaces: string[]): number {
   let back = colourOf(theme, "body", ["background", "background-color"]);
   for (const surface of [...surfaces].reverse()) back = over(colourOf(theme, surface, ["background-color", "background"]), back);
-  const fore = over(colourOf(theme, text, ["color"]), back);
-  const [light, dark] = [luminance(fore), luminance(back)].sort((a, b) => b - a);
-  return (light + 0.05) / (dark + 0.05);
+  return ratio(over(colourOf(theme, text, ["color"]), back), back);
 }
 
 // [text selector, the surface it stands on, the surfaces under that one]
@@ -178,6 +184,27 @@ const PAIRS: [string, string, ...string[]][] = [
   [".provider-status.enabled", ".settings-section"],
   [".provider-status.key_required", ".settings-section"],
   [".provider-status.link_only", ".settings-section"],
+  [".review-controls > label", ".review-controls"],
+  [".review-counts > button", ".review-counts > button", ".review-controls"],
+  [".review-counts > button span", ".review-counts > button", ".review-controls"],
+  [".cleanup-controls button", ".cleanup-controls button", ".cleanup-controls"],
+  [".cleanup-controls button.selected", ".cleanup-controls button.selected", ".cleanup-controls"],
+  [".merge-pending", ".issue-detail"],
+  [".issue-row", ".issue-row", ".issue-list"],
+  [".issue-row small", ".issue-row", ".issue-list"],
+  [".cleanup-row h2", ".cleanup-row"],
+  [".cleanup-row p", ".cleanup-row"],
+  [".cleanup-tags span", ".cleanup-tags span", ".cleanup-row"],
+  [".person-row", ".person-row", ".people-index"],
+  [".person-row small", ".person-row", ".people-index"],
+  [".index-count", ".people-index"],
+  [".person-status", ".profile"],
+  [".timeline-item small", ".profile"],
+  [".relation-line", ".profile"],
+  [".place-queue button", ".place-queue", ".place-review-layout"],
+  [".place-queue button small", ".place-queue", ".place-review-layout"],
+  [".place-queue button", ".place-queue button.selected", ".place-queue", ".place-review-layout"],
+  [".place-queue button small", ".place-queue button.selected", ".place-queue", ".place-review-layout"],
 ];
 
 describe.each(["light", "dark"] as const)("text contrast in the %s theme", (theme) => {
@@ -186,13 +213,27 @@ describe.each(["light", "dark"] as const)("text contrast in the %s theme", (them
   });
 });
 
+// The component kit's buttons take their colours from the theme's tokens (the utilities
+// bg-primary, text-primary-foreground and so on), not from a class of these stylesheets.
+const KIT_BUTTONS: [string, string, string][] = [
+  ["the default button (Add person)", "--primary-foreground", "--primary"],
+  ["the destructive button", "--destructive-foreground", "--destructive"],
+  ["the outline and ghost buttons", "--foreground", "--background"],
+  ["the secondary button", "--foreground", "--secondary"],
+];
+
+describe.each(["light", "dark"] as const)("the component kit in the %s theme", (theme) => {
+  it.each(KIT_BUTTONS)("%s reaches 4.5:1", (_, text, surface) => {
+    const [fore, back] = [text, surface].map((token) => parseColour(resolveVars(theme, `hsl(var(${token}))`)));
+    expect(ratio(fore, back)).toBeGreaterThanOrEqual(4.5);
+  });
+});
+
 describe("the contrast reader", () => {
   it.each([
     ["#000", "#fff", 21],
     ["#777", "#fff", 4.48],
-  ])("%s on %s gives %s", (text, surface, ratio) => {
-    const [fore, back] = [parseColour(text), parseColour(surface)];
-    const [light, dark] = [luminance(fore), luminance(back)].sort((a, b) => b - a);
-    expect((light + 0.05) / (dark + 0.05)).toBeCloseTo(ratio, 1);
+  ])("%s on %s gives %s", (text, surface, expected) => {
+    expect(ratio(parseColour(text), parseColour(surface))).toBeCloseTo(expected, 1);
   });
 });

@@ -1,15 +1,19 @@
-import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from "react";
+import { forwardRef, memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from "react";
 import type { Person, Portrait, Relationship } from "../api/types";
 import { useFrame } from "../frame/context";
 import { GENERIC_ICONS } from "./icons";
 import {
   BUTTON_STEP,
+  cardInViewport,
+  cardsBox,
   childrenOf,
   clampScale,
   DEFAULT_CARD_SIZE,
   drawnEdges,
   EDGE_BOX,
+  familyGroupIds,
   findHomePath,
+  fitBox,
   FIRST_SHOWN,
   hiddenParentCount,
   layoutFamilyGroup,
@@ -20,8 +24,10 @@ import {
   parentsOf,
   partnersOf,
   peopleMapFor,
+  quickCardPlace,
   relationshipIndexFor,
   REVEAL_MIN_SCALE,
+  viewportHeight,
   visibleRelationships,
   WHEEL_STEP,
   type BranchLimits,
@@ -51,8 +57,25 @@ export type TreeChartProps = {
 };
 
 const FIRST_LIMITS: BranchLimits = { siblings: FIRST_SHOWN, children: FIRST_SHOWN };
+// The quick card's size until it has been measured.
+const QUICK_CARD_SIZE: Size = { width: 310, height: 250 };
 const NO_SIZES: ReadonlyMap<string, Size> = new Map();
 const NO_PORTRAITS: ReadonlyMap<string, Portrait> = new Map();
+
+// The nearest box around the element that scrolls vertically: the page's main area.
+function scrollParent(element: HTMLElement): HTMLElement | null {
+  for (let box = element.parentElement; box; box = box.parentElement) {
+    if (/(auto|scroll)/.test(getComputedStyle(box).overflowY)) return box;
+  }
+  return null;
+}
+
+// How tall the scroller's content stands, from its top to the foot of its last part.
+function contentHeight(scroller: HTMLElement): number {
+  const last = scroller.lastElementChild;
+  if (!last) return 0;
+  return last.getBoundingClientRect().bottom - scroller.getBoundingClientRect().top + scroller.scrollTop;
+}
 
 // Presses on these never start a canvas drag.
 function keepPress(event: ReactPointerEvent) {
@@ -164,21 +187,29 @@ function namesOf(ids: string[], count: number, people: PeopleMap): string {
     .join(" · ");
 }
 
-function QuickCard(props: {
+const QuickCard = forwardRef<HTMLElement, {
   person: Person;
   portrait?: Portrait;
   relatives: { parents: string; partners: string; children: string };
+  place: Point;
   onClose: () => void;
   onOpen: () => void;
-}) {
-  const { person, portrait, relatives } = props;
+}>(function QuickCard(props, ref) {
+  const { person, portrait, relatives, place } = props;
   const lines = [
     ["Parents: ", relatives.parents],
     ["Partner: ", relatives.partners],
     ["Children: ", relatives.children],
   ].filter(([, names]) => names !== "");
   return (
-    <aside className="tree-quick-card" role="dialog" aria-label={`${person.name} quick details`} onPointerDown={keepPress}>
+    <aside
+      ref={ref}
+      className="tree-quick-card"
+      role="dialog"
+      aria-label={`${person.name} quick details`}
+      style={{ left: place.x, top: place.y, right: "auto" }}
+      onPointerDown={keepPress}
+    >
       <button type="button" className="quick-close" aria-label="Close details" onClick={props.onClose}>
         ×
       </button>
@@ -203,7 +234,7 @@ function QuickCard(props: {
       </div>
     </aside>
   );
-}
+});
 
 // The family chart around one focus person: a pannable, zoomable canvas of cards and lines.
 export const TreeChart = memo(function TreeChart(props: TreeChartProps) {
@@ -252,6 +283,13 @@ export const TreeChart = memo(function TreeChart(props: TreeChartProps) {
   const positionsRef = useRef(positions);
   positionsRef.current = positions;
 
+  const indexRef = useRef(index);
+  indexRef.current = index;
+  const peopleRef = useRef(peopleMap);
+  peopleRef.current = peopleMap;
+  const sizesRef = useRef(cardSizes);
+  sizesRef.current = cardSizes;
+
   const centreOn = useCallback((id: string, s: number = scaleRef.current) => {
     const at = positionsRef.current.get(id);
     const element = viewport.current;
@@ -283,7 +321,53 @@ export const TreeChart = memo(function TreeChart(props: TreeChartProps) {
     [centreOn],
   );
 
-  // The first showing stands centred from its first paint, with no slide in from the corner: the
+  // The whole family group of the focus (parents, partners, children) in view, as large as fits
+  // up to scale 1.
+  const fitFamilyGroup = useCallback(() => {
+    const element = viewport.current;
+    const positions = positionsRef.current;
+    const at = positions.get(focusRef.current);
+    if (!element || !at) return;
+    const group = familyGroupIds(focusRef.current, positions, indexRef.current, peopleRef.current);
+    const box = cardsBox(group, positions, sizesRef.current);
+    if (!box) return;
+    const view = fitBox(box, at, { width: element.clientWidth, height: element.clientHeight });
+    setScale(view.scale);
+    setPan(view.pan);
+  }, []);
+
+  // The viewport takes the height the window leaves the page around it, so that the chart and its
+  // legend stand in the window without scrolling, within the chart's bounds. It follows the
+  // window and whatever comes and goes above it (an error banner, an activity row), keeping the
+  // middle of the view where it was.
+  useLayoutEffect(() => {
+    const element = viewport.current;
+    const scroller = element ? scrollParent(element) : null;
+    if (!element || !scroller || typeof ResizeObserver === "undefined") return;
+    const fitHeight = () => {
+      const old = element.offsetHeight;
+      const height = viewportHeight(scroller.clientHeight, contentHeight(scroller) - old);
+      if (height === old) return;
+      element.style.height = `${height}px`;
+      setPan((p) => ({ x: p.x, y: p.y + (height - old) / 2 }));
+    };
+    const sizes = new ResizeObserver(fitHeight);
+    const watchParts = () => {
+      sizes.disconnect();
+      sizes.observe(scroller);
+      for (const part of scroller.children) sizes.observe(part);
+    };
+    const parts = new MutationObserver(watchParts);
+    parts.observe(scroller, { childList: true });
+    watchParts();
+    fitHeight();
+    return () => {
+      parts.disconnect();
+      sizes.disconnect();
+    };
+  }, []);
+
+  // The first showing stands in place from its first paint, with no slide in from the corner: the
   // viewport has its size before anything is painted, and the stage takes that first place with
   // its easing held off, which returns only once the place is drawn.
   const [firstCentred, setFirstCentred] = useState(false);
@@ -291,30 +375,30 @@ export const TreeChart = memo(function TreeChart(props: TreeChartProps) {
   useLayoutEffect(() => {
     const element = viewport.current;
     if (firstCentred || !element || element.clientWidth === 0) return;
-    centreOn(focusRef.current);
+    fitFamilyGroup();
     setFirstCentred(true);
-  }, [firstCentred, centreOn]);
+  }, [firstCentred, fitFamilyGroup]);
   useLayoutEffect(() => {
     if (!firstCentred || easing || !stage.current) return;
     void getComputedStyle(stage.current).transform;
     setEasing(true);
   }, [firstCentred, easing]);
 
-  // A new focus, and the first showing, centre the focus at the current scale once drawn. A
-  // viewport not laid out yet (no size) is centred when it first gets its size.
+  // A new focus, and the first showing, bring the focus's family group into view once drawn. A
+  // viewport not laid out yet (no size) is fitted when it first gets its size.
   useEffect(() => {
     const element = viewport.current;
     let observer: ResizeObserver | undefined;
     const frameId = requestAnimationFrame(() => {
       if (!element || element.clientWidth > 0 || typeof ResizeObserver === "undefined") {
-        centreOn(focus);
+        fitFamilyGroup();
         setFirstCentred(true);
         return;
       }
       observer = new ResizeObserver(() => {
         if (element.clientWidth === 0) return;
         observer?.disconnect();
-        centreOn(focus);
+        fitFamilyGroup();
         setFirstCentred(true);
       });
       observer.observe(element);
@@ -323,7 +407,7 @@ export const TreeChart = memo(function TreeChart(props: TreeChartProps) {
       cancelAnimationFrame(frameId);
       observer?.disconnect();
     };
-  }, [focus, centreOn]);
+  }, [focus, fitFamilyGroup]);
 
   // Revealed parents are brought into view once they stand somewhere.
   useEffect(() => {
@@ -411,6 +495,33 @@ export const TreeChart = memo(function TreeChart(props: TreeChartProps) {
     drag.current = null;
     setDragging(false);
   };
+
+  // The quick card stands clear of the card it belongs to; while the canvas is dragged it keeps
+  // its place rather than hopping from corner to corner.
+  const quickRef = useRef<HTMLElement>(null);
+  const [quickSize, setQuickSize] = useState<Size>(QUICK_CARD_SIZE);
+  useLayoutEffect(() => {
+    const element = quickRef.current;
+    if (!element) return;
+    const size = { width: element.offsetWidth, height: element.offsetHeight };
+    setQuickSize((old) => (old.width === size.width && old.height === size.height ? old : size));
+  });
+  const quickPlaceRef = useRef<Point>({ x: 0, y: 0 });
+  const quickAt = quickId ? positions.get(quickId) : undefined;
+  if (quickAt && !dragging && viewport.current) {
+    const card = cardInViewport(quickAt, cardSizes.get(quickId!) ?? DEFAULT_CARD_SIZE, scale, pan);
+    quickPlaceRef.current = quickCardPlace(card, quickSize, { width: viewport.current.clientWidth, height: viewport.current.clientHeight });
+  }
+
+  // Escape closes the quick card, wherever the keyboard focus is.
+  useEffect(() => {
+    if (quickId === null) return;
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key === "Escape") setQuickId(null);
+    };
+    document.addEventListener("keydown", onKey);
+    return () => document.removeEventListener("keydown", onKey);
+  }, [quickId]);
 
   const home = homeShown ? peopleMap.get(homePersonId!)! : undefined;
   const matches = useMemo(() => finderMatches(people, finderText), [people, finderText]);
@@ -531,6 +642,8 @@ export const TreeChart = memo(function TreeChart(props: TreeChartProps) {
 
         {quickPerson && (
           <QuickCard
+            ref={quickRef}
+            place={quickPlaceRef.current}
             person={quickPerson}
             portrait={portraits.get(quickPerson.id)}
             relatives={{

@@ -4,6 +4,14 @@ import { person, rel } from "./fixtures";
 import {
   BUTTON_STEP,
   buildPeopleMap,
+  cardInViewport,
+  cardsBox,
+  QUICK_MARGIN,
+  quickCardPlace,
+  familyGroupIds,
+  fitBox,
+  MIN_SCALE,
+  viewportHeight,
   buildRelationshipIndex,
   childrenOf,
   clampScale,
@@ -293,5 +301,107 @@ describe("zoom and centring", () => {
 
   it("centres a stage point in the viewport at the given scale", () => {
     expect(panToCentre({ x: 110, y: -420 }, 0.5, { width: 1000, height: 600 })).toEqual({ x: 445, y: 510 });
+  });
+});
+
+describe("the family group in view", () => {
+  // Whether a default-sized card, with its buttons, stands inside the viewport once the focus's
+  // group is fitted there.
+  function fitted(built: ReturnType<typeof family>, viewport: { width: number; height: number }) {
+    const { positions } = built.layout("F");
+    const group = familyGroupIds("F", positions, built.index, built.map);
+    const { scale, pan } = fitBox(cardsBox(group, positions, new Map())!, positions.get("F")!, viewport);
+    const inside = (id: string) => {
+      const p = positions.get(id)!;
+      const [left, right] = [p.x - 78, p.x + 78 + 15].map((x) => pan.x + x * scale);
+      const [top, bottom] = [p.y - 116 - 17, p.y + 116].map((y) => pan.y + y * scale);
+      return left >= 0 && top >= 0 && right <= viewport.width && bottom <= viewport.height;
+    };
+    return { group, inside };
+  }
+
+  it("is the focus, its parents, partners and shown children; siblings and hidden children are not in it", () => {
+    const { index, map, layout } = family(3, 10, 2);
+    const { positions } = layout("F");
+    expect(familyGroupIds("F", positions, index, map).sort()).toEqual(
+      ["F", "P1", "P2", "r01", "r02", ...Array.from({ length: 8 }, (_, i) => `c0${i + 1}`)].sort(),
+    );
+    expect(familyGroupIds("nobody", positions, index, map)).toEqual([]);
+  });
+
+  it.each([
+    // siblings, children, partners, viewport (the chart at 1360 × 900 and at 1920 × 1080)
+    [2, 3, 1, { width: 1000, height: 470 }],
+    [2, 3, 1, { width: 1560, height: 650 }],
+    [0, 8, 2, { width: 1000, height: 470 }],
+    [5, 0, 0, { width: 1000, height: 470 }],
+    [0, 1, 0, { width: 1560, height: 650 }],
+  ])("with %d siblings, %d children and %d partners, every card of the group stands inside %o", (siblings, children, partners, viewport) => {
+    const { group, inside } = fitted(family(siblings, children, partners), viewport);
+    for (const id of group) expect(inside(id), id).toBe(true);
+  });
+
+  it("fits at scale 1 when the group fits, centred on the group rather than on the focus", () => {
+    const box = { left: -100, top: -600, right: 300, bottom: 100 };
+    const view = fitBox(box, { x: 0, y: 0 }, { width: 2000, height: 1000 });
+    expect(view.scale).toBe(1);
+    expect(view.pan).toEqual(panToCentre({ x: 100, y: -250 }, 1, { width: 2000, height: 1000 }));
+  });
+
+  it("keeps the focus in the middle across a direction the group cannot fit even at the least scale", () => {
+    const box = { left: -3000, top: -150, right: 300, bottom: 150 };
+    const view = fitBox(box, { x: 0, y: 0 }, { width: 800, height: 600 });
+    expect(view.scale).toBe(MIN_SCALE);
+    expect(view.pan).toEqual(panToCentre({ x: 0, y: 0 }, MIN_SCALE, { width: 800, height: 600 }));
+  });
+
+  it("measures cards as drawn, and buttons above and beside them", () => {
+    const positions = new Map([["a", { x: 0, y: 0 }]]);
+    expect(cardsBox(["a"], positions, new Map([["a", { width: 100, height: 300 }]]))).toEqual({ left: -50, top: -167, right: 65, bottom: 150 });
+    expect(cardsBox(["ghost"], positions, new Map())).toBeNull();
+  });
+
+  it.each([
+    [900 - 65, 300, 535],
+    [640 - 65, 400, 380],
+    [1080 - 65, 200, 720],
+  ])("with %d available and %d taken, the viewport is %d high", (available, others, height) =>
+    expect(viewportHeight(available, others)).toBe(height));
+});
+
+describe("the quick card's place", () => {
+  const viewport = { width: 1000, height: 600 };
+  const quick = { width: 310, height: 250 };
+  const cover = (card: { left: number; top: number; right: number; bottom: number }, at: { x: number; y: number }) =>
+    Math.max(0, Math.min(card.right, at.x + quick.width) - Math.max(card.left, at.x)) > 0 &&
+    Math.max(0, Math.min(card.bottom, at.y + quick.height) - Math.max(card.top, at.y)) > 0;
+
+  it.each([
+    // the card it belongs to (viewport pixels, buttons included), where the quick card goes
+    ["a card in the middle", { left: 422, top: 167, right: 593, bottom: 400 }, { x: 674, y: 16 }],
+    ["a partner's card at the top right", { left: 642, top: 40, right: 813, bottom: 273 }, { x: 16, y: 16 }],
+    ["a card across both top corners", { left: 20, top: 20, right: 980, bottom: 200 }, { x: 674, y: 216 }],
+    ["a wide card under both top corners", { left: 100, top: 10, right: 700, bottom: 300 }, { x: 674, y: 316 }],
+    ["a card low at the right", { left: 600, top: 300, right: 990, bottom: 590 }, { x: 674, y: 16 }],
+  ])("%s: no cover", (_name, card, place) => {
+    const at = quickCardPlace(card, quick, viewport);
+    expect(at).toEqual(place);
+    expect(cover(card, at)).toBe(false);
+  });
+
+  it("covers as little as it can when the card fills the viewport", () => {
+    const card = { left: 0, top: 0, right: 1000, bottom: 590 };
+    const at = quickCardPlace(card, quick, viewport);
+    expect(at.x).toBeGreaterThanOrEqual(QUICK_MARGIN);
+    expect(at.x + quick.width).toBeLessThanOrEqual(viewport.width - QUICK_MARGIN);
+  });
+
+  it("places a card's box under the stage's scale and pan", () => {
+    expect(cardInViewport({ x: 220, y: -420 }, { width: 156, height: 232 }, 0.5, { x: 500, y: 300 })).toEqual({
+      left: 500 + 142 * 0.5,
+      top: 300 + (-536 - 17) * 0.5,
+      right: 500 + (298 + 15) * 0.5,
+      bottom: 300 + -304 * 0.5,
+    });
   });
 });

@@ -437,3 +437,103 @@ export function meanPoint(points: readonly Point[]): Point {
   const sum = points.reduce((acc, p) => ({ x: acc.x + p.x, y: acc.y + p.y }), { x: 0, y: 0 });
   return { x: sum.x / points.length, y: sum.y / points.length };
 }
+
+// ---- the family group in view --------------------------------------------------------------
+
+// Viewport pixels kept clear around the family group when it is fitted.
+export const GROUP_MARGIN = 24;
+// What a card's own buttons add beyond its edges: the parents button stands 17 above the card,
+// the focus button 15 above and 15 right of its corner.
+const BUTTON_ROOM = { top: 17, right: 15 };
+// Bounds of the chart's viewport height, whatever the window leaves it.
+export const VIEWPORT_HEIGHT = { least: 380, most: 720 };
+
+export type Box = { left: number; top: number; right: number; bottom: number };
+
+// The focus's family group as placed: the focus, its parents, its partners and its shown children.
+export function familyGroupIds(focusId: string, positions: Map<string, Point>, index: RelationshipIndex, people: PeopleMap): string[] {
+  if (!positions.has(focusId)) return [];
+  const group = [focusId, ...parentsOf(focusId, index, people), ...partnersOf(focusId, index, people), ...childrenOf(focusId, index, people)];
+  return [...new Set(group)].filter((id) => positions.has(id));
+}
+
+// The box in layout units around the cards of the given people, their buttons included.
+export function cardsBox(ids: readonly string[], positions: Map<string, Point>, sizes: Lookup<Size>): Box | null {
+  let box: Box | null = null;
+  for (const id of ids) {
+    const at = positions.get(id);
+    if (!at) continue;
+    const { width, height } = sizes.get(id) ?? DEFAULT_CARD_SIZE;
+    const card = { left: at.x - width / 2, top: at.y - height / 2 - BUTTON_ROOM.top, right: at.x + width / 2 + BUTTON_ROOM.right, bottom: at.y + height / 2 };
+    box = box
+      ? { left: Math.min(box.left, card.left), top: Math.min(box.top, card.top), right: Math.max(box.right, card.right), bottom: Math.max(box.bottom, card.bottom) }
+      : card;
+  }
+  return box;
+}
+
+// The scale and pan that show the whole box, at scale 1 at most and at the least scale of the
+// zoom range at worst. Across a direction in which even that does not fit, the focus takes the
+// middle, so that the person the user moved to is never the one cut off.
+export function fitBox(box: Box, focus: Point, viewport: Size): { scale: number; pan: Point } {
+  const room = { width: viewport.width - 2 * GROUP_MARGIN, height: viewport.height - 2 * GROUP_MARGIN };
+  const size = { width: box.right - box.left, height: box.bottom - box.top };
+  const scale = clampScale(Math.min(1, room.width / size.width, room.height / size.height));
+  const middle = {
+    x: size.width * scale <= room.width ? (box.left + box.right) / 2 : focus.x,
+    y: size.height * scale <= room.height ? (box.top + box.bottom) / 2 : focus.y,
+  };
+  return { scale, pan: panToCentre(middle, scale, viewport) };
+}
+
+// The viewport's height when everything else on the page takes `others` of the `available`
+// height: what is left, within the chart's bounds.
+export function viewportHeight(available: number, others: number): number {
+  return Math.round(Math.min(VIEWPORT_HEIGHT.most, Math.max(VIEWPORT_HEIGHT.least, available - others)));
+}
+
+// ---- the quick card's place ----------------------------------------------------------------
+
+// Viewport pixels between the quick card and the viewport's edges or the card it belongs to.
+export const QUICK_MARGIN = 16;
+
+// Where a person's card, with its buttons, stands in the viewport under a scale and pan.
+export function cardInViewport(at: Point, size: Size, scale: number, pan: Point): Box {
+  return {
+    left: pan.x + (at.x - size.width / 2) * scale,
+    top: pan.y + (at.y - size.height / 2 - BUTTON_ROOM.top) * scale,
+    right: pan.x + (at.x + size.width / 2 + BUTTON_ROOM.right) * scale,
+    bottom: pan.y + (at.y + size.height / 2) * scale,
+  };
+}
+
+function overlap(a: Box, b: Box): number {
+  const width = Math.min(a.right, b.right) - Math.max(a.left, b.left);
+  const height = Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top);
+  return width > 0 && height > 0 ? width * height : 0;
+}
+
+// The quick card's top-left corner: the viewport's top right corner, where it stands by default,
+// unless it would cover the card it belongs to (the card's focus and parents buttons with it);
+// then the top left corner, then beside the card (right, left), then below or above it at the
+// right edge. When every place covers some of the card, the one that covers least.
+export function quickCardPlace(card: Box, quick: Size, viewport: Size): Point {
+  const m = QUICK_MARGIN;
+  const besideTop = Math.max(m, Math.min(card.top, viewport.height - quick.height - m));
+  const places: Point[] = [
+    { x: viewport.width - quick.width - m, y: m },
+    { x: m, y: m },
+    { x: card.right + m, y: besideTop },
+    { x: card.left - m - quick.width, y: besideTop },
+    { x: viewport.width - quick.width - m, y: card.bottom + m },
+    { x: viewport.width - quick.width - m, y: card.top - m - quick.height },
+  ].map((p) => ({ x: Math.max(m, Math.min(p.x, viewport.width - quick.width - m)), y: p.y }));
+  let best = places[0];
+  let bestCover = Infinity;
+  for (const p of places) {
+    const cover = overlap(card, { left: p.x, top: p.y, right: p.x + quick.width, bottom: p.y + quick.height });
+    if (cover === 0) return p;
+    if (cover < bestCover) [best, bestCover] = [p, cover];
+  }
+  return best;
+}

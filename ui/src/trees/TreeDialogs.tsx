@@ -11,12 +11,12 @@ function dialogTree(state: FrameState) {
   return state.treeList.find((entry) => entry.id === state.dialogTreeId);
 }
 
-function TreeDialog(props: { name: DialogName; title: string; subtitle: string; children: ReactNode }) {
+function TreeDialog(props: { name: DialogName; title: string; subtitle: string; className?: string; children: ReactNode }) {
   const { frame } = useFrame();
   const open = useFrameSelector((state) => state.dialog === props.name);
   return (
     <Dialog.Root open={open} onOpenChange={(opened) => !opened && frame.closeDialog()}>
-      <DialogFrame>
+      <DialogFrame className={props.className}>
         <Dialog.Title className="dialog-title">{props.title}</Dialog.Title>
         <Dialog.Description className="dialog-subtitle">{props.subtitle}</Dialog.Description>
         {props.children}
@@ -141,6 +141,7 @@ function ImportDialog() {
   return (
     <TreeDialog
       name="import"
+      className="import-dialog"
       title="Import a GEDCOM"
       subtitle="Use a GEDCOM exported from your own tree. We preserve the original file and report details that cannot be imported."
     >

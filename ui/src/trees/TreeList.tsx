@@ -1,7 +1,7 @@
 import { Archive, ArrowRight, Pencil, Plus, RotateCcw, Trash2, Upload } from "lucide-react";
 import { Button } from "../components/Button";
 import { useFrame, useFrameSelector } from "../frame/context";
-import { archiveCountText, treeRowLine } from "./treeText";
+import { archiveCountText, damagedTreeLine, treeRowLine } from "./treeText";
 
 export function TreeList() {
   const { frame, flows } = useFrame();
@@ -35,20 +35,32 @@ export function TreeList() {
         <div className="tree-list">
           {treeList.map((tree) => (
             <div className="tree-list-row" key={tree.id}>
-              <button type="button" className="tree-list-item" onClick={() => frame.openTree(tree.id)}>
+              {/* A tree that cannot be opened is shown with its reason; it can only be deleted. */}
+              <button
+                type="button"
+                className="tree-list-item"
+                disabled={tree.openError !== undefined}
+                onClick={() => frame.openTree(tree.id)}
+              >
                 <span className="tree-list-icon">
                   <span className="brand-symbol" aria-hidden="true" />
                 </span>
                 <span>
                   <strong>{tree.name}</strong>
-                  <small>{treeRowLine(tree.peopleCount, tree.createdAt)}</small>
+                  <small>
+                    {tree.openError === undefined
+                      ? treeRowLine(tree.peopleCount, tree.createdAt)
+                      : damagedTreeLine(tree.openError)}
+                  </small>
                 </span>
-                <ArrowRight size={18} />
+                {tree.openError === undefined && <ArrowRight size={18} />}
               </button>
               <div className="tree-list-actions">
-                <Button variant="ghost" size="sm" aria-label={`Rename ${tree.name}`} onClick={() => flows.openRenameDialog(tree.id)}>
-                  <Pencil size={14} /> Rename
-                </Button>
+                {tree.openError === undefined && (
+                  <Button variant="ghost" size="sm" aria-label={`Rename ${tree.name}`} onClick={() => flows.openRenameDialog(tree.id)}>
+                    <Pencil size={14} /> Rename
+                  </Button>
+                )}
                 <Button
                   variant="ghost"
                   size="sm"

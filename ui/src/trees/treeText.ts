@@ -23,6 +23,10 @@ export function treeRowLine(peopleCount: number, createdAt: string, locale?: str
   return `${peopleCount} people · Started ${startedDate(createdAt, locale)}`;
 }
 
+export function damagedTreeLine(reason: string): string {
+  return `Cannot be opened: ${reason}`;
+}
+
 export function backupFileName(treeName: string | undefined): string {
   return `${treeName ?? "family-tree"}.brevanty.zip`;
 }

@@ -19,8 +19,9 @@ import {
   type CleanupRecord,
   type DisconnectedGroup,
 } from "../review/cleanup";
-import { editPerson } from "../review/editPerson";
-import { RELATIONSHIP_KIND_LABELS } from "../review/mergePlan";
+import { peopleFlows } from "../people/flows";
+import { PersonPicker } from "../people/PersonPicker";
+import { relationshipKindLabels } from "../people/personText";
 import { pageStorage, useStickyState } from "../review/sticky";
 
 const LABELS = Object.fromEntries(CLEANUP_CATEGORIES.map((entry) => [entry.key, entry.label]));
@@ -52,8 +53,10 @@ export function CleanupView(props: CleanupViewProps) {
   const shown = props.records.slice(0, CLEANUP_LIMIT);
   const shownIds = shown.map((record) => record.person.id);
   const allShownSelected = shown.length > 0 && shownIds.every((id) => props.selectedIds.includes(id));
-  const open = props.groups.filter((group) => !group.acknowledged);
-  const kept = props.groups.filter((group) => group.acknowledged);
+  // The branches are no category of their own: a chosen category shows its records alone.
+  const groups = props.filter === "all" ? props.groups : [];
+  const open = groups.filter((group) => !group.acknowledged);
+  const kept = groups.filter((group) => group.acknowledged);
   return (
     <div className="cleanup-view">
       <div className="page-head">
@@ -245,6 +248,7 @@ function useIntentionalUnknowns(): [string[], (ids: string[]) => void] {
 // Connects the cleanup view to the frame: its state, its reads and its writes.
 export function CleanupPage() {
   const { frame } = useFrame();
+  const flows = peopleFlows(frame);
   const s = useFrameSelector(
     (state) => ({
       treeId: state.activeTreeId,
@@ -318,9 +322,9 @@ export function CleanupPage() {
         onReopenGroup={reopenGroup}
         onSelect={(id) => setSelection(toggle(selection, id))}
         onSelectAll={setSelection}
-        onEdit={(person) => editPerson(frame, person)}
-        onConnect={(person) => editPerson(frame, person)}
-        onFindDuplicates={(person) => editPerson(frame, person)}
+        onEdit={(person) => void flows.openPersonEditor(person)}
+        onConnect={(person) => flows.connectPerson(person.id)}
+        onFindDuplicates={(person) => flows.findDuplicatesOf(person)}
         onMarkIntentional={(person) => setUnknowns(toggle(unknowns, person.id))}
         onPreviewDelete={previewDelete}
         onCancelDelete={() => setPreview(null)}
@@ -343,7 +347,10 @@ function ConnectBranchesDialog({ draft, setDraft }: { draft: BranchDraft; setDra
     }),
     shallowEqual,
   );
-  const members = new Set(draft.group.memberIds);
+  const outside = useMemo(() => {
+    const members = new Set(draft.group.memberIds);
+    return people.filter((person) => !members.has(person.id));
+  }, [people, draft.group]);
   const add = () => {
     if (treeId === null) return;
     frame.closeDialog();
@@ -360,34 +367,28 @@ function ConnectBranchesDialog({ draft, setDraft }: { draft: BranchDraft; setDra
         <Dialog.Description className="dialog-subtitle">
           A missing link does not prove a relationship. Add one only when your records support it.
         </Dialog.Description>
-        <div className="field">
-          <label htmlFor="branch-from">Person in this branch</label>
-          <select id="branch-from" value={draft.fromId} onChange={(event) => setDraft({ ...draft, fromId: event.target.value })}>
-            {draft.group.members.map((person) => (
-              <option key={person.id} value={person.id}>
-                {person.name}
-              </option>
-            ))}
-          </select>
-        </div>
-        <div className="field">
-          <label htmlFor="branch-to">Connect to a person outside this branch</label>
-          <select id="branch-to" value={draft.toId} onChange={(event) => setDraft({ ...draft, toId: event.target.value })}>
-            <option value="">Choose a person</option>
-            {people
-              .filter((person) => !members.has(person.id))
-              .map((person) => (
-                <option key={person.id} value={person.id}>
-                  {person.name}
-                </option>
-              ))}
-          </select>
-        </div>
+        <PersonPicker
+          id="branch-from"
+          label="Person in this branch"
+          findLabel="Find a person in this branch"
+          people={draft.group.members}
+          value={draft.fromId}
+          onChange={(fromId) => setDraft({ ...draft, fromId })}
+        />
+        <PersonPicker
+          id="branch-to"
+          label="Connect to a person outside this branch"
+          findLabel="Find a person outside this branch"
+          people={outside}
+          value={draft.toId}
+          emptyChoice="Choose a person"
+          onChange={(toId) => setDraft({ ...draft, toId })}
+        />
         <div className="field">
           <label htmlFor="branch-kind">Documented relationship</label>
           <select id="branch-kind" value={draft.kind} onChange={(event) => setDraft({ ...draft, kind: event.target.value })}>
             <option value="">Choose relationship type</option>
-            {Object.entries(RELATIONSHIP_KIND_LABELS).map(([kind, label]) => (
+            {relationshipKindLabels.map(([kind, label]) => (
               <option key={kind} value={kind}>
                 {label}
               </option>

@@ -11,18 +11,23 @@ import {
   LEGEND_ROWS,
   buildMapFilter,
   countryFillColor,
-  joinCountryCounts,
+  countryStateChanges,
+  countryStates,
   kindsInOrder,
   mapPalette,
   peopleNoun,
   placePointFeatures,
   rankLabel,
   yearDigits,
-  type Shapes,
+  type CountryState,
 } from "../places/mapModel";
 
-// The worker is one of the embedded assets; the library must know its address before the first map.
+// The worker is one of the embedded assets; the library must know its address before the first
+// map. One worker, started as soon as this module loads: the map has two small sources, and in
+// the web view every further worker only adds its own start to the wait for the first picture.
 maplibregl.setWorkerUrl(workerUrl);
+maplibregl.setWorkerCount(1);
+maplibregl.prewarm();
 
 type Props = {
   treeId: string;
@@ -35,6 +40,9 @@ type Props = {
 };
 
 const WORLD_VIEW = { center: [5, 30] as [number, number], zoom: 1.05 };
+// The country shapes, our own asset; the map's worker fetches and reads them itself.
+const COUNTRY_SHAPES = "/maps/countries.geojson";
+const SHAPES_FAILED = "Country boundaries could not be loaded.";
 
 // The hover text, built from text nodes only: place names come from the user's records.
 function hoverContent(entry: MapPlace): HTMLElement {
@@ -56,6 +64,75 @@ function applyPalette(map: maplibregl.Map, theme: "light" | "dark") {
   map.setPaintProperty("place-core", "circle-stroke-color", palette.markerStroke);
 }
 
+// The countries' shapes and the markers, in the current palette, bottom to top.
+function addLayers(map: maplibregl.Map, theme: "light" | "dark") {
+  const palette = mapPalette[theme];
+  map.addSource("countries", { type: "geojson", data: COUNTRY_SHAPES, promoteId: "ISO_A2" });
+  map.addLayer({
+    id: "country-ground",
+    type: "fill",
+    source: "countries",
+    paint: { "fill-color": countryFillColor(palette) as never, "fill-opacity": 0.92 },
+  });
+  map.addLayer({
+    id: "country-outline",
+    type: "line",
+    source: "countries",
+    paint: { "line-color": palette.countryOutline, "line-width": 0.7 },
+  });
+  map.addSource("family-places", { type: "geojson", data: { type: "FeatureCollection", features: [] } });
+  map.addLayer({
+    id: "place-core",
+    type: "circle",
+    source: "family-places",
+    paint: {
+      "circle-radius": ["interpolate", ["linear"], ["get", "count"], 1, 5, 10, 12],
+      "circle-color": palette.placeCore,
+      "circle-stroke-color": palette.markerStroke,
+      "circle-stroke-width": 2,
+    },
+  });
+}
+
+// The one hover popup and the pointer handlers; they read the entries through a reference that
+// follows every answer. A marker under the pointer takes precedence over the country beneath it.
+function attachPointer(map: maplibregl.Map, entries: { current: MapPlace[] }, select: (id: string) => void) {
+  const popup = new maplibregl.Popup({ closeButton: false, closeOnClick: false, offset: 12, className: "place-hover-popup" });
+  const show = (entry: MapPlace, lngLat: maplibregl.LngLat) => {
+    popup.setLngLat(lngLat).setDOMContent(hoverContent(entry)).addTo(map);
+    map.getCanvas().style.cursor = "pointer";
+  };
+  const hide = () => {
+    popup.remove();
+    map.getCanvas().style.cursor = "";
+  };
+  const markerAt = (point: maplibregl.Point) => map.queryRenderedFeatures(point, { layers: ["place-core"] })[0];
+  const countryEntry = (code: unknown) =>
+    entries.current.find((entry) => entry.level === "country" && entry.countryCode === String(code ?? ""));
+  map.on("mousemove", "place-core", (event) => {
+    const id = event.features?.[0]?.properties?.id;
+    const entry = entries.current.find((candidate) => candidate.id === id);
+    if (entry) show(entry, event.lngLat);
+  });
+  map.on("mouseleave", "place-core", hide);
+  map.on("click", "place-core", (event) => {
+    const id = event.features?.[0]?.properties?.id;
+    if (typeof id === "string") select(id);
+  });
+  map.on("mousemove", "country-ground", (event) => {
+    if (markerAt(event.point)) return;
+    const entry = countryEntry(event.features?.[0]?.properties?.ISO_A2);
+    if (entry) show(entry, event.lngLat);
+    else hide();
+  });
+  map.on("mouseleave", "country-ground", hide);
+  map.on("click", "country-ground", (event) => {
+    if (markerAt(event.point)) return;
+    const entry = countryEntry(event.features?.[0]?.properties?.ISO_A2);
+    if (entry) select(entry.id);
+  });
+}
+
 export function FamilyPlacesMap({ treeId, people, relationships, homePersonId, theme, onOpenPerson, onViewPeople }: Props) {
   const allEventKinds = useMemo(() => [...kindsInOrder(people)].sort((a, b) => (a < b ? -1 : a > b ? 1 : 0)), [people]);
   const [placeMap, setPlaceMap] = useState<PlaceMap | null>(null);
@@ -74,7 +151,9 @@ export function FamilyPlacesMap({ treeId, people, relationships, homePersonId, t
 
   const containerRef = useRef<HTMLDivElement>(null);
   const mapRef = useRef<maplibregl.Map | null>(null);
-  const shapesRef = useRef<Shapes | null>(null);
+  // True once the sources and layers are on the map: from then on data is drawn as it comes.
+  const layersRef = useRef(false);
+  const shownStatesRef = useRef<Map<string, CountryState>>(new Map());
   const generationRef = useRef(0);
   const themeRef = useRef(theme);
   themeRef.current = theme;
@@ -124,7 +203,25 @@ export function FamilyPlacesMap({ treeId, people, relationships, homePersonId, t
 
   const selectedEntry = selectedPlaceId ? mapEntries.find((entry) => entry.id === selectedPlaceId) ?? null : null;
 
-  // Create the map once per component life.
+  // Draws the current answer and selection: the markers' points, and each country's count and
+  // selection as the state of its shape.
+  const placeMapRef = useRef(placeMap);
+  placeMapRef.current = placeMap;
+  const selectedRef = useRef(selectedPlaceId);
+  selectedRef.current = selectedPlaceId;
+  const drawData = useCallback((map: maplibregl.Map) => {
+    const answer = placeMapRef.current;
+    (map.getSource("family-places") as maplibregl.GeoJSONSource | undefined)?.setData(placePointFeatures(answer?.places ?? []) as never);
+    const states = countryStates(answer?.countries ?? [], selectedRef.current);
+    for (const [code, state] of countryStateChanges(shownStatesRef.current, states)) {
+      map.setFeatureState({ source: "countries", id: code }, state);
+    }
+    shownStatesRef.current = states;
+  }, []);
+
+  // Create the map once per component life. The shapes, the layers and whatever data has come are
+  // put on the map before its canvas shows: the map is revealed (ready) with its first picture of
+  // the countries, never as bare water with markers on it.
   useEffect(() => {
     const container = containerRef.current;
     if (!container) return;
@@ -150,104 +247,41 @@ export function FamilyPlacesMap({ treeId, people, relationships, homePersonId, t
     mapRef.current = map;
     let alive = true;
     map.on("error", (event) => {
-      setMapError(event.error?.message || "MapLibre failed to initialize.");
+      const shapesFailed = (event as { sourceId?: string }).sourceId === "countries";
+      setMapError(shapesFailed ? SHAPES_FAILED : event.error?.message || "MapLibre failed to initialize.");
       setMapReady(false);
       alive = false;
     });
-    map.on("load", async () => {
-      try {
-        const response = await fetch("/maps/countries.geojson");
-        if (!response.ok) throw new Error("Country boundaries could not be loaded.");
-        const shapes = (await response.json()) as Shapes;
-        if (!alive || mapRef.current !== map) return;
-        shapesRef.current = shapes;
-        const palette = mapPalette[themeRef.current];
-        map.addSource("countries", { type: "geojson", data: joinCountryCounts(shapes, [], null) as never });
-        map.addLayer({
-          id: "country-ground",
-          type: "fill",
-          source: "countries",
-          paint: { "fill-color": countryFillColor(palette) as never, "fill-opacity": 0.92 },
-        });
-        map.addLayer({
-          id: "country-outline",
-          type: "line",
-          source: "countries",
-          paint: { "line-color": palette.countryOutline, "line-width": 0.7 },
-        });
-        map.addSource("family-places", { type: "geojson", data: { type: "FeatureCollection", features: [] } });
-        map.addLayer({
-          id: "place-core",
-          type: "circle",
-          source: "family-places",
-          paint: {
-            "circle-radius": ["interpolate", ["linear"], ["get", "count"], 1, 5, 10, 12],
-            "circle-color": palette.placeCore,
-            "circle-stroke-color": palette.markerStroke,
-            "circle-stroke-width": 2,
-          },
-        });
-        const popup = new maplibregl.Popup({ closeButton: false, closeOnClick: false, offset: 12, className: "place-hover-popup" });
-        const show = (entry: MapPlace, lngLat: maplibregl.LngLat) => {
-          popup.setLngLat(lngLat).setDOMContent(hoverContent(entry)).addTo(map);
-          map.getCanvas().style.cursor = "pointer";
-        };
-        const hide = () => {
-          popup.remove();
-          map.getCanvas().style.cursor = "";
-        };
-        const markerAt = (point: maplibregl.Point) => map.queryRenderedFeatures(point, { layers: ["place-core"] })[0];
-        const countryEntry = (code: unknown) =>
-          entriesRef.current.find((entry) => entry.level === "country" && entry.countryCode === String(code ?? ""));
-        map.on("mousemove", "place-core", (event) => {
-          const id = event.features?.[0]?.properties?.id;
-          const entry = entriesRef.current.find((candidate) => candidate.id === id);
-          if (entry) show(entry, event.lngLat);
-        });
-        map.on("mouseleave", "place-core", hide);
-        map.on("click", "place-core", (event) => {
-          const id = event.features?.[0]?.properties?.id;
-          if (typeof id === "string") setSelectedPlaceId(id);
-        });
-        map.on("mousemove", "country-ground", (event) => {
-          if (markerAt(event.point)) return;
-          const entry = countryEntry(event.features?.[0]?.properties?.ISO_A2);
-          if (entry) show(entry, event.lngLat);
-          else hide();
-        });
-        map.on("mouseleave", "country-ground", hide);
-        map.on("click", "country-ground", (event) => {
-          if (markerAt(event.point)) return;
-          const entry = countryEntry(event.features?.[0]?.properties?.ISO_A2);
-          if (entry) setSelectedPlaceId(entry.id);
-        });
-        setMapReady(true);
-      } catch (error) {
-        setMapError(error instanceof Error ? error.message : String(error));
-      }
+    map.on("load", () => {
+      if (!alive || mapRef.current !== map) return;
+      addLayers(map, themeRef.current);
+      attachPointer(map, entriesRef, setSelectedPlaceId);
+      layersRef.current = true;
+      drawData(map);
+      // Ready once the shapes have been drawn: the first time the map has nothing left to load.
+      map.once("idle", () => {
+        if (alive && mapRef.current === map) setMapReady(true);
+      });
     });
     const observer = new ResizeObserver(() => map.resize());
     observer.observe(container);
     return () => {
       alive = false;
+      layersRef.current = false;
+      shownStatesRef.current = new Map();
       observer.disconnect();
       mapRef.current = null;
       map.remove();
     };
-  }, []);
+  }, [drawData]);
 
-  // Draw the answer and the selection once the map is ready. Ready means the style has loaded and
-  // the sources exist; the library's own "style loaded" turns false while a source is re-tiled,
-  // and waiting on it would drop an answer that arrives meanwhile.
+  // A new answer or selection is drawn at once once the layers are in place; what came before
+  // that is drawn when they are added.
   useEffect(() => {
     const map = mapRef.current;
-    if (!map || !mapReady || !shapesRef.current) return;
-    (map.getSource("family-places") as maplibregl.GeoJSONSource | undefined)?.setData(placePointFeatures(placeMap?.places ?? []) as never);
-    (map.getSource("countries") as maplibregl.GeoJSONSource | undefined)?.setData(
-      joinCountryCounts(shapesRef.current, placeMap?.countries ?? [], selectedPlaceId) as never,
-    );
-    map.resize();
-  }, [placeMap, selectedPlaceId, mapReady]);
+    if (!map || !layersRef.current || mapError) return;
+    drawData(map);
+  }, [placeMap, selectedPlaceId, mapError, drawData]);
 
   useEffect(() => {
     const map = mapRef.current;

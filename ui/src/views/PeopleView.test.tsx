@@ -59,7 +59,7 @@ describe("People view", { timeout: 30_000 }, () => {
     expect(screen.getByText("Also known as Anna")).toBeTruthy();
     expect(screen.getByText("GEDCOM sex: F")).toBeTruthy();
     expect(screen.getByText("scan.png")).toBeTruthy();
-    expect(screen.getByText("No direct descendant are linked to this person yet.")).toBeTruthy();
+    expect(screen.getByText("No direct descendants are linked to this person yet.")).toBeTruthy();
     expect(backend.count("get_place_map")).toBe(0);
 
     act(() => frame.selectPerson("b"));
@@ -95,7 +95,7 @@ describe("People view", { timeout: 30_000 }, () => {
     await act(() => backend.answer("get_place_map", { countries: [country("SE", "Sweden", ["m"])], places: [], unresolved: [], mappedPeopleCount: 1 }));
     const legend = [...document.querySelectorAll(".country-chart-legend li")].map((row) => row.textContent);
     expect(legend).toEqual(["Sweden1 · 50%", "Not mapped1 · 50%"]);
-    expect(screen.getByRole("img", { name: "Birth countries for 2 direct ancestor" })).toBeTruthy();
+    expect(screen.getByRole("img", { name: "Birth countries for 2 direct ancestors" })).toBeTruthy();
     const slices = [...document.querySelectorAll(".country-donut-slice")];
     expect(slices.map((slice) => [slice.getAttribute("stroke"), slice.getAttribute("stroke-dasharray"), slice.getAttribute("stroke-dashoffset")])).toEqual([
       ["#b45f3d", "0.5 0.5", "0"],

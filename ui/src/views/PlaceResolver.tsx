@@ -1,4 +1,4 @@
-import { AlertCircle, Check, Pencil, RotateCcw, Search, SkipForward, Sparkles } from "lucide-react";
+import { AlertCircle, Check, LoaderCircle, Pencil, RotateCcw, Search, SkipForward, Sparkles } from "lucide-react";
 import { useEffect, useMemo, useRef, useState, type CSSProperties, type UIEvent } from "react";
 import { api } from "../api";
 import type {
@@ -12,16 +12,19 @@ import type {
 import { Button } from "../components/Button";
 import {
   blankManualResolution,
-  candidateCountryCodes,
   candidateFromHit,
-  distinctInOrder,
   eventYearOf,
   parseCoordinate,
   personInputWithPlace,
+  withoutDecided,
   previewDot,
-  queueEventTypes,
+  present,
+  queueOf,
+  queueWithout,
+  type Queue,
   reasonLabel,
   resolutionFromCandidate,
+  visibleRange,
 } from "../places/resolve";
 
 // The web view's own modal dialog with OK and Cancel.
@@ -31,31 +34,43 @@ type Props = { treeId: string; model: string; onError: (error: unknown) => void 
 
 type TextField = "label" | "locality" | "region" | "country";
 
-// Queue rows have a fixed height so that a queue of any length renders only the rows in sight.
+// Until the first queue answer: no count is known yet, and "no records" would be untrue.
+const NO_COUNT = "—";
+const LOADING_TEXT = "Loading place records…";
+const LOAD_FAILED_TEXT = "Place records could not be loaded.";
+
+// Queue entries have a fixed extent so that a queue of any length renders only the entries in
+// sight: rows down the column, or, where the narrow window lays the queue out as one row, columns
+// across it.
 const QUEUE_ROW = 56;
+const QUEUE_COLUMN = 180;
 const QUEUE_OVERSCAN = 12;
 
 function QueueList({ items, currentIndex, onChoose }: { items: PlaceReviewItem[]; currentIndex: number; onChoose: (index: number) => void }) {
-  const [scrollTop, setScrollTop] = useState(0);
-  const [height, setHeight] = useState(600);
+  const [scrolled, setScrolled] = useState(0);
+  const [room, setRoom] = useState({ across: false, length: 600 });
   const ref = useRef<HTMLElement>(null);
   useEffect(() => {
     const element = ref.current;
     if (!element || typeof ResizeObserver === "undefined") return;
-    const observer = new ResizeObserver(() => setHeight(element.clientHeight || 600));
+    const observer = new ResizeObserver(() => {
+      const across = getComputedStyle(element).display === "flex";
+      setRoom({ across, length: (across ? element.clientWidth : element.clientHeight) || 600 });
+    });
     observer.observe(element);
     return () => observer.disconnect();
   }, []);
-  const first = Math.max(0, Math.floor(scrollTop / QUEUE_ROW) - QUEUE_OVERSCAN);
-  const last = Math.min(items.length, Math.ceil((scrollTop + height) / QUEUE_ROW) + QUEUE_OVERSCAN);
+  const extent = room.across ? QUEUE_COLUMN : QUEUE_ROW;
+  const { first, last } = visibleRange(scrolled, room.length, extent, QUEUE_OVERSCAN, items.length);
+  const spacer = (count: number) => (room.across ? { width: count * extent, flexShrink: 0 } : { height: count * extent });
   return (
     <nav
       ref={ref}
       className="place-queue"
       aria-label="Place review queue"
-      onScroll={(event: UIEvent<HTMLElement>) => setScrollTop(event.currentTarget.scrollTop)}
+      onScroll={(event: UIEvent<HTMLElement>) => setScrolled(room.across ? event.currentTarget.scrollLeft : event.currentTarget.scrollTop)}
     >
-      <div style={{ height: first * QUEUE_ROW }} aria-hidden="true" />
+      <div style={spacer(first)} aria-hidden="true" />
       {items.slice(first, last).map((item, offset) => {
         const index = first + offset;
         return (
@@ -73,7 +88,7 @@ function QueueList({ items, currentIndex, onChoose }: { items: PlaceReviewItem[]
           </button>
         );
       })}
-      <div style={{ height: (items.length - last) * QUEUE_ROW }} aria-hidden="true" />
+      <div style={spacer(items.length - last)} aria-hidden="true" />
     </nav>
   );
 }
@@ -96,7 +111,8 @@ function MapPreview({ resolution }: { resolution: PlaceResolutionInput | null })
 
 export function PlaceResolver({ treeId, model, onError }: Props) {
   const [summary, setSummary] = useState<PlaceResolutionSummary | null>(null);
-  const [items, setItems] = useState<PlaceReviewItem[]>([]);
+  const [queue, setQueue] = useState<Queue>(() => queueOf([]));
+  const { items } = queue;
   const [filter, setFilter] = useState<PlaceReviewFilter>({});
   const [currentIndex, setCurrentIndex] = useState(0);
   const [editedResolution, setEditedResolution] = useState<PlaceResolutionInput | null>(null);
@@ -107,28 +123,47 @@ export function PlaceResolver({ treeId, model, onError }: Props) {
   const [busy, setBusy] = useState(false);
   const [searchText, setSearchText] = useState("");
   const [extraCandidates, setExtraCandidates] = useState<PlaceCandidate[]>([]);
+  const [loadState, setLoadState] = useState<"loading" | "ready" | "failed">("loading");
   const reloadGeneration = useRef(0);
+  const summaryGeneration = useRef(0);
+  // Facts decided here: a queue answer asked for before a decision was stored may still list them.
+  const decidedFacts = useRef(new Set<string>());
   const currentFactRef = useRef<string | null>(null);
 
   const currentItem = items.length > 0 ? items[Math.min(currentIndex, items.length - 1)] : null;
   currentFactRef.current = currentItem?.factId ?? null;
   const filterKey = JSON.stringify(filter);
 
+  // The queue and the summary are shown together as soon as both answer; the local model's status
+  // comes on its own, since its probe may wait for a server that does not answer.
   const reloadQueue = async () => {
     const generation = ++reloadGeneration.current;
+    const summaryTicket = ++summaryGeneration.current;
+    api.placeAiStatus().then(
+      (status) => generation === reloadGeneration.current && setAiStatus(status),
+      (error) => generation === reloadGeneration.current && onError(error),
+    );
     try {
-      const [nextSummary, nextItems, nextAi] = await Promise.all([
-        api.getPlaceResolutionSummary(treeId),
-        api.listPlaceReviewItems(treeId, filter),
-        api.placeAiStatus(),
-      ]);
+      const [nextSummary, nextItems] = await Promise.all([api.getPlaceResolutionSummary(treeId), api.listPlaceReviewItems(treeId, filter)]);
       if (generation !== reloadGeneration.current) return;
-      setSummary(nextSummary);
-      setItems(nextItems);
-      setAiStatus(nextAi);
-      setCurrentIndex((index) => Math.max(0, Math.min(index, nextItems.length - 1)));
+      const undecided = withoutDecided(nextItems, decidedFacts.current);
+      if (summaryTicket === summaryGeneration.current) setSummary(nextSummary);
+      setQueue(queueOf(undecided));
+      setLoadState("ready");
     } catch (error) {
-      if (generation === reloadGeneration.current) onError(error);
+      if (generation !== reloadGeneration.current) return;
+      setLoadState((state) => (state === "loading" ? "failed" : state));
+      onError(error);
+    }
+  };
+
+  const refreshSummary = async () => {
+    const ticket = ++summaryGeneration.current;
+    try {
+      const next = await api.getPlaceResolutionSummary(treeId);
+      if (ticket === summaryGeneration.current) setSummary(next);
+    } catch (error) {
+      onError(error);
     }
   };
 
@@ -136,6 +171,10 @@ export function PlaceResolver({ treeId, model, onError }: Props) {
     void reloadQueue();
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [treeId, filterKey]);
+
+  // A shorter queue (a reload, a decision) keeps the index where it can: the item after the one
+  // that left becomes current, the last one when the last left.
+  useEffect(() => setCurrentIndex((index) => Math.max(0, Math.min(index, items.length - 1))), [items.length]);
 
   const showResolution = (resolution: PlaceResolutionInput | null) => {
     setEditedResolution(resolution);
@@ -155,8 +194,8 @@ export function PlaceResolver({ treeId, model, onError }: Props) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [currentFactId]);
 
-  const eventTypes = useMemo(() => queueEventTypes(items), [items]);
-  const countryCodes = useMemo(() => distinctInOrder(candidateCountryCodes(items)), [items]);
+  const eventTypes = useMemo(() => present(queue.eventTypes), [queue]);
+  const countryCodes = useMemo(() => present(queue.countryCodes), [queue]);
   const candidates = currentItem ? [...currentItem.candidates, ...extraCandidates] : [];
 
   const saveDecision = async (input: PlaceResolutionInput) => {
@@ -168,7 +207,12 @@ export function PlaceResolver({ treeId, model, onError }: Props) {
     setBusy(true);
     try {
       await api.savePlaceResolution(treeId, input);
-      await reloadQueue();
+      // A stored decision takes its fact out of the queue, and nothing else: the decided item
+      // leaves the list here and the one after it becomes current, with no new queue fetched.
+      decidedFacts.current.add(input.factId);
+      const near = Math.min(currentIndex, items.length - 1);
+      setQueue((current) => queueWithout(current, input.factId, near));
+      void refreshSummary();
     } catch (error) {
       onError(error);
     } finally {
@@ -180,6 +224,7 @@ export function PlaceResolver({ treeId, model, onError }: Props) {
     if (!currentItem) return;
     try {
       await api.revertPlaceResolution(treeId, currentItem.factId);
+      decidedFacts.current.delete(currentItem.factId);
       await reloadQueue();
     } catch (error) {
       onError(error);
@@ -267,13 +312,13 @@ export function PlaceResolver({ treeId, model, onError }: Props) {
         </div>
         <div className="place-counts">
           <span>
-            <strong>{summary?.unresolved ?? 0}</strong> unresolved
+            <strong>{summary ? summary.unresolved : NO_COUNT}</strong> unresolved
           </span>
           <span>
-            <strong>{summary?.ambiguous ?? 0}</strong> ambiguous
+            <strong>{summary ? summary.ambiguous : NO_COUNT}</strong> ambiguous
           </span>
           <span>
-            <strong>{summary?.resolved ?? 0}</strong> resolved
+            <strong>{summary ? summary.resolved : NO_COUNT}</strong> resolved
           </span>
         </div>
       </div>
@@ -319,7 +364,9 @@ export function PlaceResolver({ treeId, model, onError }: Props) {
           </select>
         </label>
         <span>
-          {summary?.reviewed ?? 0} reviewed · {items.length} remaining · {summary?.skipped ?? 0} skipped
+          {loadState === "loading"
+            ? LOADING_TEXT
+            : `${summary?.reviewed ?? 0} reviewed · ${items.length} remaining · ${summary?.skipped ?? 0} skipped`}
         </span>
       </div>
       {currentItem && editedResolution ? (
@@ -471,6 +518,19 @@ export function PlaceResolver({ treeId, model, onError }: Props) {
               </Button>
             </div>
           </div>
+        </div>
+      ) : loadState === "loading" ? (
+        <div className="empty-block compact place-loading" role="status">
+          <LoaderCircle size={22} className="spin" aria-hidden="true" />
+          <h3>{LOADING_TEXT}</h3>
+        </div>
+      ) : loadState === "failed" ? (
+        <div className="empty-block compact">
+          <AlertCircle size={22} aria-hidden="true" />
+          <h3>{LOAD_FAILED_TEXT}</h3>
+          <Button size="sm" variant="outline" onClick={() => void reloadQueue()}>
+            <RotateCcw size={13} aria-hidden="true" /> Try again
+          </Button>
         </div>
       ) : (
         <div className="empty-block compact">

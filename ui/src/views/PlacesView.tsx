@@ -1,10 +1,17 @@
-import { lazy, Suspense } from "react";
+import { lazy, Suspense, useEffect } from "react";
 import { shallowEqual, useFrame, useFrameSelector } from "../frame/context";
 import { PlaceResolver } from "./PlaceResolver";
 
 // The map module carries the map library and its stylesheet; it is fetched the first time the
-// map is shown and then stays.
-const FamilyPlacesMap = lazy(() => import("./FamilyPlacesMap").then((module) => ({ default: module.FamilyPlacesMap })));
+// map mode is entered and then stays. Entering it starts the fetch (and with the module, the map's
+// worker) while the full people list the map waits for is still loading.
+let mapModule: Promise<typeof import("./FamilyPlacesMap")> | null = null;
+const loadMapModule = () =>
+  (mapModule ??= import("./FamilyPlacesMap").catch((error: unknown) => {
+    mapModule = null;
+    throw error;
+  }));
+const FamilyPlacesMap = lazy(() => loadMapModule().then((module) => ({ default: module.FamilyPlacesMap })));
 
 export function PlacesView() {
   const { frame } = useFrame();
@@ -23,6 +30,9 @@ export function PlacesView() {
     shallowEqual,
   );
   const { placesMode, treeId } = state;
+  useEffect(() => {
+    if (placesMode === "map") void loadMapModule();
+  }, [placesMode]);
   if (!treeId) return null;
   return (
     <>

@@ -19,6 +19,7 @@ import { useFrame, useFrameSelector } from "../frame/context";
 import { activeTreeSaving } from "../frame/state";
 import {
   accessedDate,
+  everySourceFailed,
   firstUnderscoreAsSpace,
   MANUAL_SOURCE_IDS,
   SEARCHABLE_SOURCE_IDS,
@@ -26,6 +27,8 @@ import {
 import { researchSessionOf, type ResearchSession } from "../research/session";
 
 const PROMOTABLE_KINDS = new Set(["tree_profile", "knowledge_profile"]);
+const UNREACHABLE_TITLE = "The searched sources could not be reached";
+const UNREACHABLE_TEXT = "Check your internet connection, then search again.";
 const NBSP = "\u00a0";
 
 function useResearch(): [ResearchSession, ReturnType<ResearchSession["getState"]>] {
@@ -297,14 +300,22 @@ function ResearchResults() {
       </div>
       {result.providerErrors.map((text, index) => (
         <p key={index} className="source-error">
-          <AlertCircle size={15} /> {text}
+          <AlertCircle size={15} /> <span>{text}</span>
         </p>
       ))}
       {result.results.length === 0 ? (
-        <div className="empty-block compact">
-          <strong>No matching leads found</strong>
-          <p>Try a name variant, broader date, or another source. Coverage varies by region.</p>
-        </div>
+        everySourceFailed(result.providerErrors.length, result.searchedSources.length) ? (
+          // Another spelling cannot help when no source answered.
+          <div className="empty-block compact">
+            <strong>{UNREACHABLE_TITLE}</strong>
+            <p>{UNREACHABLE_TEXT}</p>
+          </div>
+        ) : (
+          <div className="empty-block compact">
+            <strong>No matching leads found</strong>
+            <p>Try a name variant, broader date, or another source. Coverage varies by region.</p>
+          </div>
+        )
       ) : (
         <div className="result-list">
           {result.results.map((item, index) => (

@@ -6,7 +6,8 @@ import { Input, Textarea } from "../components/Input";
 import { shallowEqual, useFrame, useFrameSelector } from "../frame/context";
 import type { AnalyticsPair } from "../frame/frame";
 import { activeTreeSaving } from "../frame/state";
-import { editPerson } from "../review/editPerson";
+import { peopleFlows } from "../people/flows";
+import { pendingChoices, pendingChoicesText } from "../review/mergePlan";
 import { MergePlanEditor } from "../review/MergePlanEditor";
 import {
   BIRTHPLACE_INCOMPLETE,
@@ -17,6 +18,9 @@ import {
   classifyBirthplace,
   defaultProposal,
   draftFromSuggestion,
+  evidenceText,
+  issueRelationship,
+  personChoice,
   personName,
   recordedBirthplaces,
   removedFactLabel,
@@ -28,6 +32,7 @@ import {
   categoryLabel,
   issueRowLine,
   QUEUE_LIMIT_NOTE,
+  queueSuccessor,
   readReviewSort,
   REVIEW_SORT_KEY,
   REVIEW_SORTS,
@@ -78,6 +83,7 @@ export function ReviewView() {
   );
   const counts = useMemo(() => categoryCounts(issues), [issues]);
   const issue = issues.find((candidate) => candidate.key === selectedKey);
+  const successor = selectedKey === null ? null : queueSuccessor(queue.rows, selectedKey);
 
   // What belongs to the selected issue; a click on a row drops it all.
   const [clicks, setClicks] = useState(0);
@@ -227,6 +233,7 @@ export function ReviewView() {
                 birthplaceDraft={birthplaceDraft}
                 setBirthplaceDraft={setBirthplaceDraft}
                 busy={state.saving || issuesLoading}
+                successor={successor}
                 onApplied={() => {
                   setSuggestion(null);
                   setDraft(null);
@@ -276,6 +283,8 @@ type DetailProps = {
   birthplaceDraft: BirthplaceResolutionInput | null;
   setBirthplaceDraft: (draft: BirthplaceResolutionInput | null) => void;
   busy: boolean;
+  // The queue's row after this issue, where the view moves on once a change settles it.
+  successor: string | null;
   onApplied: () => void;
   people: Person[];
 };
@@ -287,12 +296,22 @@ function IssueDetail(props: DetailProps) {
     shallowEqual,
   );
   const { issue, draft, setDraft, people, busy } = props;
+  const flows = peopleFlows(frame);
   const open = !issue.dismissed && !issue.reviewed;
   const isMerge = draft?.operation === "merge_people";
-  const person = (index: number) => people.find((candidate) => candidate.id === issue.personIds[index]);
-  const link = relationships.find(
-    (candidate) => issue.personIds.includes(candidate.fromId) && issue.personIds.includes(candidate.toId),
+  const link = issueRelationship(issue, relationships);
+  const pending = useMemo(
+    () => (isMerge && draft ? pendingChoices(draft.mergePlan, issue.personIds, { people, relationships, sources }) : []),
+    [isMerge, draft, issue.personIds, people, relationships, sources],
   );
+  // Every action may change or settle the issue; the frame then knows where the queue goes on.
+  const leaving = () => frame.rememberIssueSuccessor(issue.key, props.successor);
+  const edit = (index: number) => {
+    const person = people.find((candidate) => candidate.id === issue.personIds[index]);
+    if (!person) return;
+    leaving();
+    void flows.openPersonEditor(person);
+  };
 
   const apply = () => {
     if (treeId === null || !draft || issuesLoading) return;
@@ -303,6 +322,7 @@ function IssueDetail(props: DetailProps) {
       if (!window.confirm(question)) return;
     }
     const resolution = structuredClone(draft);
+    leaving();
     void frame.runActivity(
       () => frame.api.applyIssueResolution(treeId, issue.key, issue.revision, resolution),
       "Review change applied",
@@ -313,17 +333,20 @@ function IssueDetail(props: DetailProps) {
   const markReviewed = () => {
     if (treeId === null) return;
     const label = issue.kind === "duplicate" ? "Records marked not duplicates" : "Review item marked reviewed";
+    leaving();
     void frame.runActivity(() => frame.api.markIssueReviewed(treeId, issue.key, issue.fingerprint), label);
   };
 
   const dismiss = () => {
     if (treeId === null) return;
+    leaving();
     void frame.runActivity(() => frame.api.dismissIssue(treeId, issue.key, issue.fingerprint), "Issue dismissed");
   };
 
   const removeLink = () => {
     if (treeId === null || !link) return;
     if (!window.confirm("Remove this relationship? This can be undone only by restoring it manually.")) return;
+    leaving();
     void frame.runActivity(() => frame.api.removeRelationship(treeId, link.id), "Relationship removed");
   };
 
@@ -342,7 +365,7 @@ function IssueDetail(props: DetailProps) {
         <h3>Why this was flagged</h3>
         {issue.evidence.map((line, index) => (
           <p key={index} className="evidence-line">
-            <CircleDot size={13} /> {line}
+            <CircleDot size={13} /> {evidenceText(line, people)}
           </p>
         ))}
       </div>
@@ -355,7 +378,10 @@ function IssueDetail(props: DetailProps) {
           mergePlan={isMerge ? draft?.mergePlan : undefined}
           onPlanChange={isMerge && draft ? (mergePlan) => setDraft({ ...draft, mergePlan }) : undefined}
           onPlanValidityChange={props.setMergePlanValid}
-          onEdit={(chosen) => editPerson(frame, chosen)}
+          onEdit={(chosen) => {
+            leaving();
+            void flows.openPersonEditor(chosen);
+          }}
         />
       )}
       {issue.kind === "birthplace" ? (
@@ -373,9 +399,21 @@ function IssueDetail(props: DetailProps) {
           </p>
         </div>
       )}
+      {open && pending.length > 0 && (
+        <p className="merge-pending" role="status">
+          {pendingChoicesText(pending)}
+        </p>
+      )}
       <div className="issue-actions">
         {issue.kind === "birthplace" && open && props.birthplaceDraft && (
-          <BirthplaceSubmit issue={issue} people={people} draft={props.birthplaceDraft} busy={busy} onDone={() => props.setBirthplaceDraft(null)} />
+          <BirthplaceSubmit
+            issue={issue}
+            people={people}
+            draft={props.birthplaceDraft}
+            busy={busy}
+            beforeChange={leaving}
+            onDone={() => props.setBirthplaceDraft(null)}
+          />
         )}
         {draft && open && (
           <Button onClick={apply} disabled={busy || (isMerge && !props.mergePlanValid)}>
@@ -383,13 +421,25 @@ function IssueDetail(props: DetailProps) {
           </Button>
         )}
         {open && (
-          <Button variant="outline" onClick={() => editPerson(frame, person(0))}>
+          <Button variant="outline" onClick={() => edit(0)}>
             Edit person
           </Button>
         )}
         {open && issue.personIds.length > 1 && (
-          <Button variant="outline" onClick={() => editPerson(frame, person(1))}>
+          <Button variant="outline" onClick={() => edit(1)}>
             Edit related person
+          </Button>
+        )}
+        {open && issue.kind === "connection" && (
+          <Button
+            variant="outline"
+            onClick={() => {
+              if (!link) return;
+              leaving();
+              flows.correctRelationship(link);
+            }}
+          >
+            Change relationship
           </Button>
         )}
         {open && issue.kind === "connection" && (
@@ -477,7 +527,7 @@ function ResolutionEditor({ draft, setDraft, people, relationships, issue }: Edi
             >
               {issue.personIds.map((id) => (
                 <option key={id} value={id}>
-                  {personName(people, id)}
+                  {personChoice(people, id)}
                 </option>
               ))}
             </select>
@@ -588,7 +638,16 @@ function BirthplaceBlock({ issue, people, draft, setDraft }: BirthplaceProps) {
   );
 }
 
-function BirthplaceSubmit(props: { issue: Issue; people: Person[]; draft: BirthplaceResolutionInput; busy: boolean; onDone: () => void }) {
+type BirthplaceSubmitProps = {
+  issue: Issue;
+  people: Person[];
+  draft: BirthplaceResolutionInput;
+  busy: boolean;
+  beforeChange: () => void;
+  onDone: () => void;
+};
+
+function BirthplaceSubmit(props: BirthplaceSubmitProps) {
   const { issue, people, draft, busy } = props;
   const { frame } = useFrame();
   const facts = recordedBirthplaces(issue, people);
@@ -601,6 +660,7 @@ function BirthplaceSubmit(props: { issue: Issue; people: Person[]; draft: Birthp
       return;
     }
     const resolution = structuredClone(draft);
+    props.beforeChange();
     void frame.runActivity(
       () => frame.api.resolveBirthplaceConflict(treeId, issue.key, issue.revision, resolution),
       "Birthplace variation reviewed",

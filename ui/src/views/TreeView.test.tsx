@@ -96,6 +96,16 @@ describe("Tree view", { timeout: 30_000 }, () => {
     expect(frame.getState()).toMatchObject({ view: "people", selectedPersonId: "cat" });
   });
 
+  it("closes the quick card on Escape, wherever the keyboard focus is", async () => {
+    await openTreeView();
+    fireEvent.click(document.querySelector('[data-person-id="bob"] .tree-node-main')!);
+    expect(screen.getByRole("dialog", { name: "Bob Lee quick details" })).toBeTruthy();
+    fireEvent.keyDown(document.body, { key: "Enter" });
+    expect(screen.queryByRole("dialog")).toBeTruthy();
+    fireEvent.keyDown(document.querySelector(".tree-finder input")!, { key: "Escape" });
+    expect(screen.queryByRole("dialog")).toBeNull();
+  });
+
   it("reveals and hides a parent's parents", async () => {
     await openTreeView({
       people: [...FAMILY.people, person("gma", "Gran Lee")],

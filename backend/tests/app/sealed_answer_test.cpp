@@ -1,0 +1,132 @@
+#include "app/sealed_answer.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+using namespace brevanty::app;
+
+namespace {
+
+// Multi-byte UTF-8, a NUL and a page boundary: what is mapped must be the text byte for byte.
+std::string sample_text() {
+    std::string text = R"([{"name":"Åsa Lindqvist","place":"Göteborg"},)";
+    text.push_back('\0');
+    text += std::string(5000, 'x') + R"("Ḱ"])";
+    return text;
+}
+
+std::string mapped_text(int fd, std::size_t size) {
+    auto mapping = AnswerMapping::map(fd, size);
+    EXPECT_TRUE(mapping) << mapping.error().message;
+    if (!mapping) return {};
+    return std::string(static_cast<const char*>(mapping->data()), mapping->size());
+}
+
+brevanty::files::FileDescriptor memory_file_with(const std::string& text, int seals) {
+    brevanty::files::FileDescriptor fd(::memfd_create("test-answer", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+    EXPECT_EQ(::write(fd.get(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    if (seals != 0) {
+        EXPECT_EQ(::fcntl(fd.get(), F_ADD_SEALS, seals), 0);
+    }
+    return fd;
+}
+
+}  // namespace
+
+TEST(SealedAnswer, HoldsTheTextByteForByteAndPassesTheExtensionsCheck) {
+    const std::string text = sample_text();
+    auto answer = SealedAnswer::create(text);
+    ASSERT_TRUE(answer) << answer.error().message;
+    EXPECT_EQ(answer->size(), text.size());
+    EXPECT_TRUE(check_sealed_answer(answer->fd(), text.size()));
+    EXPECT_EQ(mapped_text(answer->fd(), answer->size()), text);
+}
+
+TEST(SealedAnswer, CannotBeChangedByAnyone) {
+    auto answer = SealedAnswer::create("[1,2,3]");
+    ASSERT_TRUE(answer);
+    const int fd = answer->fd();
+    EXPECT_EQ(::pwrite(fd, "9", 1, 0), -1);
+    EXPECT_EQ(::ftruncate(fd, 2), -1);
+    EXPECT_EQ(::ftruncate(fd, 4096), -1);
+    EXPECT_EQ(::mmap(nullptr, 7, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0), MAP_FAILED);
+    // Nor can the seals be loosened or added to.
+    EXPECT_EQ(::fcntl(fd, F_ADD_SEALS, F_SEAL_FUTURE_WRITE), -1);
+    EXPECT_EQ(mapped_text(fd, 7), "[1,2,3]");
+}
+
+TEST(SealedAnswer, ARefusedFileIsOneThatCouldChangeOrIsNotTheAnnouncedSize) {
+    const std::string text = "[\"answer\"]";
+    constexpr int all = F_SEAL_WRITE | F_SEAL_SHRINK | F_SEAL_GROW;
+    struct Case {
+        const char* what;
+        brevanty::files::FileDescriptor fd;
+        std::uint64_t size;
+        bool taken;
+    };
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[1]);
+    std::FILE* disk = std::tmpfile();
+    ASSERT_NE(disk, nullptr);
+    ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), disk), text.size());
+    std::fflush(disk);
+
+    Case cases[] = {
+        {"sealed, announced size", memory_file_with(text, all), text.size(), true},
+        {"sealed, and sealed against new seals", memory_file_with(text, all | F_SEAL_SEAL), text.size(), true},
+        {"announced one byte longer", memory_file_with(text, all), text.size() + 1, false},
+        {"announced one byte shorter", memory_file_with(text, all), text.size() - 1, false},
+        {"not sealed", memory_file_with(text, 0), text.size(), false},
+        {"may still shrink", memory_file_with(text, F_SEAL_WRITE | F_SEAL_GROW), text.size(), false},
+        {"may still grow", memory_file_with(text, F_SEAL_WRITE | F_SEAL_SHRINK), text.size(), false},
+        {"may still be written", memory_file_with(text, F_SEAL_SHRINK | F_SEAL_GROW), text.size(), false},
+        {"empty", memory_file_with("", all), 0, false},
+        {"a pipe", brevanty::files::FileDescriptor(ends[0]), text.size(), false},
+        {"a file on disk", brevanty::files::FileDescriptor(::dup(::fileno(disk))), text.size(), false},
+        {"no file", brevanty::files::FileDescriptor(-1), text.size(), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(check_sealed_answer(c.fd.get(), c.size).has_value(), c.taken) << c.what;
+    std::fclose(disk);
+}
+
+TEST(AnswerMessage, OnlyTheWindowsOwnFormForOurPageIsTaken) {
+    const std::string token = "0123456789abcdef0123456789abcdef";
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string type;
+        std::string token;
+        std::size_t files;
+        std::string uri;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"our message", mapped_answer_message, "(st)", token, 1, "app://localhost/index.html", true},
+        {"our page's origin alone", mapped_answer_message, "(st)", token, 1, "app://localhost", true},
+        {"another name", "brevanty:other", "(st)", token, 1, "app://localhost/index.html", false},
+        {"texts for parameters", mapped_answer_message, "(ss)", token, 1, "app://localhost/index.html", false},
+        {"no parameters", mapped_answer_message, "", token, 1, "app://localhost/index.html", false},
+        {"upper-case token", mapped_answer_message, "(st)", "0123456789ABCDEF0123456789ABCDEF", 1,
+         "app://localhost/index.html", false},
+        {"short token", mapped_answer_message, "(st)", token.substr(1), 1, "app://localhost/index.html", false},
+        {"a path for a token", mapped_answer_message, "(st)", "../../../../../../../index.html", 1,
+         "app://localhost/index.html", false},
+        {"no file", mapped_answer_message, "(st)", token, 0, "app://localhost/index.html", false},
+        {"two files", mapped_answer_message, "(st)", token, 2, "app://localhost/index.html", false},
+        {"another page", mapped_answer_message, "(st)", token, 1, "https://example.org/", false},
+        {"a look-alike host", mapped_answer_message, "(st)", token, 1, "app://localhost.example/", false},
+        {"a blank page", mapped_answer_message, "(st)", token, 1, "about:blank", false},
+        {"no page", mapped_answer_message, "(st)", token, 1, "", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(check_answer_message(c.name, c.type, c.token, c.files, c.uri).has_value(), c.taken) << c.what;
+    }
+}

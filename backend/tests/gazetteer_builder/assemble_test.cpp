@@ -1,0 +1,101 @@
+// The builder's assembly of places on a data set made here.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "assemble.h"
+
+using namespace gazetteer_builder;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+LocalityRecord locality(int64_t id, std::string name, std::string ascii, Names alternates, std::string country,
+                        std::string admin1, std::string admin2 = "") {
+    return LocalityRecord{.geoname_id = id, .name = std::move(name), .ascii_name = std::move(ascii),
+                          .alternate_names = std::move(alternates), .latitude = 35.4, .longitude = -80.6,
+                          .feature_code = "PPL", .country_code = std::move(country), .admin1 = std::move(admin1),
+                          .admin2 = std::move(admin2), .population = 1000};
+}
+
+// A town in North Carolina that the data also calls "USA" and "NC", the United States' names in
+// two languages, a city named exactly like its country, a county named like its region, and a
+// town abroad whose own name is the United States' short name.
+Sources small_sources() {
+    Sources sources;
+    sources.countries = {
+        {.code = "US", .english = {"United States of America", "USA"},
+         .all = {"United States of America", "USA", "Vereinigte Staaten"}},
+        {.code = "LU", .english = {"Luxembourg"}, .all = {"Luxembourg", "Luxemburg"}},
+        {.code = "JP", .english = {"Japan"}, .all = {"Japan"}},
+    };
+    sources.admin1 = {{"US.NC", "North Carolina"}, {"US.NY", "New York"}, {"LU.LU", "Luxembourg District"},
+                      {"JP.47", "Oita"}};
+    sources.admin2 = {{"US.NC.025", "Cabarrus County"}, {"US.NY.061", "New York County"}};
+    sources.localities = {
+        locality(1, "Concord", "Concord", {"Concord", "USA", "NC", "Vereinigte Staaten", "Konkord"}, "US", "NC", "025"),
+        locality(2, "Manhattan", "Manhattan", {"New York", "NY", "Manhattan Island"}, "US", "NY", "061"),
+        locality(3, "Luxembourg", "Luxembourg", {"Luxemburg", "Luxembourg", "Lëtzebuerg"}, "LU", "LU"),
+        locality(4, "Usa", "Usa", {"USA", "Usa-shi"}, "JP", "47"),
+        locality(5, "North Carolina Hills", "North Carolina Hills", {"NC Hills"}, "US", "NC", "025"),
+    };
+    return sources;
+}
+
+std::map<std::string, Names> names_by_id(const Assembly& assembly) {
+    std::map<std::string, Names> names;
+    for (const auto& place : assembly.places) names[place.id] = place.names;
+    return names;
+}
+
+}  // namespace
+
+TEST(AssemblePlaces, AlternateNamesOfTheOwnCountryOrRegionAreLeftOut) {
+    auto assembly = assemble_places(small_sources());
+    auto names = names_by_id(assembly);
+    const std::map<std::string, Names> expected{
+        // "USA" and "Vereinigte Staaten" name its country, "NC" its region.
+        {"geonames:1", {"concord", "konkord"}},
+        // "New York" and "NY" name its state.
+        {"geonames:2", {"manhattan", "manhattan island"}},
+        // Named like its country, it shares the country's names: "Luxemburg" stays.
+        {"geonames:3", {"luxembourg", "luxemburg", "lëtzebuerg"}},
+        // "USA" is no name of Japan or of its region: it stays a name of this town.
+        {"geonames:4", {"usa", "usa shi"}},
+        {"geonames:5", {"north carolina hills", "nc hills"}},
+        // The county's short name "new york" is its state's name; "cabarrus" is its own.
+        {"admin2:US.NC.025", {"cabarrus county", "cabarrus"}},
+        {"admin2:US.NY.061", {"new york county"}},
+        // The postal code is a region's own name, and the countries keep every name they have.
+        {"admin1:US.NC", {"north carolina", "nc"}},
+        {"country:US", {"united states of america", "usa", "vereinigte staaten"}},
+        {"country:LU", {"luxembourg", "luxemburg"}},
+    };
+    for (const auto& [id, want] : expected) EXPECT_EQ(names[id], want) << id;
+    // Concord: usa, nc, vereinigte staaten; Manhattan: new york, ny; the New York county: new york.
+    EXPECT_EQ(assembly.names_left_out, 6u);
+}
+
+// A region loses the names of its country; a city named like its region keeps its names in the
+// region's other languages.
+TEST(AssemblePlaces, RegionNamesFromTheirFeatures) {
+    auto sources = small_sources();
+    sources.countries.push_back({.code = "RU", .english = {"Russia"}, .all = {"Russia", "Россия"}});
+    sources.admin1.push_back({"RU.48", "Moscow"});
+    sources.localities.push_back(locality(6, "Moscow", "Moscow", {"Moskva", "Москва"}, "RU", "48"));
+    sources.region_features = {
+        {.admin1_code = "US.NY", .country_code = "US", .latitude = 43.0, .longitude = -75.0,
+         .names = {"New York", "Nueva York", "USA"}},
+        {.admin1_code = "RU.48", .country_code = "RU", .latitude = 55.7, .longitude = 37.6,
+         .names = {"Moscow", "Москва", "Moskva"}},
+    };
+    auto assembly = assemble_places(sources);
+    auto names = names_by_id(assembly);
+    EXPECT_EQ(names["admin1:US.NY"], (Names{"new york", "nueva york", "ny"}));
+    EXPECT_EQ(names["admin1:RU.48"], (Names{"moscow", "москва", "moskva"}));
+    EXPECT_EQ(names["geonames:6"], (Names{"moscow", "moskva", "москва"}));
+    EXPECT_EQ(assembly.names_left_out, 7u);  // the six above and the state's "usa"
+}
