@@ -1,5 +1,5 @@
 // Model-written explanations of review issues: asked afresh every time, never stored.
-#include "ai/ai.h"
+#include "ai/issue_advice.h"
 #include "ai/issue_lookup.h"
 #include "ai/schema.h"
 

@@ -1,11 +1,12 @@
 // The two exchanges with the local model server: the model list and one chat answer that
 // follows a JSON schema. Each call builds its own client; nothing is retried or cached. The
 // server is on this machine, so no proxy is used and no redirect is followed.
+#include <algorithm>
 #include <chrono>
 
 #include <fmt/format.h>
 
-#include "ai/ai.h"
+#include "ai/model_server.h"
 #include "net/http_client.h"
 #include "net/status_text.h"
 
@@ -52,7 +53,24 @@ public:
     std::vector<std::string> names;
 };
 
+json::Value sorted_copy(const json::Value& value) {
+    json::Value out = value;
+    if (value.is_array()) {
+        for (auto& item : out.array) item = sorted_copy(item);
+    } else if (value.is_object()) {
+        for (auto& member : out.object) member.second = sorted_copy(member.second);
+        std::ranges::stable_sort(out.object, {}, &json::Member::first);
+    }
+    return out;
+}
+
 }  // namespace
+
+std::string write_sorted_json(const json::Value& value) {
+    json::Writer writer;
+    writer.value(sorted_copy(value));
+    return std::move(writer).take();
+}
 
 std::optional<std::vector<std::string>> read_model_names(std::string_view body, std::optional<json::Deadline> deadline) {
     static const json::ListSelection model_list{{json::member_step("models")}, {"name"}};

@@ -2,7 +2,8 @@
 // are checked before anything is sent; every proposed place is checked before it is shown.
 #include <fmt/format.h>
 
-#include "ai/ai.h"
+#include "ai/place_candidates.h"
+#include "ai/place_consent.h"
 #include "ai/schema.h"
 #include "core/ids.h"
 #include "core/text.h"
