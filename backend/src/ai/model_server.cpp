@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include <fmt/format.h>
-
 #include "ai/model_server.h"
 #include "net/http_client.h"
 #include "net/status_text.h"
@@ -32,13 +30,13 @@ std::string request_url(const ModelServer& server, std::string_view path) {
 // The texts a chat failure is reported with.
 std::string transport_failure_text(const net::HttpError& error, std::string_view url) {
     switch (error.kind) {
-        case net::HttpErrorKind::BodyTooLarge: return "request or response body error";
+        case net::HttpErrorKind::BodyTooLarge: return std::string(net::body_error_text);
         case net::HttpErrorKind::TimedOut:
-            if (error.status != 0) return "request or response body error";
+            if (error.status != 0) return std::string(net::body_error_text);
             break;
         default: break;
     }
-    return fmt::format("error sending request for url ({})", url);
+    return net::sending_error_text(url);
 }
 
 // The text names of the model list's elements; the other members of an element are never kept.
@@ -113,9 +111,9 @@ Result<std::optional<std::string>> request_model_chat(const ModelServer& server,
     std::string url = request_url(server, kChatPath);
     auto reply = model_client(server, server.chat_timeout).post_json(kChatPath, chat_request_body(request));
     if (!reply) return fail(transport_failure_text(reply.error(), url));
-    if (reply->status >= 400 && reply->status <= 599) return fail(net::status_error_text(reply->status, url));
+    if (net::is_error_status(reply->status)) return fail(net::status_error_text(reply->status, url));
     auto parsed = json::parse(reply->body);
-    if (!parsed) return fail("error decoding response body");
+    if (!parsed) return fail(std::string(net::decoding_error_text));
     const json::Value* message = parsed->find("message");
     const json::Value* content = message != nullptr && message->is_object() ? message->find("content") : nullptr;
     if (content == nullptr || !content->is_string()) return std::optional<std::string>{};

@@ -13,6 +13,7 @@
 #include "core/clock.h"
 #include "core/json_list.h"
 #include "core/text.h"
+#include "net/status_text.h"
 #include "research/evidence.h"
 
 namespace brevanty::research {
@@ -70,35 +71,6 @@ ResultItem new_hit(std::string_view source, std::string_view type, std::string_v
     hit.confidence = confidence::low;
     hit.accessed_at = now_rfc3339();
     return hit;
-}
-
-std::string_view reason_phrase(long status) {
-    switch (status) {
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 408: return "Request Timeout";
-        case 410: return "Gone";
-        case 413: return "Payload Too Large";
-        case 414: return "URI Too Long";
-        case 429: return "Too Many Requests";
-        case 500: return "Internal Server Error";
-        case 501: return "Not Implemented";
-        case 502: return "Bad Gateway";
-        case 503: return "Service Unavailable";
-        case 504: return "Gateway Timeout";
-        default: return "";
-    }
-}
-
-// "HTTP status server error (503 Service Unavailable)"
-std::string status_error(long status) {
-    std::string_view kind = status < 500 ? "HTTP status client error" : "HTTP status server error";
-    std::string_view reason = reason_phrase(status);
-    if (reason.empty()) return fmt::format("{} ({})", kind, status);
-    return fmt::format("{} ({} {})", kind, status, reason);
 }
 
 bool asked_for(const Query& query, std::string_view id) {
@@ -218,8 +190,8 @@ Result<std::vector<ResultItem>> read_reply(const Provider& provider, std::string
     auto found = json::read_list(body, provider.list, collector, deadline);
     if (!found) {
         switch (found.error().kind) {
-            case json::ListReadFault::Kind::NotJson: return fail("error decoding response body");
-            case json::ListReadFault::Kind::PastDeadline: return fail("request or response body error");
+            case json::ListReadFault::Kind::NotJson: return fail(std::string(net::decoding_error_text));
+            case json::ListReadFault::Kind::PastDeadline: return fail(std::string(net::body_error_text));
             case json::ListReadFault::Kind::Refused: break;
         }
         return fail(std::move(found.error().message));
@@ -240,13 +212,13 @@ struct Fetched {
 Result<Fetched> fetch_reply(const Provider& provider, const net::HttpClient& client, const Query& query) {
     const json::Deadline deadline = std::chrono::steady_clock::now() + client.options().timeout;
     const Params params = provider.params(query);
-    auto for_url = [&] { return fmt::format(" for url ({})", client.request_address(provider.endpoint, params)); };
+    auto address = [&] { return client.request_address(provider.endpoint, params); };
     auto reply = client.get(provider.endpoint, params);
     if (!reply) {
-        if (reply.error().kind == net::HttpErrorKind::BodyTooLarge) return fail("request or response body error");
-        return fail("error sending request" + for_url());
+        if (reply.error().kind == net::HttpErrorKind::BodyTooLarge) return fail(std::string(net::body_error_text));
+        return fail(net::sending_error_text(address()));
     }
-    if (reply->status >= 400 && reply->status <= 599) return fail(status_error(reply->status) + for_url());
+    if (net::is_error_status(reply->status)) return fail(net::status_error_text(reply->status, address()));
     return Fetched{std::move(reply->body), deadline};
 }
 
