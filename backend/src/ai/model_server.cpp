@@ -44,8 +44,7 @@ class NameCollector : public json::ListSink {
 public:
     void restart() override { names.clear(); }
     Status element(json::Value model) override {
-        const json::Value* name = model.find("name");
-        if (name != nullptr && name->is_string()) names.push_back(name->string);
+        if (const std::string* name = model.find_string("name")) names.push_back(*name);
         return {};
     }
     std::vector<std::string> names;
@@ -115,9 +114,9 @@ Result<std::optional<std::string>> request_model_chat(const ModelServer& server,
     auto parsed = json::parse(reply->body);
     if (!parsed) return fail(std::string(net::decoding_error_text));
     const json::Value* message = parsed->find("message");
-    const json::Value* content = message != nullptr && message->is_object() ? message->find("content") : nullptr;
-    if (content == nullptr || !content->is_string()) return std::optional<std::string>{};
-    return std::optional<std::string>(content->string);
+    const std::string* content = message != nullptr ? message->find_string("content") : nullptr;
+    if (content == nullptr) return std::optional<std::string>{};
+    return std::optional<std::string>(*content);
 }
 
 }  // namespace brevanty::ai

@@ -147,6 +147,11 @@ const Value* Value::find(std::string_view key) const {
     return nullptr;
 }
 
+const std::string* Value::find_string(std::string_view key) const {
+    const Value* member = find(key);
+    return member != nullptr && member->is_string() ? &member->string : nullptr;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Parsing: nlohmann's tokenizer feeds a tree builder that keeps every member, repeated keys too.
 

@@ -73,6 +73,8 @@ struct Value {
     // The value of the last member with exactly this key, or null when there is none or this is
     // not an object. Later keys win, as in the command bridge's argument objects.
     const Value* find(std::string_view key) const;
+    // The text of that member when it is a string; null for any other value or none.
+    const std::string* find_string(std::string_view key) const;
 };
 
 // The deepest nesting of arrays and objects a parsed text may hold. Every JSON the program reads

@@ -45,12 +45,6 @@ constexpr std::string_view kWikiTreeFields =
 constexpr std::string_view kWikiTreeAppId = "MhkqgdudLdcqcodx";
 constexpr std::string_view kHitLimit = "20";
 
-// The text of a member whose value is a string; none for anything else.
-const std::string* text_member(const json::Value& object, std::string_view key) {
-    const json::Value* value = object.find(key);
-    return value != nullptr && value->is_string() ? &value->string : nullptr;
-}
-
 // The first element of a member whose value is a non-empty array starting with a string.
 const std::string* first_text(const json::Value& object, std::string_view key) {
     const json::Value* value = object.find(key);
@@ -335,7 +329,7 @@ Result<std::vector<ResultItem>> read_provider_reply(std::string_view source, std
 }
 
 std::optional<ResultItem> wikitree_item(const json::Value& match, const Query& query) {
-    const std::string* name = text_member(match, "Name");
+    const std::string* name = match.find_string("Name");
     if (name == nullptr) return std::nullopt;
     const json::Value* is_living = match.find("IsLiving");
     bool living = is_living != nullptr &&
@@ -345,14 +339,14 @@ std::optional<ResultItem> wikitree_item(const json::Value& match, const Query& q
 
     ResultItem hit = new_hit(source_id::wikitree, record_type::tree_profile, evidence_class::tentative_match);
     hit.id = *name;
-    hit.title = trim(text_or(text_member(match, "FirstName"), "") + " " + text_or(text_member(match, "LastNameAtBirth"), ""));
+    hit.title = trim(text_or(match.find_string("FirstName"), "") + " " + text_or(match.find_string("LastNameAtBirth"), ""));
     if (hit.title.empty()) hit.title = *name;
     hit.url = std::string(kWikiTreePages) + *name;
     hit.description = living ? "Possible living-person public profile. Identity and relationship are unconfirmed; "
                                "no contact details are collected."
                              : "Contributed family-tree profile; verify against original records.";
-    hit.date = text_or(text_member(match, "BirthDate"), "");
-    hit.place = text_or(text_member(match, "BirthLocation"), "");
+    hit.date = text_or(match.find_string("BirthDate"), "");
+    hit.place = text_or(match.find_string("BirthLocation"), "");
     hit.confidence = wikitree_confidence(hit.date, query.birth_year);
     hit.source_citation = "WikiTree profile " + *name;
     hit.living_lead = living;
@@ -360,33 +354,33 @@ std::optional<ResultItem> wikitree_item(const json::Value& match, const Query& q
 }
 
 std::optional<ResultItem> wikidata_item(const json::Value& entry) {
-    const std::string* id = text_member(entry, "id");
+    const std::string* id = entry.find_string("id");
     if (id == nullptr) return std::nullopt;
     ResultItem hit = new_hit(source_id::wikidata, record_type::knowledge_profile, evidence_class::tentative_match);
     hit.id = *id;
-    hit.title = text_or(text_member(entry, "label"), *id);
+    hit.title = text_or(entry.find_string("label"), *id);
     hit.url = std::string(kWikidataPages) + *id;
-    hit.description = text_or(text_member(entry, "description"), "Wikidata entry; verify its cited statements.");
+    hit.description = text_or(entry.find_string("description"), "Wikidata entry; verify its cited statements.");
     hit.source_citation = "Wikidata item " + *id;
     return hit;
 }
 
 std::optional<ResultItem> chronicling_america_item(const json::Value& result) {
-    const std::string* id = text_member(result, "id");
+    const std::string* id = result.find_string("id");
     if (id == nullptr) return std::nullopt;
     ResultItem hit = new_hit(source_id::chronicling_america, record_type::newspaper, evidence_class::search_lead);
     hit.id = *id;
-    hit.title = text_or(text_member(result, "title"), "Historic newspaper item");
+    hit.title = text_or(result.find_string("title"), "Historic newspaper item");
     hit.url = *id;
     hit.description = "Newspaper search hit; inspect the page before treating it as evidence about a person.";
-    hit.date = text_or(text_member(result, "date"), "");
+    hit.date = text_or(result.find_string("date"), "");
     hit.place = text_or(first_text(result, "location"), "");
     hit.source_citation = "Library of Congress, Chronicling America";
     return hit;
 }
 
 std::optional<ResultItem> europeana_item(const json::Value& item) {
-    const std::string* id = text_member(item, "id");
+    const std::string* id = item.find_string("id");
     if (id == nullptr) return std::nullopt;
     std::string provider = text_or(first_text(item, "dataProvider"), "Europeana");
     ResultItem hit = new_hit(source_id::europeana, record_type::archive_item, evidence_class::search_lead);

@@ -128,12 +128,11 @@ Result<WebKitUserMessage*> page_message(std::string_view form_name, const std::s
 
 // The bytes of the file {"name": …} names in the answer folder; a bare file name only.
 Result<std::string> read_answer_file(const ShellOptions& options, const json::Value& args) {
-    const json::Value* name = args.find("name");
+    const std::string* name = args.find_string("name");
     if (!options.answer_folder) return fail("No answer folder was named");
-    if (name == nullptr || !name->is_string() || name->string.empty() ||
-        name->string.find('/') != std::string::npos || name->string.starts_with('.'))
+    if (name == nullptr || name->empty() || name->find('/') != std::string::npos || name->starts_with('.'))
         return fail("No answer file was named");
-    const std::filesystem::path file = *options.answer_folder / name->string;
+    const std::filesystem::path file = *options.answer_folder / *name;
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     std::ifstream in(file, std::ios::binary);
@@ -156,10 +155,10 @@ void run_test_call(PageBridge& bridge, const app::PageCall& call, std::shared_pt
         if (!text) return responder->reject(text.error().message);
         return responder->resolve(std::move(*text));
     }
-    const json::Value* form = call.args.find("form");
-    if (form == nullptr || !form->is_string()) return responder->reject("No message form was named");
+    const std::string* form = call.args.find_string("form");
+    if (form == nullptr) return responder->reject("No message form was named");
     std::string token = app::new_answer_token();
-    auto message = page_message(form->string, token);
+    auto message = page_message(*form, token);
     if (!message) return responder->reject(message.error().message);
     webkit_web_view_send_message_to_page(bridge.view(), *message, nullptr, on_message_answered,
                                          new SentMessage{std::move(responder), std::move(token)});
