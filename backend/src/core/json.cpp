@@ -458,7 +458,7 @@ void Writer::end_array() {
     close(false, ']');
 }
 
-void Writer::close(bool object, char bracket) {
+void Writer::close([[maybe_unused]] bool object, char bracket) {
     assert(!open_.empty() && open_.back().object == object && !after_key_);
     open_.pop_back();
     out_.push_back(bracket);
