@@ -29,10 +29,8 @@ struct SentMessage {
 
 void on_message_answered(GObject* view, GAsyncResult* result, gpointer data) {
     std::unique_ptr<SentMessage> sent(static_cast<SentMessage*>(data));
-    GError* error = nullptr;
-    WebKitUserMessage* reply = webkit_web_view_send_message_to_page_finish(WEBKIT_WEB_VIEW(view), result, &error);
-    if (reply != nullptr) g_object_unref(reply);
-    if (error != nullptr) g_error_free(error);
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(WebKitUserMessage) reply = webkit_web_view_send_message_to_page_finish(WEBKIT_WEB_VIEW(view), result, &error);
     sent->responder->resolve(fmt::format(R"({{"token":{},"taken":{}}})", json::to_json(sent->token),
                                          reply != nullptr ? "true" : "false"));
 }
@@ -111,19 +109,14 @@ Result<WebKitUserMessage*> page_message(std::string_view form_name, const std::s
     if (form == nullptr) return fail(fmt::format("No message form {}", form_name));
     const std::string sent_token = form->malformed_token ? std::string("../index.html") : token;
     const guint64 size = sent_text.size() + form->extra_size;
+    const auto carried = BV_TRY(message_files(form->files));
+    g_autoptr(GUnixFDList) list = g_unix_fd_list_new();
+    for (const files::FileDescriptor& fd : carried) g_unix_fd_list_append(list, fd.get(), nullptr);
+    // Both floating: the message takes the parameters, and sending it takes the message.
     GVariant* parameters = form->parameters_as_texts
                                ? g_variant_new("(ss)", sent_token.c_str(), std::to_string(size).c_str())
                                : g_variant_new(app::mapped_answer_parameters, sent_token.c_str(), size);
-    auto carried = message_files(form->files);
-    if (!carried) {
-        g_variant_unref(g_variant_ref_sink(parameters));
-        return fail(carried.error());
-    }
-    GUnixFDList* list = g_unix_fd_list_new();
-    for (const files::FileDescriptor& fd : *carried) g_unix_fd_list_append(list, fd.get(), nullptr);
-    WebKitUserMessage* message = webkit_user_message_new_with_fd_list(form->name, parameters, list);
-    g_object_unref(list);
-    return message;
+    return webkit_user_message_new_with_fd_list(form->name, parameters, list);
 }
 
 // The bytes of the file {"name": …} names in the answer folder; a bare file name only.
