@@ -411,7 +411,7 @@ struct CommandFigures {
         std::printf("  %-52s %d runs: wall best %6.0f ms, median %6.0f ms; cpu best %6.0f ms, median %6.0f ms%s\n",
                     std::string(what).c_str(), static_cast<int>(wall.size()), wall.front(), wall[wall.size() / 2],
                     cpu.front(), cpu[cpu.size() / 2],
-                    answer_bytes > 1000 ? fmt::format("; answer {:.1f} MB", answer_bytes / 1e6).c_str() : "");
+                    answer_bytes > 1000 ? fmt::format("; answer {:.1f} MB", static_cast<double>(answer_bytes) / 1e6).c_str() : "");
         std::fflush(stdout);
     }
 };

@@ -165,8 +165,8 @@ public:
         if (pick(0, 2) > 0) input.variants.push_back(fmt::format("{}, {}", surname, given));
         if (pick(0, 3) == 0) input.variants.push_back(fmt::format("{}. {}", given.substr(0, 1), surname));
         input.facts.push_back(fact("birth", date(birth_year)));
-        if (birth_year <= 1930) input.facts.push_back(fact("death", date(birth_year + pick(1, 90))));
-        if (pick(0, 1) == 0) input.facts.push_back(fact("residence", std::to_string(birth_year + pick(15, 40))));
+        if (birth_year <= 1930) input.facts.push_back(fact("death", date(birth_year + static_cast<int>(pick(1, 90)))));
+        if (pick(0, 1) == 0) input.facts.push_back(fact("residence", std::to_string(birth_year + static_cast<int>(pick(15, 40)))));
         if (pick(0, 2) == 0) input.facts.push_back(fact("occupation", ""));
         return input;
     }

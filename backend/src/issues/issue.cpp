@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <compare>
 
 #include "issues/issues.h"
 
@@ -63,14 +64,14 @@ ListPlace list_place(const Issue& issue) {
 
 std::strong_ordering compare_list_places(const ListPlace& a, const ListPlace& b) {
     // Open (false) before dismissed (true).
-    if (const auto order = a.dismissed <=> b.dismissed; order != 0) return order;
-    if (const auto order = a.severity_rank <=> b.severity_rank; order != 0) return order;
+    if (const auto order = a.dismissed <=> b.dismissed; std::is_neq(order)) return order;
+    if (const auto order = a.severity_rank <=> b.severity_rank; std::is_neq(order)) return order;
     // Texts compare as unsigned bytes, which is UTF-8 code point order.
     return a.title <=> b.title;
 }
 
 bool compare_issues_for_list(const Issue& a, const Issue& b) {
-    return compare_list_places(list_place(a), list_place(b)) < 0;
+    return std::is_lt(compare_list_places(list_place(a), list_place(b)));
 }
 
 void sort_issues_for_list(std::vector<Issue>& issues) {
