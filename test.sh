@@ -56,8 +56,8 @@ done < <(scripts/test-ui.sh "$logs" | grep -E '^(counts [0-9]+ [0-9]+|skipped .+
 
 if [[ $failed -gt 0 ]]; then
   # Enough of each runner's own output to see what failed; the whole logs stay in build/test-logs.
-  for log in "$logs"/vitest.log "$logs"/e2e.log; do
-    [[ -f "$log" ]] && grep -E -i -B2 -A8 '(^not ok|FAIL|✗|×)' "$log" | head -80
+  for log in "$logs"/vitest.log "$logs"/eslint.log "$logs"/e2e.log; do
+    [[ -f "$log" ]] && grep -E -i -B2 -A8 '(^not ok|FAIL|✗|✖|×)' "$log" | head -80
   done
 fi
 # Skipped tests count as neither passed nor failed; they are named on the line before the last.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the front end's unit tests (Vitest) and the end-to-end tests of the real window
+# Runs the front end's unit tests (Vitest), its lint (ESLint) and the end-to-end tests of the real window
 # (node --test under Xvfb). Prints on stdout, and nothing else there, one line "counts P F" per
 # suite and one line "skipped NAME" per test a suite skipped (skipped tests count as neither);
 # the runners' own output goes to the log folder given as $1.
@@ -21,6 +21,13 @@ if [[ -s "$unit_json" ]]; then
       for (const t of file.assertionResults)
         if (["skipped", "pending", "todo"].includes(t.status)) console.log(`skipped vitest: ${t.fullName}`);
   ' "$unit_json"
+else
+  echo "counts 0 1"
+fi
+
+# Lint (ESLint with React's rules of hooks) counts as one suite: passed when it reports nothing.
+if npx eslint src >"$logs/eslint.log" 2>&1; then
+  echo "counts 1 0"
 else
   echo "counts 0 1"
 fi

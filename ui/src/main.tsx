@@ -1,8 +1,8 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { api } from "./api";
-import { App } from "./frame/App";
-import { Frame } from "./frame/frame";
+import { App } from "./app/App";
+import { createPage, pageStorage } from "./app/page";
 import { shellDialogs } from "./frame/shellDialogs";
 import "./index.css";
 import * as shell from "./shell";
@@ -15,11 +15,11 @@ if (navigator.webdriver) {
 
 // The start-up calls go out before the first render: their answers then arrive while the page
 // draws, instead of being asked for only once the first frame is painted.
-const frame = new Frame(api, shellDialogs, window.localStorage);
-frame.start();
+const page = createPage(api, shellDialogs, pageStorage());
+page.frame.start();
 
 createRoot(document.getElementById("root")!).render(
   <StrictMode>
-    <App createFrame={() => frame} />
+    <App page={page} />
   </StrictMode>,
 );

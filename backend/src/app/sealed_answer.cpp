@@ -45,6 +45,9 @@ Status check_sealed_answer(int fd, std::uint64_t size) {
 Result<SealedAnswer> SealedAnswer::create(std::string_view text) {
     files::FileDescriptor fd(::memfd_create(answer_file_name, MFD_CLOEXEC | MFD_ALLOW_SEALING));
     if (!fd.valid()) return fail(system_error("cannot create the answer's memory file"));
+    // Allocating the file's pages in one call is an order of magnitude quicker than letting each
+    // write take its pages one by one; where it cannot be done, the writes still take them.
+    (void)::fallocate(fd.get(), 0, 0, static_cast<off_t>(text.size()));
     if (auto written = files::write_all(fd.get(), text.data(), text.size()); !written)
         return fail("cannot write the answer's memory file: " + written.error().message);
     if (::fcntl(fd.get(), F_ADD_SEALS, required_seals | F_SEAL_SEAL) != 0)
@@ -53,7 +56,9 @@ Result<SealedAnswer> SealedAnswer::create(std::string_view text) {
 }
 
 Result<AnswerMapping> AnswerMapping::map(int fd, std::size_t size) {
-    void* data = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    // Populated at once: the answer is read whole right away, and faulting its pages in one by one
+    // costs several times more.
+    void* data = ::mmap(nullptr, size, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
     if (data == MAP_FAILED) return fail(system_error("cannot map the answer"));
     return AnswerMapping(data, size);
 }

@@ -14,9 +14,13 @@
 // showing, and puts one function on that page's window. What the page has not taken when a new
 // page loads is let go.
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <gio/gunixfdlist.h>
 #include <webkit2/webkit-web-extension.h>
@@ -35,6 +39,15 @@ std::unordered_map<std::string, app::AnswerMapping>& waiting_answers() {
     return *waiting;
 }
 
+// Takes the pages of a fresh buffer in one call rather than one fault per page during the copy,
+// several times quicker for an answer of many megabytes; only whole pages inside the buffer.
+void populate_for_writing(void* data, std::size_t size) {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
+    if (end > start) (void)::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+}
+
 // __BREVANTY_TAKE_ANSWER__(token): the answer's bytes in an ArrayBuffer, once; null for any other
 // token.
 JSCValue* take_answer(const char* token, gpointer) {
@@ -47,7 +60,9 @@ JSCValue* take_answer(const char* token, gpointer) {
     g_autoptr(JSCValue) bytes = jsc_value_new_typed_array(context, JSC_TYPED_ARRAY_UINT8, mapping.size());
     if (bytes == nullptr) return jsc_value_new_null(context);  // no memory for it
     gsize size = 0;
-    std::memcpy(jsc_value_typed_array_get_data(bytes, &size), mapping.data(), mapping.size());
+    void* data = jsc_value_typed_array_get_data(bytes, &size);
+    populate_for_writing(data, mapping.size());
+    std::memcpy(data, mapping.data(), mapping.size());
     return jsc_value_typed_array_get_buffer(bytes);  // the mapping goes here, once copied
 }
 

@@ -1,7 +1,6 @@
 import { Check, CircleAlert, LoaderCircle, X } from "lucide-react";
 import type { ReactNode } from "react";
-import { IMPORT_PHASE_LABELS, importProgressLine } from "../trees/treeText";
-import { shallowEqual, useFrame, useFrameSelector } from "./context";
+import { useAppState, usePage } from "../app/usePage";
 import type { ActivityRow, ActivityState } from "./state";
 
 function StateIcon({ state }: { state: ActivityState | "running" }) {
@@ -10,7 +9,7 @@ function StateIcon({ state }: { state: ActivityState | "running" }) {
   return <LoaderCircle size={16} className="spin" />;
 }
 
-function Row(props: { state: string; icon: ActivityState | "running"; bold: string; small?: string; children?: ReactNode }) {
+export function Row(props: { state: string; icon: ActivityState | "running"; bold: string; small?: string; children?: ReactNode }) {
   return (
     <div className={`activity-row ${props.state}`} role="status" aria-live="polite">
       <StateIcon state={props.icon} />
@@ -23,46 +22,11 @@ function Row(props: { state: string; icon: ActivityState | "running"; bold: stri
   );
 }
 
-function DismissButton({ label, onClick }: { label: string; onClick: () => void }) {
+export function DismissButton({ label, onClick }: { label: string; onClick: () => void }) {
   return (
     <button type="button" className="activity-dismiss" aria-label={label} onClick={onClick}>
       <X size={14} />
     </button>
-  );
-}
-
-function ImportRow() {
-  const { flows } = useFrame();
-  const status = useFrameSelector((state) => state.importStatus);
-  if (!status) return null;
-  const dismiss = <DismissButton label="Dismiss import status" onClick={() => flows.dismissImportStatus()} />;
-  if (status.state === "running") {
-    return (
-      <Row
-        state="running"
-        icon="running"
-        bold={IMPORT_PHASE_LABELS[status.progress.phase] ?? status.progress.phase}
-        small={importProgressLine(status.progress.completed, status.progress.total)}
-      />
-    );
-  }
-  if (status.state === "done") {
-    return (
-      <Row state="done" icon="done" bold={`${status.name} imported`} small="Your new tree is ready.">
-        <button type="button" onClick={() => flows.openImportedTree()}>
-          Open tree
-        </button>
-        {dismiss}
-      </Row>
-    );
-  }
-  return (
-    <Row state="error" icon="error" bold="Import failed" small={status.error}>
-      <button type="button" onClick={() => flows.retryImport()}>
-        Retry
-      </button>
-      {dismiss}
-    </Row>
   );
 }
 
@@ -74,7 +38,7 @@ function boldLine(row: ActivityRow): string {
 }
 
 function WriteRow({ row }: { row: ActivityRow }) {
-  const { frame } = useFrame();
+  const { frame } = usePage();
   const finished = row.state === "done" || row.state === "error";
   return (
     <Row state={row.state} icon={row.state} bold={boldLine(row)} small={row.error}>
@@ -95,15 +59,13 @@ function WriteRow({ row }: { row: ActivityRow }) {
   );
 }
 
-export function ActivityList() {
-  const { importing, activities } = useFrameSelector(
-    (state) => ({ importing: state.importStatus !== null, activities: state.activities }),
-    shallowEqual,
-  );
-  if (!importing && activities.length === 0) return null;
+// The writes in progress and just finished, after a row a feature may lead with (the import's).
+export function ActivityList({ lead }: { lead: ReactNode }) {
+  const activities = useAppState((state) => state.activities);
+  if (!lead && activities.length === 0) return null;
   return (
     <section className="activity-list" aria-label="Background activity">
-      <ImportRow />
+      {lead}
       {activities.map((row) => (
         <WriteRow key={row.id} row={row} />
       ))}

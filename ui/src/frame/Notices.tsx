@@ -1,11 +1,11 @@
 import { Check, CircleAlert, LoaderCircle, X } from "lucide-react";
 import { useRef } from "react";
+import { useAppState, usePage } from "../app/usePage";
 import { Button } from "../components/Button";
-import { useFrame, useFrameSelector } from "./context";
 import { useToastRecedes } from "./toastRecede";
 
 function ErrorLine({ className, message }: { className: string; message: string }) {
-  const { frame } = useFrame();
+  const { frame } = usePage();
   return (
     <div className={className} role="alert">
       <CircleAlert size={16} />
@@ -20,18 +20,18 @@ function ErrorLine({ className, message }: { className: string; message: string 
 // While a dialog is open the page behind it lies under the overlay, so the message shows in
 // the dialog (DialogError) instead, and comes back here when the dialog closes.
 export function ErrorBanner() {
-  const message = useFrameSelector((state) => (state.dialog === null ? state.errorMessage : ""));
+  const message = useAppState((state) => (state.dialog === null ? state.errorMessage : ""));
   return message === "" ? null : <ErrorLine className="error-banner" message={message} />;
 }
 
 export function DialogError() {
-  const message = useFrameSelector((state) => (state.dialog === null ? "" : state.errorMessage));
+  const message = useAppState((state) => (state.dialog === null ? "" : state.errorMessage));
   return message === "" ? null : <ErrorLine className="error-banner dialog-error" message={message} />;
 }
 
 export function Toast() {
-  const { frame } = useFrame();
-  const toast = useFrameSelector((state) => state.toast);
+  const { frame } = usePage();
+  const toast = useAppState((state) => state.toast);
   const box = useRef<HTMLDivElement>(null);
   const receding = useToastRecedes(box, toast !== null);
   if (!toast) return null;

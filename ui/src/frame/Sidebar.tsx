@@ -11,7 +11,7 @@ import {
   Users,
   type LucideIcon,
 } from "lucide-react";
-import { useFrame, useFrameSelector } from "./context";
+import { useAppState, usePage } from "../app/usePage";
 import { activeTree, openIssues, type ViewName } from "./state";
 
 const NAV_ITEMS: { id: ViewName; label: string; icon: LucideIcon }[] = [
@@ -25,11 +25,11 @@ const NAV_ITEMS: { id: ViewName; label: string; icon: LucideIcon }[] = [
 ];
 
 export function Sidebar() {
-  const { frame } = useFrame();
-  const view = useFrameSelector((state) => state.view);
-  const treeOpen = useFrameSelector((state) => state.activeTreeId !== null);
-  const treeName = useFrameSelector((state) => activeTree(state)?.name);
-  const openCount = useFrameSelector((state) => openIssues(state).length);
+  const { frame } = usePage();
+  const view = useAppState((state) => state.view);
+  const treeOpen = useAppState((state) => state.activeTreeId !== null);
+  const treeName = useAppState((state) => activeTree(state)?.name);
+  const openCount = useAppState((state) => openIssues(state).length);
 
   return (
     <aside className="sidebar">

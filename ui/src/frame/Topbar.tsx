@@ -1,9 +1,9 @@
 import { Moon, ShieldCheck, Sun } from "lucide-react";
-import { useFrame, useFrameSelector } from "./context";
+import { useAppState, usePage } from "../app/usePage";
 
 export function Topbar() {
-  const { frame } = useFrame();
-  const theme = useFrameSelector((state) => state.theme);
+  const { frame } = usePage();
+  const theme = useAppState((state) => state.theme);
   const other = theme === "dark" ? "light" : "dark";
   const label = `Switch to ${other} mode`;
   return (

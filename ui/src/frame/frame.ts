@@ -1,19 +1,18 @@
 import type { Api } from "../api/client";
 import { errorText } from "../api/errors";
 import type { AnalyticsEvent } from "../api/types";
-import { peopleFlows } from "../people/flows";
-import { issueAfterReload, isOpenIssue, type IssueReturn } from "../review/queue";
+import type { PageStorage, Store } from "../app/store";
+import { ActivityQueue, type ActivityOptions } from "./activity";
 import {
-  type PlacesMode,
-  initialFrameState,
-  type ActivityRow,
   type DialogName,
   type FrameState,
   type LoadReason,
+  type PlacesMode,
   type RecoverableDraft,
   type Theme,
   type ViewName,
 } from "./state";
+import { applyTheme } from "./theme";
 
 export type DialogFilter = { name: string; extensions: string[] };
 
@@ -23,39 +22,20 @@ export type ShellDialogs = {
   save(options: { defaultPath: string; filters: DialogFilter[] }): Promise<unknown>;
 };
 
-export type AnalyticsPair = { success: AnalyticsEvent; failure: AnalyticsEvent };
+// The open tree's lists that are loaded only when a view needs them.
+export type ListName = "sources" | "changes" | "issues";
 
-export type ActivityOptions<R> = {
-  // Absent: the active tree; null: the write belongs to no tree.
-  treeId?: string | null;
-  key?: string;
-  working?: string;
-  refresh?: boolean;
-  onCommit?: (result: R) => void;
-  undoChangeId?: (result: R) => string | undefined;
-  onError?: (error: unknown, rowId: number) => void;
-  analytics?: AnalyticsPair;
-};
+// What happens to the shown tree, for the features that keep something of it.
+export type TreeEvent =
+  // Every opening, also of the tree already open.
+  | { kind: "opened"; treeId: string }
+  // A reload of the shown tree starts; its lists are still the ones from before.
+  | { kind: "reloading"; treeId: string }
+  | { kind: "closed" }
+  // A lazy list arrived and is in the state.
+  | { kind: "listed"; list: ListName; treeId: string };
 
-export const BUSY_MESSAGE = "This tree is still saving. Try again when it finishes.";
 export const TOAST_MS = 7000;
-export const DONE_ROW_MS = 7000;
-const THEME_KEY = "brevanty.theme";
-
-function reviewPair(reviewAction: "dismissed" | "marked_reviewed"): AnalyticsPair {
-  return {
-    success: { name: "issue_reviewed", status: "success", reviewAction },
-    failure: { name: "issue_reviewed", status: "failure", reviewAction },
-  };
-}
-
-export function analyticsForLabel(label: string): AnalyticsPair | undefined {
-  if (label === "Issue dismissed") return reviewPair("dismissed");
-  if (label === "Review item marked reviewed" || label === "Records marked not duplicates") {
-    return reviewPair("marked_reviewed");
-  }
-  return undefined;
-}
 
 // What opening and closing a tree both forget of the tree shown before.
 const NO_TREE_DATA: Partial<FrameState> = {
@@ -69,174 +49,96 @@ const NO_TREE_DATA: Partial<FrameState> = {
   homePersonId: null,
 };
 
-type ListMarker = "sourcesTreeId" | "changesTreeId" | "issuesTreeId";
-type ListFlag = "sourcesLoading" | "issuesLoading";
-
-// All state of the page's root and the operations views call. Answers that arrive after the
-// user moved on are dropped: each one is checked against the tree the page shows now and,
-// where requests replace each other, against a generation number.
+// The frame's actions: start-up, opening and loading trees, the messages, and the entry to the
+// activity queue (activity.ts) every write goes through. Answers that arrive after the user
+// moved on are dropped: each one is checked against the tree the page shows now and, where
+// requests replace each other, against a generation number.
 export class Frame {
-  private state: FrameState;
-  private readonly listeners = new Set<() => void>();
-
   private currentTreeRef: string | null = null;
   private treeListGeneration = 0;
   private treeLoadGeneration = 0;
   private peopleGeneration = 0;
   private groupsGeneration = 0;
-  private activityCounter = 0;
   private treeOpenCount = 0;
-  private markers: Record<ListMarker, string | null> = {
-    sourcesTreeId: null,
-    changesTreeId: null,
-    issuesTreeId: null,
-  };
-  private readonly busyKeys = new Set<string>();
+  private listedFor: Record<ListName, string | null> = { sources: null, changes: null, issues: null };
   private toastTimer: ReturnType<typeof setTimeout> | undefined;
-  // The Review view's place to come back to after a reload (see issueAfterReload), and the row
-  // it named as the next one before its last change.
-  private issueReturn: IssueReturn | null = null;
-  private issueSuccessor: { from: string; key: string | null } | null = null;
-  private readonly treeOpenListeners = new Set<(treeId: string) => void>();
+  private readonly treeListeners = new Set<(event: TreeEvent) => void>();
   private lastOpenedRequested = false;
   private analyticsRequested = false;
   private startCalled = false;
+  private readonly activity: ActivityQueue;
 
   constructor(
+    private readonly store: Store<FrameState>,
     readonly api: Api,
     readonly dialogs: ShellDialogs,
-    private readonly storage: Pick<Storage, "getItem" | "setItem"> | null = null,
+    private readonly storage: PageStorage | null = null,
   ) {
-    const theme: Theme = storage?.getItem(THEME_KEY) === "dark" ? "dark" : "light";
-    this.state = initialFrameState(theme);
-    this.applyTheme(theme);
-  }
-
-  // --- store -------------------------------------------------------------------------------
-
-  getState = (): FrameState => this.state;
-
-  subscribe = (listener: () => void): (() => void) => {
-    this.listeners.add(listener);
-    return () => this.listeners.delete(listener);
-  };
-
-  // The raw setter, for the frame's own operations and the flows; views call named actions.
-  set(patch: Partial<FrameState> | ((state: FrameState) => Partial<FrameState>)): void {
-    const prev = this.state;
-    const next = { ...prev, ...(typeof patch === "function" ? patch(prev) : patch) };
-    this.state = next;
-    for (const listener of this.listeners) listener();
-    this.afterChange(prev, next);
+    this.activity = new ActivityQueue(store, this);
+    applyTheme(store.getState().theme, storage);
+    store.subscribe((next, prev) => this.afterChange(prev, next));
   }
 
   private afterChange(prev: FrameState, next: FrameState): void {
     // An opening dialog is where the user looks from now on: an older message would read as its
     // own, so it goes, and what the dialog's calls report shows inside it.
-    if (prev.dialog === null && next.dialog !== null && next.errorMessage !== "") this.set({ errorMessage: "" });
+    if (prev.dialog === null && next.dialog !== null && next.errorMessage !== "") this.dismissError();
     if (prev.activeTreeId !== null && next.activeTreeId === null) {
       this.currentTreeRef = null;
       this.treeLoadGeneration += 1;
-      this.set({ treeLoad: null, issuesLoading: false, sourcesLoading: false });
+      this.store.setState({ treeLoad: null, issuesLoading: false, sourcesLoading: false });
     }
     if (prev.activeTreeId !== next.activeTreeId || prev.treeDataVersion !== next.treeDataVersion) {
       this.loadIntentionalGroups();
     }
-    if (prev.view !== next.view || prev.activeTreeId !== next.activeTreeId || prev.treeLoad !== next.treeLoad) {
+    if (
+      prev.view !== next.view ||
+      prev.placesMode !== next.placesMode ||
+      prev.activeTreeId !== next.activeTreeId ||
+      prev.treeLoad !== next.treeLoad
+    ) {
       this.loadWhatTheViewNeeds();
     }
   }
 
-  // --- named actions of the views ------------------------------------------------------------
+  // --- what is shown ---------------------------------------------------------------------
 
   showView(view: ViewName): void {
-    this.set({ view });
-  }
-
-  openDialog(dialog: DialogName): void {
-    this.set({ dialog });
-  }
-
-  closeDialog(): void {
-    this.set({ dialog: null });
-  }
-
-  setTreeNameText(treeNameText: string): void {
-    this.set({ treeNameText });
-  }
-
-  selectIssue(key: string | null): void {
-    this.set({ selectedIssueKey: key });
-  }
-
-  // The Review view names the row after the selected issue before a change that may settle it.
-  rememberIssueSuccessor(from: string, key: string | null): void {
-    this.issueSuccessor = { from, key };
-  }
-
-  // Called after each openTree, also when the tree was already open.
-  onTreeOpen(listener: (treeId: string) => void): () => void {
-    this.treeOpenListeners.add(listener);
-    return () => this.treeOpenListeners.delete(listener);
+    this.store.setState({ view });
   }
 
   setPlacesMode(placesMode: PlacesMode): void {
-    this.set({ placesMode });
+    this.store.setState({ placesMode });
   }
 
-  // The places map's shortcuts into the People view.
-  openPersonFromPlaces(personId: string): void {
-    this.set({ selectedPersonId: personId, view: "people" });
+  openDialog(dialog: DialogName): void {
+    this.store.setState({ dialog });
   }
 
-  viewPeopleFromPlaces(personIds: string[]): void {
-    this.set({ placeFilterIds: new Set(personIds), selectedPersonId: personIds[0] ?? null, view: "people" });
+  closeDialog(): void {
+    this.store.setState({ dialog: null });
   }
 
   selectPerson(personId: string | null): void {
-    this.set({ selectedPersonId: personId });
+    this.store.setState({ selectedPersonId: personId });
   }
 
   // Selects the person and shows them in the People view.
   openPerson(personId: string): void {
-    this.set({ selectedPersonId: personId, view: "people" });
-  }
-
-  // The person editor for a new person, from a clean draft.
-  openPersonEditor(): void {
-    void peopleFlows(this).openPersonEditor();
-  }
-
-  openHomeChooser(): void {
-    this.set({ homeSearchText: "", dialog: "home" });
-  }
-
-  setHomeSearchText(homeSearchText: string): void {
-    this.set({ homeSearchText });
-  }
-
-  chooseHomePerson(personId: string): void {
-    const treeId = this.state.activeTreeId;
-    if (treeId === null) return;
-    this.set({ dialog: null });
-    void this.runActivity(() => this.api.setHomePerson(treeId, personId), "Home person updated", {
-      treeId,
-      onCommit: () => this.set({ selectedPersonId: personId }),
-    });
-  }
-
-  clearHomePerson(): void {
-    const treeId = this.state.activeTreeId;
-    if (treeId === null) return;
-    void this.runActivity(() => this.api.clearHomePerson(treeId), "Home person cleared");
-  }
-
-  isBusy(key: string): boolean {
-    return this.busyKeys.has(key);
+    this.store.setState({ selectedPersonId: personId, view: "people" });
   }
 
   shownTreeId(): string | null {
     return this.currentTreeRef;
+  }
+
+  onTreeEvent(listener: (event: TreeEvent) => void): () => void {
+    this.treeListeners.add(listener);
+    return () => this.treeListeners.delete(listener);
+  }
+
+  private emit(event: TreeEvent): void {
+    for (const listener of this.treeListeners) listener(event);
   }
 
   // --- start-up ----------------------------------------------------------------------------
@@ -261,23 +163,21 @@ export class Frame {
       );
     }
     this.api.sourceRegistry().then(
-      (sources) => this.set({ researchSources: sources }),
+      (sources) => this.store.setState({ researchSources: sources }),
       (error) => this.showError(error),
     );
     this.api.ollamaStatus().then(
-      (status) => this.set({ ollamaStatus: status, selectedModel: status.models[0] ?? "" }),
+      (status) => this.store.setState({ ollamaStatus: status, selectedModel: status.models[0] ?? "" }),
       (error) => this.showError(error),
     );
     if (!this.analyticsRequested) {
       this.analyticsRequested = true;
       this.api.analyticsStatus().then(
         (status) => {
-          this.set({ analyticsStatus: status });
-          if (status.available && status.consented) {
-            this.api.trackAnalyticsEvent({ name: "app_opened_after_consent" }).catch(() => undefined);
-          }
+          this.store.setState({ analyticsStatus: status });
+          this.trackEvent({ name: "app_opened_after_consent" });
         },
-        () => this.set({ analyticsStatus: { available: false, consented: false } }),
+        () => this.store.setState({ analyticsStatus: { available: false, consented: false } }),
       );
     }
   }
@@ -288,7 +188,7 @@ export class Frame {
     const generation = ++this.treeListGeneration;
     try {
       const trees = await this.api.listTrees();
-      if (generation === this.treeListGeneration) this.set({ treeList: trees });
+      if (generation === this.treeListGeneration) this.store.setState({ treeList: trees });
     } catch (error) {
       this.showError(error);
     }
@@ -298,12 +198,11 @@ export class Frame {
     this.treeOpenCount += 1;
     this.currentTreeRef = treeId;
     this.peopleGeneration += 1;
-    this.issueReturn = null;
     // A message about the tree shown before does not follow the user into this one. The tree the
     // page restores at start-up opens beside the start-up calls, whose failures stay on screen.
     const clearError = reason === "restoring" ? {} : { errorMessage: "" };
-    this.set({ ...NO_TREE_DATA, ...clearError, activeTreeId: treeId, view: "tree", selectedIssueKey: null });
-    for (const listener of this.treeOpenListeners) listener(treeId);
+    this.store.setState({ ...NO_TREE_DATA, ...clearError, activeTreeId: treeId, view: "tree" });
+    this.emit({ kind: "opened", treeId });
     void this.loadTree(treeId, reason);
     this.api.setLastOpenedTree(treeId).catch((error) => this.showError(error));
   }
@@ -312,9 +211,9 @@ export class Frame {
     const generation = ++this.treeLoadGeneration;
     if (this.currentTreeRef !== treeId) return;
     this.peopleGeneration += 1;
-    this.markers = { sourcesTreeId: null, changesTreeId: null, issuesTreeId: null };
-    this.rememberIssueSelection();
-    this.set({
+    this.listedFor = { sources: null, changes: null, issues: null };
+    this.emit({ kind: "reloading", treeId });
+    this.store.setState({
       treeLoad: { treeId, reason },
       fullPeopleLoaded: false,
       peopleLoading: false,
@@ -323,13 +222,12 @@ export class Frame {
       sourceList: [],
       issueList: [],
       changeList: [],
-      selectedIssueKey: null,
     });
     const current = () => generation === this.treeLoadGeneration && this.currentTreeRef === treeId;
     try {
       const core = await this.api.loadTreeCore(treeId);
       if (!current()) return;
-      this.set((state) => ({
+      this.store.setState((state) => ({
         peopleList: core.people,
         relationshipList: core.relationships,
         homePersonId: core.homePersonId,
@@ -341,112 +239,110 @@ export class Frame {
       }));
     } catch (error) {
       if (!current()) return;
-      this.set({ treeLoad: { treeId, reason, error: errorText(error) } });
+      this.store.setState({ treeLoad: { treeId, reason, error: errorText(error) } });
     }
   }
 
-  // Kept until the next issue list arrives, so two reloads in a row still come back to it.
-  private rememberIssueSelection(): void {
-    const { selectedIssueKey: key, issueList } = this.state;
-    if (key === null) return;
-    const issue = issueList.find((entry) => entry.key === key);
-    const successor = this.issueSuccessor?.from === key ? this.issueSuccessor.key : null;
-    this.issueReturn = { key, wasOpen: issue === undefined || isOpenIssue(issue), successor };
-    this.issueSuccessor = null;
-  }
-
   closeTree(): void {
-    this.issueReturn = null;
     this.currentTreeRef = null;
     this.treeLoadGeneration += 1;
     this.peopleGeneration += 1;
-    this.set({ ...NO_TREE_DATA, activeTreeId: null, treeLoad: null });
+    this.store.setState({ ...NO_TREE_DATA, activeTreeId: null, treeLoad: null });
+    this.emit({ kind: "closed" });
   }
 
   // --- lazy lists --------------------------------------------------------------------------
 
   private loadWhatTheViewNeeds(): void {
-    const { activeTreeId: treeId, treeLoad, view } = this.state;
+    const { activeTreeId: treeId, treeLoad, view, placesMode } = this.store.getState();
     if (treeId === null || treeLoad?.treeId === treeId) return;
     if (view === "people" || view === "review" || view === "cleanup") this.ensureSources(treeId);
-    if (view === "review") this.ensureIssues(treeId);
-    if (view === "review" || view === "cleanup" || view === "places") this.ensureFullPeople(treeId);
+    if (view === "review") {
+      // The queue needs only the issues; on a large tree the full people list would be read in
+      // the page at the same time and hold the first rows back by seconds, so it follows them.
+      void this.ensureIssues(treeId).then(() => {
+        if (this.currentTreeRef === treeId) this.ensureFullPeople(treeId);
+      });
+    }
+    // Only the map needs every person; Resolve places reads its own queue.
+    if (view === "cleanup" || (view === "places" && placesMode === "map")) this.ensureFullPeople(treeId);
     if (view === "settings") this.ensureChanges(treeId);
   }
 
   private ensureList<R>(
-    marker: ListMarker,
-    flag: ListFlag | null,
+    list: ListName,
+    flag: "sourcesLoading" | "issuesLoading" | null,
     treeId: string,
     fetch: () => Promise<R>,
     apply: (answer: R) => Partial<FrameState>,
-  ): void {
-    if (this.markers[marker] === treeId) return;
-    this.markers[marker] = treeId;
-    if (flag) this.set({ [flag]: true });
+  ): Promise<void> {
+    if (this.listedFor[list] === treeId) return Promise.resolve();
+    this.listedFor[list] = treeId;
+    if (flag) this.store.setState({ [flag]: true });
     const shown = () => this.currentTreeRef === treeId;
-    fetch().then(
+    return fetch().then(
       (answer) => {
-        if (!shown() || this.markers[marker] !== treeId) return;
-        this.set({ ...apply(answer), ...(flag ? { [flag]: false } : {}) });
+        if (!shown() || this.listedFor[list] !== treeId) return;
+        this.store.setState({ ...apply(answer), ...(flag ? { [flag]: false } : {}) });
+        this.emit({ kind: "listed", list, treeId });
       },
       (error) => {
         if (!shown()) return;
-        this.markers[marker] = null;
+        this.listedFor[list] = null;
         this.showError(error);
-        if (flag) this.set({ [flag]: false });
+        if (flag) this.store.setState({ [flag]: false });
       },
     );
   }
 
   ensureSources(treeId: string): void {
-    this.ensureList("sourcesTreeId", "sourcesLoading", treeId, () => this.api.listSources(treeId), (sources) => ({
+    void this.ensureList("sources", "sourcesLoading", treeId, () => this.api.listSources(treeId), (sources) => ({
       sourceList: sources,
     }));
   }
 
   ensureChanges(treeId: string): void {
-    this.ensureList("changesTreeId", null, treeId, () => this.api.listChanges(treeId), (changes) => ({
+    void this.ensureList("changes", null, treeId, () => this.api.listChanges(treeId), (changes) => ({
       changeList: changes,
     }));
   }
 
-  ensureIssues(treeId: string): void {
-    this.ensureList("issuesTreeId", "issuesLoading", treeId, () => this.api.listIssues(treeId), (issues) => {
-      const selectedIssueKey = issueAfterReload(issues, this.issueReturn);
-      this.issueReturn = null;
-      return { issueList: issues, selectedIssueKey };
-    });
+  // Settles once the list is stored or has failed.
+  ensureIssues(treeId: string): Promise<void> {
+    return this.ensureList("issues", "issuesLoading", treeId, () => this.api.listIssues(treeId), (issues) => ({
+      issueList: issues,
+    }));
   }
 
   ensureFullPeople(treeId: string): void {
-    if (this.state.fullPeopleLoaded || this.state.peopleLoading) return;
+    const { fullPeopleLoaded, peopleLoading } = this.store.getState();
+    if (fullPeopleLoaded || peopleLoading) return;
     const generation = ++this.peopleGeneration;
-    this.set({ peopleLoading: true });
+    this.store.setState({ peopleLoading: true });
     const current = () => this.currentTreeRef === treeId && generation === this.peopleGeneration;
     this.api.listPeople(treeId, null).then(
       (people) => {
-        if (current()) this.set({ peopleList: people, fullPeopleLoaded: true, peopleLoading: false });
+        if (current()) this.store.setState({ peopleList: people, fullPeopleLoaded: true, peopleLoading: false });
       },
       (error) => {
         if (!current()) return;
         this.showError(error);
-        this.set({ peopleLoading: false });
+        this.store.setState({ peopleLoading: false });
       },
     );
   }
 
   private loadIntentionalGroups(): void {
     const generation = ++this.groupsGeneration;
-    const treeId = this.state.activeTreeId;
+    const { activeTreeId: treeId, intentionalGroups } = this.store.getState();
     if (treeId === null) {
-      if (this.state.intentionalGroups.length > 0) this.set({ intentionalGroups: [] });
+      if (intentionalGroups.length > 0) this.store.setState({ intentionalGroups: [] });
       return;
     }
     const current = () => generation === this.groupsGeneration && this.currentTreeRef === treeId;
     this.api.listIntentionalDisconnectedGroups(treeId).then(
       (groups) => {
-        if (current()) this.set({ intentionalGroups: groups });
+        if (current()) this.store.setState({ intentionalGroups: groups });
       },
       (error) => {
         if (this.currentTreeRef === treeId) this.showError(error);
@@ -457,134 +353,74 @@ export class Frame {
   // --- messages ----------------------------------------------------------------------------
 
   showError(error: unknown): void {
-    this.set({ errorMessage: errorText(error) });
+    this.store.setState({ errorMessage: errorText(error) });
   }
 
   dismissError(): void {
-    this.set({ errorMessage: "" });
+    this.store.setState({ errorMessage: "" });
   }
 
   showToast(text: string, changeId?: string, treeId?: string): void {
-    this.set({ toast: { text, changeId, treeId } });
+    this.store.setState({ toast: { text, changeId, treeId } });
     clearTimeout(this.toastTimer);
-    this.toastTimer = setTimeout(() => this.set({ toast: null }), TOAST_MS);
+    this.toastTimer = setTimeout(() => this.store.setState({ toast: null }), TOAST_MS);
   }
 
   undoFromToast(): void {
-    const toast = this.state.toast;
-    if (!toast?.changeId || !toast.treeId) return;
-    const { treeId, changeId } = toast;
+    const toast = this.store.getState().toast;
+    if (toast?.changeId && toast.treeId) this.undoChange(toast.treeId, toast.changeId);
+  }
+
+  undoChange(treeId: string, changeId: string): void {
     void this.runActivity(() => this.api.undoChange(treeId, changeId), "Suggestion undone", { treeId });
   }
 
+  // Opens a page in the user's browser.
+  openLink(url: string): void {
+    this.api.openExternal(url).catch((error) => this.showError(error));
+  }
+
+  // Sent only while the user consents; a failed send is no concern of theirs.
   trackEvent(event: AnalyticsEvent): void {
-    const status = this.state.analyticsStatus;
+    const status = this.store.getState().analyticsStatus;
     if (!status?.available || !status.consented) return;
     this.api.trackAnalyticsEvent(event).catch(() => undefined);
   }
 
   setTheme(theme: Theme): void {
-    this.set({ theme });
-    this.applyTheme(theme);
-  }
-
-  private applyTheme(theme: Theme): void {
-    this.storage?.setItem(THEME_KEY, theme);
-    if (typeof document === "undefined") return;
-    // The switch takes effect at once: colour transitions are held off while the theme changes
-    // (WebKit would otherwise keep the old colour on elements that ease theirs).
-    const root = document.documentElement;
-    root.classList.add("theme-switching");
-    root.setAttribute("data-theme", theme);
-    void getComputedStyle(root).color;
-    requestAnimationFrame(() => root.classList.remove("theme-switching"));
+    this.store.setState({ theme });
+    applyTheme(theme, this.storage);
   }
 
   // --- activity queue ----------------------------------------------------------------------
 
-  async runActivity<R>(
-    action: () => Promise<R>,
-    label: string,
-    options: ActivityOptions<R> = {},
-  ): Promise<R | undefined> {
-    const analytics = options.analytics ?? analyticsForLabel(label);
-    const treeId = options.treeId !== undefined ? options.treeId : this.state.activeTreeId;
-    const key = options.key ?? treeId ?? "catalog";
-    if (this.busyKeys.has(key)) {
-      this.set({ errorMessage: BUSY_MESSAGE });
-      return undefined;
-    }
-    this.busyKeys.add(key);
-    const row: ActivityRow = {
-      id: ++this.activityCounter,
-      label,
-      working: options.working ?? "Saving changes…",
-      state: "saving",
-      treeId,
-      recoverable: false,
-    };
-    this.set((state) => ({ errorMessage: "", activities: [...state.activities, row] }));
+  runActivity<R>(action: () => Promise<R>, label: string, options: ActivityOptions<R> = {}): Promise<R | undefined> {
+    return this.activity.run(action, label, options);
+  }
 
-    let result: R;
-    try {
-      result = await action();
-    } catch (error) {
-      this.busyKeys.delete(key);
-      this.updateRow(row.id, { state: "error", error: errorText(error) });
-      options.onError?.(error, row.id);
-      if (analytics) this.trackEvent(analytics.failure);
-      this.showError(error);
-      return undefined;
-    }
-
-    options.onCommit?.(result);
-    if (analytics) this.trackEvent(analytics.success);
-    this.showToast(label, options.undoChangeId?.(result), treeId ?? undefined);
-    this.updateRow(row.id, { state: "updating" });
-    this.busyKeys.delete(key);
+  // Reloads what a stored write changed: the tree list, and the tree it wrote to while shown.
+  refreshAfterWrite(treeId: string | null, reload: boolean): Promise<unknown> {
     const refreshes = [this.refreshTrees()];
-    if (treeId !== null && options.refresh !== false && this.currentTreeRef === treeId) {
-      refreshes.push(this.loadTree(treeId));
-    }
-    void Promise.allSettled(refreshes).then(() => {
-      this.updateRow(row.id, { state: "done" });
-      setTimeout(() => this.removeRow(row.id), DONE_ROW_MS);
-    });
-    return result;
+    if (treeId !== null && reload && this.currentTreeRef === treeId) refreshes.push(this.loadTree(treeId));
+    return Promise.allSettled(refreshes);
   }
 
-  private updateRow(id: number, patch: Partial<ActivityRow>): void {
-    this.set((state) => ({
-      activities: state.activities.map((row) => (row.id === id ? { ...row, ...patch } : row)),
-    }));
+  isBusy(key: string): boolean {
+    return this.activity.isBusy(key);
   }
 
-  private removeRow(id: number): void {
-    if (!this.state.activities.some((row) => row.id === id) && !this.state.drafts.has(id)) return;
-    this.set((state) => {
-      const drafts = new Map(state.drafts);
-      drafts.delete(id);
-      return { activities: state.activities.filter((row) => row.id !== id), drafts };
-    });
-  }
-
-  // Kept by the dialogs whose failed save the user can reopen.
   keepDraft(rowId: number, draft: RecoverableDraft): void {
-    this.set((state) => ({
-      drafts: new Map(state.drafts).set(rowId, draft),
-      activities: state.activities.map((row) => (row.id === rowId ? { ...row, recoverable: true } : row)),
-    }));
+    this.activity.keepDraft(rowId, draft);
   }
 
   reopenDraft(rowId: number): void {
-    const draft = this.state.drafts.get(rowId);
+    const draft = this.activity.takeDraft(rowId);
     if (!draft) return;
     this.openTree(draft.treeId);
-    this.set({ reopenedDraft: draft, dialog: draft.kind });
-    this.removeRow(rowId);
+    this.store.setState({ reopenedDraft: draft, dialog: draft.kind });
   }
 
   dismissRow(rowId: number): void {
-    this.removeRow(rowId);
+    this.activity.dismissRow(rowId);
   }
 }

@@ -1,9 +1,6 @@
-import { emptyRelationshipDraft, emptySourceDraft, newPersonDraft, type RelationshipDraft } from "../people/personText";
 import type {
   AnalyticsStatus,
   ChangeEntry,
-  GedcomPreview,
-  ImportProgress,
   Issue,
   OllamaStatus,
   Person,
@@ -50,15 +47,8 @@ export type RecoverableDraft =
 
 export type Toast = { text: string; changeId?: string; treeId?: string };
 
-export type ImportStatus = {
-  state: "running" | "done" | "error";
-  path: string;
-  name: string;
-  progress: ImportProgress;
-  treeId?: string;
-  error?: string;
-};
-
+// The frame's slice: the trees, the open tree's records and their loading, the view and dialog
+// shown, the activity queue, messages, theme and the services' status.
 export type FrameState = {
   treeList: TreeSummary[];
   activeTreeId: string | null;
@@ -75,7 +65,6 @@ export type FrameState = {
   sourcesLoading: boolean;
   issueList: Issue[];
   issuesLoading: boolean;
-  selectedIssueKey: string | null;
   changeList: ChangeEntry[];
   treeDataVersion: number;
   intentionalGroups: string[];
@@ -91,22 +80,6 @@ export type FrameState = {
   toast: Toast | null;
   errorMessage: string;
   theme: Theme;
-  // Tree list, import, backup and restore.
-  treeNameText: string;
-  dialogTreeId: string | null;
-  importPath: string | null;
-  gedcomPreview: GedcomPreview | null;
-  previewing: boolean;
-  importStatus: ImportStatus | null;
-  // The search text of the Home person chooser.
-  homeSearchText: string;
-  // People view and its dialogs.
-  peopleSearchText: string;
-  placeFilterIds: ReadonlySet<string> | null;
-  personDraft: PersonInput;
-  otherNamesText: string;
-  relationshipDraft: RelationshipDraft;
-  sourceDraft: SourceDraft;
 };
 
 export function initialFrameState(theme: Theme): FrameState {
@@ -126,7 +99,6 @@ export function initialFrameState(theme: Theme): FrameState {
     sourcesLoading: false,
     issueList: [],
     issuesLoading: false,
-    selectedIssueKey: null,
     changeList: [],
     treeDataVersion: 0,
     intentionalGroups: [],
@@ -141,19 +113,6 @@ export function initialFrameState(theme: Theme): FrameState {
     toast: null,
     errorMessage: "",
     theme,
-    treeNameText: "",
-    dialogTreeId: null,
-    importPath: null,
-    gedcomPreview: null,
-    previewing: false,
-    importStatus: null,
-    homeSearchText: "",
-    peopleSearchText: "",
-    placeFilterIds: null,
-    personDraft: newPersonDraft(),
-    otherNamesText: "",
-    relationshipDraft: emptyRelationshipDraft(),
-    sourceDraft: emptySourceDraft(),
   };
 }
 

@@ -1,8 +1,8 @@
 import { act, cleanup, fireEvent, render } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { fakeBackend, fakeDialogs } from "../test/fakeBackend";
-import { App } from "./App";
-import { Frame } from "./frame";
+import { App } from "../app/App";
+import { createPage } from "../app/page";
 import { toastRecedes, type Box, type Point } from "./toastRecede";
 
 afterEach(cleanup);
@@ -30,8 +30,9 @@ describe("toastRecedes", () => {
 
 describe("the drawn toast", () => {
   it("recedes while the pointer is over it and comes back when the pointer leaves", () => {
-    const frame = new Frame(fakeBackend().api, fakeDialogs().dialogs);
-    render(<App createFrame={() => frame} />);
+    const page = createPage(fakeBackend().api, fakeDialogs().dialogs);
+    const { frame } = page;
+    render(<App page={page} />);
     act(() => frame.showToast("Person added"));
     const element = document.querySelector<HTMLElement>(".toast")!;
     element.getBoundingClientRect = () => DOMRect.fromRect({ x: 1100, y: 830, width: 235, height: 47 });

@@ -1,13 +1,13 @@
 import * as Dialog from "@radix-ui/react-dialog";
 import { Plus, Trash2 } from "lucide-react";
 import { useEffect, type FormEvent, type ReactNode } from "react";
+import { useShallow } from "zustand/react/shallow";
 import type { LivingStatus, Person, SourceDraft } from "../api/types";
+import { useAppState, usePage } from "../app/usePage";
 import { Button } from "../components/Button";
 import { DialogFrame } from "../components/DialogFrame";
 import { Input, Textarea } from "../components/Input";
-import { shallowEqual, useFrame, useFrameSelector } from "../frame/context";
 import { activeTreeSaving, type DialogName } from "../frame/state";
-import { peopleFlows } from "./flows";
 import { PersonPicker } from "./PersonPicker";
 import {
   canSavePerson,
@@ -20,8 +20,8 @@ import {
 } from "./personText";
 
 function PeopleDialog(props: { name: DialogName; title: string; subtitle: string; className?: string; children: ReactNode }) {
-  const { frame } = useFrame();
-  const open = useFrameSelector((state) => state.dialog === props.name);
+  const { frame } = usePage();
+  const open = useAppState((state) => state.dialog === props.name);
   return (
     <Dialog.Root open={open} onOpenChange={(opened) => !opened && frame.closeDialog()}>
       <DialogFrame className={props.className}>
@@ -34,7 +34,7 @@ function PeopleDialog(props: { name: DialogName; title: string; subtitle: string
 }
 
 function Actions({ children }: { children: ReactNode }) {
-  const { frame } = useFrame();
+  const { frame } = usePage();
   return (
     <div className="dialog-actions">
       <Button type="button" variant="outline" onClick={() => frame.closeDialog()}>
@@ -53,7 +53,7 @@ function onSubmit(action: () => void) {
 }
 
 function SourceOptions() {
-  const sources = useFrameSelector((state) => state.sourceList);
+  const sources = useAppState((state) => state.sourceList);
   return (
     <>
       <option value="">No cited source yet</option>
@@ -67,11 +67,10 @@ function SourceOptions() {
 }
 
 function FactEditor({ index }: { index: number }) {
-  const { frame } = useFrame();
-  const flows = peopleFlows(frame);
-  const fact = useFrameSelector((state) => state.personDraft.facts[index]);
+  const { people } = usePage();
+  const fact = useAppState((state) => state.personDraft.facts[index]);
   const number = index + 1;
-  const update = flows.updateFact.bind(flows, index);
+  const update = people.updateFact.bind(people, index);
   return (
     <div className="fact-editor">
       <div className="fact-editor-head">
@@ -84,7 +83,7 @@ function FactEditor({ index }: { index: number }) {
             </option>
           ))}
         </select>
-        <button type="button" aria-label={`Remove fact ${number}`} onClick={() => flows.removeFact(index)}>
+        <button type="button" aria-label={`Remove fact ${number}`} onClick={() => people.removeFact(index)}>
           <Trash2 size={16} />
         </button>
       </div>
@@ -116,20 +115,18 @@ function FactEditor({ index }: { index: number }) {
 
 // "Reopen draft" brings back a failed save; the dialog takes the kept draft when it opens.
 function useReopenedDraft(kind: "person" | "source") {
-  const { frame } = useFrame();
-  const waiting = useFrameSelector((state) => state.reopenedDraft?.kind === kind);
+  const { people } = usePage();
+  const waiting = useAppState((state) => state.reopenedDraft?.kind === kind);
   useEffect(() => {
-    if (waiting) peopleFlows(frame).takeReopenedDraft();
-  }, [frame, waiting]);
+    if (waiting) people.takeReopenedDraft();
+  }, [people, waiting]);
 }
 
 export function PersonEditor() {
-  const { frame } = useFrame();
-  const flows = peopleFlows(frame);
+  const { people } = usePage();
   useReopenedDraft("person");
-  const { draft, otherNamesText, saving } = useFrameSelector(
-    (state) => ({ draft: state.personDraft, otherNamesText: state.otherNamesText, saving: activeTreeSaving(state) }),
-    shallowEqual,
+  const { draft, otherNamesText, saving } = useAppState(
+    useShallow((state) => ({ draft: state.personDraft, otherNamesText: state.otherNamesText, saving: activeTreeSaving(state) })),
   );
   return (
     <PeopleDialog
@@ -138,10 +135,10 @@ export function PersonEditor() {
       title={draft.id ? "Edit person" : "Add a person"}
       subtitle="Keep uncertainty visible. Approximate, before, and after dates can be written as they appear in your evidence."
     >
-      <form onSubmit={onSubmit(() => flows.savePersonDraft())}>
+      <form onSubmit={onSubmit(() => people.savePersonDraft())}>
         <div className="field">
           <label htmlFor="person-name">Name</label>
-          <Input id="person-name" autoFocus value={draft.name} onChange={(event) => flows.updatePersonDraft({ name: event.target.value })} />
+          <Input id="person-name" autoFocus value={draft.name} onChange={(event) => people.updatePersonDraft({ name: event.target.value })} />
         </div>
         <div className="field">
           <label htmlFor="person-variants">
@@ -151,7 +148,7 @@ export function PersonEditor() {
             id="person-variants"
             placeholder="Maiden name, spelling variants"
             value={otherNamesText}
-            onChange={(event) => flows.setOtherNamesText(event.target.value)}
+            onChange={(event) => people.setOtherNamesText(event.target.value)}
           />
         </div>
         <div className="field-row">
@@ -160,7 +157,7 @@ export function PersonEditor() {
             <select
               id="living-status"
               value={draft.livingStatus}
-              onChange={(event) => flows.updatePersonDraft({ livingStatus: event.target.value as LivingStatus })}
+              onChange={(event) => people.updatePersonDraft({ livingStatus: event.target.value as LivingStatus })}
             >
               <option value="unknown">Unknown</option>
               <option value="deceased">Deceased</option>
@@ -173,13 +170,13 @@ export function PersonEditor() {
               id="person-sex"
               placeholder="M, F, X, U, or source wording"
               value={draft.sex ?? ""}
-              onChange={(event) => flows.updatePersonDraft({ sex: event.target.value })}
+              onChange={(event) => people.updatePersonDraft({ sex: event.target.value })}
             />
           </div>
         </div>
         <div className="form-divider">
           <span>FACTS &amp; EVENTS</span>
-          <Button type="button" variant="ghost" size="sm" onClick={() => flows.addFact()}>
+          <Button type="button" variant="ghost" size="sm" onClick={() => people.addFact()}>
             <Plus size={14} aria-hidden="true" /> Add fact
           </Button>
         </div>
@@ -188,7 +185,7 @@ export function PersonEditor() {
         ))}
         <div className="field">
           <label htmlFor="person-notes">Research notes</label>
-          <Textarea id="person-notes" value={draft.notes} onChange={(event) => flows.updatePersonDraft({ notes: event.target.value })} />
+          <Textarea id="person-notes" value={draft.notes} onChange={(event) => people.updatePersonDraft({ notes: event.target.value })} />
         </div>
         <Actions>
           <Button type="submit" disabled={!canSavePerson(draft, saving)}>
@@ -203,17 +200,15 @@ export function PersonEditor() {
 const NO_PEOPLE: Person[] = [];
 
 export function RelationshipDialog() {
-  const { frame } = useFrame();
-  const flows = peopleFlows(frame);
+  const { people: actions } = usePage();
   // Closed, the dialog draws nothing: it follows the people list (100,000 options on a large
   // tree, made again at each change) only while it is open.
-  const { draft, people, saving } = useFrameSelector(
-    (state) => ({
+  const { draft, people, saving } = useAppState(
+    useShallow((state) => ({
       draft: state.relationshipDraft,
       people: state.dialog === "relationship" ? state.peopleList : NO_PEOPLE,
       saving: activeTreeSaving(state),
-    }),
-    shallowEqual,
+    })),
   );
   return (
     <PeopleDialog
@@ -221,21 +216,21 @@ export function RelationshipDialog() {
       title={draft.id ? "Correct relationship" : "Connect two people"}
       subtitle="Choose the relationship as it is supported by your evidence."
     >
-      <form onSubmit={onSubmit(() => flows.saveRelationshipDraft())}>
+      <form onSubmit={onSubmit(() => actions.saveRelationshipDraft())}>
         <PersonPicker
           id="relation-from"
           label="First person"
           findLabel="Find the first person"
           people={people}
           value={draft.fromId}
-          onChange={(fromId) => flows.updateRelationshipDraft({ fromId })}
+          onChange={(fromId) => actions.updateRelationshipDraft({ fromId })}
         />
         <div className="field">
           <label htmlFor="relation-kind">Relationship</label>
           <select
             id="relation-kind"
             value={draft.kind}
-            onChange={(event) => flows.updateRelationshipDraft({ kind: event.target.value as typeof draft.kind })}
+            onChange={(event) => actions.updateRelationshipDraft({ kind: event.target.value as typeof draft.kind })}
           >
             {relationshipKindLabels.map(([kind, label]) => (
               <option key={kind} value={kind}>
@@ -250,14 +245,14 @@ export function RelationshipDialog() {
           findLabel="Find the second person"
           people={people}
           value={draft.toId}
-          onChange={(toId) => flows.updateRelationshipDraft({ toId })}
+          onChange={(toId) => actions.updateRelationshipDraft({ toId })}
         />
         <div className="field">
           <label htmlFor="relation-source">Supporting source</label>
           <select
             id="relation-source"
             value={draft.sourceId ?? ""}
-            onChange={(event) => flows.updateRelationshipDraft({ sourceId: event.target.value === "" ? null : event.target.value })}
+            onChange={(event) => actions.updateRelationshipDraft({ sourceId: event.target.value === "" ? null : event.target.value })}
           >
             <SourceOptions />
           </select>
@@ -275,17 +270,16 @@ export function RelationshipDialog() {
 const SOURCE_FIELDS: Array<keyof SourceDraft> = ["title", "url", "citation", "notes"];
 
 export function AddSourceDialog() {
-  const { frame } = useFrame();
-  const flows = peopleFlows(frame);
+  const { people } = usePage();
   useReopenedDraft("source");
-  const { draft, saving } = useFrameSelector((state) => ({ draft: state.sourceDraft, saving: activeTreeSaving(state) }), shallowEqual);
+  const { draft, saving } = useAppState(useShallow((state) => ({ draft: state.sourceDraft, saving: activeTreeSaving(state) })));
   return (
     <PeopleDialog name="source" title="Add a source" subtitle="A source can be cited by any fact or relationship in this tree.">
-      <form onSubmit={onSubmit(() => flows.saveSourceDraft())}>
+      <form onSubmit={onSubmit(() => people.saveSourceDraft())}>
         {SOURCE_FIELDS.map((key) => (
           <div key={key} className="field">
             <label htmlFor={`source-${key}`}>{capitalized(key)}</label>
-            <Input id={`source-${key}`} value={draft[key]} onChange={(event) => flows.updateSourceDraft({ [key]: event.target.value })} />
+            <Input id={`source-${key}`} value={draft[key]} onChange={(event) => people.updateSourceDraft({ [key]: event.target.value })} />
           </div>
         ))}
         <Actions>

@@ -1,5 +1,5 @@
 import { Pencil } from "lucide-react";
-import { useEffect, useMemo } from "react";
+import { useEffect, useMemo, useRef } from "react";
 import type { MergeDecision, MergePlanInput, Person, Relationship, Source } from "../api/types";
 import {
   applyChoice,
@@ -43,16 +43,21 @@ function Values({ values }: { values: string[] }) {
 export function MergePlanEditor(props: MergePlanEditorProps) {
   const { people, relationships, sources, personIds, mergePlan, onPlanChange, onPlanValidityChange, onEdit } = props;
   const pair = mergePair(people, personIds);
+  const [first, second] = pair ?? [undefined, undefined];
   const sections = useMemo<MergeSection[]>(
-    () => (pair ? buildSections(pair[0], pair[1], { people, relationships, sources }) : []),
-    [pair?.[0], pair?.[1], people, relationships, sources],
+    () => (first && second ? buildSections(first, second, { people, relationships, sources }) : []),
+    [first, second, people, relationships, sources],
   );
   const conflicts = conflictKeys(sections).join(",");
   const valid = planValid(mergePlan, conflictKeys(sections));
+  const shown = pair !== null;
+  // The caller's handler may be a new function each render; only the validity is watched.
+  const reportValidity = useRef(onPlanValidityChange);
+  reportValidity.current = onPlanValidityChange;
   // Reported when shown and whenever the plan or the set of conflicts changes.
   useEffect(() => {
-    if (pair) onPlanValidityChange(valid);
-  }, [mergePlan, conflicts, pair !== null]);
+    if (shown) reportValidity.current(valid);
+  }, [mergePlan, conflicts, shown, valid]);
 
   if (!pair) return null;
   const [left, right] = pair;

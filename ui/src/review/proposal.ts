@@ -56,6 +56,12 @@ export function personName(people: Person[], id: string | null | undefined): str
   return people.find((person) => person.id === id)?.name ?? "Unknown";
 }
 
+export function mergeQuestion(people: Person[], draft: Pick<ResolutionInput, "survivorId" | "duplicateId">): string {
+  const duplicate = personName(people, draft.duplicateId);
+  const survivor = personName(people, draft.survivorId);
+  return `Merge ${duplicate} into ${survivor}?\n\nFacts, relationships, notes, media references, and citations will be preserved. You can undo the merge if no later change is made.`;
+}
+
 // "Keep this person": two people of one name told apart by their dates.
 export function personChoice(people: Person[], id: string): string {
   const person = people.find((entry) => entry.id === id);

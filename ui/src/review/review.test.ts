@@ -1,6 +1,6 @@
 import { describe, expect, test } from "vitest";
 import type { BirthplaceResolutionInput, MergePlanInput } from "../api/types";
-import { buildCleanupRecords, filterRecords, groupFingerprint, readIntentionalUnknowns } from "./cleanup";
+import { buildCleanupRecords, filterRecords, groupFingerprint, readIntentionalUnknowns } from "../cleanup/cleanup";
 import { fact, issue, link, person } from "./fixtures";
 import {
   applyChoice,

@@ -89,3 +89,9 @@ export function tree(id: string, name = id, peopleCount = 0) {
 export function core(peopleIds: string[] = []) {
   return { people: peopleIds.map((id) => person(id)), relationships: [], homePersonId: null };
 }
+
+// A page storage that keeps its values in memory, for the tests to look at.
+export function memoryStorage(initial: Record<string, string> = {}) {
+  const values = new Map(Object.entries(initial));
+  return { getItem: (key: string) => values.get(key) ?? null, setItem: (key: string, value: string) => void values.set(key, value), values };
+}

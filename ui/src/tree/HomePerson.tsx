@@ -1,21 +1,21 @@
 import * as Dialog from "@radix-ui/react-dialog";
 import { Heart, Search } from "lucide-react";
+import { useShallow } from "zustand/react/shallow";
+import { useAppState, usePage } from "../app/usePage";
 import { Button } from "../components/Button";
 import { DialogFrame } from "../components/DialogFrame";
 import { Input } from "../components/Input";
-import { shallowEqual, useFrame, useFrameSelector } from "../frame/context";
 import { chooserLine, chooserMatches, homePanelLine } from "./personText";
 
 // The Settings float that names the Home person and changes or clears it.
 export function HomePersonPanel() {
-  const { frame } = useFrame();
-  const { shown, homePersonId, people } = useFrameSelector(
-    (state) => ({
+  const { home } = usePage();
+  const { shown, homePersonId, people } = useAppState(
+    useShallow((state) => ({
       shown: state.view === "settings" && state.activeTreeId !== null,
       homePersonId: state.homePersonId,
       people: state.peopleList,
-    }),
-    shallowEqual,
+    })),
   );
   if (!shown) return null;
   return (
@@ -27,11 +27,11 @@ export function HomePersonPanel() {
         <h3>Home person</h3>
         <p>{homePanelLine(homePersonId, people)}</p>
         <div className="settings-actions mt-3 flex flex-wrap gap-2">
-          <Button variant="outline" onClick={() => frame.openHomeChooser()}>
+          <Button variant="outline" onClick={() => home.openChooser()}>
             <Search size={16} /> {homePersonId !== null ? "Change Home person" : "Choose Home person"}
           </Button>
           {homePersonId !== null && (
-            <Button variant="ghost" onClick={() => frame.clearHomePerson()}>
+            <Button variant="ghost" onClick={() => home.clear()}>
               Clear Home person
             </Button>
           )}
@@ -42,10 +42,9 @@ export function HomePersonPanel() {
 }
 
 export function HomePersonDialog() {
-  const { frame } = useFrame();
-  const { open, people, search } = useFrameSelector(
-    (state) => ({ open: state.dialog === "home", people: state.peopleList, search: state.homeSearchText }),
-    shallowEqual,
+  const { frame, home } = usePage();
+  const { open, people, search } = useAppState(
+    useShallow((state) => ({ open: state.dialog === "home", people: state.peopleList, search: state.homeSearchText })),
   );
   return (
     <Dialog.Root open={open} onOpenChange={(opened) => !opened && frame.closeDialog()}>
@@ -61,12 +60,12 @@ export function HomePersonDialog() {
             autoFocus
             value={search}
             placeholder="Name or alternate name"
-            onChange={(event) => frame.setHomeSearchText(event.target.value)}
+            onChange={(event) => home.setSearchText(event.target.value)}
           />
         </div>
         <div className="home-person-results">
           {chooserMatches(people, search).map((person) => (
-            <button type="button" key={person.id} onClick={() => frame.chooseHomePerson(person.id)}>
+            <button type="button" key={person.id} onClick={() => home.choose(person.id)}>
               <strong>{person.name}</strong>
               <small>{chooserLine(person)}</small>
             </button>

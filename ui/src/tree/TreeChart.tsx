@@ -1,6 +1,6 @@
 import { forwardRef, memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from "react";
 import type { Person, Portrait, Relationship } from "../api/types";
-import { useFrame } from "../frame/context";
+import { usePage } from "../app/usePage";
 import { GENERIC_ICONS } from "./icons";
 import {
   BUTTON_STEP,
@@ -239,7 +239,7 @@ const QuickCard = forwardRef<HTMLElement, {
 // The family chart around one focus person: a pannable, zoomable canvas of cards and lines.
 export const TreeChart = memo(function TreeChart(props: TreeChartProps) {
   const { treeId, people, relationships, homePersonId, onSelect, onOpenPerson } = props;
-  const { frame } = useFrame();
+  const { frame } = usePage();
   const index = useMemo(() => relationshipIndexFor(relationships), [relationships]);
   const peopleMap = useMemo(() => peopleMapFor(people), [people]);
   const candidate = homePersonId || props.selectedPersonId || people[0]?.id || "";
@@ -500,6 +500,8 @@ export const TreeChart = memo(function TreeChart(props: TreeChartProps) {
   // its place rather than hopping from corner to corner.
   const quickRef = useRef<HTMLElement>(null);
   const [quickSize, setQuickSize] = useState<Size>(QUICK_CARD_SIZE);
+  // Measured after every render on purpose: the card's size follows whatever it shows.
+  // eslint-disable-next-line react-hooks/exhaustive-deps
   useLayoutEffect(() => {
     const element = quickRef.current;
     if (!element) return;

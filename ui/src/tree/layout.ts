@@ -247,20 +247,20 @@ export function layoutFamilyGroup(
   // Rows: the parents, then whatever the reveals add, each person in the row of its final generation.
   const inRow = new Set<string>();
   const rowOrder: number[] = [];
-  const useRow = (g: number) => {
+  const keepRow = (g: number) => {
     if (!rowOrder.includes(g)) rowOrder.push(g);
   };
   for (const parent of parents) {
     generation.set(parent, -1);
     inRow.add(parent);
   }
-  if (parents.length > 0) useRow(-1);
+  if (parents.length > 0) keepRow(-1);
   const before = new Map(generation);
   revealGenerations(generation, revealedIds, index, people);
   for (const [id, g] of generation) {
     if (before.get(id) !== g) {
       inRow.add(id);
-      useRow(g);
+      keepRow(g);
     }
   }
   const rows = new Map<number, string[]>();

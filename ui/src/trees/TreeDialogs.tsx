@@ -1,19 +1,21 @@
 import * as Dialog from "@radix-ui/react-dialog";
 import { FilePlus2, LoaderCircle } from "lucide-react";
 import type { ReactNode } from "react";
+import { useShallow } from "zustand/react/shallow";
+import { useAppState, usePage } from "../app/usePage";
 import { Button } from "../components/Button";
 import { DialogFrame } from "../components/DialogFrame";
 import { Input } from "../components/Input";
-import { shallowEqual, useFrame, useFrameSelector } from "../frame/context";
 import { treeSaving, type DialogName, type FrameState } from "../frame/state";
+import type { TreesState } from "./state";
 
-function dialogTree(state: FrameState) {
+function dialogTree(state: FrameState & TreesState) {
   return state.treeList.find((entry) => entry.id === state.dialogTreeId);
 }
 
 function TreeDialog(props: { name: DialogName; title: string; subtitle: string; className?: string; children: ReactNode }) {
-  const { frame } = useFrame();
-  const open = useFrameSelector((state) => state.dialog === props.name);
+  const { frame } = usePage();
+  const open = useAppState((state) => state.dialog === props.name);
   return (
     <Dialog.Root open={open} onOpenChange={(opened) => !opened && frame.closeDialog()}>
       <DialogFrame className={props.className}>
@@ -26,7 +28,7 @@ function TreeDialog(props: { name: DialogName; title: string; subtitle: string; 
 }
 
 function Actions({ cancel = "Cancel", children }: { cancel?: string; children: ReactNode }) {
-  const { frame } = useFrame();
+  const { frame } = usePage();
   return (
     <div className="dialog-actions">
       <Button variant="outline" onClick={() => frame.closeDialog()}>
@@ -38,8 +40,8 @@ function Actions({ cancel = "Cancel", children }: { cancel?: string; children: R
 }
 
 function TreeNameField(props: { id: string; label: string; placeholder?: string; autoFocus?: boolean }) {
-  const { frame } = useFrame();
-  const treeNameText = useFrameSelector((state) => state.treeNameText);
+  const { trees } = usePage();
+  const treeNameText = useAppState((state) => state.treeNameText);
   return (
     <div className="field">
       <label htmlFor={props.id}>{props.label}</label>
@@ -48,7 +50,7 @@ function TreeNameField(props: { id: string; label: string; placeholder?: string;
         value={treeNameText}
         placeholder={props.placeholder}
         autoFocus={props.autoFocus}
-        onChange={(event) => frame.setTreeNameText(event.target.value)}
+        onChange={(event) => trees.setTreeNameText(event.target.value)}
       />
     </div>
   );
@@ -62,11 +64,11 @@ function submitOnEnter(action: () => void) {
 }
 
 function CreateDialog() {
-  const { flows } = useFrame();
-  const nameEmpty = useFrameSelector((state) => state.treeNameText.trim() === "");
+  const { trees } = usePage();
+  const nameEmpty = useAppState((state) => state.treeNameText.trim() === "");
   return (
     <TreeDialog name="create" title="Create a new tree" subtitle="Give your family archive a name. You can change it later.">
-      <form onSubmit={submitOnEnter(() => flows.createTree())}>
+      <form onSubmit={submitOnEnter(() => trees.createTree())}>
         <TreeNameField id="tree-name" label="Tree name" placeholder="The Corriden family" autoFocus />
         <Actions>
           <Button type="submit" disabled={nameEmpty}>
@@ -79,15 +81,15 @@ function CreateDialog() {
 }
 
 function RenameDialog() {
-  const { flows } = useFrame();
-  const { treeName, disabled } = useFrameSelector((state) => {
+  const { trees } = usePage();
+  const { treeName, disabled } = useAppState(useShallow((state) => {
     const tree = dialogTree(state);
     const name = state.treeNameText.trim();
     return { treeName: tree?.name, disabled: treeSaving(state, state.dialogTreeId) || name === "" || name === tree?.name };
-  }, shallowEqual);
+  }));
   return (
     <TreeDialog name="rename" title="Rename tree" subtitle={`Change the name of ${treeName ?? ""}.`}>
-      <form onSubmit={submitOnEnter(() => !disabled && flows.renameTree())}>
+      <form onSubmit={submitOnEnter(() => !disabled && trees.renameTree())}>
         <TreeNameField id="rename-tree" label="Tree name" autoFocus />
         <Actions>
           <Button type="submit" disabled={disabled}>
@@ -100,11 +102,11 @@ function RenameDialog() {
 }
 
 function DeleteDialog() {
-  const { flows } = useFrame();
-  const { treeName, disabled } = useFrameSelector((state) => {
+  const { trees } = usePage();
+  const { treeName, disabled } = useAppState(useShallow((state) => {
     const tree = dialogTree(state);
     return { treeName: tree?.name, disabled: treeSaving(state, state.dialogTreeId) || !tree };
-  }, shallowEqual);
+  }));
   return (
     <TreeDialog
       name="delete"
@@ -115,7 +117,7 @@ function DeleteDialog() {
         <Button
           variant="destructive"
           disabled={disabled}
-          onClick={() => flows.deleteTree()}
+          onClick={() => trees.deleteTree()}
         >
           Delete tree
         </Button>
@@ -125,16 +127,15 @@ function DeleteDialog() {
 }
 
 function ImportDialog() {
-  const { flows } = useFrame();
-  const { previewing, importPath, preview, nameEmpty, importing } = useFrameSelector(
-    (state) => ({
+  const { trees } = usePage();
+  const { previewing, importPath, preview, nameEmpty, importing } = useAppState(
+    useShallow((state) => ({
       previewing: state.previewing,
       importPath: state.importPath,
       preview: state.gedcomPreview,
       nameEmpty: state.treeNameText.trim() === "",
       importing: state.importStatus?.state === "running",
-    }),
-    shallowEqual,
+    })),
   );
   const fileLabel = previewing ? "Checking file…" : importPath !== null ? "Choose another file" : "Choose GEDCOM or ZIP";
   const importDisabled = previewing || importing || !preview || nameEmpty;
@@ -145,7 +146,7 @@ function ImportDialog() {
       title="Import a GEDCOM"
       subtitle="Use a GEDCOM exported from your own tree. We preserve the original file and report details that cannot be imported."
     >
-      <Button variant="outline" disabled={previewing} onClick={() => void flows.chooseImportFile()}>
+      <Button variant="outline" disabled={previewing} onClick={() => void trees.chooseImportFile()}>
         {previewing ? <LoaderCircle size={16} className="spin" /> : <FilePlus2 size={16} />} {fileLabel}
       </Button>
       {importPath !== null && <p className="file-path">{importPath}</p>}
@@ -174,7 +175,7 @@ function ImportDialog() {
         </>
       )}
       <Actions>
-        <Button disabled={importDisabled} onClick={() => flows.importFromDialog()}>
+        <Button disabled={importDisabled} onClick={() => trees.importFromDialog()}>
           Import as new tree
         </Button>
       </Actions>

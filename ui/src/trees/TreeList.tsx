@@ -1,11 +1,11 @@
 import { Archive, ArrowRight, Pencil, Plus, RotateCcw, Trash2, Upload } from "lucide-react";
+import { useAppState, usePage } from "../app/usePage";
 import { Button } from "../components/Button";
-import { useFrame, useFrameSelector } from "../frame/context";
 import { archiveCountText, damagedTreeLine, treeRowLine } from "./treeText";
 
 export function TreeList() {
-  const { frame, flows } = useFrame();
-  const treeList = useFrameSelector((state) => state.treeList);
+  const { frame, trees } = usePage();
+  const treeList = useAppState((state) => state.treeList);
   return (
     <section className="content">
       <section className="welcome-head">
@@ -17,10 +17,10 @@ export function TreeList() {
         </h1>
         <p>Build your tree, follow the evidence, and make each discovery your own.</p>
         <div className="mt-6 flex gap-2">
-          <Button onClick={() => flows.openCreateDialog()}>
+          <Button onClick={() => trees.openCreateDialog()}>
             <Plus size={16} /> Create a tree
           </Button>
-          <Button variant="outline" onClick={() => flows.openImportDialog()}>
+          <Button variant="outline" onClick={() => trees.openImportDialog()}>
             <Upload size={16} /> Import GEDCOM
           </Button>
         </div>
@@ -57,7 +57,7 @@ export function TreeList() {
               </button>
               <div className="tree-list-actions">
                 {tree.openError === undefined && (
-                  <Button variant="ghost" size="sm" aria-label={`Rename ${tree.name}`} onClick={() => flows.openRenameDialog(tree.id)}>
+                  <Button variant="ghost" size="sm" aria-label={`Rename ${tree.name}`} onClick={() => trees.openRenameDialog(tree.id)}>
                     <Pencil size={14} /> Rename
                   </Button>
                 )}
@@ -66,7 +66,7 @@ export function TreeList() {
                   size="sm"
                   className="danger-text"
                   aria-label={`Delete ${tree.name}`}
-                  onClick={() => flows.openDeleteDialog(tree.id)}
+                  onClick={() => trees.openDeleteDialog(tree.id)}
                 >
                   <Trash2 size={14} /> Delete
                 </Button>
@@ -82,7 +82,7 @@ export function TreeList() {
         </div>
       )}
 
-      <Button variant="ghost" className="mt-4" onClick={() => void flows.restoreBackup()}>
+      <Button variant="ghost" className="mt-4" onClick={() => void trees.restoreBackup()}>
         <RotateCcw size={16} /> Restore a backup
       </Button>
     </section>

@@ -1,6 +1,6 @@
 import { cleanup, render } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
-import { buildCleanupRecords, filterRecords, type CleanupFilter } from "../review/cleanup";
+import { buildCleanupRecords, filterRecords, type CleanupFilter } from "../cleanup/cleanup";
 import { link, person } from "../review/fixtures";
 import { CleanupView, type CleanupViewProps } from "./CleanupView";
 

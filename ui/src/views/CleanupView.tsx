@@ -1,10 +1,11 @@
 import * as Dialog from "@radix-ui/react-dialog";
 import { GitBranch, LoaderCircle, Trash2 } from "lucide-react";
-import { useEffect, useMemo, useState } from "react";
-import type { Person, PersonDeletionPreview, RelationshipKind } from "../api/types";
+import { useMemo, useState } from "react";
+import { useShallow } from "zustand/react/shallow";
+import type { Person, PersonDeletionPreview } from "../api/types";
+import { useAppState, usePage } from "../app/usePage";
 import { Button } from "../components/Button";
 import { DialogFrame } from "../components/DialogFrame";
-import { shallowEqual, useFrame, useFrameSelector } from "../frame/context";
 import { activeTreeSaving } from "../frame/state";
 import {
   branchNames,
@@ -13,16 +14,13 @@ import {
   CLEANUP_LIMIT,
   deleteConfirmText,
   filterRecords,
-  INTENTIONAL_UNKNOWNS_KEY,
-  readIntentionalUnknowns,
   type CleanupFilter,
   type CleanupRecord,
   type DisconnectedGroup,
-} from "../review/cleanup";
-import { peopleFlows } from "../people/flows";
+} from "../cleanup/cleanup";
+import type { BranchDraft } from "../cleanup/actions";
 import { PersonPicker } from "../people/PersonPicker";
 import { relationshipKindLabels } from "../people/personText";
-import { pageStorage, useStickyState } from "../review/sticky";
 
 const LABELS = Object.fromEntries(CLEANUP_CATEGORIES.map((entry) => [entry.key, entry.label]));
 
@@ -235,40 +233,28 @@ function CleanupRow(props: CleanupViewProps & { record: CleanupRecord; selected:
   );
 }
 
-type BranchDraft = { group: DisconnectedGroup; fromId: string; toId: string; kind: string; sourceId: string | null };
-
-function useIntentionalUnknowns(): [string[], (ids: string[]) => void] {
-  const [ids, setIds] = useStickyState("cleanup.unknowns", () =>
-    readIntentionalUnknowns(pageStorage()?.getItem(INTENTIONAL_UNKNOWNS_KEY) ?? null),
-  );
-  useEffect(() => pageStorage()?.setItem(INTENTIONAL_UNKNOWNS_KEY, JSON.stringify(ids)), [ids]);
-  return [ids, setIds];
-}
-
-// Connects the cleanup view to the frame: its state, its reads and its writes.
+// Connects the cleanup view to the page: its state, its reads and its writes.
 export function CleanupPage() {
-  const { frame } = useFrame();
-  const flows = peopleFlows(frame);
-  const s = useFrameSelector(
-    (state) => ({
+  const { frame, people, cleanup } = usePage();
+  const s = useAppState(
+    useShallow((state) => ({
       treeId: state.activeTreeId,
       people: state.peopleList,
       relationships: state.relationshipList,
       loaded: state.fullPeopleLoaded,
       groups: state.intentionalGroups,
-    }),
-    shallowEqual,
+      unknowns: state.intentionalUnknowns,
+      filter: state.cleanupFilter,
+      selection: state.cleanupSelection,
+    })),
   );
-  const [unknowns, setUnknowns] = useIntentionalUnknowns();
-  const [filter, setFilter] = useStickyState<CleanupFilter>("cleanup.filter", () => "all");
-  const [selection, setSelection] = useStickyState<string[]>("cleanup.selection", () => []);
   const [preview, setPreview] = useState<PersonDeletionPreview[] | null>(null);
   const [showKept, setShowKept] = useState(false);
   const [branchDraft, setBranchDraft] = useState<BranchDraft | null>(null);
 
   const built = useMemo(
-    () => (s.loaded ? buildCleanupRecords(s.people, s.relationships, unknowns, s.groups) : null),
-    [s.loaded, s.people, s.relationships, unknowns, s.groups],
+    () => (s.loaded ? buildCleanupRecords(s.people, s.relationships, s.unknowns, s.groups) : null),
+    [s.loaded, s.people, s.relationships, s.unknowns, s.groups],
   );
   if (!built || s.treeId === null) {
     return (
@@ -278,54 +264,39 @@ export function CleanupPage() {
       </div>
     );
   }
-  const treeId = s.treeId;
-  const toggle = (ids: string[], id: string) => (ids.includes(id) ? ids.filter((entry) => entry !== id) : [...ids, id]);
 
   const previewDelete = () => {
-    frame.api.previewPeopleDeletion(treeId, selection).then(setPreview, (error) => frame.showError(error));
+    void cleanup.previewDeletion().then((answer) => answer && setPreview(answer));
   };
   const deleteReviewed = () => {
     if (!preview || !window.confirm(deleteConfirmText(preview.length))) return;
-    const ids = preview.map((row) => row.personId);
     setPreview(null);
-    setSelection([]);
-    void frame.runActivity(() => frame.api.deletePeople(treeId, ids), "Selected records deleted");
-  };
-  const keepGroup = (group: DisconnectedGroup) => {
-    void frame.runActivity(() => frame.api.markDisconnectedGroupIntentional(treeId, group.memberIds), "Separate branch kept", {
-      onCommit: () => frame.set((state) => ({ intentionalGroups: [...state.intentionalGroups, group.fingerprint] })),
-    });
-  };
-  const reopenGroup = (group: DisconnectedGroup) => {
-    void frame.runActivity(() => frame.api.reopenDisconnectedGroup(treeId, group.memberIds), "Separate branch reopened", {
-      onCommit: () =>
-        frame.set((state) => ({ intentionalGroups: state.intentionalGroups.filter((entry) => entry !== group.fingerprint) })),
-    });
+    cleanup.deletePeople(preview.map((row) => row.personId));
   };
 
   return (
     <>
       <CleanupView
-        records={filterRecords(built.records, filter)}
+        records={filterRecords(built.records, s.filter)}
         groups={built.groups}
         showIntentionalGroups={showKept}
-        filter={filter}
-        selectedIds={selection}
+        filter={s.filter}
+        selectedIds={s.selection}
         dependencies={preview}
-        onFilter={setFilter}
+        onFilter={(filter) => cleanup.setFilter(filter)}
         onToggleIntentionalGroups={() => setShowKept(!showKept)}
         onReviewGroup={(group) => {
           setBranchDraft({ group, fromId: group.memberIds[0], toId: "", kind: "", sourceId: null });
           frame.openDialog("branch");
         }}
-        onKeepGroup={keepGroup}
-        onReopenGroup={reopenGroup}
-        onSelect={(id) => setSelection(toggle(selection, id))}
-        onSelectAll={setSelection}
-        onEdit={(person) => void flows.openPersonEditor(person)}
-        onConnect={(person) => flows.connectPerson(person.id)}
-        onFindDuplicates={(person) => flows.findDuplicatesOf(person)}
-        onMarkIntentional={(person) => setUnknowns(toggle(unknowns, person.id))}
+        onKeepGroup={(group) => cleanup.keepGroup(group)}
+        onReopenGroup={(group) => cleanup.reopenGroup(group)}
+        onSelect={(id) => cleanup.toggleSelected(id)}
+        onSelectAll={(ids) => cleanup.setSelection(ids)}
+        onEdit={(person) => void people.openPersonEditor(person)}
+        onConnect={(person) => people.connectPerson(person.id)}
+        onFindDuplicates={(person) => people.findDuplicatesOf(person)}
+        onMarkIntentional={(person) => cleanup.toggleIntentional(person.id)}
         onPreviewDelete={previewDelete}
         onCancelDelete={() => setPreview(null)}
         onDelete={deleteReviewed}
@@ -336,30 +307,19 @@ export function CleanupPage() {
 }
 
 function ConnectBranchesDialog({ draft, setDraft }: { draft: BranchDraft; setDraft: (draft: BranchDraft) => void }) {
-  const { frame } = useFrame();
-  const { open, people, sources, saving, treeId } = useFrameSelector(
-    (state) => ({
+  const { frame, cleanup } = usePage();
+  const { open, people, sources, saving } = useAppState(
+    useShallow((state) => ({
       open: state.dialog === "branch",
       people: state.peopleList,
       sources: state.sourceList,
       saving: activeTreeSaving(state),
-      treeId: state.activeTreeId,
-    }),
-    shallowEqual,
+    })),
   );
   const outside = useMemo(() => {
     const members = new Set(draft.group.memberIds);
     return people.filter((person) => !members.has(person.id));
   }, [people, draft.group]);
-  const add = () => {
-    if (treeId === null) return;
-    frame.closeDialog();
-    const { fromId, toId, kind, sourceId } = draft;
-    void frame.runActivity(
-      () => frame.api.addRelationship(treeId, fromId, toId, kind as RelationshipKind, sourceId),
-      "Branches connected",
-    );
-  };
   return (
     <Dialog.Root open={open} onOpenChange={(opened) => !opened && frame.closeDialog()}>
       <DialogFrame>
@@ -416,7 +376,7 @@ function ConnectBranchesDialog({ draft, setDraft }: { draft: BranchDraft; setDra
           <Button variant="outline" onClick={() => frame.closeDialog()}>
             Cancel
           </Button>
-          <Button onClick={add} disabled={saving || draft.toId === "" || draft.kind === ""}>
+          <Button onClick={() => cleanup.connectBranches(draft)} disabled={saving || draft.toId === "" || draft.kind === ""}>
             <GitBranch size={15} /> Add documented relationship
           </Button>
         </div>

@@ -1,8 +1,8 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import type { MapPlace, Person, Relationship } from "../api/types";
-import { App } from "../frame/App";
-import { Frame } from "../frame/frame";
+import { App } from "../app/App";
+import { createPage } from "../app/page";
 import { fakeBackend, fakeDialogs } from "../test/fakeBackend";
 
 afterEach(cleanup);
@@ -21,8 +21,9 @@ function country(countryCode: string, name: string, personIds: string[]): MapPla
 
 async function peopleView(people: Person[], relationships: Relationship[] = []) {
   const backend = fakeBackend();
-  const frame = new Frame(backend.api, fakeDialogs().dialogs);
-  render(<App createFrame={() => frame} />);
+  const page = createPage(backend.api, fakeDialogs().dialogs);
+  const { frame, store } = page;
+  render(<App page={page} />);
   await act(async () => {
     frame.openTree("t");
     await backend.answer("load_tree_core", { people, relationships, homePersonId: null });
@@ -30,7 +31,7 @@ async function peopleView(people: Person[], relationships: Relationship[] = []) 
   });
   await screen.findByText("THE PEOPLE IN YOUR TREE", {}, { timeout: 15_000 });
   await act(() => backend.answerAll("list_sources", []));
-  return { backend, frame };
+  return { backend, frame, store };
 }
 
 const rows = () => [...document.querySelectorAll(".person-row strong")].map((row) => row.textContent);
@@ -72,7 +73,7 @@ describe("People view", { timeout: 30_000 }, () => {
   });
 
   it("draws the ancestors' donut from the place map and applies only the latest answer", async () => {
-    const { backend, frame } = await peopleView(
+    const { backend, store } = await peopleView(
       [person("c", "Child"), person("m", "Mother"), person("f", "Father")],
       [link("m", "c"), link("f", "c")],
     );
@@ -84,7 +85,7 @@ describe("People view", { timeout: 30_000 }, () => {
     const call = backend.pending("get_place_map");
     expect(call.args).toEqual({ treeId: "t", filter: { eventKinds: ["birth"], personIds: ["m", "f"] } });
     // A reload asks again; the first answer is stale by then.
-    act(() => frame.set({ treeDataVersion: frame.getState().treeDataVersion + 1 }));
+    act(() => store.setState({ treeDataVersion: store.getState().treeDataVersion + 1 }));
     await act(async () => {
       await backend.answerAll("get_person", person("c", "Child"));
       await backend.answerAll("list_attachments", []);

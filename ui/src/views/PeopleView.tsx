@@ -1,10 +1,10 @@
 import { ArrowRight, Plus, Search, Users } from "lucide-react";
 import { memo, useCallback, useDeferredValue, useMemo } from "react";
+import { useShallow } from "zustand/react/shallow";
 import type { Person } from "../api/types";
+import { useAppState, usePage } from "../app/usePage";
 import { Button } from "../components/Button";
 import { Input } from "../components/Input";
-import { shallowEqual, useFrame, useFrameSelector } from "../frame/context";
-import { peopleFlows } from "../people/flows";
 import { PersonProfile } from "../people/PersonProfile";
 import { initialOf, LIST_LIMIT, matchPeople, personRowLine, searchKeys } from "../people/personText";
 
@@ -30,16 +30,14 @@ const PersonRow = memo(function PersonRow(props: { person: Person; selected: boo
 });
 
 function PeopleIndex() {
-  const { frame } = useFrame();
-  const flows = peopleFlows(frame);
-  const { people, searchText, placeFilterIds, selectedPersonId } = useFrameSelector(
-    (state) => ({
+  const { frame, people: peopleActions } = usePage();
+  const { people, searchText, placeFilterIds, selectedPersonId } = useAppState(
+    useShallow((state) => ({
       people: state.peopleList,
       searchText: state.peopleSearchText,
       placeFilterIds: state.placeFilterIds,
       selectedPersonId: state.selectedPersonId,
-    }),
-    shallowEqual,
+    })),
   );
   // The input follows every keystroke; the list follows the deferred text, so React drops a
   // stale filtering pass when a newer keystroke arrives and typing never waits for the list.
@@ -58,7 +56,7 @@ function PeopleIndex() {
           value={searchText}
           placeholder="Search names and variants"
           aria-label="Search names and variants"
-          onChange={(event) => flows.setSearchText(event.target.value)}
+          onChange={(event) => peopleActions.setSearchText(event.target.value)}
         />
       </label>
       <div className="index-count" aria-live="polite">
@@ -78,18 +76,16 @@ function PeopleIndex() {
 }
 
 function ProfileColumn() {
-  const { frame } = useFrame();
-  const flows = peopleFlows(frame);
-  const { treeId, treeDataVersion, people, relationships, sources, selectedPersonId } = useFrameSelector(
-    (state) => ({
+  const { frame, people: peopleActions } = usePage();
+  const { treeId, treeDataVersion, people, relationships, sources, selectedPersonId } = useAppState(
+    useShallow((state) => ({
       treeId: state.activeTreeId,
       treeDataVersion: state.treeDataVersion,
       people: state.peopleList,
       relationships: state.relationshipList,
       sources: state.sourceList,
       selectedPersonId: state.selectedPersonId,
-    }),
-    shallowEqual,
+    })),
   );
   const names = useMemo(() => new Map(people.map((person) => [person.id, person.name])), [people]);
   const personName = useCallback((id: string) => names.get(id) ?? "Unknown", [names]);
@@ -113,21 +109,19 @@ function ProfileColumn() {
       relationships={relationships}
       sources={sources}
       personName={personName}
-      onEdit={() => void flows.openPersonEditor(person)}
-      onAddRelation={() => flows.openRelationshipDialog(flows.newRelationshipFrom(person.id))}
-      onAddSource={() => flows.openSourceDialog()}
-      onAttach={() => void flows.attachFileToPerson()}
-      onRemoveRelation={(id) => flows.removeRelationship(id)}
+      onEdit={() => void peopleActions.openPersonEditor(person)}
+      onAddRelation={() => peopleActions.openRelationshipDialog(peopleActions.newRelationshipFrom(person.id))}
+      onAddSource={() => peopleActions.openSourceDialog()}
+      onAttach={() => void peopleActions.attachFileToPerson()}
+      onRemoveRelation={(id) => peopleActions.removeRelationship(id)}
     />
   );
 }
 
 export function PeopleView() {
-  const { frame } = useFrame();
-  const flows = peopleFlows(frame);
-  const { sourcesLoading, placeFiltered } = useFrameSelector(
-    (state) => ({ sourcesLoading: state.sourcesLoading, placeFiltered: state.placeFilterIds !== null }),
-    shallowEqual,
+  const { people: peopleActions } = usePage();
+  const { sourcesLoading, placeFiltered } = useAppState(
+    useShallow((state) => ({ sourcesLoading: state.sourcesLoading, placeFiltered: state.placeFilterIds !== null })),
   );
   return (
     <>
@@ -137,7 +131,7 @@ export function PeopleView() {
           <h1>People</h1>
           <p>Keep the facts, relationships, and evidence together.</p>
         </div>
-        <Button onClick={() => void flows.openPersonEditor()}>
+        <Button onClick={() => void peopleActions.openPersonEditor()}>
           <Plus size={16} aria-hidden="true" /> Add person
         </Button>
       </div>
@@ -145,7 +139,7 @@ export function PeopleView() {
       {placeFiltered && (
         <div className="view-toolbar">
           <span>Showing people recorded in the selected place</span>
-          <button type="button" className="source-link" onClick={() => flows.clearPlaceFilter()}>
+          <button type="button" className="source-link" onClick={() => peopleActions.clearPlaceFilter()}>
             Clear place filter
           </button>
         </div>

@@ -1,5 +1,6 @@
 import { lazy, Suspense, useEffect } from "react";
-import { shallowEqual, useFrame, useFrameSelector } from "../frame/context";
+import { useShallow } from "zustand/react/shallow";
+import { useAppState, usePage } from "../app/usePage";
 import { PlaceResolver } from "./PlaceResolver";
 
 // The map module carries the map library and its stylesheet; it is fetched the first time the
@@ -14,9 +15,9 @@ const loadMapModule = () =>
 const FamilyPlacesMap = lazy(() => loadMapModule().then((module) => ({ default: module.FamilyPlacesMap })));
 
 export function PlacesView() {
-  const { frame } = useFrame();
-  const state = useFrameSelector(
-    (s) => ({
+  const { frame, people } = usePage();
+  const state = useAppState(
+    useShallow((s) => ({
       placesMode: s.placesMode,
       treeId: s.activeTreeId,
       fullPeopleLoaded: s.fullPeopleLoaded,
@@ -26,8 +27,7 @@ export function PlacesView() {
       theme: s.theme,
       selectedModel: s.selectedModel,
       treeDataVersion: s.treeDataVersion,
-    }),
-    shallowEqual,
+    })),
   );
   const { placesMode, treeId } = state;
   useEffect(() => {
@@ -76,8 +76,8 @@ export function PlacesView() {
             relationships={state.relationshipList}
             homePersonId={state.homePersonId}
             theme={state.theme === "dark" ? "dark" : "light"}
-            onOpenPerson={(personId) => frame.openPersonFromPlaces(personId)}
-            onViewPeople={(personIds) => frame.viewPeopleFromPlaces(personIds)}
+            onOpenPerson={(personId) => frame.openPerson(personId)}
+            onViewPeople={(personIds) => people.showPeople(personIds)}
           />
         </Suspense>
       )}

@@ -10,12 +10,11 @@ import {
   SearchCheck,
   UserPlus,
 } from "lucide-react";
+import { useAppState, usePage } from "../app/usePage";
 import "../styles/research.css";
-import { useSyncExternalStore } from "react";
 import type { ResearchSource, ResultItem } from "../api/types";
 import { Button } from "../components/Button";
 import { Input } from "../components/Input";
-import { useFrame, useFrameSelector } from "../frame/context";
 import { activeTreeSaving } from "../frame/state";
 import {
   accessedDate,
@@ -23,22 +22,22 @@ import {
   firstUnderscoreAsSpace,
   MANUAL_SOURCE_IDS,
   SEARCHABLE_SOURCE_IDS,
+  type ResearchForm,
 } from "../research/researchText";
-import { researchSessionOf, type ResearchSession } from "../research/session";
+import type { ResearchActions } from "../research/actions";
 
 const PROMOTABLE_KINDS = new Set(["tree_profile", "knowledge_profile"]);
 const UNREACHABLE_TITLE = "The searched sources could not be reached";
 const UNREACHABLE_TEXT = "Check your internet connection, then search again.";
 const NBSP = "\u00a0";
 
-function useResearch(): [ResearchSession, ReturnType<ResearchSession["getState"]>] {
-  const { frame } = useFrame();
-  const session = researchSessionOf(frame);
-  return [session, useSyncExternalStore(session.subscribe, session.getState)];
+function useResearch(): [ResearchActions, ResearchForm] {
+  const { research } = usePage();
+  return [research, useAppState((state) => state.researchForm)];
 }
 
 function SourceChecks({ sources }: { sources: ResearchSource[] }) {
-  const [session, state] = useResearch();
+  const [research, form] = useResearch();
   const searchable = sources.filter((source) => SEARCHABLE_SOURCE_IDS.includes(source.id));
   return (
     <div className="source-checks">
@@ -47,8 +46,8 @@ function SourceChecks({ sources }: { sources: ResearchSource[] }) {
         <label key={source.id}>
           <input
             type="checkbox"
-            checked={state.sources.includes(source.id)}
-            onChange={(event) => session.toggleSource(source.id, event.target.checked)}
+            checked={form.sources.includes(source.id)}
+            onChange={(event) => research.toggleSource(source.id, event.target.checked)}
           />
           <span>
             <strong>{source.name}</strong>
@@ -58,7 +57,7 @@ function SourceChecks({ sources }: { sources: ResearchSource[] }) {
           </span>
         </label>
       ))}
-      {state.sources.includes("europeana") && (
+      {form.sources.includes("europeana") && (
         <div className="field">
           <label className="form-label" htmlFor="europeana-key">
             Europeana API key (this session only)
@@ -67,8 +66,8 @@ function SourceChecks({ sources }: { sources: ResearchSource[] }) {
             id="europeana-key"
             type="password"
             autoComplete="off"
-            value={state.europeanaKey}
-            onChange={(event) => session.set({ europeanaKey: event.target.value })}
+            value={form.europeanaKey}
+            onChange={(event) => research.updateForm({ europeanaKey: event.target.value })}
           />
         </div>
       )}
@@ -77,7 +76,7 @@ function SourceChecks({ sources }: { sources: ResearchSource[] }) {
 }
 
 function ManualSearches({ sources }: { sources: ResearchSource[] }) {
-  const [session, state] = useResearch();
+  const [research, form] = useResearch();
   const manual = sources.filter((source) => MANUAL_SOURCE_IDS.includes(source.id));
   return (
     <div className="manual-searches">
@@ -96,8 +95,8 @@ function ManualSearches({ sources }: { sources: ResearchSource[] }) {
           <Button
             variant="outline"
             size="sm"
-            disabled={source.id === "familysearch_wiki" && state.place.trim() === ""}
-            onClick={() => void session.openManualSearch(source.id)}
+            disabled={source.id === "familysearch_wiki" && form.place.trim() === ""}
+            onClick={() => void research.openManualSearch(source.id)}
           >
             Open <ArrowRight size={14} />
           </Button>
@@ -108,10 +107,11 @@ function ManualSearches({ sources }: { sources: ResearchSource[] }) {
 }
 
 function ResearchFormPanel() {
-  const [session, state] = useResearch();
-  const sources = useFrameSelector((frameState) => frameState.researchSources);
-  const saving = useFrameSelector(activeTreeSaving);
-  const disabled = state.searching || saving || state.name.trim() === "" || state.sources.length === 0;
+  const [research, form] = useResearch();
+  const searching = useAppState((page) => page.researchSearching);
+  const sources = useAppState((page) => page.researchSources);
+  const saving = useAppState(activeTreeSaving);
+  const disabled = searching || saving || form.name.trim() === "" || form.sources.length === 0;
   const field = (id: string, label: string, input: React.ReactNode) => (
     <div className="field">
       <label className="form-label" htmlFor={id}>
@@ -125,7 +125,7 @@ function ResearchFormPanel() {
       className="research-form"
       onSubmit={(event) => {
         event.preventDefault();
-        if (!disabled) void session.search();
+        if (!disabled) void research.search();
       }}
     >
       <h2>Who are you looking for?</h2>
@@ -135,8 +135,8 @@ function ResearchFormPanel() {
         <Input
           id="research-name"
           placeholder="e.g. Oda Brennik"
-          value={state.name}
-          onChange={(event) => session.set({ name: event.target.value })}
+          value={form.name}
+          onChange={(event) => research.updateForm({ name: event.target.value })}
         />,
       )}
       <div className="field-row">
@@ -147,8 +147,8 @@ function ResearchFormPanel() {
             id="research-year"
             type="number"
             placeholder="1880"
-            value={state.birthYear}
-            onChange={(event) => session.set({ birthYear: event.target.value })}
+            value={form.birthYear}
+            onChange={(event) => research.updateForm({ birthYear: event.target.value })}
           />,
         )}
         {field(
@@ -157,8 +157,8 @@ function ResearchFormPanel() {
           <Input
             id="research-place"
             placeholder="Town, region, country"
-            value={state.place}
-            onChange={(event) => session.set({ place: event.target.value })}
+            value={form.place}
+            onChange={(event) => research.updateForm({ place: event.target.value })}
           />,
         )}
       </div>
@@ -168,21 +168,21 @@ function ResearchFormPanel() {
         <Input
           id="research-relatives"
           placeholder="Names of parents, spouse, or children"
-          value={state.relatives}
-          onChange={(event) => session.set({ relatives: event.target.value })}
+          value={form.relatives}
+          onChange={(event) => research.updateForm({ relatives: event.target.value })}
         />,
       )}
       <label className="subtle-check living-toggle">
         <input
           type="checkbox"
-          checked={state.livingLeads}
-          onChange={(event) => session.set({ livingLeads: event.target.checked })}
+          checked={form.livingLeads}
+          onChange={(event) => research.updateForm({ livingLeads: event.target.checked })}
         />{" "}
         Include tentative public-profile leads for living people
       </label>
       <SourceChecks sources={sources} />
       <Button type="submit" className="research-submit w-full" disabled={disabled}>
-        {state.searching ? <LoaderCircle size={16} className="spin" /> : <Search size={16} />} Search public sources
+        {searching ? <LoaderCircle size={16} className="spin" /> : <Search size={16} />} Search public sources
       </Button>
       <p className="privacy-note">
         <LockKeyhole size={14} /> Search sends only these query details to the selected sources.
@@ -193,7 +193,7 @@ function ResearchFormPanel() {
 }
 
 function ResultCard({ item, sources }: { item: ResultItem; sources: ResearchSource[] }) {
-  const [session] = useResearch();
+  const { frame, research } = usePage();
   const sourceName = sources.find((source) => source.id === item.sourceId)?.name ?? item.sourceId;
   const hasEvidence =
     item.matchingEvidence.length + item.conflictingEvidence.length + item.unknownEvidence.length > 0;
@@ -243,14 +243,14 @@ function ResultCard({ item, sources }: { item: ResultItem; sources: ResearchSour
         </div>
       )}
       <div className="result-bottom">
-        <button type="button" className="source-link" onClick={() => session.openOriginal(item.url)}>
+        <button type="button" className="source-link" onClick={() => frame.openLink(item.url)}>
           Open original <ExternalLink size={13} />
         </button>
         {PROMOTABLE_KINDS.has(item.recordType) && (
           <Button
             variant="outline"
             size="sm"
-            onClick={() => void session.promote(item, (question) => window.confirm(question))}
+            onClick={() => void research.promote(item, (question) => window.confirm(question))}
           >
             <UserPlus size={14} /> Add as unverified
           </Button>
@@ -264,9 +264,8 @@ function ResultCard({ item, sources }: { item: ResultItem; sources: ResearchSour
 }
 
 function ResearchResults() {
-  const [, state] = useResearch();
-  const sources = useFrameSelector((frameState) => frameState.researchSources);
-  const result = state.result;
+  const sources = useAppState((page) => page.researchSources);
+  const result = useAppState((page) => page.researchResult);
   if (!result) {
     return (
       <section className="research-results">

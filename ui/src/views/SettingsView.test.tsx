@@ -1,24 +1,23 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
-import { FrameContext } from "../frame/context";
-import { Frame } from "../frame/frame";
+import { createPage, type PageState } from "../app/page";
+import { PageContext } from "../app/usePage";
 import { fakeBackend, fakeDialogs } from "../test/fakeBackend";
-import { TreeFlows } from "../trees/flows";
 import { SettingsView } from "./SettingsView";
 
 afterEach(cleanup);
 
-function showSettings(patch: Partial<ReturnType<Frame["getState"]>> = {}) {
+function showSettings(patch: Partial<PageState> = {}) {
   const backend = fakeBackend();
-  const frame = new Frame(backend.api, fakeDialogs().dialogs);
-  frame.set(patch);
+  const page = createPage(backend.api, fakeDialogs().dialogs);
+  page.store.setState(patch);
   render(
-    <FrameContext.Provider value={{ frame, flows: new TreeFlows(frame) }}>
+    <PageContext.Provider value={page}>
       <SettingsView />
-    </FrameContext.Provider>,
+    </PageContext.Provider>,
   );
   const box = () => screen.queryByRole("checkbox") as HTMLInputElement | null;
-  return { backend, frame, box };
+  return { backend, store: page.store, box };
 }
 
 describe("SettingsView", () => {
@@ -46,24 +45,24 @@ describe("SettingsView", () => {
   });
 
   it("keeps the stored choice when saving it fails", async () => {
-    const { backend, frame, box } = showSettings({ analyticsStatus: { available: true, consented: false } });
+    const { backend, store, box } = showSettings({ analyticsStatus: { available: true, consented: false } });
     fireEvent.click(box()!);
     await act(() => backend.fail("set_analytics_consent", "disk full"));
     expect(box()?.checked).toBe(false);
     expect(box()?.disabled).toBe(false);
-    expect(frame.getState().errorMessage).toBe(
+    expect(store.getState().errorMessage).toBe(
       "Analytics preference could not be saved. Your genealogy work is unaffected.",
     );
   });
 
   it("leaves the model unchosen when a check finds models, until the user picks one", async () => {
-    const { backend, frame } = showSettings({ ollamaStatus: { available: false, models: [], message: "Ollama is not running" } });
+    const { backend, store } = showSettings({ ollamaStatus: { available: false, models: [], message: "Ollama is not running" } });
     fireEvent.click(screen.getByText("Check again"));
     await act(() => backend.answer("ollama_status", { available: true, models: ["a:1", "b:2"], message: "Ready" }));
     const select = document.querySelector("#model") as HTMLSelectElement;
-    expect(frame.getState().selectedModel).toBe("");
+    expect(store.getState().selectedModel).toBe("");
     fireEvent.change(select, { target: { value: "b:2" } });
-    expect(frame.getState().selectedModel).toBe("b:2");
+    expect(store.getState().selectedModel).toBe("b:2");
     expect(document.querySelector(".service-status.ready")?.textContent).toBe("Ready");
   });
 

@@ -10,11 +10,10 @@ import {
   type LucideIcon,
 } from "lucide-react";
 import { useState, type ReactNode } from "react";
+import { useAppState, usePage } from "../app/usePage";
 import "../styles/settings.css";
 import { Button } from "../components/Button";
-import { useFrame, useFrameSelector } from "../frame/context";
 import { activeTree } from "../frame/state";
-import { checkOllamaAgain, openSourcePage, saveAnalyticsChoice, undoChangeEntry } from "../settings/settingsActions";
 import { analyticsLine, changeTime, providerStatusText, subjectLine } from "../settings/settingsText";
 
 function Section({
@@ -43,8 +42,8 @@ function Section({
 }
 
 function TreeRecovery() {
-  const { flows } = useFrame();
-  const tree = useFrameSelector(activeTree);
+  const { trees } = usePage();
+  const tree = useAppState(activeTree);
   return (
     <Section
       icon={Archive}
@@ -52,16 +51,16 @@ function TreeRecovery() {
       text="Backups include the tree database, imported GEDCOM, and media you added."
     >
       <div className="settings-actions">
-        <Button variant="outline" onClick={() => void flows.backupActiveTree()}>
+        <Button variant="outline" onClick={() => void trees.backupActiveTree()}>
           <Archive size={16} /> Create backup
         </Button>
-        <Button variant="outline" onClick={() => void flows.restoreBackup()}>
+        <Button variant="outline" onClick={() => void trees.restoreBackup()}>
           <RotateCcw size={16} /> Restore backup
         </Button>
-        <Button variant="ghost" onClick={() => tree && flows.openRenameDialog(tree.id)}>
+        <Button variant="ghost" onClick={() => tree && trees.openRenameDialog(tree.id)}>
           Rename tree
         </Button>
-        <Button variant="ghost" className="danger-text" onClick={() => tree && flows.openDeleteDialog(tree.id)}>
+        <Button variant="ghost" className="danger-text" onClick={() => tree && trees.openDeleteDialog(tree.id)}>
           <Trash2 size={16} /> Delete tree
         </Button>
       </div>
@@ -70,9 +69,9 @@ function TreeRecovery() {
 }
 
 function LocalAi() {
-  const { frame } = useFrame();
-  const status = useFrameSelector((state) => state.ollamaStatus);
-  const selectedModel = useFrameSelector((state) => state.selectedModel);
+  const { settings } = usePage();
+  const status = useAppState((state) => state.ollamaStatus);
+  const selectedModel = useAppState((state) => state.selectedModel);
   const models = status?.models ?? [];
   return (
     <Section
@@ -91,7 +90,7 @@ function LocalAi() {
             id="model"
             className="model-select"
             value={selectedModel}
-            onChange={(event) => frame.set({ selectedModel: event.target.value })}
+            onChange={(event) => settings.chooseModel(event.target.value)}
           >
             {/* Until the user picks one, no model is chosen: the list must not pretend otherwise. */}
             {!models.includes(selectedModel) && <option value={selectedModel}>Choose a model</option>}
@@ -105,7 +104,7 @@ function LocalAi() {
       ) : (
         <p className="quiet">Install Ollama and a compatible local model, then refresh this status.</p>
       )}
-      <Button variant="outline" size="sm" onClick={() => void checkOllamaAgain(frame)}>
+      <Button variant="outline" size="sm" onClick={() => void settings.checkOllamaAgain()}>
         Check again
       </Button>
     </Section>
@@ -113,9 +112,14 @@ function LocalAi() {
 }
 
 function Analytics() {
-  const { frame } = useFrame();
-  const status = useFrameSelector((state) => state.analyticsStatus);
+  const { settings } = usePage();
+  const status = useAppState((state) => state.analyticsStatus);
   const [saving, setSaving] = useState(false);
+  const save = async (consented: boolean) => {
+    setSaving(true);
+    await settings.saveAnalyticsChoice(consented);
+    setSaving(false);
+  };
   return (
     <Section
       icon={ShieldCheck}
@@ -130,7 +134,7 @@ function Analytics() {
             type="checkbox"
             checked={status.consented}
             disabled={saving || (!status.available && !status.consented)}
-            onChange={(event) => void saveAnalyticsChoice(frame, event.target.checked, setSaving)}
+            onChange={(event) => void save(event.target.checked)}
           />
           <span>
             <strong>Share anonymous product usage</strong>
@@ -143,8 +147,8 @@ function Analytics() {
 }
 
 function SourceDirectory() {
-  const { frame } = useFrame();
-  const sources = useFrameSelector((state) => state.researchSources);
+  const { frame } = usePage();
+  const sources = useAppState((state) => state.researchSources);
   return (
     <Section
       icon={LibraryBig}
@@ -160,7 +164,7 @@ function SourceDirectory() {
               <span>
                 {source.region} · {source.coverage}
               </span>
-              <button type="button" className="provider-link" onClick={() => openSourcePage(frame, source.documentation)}>
+              <button type="button" className="provider-link" onClick={() => frame.openLink(source.documentation)}>
                 Visit source <ArrowRight size={12} />
               </button>
             </span>
@@ -173,8 +177,8 @@ function SourceDirectory() {
 }
 
 function ChangeHistory() {
-  const { frame } = useFrame();
-  const changes = useFrameSelector((state) => state.changeList);
+  const { settings } = usePage();
+  const changes = useAppState((state) => state.changeList);
   return (
     <Section
       icon={Clock3}
@@ -194,7 +198,7 @@ function ChangeHistory() {
               <small>{changeTime(change.createdAt)}</small>
             </span>
             {change.canUndo && (
-              <Button variant="ghost" size="sm" onClick={() => undoChangeEntry(frame, change.id)}>
+              <Button variant="ghost" size="sm" onClick={() => settings.undoChange(change.id)}>
                 <RotateCcw size={14} /> Undo
               </Button>
             )}

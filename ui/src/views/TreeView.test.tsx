@@ -1,8 +1,8 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import type { TreeCore } from "../api/types";
-import { App } from "../frame/App";
-import { Frame } from "../frame/frame";
+import { App } from "../app/App";
+import { createPage } from "../app/page";
 import { fakeBackend, fakeDialogs, tree } from "../test/fakeBackend";
 import { fact, person, rel } from "../tree/fixtures";
 
@@ -23,14 +23,15 @@ const FAMILY: TreeCore = {
 
 async function openTreeView(core: Partial<TreeCore> = {}) {
   const backend = fakeBackend();
-  const frame = new Frame(backend.api, fakeDialogs().dialogs);
-  render(<App createFrame={() => frame} />);
+  const page = createPage(backend.api, fakeDialogs().dialogs);
+  const { frame, store } = page;
+  render(<App page={page} />);
   await act(() => backend.answer("list_trees", [tree("t1", "Lee family", 5)]));
   act(() => frame.openTree("t1"));
   await act(() => backend.answer("load_tree_core", { ...FAMILY, ...core }));
   // The view's module is fetched on first showing, which takes a while under a loaded test run.
   await screen.findByText("Family tree", {}, { timeout: 15_000 });
-  return { backend, frame };
+  return { backend, frame, store };
 }
 
 const cardNames = () => [...document.querySelectorAll(".tree-node strong")].map((node) => node.textContent);
@@ -39,7 +40,7 @@ const focused = () => document.querySelector(".tree-node.focused")?.getAttribute
 // The first test fetches the view's module, which takes a while under a loaded test run.
 describe("Tree view", { timeout: 30_000 }, () => {
   it("draws the selected person's family with counts, legend and life spans", async () => {
-    const { frame } = await openTreeView();
+    const { store } = await openTreeView();
     expect(document.querySelector(".view-toolbar")!.textContent).toBe("5 people · 6 relationships");
     // No Home person: the focus is the selected person, the first one.
     expect(focused()).toBe("ann");
@@ -51,15 +52,15 @@ describe("Tree view", { timeout: 30_000 }, () => {
     expect(document.querySelector(".tree-foot")!.textContent).toBe(
       " Biological parent-child Adoptive, step, or unknown parent Partner or spouse",
     );
-    expect(frame.getState().selectedPersonId).toBe("ann");
+    expect(store.getState().selectedPersonId).toBe("ann");
   });
 
   it("moves the focus to a clicked person, tells the frame and asks for the shown portraits", async () => {
-    const { backend, frame } = await openTreeView();
+    const { backend, store } = await openTreeView();
     await act(() => backend.answer("list_portraits", [], { treeId: "t1" }));
     fireEvent.click(screen.getByLabelText("View Cat Lee's family"));
     expect(focused()).toBe("cat");
-    expect(frame.getState().selectedPersonId).toBe("cat");
+    expect(store.getState().selectedPersonId).toBe("cat");
     expect(screen.getByText("1 recorded sibling")).toBeTruthy();
     expect(backend.pending("list_portraits").args).toEqual({ treeId: "t1", personIds: ["cat", "dan", "eve", "ann", "bob"] });
     const portrait = { personId: "eve", attachmentId: "a1", dataUrl: "data:image/png;base64,AAAA" };
@@ -84,7 +85,7 @@ describe("Tree view", { timeout: 30_000 }, () => {
   });
 
   it("finds people by the typed text and opens the quick card and the profile", async () => {
-    const { frame } = await openTreeView();
+    const { store } = await openTreeView();
     fireEvent.change(screen.getByPlaceholderText("Find a person"), { target: { value: "moss" } });
     fireEvent.click(screen.getByRole("button", { name: "Eve Moss" }));
     expect(focused()).toBe("eve");
@@ -93,7 +94,7 @@ describe("Tree view", { timeout: 30_000 }, () => {
     const card = screen.getByRole("dialog", { name: "Cat Lee quick details" });
     expect(card.querySelector(".quick-relatives")!.textContent).toBe("Parents: Ann Lee · Bob LeePartner: Eve Moss");
     fireEvent.click(screen.getByText("Open profile"));
-    expect(frame.getState()).toMatchObject({ view: "people", selectedPersonId: "cat" });
+    expect(store.getState()).toMatchObject({ view: "people", selectedPersonId: "cat" });
   });
 
   it("closes the quick card on Escape, wherever the keyboard focus is", async () => {
@@ -144,18 +145,18 @@ describe("Home person", { timeout: 30_000 }, () => {
   }
 
   it("chooses the Home person from the chooser and selects them once saved", async () => {
-    const { backend, frame } = await openSettings(null);
+    const { backend, store } = await openSettings(null);
     expect(screen.getByText("Choose the person who should anchor your family tree.")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Choose Home person" }));
     fireEvent.change(screen.getByLabelText("Find a person"), { target: { value: " LEE " } });
     const results = [...document.querySelectorAll(".home-person-results button")].map((b) => b.textContent);
     expect(results).toEqual(["Ann LeeABT 1850 — 1901 · F", "Bob LeeBirth unknown · M", "Cat Lee1880", "Dan LeeBirth unknown"]);
     fireEvent.click(screen.getByText("Dan Lee"));
-    expect(frame.getState().dialog).toBeNull();
+    expect(store.getState().dialog).toBeNull();
     expect(backend.pending("set_home_person").args).toEqual({ treeId: "t1", personId: "dan" });
     await act(() => backend.answer("set_home_person", null));
-    expect(frame.getState().selectedPersonId).toBe("dan");
-    expect(frame.getState().activities[0].label).toBe("Home person updated");
+    expect(store.getState().selectedPersonId).toBe("dan");
+    expect(store.getState().activities[0].label).toBe("Home person updated");
   });
 
   it("clears the Home person", async () => {

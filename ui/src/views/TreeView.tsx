@@ -1,21 +1,21 @@
 import { GitBranch, Plus } from "lucide-react";
 import { useCallback } from "react";
+import { useShallow } from "zustand/react/shallow";
+import { useAppState, usePage } from "../app/usePage";
 import { Button } from "../components/Button";
-import { shallowEqual, useFrame, useFrameSelector } from "../frame/context";
 import { TreeChart } from "../tree/TreeChart";
 
 // The Tree view: one family group on the chart, with its counts and legend.
 export function TreeView() {
-  const { frame } = useFrame();
-  const { treeId, people, relationships, homePersonId, selectedPersonId } = useFrameSelector(
-    (state) => ({
+  const { frame, people: peopleActions } = usePage();
+  const { treeId, people, relationships, homePersonId, selectedPersonId } = useAppState(
+    useShallow((state) => ({
       treeId: state.activeTreeId,
       people: state.peopleList,
       relationships: state.relationshipList,
       homePersonId: state.homePersonId,
       selectedPersonId: state.selectedPersonId,
-    }),
-    shallowEqual,
+    })),
   );
   const onSelect = useCallback((id: string) => frame.selectPerson(id), [frame]);
   const onOpenPerson = useCallback((id: string) => frame.openPerson(id), [frame]);
@@ -27,7 +27,7 @@ export function TreeView() {
           <h1>Family tree</h1>
           <p>Explore a focused family group, then reveal each person’s parents when you need them.</p>
         </div>
-        <Button onClick={() => frame.openPersonEditor()}>
+        <Button onClick={() => void peopleActions.openPersonEditor()}>
           <Plus size={16} /> Add person
         </Button>
       </div>
@@ -63,7 +63,7 @@ export function TreeView() {
           <GitBranch size={34} />
           <h3>Start with someone you know</h3>
           <p>Add your first person. You can fill in uncertain dates and sources later.</p>
-          <Button onClick={() => frame.openPersonEditor()}>
+          <Button onClick={() => void peopleActions.openPersonEditor()}>
             <Plus size={16} /> Add first person
           </Button>
         </div>

@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { fakeBackend, fakeDialogs, tree } from "../test/fakeBackend";
 import { person } from "../tree/fixtures";
 import { App } from "./App";
-import { Frame } from "./frame";
+import { createPage } from "./page";
 
 afterEach(cleanup);
 
@@ -16,9 +16,10 @@ vi.mock("../views/TreeView", async (importOriginal) => {
 
 function renderApp() {
   const backend = fakeBackend();
-  const frame = new Frame(backend.api, fakeDialogs().dialogs);
-  render(<App createFrame={() => frame} />);
-  return { backend, frame };
+  const page = createPage(backend.api, fakeDialogs().dialogs);
+  const { frame, store } = page;
+  render(<App page={page} />);
+  return { backend, frame, store };
 }
 
 describe("App", () => {
@@ -52,9 +53,9 @@ describe("App", () => {
 
   it("does not repeat the start-up calls of a frame the page started before its first render", async () => {
     const backend = fakeBackend();
-    const frame = new Frame(backend.api, fakeDialogs().dialogs);
-    frame.start();
-    render(<App createFrame={() => frame} />);
+    const page = createPage(backend.api, fakeDialogs().dialogs);
+    page.frame.start();
+    render(<App page={page} />);
     await act(() => backend.answer("list_trees", [tree("a", "Hartley")]));
     for (const command of ["list_trees", "get_last_opened_tree", "source_registry", "ollama_status", "analytics_status"]) {
       expect(backend.count(command), command).toBe(1);
@@ -82,8 +83,8 @@ describe("App", () => {
 
   it("shows a refused preview inside the import dialog, and back in the banner once it closes", async () => {
     const backend = fakeBackend();
-    const frame = new Frame(backend.api, fakeDialogs({ open: ["/broken.ged"] }).dialogs);
-    render(<App createFrame={() => frame} />);
+    const page = createPage(backend.api, fakeDialogs({ open: ["/broken.ged"] }).dialogs);
+    render(<App page={page} />);
     await act(() => backend.answer("list_trees", []));
     fireEvent.click(screen.getByRole("button", { name: /Import GEDCOM/ }));
     await vi.waitFor(() => backend.pending("preview_gedcom"));
@@ -96,12 +97,12 @@ describe("App", () => {
   });
 
   it("draws the import row with its phase and progress, then its result", async () => {
-    const { backend, frame } = renderApp();
-    act(() => frame.set({ importStatus: { state: "running", path: "/a.ged", name: "Lee", progress: { phase: "people", completed: 100, total: 420 } } }));
+    const { backend, store } = renderApp();
+    act(() => store.setState({ importStatus: { state: "running", path: "/a.ged", name: "Lee", progress: { phase: "people", completed: 100, total: 420 } } }));
     const row = () => document.querySelector(".activity-list .activity-row")!;
     expect(row().className).toBe("activity-row running");
     expect(row().textContent).toBe("Importing people100 of 420");
-    act(() => frame.set({ importStatus: { state: "error", path: "/a.ged", name: "Lee", progress: { phase: "reading", completed: 0, total: 0 }, error: "Malformed GEDCOM level" } }));
+    act(() => store.setState({ importStatus: { state: "error", path: "/a.ged", name: "Lee", progress: { phase: "reading", completed: 0, total: 0 }, error: "Malformed GEDCOM level" } }));
     expect(row().textContent).toContain("Import failed");
     expect(row().textContent).toContain("Malformed GEDCOM level");
     fireEvent.click(screen.getByText("Retry"));
@@ -131,9 +132,9 @@ describe("App", () => {
     [{ state: "error", error: "Tree not found" }, "Tree renamed failedTree not found", "Dismiss Tree renamed status"],
     [{ state: "error", error: "Enter a name", recoverable: true }, "Tree renamed failedEnter a nameReopen draftDiscard draft", "Discard saved draft"],
   ] as const)("draws a write row in %j", (patch, text, dismissLabel) => {
-    const { frame } = renderApp();
+    const { store } = renderApp();
     const row = { id: 1, label: "Tree renamed", working: "Renaming tree…", treeId: "t", recoverable: false, ...patch };
-    act(() => frame.set({ activities: [row] }));
+    act(() => store.setState({ activities: [row] }));
     const drawn = document.querySelector(".activity-row")!;
     expect(drawn.className).toBe(`activity-row ${patch.state}`);
     expect(drawn.textContent).toBe(text);
@@ -157,5 +158,19 @@ describe("App", () => {
     expect(content.querySelector("h1")?.textContent).toBe("Settings");
     expect(content.contains(panel)).toBe(false);
     expect(content.compareDocumentPosition(panel) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
+  });
+});
+
+describe("lazy views", { timeout: 30_000 }, () => {
+  it("fetches a view's module when it is first shown", async () => {
+    const backend = fakeBackend();
+    const page = createPage(backend.api, fakeDialogs().dialogs);
+    const { frame } = page;
+    render(<App page={page} />);
+    await act(() => backend.answer("list_trees", [tree("a", "Lee")]));
+    frame.openTree("a");
+    await act(() => backend.answer("load_tree_core", { people: [], relationships: [], homePersonId: null }));
+    act(() => frame.showView("settings"));
+    expect(await screen.findByText("Tree & recovery", {}, { timeout: 15_000 })).toBeTruthy();
   });
 });

@@ -1,4 +1,6 @@
 import type { Person, PersonInput, Relationship, SourceDraft } from "../api/types";
+import type { Store } from "../app/store";
+import { analyticsPair } from "../frame/activity";
 import type { Frame } from "../frame/frame";
 import type { FrameState } from "../frame/state";
 import { compareName } from "./order";
@@ -11,14 +13,18 @@ import {
   variantsText,
   type RelationshipDraft,
 } from "./personText";
+import type { PeopleState } from "./state";
 
 // The People view's operations: opening and saving its three dialogs, attaching files and
 // removing relationships. Every write goes through the frame's activity queue.
-export class PeopleFlows {
-  constructor(private readonly frame: Frame) {}
+export class PeopleActions {
+  constructor(
+    private readonly store: Store<FrameState & PeopleState>,
+    private readonly frame: Frame,
+  ) {}
 
-  private get state(): FrameState {
-    return this.frame.getState();
+  private get state(): FrameState & PeopleState {
+    return this.store.getState();
   }
 
   // The tree a write may start for: open, and not already saving.
@@ -29,11 +35,16 @@ export class PeopleFlows {
   }
 
   setSearchText(peopleSearchText: string): void {
-    this.frame.set({ peopleSearchText });
+    this.store.setState({ peopleSearchText });
   }
 
   clearPlaceFilter(): void {
-    this.frame.set({ placeFilterIds: null });
+    this.store.setState({ placeFilterIds: null });
+  }
+
+  // The places map's shortcut: the People view lists the people recorded in a place.
+  showPeople(personIds: string[]): void {
+    this.store.setState({ placeFilterIds: new Set(personIds), selectedPersonId: personIds[0] ?? null, view: "people" });
   }
 
   // The list entry may be a light record, so an existing person is fetched afresh first.
@@ -50,15 +61,15 @@ export class PeopleFlows {
       }
       if (this.frame.shownTreeId() !== treeId) return;
     }
-    this.frame.set({ personDraft: draft, otherNamesText: variantsText(draft.variants), dialog: "person" });
+    this.store.setState({ personDraft: draft, otherNamesText: variantsText(draft.variants), dialog: "person" });
   }
 
   updatePersonDraft(patch: Partial<PersonInput>): void {
-    this.frame.set((state) => ({ personDraft: { ...state.personDraft, ...patch } }));
+    this.store.setState((state) => ({ personDraft: { ...state.personDraft, ...patch } }));
   }
 
   updateFact(index: number, patch: Partial<PersonInput["facts"][number]>): void {
-    this.frame.set((state) => ({
+    this.store.setState((state) => ({
       personDraft: {
         ...state.personDraft,
         facts: state.personDraft.facts.map((fact, at) => (at === index ? { ...fact, ...patch } : fact)),
@@ -67,17 +78,17 @@ export class PeopleFlows {
   }
 
   addFact(): void {
-    this.frame.set((state) => ({ personDraft: { ...state.personDraft, facts: [...state.personDraft.facts, addedFact()] } }));
+    this.store.setState((state) => ({ personDraft: { ...state.personDraft, facts: [...state.personDraft.facts, addedFact()] } }));
   }
 
   removeFact(index: number): void {
-    this.frame.set((state) => ({
+    this.store.setState((state) => ({
       personDraft: { ...state.personDraft, facts: state.personDraft.facts.filter((_, at) => at !== index) },
     }));
   }
 
   setOtherNamesText(otherNamesText: string): void {
-    this.frame.set({ otherNamesText });
+    this.store.setState({ otherNamesText });
   }
 
   savePersonDraft(): void {
@@ -90,7 +101,7 @@ export class PeopleFlows {
       treeId,
       onCommit: (saved) => {
         if (this.frame.shownTreeId() !== treeId) return;
-        this.frame.set((state) => {
+        this.store.setState((state) => {
           const others = state.peopleList.filter((entry) => entry.id !== saved.id);
           return { peopleList: [...others, saved].sort(compareName), selectedPersonId: saved.id };
         });
@@ -101,7 +112,7 @@ export class PeopleFlows {
   }
 
   openRelationshipDialog(draft?: RelationshipDraft): void {
-    this.frame.set({ relationshipDraft: draft ?? this.newRelationshipFrom(this.state.selectedPersonId ?? ""), dialog: "relationship" });
+    this.store.setState({ relationshipDraft: draft ?? this.newRelationshipFrom(this.state.selectedPersonId ?? ""), dialog: "relationship" });
   }
 
   // Cleanup's "Connect": the person becomes the selected one, and the dialog opens over the
@@ -120,7 +131,7 @@ export class PeopleFlows {
   // Cleanup's "Find duplicates": the People view lists the people of that name with this one
   // selected. A place filter would hide them, so it goes too.
   findDuplicatesOf(person: Pick<Person, "id" | "name">): void {
-    this.frame.set({
+    this.store.setState({
       peopleSearchText: person.name === "?" ? "" : person.name,
       placeFilterIds: null,
       selectedPersonId: person.id,
@@ -135,7 +146,7 @@ export class PeopleFlows {
   }
 
   updateRelationshipDraft(patch: Partial<RelationshipDraft>): void {
-    this.frame.set((state) => ({ relationshipDraft: { ...state.relationshipDraft, ...patch } }));
+    this.store.setState((state) => ({ relationshipDraft: { ...state.relationshipDraft, ...patch } }));
   }
 
   saveRelationshipDraft(): void {
@@ -171,21 +182,18 @@ export class PeopleFlows {
   }
 
   updateSourceDraft(patch: Partial<SourceDraft>): void {
-    this.frame.set((state) => ({ sourceDraft: { ...state.sourceDraft, ...patch } }));
+    this.store.setState((state) => ({ sourceDraft: { ...state.sourceDraft, ...patch } }));
   }
 
   saveSourceDraft(): void {
     const treeId = this.writableTree();
     if (treeId === null) return;
     const draft = { ...this.state.sourceDraft };
-    this.frame.set({ dialog: null, sourceDraft: emptySourceDraft() });
+    this.store.setState({ dialog: null, sourceDraft: emptySourceDraft() });
     void this.frame.runActivity(() => this.frame.api.addSource(treeId, draft), "Source added", {
       treeId,
       onError: (_, rowId) => this.frame.keepDraft(rowId, { treeId, kind: "source", draft }),
-      analytics: {
-        success: { name: "source_added", status: "success" },
-        failure: { name: "source_added", status: "failure" },
-      },
+      analytics: analyticsPair({ name: "source_added" }),
     });
   }
 
@@ -212,17 +220,9 @@ export class PeopleFlows {
     const reopened = this.state.reopenedDraft;
     if (!reopened) return;
     if (reopened.kind === "person") {
-      this.frame.set({ personDraft: reopened.draft, otherNamesText: reopened.variants, reopenedDraft: null });
+      this.store.setState({ personDraft: reopened.draft, otherNamesText: reopened.variants, reopenedDraft: null });
     } else {
-      this.frame.set({ sourceDraft: reopened.draft, reopenedDraft: null });
+      this.store.setState({ sourceDraft: reopened.draft, reopenedDraft: null });
     }
   }
-}
-
-const flowsOfFrame = new WeakMap<Frame, PeopleFlows>();
-
-export function peopleFlows(frame: Frame): PeopleFlows {
-  let flows = flowsOfFrame.get(frame);
-  if (!flows) flowsOfFrame.set(frame, (flows = new PeopleFlows(frame)));
-  return flows;
 }

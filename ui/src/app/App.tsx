@@ -1,19 +1,19 @@
-import { lazy, Suspense, useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from "react";
-import { HomePersonDialog, HomePersonPanel } from "../tree/HomePerson";
-import { PeopleDialogs } from "../people/PersonDialogs";
-import { TreeDialogs } from "../trees/TreeDialogs";
-import { TreeFlows } from "../trees/flows";
-import { researchSessionOf } from "../research/session";
-import { TreeList } from "../trees/TreeList";
-import { ActivityList } from "./ActivityList";
-import { FrameContext, shallowEqual, useFrame, useFrameSelector, type FrameHandle } from "./context";
-import type { Frame } from "./frame";
+import { lazy, Suspense, useEffect, useLayoutEffect, useRef, type ReactNode, type RefObject } from "react";
+import { useShallow } from "zustand/react/shallow";
 import { DialogNotice } from "../components/DialogFrame";
-import { DialogError, ErrorBanner, Toast, TreeLoadPanel } from "./Notices";
-import { Sidebar } from "./Sidebar";
-import { activeTree, type ViewName } from "./state";
-import { Topbar } from "./Topbar";
-import { ViewBoundary } from "./ViewBoundary";
+import { ActivityList } from "../frame/ActivityList";
+import { DialogError, ErrorBanner, Toast, TreeLoadPanel } from "../frame/Notices";
+import { Sidebar } from "../frame/Sidebar";
+import { activeTree, type ViewName } from "../frame/state";
+import { Topbar } from "../frame/Topbar";
+import { ViewBoundary } from "../frame/ViewBoundary";
+import { PeopleDialogs } from "../people/PersonDialogs";
+import { HomePersonDialog, HomePersonPanel } from "../tree/HomePerson";
+import { ImportRow } from "../trees/ImportRow";
+import { TreeDialogs } from "../trees/TreeDialogs";
+import { TreeList } from "../trees/TreeList";
+import type { Page } from "./page";
+import { PageContext, useAppState, usePage } from "./usePage";
 
 // Each view's code is fetched the first time the view is shown, so the heavy ones (the chart,
 // the map) cost nothing until the user goes there.
@@ -76,16 +76,15 @@ function CurrentView({ view, className }: { view: ViewName; className: string })
 }
 
 function Content({ scroller }: { scroller: RefObject<HTMLElement | null> }) {
-  const { frame } = useFrame();
-  const { view, placesMode, treeOpen, load, treeName } = useFrameSelector(
-    (state) => ({
+  const { frame } = usePage();
+  const { view, placesMode, treeOpen, load, treeName } = useAppState(
+    useShallow((state) => ({
       view: state.view,
       placesMode: state.placesMode,
       treeOpen: state.activeTreeId !== null,
       load: state.treeLoad && state.treeLoad.treeId === state.activeTreeId ? state.treeLoad : null,
       treeName: activeTree(state)?.name,
-    }),
-    shallowEqual,
+    })),
   );
   // Another view starts at its top, not where the last one was scrolled to. Before the views'
   // own effects run, so a view that scrolls to a part of itself (Review's detail) still does.
@@ -114,28 +113,28 @@ function Content({ scroller }: { scroller: RefObject<HTMLElement | null> }) {
   return <CurrentView view={view} className={placesMap ? "content places-content" : "content"} />;
 }
 
-export function App({ createFrame }: { createFrame: () => Frame }) {
+// The import's row leads the activity list while there is one.
+function Activity() {
+  const importing = useAppState((state) => state.importStatus !== null);
+  return <ActivityList lead={importing ? <ImportRow /> : null} />;
+}
+
+export function App({ page }: { page: Page }) {
   const main = useRef<HTMLElement>(null);
-  const [handle] = useState<FrameHandle>(() => {
-    const frame = createFrame();
-    return { frame, flows: new TreeFlows(frame) };
-  });
   useEffect(() => {
-    // A frame the page started before its first render has its start-up calls on the way.
-    if (!handle.frame.started) handle.frame.start();
-    // The source selection is read and written back once at page start.
-    researchSessionOf(handle.frame);
-  }, [handle]);
+    // A page started before its first render has its start-up calls on the way.
+    if (!page.frame.started) page.frame.start();
+  }, [page]);
 
   return (
-    <FrameContext.Provider value={handle}>
+    <PageContext.Provider value={page}>
       <DialogNotice.Provider value={<DialogError />}>
         <div className="app-shell">
           <Sidebar />
           <main className="main-area" ref={main}>
             <Topbar />
             <ErrorBanner />
-            <ActivityList />
+            <Activity />
             <Content scroller={main} />
           </main>
           <Toast />
@@ -144,6 +143,6 @@ export function App({ createFrame }: { createFrame: () => Frame }) {
           <PeopleDialogs />
         </div>
       </DialogNotice.Provider>
-    </FrameContext.Provider>
+    </PageContext.Provider>
   );
 }
