@@ -44,17 +44,15 @@ while read -r word target outcome; do
   fi
 done < <(scripts/fuzz.sh --smoke "${BREVANTY_FUZZ_SECONDS:-8}" "$logs")
 
-# Front-end unit tests and end-to-end tests, once they exist.
-if [[ -x scripts/test-ui.sh ]]; then
-  while read -r kind rest; do
-    if [[ $kind == counts ]]; then
-      read -r p f <<<"$rest"
-      passed=$((passed + p)); failed=$((failed + f))
-    else
-      skipped+=("$rest")
-    fi
-  done < <(scripts/test-ui.sh "$logs" | grep -E '^(counts [0-9]+ [0-9]+|skipped .+)$')
-fi
+# Front-end unit tests and end-to-end tests.
+while read -r kind rest; do
+  if [[ $kind == counts ]]; then
+    read -r p f <<<"$rest"
+    passed=$((passed + p)); failed=$((failed + f))
+  else
+    skipped+=("$rest")
+  fi
+done < <(scripts/test-ui.sh "$logs" | grep -E '^(counts [0-9]+ [0-9]+|skipped .+)$')
 
 if [[ $failed -gt 0 ]]; then
   # Enough of each runner's own output to see what failed; the whole logs stay in build/test-logs.

@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev libzip-dev libbrotli-dev
   libwebkit2gtk-4.1-dev
   googletest libgtest-dev libgmock-dev libcpp-httplib-dev openssl zip
-  clang-16 libclang-rt-16-dev
+  clang-16 libclang-rt-16-dev clang-format-14 clang-tidy-16
   xvfb xauth webkit2gtk-driver fonts-dejavu-core
   nodejs npm
 )

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ai/ai.h"
+#include "ai/model_server.h"
+#include "ai/place_candidates.h"
+#include "ai/records.h"
 #include "core/json.h"
 #include "fuzz_support.h"
 

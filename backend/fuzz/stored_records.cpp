@@ -3,7 +3,7 @@
 // written again: what the writer makes of a record must read back as the same record.
 #include <cstdlib>
 
-#include "ai/ai.h"
+#include "ai/records.h"
 #include "db/change_log.h"
 #include "db/payloads.h"
 #include "fuzz_support.h"

@@ -22,7 +22,6 @@
 #include <vector>
 
 #include <fmt/format.h>
-#include <sys/resource.h>
 
 #include "app/setup.h"
 #include "bench_support.h"
@@ -86,14 +85,6 @@ std::string machine_load() {
     return std::string(load.substr(0, load.find(' ')));
 }
 
-// Processor time of the whole process so far, user and system.
-double cpu_ms() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
 // One call through the dispatcher, timed to its answer; a failed call ends the benchmark.
 Timed call(const std::shared_ptr<const commands::AppState>& state, const std::string& command,
            const std::string& args_json) {
@@ -104,12 +95,12 @@ Timed call(const std::shared_ptr<const commands::AppState>& state, const std::st
     }
     auto answer = std::make_shared<Answer>();
     Timed timed;
-    double cpu_start = cpu_ms();
+    double cpu_start = bench::cpu_milliseconds();
     auto start = Clock::now();
     commands::dispatch_call(state, commands::Call{command, std::move(*args), answer});
     bool ok = answer->wait(timed.text);
     timed.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    timed.cpu_ms = cpu_ms() - cpu_start;
+    timed.cpu_ms = bench::cpu_milliseconds() - cpu_start;
     if (!ok) {
         std::fprintf(stderr, "%s failed: %s\n", command.c_str(), timed.text.c_str());
         std::exit(1);
@@ -153,10 +144,9 @@ Figure repeat(int runs, Run run) {
     return figure;
 }
 
-fs::path generate(const fs::path& program_dir, std::size_t people, const fs::path& file) {
+fs::path generate(std::size_t people, const fs::path& file) {
     if (!fs::exists(file)) {
-        auto generator = (program_dir / "gedcom_generator").string();
-        if (bench::run_and_wait({generator, std::to_string(people), file.string(), "11"}, "/dev/null") != 0) {
+        if (!bench::generate_gedcom(std::to_string(people), file, "11")) {
             std::fprintf(stderr, "gedcom_generator failed\n");
             std::exit(1);
         }
@@ -215,9 +205,8 @@ int main(int argc, char** argv) {
     fs::path dir = options->dir.empty() ? fs::temp_directory_path() / fmt::format("bench_commands_{}", getpid())
                                         : options->dir;
     fs::create_directories(dir / "data");
-    fs::path program_dir = fs::canonical("/proc/self/exe").parent_path();
-    fs::path tree_file = generate(program_dir, options->people, dir / fmt::format("tree_{}.ged", options->people));
-    fs::path preview_file = generate(program_dir, preview_people, dir / "preview.ged");
+    fs::path tree_file = generate(options->people, dir / fmt::format("tree_{}.ged", options->people));
+    fs::path preview_file = generate(preview_people, dir / "preview.ged");
 
     app::SetupOptions setup;
     setup.data_dir = dir / "data";
@@ -291,7 +280,7 @@ int main(int argc, char** argv) {
                          return call(state, "list_place_review_items", fmt::format(R"({{{},"filter":{{}}}})", tree));
                      }));
     std::printf("peak memory %.1f MB; machine load %s at the start, %s at the end\n",
-                static_cast<double>(bench::peak_rss_kib()) / 1024, start_load.c_str(), machine_load().c_str());
+                static_cast<double>(bench::peak_resident_kib()) / 1024, start_load.c_str(), machine_load().c_str());
     if (options->dir.empty()) fs::remove_all(dir);
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "places/gazetteer.h"
 #include "places/place_candidates.h"
 
@@ -45,15 +46,8 @@ Timing time_calls(int repeats, const std::function<void()>& work) {
     return timing;
 }
 
-std::filesystem::path own_folder() {
-    char buffer[4096];
-    auto length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0) return ".";
-    return std::filesystem::path(std::string(buffer, static_cast<std::size_t>(length))).parent_path();
-}
-
 bool run_builder(const std::filesystem::path& node_modules, const std::filesystem::path& out) {
-    auto command = fmt::format("'{}' --data '{}' --out '{}'", (own_folder() / "gazetteer_builder").string(),
+    auto command = fmt::format("'{}' --data '{}' --out '{}'", (bench::own_program().parent_path() / "gazetteer_builder").string(),
                                node_modules.string(), out.string());
     auto start = Clock::now();
     int status = std::system(command.c_str());

@@ -4,7 +4,7 @@
 //   bench_gedcom_preview [PEOPLE...]          (default: 10000 100000)
 //
 // Each file is made by gedcom_generator (next to this program) in a temporary folder; each
-// measurement runs in a fresh process of this program, so the peak memory (ru_maxrss) belongs to
+// measurement runs in a fresh process of this program, so the peak memory (VmHWM) belongs to
 // that preview alone. The baseline is the same process's peak before the preview starts (the
 // program and its shared libraries); the last column leaves it out.
 
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,15 +25,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using brevanty::bench::peak_rss_kib;
-using brevanty::bench::read_text;
-using brevanty::bench::run_and_wait;
+using brevanty::bench::peak_resident_kib;
 
 constexpr int timed_runs = 5;
 
 // In the measuring process: one preview for the peak memory, then the best of a few for the time.
 int measure(const char* path) {
-    const long baseline = peak_rss_kib();
+    const long baseline = peak_resident_kib();
     const auto bytes = static_cast<double>(fs::file_size(path));
     double best = 1e300;
     std::uint64_t people = 0;
@@ -45,7 +44,7 @@ int measure(const char* path) {
             std::fprintf(stderr, "preview failed: %s\n", preview.error().message.c_str());
             return 1;
         }
-        if (run == 0) peak = peak_rss_kib();
+        if (run == 0) peak = peak_resident_kib();
         people = preview->people_count;
         best = std::min(best, took.count());
     }
@@ -62,8 +61,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) sizes.emplace_back(argv[i]);
     if (sizes.empty()) sizes = {"10000", "100000"};
 
-    const fs::path self = fs::read_symlink("/proc/self/exe");
-    const fs::path generator = self.parent_path() / "gedcom_generator";
+    const fs::path self = brevanty::bench::own_program();
     const fs::path folder = fs::temp_directory_path() / ("bench-gedcom-" + std::to_string(getpid()));
     fs::create_directories(folder);
 
@@ -72,9 +70,10 @@ int main(int argc, char** argv) {
     int status = 0;
     for (const std::string& size : sizes) {
         const fs::path file = folder / ("people-" + size + ".ged");
-        const fs::path report = folder / "report.txt";
-        if (run_and_wait({generator.string(), size, file.string()}, (folder / "generator.txt").string()) != 0 ||
-            run_and_wait({self.string(), "--measure", file.string()}, report.string()) != 0) {
+        const auto report = brevanty::bench::generate_gedcom(size, file)
+                                ? brevanty::bench::output_of({self.string(), "--measure", file.string()})
+                                : std::nullopt;
+        if (!report) {
             std::fprintf(stderr, "measuring %s people failed\n", size.c_str());
             status = 1;
             continue;
@@ -82,7 +81,7 @@ int main(int argc, char** argv) {
         unsigned long long people = 0;
         double bytes = 0, seconds = 0;
         long peak = 0, baseline = 0;
-        if (std::sscanf(read_text(report).c_str(), "%llu %lf %lf %ld %ld", &people, &bytes, &seconds, &peak,
+        if (std::sscanf(report->c_str(), "%llu %lf %lf %ld %ld", &people, &bytes, &seconds, &peak,
                         &baseline) != 5) {
             std::fprintf(stderr, "no report for %s people\n", size.c_str());
             status = 1;

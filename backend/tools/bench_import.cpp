@@ -5,7 +5,7 @@
 //   bench_import [PEOPLE...]          (default: 10000 100000)
 //
 // Each file is made by gedcom_generator (next to this program) in a temporary folder; each size
-// is measured in a fresh process of this program, so the peak memory (ru_maxrss) is that of the
+// is measured in a fresh process of this program, so the peak memory (VmHWM) is that of the
 // imports alone (the backup and the restore run after the peak is taken). The import time is the
 // best of a few runs, each into a new tree. The baseline is the same process's peak before the
 // first import (the program and its shared libraries).
@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using brevanty::bench::peak_rss_kib;
-using brevanty::bench::read_text;
-using brevanty::bench::run_and_wait;
+using brevanty::bench::peak_resident_kib;
 
 constexpr int timed_runs = 3;
 
@@ -49,7 +48,7 @@ bool failed(const T& result, const char* what) {
 int measure(const fs::path& gedcom, const fs::path& work) {
     const fs::path data_dir = work / "data";
     if (failed(brevanty::db::init_store(data_dir), "init_store")) return 1;
-    const long baseline = peak_rss_kib();
+    const long baseline = peak_resident_kib();
 
     std::uint64_t people = 0;
     const auto count_people = [&](const brevanty::ImportProgress& progress) {
@@ -65,7 +64,7 @@ int measure(const fs::path& gedcom, const fs::path& work) {
         if (failed(imported, "import")) return 1;
         tree = *imported;
     }
-    const long peak = peak_rss_kib();
+    const long peak = peak_resident_kib();
 
     const fs::path archive = work / "backup.zip";
     auto start = std::chrono::steady_clock::now();
@@ -90,8 +89,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) sizes.emplace_back(argv[i]);
     if (sizes.empty()) sizes = {"10000", "100000"};
 
-    const fs::path self = fs::read_symlink("/proc/self/exe");
-    const fs::path generator = self.parent_path() / "gedcom_generator";
+    const fs::path self = brevanty::bench::own_program();
     const fs::path folder = fs::temp_directory_path() / ("bench-import-" + std::to_string(getpid()));
     fs::create_directories(folder);
 
@@ -101,10 +99,11 @@ int main(int argc, char** argv) {
     for (const std::string& size : sizes) {
         const fs::path file = folder / ("people-" + size + ".ged");
         const fs::path work = folder / ("work-" + size);
-        const fs::path report = folder / "report.txt";
         fs::create_directories(work);
-        if (run_and_wait({generator.string(), size, file.string()}, (folder / "generator.txt").string()) != 0 ||
-            run_and_wait({self.string(), "--measure", file.string(), work.string()}, report.string()) != 0) {
+        const auto report = brevanty::bench::generate_gedcom(size, file)
+                                ? brevanty::bench::output_of({self.string(), "--measure", file.string(), work.string()})
+                                : std::nullopt;
+        if (!report) {
             std::fprintf(stderr, "measuring %s people failed\n", size.c_str());
             status = 1;
             continue;
@@ -112,7 +111,7 @@ int main(int argc, char** argv) {
         unsigned long long people = 0;
         double bytes = 0, seconds = 0, backup = 0, restore = 0, archive = 0;
         long peak = 0, baseline = 0;
-        if (std::sscanf(read_text(report).c_str(), "%llu %lf %lf %ld %ld %lf %lf %lf", &people, &bytes, &seconds,
+        if (std::sscanf(report->c_str(), "%llu %lf %lf %ld %ld %lf %lf %lf", &people, &bytes, &seconds,
                         &peak, &baseline, &backup, &restore, &archive) != 8) {
             std::fprintf(stderr, "no report for %s people\n", size.c_str());
             status = 1;

@@ -341,20 +341,13 @@ double milliseconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Processor time of this process, all threads.
-double cpu_milliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 // The child: one detection, its figures on one line.
 int detect_once(const fs::path& data_dir, const std::string& tree_id) {
     const auto start = std::chrono::steady_clock::now();
-    const double cpu_start = cpu_milliseconds();
+    const double cpu_start = bench::cpu_milliseconds();
     const auto issues = issues::detect_issues(data_dir, tree_id);
     const double elapsed = milliseconds_since(start);
-    const double cpu = cpu_milliseconds() - cpu_start;
+    const double cpu = bench::cpu_milliseconds() - cpu_start;
     if (!issues) {
         std::fprintf(stderr, "%s\n", issues.error().message.c_str());
         return 1;
@@ -387,28 +380,9 @@ struct DetectFigures {
 constexpr int detection_runs = 3;
 
 Result<DetectFigures> run_child(const fs::path& data_dir, const std::string& tree_id) {
-    int out[2];
-    if (pipe(out) != 0) return fail("pipe failed");
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const pid_t pid = fork();
-    if (pid < 0) return fail("fork failed");
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        execl(self.c_str(), self.c_str(), "--detect", data_dir.c_str(), tree_id.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    std::string line;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(out[0], buffer, sizeof buffer)) > 0) line.append(buffer, static_cast<std::size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return fail("detection failed in the child");
-    while (!line.empty() && line.back() == '\n') line.pop_back();
+    const auto output = bench::output_of({bench::own_program().string(), "--detect", data_dir.string(), tree_id});
+    if (!output) return fail("detection failed in the child");
+    const std::string& line = *output;
     DetectFigures figures;
     int consumed = 0;
     if (std::sscanf(line.c_str(), "%lf %lf %ld %zu%n", &figures.wall_ms, &figures.cpu_ms, &figures.peak_kib,
@@ -437,7 +411,7 @@ struct CommandFigures {
         std::printf("  %-52s %d runs: wall best %6.0f ms, median %6.0f ms; cpu best %6.0f ms, median %6.0f ms%s\n",
                     std::string(what).c_str(), static_cast<int>(wall.size()), wall.front(), wall[wall.size() / 2],
                     cpu.front(), cpu[cpu.size() / 2],
-                    answer_bytes > 1000 ? fmt::format("; answer {:.1f} MB", answer_bytes / 1e6).c_str() : "");
+                    answer_bytes > 1000 ? fmt::format("; answer {:.1f} MB", static_cast<double>(answer_bytes) / 1e6).c_str() : "");
         std::fflush(stdout);
     }
 };
@@ -449,11 +423,11 @@ Result<std::string> time_call(const std::shared_ptr<const commands::AppState>& s
     const json::Value args = BV_TRY(json::parse(args_json));
     auto answer = std::make_shared<Answer>();
     const auto start = std::chrono::steady_clock::now();
-    const double cpu_start = cpu_milliseconds();
+    const double cpu_start = bench::cpu_milliseconds();
     commands::dispatch_call(state, commands::Call{command, args, answer});
     std::string text;
     const bool ok = answer->wait(text);
-    figures.cpu.push_back(cpu_milliseconds() - cpu_start);
+    figures.cpu.push_back(bench::cpu_milliseconds() - cpu_start);
     figures.wall.push_back(milliseconds_since(start));
     figures.answer_bytes = text.size();
     if (!ok) return fail(command + " failed: " + text);

@@ -134,7 +134,9 @@ private:
 };
 
 void print_tally(const char* form, const Tally& tally) {
-    auto share = [](std::size_t part, std::size_t whole) { return whole ? 100.0 * part / whole : 0.0; };
+    auto share = [](std::size_t part, std::size_t whole) {
+        return whole ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0;
+    };
     fmt::print("{}\n", form);
     fmt::print("  texts {}, the named state holds a town of that name: {} ({} hold two or more)\n", tally.texts,
                tally.held, tally.ambiguous);

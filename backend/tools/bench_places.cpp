@@ -94,13 +94,6 @@ std::string describe_answer(const std::string& command, const std::string& text)
     return counts;
 }
 
-// Processor time of this process, all threads.
-double cpu_milliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 // The child: one call through the dispatcher; prints "<ms> <cpu ms> <peak KiB> <answer bytes> <what>".
 int call_once(const fs::path& data_dir, const fs::path& gazetteer, const std::string& tree, const std::string& command) {
     auto state = std::make_shared<const commands::AppState>(
@@ -108,11 +101,11 @@ int call_once(const fs::path& data_dir, const fs::path& gazetteer, const std::st
     std::string args = fmt::format(R"({{"treeId":"{}"{}}})", tree, command == "get_place_resolution_summary" ? "" : R"(,"filter":{})");
     auto responder = std::make_shared<WaitingResponder>();
     const auto start = std::chrono::steady_clock::now();
-    const double cpu_start = cpu_milliseconds();
+    const double cpu_start = bench::cpu_milliseconds();
     commands::dispatch_call(state, commands::Call{command, json::parse(args).value(), responder});
     auto [ok, text] = responder->wait();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    const double cpu = cpu_milliseconds() - cpu_start;
+    const double cpu = bench::cpu_milliseconds() - cpu_start;
     const long peak = bench::peak_resident_kib();
     if (!ok) {
         std::fprintf(stderr, "%s: %s\n", command.c_str(), text.c_str());
@@ -131,12 +124,11 @@ struct Figures {
 };
 
 std::optional<Figures> run_child(const fs::path& data_dir, const fs::path& gazetteer, const std::string& tree,
-                                 const std::string& command, const fs::path& report) {
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    if (bench::run_and_wait({self, "--call", data_dir.string(), gazetteer.string(), tree, command}, report.string()) != 0)
-        return std::nullopt;
-    std::string line = bench::read_text(report);
-    while (!line.empty() && line.back() == '\n') line.pop_back();
+                                 const std::string& command) {
+    const auto output =
+        bench::output_of({bench::own_program().string(), "--call", data_dir.string(), gazetteer.string(), tree, command});
+    if (!output) return std::nullopt;
+    const std::string& line = *output;
     Figures figures;
     int consumed = 0;
     if (std::sscanf(line.c_str(), "%lf %lf %ld %zu %n", &figures.ms, &figures.cpu_ms, &figures.peak_kib, &figures.bytes,
@@ -180,7 +172,6 @@ Result<std::size_t> decide_a_fifth(const fs::path& data_dir, const fs::path& gaz
 }
 
 int run_benchmark(std::size_t people, const fs::path& gazetteer, std::optional<fs::path> kept_dir) {
-    const fs::path self = fs::read_symlink("/proc/self/exe");
     const fs::path folder = kept_dir.value_or(fs::temp_directory_path() / fmt::format("bench-places-{}", getpid()));
     const fs::path data_dir = folder / "data";
     const fs::path gedcom = folder / fmt::format("people-{}.ged", people);
@@ -189,8 +180,7 @@ int run_benchmark(std::size_t people, const fs::path& gazetteer, std::optional<f
         std::fprintf(stderr, "no gazetteer at %s (scripts/build.sh makes it)\n", gazetteer.c_str());
         return 1;
     }
-    if (bench::run_and_wait({(self.parent_path() / "gedcom_generator").string(), std::to_string(people), gedcom.string(), "11"},
-                            (folder / "generator.txt").string()) != 0) {
+    if (!bench::generate_gedcom(std::to_string(people), gedcom, "11")) {
         std::fprintf(stderr, "gedcom_generator failed\n");
         return 1;
     }
@@ -226,7 +216,7 @@ int run_benchmark(std::size_t people, const fs::path& gazetteer, std::optional<f
             Figures best;
             bool ok = true;
             for (int run = 0; run < timed_runs && ok; ++run) {
-                auto figures = run_child(data_dir, gazetteer, *tree, command, folder / "report.txt");
+                auto figures = run_child(data_dir, gazetteer, *tree, command);
                 if (!figures) {
                     ok = false;
                     break;

@@ -20,6 +20,7 @@
 
 #include <fmt/format.h>
 
+#include "bench_support.h"
 #include "core/text.h"
 #include "db/home_person.h"
 #include "db/people.h"
@@ -164,8 +165,8 @@ public:
         if (pick(0, 2) > 0) input.variants.push_back(fmt::format("{}, {}", surname, given));
         if (pick(0, 3) == 0) input.variants.push_back(fmt::format("{}. {}", given.substr(0, 1), surname));
         input.facts.push_back(fact("birth", date(birth_year)));
-        if (birth_year <= 1930) input.facts.push_back(fact("death", date(birth_year + pick(1, 90))));
-        if (pick(0, 1) == 0) input.facts.push_back(fact("residence", std::to_string(birth_year + pick(15, 40))));
+        if (birth_year <= 1930) input.facts.push_back(fact("death", date(birth_year + static_cast<int>(pick(1, 90)))));
+        if (pick(0, 1) == 0) input.facts.push_back(fact("residence", std::to_string(birth_year + static_cast<int>(pick(15, 40)))));
         if (pick(0, 2) == 0) input.facts.push_back(fact("occupation", ""));
         return input;
     }
@@ -252,12 +253,6 @@ Built build_tree(const std::filesystem::path& data_dir, const std::string& tree_
     return built;
 }
 
-double peak_memory_mib() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -317,7 +312,7 @@ int main(int argc, char** argv) {
     });
     fmt::print("read_person_detail: {} per person\n", describe(detail_time, detail_reads));
     fmt::print("  with opening the tree (read_person_in_tree): {} per person\n", describe(in_tree_time, open_reads));
-    fmt::print("peak memory: {:.1f} MiB\n", peak_memory_mib());
+    fmt::print("peak memory: {:.1f} MiB\n", static_cast<double>(bench::peak_resident_kib()) / 1024.0);
 
     if (temporary && !options.keep) std::filesystem::remove_all(options.dir);
     else fmt::print("data folder kept in {}\n", options.dir.string());

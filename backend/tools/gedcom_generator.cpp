@@ -83,7 +83,7 @@ public:
     explicit Random(std::uint64_t seed) : engine_(seed) {}
     // Plain modulo keeps the sequence identical on every standard library.
     std::size_t below(std::size_t n) { return static_cast<std::size_t>(engine_() % n); }
-    int between(int low, int high) { return low + static_cast<int>(below(static_cast<std::size_t>(high - low + 1))); }
+    int between(int low, int high) { return low + static_cast<int>(below(static_cast<std::size_t>(high - low) + 1)); }
     bool chance(int percent) { return below(100) < static_cast<std::size_t>(percent); }
     template <typename T, std::size_t N>
     const T& pick(const T (&items)[N]) { return items[below(N)]; }

@@ -1,5 +1,5 @@
 // Model-written explanations of review issues: asked afresh every time, never stored.
-#include "ai/ai.h"
+#include "ai/issue_advice.h"
 #include "ai/issue_lookup.h"
 #include "ai/schema.h"
 
@@ -11,12 +11,6 @@ constexpr std::string_view kSystemPrompt =
 
 constexpr std::size_t kMaxExplanationBytes = 1999;
 constexpr std::size_t kMaxLimitationsBytes = 999;
-
-// The text of a member that must be a string, none otherwise (a value that is no object has no members).
-const std::string* string_member(const json::Value& value, std::string_view key) {
-    const json::Value* member = value.find(key);
-    return member != nullptr && member->is_string() ? &member->string : nullptr;
-}
 
 }  // namespace
 
@@ -43,10 +37,10 @@ Result<IssueExplanation> request_issue_explanation(const std::filesystem::path& 
     auto answer = json::parse(*content);
     if (!answer) return fail(std::string(invalid_structured_output_message));
 
-    const std::string* explanation = string_member(*answer, "explanation");
+    const std::string* explanation = answer->find_string("explanation");
     if (explanation == nullptr || !byte_length_within(*explanation, 1, kMaxExplanationBytes))
         return fail("Model explanation was invalid");
-    const std::string* limitations = string_member(*answer, "limitations");
+    const std::string* limitations = answer->find_string("limitations");
     if (limitations == nullptr || !byte_length_within(*limitations, 0, kMaxLimitationsBytes))
         return fail("Model limitations were invalid");
     return IssueExplanation{*explanation, *limitations, true};

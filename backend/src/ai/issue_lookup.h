@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ai/ai.h"
+#include "ai/issue_advice.h"
 #include "issues/issues.h"
 
 namespace brevanty::ai::detail {

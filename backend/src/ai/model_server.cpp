@@ -1,11 +1,10 @@
 // The two exchanges with the local model server: the model list and one chat answer that
 // follows a JSON schema. Each call builds its own client; nothing is retried or cached. The
 // server is on this machine, so no proxy is used and no redirect is followed.
+#include <algorithm>
 #include <chrono>
 
-#include <fmt/format.h>
-
-#include "ai/ai.h"
+#include "ai/model_server.h"
 #include "net/http_client.h"
 #include "net/status_text.h"
 
@@ -31,13 +30,13 @@ std::string request_url(const ModelServer& server, std::string_view path) {
 // The texts a chat failure is reported with.
 std::string transport_failure_text(const net::HttpError& error, std::string_view url) {
     switch (error.kind) {
-        case net::HttpErrorKind::BodyTooLarge: return "request or response body error";
+        case net::HttpErrorKind::BodyTooLarge: return std::string(net::body_error_text);
         case net::HttpErrorKind::TimedOut:
-            if (error.status != 0) return "request or response body error";
+            if (error.status != 0) return std::string(net::body_error_text);
             break;
         default: break;
     }
-    return fmt::format("error sending request for url ({})", url);
+    return net::sending_error_text(url);
 }
 
 // The text names of the model list's elements; the other members of an element are never kept.
@@ -45,14 +44,30 @@ class NameCollector : public json::ListSink {
 public:
     void restart() override { names.clear(); }
     Status element(json::Value model) override {
-        const json::Value* name = model.find("name");
-        if (name != nullptr && name->is_string()) names.push_back(name->string);
+        if (const std::string* name = model.find_string("name")) names.push_back(*name);
         return {};
     }
     std::vector<std::string> names;
 };
 
+json::Value sorted_copy(const json::Value& value) {
+    json::Value out = value;
+    if (value.is_array()) {
+        for (auto& item : out.array) item = sorted_copy(item);
+    } else if (value.is_object()) {
+        for (auto& member : out.object) member.second = sorted_copy(member.second);
+        std::ranges::stable_sort(out.object, {}, &json::Member::first);
+    }
+    return out;
+}
+
 }  // namespace
+
+std::string write_sorted_json(const json::Value& value) {
+    json::Writer writer;
+    writer.value(sorted_copy(value));
+    return std::move(writer).take();
+}
 
 std::optional<std::vector<std::string>> read_model_names(std::string_view body, std::optional<json::Deadline> deadline) {
     static const json::ListSelection model_list{{json::member_step("models")}, {"name"}};
@@ -95,13 +110,13 @@ Result<std::optional<std::string>> request_model_chat(const ModelServer& server,
     std::string url = request_url(server, kChatPath);
     auto reply = model_client(server, server.chat_timeout).post_json(kChatPath, chat_request_body(request));
     if (!reply) return fail(transport_failure_text(reply.error(), url));
-    if (reply->status >= 400 && reply->status <= 599) return fail(net::status_error_text(reply->status, url));
+    if (net::is_error_status(reply->status)) return fail(net::status_error_text(reply->status, url));
     auto parsed = json::parse(reply->body);
-    if (!parsed) return fail("error decoding response body");
+    if (!parsed) return fail(std::string(net::decoding_error_text));
     const json::Value* message = parsed->find("message");
-    const json::Value* content = message != nullptr && message->is_object() ? message->find("content") : nullptr;
-    if (content == nullptr || !content->is_string()) return std::optional<std::string>{};
-    return std::optional<std::string>(content->string);
+    const std::string* content = message != nullptr ? message->find_string("content") : nullptr;
+    if (content == nullptr) return std::optional<std::string>{};
+    return std::optional<std::string>(*content);
 }
 
 }  // namespace brevanty::ai

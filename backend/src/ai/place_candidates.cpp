@@ -4,7 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "ai/ai.h"
+#include "ai/place_candidates.h"
+#include "ai/place_consent.h"
 #include "ai/schema.h"
 #include "core/ids.h"
 #include "core/text.h"

@@ -1,6 +1,6 @@
 // The user's consent to sending place texts to the local model server, kept in the catalog, and
 // the status the place review shows beside it.
-#include "ai/ai.h"
+#include "ai/place_consent.h"
 #include "db/store.h"
 
 namespace brevanty::ai {

@@ -1,30 +1,7 @@
-// The JSON forms of the local-AI records, and the sorted writer of the free-form values sent to
-// the model server.
-#include <algorithm>
-
-#include "ai/ai.h"
+// The JSON forms of the local-AI records.
+#include "ai/records.h"
 
 namespace brevanty::ai {
-namespace {
-
-json::Value sorted_copy(const json::Value& value) {
-    json::Value out = value;
-    if (value.is_array()) {
-        for (auto& item : out.array) item = sorted_copy(item);
-    } else if (value.is_object()) {
-        for (auto& member : out.object) member.second = sorted_copy(member.second);
-        std::ranges::stable_sort(out.object, {}, &json::Member::first);
-    }
-    return out;
-}
-
-}  // namespace
-
-std::string write_sorted_json(const json::Value& value) {
-    json::Writer writer;
-    writer.value(sorted_copy(value));
-    return std::move(writer).take();
-}
 
 Result<PlaceAiRequest> read_place_ai_request_value(const json::Value& value) {
     return json::read_value<PlaceAiRequest>(value, json::Mode::Argument);

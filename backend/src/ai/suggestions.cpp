@@ -3,7 +3,7 @@
 // the two given people survives; the fact to change and the pair to merge come from the review.
 #include <algorithm>
 
-#include "ai/ai.h"
+#include "ai/issue_advice.h"
 #include "ai/issue_lookup.h"
 #include "ai/schema.h"
 #include "db/people.h"

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <utility>
 
 #include <brotli/decode.h>
+
+#include "core/text.h"
 
 namespace brevanty::app {
 
@@ -79,10 +80,8 @@ std::string_view mime_type_for(std::string_view path) {
     std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     size_t dot = name.rfind('.');
     if (dot != std::string_view::npos) {
-        std::string extension(name.substr(dot));
-        std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
         for (const auto& [suffix, type] : types) {
-            if (extension == suffix) return type;
+            if (equals_ignoring_ascii_case(name.substr(dot), suffix)) return type;
         }
     }
     return "application/octet-stream";

@@ -36,9 +36,9 @@ namespace brevanty::app {
 Result<PageCall> parse_page_call(std::string_view text) {
     auto value = json::parse(text);
     if (!value) return fail("Invalid command call: " + value.error().message);
-    const json::Value* command = value->find("cmd");
-    if (command == nullptr || !command->is_string()) return fail("Invalid command call: no command name");
-    PageCall call{command->string, json::Value::make_object()};
+    const std::string* command = value->find_string("cmd");
+    if (command == nullptr) return fail("Invalid command call: no command name");
+    PageCall call{*command, json::Value::make_object()};
     if (const json::Value* args = value->find("args"); args != nullptr && !args->is_null()) {
         if (!args->is_object()) return fail("Invalid command call: the arguments are not an object");
         call.args = *args;

@@ -154,9 +154,8 @@ bool is_supported_version(const json::Value& manifest) {
 }
 
 std::string restored_tree_name(const json::Value& manifest) {
-    const json::Value* name = manifest.find("name");
-    return fmt::format("{} (restored)", name != nullptr && name->is_string() ? std::string_view(name->string)
-                                                                                : restored_tree_default_name);
+    const std::string* name = manifest.find_string("name");
+    return fmt::format("{} (restored)", name != nullptr ? std::string_view(*name) : restored_tree_default_name);
 }
 
 // query_backup_integrity_check, on a connection of its own that trusts nothing of the file's

@@ -1,6 +1,10 @@
 // The commands of the local model server. The server's address comes from the call's state: the
 // usual loopback address unless a test or an --automation run set another.
-#include "ai/ai.h"
+#include "ai/issue_advice.h"
+#include "ai/model_server.h"
+#include "ai/place_candidates.h"
+#include "ai/place_consent.h"
+#include "ai/records.h"
 #include "commands/handlers.h"
 
 namespace brevanty::commands {

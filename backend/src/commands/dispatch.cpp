@@ -12,8 +12,7 @@ namespace brevanty::commands {
 namespace {
 
 // One entry per command name: a synchronous handler, or the decoder of an asynchronous command
-// with a blocking job. A name whose subsystem is not built yet has neither and is refused like
-// any unknown name.
+// with a blocking job; exactly one of the two.
 struct CommandEntry {
     std::string_view name;
     SyncHandler sync = nullptr;
@@ -88,6 +87,9 @@ static_assert(std::ranges::is_sorted(kCommands, {}, &CommandEntry::name));
 static_assert(std::ranges::adjacent_find(kCommands, {}, &CommandEntry::name) == kCommands.end());
 // The page's types come from the contract: the table serves exactly its commands.
 static_assert(std::ranges::equal(kCommands, contract::names, {}, &CommandEntry::name));
+static_assert(std::ranges::all_of(kCommands, [](const CommandEntry& entry) {
+    return (entry.sync == nullptr) != (entry.blocking == nullptr);
+}));
 
 // Exact, byte-for-byte matching; nothing is allocated for a name that matches none.
 const CommandEntry* find_command(std::string_view name) {
@@ -100,7 +102,7 @@ const CommandEntry* find_command(std::string_view name) {
 
 std::optional<CommandHandlers> find_command_handlers(std::string_view name) {
     const CommandEntry* entry = find_command(name);
-    if (entry == nullptr || (entry->sync == nullptr && entry->blocking == nullptr)) return std::nullopt;
+    if (entry == nullptr) return std::nullopt;
     return CommandHandlers{entry->sync, entry->blocking};
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <random>
 
+#include "core/text.h"
+
 namespace brevanty {
 
 namespace {
@@ -53,11 +55,7 @@ bool is_uuid_text(std::string_view text) {
     if (text.size() == 38 && text.front() == '{' && text.back() == '}') return is_hyphenated_uuid(text.substr(1, 36));
     constexpr std::string_view urn = "urn:uuid:";
     if (text.size() == urn.size() + 36) {
-        for (std::size_t i = 0; i < urn.size(); ++i) {
-            char c = text[i];
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            if (c != urn[i]) return false;
-        }
+        if (!starts_with_ignoring_ascii_case(text, urn)) return false;
         return is_hyphenated_uuid(text.substr(urn.size()));
     }
     return is_hyphenated_uuid(text);

@@ -1,6 +1,7 @@
 #include "core/json.h"
 
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <iterator>
 #include <fmt/format.h>
@@ -144,6 +145,11 @@ const Value* Value::find(std::string_view key) const {
     for (auto it = object.rbegin(); it != object.rend(); ++it)
         if (it->first == key) return &it->second;
     return nullptr;
+}
+
+const std::string* Value::find_string(std::string_view key) const {
+    const Value* member = find(key);
+    return member != nullptr && member->is_string() ? &member->string : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -374,9 +380,9 @@ void Writer::separate() {
         after_key_ = false;
         return;
     }
-    if (!first_.empty()) {
-        if (!first_.back()) out_.push_back(',');
-        first_.back() = false;
+    if (!open_.empty()) {
+        if (!open_.back().empty) out_.push_back(',');
+        open_.back().empty = false;
     }
 }
 
@@ -427,10 +433,11 @@ void Writer::raw(std::string_view json_text) {
 void Writer::begin_object() {
     separate();
     out_.push_back('{');
-    first_.push_back(true);
+    open_.push_back({.object = true});
 }
 
 void Writer::key(std::string_view name) {
+    assert(!open_.empty() && open_.back().object && !after_key_);
     separate();
     write_escaped_string(out_, name);
     out_.push_back(':');
@@ -438,19 +445,23 @@ void Writer::key(std::string_view name) {
 }
 
 void Writer::end_object() {
-    first_.pop_back();
-    out_.push_back('}');
+    close(true, '}');
 }
 
 void Writer::begin_array() {
     separate();
     out_.push_back('[');
-    first_.push_back(true);
+    open_.push_back({.object = false});
 }
 
 void Writer::end_array() {
-    first_.pop_back();
-    out_.push_back(']');
+    close(false, ']');
+}
+
+void Writer::close([[maybe_unused]] bool object, char bracket) {
+    assert(!open_.empty() && open_.back().object == object && !after_key_);
+    open_.pop_back();
+    out_.push_back(bracket);
 }
 
 void Writer::value(const Value& v) {

@@ -76,6 +76,8 @@ struct Value {
     // The value of the last member with exactly this key, or null when there is none or this is
     // not an object. Later keys win, as in the command bridge's argument objects.
     const Value* find(std::string_view key) const;
+    // The text of that member when it is a string; null for any other value or none.
+    const std::string* find_string(std::string_view key) const;
 };
 
 // The deepest nesting of arrays and objects a parsed text may hold. Every JSON the program reads
@@ -124,6 +126,8 @@ public:
     void string(std::string_view value);
     void raw(std::string_view json_text);  // an already written JSON value
 
+    // An object takes a key before each value; each end closes the innermost open container,
+    // which must be of its kind (an object's end never follows a key without its value).
     void begin_object();
     void key(std::string_view name);
     void end_object();
@@ -140,9 +144,14 @@ public:
     std::string take() && { return std::move(out_); }
 
 private:
+    struct Container {
+        bool object = false;  // else an array
+        bool empty = true;    // no element written yet
+    };
     void separate();
+    void close(bool object, char bracket);
     std::string out_;
-    std::vector<bool> first_;  // per open container: no element written yet
+    std::vector<Container> open_;  // innermost last
     bool after_key_ = false;
 };
 

@@ -44,13 +44,6 @@ constexpr std::array<TypeByExtension, 7> content_types{{
 
 constexpr std::string_view default_content_type = "application/octet-stream";
 
-std::string ascii_lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
 // The path components that name something: empty ones (from "//" or a trailing "/") and "."
 // name nothing.
 std::vector<std::string_view> path_components(std::string_view path) {

@@ -69,7 +69,6 @@ public:
     // The message of the last failure on this connection.
     std::string last_error() const;
     sqlite3* handle() const { return db_; }
-    bool is_open() const { return db_ != nullptr; }
 
 private:
     friend Result<Connection> open_sqlite_connection(const std::filesystem::path&, OpenMode);

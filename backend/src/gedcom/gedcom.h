@@ -134,6 +134,10 @@ struct GedcomFamily {
     std::string_view relationship;
     std::optional<std::string_view> husband;
     std::optional<std::string_view> wife;
+
+    // No relationship text, or the word "married" in any ASCII case: nothing says the couple is
+    // other than married.
+    bool relationship_is_married() const;
 };
 
 using GedcomTextMap = std::unordered_map<std::string_view, std::string_view>;

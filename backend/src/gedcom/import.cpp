@@ -162,21 +162,13 @@ std::string attachment_name(const GedcomMedia& media) {
     return std::string(imported_media_name);
 }
 
-bool ascii_iequals(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
 bool family_has_marriage_event(const GedcomFamily& family) {
     return std::ranges::any_of(family.events, [](const GedcomEvent& event) { return event.kind == "marriage"; });
 }
 
 // "spouse" for a married couple: a marriage event, and no relationship text other than married.
 std::string_view couple_kind(const GedcomFamily& family) {
-    const bool married = family.relationship.empty() || ascii_iequals(family.relationship, "married");
-    return family_has_marriage_event(family) && married ? "spouse" : "partner";
+    return family_has_marriage_event(family) && family.relationship_is_married() ? "spouse" : "partner";
 }
 
 Status write_media_file(const fs::path& file, std::string_view bytes) {

@@ -297,15 +297,7 @@ bool is_gedcom_zip_path(std::string_view path) {
     if (name == "..") return false;
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos || dot == 0) return false;
-    const std::string_view extension = name.substr(dot + 1);
-    if (extension.size() != 3) return false;
-    constexpr std::string_view zip = "zip";
-    for (std::size_t i = 0; i < 3; ++i) {
-        char c = extension[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != zip[i]) return false;
-    }
-    return true;
+    return equals_ignoring_ascii_case(name.substr(dot + 1), "zip");
 }
 
 Result<std::string> read_gedcom_input(const std::string& path) {

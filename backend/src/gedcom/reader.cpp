@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -91,16 +92,6 @@ std::string_view normalize_name(std::string_view value, GedcomTextStore& store, 
     return store.keep({scratch});
 }
 
-bool equals_ascii_ignoring_case(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lower[i]) return false;
-    }
-    return true;
-}
-
 // A text of the model that grows by continuation lines while its record is open. The builder
 // keeps the growing copy and points the model's view at it; closing keeps the final text in
 // the store. The view must not move while the builder holds it: the reader closes every
@@ -109,7 +100,9 @@ class GrowingText {
 public:
     template <typename... Parts>
     void append(std::string_view& target, GedcomTextStore& store, Parts... parts) {
-        if (target_ != &target) {
+        if (target_ == &target) {
+            assert(holds_buffer());
+        } else {
             close(store);
             buffer_.assign(target);
             target_ = &target;
@@ -120,11 +113,17 @@ public:
 
     void close(GedcomTextStore& store) {
         if (target_ == nullptr) return;
+        assert(holds_buffer());
         *target_ = store.keep({buffer_});
         target_ = nullptr;
     }
 
+    bool is_open() const { return target_ != nullptr; }
+
 private:
+    // The held view still shows the growing copy: nothing overwrote it meanwhile.
+    bool holds_buffer() const { return target_->data() == buffer_.data() && target_->size() == buffer_.size(); }
+
     std::string buffer_;
     std::string_view* target_ = nullptr;
 };
@@ -267,6 +266,10 @@ private:
         pending_family_.reset();
     }
 
+    bool no_text_open() const {
+        return !note_text_.is_open() && !detail_text_.is_open() && !event_note_text_.is_open();
+    }
+
     void close_record() {
         close_parts();
         // The open person's events gather in a reused list and move into the person in one
@@ -363,6 +366,7 @@ private:
     }
 
     void read_person_top(GedcomPerson& person, const Line& line) {
+        assert(no_text_open());  // the lists below may hold a growing text's view
         const std::string_view value = line.value;
         switch (line.code) {
             case "NAME"_tag: {
@@ -439,7 +443,7 @@ private:
 
     void read_person_sub_line(GedcomPerson& person, const Line& line) {
         if (line.code == "PEDI"_tag) {
-            if (pending_family_ && equals_ascii_ignoring_case(line.value, "adopted"))
+            if (pending_family_ && equals_ignoring_ascii_case(line.value, "adopted"))
                 add_adoptive_family(person, *pending_family_);
             return;
         }
@@ -493,6 +497,7 @@ private:
     }
 
     void read_family_top(GedcomFamily& family, const Line& line) {
+        assert(no_text_open());  // the lists below may hold a growing text's view
         const std::string_view value = line.value;
         switch (line.code) {
             case "CHIL"_tag: family.children.push_back(value); return;
@@ -517,7 +522,7 @@ private:
         family.notes.push_back(text);
         family.relationship = value;
         // A couple that is not simply married keeps its relationship as a fact as well.
-        if (!is_blank(value) && !equals_ascii_ignoring_case(value, "married")) {
+        if (!is_blank(value) && !family.relationship_is_married()) {
             GedcomEvent& event = family.events.emplace_back();
             event.kind = other_kind;
             event.detail = text;
@@ -689,6 +694,10 @@ private:
 
 bool GedcomPerson::is_adopted_in(std::string_view family_xref) const {
     return std::ranges::binary_search(adoptive_families, family_xref);
+}
+
+bool GedcomFamily::relationship_is_married() const {
+    return relationship.empty() || equals_ignoring_ascii_case(relationship, "married");
 }
 
 std::string_view resolve_gedcom_note_reference(std::string_view note, const GedcomTextMap& shared_notes,

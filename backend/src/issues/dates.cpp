@@ -3,15 +3,10 @@
 #include <fmt/format.h>
 
 #include "core/text.h"
-#include "issues/ascii.h"
 
 namespace brevanty::issues {
 
 namespace {
-
-using detail::equals_ignoring_ascii_case;
-using detail::find_ignoring_ascii_case;
-using detail::starts_with_ignoring_ascii_case;
 
 // Keyword tests are made as on the text turned to ASCII upper case; comparing without regard to
 // ASCII case gives the same answers without making that copy.

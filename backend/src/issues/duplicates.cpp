@@ -4,13 +4,14 @@
 // comparison per pair instead of passes over the whole tree.
 #include <algorithm>
 #include <array>
+#include <cassert>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
 #include <fmt/format.h>
 
 #include "core/text.h"
-#include "issues/ascii.h"
 #include "issues/checks.h"
 #include "issues/dates.h"
 
@@ -30,6 +31,18 @@ constexpr std::size_t parent_role = 0;
 // makes it a strong or possible duplicate: every other pair of such a group says no more than
 // the shared name, and their number grows with the square of the group.
 constexpr std::size_t large_name_group = 50;
+
+// Birth years further apart than this rule a pair out; known years within it are close.
+constexpr int32_t close_year_gap = 2;
+// A merge asks more: birth years, and the earliest years of the deaths, at most this apart.
+constexpr int32_t merge_year_gap = 1;
+
+bool within_years(int32_t a, int32_t b, int32_t gap) {
+    return std::abs(a - b) <= gap;
+}
+
+// What the evidence makes of a pair; `class_of` gives its title, confidence and explanation.
+enum class Verdict { conflicting, strong, possible, insufficient };
 
 struct DuplicateClass {
     std::string_view title;
@@ -52,6 +65,16 @@ constexpr DuplicateClass possible_class{
 constexpr DuplicateClass insufficient_class{
     "Insufficient evidence", "low",
     "The names align, but dates or family evidence are incomplete. Do not infer identity from the name alone."};
+
+const DuplicateClass& class_of(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::conflicting: return conflicting_class;
+        case Verdict::strong: return strong_class;
+        case Verdict::possible: return possible_class;
+        case Verdict::insufficient: return insufficient_class;
+    }
+    return insufficient_class;
+}
 
 // Evidence lines of a pair. A line begins with how it bears on identity.
 constexpr std::string_view supporting_status = "Supporting";
@@ -77,13 +100,13 @@ constexpr std::string_view provenance_evidence =
 struct PairFlags {
     std::optional<int32_t> year_a;
     std::optional<int32_t> year_b;
-    bool close_years = false;  // both birth years known (the gates keep them within two years)
+    bool both_years_known = false;  // and so close: the gates keep them within `close_year_gap`
     bool differ_parents = false;
     bool differ_sex = false;
     bool deaths_conflict = false;
     bool differ_places = false;
     bool linked = false;
-    bool share_relative = false;  // read only for close years
+    bool share_relative = false;  // read only when both birth years are known
 };
 
 bool has_unnamed_name(std::string_view name) {
@@ -232,7 +255,7 @@ Profile make_profile(const PersonView& person, NameKeys names, std::optional<Kin
 }
 
 bool sex_differs(const PersonView& a, const PersonView& b) {
-    return !is_blank(a.sex) && !is_blank(b.sex) && !detail::equals_ignoring_ascii_case(a.sex, b.sex);
+    return !is_blank(a.sex) && !is_blank(b.sex) && !equals_ignoring_ascii_case(a.sex, b.sex);
 }
 
 bool parents_differ(const Profile& a, const Profile& b) {
@@ -253,10 +276,10 @@ bool death_ranges_conflict(const Profile& a, const Profile& b) {
     return before(a.death->end, b.death->start) || before(b.death->end, a.death->start);
 }
 
-// Deaths whose earliest years are two or more apart.
+// Deaths whose earliest years are further apart than a merge allows.
 bool death_starts_disagree(const Profile& a, const Profile& b) {
     if (!a.death || !b.death || !a.death->start || !b.death->start) return false;
-    return std::abs(*a.death->start - *b.death->start) >= 2;
+    return !within_years(*a.death->start, *b.death->start, merge_year_gap);
 }
 
 bool places_differ(const Profile& a, const Profile& b) {
@@ -270,7 +293,7 @@ bool directly_linked(const Profile& a, const Profile& b, const Kinship& kinship)
 
 bool merge_eligible(const Profile& a, const Profile& b, const Kinship& kinship) {
     return names_match(a.names, b.names) && a.birth_year && b.birth_year &&
-           std::abs(*a.birth_year - *b.birth_year) < 2 && !sex_differs(*a.person, *b.person) &&
+           within_years(*a.birth_year, *b.birth_year, merge_year_gap) && !sex_differs(*a.person, *b.person) &&
            !death_starts_disagree(a, b) && shares_relative(a, b) && !parents_differ(a, b) &&
            !directly_linked(a, b, kinship);
 }
@@ -317,8 +340,8 @@ public:
                                    uint32_t index = 0;
                                    for (std::size_t i = begin; i < end; ++i) {
                                        const Candidate& candidate = candidates[i];
-                                       const auto first = static_cast<std::size_t>(candidate.pair >> 32);
-                                       const auto second = static_cast<std::size_t>(candidate.pair & 0xffffffffu);
+                                       const std::size_t first = first_of(candidate.pair);
+                                       const std::size_t second = second_of(candidate.pair);
                                        if (auto issue = judge_pair(first, second, candidate.only_large_groups))
                                            take(thread, {1, static_cast<uint32_t>(chunk), index++}, std::move(*issue));
                                    }
@@ -343,6 +366,7 @@ private:
     // Pairs of positions sharing a key, each once, ordered by first then second position.
     // The groups are runs of equal keys in the sorted (key, position) list.
     std::vector<Candidate> candidate_pairs() const {
+        assert(people_.size() <= UINT32_MAX);  // a position fits its half of a pair
         std::vector<std::pair<std::string_view, uint32_t>> keyed;
         keyed.reserve(people_.size());
         for (std::size_t i = 0; i < people_.size(); ++i) {
@@ -371,7 +395,8 @@ private:
                 if (const auto year = birth_years_[keyed[x].second]) by_year.emplace_back(*year, keyed[x].second);
             std::sort(by_year.begin(), by_year.end());
             for (std::size_t x = 0; x < by_year.size(); ++x)
-                for (std::size_t y = x + 1; y < by_year.size() && !years_apart(by_year[x].first, by_year[y].first); ++y)
+                for (std::size_t y = x + 1;
+                     y < by_year.size() && within_years(by_year[x].first, by_year[y].first, close_year_gap); ++y)
                     pairs.push_back({pair_of(by_year[x].second, by_year[y].second), true});
         }
         // A pair met in a small group as well is listed as the small group lists it: of the
@@ -388,8 +413,8 @@ private:
     void prepare_for_threads(const std::vector<Candidate>& candidates, const detail::Parallelism& how) {
         std::vector<char> wanted(people_.size(), 0);
         for (const Candidate& candidate : candidates) {
-            wanted[candidate.pair >> 32] = 1;
-            wanted[candidate.pair & 0xffffffffu] = 1;
+            wanted[first_of(candidate.pair)] = 1;
+            wanted[second_of(candidate.pair)] = 1;
         }
         detail::for_each_chunk(people_.size(), how, [&](std::size_t, std::size_t, std::size_t begin, std::size_t end) {
             for (std::size_t position = begin; position < end; ++position)
@@ -454,59 +479,70 @@ private:
         const Profile& pa = profile(first);
         const Profile& pb = profile(second);
         const PairFlags flags = read_flags(first, second, pa, pb);
-        const DuplicateClass& kind = classify(flags);
-        if (only_large_groups && &kind != &strong_class && &kind != &possible_class) return std::nullopt;
-        Issue issue = new_issue(fmt::format("duplicate:{}:{}", a.id, b.id), "duplicate",
-                                fmt::format("{}: {}", kind.title, a.name), std::string(kind.explanation),
-                                evidence(pa, pb, flags), std::string(kind.confidence),
-                                {std::string(a.id), std::string(b.id)}, std::nullopt, revision_, fingerprint(pa, pb));
-        if (&kind == &strong_class && merge_eligible(pa, pb, kinship_)) issue.merge_candidate = merge_candidate(a, b);
+        const Verdict verdict = classify(flags);
+        if (only_large_groups && verdict != Verdict::strong && verdict != Verdict::possible) return std::nullopt;
+        const DuplicateClass& kind = class_of(verdict);
+        Issue issue = new_issue({.key = fmt::format("duplicate:{}:{}", a.id, b.id),
+                                 .kind = "duplicate",
+                                 .title = fmt::format("{}: {}", kind.title, a.name),
+                                 .explanation = std::string(kind.explanation),
+                                 .evidence = evidence(pa, pb, flags),
+                                 .confidence = std::string(kind.confidence),
+                                 .person_ids = {std::string(a.id), std::string(b.id)},
+                                 .revision = revision_,
+                                 .fingerprint = fingerprint(pa, pb)});
+        if (verdict == Verdict::strong && merge_eligible(pa, pb, kinship_)) issue.merge_candidate = merge_candidate(a, b);
         return issue;
     }
 
-    // Matching names, a named first person, and birth years (where both are known) at most two
-    // years apart.
+    // Matching names, a named first person, and birth years (where both are known) close.
     bool passes_gates(std::size_t first, std::size_t second) const {
         if (!names_match(names_[first], names_[second])) return false;
         if (has_unnamed_name(people_[first].name)) return false;
         return !birth_years_apart(first, second);
     }
 
-    // Both birth years known and more than two apart: no finding, whatever the names. Asked of
-    // every pair of a small group before it is collected.
+    // Both birth years known and not close: no finding, whatever the names. Asked of every
+    // pair of a small group before it is collected.
     bool birth_years_apart(std::size_t first, std::size_t second) const {
         const auto& year_a = birth_years_[first];
         const auto& year_b = birth_years_[second];
-        return year_a && year_b && years_apart(*year_a, *year_b);
+        return year_a && year_b && !within_years(*year_a, *year_b, close_year_gap);
     }
-    static bool years_apart(int32_t a, int32_t b) { return std::abs(a - b) > 2; }
 
-    // The candidate number of two positions, the lower first.
+    // The candidate number of two positions, the lower first; a person never pairs with itself.
     static uint64_t pair_of(uint32_t a, uint32_t b) {
+        assert(a != b);
         return static_cast<uint64_t>(std::min(a, b)) << 32 | std::max(a, b);
     }
+    static std::size_t first_of(uint64_t pair) {
+        assert((pair >> 32) < (pair & 0xffffffffu));
+        return static_cast<std::size_t>(pair >> 32);
+    }
+    static std::size_t second_of(uint64_t pair) { return static_cast<std::size_t>(pair & 0xffffffffu); }
 
     PairFlags read_flags(std::size_t first, std::size_t second, const Profile& pa, const Profile& pb) const {
         PairFlags flags;
         flags.year_a = birth_years_[first];
         flags.year_b = birth_years_[second];
-        flags.close_years = flags.year_a && flags.year_b;
+        flags.both_years_known = flags.year_a && flags.year_b;
         flags.differ_parents = parents_differ(pa, pb);
         flags.differ_sex = sex_differs(*pa.person, *pb.person);
         flags.deaths_conflict = death_ranges_conflict(pa, pb);
         flags.differ_places = places_differ(pa, pb);
         flags.linked = directly_linked(pa, pb, kinship_);
-        flags.share_relative = flags.close_years && shares_relative(pa, pb);
+        flags.share_relative = flags.both_years_known && shares_relative(pa, pb);
         return flags;
     }
 
     // Any contradiction rules a merge out; close years and a shared relative make a strong
     // candidate; close years alone a possible one.
-    const DuplicateClass& classify(const PairFlags& flags) const {
-        if (flags.differ_sex || flags.linked || flags.deaths_conflict || flags.differ_parents) return conflicting_class;
-        if (flags.close_years && flags.share_relative) return strong_class;
-        if (flags.close_years) return possible_class;
-        return insufficient_class;
+    static Verdict classify(const PairFlags& flags) {
+        if (flags.differ_sex || flags.linked || flags.deaths_conflict || flags.differ_parents)
+            return Verdict::conflicting;
+        if (flags.both_years_known && flags.share_relative) return Verdict::strong;
+        if (flags.both_years_known) return Verdict::possible;
+        return Verdict::insufficient;
     }
 
     // The name, the birth years, one line per role either person has relatives in, the
@@ -517,7 +553,7 @@ private:
         std::vector<std::string> lines;
         lines.reserve(8);
         lines.push_back(fmt::format(matching_name_evidence, a.name, b.name));
-        lines.push_back(flags.close_years ? fmt::format(close_birth_years_evidence, *flags.year_a, *flags.year_b)
+        lines.push_back(flags.both_years_known ? fmt::format(close_birth_years_evidence, *flags.year_a, *flags.year_b)
                                           : std::string(unknown_birth_years_evidence));
         for (std::size_t r = 0; r < roles.size(); ++r) {
             const auto& set_a = pa.relatives[r];

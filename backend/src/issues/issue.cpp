@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <compare>
 
 #include "issues/issues.h"
 
@@ -36,26 +37,24 @@ int severity_rank(std::string_view severity) {
 
 }  // namespace
 
-Issue new_issue(std::string key, std::string kind, std::string title, std::string explanation,
-                std::vector<std::string> evidence, std::string confidence, std::vector<std::string> person_ids,
-                std::optional<std::string> proposed_fact_id, int64_t revision, std::string fingerprint) {
-    const KindTraits& traits = traits_of(kind);
+Issue new_issue(IssueFields fields) {
+    const KindTraits& traits = traits_of(fields.kind);
     Issue issue;
     issue.category = traits.category;
     issue.severity = traits.severity;
     // A broken parent link is urgent; the test is on the title as written.
-    if (kind == "connection" && title.find("Circular") != std::string::npos) issue.severity = "high";
+    if (fields.kind == "connection" && fields.title.find("Circular") != std::string::npos) issue.severity = "high";
     issue.fix_effort = traits.fix_effort;
-    issue.key = std::move(key);
-    issue.kind = std::move(kind);
-    issue.title = std::move(title);
-    issue.explanation = std::move(explanation);
-    issue.evidence = std::move(evidence);
-    issue.confidence = std::move(confidence);
-    issue.person_ids = std::move(person_ids);
-    issue.proposed_fact_id = std::move(proposed_fact_id);
-    issue.revision = revision;
-    issue.fingerprint = std::move(fingerprint);
+    issue.key = std::move(fields.key);
+    issue.kind = std::move(fields.kind);
+    issue.title = std::move(fields.title);
+    issue.explanation = std::move(fields.explanation);
+    issue.evidence = std::move(fields.evidence);
+    issue.confidence = std::move(fields.confidence);
+    issue.person_ids = std::move(fields.person_ids);
+    issue.proposed_fact_id = std::move(fields.proposed_fact_id);
+    issue.revision = fields.revision;
+    issue.fingerprint = std::move(fields.fingerprint);
     return issue;
 }
 
@@ -65,14 +64,14 @@ ListPlace list_place(const Issue& issue) {
 
 std::strong_ordering compare_list_places(const ListPlace& a, const ListPlace& b) {
     // Open (false) before dismissed (true).
-    if (const auto order = a.dismissed <=> b.dismissed; order != 0) return order;
-    if (const auto order = a.severity_rank <=> b.severity_rank; order != 0) return order;
+    if (const auto order = a.dismissed <=> b.dismissed; std::is_neq(order)) return order;
+    if (const auto order = a.severity_rank <=> b.severity_rank; std::is_neq(order)) return order;
     // Texts compare as unsigned bytes, which is UTF-8 code point order.
     return a.title <=> b.title;
 }
 
 bool compare_issues_for_list(const Issue& a, const Issue& b) {
-    return compare_list_places(list_place(a), list_place(b)) < 0;
+    return std::is_lt(compare_list_places(list_place(a), list_place(b)));
 }
 
 void sort_issues_for_list(std::vector<Issue>& issues) {

@@ -3,6 +3,7 @@
 // so the run holds the texts once instead of records and texts. The findings are then put in
 // list order by what the order reads of them and copied once into the answer, sized up front.
 #include <algorithm>
+#include <compare>
 #include <cstring>
 #include <mutex>
 
@@ -88,7 +89,7 @@ Result<std::string> write_issue_list(db::Connection& conn, const Parallelism& ho
         for (const auto& finding : out.findings) list.push_back(&finding);
     // Equal places keep detection order, as the stable sort of the records does.
     std::sort(list.begin(), list.end(), [](const WrittenFinding* a, const WrittenFinding* b) {
-        if (const auto order = compare_list_places(a->place, b->place); order != 0) return order < 0;
+        if (const auto order = compare_list_places(a->place, b->place); std::is_neq(order)) return std::is_lt(order);
         return a->order < b->order;
     });
     return join_json_array(list, how);

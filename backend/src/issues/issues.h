@@ -55,11 +55,23 @@ struct Issue {
     bool operator==(const Issue&) const = default;
 };
 
+// What a check states of a finding; the rest of the finding follows from it.
+struct IssueFields {
+    std::string key;
+    std::string kind;
+    std::string title;
+    std::string explanation;
+    std::vector<std::string> evidence;
+    std::string confidence;
+    std::vector<std::string> person_ids;
+    std::optional<std::string> proposed_fact_id;
+    int64_t revision = 0;
+    std::string fingerprint;
+};
+
 // Category, severity and fix effort follow from the kind (and, for "connection", the title);
 // no merge candidate, not dismissed, not reviewed.
-Issue new_issue(std::string key, std::string kind, std::string title, std::string explanation,
-                std::vector<std::string> evidence, std::string confidence, std::vector<std::string> person_ids,
-                std::optional<std::string> proposed_fact_id, int64_t revision, std::string fingerprint);
+Issue new_issue(IssueFields fields);
 
 // List order: open before dismissed, then severity (high, medium, other), then title bytes.
 bool compare_issues_for_list(const Issue& a, const Issue& b);

@@ -30,14 +30,17 @@ void check_parent_age(const DetectionRun& run, std::size_t position, std::vector
     if (!parent_year || !child_year) return;
     const int32_t age = *child_year - *parent_year;
     if (age >= youngest_parent_age && age <= oldest_parent_age) return;
-    out.push_back(new_issue(fmt::format("parent_age:{}", link.id), "connection",
-                            fmt::format("Check {} and {}", parent->name, child->name),
-                            std::string(parent_age_explanation),
-                            {fmt::format("{} born {}", parent->name, *parent_year),
-                             fmt::format("{} born {}", child->name, *child_year),
-                             fmt::format("Recorded relationship: {}", link.kind)},
-                            "medium", {std::string(parent->id), std::string(child->id)}, std::nullopt, run.tree.revision,
-                            fmt::format("{}:{}:{}", parent->version, child->version, link.id)));
+    out.push_back(new_issue({.key = fmt::format("parent_age:{}", link.id),
+                             .kind = "connection",
+                             .title = fmt::format("Check {} and {}", parent->name, child->name),
+                             .explanation = std::string(parent_age_explanation),
+                             .evidence = {fmt::format("{} born {}", parent->name, *parent_year),
+                                          fmt::format("{} born {}", child->name, *child_year),
+                                          fmt::format("Recorded relationship: {}", link.kind)},
+                             .confidence = "medium",
+                             .person_ids = {std::string(parent->id), std::string(child->id)},
+                             .revision = run.tree.revision,
+                             .fingerprint = fmt::format("{}:{}:{}", parent->version, child->version, link.id)}));
 }
 
 // Some parent link runs from the child back to the parent: the parent is among the child's
@@ -57,10 +60,15 @@ void check_parent_links(const DetectionRun& run, std::vector<Issue>& out) {
         if (!is_parent_link(link)) continue;
         check_parent_age(run, position, out);
         if (!has_reverse_link(run.kinship, position)) continue;
-        out.push_back(new_issue(fmt::format("cycle:{}", link.id), "connection", "Circular parent relationship",
-                                std::string(cycle_explanation), {fmt::format("{} \u2192 {}", link.from_id, link.to_id)},
-                                "high", {std::string(link.from_id), std::string(link.to_id)}, std::nullopt,
-                                run.tree.revision, std::string(link.id)));
+        out.push_back(new_issue({.key = fmt::format("cycle:{}", link.id),
+                                 .kind = "connection",
+                                 .title = "Circular parent relationship",
+                                 .explanation = std::string(cycle_explanation),
+                                 .evidence = {fmt::format("{} \u2192 {}", link.from_id, link.to_id)},
+                                 .confidence = "high",
+                                 .person_ids = {std::string(link.from_id), std::string(link.to_id)},
+                                 .revision = run.tree.revision,
+                                 .fingerprint = std::string(link.id)}));
     }
 }
 
@@ -69,10 +77,15 @@ void check_unlinked(const DetectionRun& run, std::vector<Issue>& out) {
     for (const auto& person : tree.people) {
         // Every id at an end of a relationship of any kind is a kinship node.
         if (run.node_of(person)) continue;
-        out.push_back(new_issue(fmt::format("unlinked:{}", person.id), "unlinked",
-                                fmt::format("{} is not connected", person.name), std::string(unlinked_explanation),
-                                {fmt::format("Person: {}", person.name)}, "low", {std::string(person.id)}, std::nullopt,
-                                tree.revision, fmt::format("{}", person.version)));
+        out.push_back(new_issue({.key = fmt::format("unlinked:{}", person.id),
+                                 .kind = "unlinked",
+                                 .title = fmt::format("{} is not connected", person.name),
+                                 .explanation = std::string(unlinked_explanation),
+                                 .evidence = {fmt::format("Person: {}", person.name)},
+                                 .confidence = "low",
+                                 .person_ids = {std::string(person.id)},
+                                 .revision = tree.revision,
+                                 .fingerprint = fmt::format("{}", person.version)}));
     }
 }
 

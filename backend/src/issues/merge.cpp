@@ -11,7 +11,6 @@
 #include "db/rows.h"
 #include "db/undo.h"
 #include "issues/actions.h"
-#include "issues/ascii.h"
 
 namespace brevanty::issues {
 
@@ -125,7 +124,7 @@ Status add_names(db::Connection& conn, const MergeSnapshot& snapshot, std::strin
     const auto& survivor = snapshot.survivor;
     std::vector<std::string_view> known(survivor.variants.begin(), survivor.variants.end());
     auto is_known = [&](std::string_view name) {
-        return std::ranges::any_of(known, [&](std::string_view k) { return detail::equals_ignoring_ascii_case(k, name); });
+        return std::ranges::any_of(known, [&](std::string_view k) { return equals_ignoring_ascii_case(k, name); });
     };
     auto add = [&](std::string_view name) -> Status {
         known.push_back(name);
@@ -135,11 +134,11 @@ Status add_names(db::Connection& conn, const MergeSnapshot& snapshot, std::strin
     std::vector<std::string_view> offered{snapshot.duplicate.name};
     offered.insert(offered.end(), snapshot.duplicate.variants.begin(), snapshot.duplicate.variants.end());
     for (const auto name : offered) {
-        if (is_blank(name) || is_known(name) || detail::equals_ignoring_ascii_case(name, survivor.name)) continue;
+        if (is_blank(name) || is_known(name) || equals_ignoring_ascii_case(name, survivor.name)) continue;
         BV_TRY_STATUS(add(name));
     }
     // The survivor's old name stays findable when the primary name replaces it.
-    if (!detail::equals_ignoring_ascii_case(survivor.name, primary_name) && !is_known(survivor.name))
+    if (!equals_ignoring_ascii_case(survivor.name, primary_name) && !is_known(survivor.name))
         BV_TRY_STATUS(add(survivor.name));
     return {};
 }

@@ -65,11 +65,16 @@ void check_chronology(const PersonView& person, int64_t revision, std::vector<Is
         for (const auto& death : deaths) {
             if (!death_before_birth(birth, death)) continue;
             out.push_back(new_issue(
-                fmt::format("chronology:{}:{}", birth.fact->id, death.fact->id), "chronology",
-                fmt::format("{}: death before birth", person.name), std::string(chronology_explanation),
-                {"Birth: " + date_and_reading(*birth.fact), "Death: " + date_and_reading(*death.fact)},
-                "high", {std::string(person.id)}, std::string(death.fact->id), revision,
-                fmt::format("{}:{}:{}", person.version, birth.fact->date_text, death.fact->date_text)));
+                {.key = fmt::format("chronology:{}:{}", birth.fact->id, death.fact->id),
+                 .kind = "chronology",
+                 .title = fmt::format("{}: death before birth", person.name),
+                 .explanation = std::string(chronology_explanation),
+                 .evidence = {"Birth: " + date_and_reading(*birth.fact), "Death: " + date_and_reading(*death.fact)},
+                 .confidence = "high",
+                 .person_ids = {std::string(person.id)},
+                 .proposed_fact_id = std::string(death.fact->id),
+                 .revision = revision,
+                 .fingerprint = fmt::format("{}:{}:{}", person.version, birth.fact->date_text, death.fact->date_text)}));
         }
     }
 }
@@ -85,10 +90,15 @@ void check_birthplaces(const PersonView& person, int64_t revision, std::vector<I
                                                     : fmt::format("Birthplace: {} \u00b7 {}", fact.place, fact.date_text));
     }
     if (places.size() < 2) return;
-    out.push_back(new_issue(fmt::format("birthplace:{}", person.id), "birthplace",
-                            fmt::format("{}: possible birthplace variation", person.name),
-                            std::string(birthplace_explanation), std::move(evidence), "medium", {std::string(person.id)},
-                            std::nullopt, revision, birthplace_fingerprint(person)));
+    out.push_back(new_issue({.key = fmt::format("birthplace:{}", person.id),
+                             .kind = "birthplace",
+                             .title = fmt::format("{}: possible birthplace variation", person.name),
+                             .explanation = std::string(birthplace_explanation),
+                             .evidence = std::move(evidence),
+                             .confidence = "medium",
+                             .person_ids = {std::string(person.id)},
+                             .revision = revision,
+                             .fingerprint = birthplace_fingerprint(person)}));
 }
 
 }  // namespace brevanty::issues::detail

@@ -66,4 +66,8 @@ std::string status_error_text(long status, std::string_view url) {
                        phrase.empty() ? "<unknown status code>" : phrase, url);
 }
 
+std::string sending_error_text(std::string_view url) {
+    return fmt::format("error sending request for url ({})", url);
+}
+
 }  // namespace brevanty::net

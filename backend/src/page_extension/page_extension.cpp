@@ -57,15 +57,13 @@ JSCValue* take_answer(const char* token, gpointer) {
     if (at == waiting.end()) return jsc_value_new_null(context);
     const app::AnswerMapping mapping = std::move(at->second);
     waiting.erase(at);
-    JSCValue* bytes = jsc_value_new_typed_array(context, JSC_TYPED_ARRAY_UINT8, mapping.size());
+    g_autoptr(JSCValue) bytes = jsc_value_new_typed_array(context, JSC_TYPED_ARRAY_UINT8, mapping.size());
     if (bytes == nullptr) return jsc_value_new_null(context);  // no memory for it
     gsize size = 0;
     void* data = jsc_value_typed_array_get_data(bytes, &size);
     populate_for_writing(data, mapping.size());
     std::memcpy(data, mapping.data(), mapping.size());
-    JSCValue* buffer = jsc_value_typed_array_get_buffer(bytes);
-    g_object_unref(bytes);
-    return buffer;  // the mapping goes here, once copied
+    return jsc_value_typed_array_get_buffer(bytes);  // the mapping goes here, once copied
 }
 
 bool is_own_frame(WebKitFrame* frame) {
@@ -78,15 +76,12 @@ void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage*, WebKitFr
     if (!webkit_frame_is_main_frame(frame)) return;
     waiting_answers().clear();
     if (!is_own_frame(frame)) return;
-    JSCContext* context = webkit_frame_get_js_context_for_script_world(frame, world);
-    JSCValue* function = jsc_value_new_function(context, app::take_answer_function, G_CALLBACK(take_answer), nullptr,
-                                                nullptr, JSC_TYPE_VALUE, 1, G_TYPE_STRING);
-    JSCValue* window = jsc_context_get_global_object(context);
+    g_autoptr(JSCContext) context = webkit_frame_get_js_context_for_script_world(frame, world);
+    g_autoptr(JSCValue) function = jsc_value_new_function(context, app::take_answer_function, G_CALLBACK(take_answer),
+                                                          nullptr, nullptr, JSC_TYPE_VALUE, 1, G_TYPE_STRING);
+    g_autoptr(JSCValue) window = jsc_context_get_global_object(context);
     // Neither writable, enumerable nor configurable: the page cannot replace it.
     jsc_value_object_define_property_data(window, app::take_answer_function, JSCValuePropertyFlags(0), function);
-    g_object_unref(window);
-    g_object_unref(function);
-    g_object_unref(context);
 }
 
 // Checks one message and maps the file it carries; why it is refused otherwise.
@@ -105,13 +100,9 @@ brevanty::Result<std::pair<std::string, app::AnswerMapping>> accept_answer(WebKi
                                             uri != nullptr ? uri : ""));
     if (waiting_answers().contains(token)) return brevanty::fail("the token is already in use");
 
-    GError* error = nullptr;
+    g_autoptr(GError) error = nullptr;
     files::FileDescriptor fd(g_unix_fd_list_get(carried, 0, &error));
-    if (!fd.valid()) {
-        std::string reason = error->message;
-        g_error_free(error);
-        return brevanty::fail(reason);
-    }
+    if (!fd.valid()) return brevanty::fail(error->message);
     BV_TRY_STATUS(app::check_sealed_answer(fd.get(), size));
     return std::pair{std::string(token), BV_TRY(app::AnswerMapping::map(fd.get(), size))};
 }

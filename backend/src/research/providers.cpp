@@ -13,6 +13,7 @@
 #include "core/clock.h"
 #include "core/json_list.h"
 #include "core/text.h"
+#include "net/status_text.h"
 #include "research/evidence.h"
 
 namespace brevanty::research {
@@ -44,12 +45,6 @@ constexpr std::string_view kWikiTreeFields =
 constexpr std::string_view kWikiTreeAppId = "MhkqgdudLdcqcodx";
 constexpr std::string_view kHitLimit = "20";
 
-// The text of a member whose value is a string; none for anything else.
-const std::string* text_member(const json::Value& object, std::string_view key) {
-    const json::Value* value = object.find(key);
-    return value != nullptr && value->is_string() ? &value->string : nullptr;
-}
-
 // The first element of a member whose value is a non-empty array starting with a string.
 const std::string* first_text(const json::Value& object, std::string_view key) {
     const json::Value* value = object.find(key);
@@ -70,35 +65,6 @@ ResultItem new_hit(std::string_view source, std::string_view type, std::string_v
     hit.confidence = confidence::low;
     hit.accessed_at = now_rfc3339();
     return hit;
-}
-
-std::string_view reason_phrase(long status) {
-    switch (status) {
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 408: return "Request Timeout";
-        case 410: return "Gone";
-        case 413: return "Payload Too Large";
-        case 414: return "URI Too Long";
-        case 429: return "Too Many Requests";
-        case 500: return "Internal Server Error";
-        case 501: return "Not Implemented";
-        case 502: return "Bad Gateway";
-        case 503: return "Service Unavailable";
-        case 504: return "Gateway Timeout";
-        default: return "";
-    }
-}
-
-// "HTTP status server error (503 Service Unavailable)"
-std::string status_error(long status) {
-    std::string_view kind = status < 500 ? "HTTP status client error" : "HTTP status server error";
-    std::string_view reason = reason_phrase(status);
-    if (reason.empty()) return fmt::format("{} ({})", kind, status);
-    return fmt::format("{} ({} {})", kind, status, reason);
 }
 
 bool asked_for(const Query& query, std::string_view id) {
@@ -218,8 +184,8 @@ Result<std::vector<ResultItem>> read_reply(const Provider& provider, std::string
     auto found = json::read_list(body, provider.list, collector, deadline);
     if (!found) {
         switch (found.error().kind) {
-            case json::ListReadFault::Kind::NotJson: return fail("error decoding response body");
-            case json::ListReadFault::Kind::PastDeadline: return fail("request or response body error");
+            case json::ListReadFault::Kind::NotJson: return fail(std::string(net::decoding_error_text));
+            case json::ListReadFault::Kind::PastDeadline: return fail(std::string(net::body_error_text));
             case json::ListReadFault::Kind::Refused: break;
         }
         return fail(std::move(found.error().message));
@@ -240,13 +206,13 @@ struct Fetched {
 Result<Fetched> fetch_reply(const Provider& provider, const net::HttpClient& client, const Query& query) {
     const json::Deadline deadline = std::chrono::steady_clock::now() + client.options().timeout;
     const Params params = provider.params(query);
-    auto for_url = [&] { return fmt::format(" for url ({})", client.request_address(provider.endpoint, params)); };
+    auto address = [&] { return client.request_address(provider.endpoint, params); };
     auto reply = client.get(provider.endpoint, params);
     if (!reply) {
-        if (reply.error().kind == net::HttpErrorKind::BodyTooLarge) return fail("request or response body error");
-        return fail("error sending request" + for_url());
+        if (reply.error().kind == net::HttpErrorKind::BodyTooLarge) return fail(std::string(net::body_error_text));
+        return fail(net::sending_error_text(address()));
     }
-    if (reply->status >= 400 && reply->status <= 599) return fail(status_error(reply->status) + for_url());
+    if (net::is_error_status(reply->status)) return fail(net::status_error_text(reply->status, address()));
     return Fetched{std::move(reply->body), deadline};
 }
 
@@ -363,7 +329,7 @@ Result<std::vector<ResultItem>> read_provider_reply(std::string_view source, std
 }
 
 std::optional<ResultItem> wikitree_item(const json::Value& match, const Query& query) {
-    const std::string* name = text_member(match, "Name");
+    const std::string* name = match.find_string("Name");
     if (name == nullptr) return std::nullopt;
     const json::Value* is_living = match.find("IsLiving");
     bool living = is_living != nullptr &&
@@ -373,14 +339,14 @@ std::optional<ResultItem> wikitree_item(const json::Value& match, const Query& q
 
     ResultItem hit = new_hit(source_id::wikitree, record_type::tree_profile, evidence_class::tentative_match);
     hit.id = *name;
-    hit.title = trim(text_or(text_member(match, "FirstName"), "") + " " + text_or(text_member(match, "LastNameAtBirth"), ""));
+    hit.title = trim(text_or(match.find_string("FirstName"), "") + " " + text_or(match.find_string("LastNameAtBirth"), ""));
     if (hit.title.empty()) hit.title = *name;
     hit.url = std::string(kWikiTreePages) + *name;
     hit.description = living ? "Possible living-person public profile. Identity and relationship are unconfirmed; "
                                "no contact details are collected."
                              : "Contributed family-tree profile; verify against original records.";
-    hit.date = text_or(text_member(match, "BirthDate"), "");
-    hit.place = text_or(text_member(match, "BirthLocation"), "");
+    hit.date = text_or(match.find_string("BirthDate"), "");
+    hit.place = text_or(match.find_string("BirthLocation"), "");
     hit.confidence = wikitree_confidence(hit.date, query.birth_year);
     hit.source_citation = "WikiTree profile " + *name;
     hit.living_lead = living;
@@ -388,33 +354,33 @@ std::optional<ResultItem> wikitree_item(const json::Value& match, const Query& q
 }
 
 std::optional<ResultItem> wikidata_item(const json::Value& entry) {
-    const std::string* id = text_member(entry, "id");
+    const std::string* id = entry.find_string("id");
     if (id == nullptr) return std::nullopt;
     ResultItem hit = new_hit(source_id::wikidata, record_type::knowledge_profile, evidence_class::tentative_match);
     hit.id = *id;
-    hit.title = text_or(text_member(entry, "label"), *id);
+    hit.title = text_or(entry.find_string("label"), *id);
     hit.url = std::string(kWikidataPages) + *id;
-    hit.description = text_or(text_member(entry, "description"), "Wikidata entry; verify its cited statements.");
+    hit.description = text_or(entry.find_string("description"), "Wikidata entry; verify its cited statements.");
     hit.source_citation = "Wikidata item " + *id;
     return hit;
 }
 
 std::optional<ResultItem> chronicling_america_item(const json::Value& result) {
-    const std::string* id = text_member(result, "id");
+    const std::string* id = result.find_string("id");
     if (id == nullptr) return std::nullopt;
     ResultItem hit = new_hit(source_id::chronicling_america, record_type::newspaper, evidence_class::search_lead);
     hit.id = *id;
-    hit.title = text_or(text_member(result, "title"), "Historic newspaper item");
+    hit.title = text_or(result.find_string("title"), "Historic newspaper item");
     hit.url = *id;
     hit.description = "Newspaper search hit; inspect the page before treating it as evidence about a person.";
-    hit.date = text_or(text_member(result, "date"), "");
+    hit.date = text_or(result.find_string("date"), "");
     hit.place = text_or(first_text(result, "location"), "");
     hit.source_citation = "Library of Congress, Chronicling America";
     return hit;
 }
 
 std::optional<ResultItem> europeana_item(const json::Value& item) {
-    const std::string* id = text_member(item, "id");
+    const std::string* id = item.find_string("id");
     if (id == nullptr) return std::nullopt;
     std::string provider = text_or(first_text(item, "dataProvider"), "Europeana");
     ResultItem hit = new_hit(source_id::europeana, record_type::archive_item, evidence_class::search_lead);

@@ -60,9 +60,8 @@ constexpr std::string_view page_gone = "The page that made the call has been rep
 
 // Replies with one of the bridge's own objects (never a text, so never taken for an answer).
 void reply_with_object(WebKitScriptMessageReply* reply, JSCContext* context, const std::string& json) {
-    JSCValue* value = jsc_value_new_from_json(context, json.c_str());
+    g_autoptr(JSCValue) value = jsc_value_new_from_json(context, json.c_str());
     webkit_script_message_reply_return_value(reply, value);
-    g_object_unref(value);
 }
 
 // Keeps a large answer for the page to fetch and tells the page its token.
@@ -103,33 +102,29 @@ struct PendingMapping {
 // extension in this web process, or it refused the file) the page fetches the same file instead.
 void on_mapped_answer_sent(GObject* view, GAsyncResult* result, gpointer data) {
     std::unique_ptr<PendingMapping> pending(static_cast<PendingMapping*>(data));
-    GError* error = nullptr;
-    WebKitUserMessage* taken = webkit_web_view_send_message_to_page_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(WebKitUserMessage) taken = webkit_web_view_send_message_to_page_finish(WEBKIT_WEB_VIEW(view), result, &error);
     if (taken != nullptr) {
-        g_object_unref(taken);
         if (pending->bridge.page_generation() != pending->generation)
             return webkit_script_message_reply_return_error_message(pending->reply, page_gone.data());
         return reply_with_object(pending->reply, pending->context, app::mapped_answer_reply_json(pending->token));
     }
     g_warning("The page extension did not take an answer (%s); the page fetches it", error->message);
-    g_error_free(error);
     hold_answer(pending->bridge, pending->reply, pending->context, std::move(pending->answer), pending->generation);
 }
 
 void send_mapped_answer(PageBridge& bridge, std::unique_ptr<PendingMapping> pending) {
-    GUnixFDList* files = g_unix_fd_list_new();
-    GError* error = nullptr;
+    g_autoptr(GUnixFDList) files = g_unix_fd_list_new();
+    g_autoptr(GError) error = nullptr;
     if (g_unix_fd_list_append(files, pending->answer.fd(), &error) < 0) {
         g_warning("Cannot attach an answer's memory file (%s); the page fetches it", error->message);
-        g_error_free(error);
-        g_object_unref(files);
         PendingMapping& held = *pending;
         return hold_answer(bridge, held.reply, held.context, std::move(held.answer), held.generation);
     }
     GVariant* parameters = g_variant_new(app::mapped_answer_parameters, pending->token.c_str(),
                                          static_cast<guint64>(pending->answer.size()));
+    // Floating; sending it takes it. The message keeps its own reference to the files.
     WebKitUserMessage* message = webkit_user_message_new_with_fd_list(app::mapped_answer_message, parameters, files);
-    g_object_unref(files);  // the message keeps its own reference
     webkit_web_view_send_message_to_page(bridge.view(), message, nullptr, on_mapped_answer_sent, pending.release());
 }
 
@@ -152,9 +147,8 @@ void return_answer(PageBridge& bridge, WebKitScriptMessageReply* reply, JSCConte
     auto* text = std::get_if<std::string>(&answer);
     if (text != nullptr && !app::is_large_answer(*text)) {
         // The page parses the text itself, so the result reaches it exactly as written.
-        JSCValue* value = jsc_value_new_string(context, text->c_str());
+        g_autoptr(JSCValue) value = jsc_value_new_string(context, text->c_str());
         webkit_script_message_reply_return_value(reply, value);
-        g_object_unref(value);
         return;
     }
     if (bridge.page_generation() != generation)
@@ -253,9 +247,8 @@ void PageBridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
     if (uri == nullptr || !app::is_own_page_uri(uri)) return responder->reject(std::string(foreign_page));
     if (!jsc_value_is_string(value)) return responder->reject("Invalid command call: not a text");
 
-    char* text = jsc_value_to_string(value);
+    g_autofree char* text = jsc_value_to_string(value);
     auto call = app::parse_page_call(text);
-    g_free(text);
     if (!call) return responder->reject(call.error().message);
 
     if (options_.automation && is_test_call(call->command)) return run_test_call(*this, *call, responder, options_);

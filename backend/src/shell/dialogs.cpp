@@ -13,15 +13,13 @@ struct PendingDialog {
 
 void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
     std::unique_ptr<PendingDialog> pending(static_cast<PendingDialog*>(data));
+    g_autoptr(GtkNativeDialog) owned = dialog;  // made for this one answer
     std::optional<std::string> path;
     if (response == GTK_RESPONSE_ACCEPT) {
-        if (char* file = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
-            path = file;
-            g_free(file);
-        }
+        g_autofree char* file = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(owned));
+        if (file != nullptr) path = file;
     }
     pending->responder->resolve(app::dialog_answer_json(path));
-    g_object_unref(dialog);
 }
 
 void add_filters(GtkFileChooser* chooser, const std::vector<app::DialogFilter>& filters) {

@@ -29,10 +29,8 @@ struct SentMessage {
 
 void on_message_answered(GObject* view, GAsyncResult* result, gpointer data) {
     std::unique_ptr<SentMessage> sent(static_cast<SentMessage*>(data));
-    GError* error = nullptr;
-    WebKitUserMessage* reply = webkit_web_view_send_message_to_page_finish(WEBKIT_WEB_VIEW(view), result, &error);
-    if (reply != nullptr) g_object_unref(reply);
-    if (error != nullptr) g_error_free(error);
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(WebKitUserMessage) reply = webkit_web_view_send_message_to_page_finish(WEBKIT_WEB_VIEW(view), result, &error);
     sent->responder->resolve(fmt::format(R"({{"token":{},"taken":{}}})", json::to_json(sent->token),
                                          reply != nullptr ? "true" : "false"));
 }
@@ -111,29 +109,23 @@ Result<WebKitUserMessage*> page_message(std::string_view form_name, const std::s
     if (form == nullptr) return fail(fmt::format("No message form {}", form_name));
     const std::string sent_token = form->malformed_token ? std::string("../index.html") : token;
     const guint64 size = sent_text.size() + form->extra_size;
+    const auto carried = BV_TRY(message_files(form->files));
+    g_autoptr(GUnixFDList) list = g_unix_fd_list_new();
+    for (const files::FileDescriptor& fd : carried) g_unix_fd_list_append(list, fd.get(), nullptr);
+    // Both floating: the message takes the parameters, and sending it takes the message.
     GVariant* parameters = form->parameters_as_texts
                                ? g_variant_new("(ss)", sent_token.c_str(), std::to_string(size).c_str())
                                : g_variant_new(app::mapped_answer_parameters, sent_token.c_str(), size);
-    auto carried = message_files(form->files);
-    if (!carried) {
-        g_variant_unref(g_variant_ref_sink(parameters));
-        return fail(carried.error());
-    }
-    GUnixFDList* list = g_unix_fd_list_new();
-    for (const files::FileDescriptor& fd : *carried) g_unix_fd_list_append(list, fd.get(), nullptr);
-    WebKitUserMessage* message = webkit_user_message_new_with_fd_list(form->name, parameters, list);
-    g_object_unref(list);
-    return message;
+    return webkit_user_message_new_with_fd_list(form->name, parameters, list);
 }
 
 // The bytes of the file {"name": …} names in the answer folder; a bare file name only.
 Result<std::string> read_answer_file(const ShellOptions& options, const json::Value& args) {
-    const json::Value* name = args.find("name");
+    const std::string* name = args.find_string("name");
     if (!options.answer_folder) return fail("No answer folder was named");
-    if (name == nullptr || !name->is_string() || name->string.empty() ||
-        name->string.find('/') != std::string::npos || name->string.starts_with('.'))
+    if (name == nullptr || name->empty() || name->find('/') != std::string::npos || name->starts_with('.'))
         return fail("No answer file was named");
-    const std::filesystem::path file = *options.answer_folder / name->string;
+    const std::filesystem::path file = *options.answer_folder / *name;
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     std::ifstream in(file, std::ios::binary);
@@ -156,10 +148,10 @@ void run_test_call(PageBridge& bridge, const app::PageCall& call, std::shared_pt
         if (!text) return responder->reject(text.error().message);
         return responder->resolve(std::move(*text));
     }
-    const json::Value* form = call.args.find("form");
-    if (form == nullptr || !form->is_string()) return responder->reject("No message form was named");
+    const std::string* form = call.args.find_string("form");
+    if (form == nullptr) return responder->reject("No message form was named");
     std::string token = app::new_answer_token();
-    auto message = page_message(form->string, token);
+    auto message = page_message(*form, token);
     if (!message) return responder->reject(message.error().message);
     webkit_web_view_send_message_to_page(bridge.view(), *message, nullptr, on_message_answered,
                                          new SentMessage{std::move(responder), std::move(token)});

@@ -10,24 +10,20 @@ namespace brevanty::shell {
 namespace {
 
 void on_launched(GObject*, GAsyncResult* result, gpointer) {
-    GError* error = nullptr;
+    g_autoptr(GError) error = nullptr;
     // The page already has its answer; a late failure can only be reported on the console.
-    if (!g_app_info_launch_default_for_uri_finish(result, &error)) {
+    if (!g_app_info_launch_default_for_uri_finish(result, &error))
         std::fprintf(stderr, "Could not open the address: %s\n", error != nullptr ? error->message : "unknown error");
-        g_clear_error(&error);
-    }
 }
 
 class GioUrlOpener : public commands::UrlOpener {
 public:
     Status open_url(const std::string& url) override {
         // Refused at once when nothing on this system opens such addresses.
-        char* scheme = g_uri_parse_scheme(url.c_str());
+        g_autofree char* scheme = g_uri_parse_scheme(url.c_str());
         if (scheme == nullptr) return fail("The address has no scheme");
-        GAppInfo* handler = g_app_info_get_default_for_uri_scheme(scheme);
-        g_free(scheme);
+        g_autoptr(GAppInfo) handler = g_app_info_get_default_for_uri_scheme(scheme);
         if (handler == nullptr) return fail("No program is set up to open this kind of address");
-        g_object_unref(handler);
         post_to_main([url] { g_app_info_launch_default_for_uri_async(url.c_str(), nullptr, nullptr, on_launched, nullptr); });
         return {};
     }

@@ -15,9 +15,8 @@ namespace {
 constexpr const char* page_scheme = "app";
 
 void finish_not_found(WebKitURISchemeRequest* request) {
-    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found");
+    g_autoptr(GError) error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found");
     webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
 }
 
 // What the app:// scheme serves from: the embedded front end and the bridge's held answers.
@@ -29,8 +28,8 @@ struct PageSource {
 // Answers one request with the bytes, which WebKit reads from without a copy.
 void finish_with_bytes(WebKitURISchemeRequest* request, GBytes* bytes, int status, const char* reason,
                        std::string_view mime, bool cacheable) {
-    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-    WebKitURISchemeResponse* response =
+    g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
+    g_autoptr(WebKitURISchemeResponse) response =
         webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
 
     const std::string type(mime);
@@ -46,9 +45,6 @@ void finish_with_bytes(WebKitURISchemeRequest* request, GBytes* bytes, int statu
     webkit_uri_scheme_response_set_content_type(response, type.c_str());
     webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
     webkit_uri_scheme_request_finish_with_response(request, response);
-
-    g_object_unref(response);
-    g_object_unref(stream);
 }
 
 // Bytes over memory the body owns, kept until WebKit has read them: handed over, not copied.
@@ -66,9 +62,8 @@ GBytes* bytes_of(std::string text) {
 
 void finish_with_body(WebKitURISchemeRequest* request, std::string body, int status, const char* reason,
                       std::string_view mime, bool cacheable) {
-    GBytes* bytes = bytes_of(std::move(body));
+    g_autoptr(GBytes) bytes = bytes_of(std::move(body));
     finish_with_bytes(request, bytes, status, reason, mime, cacheable);
-    g_bytes_unref(bytes);
 }
 
 // The bytes of a held answer: its text, or a mapping of the sealed file the extension refused.
@@ -92,8 +87,8 @@ void serve_held_answer(WebKitURISchemeRequest* request, PageBridge& bridge, std:
         g_warning("%s", bytes.error().message.c_str());
         return finish_with_body(request, std::string(), 500, "Internal Server Error", json, false);
     }
-    finish_with_bytes(request, *bytes, 200, "OK", json, false);
-    g_bytes_unref(*bytes);
+    g_autoptr(GBytes) served = *bytes;
+    finish_with_bytes(request, served, 200, "OK", json, false);
 }
 
 // Serves one request of the page: a held answer, or a file of the asset table decompressed into
@@ -139,11 +134,10 @@ WebKitWebView* create_web_view_for_automation(WebKitAutomationSession*, gpointer
 }
 
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer view) {
-    WebKitApplicationInfo* info = webkit_application_info_new();
+    g_autoptr(WebKitApplicationInfo) info = webkit_application_info_new();
     webkit_application_info_set_name(info, app::product_name.data());
     webkit_application_info_set_version(info, 0, 1, 0);
     webkit_automation_session_set_application_info(session, info);
-    webkit_application_info_unref(info);
     g_signal_connect(session, "create-web-view", G_CALLBACK(create_web_view_for_automation), view);
 }
 
@@ -179,9 +173,8 @@ bool load_page_extension(WebKitWebContext* web_context, const ShellOptions& opti
 
 WebKitWebContext* create_web_context(const app::AppContext& context, const ShellOptions& options,
                                      PageBridge& bridge) {
-    WebKitWebsiteDataManager* data_manager = create_data_manager();
+    g_autoptr(WebKitWebsiteDataManager) data_manager = create_data_manager();
     WebKitWebContext* web_context = webkit_web_context_new_with_website_data_manager(data_manager);
-    g_object_unref(data_manager);
     bridge.set_maps_answers(load_page_extension(web_context, options));
 
     auto* source = new PageSource{context.assets.get(), &bridge};
@@ -194,9 +187,9 @@ WebKitWebContext* create_web_context(const app::AppContext& context, const Shell
 }
 
 void set_window_icon(GtkWindow* window, const std::vector<std::string>& images) {
-    GList* icons = nullptr;
+    g_autolist(GdkPixbuf) icons = nullptr;
     for (const std::string& png : images) {
-        GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+        g_autoptr(GdkPixbufLoader) loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
         if (loader == nullptr) continue;
         if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()), png.size(), nullptr) &&
             gdk_pixbuf_loader_close(loader, nullptr)) {
@@ -206,33 +199,28 @@ void set_window_icon(GtkWindow* window, const std::vector<std::string>& images) 
         } else {
             gdk_pixbuf_loader_close(loader, nullptr);
         }
-        g_object_unref(loader);
     }
     if (icons != nullptr) gtk_window_set_icon_list(window, icons);
-    g_list_free_full(icons, g_object_unref);
 }
 
 }  // namespace
 
 MainWindow create_main_window(const app::AppContext& context, const ShellOptions& options, PageBridge& bridge) {
     const app::WindowConfig& config = context.config.window;
-    WebKitWebContext* web_context = create_web_context(context, options, bridge);
-
-    WebKitUserContentManager* content_manager = webkit_user_content_manager_new();
-    WebKitSettings* settings = webkit_settings_new();
+    // The view keeps its own references to these.
+    g_autoptr(WebKitWebContext) web_context = create_web_context(context, options, bridge);
+    g_autoptr(WebKitUserContentManager) content_manager = webkit_user_content_manager_new();
+    g_autoptr(WebKitSettings) settings = webkit_settings_new();
     // Under WebDriver the page's console (and so any policy violation) goes to the standard output.
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, options.automation);
 
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
                                               content_manager, "settings", settings, "is-controlled-by-automation",
                                               options.automation ? TRUE : FALSE, nullptr));
-    g_object_unref(settings);
-    g_object_unref(content_manager);
     if (options.automation) {
         webkit_web_context_set_automation_allowed(web_context, TRUE);
         g_signal_connect(web_context, "automation-started", G_CALLBACK(on_automation_started), view);
     }
-    g_object_unref(web_context);  // the view keeps it
     g_signal_connect(view, "decide-policy", G_CALLBACK(decide_policy), nullptr);
 
     auto* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));

@@ -1,4 +1,5 @@
 // explain_issue through the dispatcher: the request, and the checks of the model's answer.
+#include "ai/issue_advice.h"
 #include "ai_fixture.h"
 
 using namespace brevanty;

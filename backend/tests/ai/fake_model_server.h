@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "ai/ai.h"
+#include "ai/model_server.h"
 #include "fake_server.h"
 
 namespace brevanty::ai::testing {

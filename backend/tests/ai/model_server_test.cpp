@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ai/ai.h"
+#include "ai/issue_advice.h"
+#include "ai/model_server.h"
 #include "fake_model_server.h"
 
 using namespace brevanty;

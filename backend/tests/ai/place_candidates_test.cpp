@@ -1,4 +1,5 @@
 // find_likely_places_with_ai through the dispatcher, and the checks of every proposed place.
+#include "ai/place_candidates.h"
 #include "ai_fixture.h"
 
 using namespace brevanty;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ai/ai.h"
+#include "ai/records.h"
 
 using namespace brevanty;
 using namespace brevanty::ai;

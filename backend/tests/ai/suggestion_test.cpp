@@ -1,5 +1,6 @@
 // get_or_create_issue_suggestion through the dispatcher: the cache, the checks of the model's
 // answer and the proposal rules.
+#include "ai/issue_advice.h"
 #include "ai_fixture.h"
 
 using namespace brevanty;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/text.h"
 #include "db/people.h"
 #include "db/tree_db.h"
 #include "issues/issues.h"
@@ -27,15 +28,8 @@ std::string json_text(std::string_view text) {
     return std::move(w).take();
 }
 
-char ascii_lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool contains_folded(std::string_view text, std::string_view part) {
-    std::string folded_text(text), folded_part(part);
-    std::ranges::transform(folded_text, folded_text.begin(), ascii_lower);
-    std::ranges::transform(folded_part, folded_part.begin(), ascii_lower);
-    return folded_text.find(folded_part) != std::string::npos;
+    return find_ignoring_ascii_case(text, part) != std::string_view::npos;
 }
 
 std::string trimmed(std::string_view text) {

@@ -265,6 +265,16 @@ TEST(json_parse, KeepsRepeatedKeysAndNumberKinds) {
     EXPECT_EQ(w.text(), R"({"a":1,"a":-2,"b":18446744073709551615})");
 }
 
+TEST(json_value, FindStringGivesTheLastMemberOnlyWhenItIsAString) {
+    const auto object = *json::parse(R"({"s":1,"s":"x","n":2,"z":null})");
+    ASSERT_NE(object.find_string("s"), nullptr);
+    EXPECT_EQ(*object.find_string("s"), "x");
+    EXPECT_EQ(object.find_string("n"), nullptr);
+    EXPECT_EQ(object.find_string("z"), nullptr);
+    EXPECT_EQ(object.find_string("missing"), nullptr);
+    EXPECT_EQ(json::parse(R"(["s"])")->find_string("s"), nullptr);
+}
+
 namespace {
 
 // `depth` arrays inside each other, closed or left open, with a value at the bottom.

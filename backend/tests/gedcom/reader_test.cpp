@@ -305,16 +305,22 @@ TEST(GedcomReader, FamiliesHandTheirNotesAndFactsToTheSpouses) {
 }
 
 TEST(GedcomReader, CoupleRelationships) {
+    // `married`: what the import's couple link reads; a blank text keeps no fact, yet is not
+    // "married" there.
     struct Case {
         std::string value;
         std::size_t events;
+        bool married;
     };
-    const Case cases[] = {{"Married", 0}, {"MARRIED", 0}, {"married ", 1}, {" \t", 0}, {"", 0}, {"Unknown", 1}};
+    const Case cases[] = {{"Married", 0, true}, {"MARRIED", 0, true},  {"married ", 1, false},
+                          {" \t", 0, false},    {"", 0, true},         {"Unknown", 1, false},
+                          {"marrieD", 0, true},  {"m\xC3\xA4rried", 1, false}};
     for (const Case& c : cases) {
         const ParsedGedcom file = parsed("0 @I1@ INDI\n0 @F1@ FAM\n1 _SREL " + c.value + "\n");
         ASSERT_EQ(file.families.size(), 1u);
         EXPECT_EQ(file.families[0].events.size(), c.events) << '"' << c.value << '"';
         EXPECT_EQ(file.families[0].relationship, c.value);
+        EXPECT_EQ(file.families[0].relationship_is_married(), c.married) << '"' << c.value << '"';
     }
 }
 

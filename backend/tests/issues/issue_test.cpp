@@ -10,7 +10,13 @@ using namespace brevanty::issues;
 namespace {
 
 Issue make(std::string kind, std::string title) {
-    return new_issue("k", std::move(kind), std::move(title), "why", {}, "low", {}, std::nullopt, 1, "f");
+    return new_issue({.key = "k",
+                      .kind = std::move(kind),
+                      .title = std::move(title),
+                      .explanation = "why",
+                      .confidence = "low",
+                      .revision = 1,
+                      .fingerprint = "f"});
 }
 
 }  // namespace
@@ -44,8 +50,16 @@ TEST(NewIssue, DerivesCategorySeverityAndEffortFromKind) {
 }
 
 TEST(NewIssue, CopiesTheGivenValuesAndStartsOpen) {
-    const Issue issue = new_issue("chronology:b:d", "chronology", "Ann: death before birth", "explained",
-                                  {"one", "two"}, "high", {"p1"}, std::string("d"), 42, "3:1850:1840");
+    const Issue issue = new_issue({.key = "chronology:b:d",
+                                   .kind = "chronology",
+                                   .title = "Ann: death before birth",
+                                   .explanation = "explained",
+                                   .evidence = {"one", "two"},
+                                   .confidence = "high",
+                                   .person_ids = {"p1"},
+                                   .proposed_fact_id = "d",
+                                   .revision = 42,
+                                   .fingerprint = "3:1850:1840"});
     EXPECT_EQ(issue.key, "chronology:b:d");
     EXPECT_EQ(issue.kind, "chronology");
     EXPECT_EQ(issue.title, "Ann: death before birth");
@@ -64,7 +78,8 @@ TEST(NewIssue, CopiesTheGivenValuesAndStartsOpen) {
 TEST(IssueList, SortOrder) {
     auto issue = [](std::string key, std::string kind, std::string title, bool dismissed = false,
                     bool reviewed = false) {
-        Issue i = new_issue(std::move(key), std::move(kind), std::move(title), "", {}, "low", {}, std::nullopt, 1, "");
+        Issue i = new_issue(
+            {.key = std::move(key), .kind = std::move(kind), .title = std::move(title), .confidence = "low", .revision = 1});
         i.dismissed = dismissed;
         i.reviewed = reviewed;
         return i;
@@ -91,14 +106,34 @@ TEST(IssueList, SortOrder) {
 }
 
 TEST(IssueList, JsonForm) {
-    Issue plain = new_issue("unlinked:p1", "unlinked", "Ann \"Nan\" is not connected", "Why.", {"Person: Ann"}, "low",
-                            {"p1"}, std::nullopt, 9, "1");
-    Issue pair = new_issue("duplicate:a:b", "duplicate", "Strong duplicate candidate: Ann", "E.", {}, "high",
-                           {"a", "b"}, std::nullopt, 9, "1:2:");
+    Issue plain = new_issue({.key = "unlinked:p1",
+                             .kind = "unlinked",
+                             .title = "Ann \"Nan\" is not connected",
+                             .explanation = "Why.",
+                             .evidence = {"Person: Ann"},
+                             .confidence = "low",
+                             .person_ids = {"p1"},
+                             .revision = 9,
+                             .fingerprint = "1"});
+    Issue pair = new_issue({.key = "duplicate:a:b",
+                            .kind = "duplicate",
+                            .title = "Strong duplicate candidate: Ann",
+                            .explanation = "E.",
+                            .confidence = "high",
+                            .person_ids = {"a", "b"},
+                            .revision = 9,
+                            .fingerprint = "1:2:"});
     pair.merge_candidate = MergeCandidate{"b", "a"};
     pair.dismissed = true;
-    Issue chronology = new_issue("chronology:b:d", "chronology", "Ann: death before birth", "E.", {}, "high", {"p1"},
-                                 std::string("d"), -3, "x");
+    Issue chronology = new_issue({.key = "chronology:b:d",
+                                  .kind = "chronology",
+                                  .title = "Ann: death before birth",
+                                  .explanation = "E.",
+                                  .confidence = "high",
+                                  .person_ids = {"p1"},
+                                  .proposed_fact_id = "d",
+                                  .revision = -3,
+                                  .fingerprint = "x"});
     chronology.reviewed = true;
     EXPECT_EQ(issue_json_array({}), "[]");
     EXPECT_EQ(issue_json_array({plain, pair, chronology}),
@@ -151,8 +186,11 @@ TEST(IssueList, SortMatchesAStableSortOfALongList) {
     uint32_t seed = 7;
     for (int i = 0; i < 300; ++i) {
         seed = seed * 1103515245u + 12345u;
-        Issue issue = new_issue(std::to_string(i), kinds[(seed >> 8) % 4], std::string(1, char('a' + (seed >> 12) % 5)),
-                                "", {}, "low", {}, std::nullopt, 1, "");
+        Issue issue = new_issue({.key = std::to_string(i),
+                                 .kind = kinds[(seed >> 8) % 4],
+                                 .title = std::string(1, char('a' + (seed >> 12) % 5)),
+                                 .confidence = "low",
+                                 .revision = 1});
         issue.dismissed = (seed >> 20) % 3 == 0;
         list.push_back(std::move(issue));
     }

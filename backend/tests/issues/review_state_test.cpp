@@ -39,13 +39,24 @@ protected:
 };
 
 Issue chronology_issue(std::string fingerprint) {
-    return new_issue("chronology:b:d", "chronology", "Ann: death before birth", "", {}, "high", {"p1"},
-                     std::string("d"), 1, std::move(fingerprint));
+    return new_issue({.key = "chronology:b:d",
+                      .kind = "chronology",
+                      .title = "Ann: death before birth",
+                      .confidence = "high",
+                      .person_ids = {"p1"},
+                      .proposed_fact_id = "d",
+                      .revision = 1,
+                      .fingerprint = std::move(fingerprint)});
 }
 
 Issue birthplace_issue(std::string fingerprint) {
-    return new_issue("birthplace:p1", "birthplace", "Ann: possible birthplace variation", "", {}, "medium", {"p1"},
-                     std::nullopt, 1, std::move(fingerprint));
+    return new_issue({.key = "birthplace:p1",
+                      .kind = "birthplace",
+                      .title = "Ann: possible birthplace variation",
+                      .confidence = "medium",
+                      .person_ids = {"p1"},
+                      .revision = 1,
+                      .fingerprint = std::move(fingerprint)});
 }
 
 }  // namespace

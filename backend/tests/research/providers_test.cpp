@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fake_services.h"
@@ -234,6 +235,20 @@ TEST_F(ProviderSearches, AnErrorStatusNamesTheStatusAndTheRequest) {
                                        "/collections/chronicling-america/?fo=json&q=Anna+Lind&c=20)");
     EXPECT_EQ(outcomes[0].state, State::Failed);  // "{}" is no WikiTree reply
     EXPECT_EQ(outcomes[3].message, "Enter your Europeana API key");
+}
+
+// Worded as every other request of the program words them, rarer codes included.
+TEST_F(ProviderSearches, EveryErrorStatusIsWordedAsTheHttpClientWordsIt) {
+    const std::pair<int, std::string> cases[] = {
+        {402, "HTTP status client error (402 Payment Required)"},
+        {418, "HTTP status client error (418 I'm a teapot)"},
+        {599, "HTTP status server error (599 <unknown status code>)"},
+    };
+    for (const auto& [status, text] : cases) {
+        fake.reply(kWikidataPath, {status, "{}"});
+        const std::string message = search(query_of({"wikidata"}))[1].message;
+        EXPECT_TRUE(message.starts_with(text + " for url (" + fake.server().base_url() + "/w/api.php?")) << message;
+    }
 }
 
 TEST_F(ProviderSearches, ABadKeyNeverShowsTheKey) {

@@ -207,26 +207,22 @@ int main(int argc, char** argv) {
     const bool own_dir = dir.empty();
     if (own_dir) dir = fs::temp_directory_path() / fmt::format("brevanty-bench-replies-{}", ::getpid());
     fs::create_directories(dir);
-    const std::string self = fs::canonical("/proc/self/exe").string();
+    const std::string self = bench::own_program().string();
     Replies replies;
     std::printf("%-42s %12s %12s  %s\n", "case (each reply just under 16 MiB)", "peak MB", "call ms", "answer");
     int case_number = 0;
     for (Case& c : cases()) {
         replies.serve(std::move(c.bodies));
         const fs::path data = dir / fmt::format("case-{}", ++case_number);
-        const fs::path out = dir / "out.txt";
-        const int status = bench::run_and_wait({self, "--case", c.command, "--url", replies.url(), "--dir", data.string()},
-                                               out.string());
+        const auto line = bench::output_of({self, "--case", c.command, "--url", replies.url(), "--dir", data.string()});
         long before = 0, peak = 0;
         double ms = 0;
         int consumed = 0;
-        const std::string line = bench::read_text(out);
-        if (status != 0 || std::sscanf(line.c_str(), "%ld %ld %lf %n", &before, &peak, &ms, &consumed) < 3) {
-            std::printf("%-42s failed (status %d)\n", c.name, status);
+        if (!line || std::sscanf(line->c_str(), "%ld %ld %lf %n", &before, &peak, &ms, &consumed) < 3) {
+            std::printf("%-42s failed\n", c.name);
             continue;
         }
-        std::string answer = line.substr(static_cast<std::size_t>(consumed));
-        if (!answer.empty() && answer.back() == '\n') answer.pop_back();
+        const std::string answer = line->substr(static_cast<std::size_t>(consumed));
         std::printf("%-42s %12.1f %12.0f  %s\n", c.name, static_cast<double>(peak) / 1024.0, ms, answer.c_str());
         std::printf("%-42s %12.1f\n", "  (peak before the call)", static_cast<double>(before) / 1024.0);
         std::fflush(stdout);
