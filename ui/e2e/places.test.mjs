@@ -193,18 +193,14 @@ describe("places", { timeout: 900_000 }, () => {
       await page.recordCommands();
       await page.click(".place-resolution-editor button", "Approve resolution");
       // The next item becomes current; the approved one has left the queue, which is not fetched
-      // again for it, nor is the tree: only the summary is, and the tree list that the activity
-      // queue reads after every write.
+      // again for it, nor is the tree or the tree list: only the summary is.
       await page.findWithText(".place-original h3", "Sunken Pier");
       assert.match(await page.textOf(await page.find(".place-review-controls > span")), /1 reviewed · 1 remaining/);
       const queue = await page.texts(".place-queue button");
       assert.equal(queue.some((text) => text.includes("Old Mill Farm")), false);
-      assert.deepEqual(await page.calledCommands(), ["save_place_resolution", "get_place_resolution_summary", "list_trees"]);
-      // The decision is one of the page's writes, with its row in the activity list. Dismissed
-      // here: leaving by itself a few seconds later, the row would move the view under the map's
-      // pictures below.
-      await page.findWithText(".activity-row.done", "Place resolution approved");
-      await page.dismissAll(".activity-dismiss");
+      assert.deepEqual(await page.calledCommands(), ["save_place_resolution", "get_place_resolution_summary"]);
+      // The view shows the decision itself: no activity row is added.
+      assert.deepEqual(await page.texts(".activity-row"), []);
 
       await page.click(".places-view-switcher button", "Map");
       await page.find(".places-map-wrap.map-ready");

@@ -13,7 +13,7 @@
 #include <tuple>
 #include <vector>
 
-#include "ai/ai.h"
+#include "ai/records.h"
 #include "analytics/analytics.h"
 #include "core/json.h"
 #include "db/payloads.h"

@@ -27,6 +27,9 @@ export type ActivityOptions<R> = {
   onError?: (error: unknown, rowId: number) => void;
   // The events the write sends when it succeeds or fails.
   analytics?: AnalyticsPair;
+  // A write its own view shows as done at once (a place decision): it keeps its turn on the key
+  // and its failure shows in the banner, but it has no activity row, toast or reload.
+  quiet?: boolean;
 };
 
 // What the queue needs of the frame around it.
@@ -66,6 +69,7 @@ export class ActivityQueue {
       return undefined;
     }
     this.busyKeys.add(key);
+    if (options.quiet) return this.runQuietly(action, key, options);
     const row: ActivityRow = {
       id: ++this.counter,
       label,
@@ -98,6 +102,22 @@ export class ActivityQueue {
       setTimeout(() => this.removeRow(row.id), DONE_ROW_MS);
     });
     return result;
+  }
+
+  private async runQuietly<R>(action: () => Promise<R>, key: string, options: ActivityOptions<R>): Promise<R | undefined> {
+    this.store.setState({ errorMessage: "" });
+    try {
+      const result = await action();
+      options.onCommit?.(result);
+      if (options.analytics) this.host.trackEvent(options.analytics.success);
+      return result;
+    } catch (error) {
+      if (options.analytics) this.host.trackEvent(options.analytics.failure);
+      this.host.showError(error);
+      return undefined;
+    } finally {
+      this.busyKeys.delete(key);
+    }
   }
 
   private updateRow(id: number, patch: Partial<ActivityRow>): void {

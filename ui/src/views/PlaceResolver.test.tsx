@@ -107,19 +107,22 @@ describe("Resolve places", () => {
   });
 
   it.each([
-    // button, stored status, index of the decided item, the item current afterwards, its activity
-    ["Skip", "skipped", 0, "Sunken Pier", "Place skipped"],
-    ["Keep unresolved", "permanently_unresolved", 1, "Hollow Lane", "Place kept unresolved"],
-    ["Skip", "skipped", 2, "Sunken Pier", "Place skipped"],
-  ])("%s stores the decision, and the next item shows without the queue fetched again", async (button, decided, start, next, label) => {
+    // button, stored status, index of the decided item, the item current afterwards
+    ["Skip", "skipped", 0, "Sunken Pier"],
+    ["Keep unresolved", "permanently_unresolved", 1, "Hollow Lane"],
+    ["Skip", "skipped", 2, "Sunken Pier"],
+  ])("%s stores the decision, and the next item shows without the queue fetched again", async (button, decided, start, next) => {
     show();
     await answerQueue(QUEUE);
     fireEvent.click(screen.getAllByRole("button", { name: /Old Mill Farm|Sunken Pier|Hollow Lane/ })[start]);
     const factId = QUEUE[start].factId;
     fireEvent.click(screen.getByText(button));
     expect(backend.pending("save_place_resolution").args.input).toMatchObject({ factId, status: decided });
-    expect(activity()).toEqual([`${label}: saving`]);
+    // The view shows the decision itself: no activity row, toast or reload.
+    expect(activity()).toEqual([]);
     await act(() => backend.answer("save_place_resolution", null));
+    expect(page.store.getState().toast).toBeNull();
+    expect(backend.has("list_trees")).toBe(false);
     expect(queueRows()).toEqual(QUEUE.filter((entry) => entry.factId !== factId).map((entry) => entry.rawPlace));
     // The item after the decided one, or the new last one when the last was decided.
     expect(current()).toBe(next);
@@ -161,7 +164,7 @@ describe("Resolve places", () => {
     fireEvent.click(screen.getByText("Skip"));
     await act(() => backend.fail("save_place_resolution", "Place event no longer exists"));
     expect(page.store.getState().errorMessage).toBe("Place event no longer exists");
-    expect(activity()).toEqual(["Place skipped: error"]);
+    expect(activity()).toEqual([]);
     expect(queueRows()).toEqual(QUEUE.map((entry) => entry.rawPlace));
     expect((screen.getByLabelText("Display label") as HTMLInputElement).value).toBe("Mill, Norway");
   });
@@ -260,7 +263,6 @@ describe("Resolve places writes through the frame's activity queue", () => {
     await act(() => backend.answer("place_ai_status", { available: true, consented: false, message: "Local AI is ready" }));
     await act(async () => fireEvent.click(screen.getByText("Find likely places with AI")));
     expect(confirm).toHaveBeenCalledTimes(1);
-    expect(activity()).toEqual(["Local AI consent given: saving"]);
     expect(backend.has("find_likely_places_with_ai")).toBe(false);
     await act(() => (failure === null ? backend.answer("set_place_ai_consent", null) : backend.fail("set_place_ai_consent", failure)));
     expect(backend.count("find_likely_places_with_ai")).toBe(asked);

@@ -6,7 +6,7 @@ import type { Frame } from "../../frame/frame";
 import { eventYearOf, personInputWithPlace } from "../resolve";
 import type { PlaceQueue } from "./usePlaceQueue";
 
-// The frame's activity queue: one write at a time per tree, with its activity row.
+// The frame's activity queue: one write at a time per tree.
 export type RunActivity = Frame["runActivity"];
 
 // The web view's own modal dialog with OK and Cancel.
@@ -56,19 +56,21 @@ export function useResolverWrites({ treeId, model, onError, runActivity, queue }
     }
   };
   const forTree = { treeId, refresh: false } as const;
+  // The view shows a decision itself: the next item at once, with no row, toast or reload.
+  const decision = { ...forTree, quiet: true } as const;
 
   const decide = async (input: PlaceResolutionInput) => {
     if (input.status === "approved" && input.confidence === "low" && !(await showConfirm(LOW_CONFIDENCE_TEXT))) return;
     await whileBusy(() =>
       runActivity(() => api.savePlaceResolution(treeId, input), DECISION_LABELS[input.status], {
-        ...forTree,
+        ...decision,
         onCommit: () => queue.removeDecided(input.factId),
       }),
     );
   };
 
   const revert = (factId: string) =>
-    runActivity(() => api.revertPlaceResolution(treeId, factId), REVERTED_LABEL, { ...forTree, onCommit: () => queue.restoreReverted(factId) });
+    runActivity(() => api.revertPlaceResolution(treeId, factId), REVERTED_LABEL, { ...decision, onCommit: () => queue.restoreReverted(factId) });
 
   // The person is read inside the write, so that it comes after any save of them before it.
   const saveRecordedPlace = (item: PlaceReviewItem, text: string) =>
@@ -83,7 +85,7 @@ export function useResolverWrites({ treeId, model, onError, runActivity, queue }
 
   const giveConsent = async () =>
     (await showConfirm(CONSENT_TEXT)) &&
-    stored(runActivity, () => api.setPlaceAiConsent(true), CONSENT_LABEL, { treeId: null, onCommit: queue.markConsented });
+    stored(runActivity, () => api.setPlaceAiConsent(true), CONSENT_LABEL, { treeId: null, quiet: true, onCommit: queue.markConsented });
 
   // The model's candidates for the item, or null when none were asked for or the request failed.
   const suggestPlaces = async (item: PlaceReviewItem): Promise<PlaceCandidate[] | null> => {
