@@ -114,10 +114,10 @@ Result<std::optional<AnalyticsCapture>> build_analytics_capture(const std::files
                                                                 const AnalyticsSettings& settings);
 
 enum class SendOutcome {
-    NoCapture,        // no endpoint, no consent, or the catalog could not be read
-    ConsentWithdrawn, // the check just before sending found no consent
-    Sent,             // the service answered (whatever its status)
-    Failed,           // connection, TLS or time-out
+    NoCapture,         // no endpoint, no consent, or the catalog could not be read
+    ConsentWithdrawn,  // the check just before sending found no consent
+    Sent,              // the service answered (whatever its status)
+    Failed,            // connection, TLS or time-out
 };
 
 // The whole send of one event, on the calling thread: builds the capture, checks the consent

@@ -14,12 +14,12 @@ using json::Value;
 constexpr std::string_view record_expectation = "internally tagged enum AnalyticsEvent";
 
 // The texts of each value set in their fixed order; the enumerators follow the same order.
-constexpr std::array<std::string_view, 6> event_names = {
-    "tree_created", "gedcom_import_completed", "issue_reviewed", "research_search_completed", "source_added",
-    "app_opened_after_consent"};
-constexpr std::array<std::string_view, 6> variant_names = {
-    "TreeCreated", "GedcomImportCompleted", "IssueReviewed", "ResearchSearchCompleted", "SourceAdded",
-    "AppOpenedAfterConsent"};
+constexpr std::array<std::string_view, 6> event_names = {"tree_created",   "gedcom_import_completed",
+                                                         "issue_reviewed", "research_search_completed",
+                                                         "source_added",   "app_opened_after_consent"};
+constexpr std::array<std::string_view, 6> variant_names = {"TreeCreated",   "GedcomImportCompleted",
+                                                           "IssueReviewed", "ResearchSearchCompleted",
+                                                           "SourceAdded",   "AppOpenedAfterConsent"};
 constexpr std::array<std::string_view, 2> outcome_texts = {"success", "failure"};
 constexpr std::array<std::string_view, 3> review_action_texts = {"applied_fix", "marked_reviewed", "dismissed"};
 constexpr std::array<std::string_view, 3> result_state_texts = {"results", "no_results", "partial"};

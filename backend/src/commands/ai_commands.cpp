@@ -30,7 +30,8 @@ Result<BlockingJob> model_job(const Invocation& call, Service service, Keys... k
 }  // namespace
 
 Result<BlockingJob> ollama_status(const Invocation& call) {
-    return blocking_job([server = model_server_of(call)] { return Result<ai::OllamaStatus>(ai::probe_ollama_models(server)); });
+    return blocking_job(
+        [server = model_server_of(call)] { return Result<ai::OllamaStatus>(ai::probe_ollama_models(server)); });
 }
 
 Result<BlockingJob> place_ai_status(const Invocation& call) {
@@ -53,8 +54,8 @@ Result<BlockingJob> explain_issue(const Invocation& call) {
 }
 
 Result<BlockingJob> get_or_create_issue_suggestion(const Invocation& call) {
-    return model_job<std::string, std::string, std::string>(call, ai::load_or_request_issue_suggestion, "treeId",
-                                                            "key", "model");
+    return model_job<std::string, std::string, std::string>(call, ai::load_or_request_issue_suggestion, "treeId", "key",
+                                                            "model");
 }
 
 }  // namespace brevanty::commands

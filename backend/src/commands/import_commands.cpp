@@ -15,12 +15,12 @@ Result<BlockingJob> import_gedcom(const Invocation& call) {
     auto store = BV_TRY(call.store());
     auto [path, name] = BV_TRY((decode_all<std::string, std::string>(call, "path", "name")));
     auto channel = BV_TRY(call.channel("onProgress"));
-    return blocking_job([store = std::move(store), path = std::move(path), name = std::move(name),
-                         channel = std::move(channel)] {
-        // Every message leaves from the job's thread, so all of them precede the answer.
-        return import_gedcom_into_new_tree(store, path, name,
-                                           [&](const ImportProgress& progress) { channel.send_record(progress); });
-    });
+    return blocking_job(
+        [store = std::move(store), path = std::move(path), name = std::move(name), channel = std::move(channel)] {
+            // Every message leaves from the job's thread, so all of them precede the answer.
+            return import_gedcom_into_new_tree(store, path, name,
+                                               [&](const ImportProgress& progress) { channel.send_record(progress); });
+        });
 }
 
 Result<BlockingJob> backup_tree(const Invocation& call) {

@@ -22,7 +22,8 @@ using OptionalText = std::optional<std::string>;
 // a tree that does not open answers the open step's message and is not read.
 template <typename Read>
 auto read_on_tree(Read read) {
-    return [read](const std::filesystem::path& store, const std::string& tree_id) -> decltype(read(std::declval<db::Connection&>())) {
+    return [read](const std::filesystem::path& store,
+                  const std::string& tree_id) -> decltype(read(std::declval<db::Connection&>())) {
         auto conn = BV_TRY(db::open_tree_db(store, tree_id));
         return read(conn);
     };
@@ -109,7 +110,8 @@ Result<BlockingJob> list_portraits(const Invocation& call) {
 }
 
 Result<BlockingJob> add_attachment(const Invocation& call) {
-    return store_job<std::string, std::string, std::string>(call, db::attach_person_media, "treeId", "personId", "path");
+    return store_job<std::string, std::string, std::string>(call, db::attach_person_media, "treeId", "personId",
+                                                            "path");
 }
 
 }  // namespace brevanty::commands

@@ -10,7 +10,8 @@ namespace brevanty::commands {
 Result<std::string> create_tree(const Invocation& call) {
     // "ready": the new tree is listed at once (an import creates its tree as importing).
     return store_call<std::string>(
-        call, [](const auto& store, const auto& name) { return db::create_tree_database(store, name, db::TreeState::Ready); },
+        call,
+        [](const auto& store, const auto& name) { return db::create_tree_database(store, name, db::TreeState::Ready); },
         "name");
 }
 

@@ -41,9 +41,9 @@ struct Value {
 
     Kind kind = Kind::Null;
     bool boolean = false;
-    int64_t integer = 0;    // Kind::Integer (negative numbers)
-    uint64_t unsigned_ = 0; // Kind::Unsigned (non-negative whole numbers)
-    double number = 0;      // Kind::Float
+    int64_t integer = 0;     // Kind::Integer (negative numbers)
+    uint64_t unsigned_ = 0;  // Kind::Unsigned (non-negative whole numbers)
+    double number = 0;       // Kind::Float
     std::string string;
     std::vector<Value> array;
     std::vector<Member> object;  // in document order, repeated keys kept
@@ -247,7 +247,8 @@ struct array_form_length<T, std::void_t<decltype(Record<T>::array_length)>> {
 template <typename T, typename = void>
 struct array_form_exact : std::false_type {};
 template <typename T>
-struct array_form_exact<T, std::void_t<decltype(Record<T>::array_exact)>> : std::bool_constant<Record<T>::array_exact> {};
+struct array_form_exact<T, std::void_t<decltype(Record<T>::array_exact)>> : std::bool_constant<Record<T>::array_exact> {
+};
 
 // ---------------------------------------------------------------------------------------------
 // Basic codecs
@@ -301,7 +302,8 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
             return std::nullopt;
         }
         if (v.kind == Value::Kind::Unsigned) {
-            if (v.unsigned_ > static_cast<uint64_t>(std::numeric_limits<T>::max())) return invalid_value(v, short_name());
+            if (v.unsigned_ > static_cast<uint64_t>(std::numeric_limits<T>::max()))
+                return invalid_value(v, short_name());
             out = static_cast<T>(v.unsigned_);
             return std::nullopt;
         }
@@ -457,7 +459,8 @@ struct Codec<T, std::enable_if_t<is_record<T>::value>> {
                         if (error) return;
                         if (i >= v.array.size()) {
                             if (effective_rule(f) != FieldRule::Default || array_form_exact<T>::value)
-                                error = invalid_length(i, struct_length_expectation(Record<T>::name, array_form_length<T>::value));
+                                error = invalid_length(
+                                    i, struct_length_expectation(Record<T>::name, array_form_length<T>::value));
                             return;
                         }
                         using M = std::decay_t<decltype(record.*(f.member))>;
@@ -474,8 +477,8 @@ struct Codec<T, std::enable_if_t<is_record<T>::value>> {
 };
 
 // A text that must be one of a fixed list ("unknown variant `x`, expected one of `a`, `b`").
-std::optional<ReadResult> read_variant(const Value& v, std::string& out, std::initializer_list<std::string_view> allowed,
-                                       std::string_view expectation);
+std::optional<ReadResult> read_variant(const Value& v, std::string& out,
+                                       std::initializer_list<std::string_view> allowed, std::string_view expectation);
 
 // ---------------------------------------------------------------------------------------------
 // Size estimate

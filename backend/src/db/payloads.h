@@ -187,7 +187,8 @@ struct Codec<std::map<std::string, std::string>> {
         }
         w.end_object();
     }
-    static std::optional<ReadResult> read(const Value& v, std::map<std::string, std::string>& out, const ReadContext& ctx) {
+    static std::optional<ReadResult> read(const Value& v, std::map<std::string, std::string>& out,
+                                          const ReadContext& ctx) {
         if (!v.is_object()) return invalid_type(v, "a map");
         std::map<std::string, std::string> members;
         for (const auto& [name, value] : v.object)

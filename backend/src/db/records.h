@@ -212,10 +212,8 @@ template <>
 struct Record<Source> {
     static constexpr std::string_view name = "Source";
     static constexpr auto fields = std::tuple{
-        field("id", &Source::id),
-        field("title", &Source::title),
-        field("url", &Source::url),
-        field("citation", &Source::citation),
+        field("id", &Source::id),       field("title", &Source::title),
+        field("url", &Source::url),     field("citation", &Source::citation),
         field("notes", &Source::notes),
     };
 };
@@ -249,10 +247,8 @@ template <>
 struct Record<PersonDeletionPreview> {
     static constexpr std::string_view name = "PersonDeletionPreview";
     static constexpr auto fields = std::tuple{
-        field("personId", &PersonDeletionPreview::person_id),
-        field("name", &PersonDeletionPreview::name),
-        field("relationships", &PersonDeletionPreview::relationships),
-        field("facts", &PersonDeletionPreview::facts),
+        field("personId", &PersonDeletionPreview::person_id),          field("name", &PersonDeletionPreview::name),
+        field("relationships", &PersonDeletionPreview::relationships), field("facts", &PersonDeletionPreview::facts),
         field("attachments", &PersonDeletionPreview::attachments),
     };
 };

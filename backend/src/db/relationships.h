@@ -27,7 +27,7 @@ inline constexpr std::string_view biological_parent = "biological_parent";
 inline constexpr std::string_view adoptive_parent = "adoptive_parent";
 inline constexpr std::string_view step_parent = "step_parent";
 inline constexpr std::string_view unknown_parent = "unknown_parent";
-inline constexpr std::array<std::string_view, 6> all{spouse, partner, biological_parent,
+inline constexpr std::array<std::string_view, 6> all{spouse,          partner,     biological_parent,
                                                      adoptive_parent, step_parent, unknown_parent};
 }  // namespace relationship_kind
 

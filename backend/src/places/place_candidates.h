@@ -67,7 +67,8 @@ public:
     // match_place_candidates of the text.
     Result<SharedCandidates> candidates(std::string_view place_text);
     // resolve_map_place of the text and id; none is nullptr. The place lives as long as the matcher.
-    Result<const GazetteerPlace*> map_place(std::string_view place_text, const std::optional<std::string>& gazetteer_id);
+    Result<const GazetteerPlace*> map_place(std::string_view place_text,
+                                            const std::optional<std::string>& gazetteer_id);
 
 private:
     Result<GazetteerConnection*> connection();

@@ -62,8 +62,12 @@ namespace brevanty::json {
 void Codec<research::ResearchSource>::write(Writer& w, const research::ResearchSource& source) {
     w.begin_object();
     const std::pair<std::string_view, std::string_view> texts[] = {
-        {"id", source.id},         {"name", source.name},         {"region", source.region},
-        {"status", source.status}, {"access", source.access},     {"coverage", source.coverage},
+        {"id", source.id},
+        {"name", source.name},
+        {"region", source.region},
+        {"status", source.status},
+        {"access", source.access},
+        {"coverage", source.coverage},
         {"documentation", source.documentation},
     };
     for (const auto& [key, text] : texts) {
