@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything (installing what is missing) and runs every test suite:
-# the C++ suites under CTest, the front end's unit tests and the end-to-end tests of the real window.
+# Builds everything (installing what is missing) and runs every test suite: the C++ suites under
+# CTest, the back end's lint, the fuzz targets briefly, the front end's unit tests and lint, and the
+# end-to-end tests of the real window.
 # Ends with one line "N passed, N failed" summed over all suites.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -33,16 +34,24 @@ else
   failed=$((failed + 1))
 fi
 
+# Counts the lines "KIND NAME passed|failed" of a runner, one result each; any other outcome fails.
+count_results() {
+  local kind=$1 word name outcome
+  while read -r word name outcome; do
+    [[ $word == "$kind" ]] || continue
+    if [[ $outcome == passed ]]; then
+      passed=$((passed + 1))
+    else
+      failed=$((failed + 1)); echo "$kind $name: $outcome (logs in build/test-logs)"
+    fi
+  done
+}
+
+# The back end's lint: clang-format's layout and clang-tidy's checks, one result each.
+count_results lint < <(scripts/lint.sh "$logs")
+
 # A short run of every fuzz target (its own clang build in build-fuzz/): one result per target.
-while read -r word target outcome; do
-  if [[ $word == fuzz && $outcome == passed ]]; then
-    passed=$((passed + 1))
-  elif [[ $word == fuzz && $outcome == failed ]]; then
-    failed=$((failed + 1)); echo "fuzz target $target failed (build/test-logs/fuzz/$target/fuzz.log)"
-  elif [[ $word == fuzz ]]; then
-    failed=$((failed + 1)); echo "fuzz: $target $outcome"
-  fi
-done < <(scripts/fuzz.sh --smoke "${BREVANTY_FUZZ_SECONDS:-8}" "$logs")
+count_results fuzz < <(scripts/fuzz.sh --smoke "${BREVANTY_FUZZ_SECONDS:-8}" "$logs")
 
 # Front-end unit tests and end-to-end tests.
 while read -r kind rest; do

@@ -52,7 +52,8 @@ std::string expected(std::string_view source, const json::Value& reply, const re
         hits = tree_hits(list, [&](const json::Value& match) { return research::wikitree_item(match, query); });
         return hits.value_or("WikiTree returned no usable matches");
     }
-    if (reply.is_object()) list = reply.find(source == "wikidata" ? "search" : source == "europeana" ? "items" : "results");
+    if (reply.is_object())
+        list = reply.find(source == "wikidata" ? "search" : source == "europeana" ? "items" : "results");
     if (source == "wikidata") hits = tree_hits(list, research::wikidata_item);
     else if (source == "europeana") hits = tree_hits(list, research::europeana_item);
     else hits = tree_hits(list, research::chronicling_america_item);

@@ -115,9 +115,9 @@ inline std::optional<TestCertificates> make_test_certificates(const std::filesys
     std::string dir = folder.string();
     std::string key = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes ";
     std::string commands =
-        "cd '" + dir + "' && " +
-        "openssl req -x509 -new " + key + "-keyout ca.key -out ca.pem -days 2 -config openssl.cnf -extensions ca_ext && " +
-        "openssl req -new " + key + "-keyout server.key -out server.csr -config openssl.cnf -subj /CN=127.0.0.1 && " +
+        "cd '" + dir + "' && " + "openssl req -x509 -new " + key +
+        "-keyout ca.key -out ca.pem -days 2 -config openssl.cnf -extensions ca_ext && " + "openssl req -new " + key +
+        "-keyout server.key -out server.csr -config openssl.cnf -subj /CN=127.0.0.1 && " +
         "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem -days 2 "
         "-extfile openssl.cnf -extensions server_ext";
     if (std::system(("(" + commands + ") >/dev/null 2>&1").c_str()) != 0) return std::nullopt;

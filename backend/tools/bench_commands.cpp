@@ -25,9 +25,9 @@
 
 #include "app/setup.h"
 #include "bench_support.h"
-#include "single_answer.h"
 #include "commands/dispatch.h"
 #include "core/json.h"
+#include "single_answer.h"
 
 using namespace brevanty;
 namespace fs = std::filesystem;
@@ -202,8 +202,8 @@ int main(int argc, char** argv) {
         std::fputs("usage: bench_commands [--people N] [--runs K] [--dir FOLDER] [--only FIGURE]\n", stderr);
         return 2;
     }
-    fs::path dir = options->dir.empty() ? fs::temp_directory_path() / fmt::format("bench_commands_{}", getpid())
-                                        : options->dir;
+    fs::path dir =
+        options->dir.empty() ? fs::temp_directory_path() / fmt::format("bench_commands_{}", getpid()) : options->dir;
     fs::create_directories(dir / "data");
     fs::path tree_file = generate(options->people, dir / fmt::format("tree_{}.ged", options->people));
     fs::path preview_file = generate(preview_people, dir / "preview.ged");
@@ -229,8 +229,8 @@ int main(int argc, char** argv) {
                      }));
 
     // Each import makes a new tree; the first one is measured by the other commands.
-    std::string import_args = fmt::format(R"({{"path":{},"name":"Bench","onProgress":"__CHANNEL__:1"}})",
-                                          json_text(tree_file.string()));
+    std::string import_args =
+        fmt::format(R"({{"path":{},"name":"Bench","onProgress":"__CHANNEL__:1"}})", json_text(tree_file.string()));
     std::string tree_id;
     if (options->wants("import_gedcom")) {
         print_figure("import_gedcom", repeat(std::min(options->runs, 3), [&] {
@@ -245,9 +245,8 @@ int main(int argc, char** argv) {
     std::string tree = fmt::format(R"("treeId":{})", json_text(tree_id));
 
     if (options->wants("load_tree_core"))
-        print_figure("load_tree_core", repeat(options->runs, [&] {
-                         return call(state, "load_tree_core", fmt::format("{{{}}}", tree));
-                     }));
+        print_figure("load_tree_core",
+                     repeat(options->runs, [&] { return call(state, "load_tree_core", fmt::format("{{{}}}", tree)); }));
     if (options->wants("list_people"))
         print_figure("list_people search \"smi\"", repeat(options->runs, [&] {
                          return call(state, "list_people", fmt::format(R"({{{},"search":"smi"}})", tree));

@@ -47,8 +47,9 @@ Timing time_calls(int repeats, const std::function<void()>& work) {
 }
 
 bool run_builder(const std::filesystem::path& node_modules, const std::filesystem::path& out) {
-    auto command = fmt::format("'{}' --data '{}' --out '{}'", (bench::own_program().parent_path() / "gazetteer_builder").string(),
-                               node_modules.string(), out.string());
+    auto command =
+        fmt::format("'{}' --data '{}' --out '{}'", (bench::own_program().parent_path() / "gazetteer_builder").string(),
+                    node_modules.string(), out.string());
     auto start = Clock::now();
     int status = std::system(command.c_str());
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -99,7 +100,8 @@ void bench_search(const std::filesystem::path& file) {
     std::vector<Timing> fresh;
     for (const auto& group : groups) fresh.push_back(time_group(group, indexed, 50));
     let_heap_settle();
-    fmt::print("search_gazetteer, ms per call: fresh process heap (mean, max) | settled heap (mean, max) | scan of every name (mean)\n");
+    fmt::print(
+        "search_gazetteer, ms per call: fresh process heap (mean, max) | settled heap (mean, max) | scan of every name (mean)\n");
     int mismatches = 0;
     for (std::size_t i = 0; i < groups.size(); ++i) {
         auto settled = time_group(groups[i], indexed, 50);
@@ -117,8 +119,9 @@ void bench_search(const std::filesystem::path& file) {
 
 void bench_candidates(const std::filesystem::path& file) {
     const std::vector<std::string> texts{
-        "Paris, France", "Springfield, Illinois, USA", "Springfield", "London, England", "Cork, Ireland",
-        "München, Bayern, Deutschland", "Санкт-Петербург", "Nowhere In Particular", "New York, New York, USA",
+        "Paris, France",           "Springfield, Illinois, USA",   "Springfield",     "London, England",
+        "Cork, Ireland",           "München, Bayern, Deutschland", "Санкт-Петербург", "Nowhere In Particular",
+        "New York, New York, USA",
     };
     Timing all{};
     for (const auto& text : texts) {
@@ -160,7 +163,8 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "bench_gazetteer: no gazetteer at {}\n", file.string());
         return 1;
     }
-    fmt::print("gazetteer: {} ({:.1f} MB)\n", file.string(), static_cast<double>(std::filesystem::file_size(file)) / 1e6);
+    fmt::print("gazetteer: {} ({:.1f} MB)\n", file.string(),
+               static_cast<double>(std::filesystem::file_size(file)) / 1e6);
     bench_search(file);
     bench_candidates(file);
     if (!scratch.empty()) std::filesystem::remove_all(scratch);

@@ -81,8 +81,7 @@ int main(int argc, char** argv) {
         unsigned long long people = 0;
         double bytes = 0, seconds = 0;
         long peak = 0, baseline = 0;
-        if (std::sscanf(report->c_str(), "%llu %lf %lf %ld %ld", &people, &bytes, &seconds, &peak,
-                        &baseline) != 5) {
+        if (std::sscanf(report->c_str(), "%llu %lf %lf %ld %ld", &people, &bytes, &seconds, &peak, &baseline) != 5) {
             std::fprintf(stderr, "no report for %s people\n", size.c_str());
             status = 1;
             continue;

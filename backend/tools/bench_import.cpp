@@ -59,7 +59,8 @@ int measure(const fs::path& gedcom, const fs::path& work) {
     for (int run = 0; run < timed_runs; ++run) {
         if (!tree.empty()) (void)brevanty::db::remove_tree_from_store(data_dir, tree);
         const auto start = std::chrono::steady_clock::now();
-        const auto imported = brevanty::import_gedcom_into_new_tree(data_dir, gedcom.string(), "Benchmark", count_people);
+        const auto imported =
+            brevanty::import_gedcom_into_new_tree(data_dir, gedcom.string(), "Benchmark", count_people);
         import_seconds = std::min(import_seconds, seconds_since(start));
         if (failed(imported, "import")) return 1;
         tree = *imported;
@@ -111,8 +112,8 @@ int main(int argc, char** argv) {
         unsigned long long people = 0;
         double bytes = 0, seconds = 0, backup = 0, restore = 0, archive = 0;
         long peak = 0, baseline = 0;
-        if (std::sscanf(report->c_str(), "%llu %lf %lf %ld %ld %lf %lf %lf", &people, &bytes, &seconds,
-                        &peak, &baseline, &backup, &restore, &archive) != 8) {
+        if (std::sscanf(report->c_str(), "%llu %lf %lf %ld %ld %lf %lf %lf", &people, &bytes, &seconds, &peak,
+                        &baseline, &backup, &restore, &archive) != 8) {
             std::fprintf(stderr, "no report for %s people\n", size.c_str());
             status = 1;
             continue;

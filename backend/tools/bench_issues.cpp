@@ -32,12 +32,12 @@
 #include <fmt/format.h>
 
 #include "bench_support.h"
-#include "single_answer.h"
 #include "commands/dispatch.h"
 #include "db/change_log.h"
 #include "db/store.h"
 #include "db/tree_db.h"
 #include "issues/issues.h"
+#include "single_answer.h"
 
 using namespace brevanty;
 namespace fs = std::filesystem;
@@ -86,21 +86,21 @@ const std::vector<std::string> male_names = {
     "Hugh",   "Patrick", "Owen",   "Isaac",  "Jacob",  "Francis", "Alfred", "Ernest", "Harold", "Stephen",
     "Martin", "Andrew",  "Philip", "Edwin",  "Lewis",  "Matthew", "Simon",  "Ralph",  "Luke",   "Abraham"};
 const std::vector<std::string> female_names = {
-    "Mary",    "Elizabeth", "Sarah",   "Ann",     "Margaret", "Jane",   "Catherine", "Ellen",  "Hannah", "Alice",
-    "Martha",  "Emma",      "Susan",   "Harriet", "Eliza",    "Agnes",  "Frances",   "Bridget", "Rose",  "Louisa",
-    "Julia",   "Isabella",  "Charlotte", "Edith", "Florence", "Annie",  "Clara",     "Lucy",   "Grace",  "Esther",
-    "Rebecca", "Dorothy",   "Helen",   "Ada",     "Amelia",   "Nora",   "Maud",      "Ruth",   "Violet", "Ida"};
-const std::vector<std::string> surname_heads = {"Ash",  "Black", "Brad", "Brook", "Car",  "Chal", "Dal",  "Dun",
-                                                "El",   "Fair",  "Fen",  "Gar",   "Hal",  "Hart", "Kel",  "Lang",
-                                                "Lind", "Mar",   "Mor",  "North", "Pen",  "Rad",  "Red",  "Ros",
-                                                "Stan", "Stock", "Thorn", "Wal",  "West", "Whit", "Wood", "Yar"};
-const std::vector<std::string> surname_tails = {"ford", "ley", "ton", "wood", "by", "field", "well", "ham",
+    "Mary",    "Elizabeth", "Sarah",     "Ann",     "Margaret", "Jane",  "Catherine", "Ellen",   "Hannah", "Alice",
+    "Martha",  "Emma",      "Susan",     "Harriet", "Eliza",    "Agnes", "Frances",   "Bridget", "Rose",   "Louisa",
+    "Julia",   "Isabella",  "Charlotte", "Edith",   "Florence", "Annie", "Clara",     "Lucy",    "Grace",  "Esther",
+    "Rebecca", "Dorothy",   "Helen",     "Ada",     "Amelia",   "Nora",  "Maud",      "Ruth",    "Violet", "Ida"};
+const std::vector<std::string> surname_heads = {"Ash",  "Black", "Brad",  "Brook", "Car",  "Chal", "Dal",  "Dun",
+                                                "El",   "Fair",  "Fen",   "Gar",   "Hal",  "Hart", "Kel",  "Lang",
+                                                "Lind", "Mar",   "Mor",   "North", "Pen",  "Rad",  "Red",  "Ros",
+                                                "Stan", "Stock", "Thorn", "Wal",   "West", "Whit", "Wood", "Yar"};
+const std::vector<std::string> surname_tails = {"ford", "ley",   "ton",   "wood",  "by",    "field", "well", "ham",
                                                 "more", "ridge", "worth", "combe", "stead", "brook", "dale", "er"};
 const std::vector<std::string> surname_endings = {"", "s", "e", "son", "ey", "ing", "ell", "an"};
-const std::vector<std::string> towns = {"Cork",    "Dublin",  "Galway", "Leeds",  "York",   "Bristol", "Bath",
-                                        "Boston",  "Salem",   "Quebec", "Derby",  "Kendal", "Ennis",   "Tralee",
-                                        "Wexford", "Sligo",   "Exeter", "Dover",  "Perth",  "Oban",    "Hull",
-                                        "Chester", "Preston", "Lancaster", "Halifax", "Truro", "Wells", "Ripon"};
+const std::vector<std::string> towns = {"Cork",    "Dublin",  "Galway",    "Leeds",   "York",   "Bristol", "Bath",
+                                        "Boston",  "Salem",   "Quebec",    "Derby",   "Kendal", "Ennis",   "Tralee",
+                                        "Wexford", "Sligo",   "Exeter",    "Dover",   "Perth",  "Oban",    "Hull",
+                                        "Chester", "Preston", "Lancaster", "Halifax", "Truro",  "Wells",   "Ripon"};
 const std::vector<std::string> regions = {"County Cork", "Yorkshire", "Somerset", "Massachusetts", "Ontario",
                                           "Lancashire",  "Devon",     "Kent",     "Argyll",        "Clare"};
 const std::vector<std::string> months = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
@@ -156,8 +156,9 @@ public:
                 if (random_.chance(0.0005)) link(child, father, "biological_parent");  // a reversed link
                 if (year < 1985 && random_.chance(0.72)) couples.push_back(marry(child));
             }
-            if (random_.chance(0.01)) add_person(random_.chance(0.5), random_.below(tree_.surnames.size()),
-                                                 random_.between(1700, 1950));  // nobody links to this one
+            if (random_.chance(0.01))
+                add_person(random_.chance(0.5), random_.below(tree_.surnames.size()),
+                           random_.between(1700, 1950));  // nobody links to this one
         }
         return std::move(tree_);
     }
@@ -171,8 +172,9 @@ private:
         p.given = random_.zipf(male ? male_names.size() : female_names.size());
         p.birth_year = birth_year;
         add_facts(p);
-        if (random_.chance(0.05)) p.variants.push_back((male ? male_names : female_names)[p.given].substr(0, 1) + ". " +
-                                                       tree_.surnames[surname]);
+        if (random_.chance(0.05))
+            p.variants.push_back((male ? male_names : female_names)[p.given].substr(0, 1) + ". " +
+                                 tree_.surnames[surname]);
         if (random_.chance(0.1)) p.notes = "Mentioned in the parish register.";
         tree_.people.push_back(std::move(p));
         return tree_.people.size() - 1;
@@ -189,8 +191,8 @@ private:
     // A spouse from outside the family, sometimes recorded without a name.
     std::pair<std::size_t, std::size_t> marry(std::size_t person) {
         const bool male = !tree_.people[person].male;
-        const std::size_t spouse =
-            add_person(male, random_.below(tree_.surnames.size()), tree_.people[person].birth_year + random_.between(-6, 6));
+        const std::size_t spouse = add_person(male, random_.below(tree_.surnames.size()),
+                                              tree_.people[person].birth_year + random_.between(-6, 6));
         if (random_.chance(0.015)) tree_.people[spouse].nameless = true;
         if (!male && random_.chance(0.3))
             tree_.people[spouse].variants.push_back(female_names[tree_.people[spouse].given] + " " +
@@ -202,7 +204,8 @@ private:
     // The same child entered twice, as merged family records often leave it.
     void add_duplicate_record(std::size_t child, std::size_t father, std::size_t mother) {
         const GenPerson& original = tree_.people[child];
-        const std::size_t copy = add_person(original.male, original.surname, original.birth_year + random_.between(0, 1));
+        const std::size_t copy =
+            add_person(original.male, original.surname, original.birth_year + random_.between(0, 1));
         tree_.people[copy].given = tree_.people[child].given;
         link(father, copy, "biological_parent");
         link(mother, copy, "biological_parent");
@@ -220,10 +223,23 @@ private:
 
     std::string date_phrase(int year) {
         switch (random_.below(20)) {
-            case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9:
-                return fmt::format("{} {} {}", random_.between(1, 28), months[random_.below(12)], year);
-            case 10: case 11: case 12: case 13: return fmt::format("{}", year);
-            case 14: case 15: case 16: return fmt::format("ABT {}", year);
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 5:
+            case 6:
+            case 7:
+            case 8:
+            case 9: return fmt::format("{} {} {}", random_.between(1, 28), months[random_.below(12)], year);
+            case 10:
+            case 11:
+            case 12:
+            case 13: return fmt::format("{}", year);
+            case 14:
+            case 15:
+            case 16: return fmt::format("ABT {}", year);
             case 17: return fmt::format("BEF {}", year + 1);
             case 18: return fmt::format("BET {} AND {}", year - 1, year + 1);
             default: return fmt::format("{}-{:02}-{:02}", year, random_.between(1, 12), random_.between(1, 28));
@@ -255,7 +271,8 @@ private:
                                                     : p.birth_year + random_.between(0, 95);
             add_fact(p, "death", date_phrase(death), place());
         }
-        if (random_.chance(0.25)) add_fact(p, "residence", date_phrase(p.birth_year + random_.between(20, 60)), place());
+        if (random_.chance(0.25))
+            add_fact(p, "residence", date_phrase(p.birth_year + random_.between(20, 60)), place());
         if (random_.chance(0.1)) add_fact(p, "occupation", "", "");
     }
 
@@ -324,8 +341,8 @@ Result<std::string> store_tree(const fs::path& data_dir, const GenTree& tree, st
             for (const auto& variant : p.variants)
                 BV_TRY_STATUS(names.insert(fmt::format("name-{}", ++name_number), p.id, variant));
             for (const auto& f : p.facts)
-                BV_TRY_STATUS(facts.insert(f.id, f.person_id, f.kind, f.date_text, f.place, f.detail, f.provenance,
-                                           f.source_id));
+                BV_TRY_STATUS(
+                    facts.insert(f.id, f.person_id, f.kind, f.date_text, f.place, f.detail, f.provenance, f.source_id));
         }
         for (const auto& r : tree.relationships)
             BV_TRY_STATUS(links.insert(r.id, r.from_id, r.to_id, r.kind, r.provenance));
@@ -411,7 +428,9 @@ struct CommandFigures {
         std::printf("  %-52s %d runs: wall best %6.0f ms, median %6.0f ms; cpu best %6.0f ms, median %6.0f ms%s\n",
                     std::string(what).c_str(), static_cast<int>(wall.size()), wall.front(), wall[wall.size() / 2],
                     cpu.front(), cpu[cpu.size() / 2],
-                    answer_bytes > 1000 ? fmt::format("; answer {:.1f} MB", static_cast<double>(answer_bytes) / 1e6).c_str() : "");
+                    answer_bytes > 1000
+                        ? fmt::format("; answer {:.1f} MB", static_cast<double>(answer_bytes) / 1e6).c_str()
+                        : "");
         std::fflush(stdout);
     }
 };
@@ -457,8 +476,8 @@ std::string json_string(std::string_view text) {
 // list_issues, and the synchronous review commands on findings of each kind, through the
 // dispatcher. The decisions are written for real, so each approval takes another finding.
 Status time_review_commands(const fs::path& data_dir, const std::string& tree_id) {
-    const auto state = std::make_shared<const commands::AppState>(
-        commands::AppState{commands::StoreState{data_dir}, std::nullopt});
+    const auto state =
+        std::make_shared<const commands::AppState>(commands::AppState{commands::StoreState{data_dir}, std::nullopt});
     const std::string tree_args = fmt::format(R"({{"treeId":{}}})", json_string(tree_id));
     CommandFigures listing;
     for (int run = 0; run < command_runs; ++run) BV_TRY(time_call(state, "list_issues", tree_args, listing));
@@ -487,12 +506,15 @@ Status time_review_commands(const fs::path& data_dir, const std::string& tree_id
 
     CommandFigures approve;
     for (const auto& issue : found) {
-        const bool dismissed_above = std::ranges::any_of(firsts, [&](const auto& first) { return first.second == &issue; });
-        if (issue.kind != "chronology" || issue.dismissed || dismissed_above || approve.wall.size() == static_cast<std::size_t>(command_runs)) continue;
+        const bool dismissed_above =
+            std::ranges::any_of(firsts, [&](const auto& first) { return first.second == &issue; });
+        if (issue.kind != "chronology" || issue.dismissed || dismissed_above ||
+            approve.wall.size() == static_cast<std::size_t>(command_runs))
+            continue;
         auto conn = BV_TRY(db::open_tree_db(data_dir, tree_id));
         const int64_t revision = BV_TRY(db::read_tree_revision(conn));
-        BV_TRY(time_call(state, "approve_issue", issue_args(tree_id, issue, fmt::format(",\"expectedRevision\":{}", revision)),
-                         approve));
+        BV_TRY(time_call(state, "approve_issue",
+                         issue_args(tree_id, issue, fmt::format(",\"expectedRevision\":{}", revision)), approve));
     }
     if (!approve.wall.empty()) approve.print("approve_issue (chronology, each on another finding)");
 
@@ -527,8 +549,8 @@ int run_benchmark(std::optional<fs::path> kept_dir) {
         return 1;
     }
     const Config configs[] = {{10'000, false}, {10'000, true}, {100'000, false}, {100'000, true}};
-    std::printf("%-8s %-11s %-22s %7s %7s %9s %9s %9s %9s %8s %s\n", "people", "surnames", "largest name group", "facts",
-                "links", "findings", "pure ms", "wall ms", "cpu ms", "peak MiB", "findings by kind");
+    std::printf("%-8s %-11s %-22s %7s %7s %9s %9s %9s %9s %8s %s\n", "people", "surnames", "largest name group",
+                "facts", "links", "findings", "pure ms", "wall ms", "cpu ms", "peak MiB", "findings by kind");
     for (const auto& config : configs) {
         GenTree tree = Generator(20250704 + config.people, config.people).run();
         std::string surnames = "varied";
@@ -550,7 +572,8 @@ int run_benchmark(std::optional<fs::path> kept_dir) {
             ++name_counts[person.name];
             people.push_back(std::move(person));
         }
-        std::stable_sort(people.begin(), people.end(), [](const Person& a, const Person& b) { return a.name < b.name; });
+        std::stable_sort(people.begin(), people.end(),
+                         [](const Person& a, const Person& b) { return a.name < b.name; });
         const auto snapshot = issues::TreeSnapshot::from_records(1, people, tree.relationships);
         const auto start = std::chrono::steady_clock::now();
         const auto found = issues::find_issues(snapshot);
@@ -575,7 +598,8 @@ int run_benchmark(std::optional<fs::path> kept_dir) {
         std::string largest;
         std::size_t largest_count = 0;
         for (const auto& [name, n] : name_counts)
-            if (name != "Unknown person" && n > largest_count) largest = fmt::format("{} x {}", name, largest_count = n);
+            if (name != "Unknown person" && n > largest_count)
+                largest = fmt::format("{} x {}", name, largest_count = n);
         std::printf("%-8zu %-11s %-22s %7zu %7zu %9zu %9.0f %9.0f %9.0f %8.1f %s\n", tree.people.size(),
                     surnames.c_str(), largest.c_str(), facts, tree.relationships.size(), best.count, in_memory,
                     best.wall_ms, best.cpu_ms, static_cast<double>(best.peak_kib) / 1024.0, best.kinds.c_str());

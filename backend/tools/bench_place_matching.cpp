@@ -39,10 +39,10 @@ struct Town {
 
 Result<std::vector<Town>> towns_of_the_united_states(const std::filesystem::path& file) {
     auto conn = BV_TRY(db::open_sqlite_plain(file, db::PlainAccess::ReadOnly, 5000));
-    auto rows = BV_TRY(conn.prepare(
-        "SELECT t.id,t.name,t.admin1_code,CASE WHEN c.level='county' THEN c.name ELSE '' END "
-        "FROM places t LEFT JOIN places c ON c.id=t.parent_id "
-        "WHERE t.level='locality' AND t.country_code='US' AND t.admin1_code IS NOT NULL ORDER BY t.id"));
+    auto rows = BV_TRY(
+        conn.prepare("SELECT t.id,t.name,t.admin1_code,CASE WHEN c.level='county' THEN c.name ELSE '' END "
+                     "FROM places t LEFT JOIN places c ON c.id=t.parent_id "
+                     "WHERE t.level='locality' AND t.country_code='US' AND t.admin1_code IS NOT NULL ORDER BY t.id"));
     std::vector<Town> towns;
     BV_TRY_STATUS(rows.for_each_row([&](const db::Statement& row) -> Status {
         towns.push_back({BV_TRY(row.get<std::string>(0)), BV_TRY(row.get<std::string>(1)),
@@ -55,12 +55,12 @@ Result<std::vector<Town>> towns_of_the_united_states(const std::filesystem::path
 // What the texts of one form came to.
 struct Tally {
     std::size_t texts = 0;
-    std::size_t held = 0;         // the named state holds a town the name finds
-    std::size_t exact = 0;        // exactly that town, with high confidence
-    std::size_t ambiguous = 0;    // the state holds two or more towns the name finds
-    std::size_t exact_of_one = 0; // exact among the texts whose state holds one town the name finds
-    std::size_t high = 0;         // texts answered with one high-confidence candidate
-    std::size_t outside = 0;      // of those, answers outside the named state
+    std::size_t held = 0;          // the named state holds a town the name finds
+    std::size_t exact = 0;         // exactly that town, with high confidence
+    std::size_t ambiguous = 0;     // the state holds two or more towns the name finds
+    std::size_t exact_of_one = 0;  // exact among the texts whose state holds one town the name finds
+    std::size_t high = 0;          // texts answered with one high-confidence candidate
+    std::size_t outside = 0;       // of those, answers outside the named state
     std::map<std::string, std::size_t> answer_levels;
     std::vector<std::string> outside_examples;
     std::vector<std::string> missed_examples;  // held, but not answered with that town
@@ -101,11 +101,12 @@ public:
             ++tally.high;
             auto place = BV_TRY(query_place_by_id(*gazetteer_, answer.id));
             ++tally.answer_levels[place ? place->level : "?"];
-            bool inside = place && place->country_code == "US" &&
-                          (place->level == "country" || place->admin1_code == state);
+            bool inside =
+                place && place->country_code == "US" && (place->level == "country" || place->admin1_code == state);
             if (!inside) {
                 ++tally.outside;
-                if (tally.outside_examples.size() < 5) tally.outside_examples.push_back(text + " -> " + answer.address.label);
+                if (tally.outside_examples.size() < 5)
+                    tally.outside_examples.push_back(text + " -> " + answer.address.label);
             }
             exact = inside && in_state > 0 && place->level == "locality" && BV_TRY(finds(name, place->id));
         }
@@ -113,8 +114,9 @@ public:
             ++tally.exact;
             if (in_state == 1) ++tally.exact_of_one;
         } else if (in_state == 1 && tally.missed_examples.size() < 5) {
-            tally.missed_examples.push_back(fmt::format("{} -> {} candidates{}", text, candidates->size(),
-                                                        candidates->empty() ? "" : ", first " + candidates->front().address.label));
+            tally.missed_examples.push_back(
+                fmt::format("{} -> {} candidates{}", text, candidates->size(),
+                            candidates->empty() ? "" : ", first " + candidates->front().address.label));
         }
         return {};
     }
@@ -140,9 +142,10 @@ void print_tally(const char* form, const Tally& tally) {
     fmt::print("{}\n", form);
     fmt::print("  texts {}, the named state holds a town of that name: {} ({} hold two or more)\n", tally.texts,
                tally.held, tally.ambiguous);
-    fmt::print("  exactly that town with high confidence: {} = {:.1f} % of those held ({:.1f} % of those whose state "
-               "holds one)\n",
-               tally.exact, share(tally.exact, tally.held), share(tally.exact_of_one, tally.held - tally.ambiguous));
+    fmt::print(
+        "  exactly that town with high confidence: {} = {:.1f} % of those held ({:.1f} % of those whose state "
+        "holds one)\n",
+        tally.exact, share(tally.exact, tally.held), share(tally.exact_of_one, tally.held - tally.ambiguous));
     for (const auto& example : tally.missed_examples) fmt::print("    missed: {}\n", example);
     std::string levels;
     for (const auto& [level, count] : tally.answer_levels) levels += fmt::format(" {} {}", level, count);

@@ -8,9 +8,9 @@
 // get_place_resolution_summary and get_place_map through the dispatcher, each in a fresh child
 // process, so the peak resident memory is that of the one call (on top of a bare process). The
 // time runs from the call to its answer, the JSON text of the answer included; the best of a few
-// runs is shown, with the processor time of the same run set (all threads). It runs once on the tree as imported (every place pending) and once after a
-// fifth of the facts with a place got a decision (approved with their first candidate, skipped
-// or marked unresolved), which takes the decided paths of the three operations.
+// runs is shown, with the processor time of the same run set (all threads). It runs once on the tree as imported (every
+// place pending) and once after a fifth of the facts with a place got a decision (approved with their first candidate,
+// skipped or marked unresolved), which takes the decided paths of the three operations.
 //
 // The gazetteer defaults to the real one, backend/resources/gazetteer.sqlite (made by
 // scripts/build.sh).
@@ -82,23 +82,28 @@ std::size_t count_key(const std::string& text, std::string_view key) {
 // What the answer holds, in a few words. The queue's answer is counted rather than parsed.
 std::string describe_answer(const std::string& command, const std::string& text) {
     if (command == "list_place_review_items")
-        return fmt::format("items={} candidates={}", count_key(text, "\"factId\":"), count_key(text, "\"requiresConfirmation\":"));
+        return fmt::format("items={} candidates={}", count_key(text, "\"factId\":"),
+                           count_key(text, "\"requiresConfirmation\":"));
     auto value = json::parse(text);
     if (!value) return "unreadable answer";
     if (command == "get_place_map")
-        return fmt::format("places={} countries={} unresolved={} mapped={} total={}", value->find("places")->array.size(),
-                           value->find("countries")->array.size(), value->find("unresolved")->array.size(),
-                           value->find("mappedPeopleCount")->unsigned_, value->find("totalPeopleCount")->unsigned_);
+        return fmt::format("places={} countries={} unresolved={} mapped={} total={}",
+                           value->find("places")->array.size(), value->find("countries")->array.size(),
+                           value->find("unresolved")->array.size(), value->find("mappedPeopleCount")->unsigned_,
+                           value->find("totalPeopleCount")->unsigned_);
     std::string counts;
-    for (const auto& [key, count] : value->object) counts += fmt::format("{}{}={}", counts.empty() ? "" : " ", key, count.unsigned_);
+    for (const auto& [key, count] : value->object)
+        counts += fmt::format("{}{}={}", counts.empty() ? "" : " ", key, count.unsigned_);
     return counts;
 }
 
 // The child: one call through the dispatcher; prints "<ms> <cpu ms> <peak KiB> <answer bytes> <what>".
-int call_once(const fs::path& data_dir, const fs::path& gazetteer, const std::string& tree, const std::string& command) {
+int call_once(const fs::path& data_dir, const fs::path& gazetteer, const std::string& tree,
+              const std::string& command) {
     auto state = std::make_shared<const commands::AppState>(
         commands::AppState{commands::StoreState{data_dir}, commands::GazetteerState{gazetteer}});
-    std::string args = fmt::format(R"({{"treeId":"{}"{}}})", tree, command == "get_place_resolution_summary" ? "" : R"(,"filter":{})");
+    std::string args =
+        fmt::format(R"({{"treeId":"{}"{}}})", tree, command == "get_place_resolution_summary" ? "" : R"(,"filter":{})");
     auto responder = std::make_shared<WaitingResponder>();
     const auto start = std::chrono::steady_clock::now();
     const double cpu_start = bench::cpu_milliseconds();
@@ -125,8 +130,8 @@ struct Figures {
 
 std::optional<Figures> run_child(const fs::path& data_dir, const fs::path& gazetteer, const std::string& tree,
                                  const std::string& command) {
-    const auto output =
-        bench::output_of({bench::own_program().string(), "--call", data_dir.string(), gazetteer.string(), tree, command});
+    const auto output = bench::output_of(
+        {bench::own_program().string(), "--call", data_dir.string(), gazetteer.string(), tree, command});
     if (!output) return std::nullopt;
     const std::string& line = *output;
     Figures figures;
@@ -164,7 +169,8 @@ Result<std::size_t> decide_a_fifth(const fs::path& data_dir, const fs::path& gaz
                 }
                 break;
             case 1: BV_TRY(insert.run_with(id, "skipped", std::nullopt, "", "", std::nullopt, std::nullopt)); break;
-            default: BV_TRY(insert.run_with(id, "permanently_unresolved", std::nullopt, "", "", std::nullopt, std::nullopt));
+            default:
+                BV_TRY(insert.run_with(id, "permanently_unresolved", std::nullopt, "", "", std::nullopt, std::nullopt));
         }
     }
     BV_TRY_STATUS(tx.commit());
@@ -185,7 +191,8 @@ int run_benchmark(std::size_t people, const fs::path& gazetteer, std::optional<f
         return 1;
     }
     if (!db::init_store(data_dir)) return 1;
-    const auto tree = import_gedcom_into_new_tree(data_dir, gedcom.string(), "Places benchmark", [](const ImportProgress&) {});
+    const auto tree =
+        import_gedcom_into_new_tree(data_dir, gedcom.string(), "Places benchmark", [](const ImportProgress&) {});
     if (!tree) {
         std::fprintf(stderr, "import failed: %s\n", tree.error().message.c_str());
         return 1;
@@ -193,16 +200,18 @@ int run_benchmark(std::size_t people, const fs::path& gazetteer, std::optional<f
     std::size_t facts = 0, texts = 0;
     {
         auto conn = db::open_tree_db(data_dir, *tree);
-        facts = static_cast<std::size_t>(conn->query_value<int64_t>("SELECT count(*) FROM facts WHERE trim(place)<>''").value());
+        facts = static_cast<std::size_t>(
+            conn->query_value<int64_t>("SELECT count(*) FROM facts WHERE trim(place)<>''").value());
         texts = static_cast<std::size_t>(
             conn->query_value<int64_t>("SELECT count(DISTINCT place) FROM facts WHERE trim(place)<>''").value());
     }
-    std::printf("tree of %zu people: %zu facts with a place, %zu distinct place texts; gazetteer %s (%.0f MB)\n", people,
-                facts, texts, gazetteer.c_str(), static_cast<double>(fs::file_size(gazetteer)) / 1e6);
-    std::printf("%-10s %-30s %9s %9s %9s %10s  %s\n", "decisions", "command", "best ms", "cpu ms", "peak MiB", "answer MB",
-                "answer");
+    std::printf("tree of %zu people: %zu facts with a place, %zu distinct place texts; gazetteer %s (%.0f MB)\n",
+                people, facts, texts, gazetteer.c_str(), static_cast<double>(fs::file_size(gazetteer)) / 1e6);
+    std::printf("%-10s %-30s %9s %9s %9s %10s  %s\n", "decisions", "command", "best ms", "cpu ms", "peak MiB",
+                "answer MB", "answer");
 
-    const std::vector<std::string> commands = {"list_place_review_items", "get_place_resolution_summary", "get_place_map"};
+    const std::vector<std::string> commands = {"list_place_review_items", "get_place_resolution_summary",
+                                               "get_place_map"};
     int status = 0;
     for (const char* stage : {"none", "a fifth"}) {
         if (std::string_view(stage) == "a fifth") {
@@ -233,7 +242,8 @@ int run_benchmark(std::size_t people, const fs::path& gazetteer, std::optional<f
                 continue;
             }
             std::printf("%-10s %-30s %9.0f %9.0f %9.1f %10.1f  %s\n", stage, command.c_str(), best.ms, best.cpu_ms,
-                        static_cast<double>(best.peak_kib) / 1024.0, static_cast<double>(best.bytes) / 1e6, best.what.c_str());
+                        static_cast<double>(best.peak_kib) / 1024.0, static_cast<double>(best.bytes) / 1e6,
+                        best.what.c_str());
             std::fflush(stdout);
         }
     }

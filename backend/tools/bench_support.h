@@ -90,7 +90,8 @@ inline std::optional<std::string> output_of(const std::vector<std::string>& argu
     std::string text;
     char buffer[4096];
     ssize_t n = 0;
-    while (pid >= 0 && (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+    while (pid >= 0 && (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(n));
     close(pipe_ends[0]);
     if (pid < 0 || detail::exit_status(pid) != 0) return std::nullopt;
     while (!text.empty() && text.back() == '\n') text.pop_back();
@@ -101,8 +102,8 @@ inline std::optional<std::string> output_of(const std::vector<std::string>& argu
 // program), with the generator's own seed unless one is given.
 inline bool generate_gedcom(std::string_view people, const std::filesystem::path& file,
                             std::optional<std::string_view> seed = std::nullopt) {
-    std::vector<std::string> arguments = {(own_program().parent_path() / "gedcom_generator").string(), std::string(people),
-                                          file.string()};
+    std::vector<std::string> arguments = {(own_program().parent_path() / "gedcom_generator").string(),
+                                          std::string(people), file.string()};
     if (seed) arguments.emplace_back(*seed);
     return run_and_wait(arguments, "/dev/null") == 0;
 }

@@ -33,20 +33,32 @@ using namespace brevanty;
 namespace {
 
 constexpr std::array<std::string_view, 40> surnames{
-    "Smith",  "Smithson", "Goldsmith", "Jones",   "Taylor",  "Brown",   "Williams", "Wilson",  "Johnson", "Davies",
-    "Robinson", "Wright", "Thompson",  "Evans",   "Walker",  "White",   "Roberts",  "Green",   "Hall",    "Wood",
-    "Jackson", "Clarke",  "Hughes",    "Edwards", "Turner",  "Hill",    "Moore",    "Cooper",  "Ward",    "Morris",
-    "King",    "Watson",  "Baker",     "Harris",  "Lewis",   "Young",   "Martin",   "Allen",   "Mitchell", "Carter"};
+    "Smith",    "Smithson", "Goldsmith", "Jones",   "Taylor", "Brown", "Williams", "Wilson", "Johnson",  "Davies",
+    "Robinson", "Wright",   "Thompson",  "Evans",   "Walker", "White", "Roberts",  "Green",  "Hall",     "Wood",
+    "Jackson",  "Clarke",   "Hughes",    "Edwards", "Turner", "Hill",  "Moore",    "Cooper", "Ward",     "Morris",
+    "King",     "Watson",   "Baker",     "Harris",  "Lewis",  "Young", "Martin",   "Allen",  "Mitchell", "Carter"};
 
-constexpr std::array<std::string_view, 24> given_names{
-    "John",  "William", "Thomas", "James",  "George", "Henry",   "Charles", "Joseph", "Robert", "Edward", "Samuel", "Richard",
-    "Mary",  "Elizabeth", "Sarah", "Ann",   "Jane",   "Margaret", "Emma",   "Alice",  "Ellen",  "Hannah", "Martha", "Eliza"};
+constexpr std::array<std::string_view, 24> given_names{"John",    "William",   "Thomas", "James",  "George", "Henry",
+                                                       "Charles", "Joseph",    "Robert", "Edward", "Samuel", "Richard",
+                                                       "Mary",    "Elizabeth", "Sarah",  "Ann",    "Jane",   "Margaret",
+                                                       "Emma",    "Alice",     "Ellen",  "Hannah", "Martha", "Eliza"};
 
-constexpr std::array<std::string_view, 16> places{
-    "London, England", "York, Yorkshire, England", "Leeds, Yorkshire, England", "Bristol, England",
-    "Manchester, Lancashire, England", "Liverpool, Lancashire, England", "Norwich, Norfolk, England",
-    "Bath, Somerset, England", "Cardiff, Wales", "Edinburgh, Scotland", "Glasgow, Scotland", "Dublin, Ireland",
-    "Boston, Massachusetts, USA", "New York, USA", "Toronto, Ontario, Canada", "Sydney, New South Wales, Australia"};
+constexpr std::array<std::string_view, 16> places{"London, England",
+                                                  "York, Yorkshire, England",
+                                                  "Leeds, Yorkshire, England",
+                                                  "Bristol, England",
+                                                  "Manchester, Lancashire, England",
+                                                  "Liverpool, Lancashire, England",
+                                                  "Norwich, Norfolk, England",
+                                                  "Bath, Somerset, England",
+                                                  "Cardiff, Wales",
+                                                  "Edinburgh, Scotland",
+                                                  "Glasgow, Scotland",
+                                                  "Dublin, Ireland",
+                                                  "Boston, Massachusetts, USA",
+                                                  "New York, USA",
+                                                  "Toronto, Ontario, Canada",
+                                                  "Sydney, New South Wales, Australia"};
 
 constexpr std::array<std::string_view, 12> months{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -108,7 +120,9 @@ struct Timing {
 Timing usage_now() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
     return {0, 0, ms(usage.ru_utime), ms(usage.ru_stime), static_cast<double>(usage.ru_minflt + usage.ru_majflt)};
 }
 
@@ -119,7 +133,8 @@ Timing time_run(F&& run) {
     run();
     Timing after = usage_now();
     double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    return {wall, wall, after.user_ms - before.user_ms, after.system_ms - before.system_ms, after.faults - before.faults};
+    return {wall, wall, after.user_ms - before.user_ms, after.system_ms - before.system_ms,
+            after.faults - before.faults};
 }
 
 // The medians of several runs, each figure on its own, so one disturbed run does not decide it,
@@ -151,9 +166,7 @@ class TreeGenerator {
 public:
     TreeGenerator() : random_(20240601) {}
 
-    std::string date(int year) {
-        return fmt::format("{} {} {}", pick(1, 28), months[pick(0, 11)], year);
-    }
+    std::string date(int year) { return fmt::format("{} {} {}", pick(1, 28), months[pick(0, 11)], year); }
 
     PersonInput person(std::size_t index, std::string_view surname, int birth_year) {
         PersonInput input;
@@ -166,7 +179,8 @@ public:
         if (pick(0, 3) == 0) input.variants.push_back(fmt::format("{}. {}", given.substr(0, 1), surname));
         input.facts.push_back(fact("birth", date(birth_year)));
         if (birth_year <= 1930) input.facts.push_back(fact("death", date(birth_year + static_cast<int>(pick(1, 90)))));
-        if (pick(0, 1) == 0) input.facts.push_back(fact("residence", std::to_string(birth_year + static_cast<int>(pick(15, 40)))));
+        if (pick(0, 1) == 0)
+            input.facts.push_back(fact("residence", std::to_string(birth_year + static_cast<int>(pick(15, 40)))));
         if (pick(0, 2) == 0) input.facts.push_back(fact("occupation", ""));
         return input;
     }
@@ -222,7 +236,8 @@ Built build_tree(const std::filesystem::path& data_dir, const std::string& tree_
         std::size_t father = generator.pick(i > 4000 ? i - 4000 : 0, i - 2) & ~std::size_t{1};
         std::size_t mother = father + 1;
         surname_of.push_back(surname_of[father]);
-        birth_year.push_back(std::max(birth_year[father], birth_year[mother]) + static_cast<int>(generator.pick(18, 40)));
+        birth_year.push_back(std::max(birth_year[father], birth_year[mother]) +
+                             static_cast<int>(generator.pick(18, 40)));
         if (!married[father]) {
             links.push_back({father, mother, db::relationship_kind::spouse});
             married[father] = true;
@@ -273,8 +288,8 @@ int main(int argc, char** argv) {
     if (trees.empty()) {
         tree = must(db::create_tree_database(data_dir, "Benchmark", db::TreeState::Ready), "create tree");
         Timing build = time_run([&] { built = build_tree(data_dir, tree.id, options.people); });
-        fmt::print("built {} people and {} relationships in {:.0f} ms ({:.0f} people/s)\n", options.people,
-                   built.links, build.wall_ms, static_cast<double>(options.people) / (build.wall_ms / 1000.0));
+        fmt::print("built {} people and {} relationships in {:.0f} ms ({:.0f} people/s)\n", options.people, built.links,
+                   build.wall_ms, static_cast<double>(options.people) / (build.wall_ms / 1000.0));
     } else {
         tree = trees.front();
         for (const auto& person : must(db::read_tree_core(data_dir, tree.id), "tree core").people)
@@ -284,7 +299,8 @@ int main(int argc, char** argv) {
     fmt::print("(median and best wall clock of several runs, median processor time of this process and page faults)\n");
 
     std::size_t core_people = 0;
-    Timing core_time = median_run(5, [&] { core_people = must(db::read_tree_core(data_dir, tree.id), "tree core").people.size(); });
+    Timing core_time =
+        median_run(5, [&] { core_people = must(db::read_tree_core(data_dir, tree.id), "tree core").people.size(); });
     fmt::print("load_tree_core: {} for {} people\n", describe(core_time), core_people);
     auto core = must(db::read_tree_core(data_dir, tree.id), "tree core");
     std::size_t json_bytes = 0;
@@ -293,9 +309,11 @@ int main(int argc, char** argv) {
     core = {};
 
     std::size_t found = 0;
-    Timing search_time = median_run(5, [&] { found = must(db::search_people(data_dir, tree.id, search_text), "search").size(); });
+    Timing search_time =
+        median_run(5, [&] { found = must(db::search_people(data_dir, tree.id, search_text), "search").size(); });
     fmt::print("search_people \"{}\": {}, {} people found\n", search_text, describe(search_time), found);
-    Timing all_time = median_run(3, [&] { found = must(db::search_people(data_dir, tree.id, std::nullopt), "search").size(); });
+    Timing all_time =
+        median_run(3, [&] { found = must(db::search_people(data_dir, tree.id, std::nullopt), "search").size(); });
     fmt::print("search_people without text: {}, {} people\n", describe(all_time), found);
 
     constexpr int detail_reads = 1000;

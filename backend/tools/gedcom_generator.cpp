@@ -6,8 +6,8 @@
 //   gedcom_generator PEOPLE OUTPUT.ged [SEED]
 
 #include <algorithm>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -23,20 +23,48 @@ namespace {
 constexpr std::uint64_t default_seed = 20240611;
 
 constexpr std::string_view places[] = {
-    "Bergen, Hordaland, Norway",          "Trondheim, Sør-Trøndelag, Norway",    "Stavanger, Rogaland, Norway",
-    "Göteborg, Västra Götaland, Sweden",  "Uppsala, Uppsala län, Sweden",        "Löderup, Skåne, Sweden",
-    "Odense, Fyn, Denmark",               "Aarhus, Midtjylland, Denmark",        "Ribe, Syddanmark, Denmark",
-    "Hamburg, Germany",                   "Münster, Nordrhein-Westfalen, Germany", "Würzburg, Bayern, Germany",
-    "Leipzig, Sachsen, Germany",          "Cork, County Cork, Ireland",          "Galway, County Galway, Ireland",
-    "Kilkenny, County Kilkenny, Ireland", "York, Yorkshire, England",            "Norwich, Norfolk, England",
-    "Bristol, Gloucestershire, England",  "Perth, Perthshire, Scotland",         "Inverness, Highland, Scotland",
-    "Lyon, Rhône, France",                "Rennes, Ille-et-Vilaine, France",     "Besançon, Doubs, France",
-    "Kraków, Małopolskie, Poland",        "Poznań, Wielkopolskie, Poland",       "Gdańsk, Pomorskie, Poland",
-    "Leiden, Zuid-Holland, Netherlands",  "Groningen, Netherlands",              "Brugge, West-Vlaanderen, Belgium",
-    "Bergamo, Lombardia, Italy",          "Lucca, Toscana, Italy",               "Porto, Portugal",
-    "Boston, Massachusetts, USA",         "Milwaukee, Wisconsin, USA",           "Minneapolis, Minnesota, USA",
-    "Decorah, Iowa, USA",                 "Toronto, Ontario, Canada",            "Winnipeg, Manitoba, Canada",
-    "Halifax, Nova Scotia, Canada",       "Melbourne, Victoria, Australia",      "Ballarat, Victoria, Australia",
+    "Bergen, Hordaland, Norway",
+    "Trondheim, Sør-Trøndelag, Norway",
+    "Stavanger, Rogaland, Norway",
+    "Göteborg, Västra Götaland, Sweden",
+    "Uppsala, Uppsala län, Sweden",
+    "Löderup, Skåne, Sweden",
+    "Odense, Fyn, Denmark",
+    "Aarhus, Midtjylland, Denmark",
+    "Ribe, Syddanmark, Denmark",
+    "Hamburg, Germany",
+    "Münster, Nordrhein-Westfalen, Germany",
+    "Würzburg, Bayern, Germany",
+    "Leipzig, Sachsen, Germany",
+    "Cork, County Cork, Ireland",
+    "Galway, County Galway, Ireland",
+    "Kilkenny, County Kilkenny, Ireland",
+    "York, Yorkshire, England",
+    "Norwich, Norfolk, England",
+    "Bristol, Gloucestershire, England",
+    "Perth, Perthshire, Scotland",
+    "Inverness, Highland, Scotland",
+    "Lyon, Rhône, France",
+    "Rennes, Ille-et-Vilaine, France",
+    "Besançon, Doubs, France",
+    "Kraków, Małopolskie, Poland",
+    "Poznań, Wielkopolskie, Poland",
+    "Gdańsk, Pomorskie, Poland",
+    "Leiden, Zuid-Holland, Netherlands",
+    "Groningen, Netherlands",
+    "Brugge, West-Vlaanderen, Belgium",
+    "Bergamo, Lombardia, Italy",
+    "Lucca, Toscana, Italy",
+    "Porto, Portugal",
+    "Boston, Massachusetts, USA",
+    "Milwaukee, Wisconsin, USA",
+    "Minneapolis, Minnesota, USA",
+    "Decorah, Iowa, USA",
+    "Toronto, Ontario, Canada",
+    "Winnipeg, Manitoba, Canada",
+    "Halifax, Nova Scotia, Canada",
+    "Melbourne, Victoria, Australia",
+    "Ballarat, Victoria, Australia",
     "Dunedin, Otago, New Zealand",
 };
 
@@ -46,31 +74,32 @@ struct NamePair {
 };
 
 constexpr NamePair male_names[] = {
-    {"Johan", "John"},   {"Anders", "Andrew"}, {"Carl", "Charles"},   {"Peder", "Peter"},   {"Hans", "John"},
-    {"Wilhelm", "William"}, {"Jakob", "James"}, {"Olof", "Olaf"},     {"Nils", "Neil"},     {"Erik", "Eric"},
-    {"Patrick", "Pádraig"}, {"Thomas", "Tom"},  {"Jean", "John"},     {"Pierre", "Peter"},  {"Józef", "Joseph"},
-    {"Giovanni", "John"}, {"Henrik", "Henry"},  {"Michael", "Mícheál"}, {"Friedrich", "Frederick"}, {"Lars", "Lawrence"},
+    {"Johan", "John"},   {"Anders", "Andrew"},   {"Carl", "Charles"},        {"Peder", "Peter"},
+    {"Hans", "John"},    {"Wilhelm", "William"}, {"Jakob", "James"},         {"Olof", "Olaf"},
+    {"Nils", "Neil"},    {"Erik", "Eric"},       {"Patrick", "Pádraig"},     {"Thomas", "Tom"},
+    {"Jean", "John"},    {"Pierre", "Peter"},    {"Józef", "Joseph"},        {"Giovanni", "John"},
+    {"Henrik", "Henry"}, {"Michael", "Mícheál"}, {"Friedrich", "Frederick"}, {"Lars", "Lawrence"},
 };
 
 constexpr NamePair female_names[] = {
-    {"Anna", "Ann"},       {"Maria", "Mary"},       {"Kristina", "Christina"}, {"Ingrid", "Ingrid"},
+    {"Anna", "Ann"},        {"Maria", "Mary"},          {"Kristina", "Christina"},  {"Ingrid", "Ingrid"},
     {"Karin", "Catherine"}, {"Margaretha", "Margaret"}, {"Elisabeth", "Elizabeth"}, {"Brigid", "Bridget"},
-    {"Johanna", "Joan"},   {"Sofie", "Sophia"},     {"Marie", "Mary"},         {"Agnieszka", "Agnes"},
-    {"Giulia", "Julia"},   {"Helga", "Olga"},       {"Kathleen", "Caitlín"},   {"Ellen", "Helen"},
+    {"Johanna", "Joan"},    {"Sofie", "Sophia"},        {"Marie", "Mary"},          {"Agnieszka", "Agnes"},
+    {"Giulia", "Julia"},    {"Helga", "Olga"},          {"Kathleen", "Caitlín"},    {"Ellen", "Helen"},
 };
 
 constexpr NamePair surnames[] = {
-    {"Andersson", "Anderson"}, {"Hansen", "Hanson"},   {"Schmidt", "Smith"},    {"Müller", "Miller"},
-    {"Nilsdotter", "Nilsson"}, {"O'Brien", "Brien"},   {"Murphy", "Murphey"},   {"Kowalski", "Kowalsky"},
-    {"Dubois", "Wood"},        {"Rossi", "Ross"},      {"Jansen", "Johnson"},   {"Larsen", "Larson"},
-    {"Berg", "Burg"},          {"Fischer", "Fisher"},  {"MacLeod", "McLeod"},   {"Walsh", "Welsh"},
-    {"Lindqvist", "Lindquist"}, {"Nowak", "Novak"},    {"Peeters", "Peters"},   {"Sørensen", "Sorensen"},
-    {"Öberg", "Oberg"},        {"Wagner", "Waggoner"}, {"Kelly", "Kelley"},     {"Bianchi", "White"},
+    {"Andersson", "Anderson"},  {"Hansen", "Hanson"},   {"Schmidt", "Smith"},  {"Müller", "Miller"},
+    {"Nilsdotter", "Nilsson"},  {"O'Brien", "Brien"},   {"Murphy", "Murphey"}, {"Kowalski", "Kowalsky"},
+    {"Dubois", "Wood"},         {"Rossi", "Ross"},      {"Jansen", "Johnson"}, {"Larsen", "Larson"},
+    {"Berg", "Burg"},           {"Fischer", "Fisher"},  {"MacLeod", "McLeod"}, {"Walsh", "Welsh"},
+    {"Lindqvist", "Lindquist"}, {"Nowak", "Novak"},     {"Peeters", "Peters"}, {"Sørensen", "Sorensen"},
+    {"Öberg", "Oberg"},         {"Wagner", "Waggoner"}, {"Kelly", "Kelley"},   {"Bianchi", "White"},
 };
 
 constexpr std::string_view occupations[] = {
-    "Farmer", "Fisherman", "Blacksmith", "Seamstress", "Carpenter", "Schoolteacher", "Sailor",
-    "Miller", "Weaver", "Merchant", "Railway clerk", "Domestic servant", "Shoemaker", "Midwife",
+    "Farmer", "Fisherman", "Blacksmith", "Seamstress",    "Carpenter",        "Schoolteacher", "Sailor",
+    "Miller", "Weaver",    "Merchant",   "Railway clerk", "Domestic servant", "Shoemaker",     "Midwife",
 };
 
 constexpr std::string_view months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
@@ -86,7 +115,9 @@ public:
     int between(int low, int high) { return low + static_cast<int>(below(static_cast<std::size_t>(high - low) + 1)); }
     bool chance(int percent) { return below(100) < static_cast<std::size_t>(percent); }
     template <typename T, std::size_t N>
-    const T& pick(const T (&items)[N]) { return items[below(N)]; }
+    const T& pick(const T (&items)[N]) {
+        return items[below(N)];
+    }
 
 private:
     std::mt19937_64 engine_;
@@ -152,8 +183,7 @@ private:
         const Person first = people_[partner - 1];
         const int spouse_birth = first.birth_year + random_.between(-6, 8);
         // Most spouses come from a nearby place, some from far away.
-        const std::size_t spouse_place =
-            random_.chance(70) ? first.birth_place : random_.below(std::size(places));
+        const std::size_t spouse_place = random_.chance(70) ? first.birth_place : random_.below(std::size(places));
         const std::size_t spouse = add_person(!first.male, random_.pick(surnames), spouse_birth, spouse_place, 0);
 
         Family family;
@@ -287,7 +317,8 @@ private:
         if (random_.chance(8)) {
             line(1, "NOTE {} {} was remembered by the family as a {} of few words.", p.given.name, p.surname.name,
                  p.male ? "man" : "woman");
-            line(2, "CONT Letters kept by a grandchild mention a journey to {}.", places[random_.below(std::size(places))]);
+            line(2, "CONT Letters kept by a grandchild mention a journey to {}.",
+                 places[random_.below(std::size(places))]);
         }
         if (random_.chance(3)) line(1, "NOTE @N{}@", random_.below(shared_notes_) + 1);
         if (random_.chance(4)) {

@@ -69,7 +69,8 @@ std::string write_sorted_json(const json::Value& value) {
     return std::move(writer).take();
 }
 
-std::optional<std::vector<std::string>> read_model_names(std::string_view body, std::optional<json::Deadline> deadline) {
+std::optional<std::vector<std::string>> read_model_names(std::string_view body,
+                                                         std::optional<json::Deadline> deadline) {
     static const json::ListSelection model_list{{json::member_step("models")}, {"name"}};
     NameCollector collector;
     if (!json::read_list(body, model_list, collector, deadline)) return std::nullopt;
@@ -92,13 +93,13 @@ OllamaStatus probe_ollama_models(const ModelServer& server) {
 
 std::string chat_request_body(const ChatRequest& request) {
     auto message = [](std::string_view role, const std::string& content) {
-        return json::Value::make_object({{"role", json::Value::make_string(std::string(role))},
-                                         {"content", json::Value::make_string(content)}});
+        return json::Value::make_object(
+            {{"role", json::Value::make_string(std::string(role))}, {"content", json::Value::make_string(content)}});
     };
     json::Value body = json::Value::make_object({
         {"model", json::Value::make_string(request.model)},
-        {"messages", json::Value::make_array({message("system", request.system_prompt),
-                                              message("user", request.user_prompt)})},
+        {"messages",
+         json::Value::make_array({message("system", request.system_prompt), message("user", request.user_prompt)})},
         {"format", request.schema},
         {"stream", json::Value::make_bool(false)},
         {"options", json::Value::make_object({{"temperature", json::Value::make_integer(0)}})},

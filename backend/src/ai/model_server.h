@@ -29,7 +29,8 @@ struct ModelServer {
 };
 
 inline constexpr std::string_view ollama_ready_message = "Ollama is ready.";
-inline constexpr std::string_view ollama_no_models_message = "Ollama is running. Install a model to enable explanations.";
+inline constexpr std::string_view ollama_no_models_message =
+    "Ollama is running. Install a model to enable explanations.";
 inline constexpr std::string_view ollama_unavailable_message =
     "Ollama is unavailable. Tree editing and issue checks still work.";
 

@@ -94,8 +94,8 @@ Result<std::vector<PlaceCandidate>> request_ai_place_candidates(const std::files
     if (!is_consent_given(consent)) return fail(std::string(place_consent_missing_message));
     if (is_blank(request.model)) return fail(std::string(choose_model_message));
 
-    auto content = BV_TRY(request_model_chat(
-        server, ChatRequest{request.model, std::string(kSystemPrompt), place_ai_user_prompt(request), place_ai_schema()}));
+    auto content = BV_TRY(request_model_chat(server, ChatRequest{request.model, std::string(kSystemPrompt),
+                                                                 place_ai_user_prompt(request), place_ai_schema()}));
     if (!content) return fail("Model returned no suggestions");
     auto answer = json::parse(*content);
     if (!answer) return fail(std::string(invalid_structured_output_message));

@@ -27,7 +27,8 @@ inline json::Value typed(std::string_view type) {
 }
 
 // {"type":"object","properties":{...},"required":[...],"additionalProperties":false}
-inline json::Value closed_object(std::vector<json::Member> properties, std::initializer_list<std::string_view> required) {
+inline json::Value closed_object(std::vector<json::Member> properties,
+                                 std::initializer_list<std::string_view> required) {
     return json::Value::make_object({
         {"type", text_value("object")},
         {"properties", json::Value::make_object(std::move(properties))},

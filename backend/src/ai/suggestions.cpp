@@ -86,7 +86,8 @@ std::string describe_merge_candidate(std::string_view survivor_id, std::string_v
            "confirmation.";
 }
 
-std::string format_suggestion_prompt(const IssueText& issue, std::string_view target_text, std::string_view merge_text) {
+std::string format_suggestion_prompt(const IssueText& issue, std::string_view target_text,
+                                     std::string_view merge_text) {
     return std::string(kPromptOpening) + issue.title + ". Evidence: " + detail::join_evidence(issue.evidence) +
            ". Existing explanation: " + issue.explanation + ". " + std::string(target_text) + " " +
            std::string(merge_text);
@@ -151,8 +152,8 @@ Result<IssueSuggestion> load_or_request_issue_suggestion(const std::filesystem::
     std::string prompt = format_suggestion_prompt(
         detail::issue_text(issue), target ? describe_target_fact(*target) : default_target_fact_text(),
         pair ? describe_merge_candidate(pair->survivor_id, pair->duplicate_id) : default_merge_candidate_text());
-    auto content = BV_TRY(
-        request_model_chat(server, ChatRequest{std::string(model), std::string(kSystemPrompt), prompt, suggestion_schema()}));
+    auto content = BV_TRY(request_model_chat(
+        server, ChatRequest{std::string(model), std::string(kSystemPrompt), prompt, suggestion_schema()}));
     if (!content) return fail("Model returned no suggestion");
     auto answer = read_model_suggestion_json(*content);
     if (!answer) return fail(std::string(invalid_structured_output_message));

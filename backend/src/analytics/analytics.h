@@ -81,9 +81,9 @@ enum class ReviewAction { AppliedFix, MarkedReviewed, Dismissed };
 enum class SearchResultState { Results, NoResults, Partial };
 
 // The texts of each value set in their fixed order; the enumerators follow the same order.
-inline constexpr std::array<std::string_view, 6> event_names = {
-    "tree_created", "gedcom_import_completed", "issue_reviewed", "research_search_completed", "source_added",
-    "app_opened_after_consent"};
+inline constexpr std::array<std::string_view, 6> event_names = {"tree_created",   "gedcom_import_completed",
+                                                                "issue_reviewed", "research_search_completed",
+                                                                "source_added",   "app_opened_after_consent"};
 inline constexpr std::array<std::string_view, 2> outcome_texts = {"success", "failure"};
 inline constexpr std::array<std::string_view, 3> review_action_texts = {"applied_fix", "marked_reviewed", "dismissed"};
 inline constexpr std::array<std::string_view, 3> result_state_texts = {"results", "no_results", "partial"};
@@ -140,10 +140,10 @@ Result<std::optional<AnalyticsCapture>> build_analytics_capture(const std::files
                                                                 const AnalyticsSettings& settings);
 
 enum class SendOutcome {
-    NoCapture,        // no endpoint, no consent, or the catalog could not be read
-    ConsentWithdrawn, // the check just before sending found no consent
-    Sent,             // the service answered (whatever its status)
-    Failed,           // connection, TLS or time-out
+    NoCapture,         // no endpoint, no consent, or the catalog could not be read
+    ConsentWithdrawn,  // the check just before sending found no consent
+    Sent,              // the service answered (whatever its status)
+    Failed,            // connection, TLS or time-out
 };
 
 // The whole send of one event, on the calling thread: builds the capture, checks the consent

@@ -14,9 +14,9 @@ using json::Value;
 
 constexpr std::string_view record_expectation = "internally tagged enum AnalyticsEvent";
 
-constexpr std::array<std::string_view, 6> variant_names = {
-    "TreeCreated", "GedcomImportCompleted", "IssueReviewed", "ResearchSearchCompleted", "SourceAdded",
-    "AppOpenedAfterConsent"};
+constexpr std::array<std::string_view, 6> variant_names = {"TreeCreated",   "GedcomImportCompleted",
+                                                           "IssueReviewed", "ResearchSearchCompleted",
+                                                           "SourceAdded",   "AppOpenedAfterConsent"};
 
 using EventField = json::TaggedField;
 

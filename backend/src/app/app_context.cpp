@@ -59,7 +59,8 @@ Result<AppContext> build_app_context_on_thread(AssetTable assets) {
     int error = pthread_create(&thread, &attributes, context_creation_thread, &job);
     pthread_attr_destroy(&attributes);
     if (error != 0) {
-        return fail(fmt::format("unable to create thread with 8MiB stack: {} (os error {})", std::strerror(error), error));
+        return fail(
+            fmt::format("unable to create thread with 8MiB stack: {} (os error {})", std::strerror(error), error));
     }
     pthread_join(thread, nullptr);
     if (!job.context) return fail("the generated application context panicked during creation");

@@ -70,7 +70,8 @@ std::string extension_pattern(std::string_view extension) {
     for (char c : extension) {
         auto byte = static_cast<unsigned char>(c);
         if (std::isalpha(byte)) {
-            pattern += fmt::format("[{}{}]", static_cast<char>(std::tolower(byte)), static_cast<char>(std::toupper(byte)));
+            pattern +=
+                fmt::format("[{}{}]", static_cast<char>(std::tolower(byte)), static_cast<char>(std::toupper(byte)));
         } else if (c == '*' || c == '?' || c == '[' || c == ']' || c == '\\') {
             pattern += fmt::format("[{}]", c);  // taken literally
         } else {

@@ -1,6 +1,7 @@
 // Large answers handed to the web process in one piece: the window writes the text once into a
 // memory file, seals the file against any change, and attaches it to a message for the page
-// extension (backend/src/page_extension), which maps it and hands the page its bytes. Both halves build this file; it needs nothing but the C library.
+// extension (backend/src/page_extension), which maps it and hands the page its bytes. Both halves build this file; it
+// needs nothing but the C library.
 #pragma once
 
 #include <cstddef>

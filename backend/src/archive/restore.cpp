@@ -54,11 +54,14 @@ std::optional<std::vector<std::string_view>> normalised_components(std::string_v
 }
 
 // A name ending with "/" is a folder entry, as zip tools write one for every folder they pack.
-bool is_folder_entry(std::string_view name) { return name.ends_with('/'); }
+bool is_folder_entry(std::string_view name) {
+    return name.ends_with('/');
+}
 
 bool is_allowed_entry(const std::vector<std::string_view>& parts, bool folder) {
     if (folder) return !parts.empty() && parts[0] == db::media_folder_name;
-    if (parts.size() == 1) return parts[0] == db::tree_database_file_name || parts[0].starts_with(db::import_copy_prefix);
+    if (parts.size() == 1)
+        return parts[0] == db::tree_database_file_name || parts[0].starts_with(db::import_copy_prefix);
     return parts.size() >= 2 && parts[0] == db::media_folder_name;
 }
 
@@ -74,7 +77,8 @@ Status check_entry_kind(zip_t* archive, zip_uint64_t index, std::string_view nam
     const mode_t type = (attributes >> 16) & S_IFMT;
     if (system == ZIP_OPSYS_UNIX && type != 0 && type != (folder ? S_IFDIR : S_IFREG))
         return fail(std::string(unexpected_file_message));
-    if (folder && BV_TRY(zip_entry_recorded_size(archive, index)) != 0) return fail(std::string(unexpected_file_message));
+    if (folder && BV_TRY(zip_entry_recorded_size(archive, index)) != 0)
+        return fail(std::string(unexpected_file_message));
     return {};
 }
 
@@ -222,7 +226,9 @@ std::string quoted_name(std::string_view name) {
 // The storage classes a column may hold, as the rows are read: a REAL column is also read from
 // an integer, and null only where the tree allows it.
 std::string allowed_storage_classes(const ExpectedColumn& column) {
-    std::string allowed = column.type == "INTEGER" ? "'integer'" : column.type == "REAL" ? "'real','integer'" : "'text'";
+    std::string allowed = column.type == "INTEGER" ? "'integer'"
+                          : column.type == "REAL"  ? "'real','integer'"
+                                                   : "'text'";
     if (!column.not_null) allowed += ",'null'";
     return allowed;
 }
@@ -248,7 +254,8 @@ Status check_tree_schema(db::Connection& conn) {
         for (const ExpectedColumn& column : table.columns) {
             const std::string type = fmt::format("typeof({})", quoted_name(column.name));
             types += "," + type;
-            faults += fmt::format("{}{} NOT IN ({})", faults.empty() ? "" : " OR ", type, allowed_storage_classes(column));
+            faults +=
+                fmt::format("{}{} NOT IN ({})", faults.empty() ? "" : " OR ", type, allowed_storage_classes(column));
         }
         auto stmt = conn.prepare(
             fmt::format("SELECT rowid{} FROM {} WHERE {} LIMIT 1", types, quoted_name(table.name), faults));
@@ -258,7 +265,8 @@ Status check_tree_schema(db::Connection& conn) {
             const ExpectedColumn& column = table.columns[i];
             const std::string found = BV_TRY(stmt->get<std::string>(static_cast<int>(i) + 1));
             if (allowed_storage_classes(column).find("'" + found + "'") == std::string::npos)
-                return fail(schema_mismatch(fmt::format("column {}.{} holds a {} value", table.name, column.name, found)));
+                return fail(
+                    schema_mismatch(fmt::format("column {}.{} holds a {} value", table.name, column.name, found)));
         }
     }
     return {};

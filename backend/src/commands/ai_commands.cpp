@@ -20,23 +20,25 @@ ai::ModelServer model_server_of(const Invocation& call) {
 template <typename Answer, typename... Args, typename Service>
 Result<BlockingJob> model_job(const Invocation& call, const contract::Command<Answer, Args...>& command,
                               Service service) {
-    return store_job(call, command,
-                     [server = model_server_of(call), service](const std::filesystem::path& store,
-                                                               const auto&... args) {
-                         return service(store, server, args...);
-                     });
+    return store_job(
+        call, command,
+        [server = model_server_of(call), service](const std::filesystem::path& store, const auto&... args) {
+            return service(store, server, args...);
+        });
 }
 
 }  // namespace
 
 Result<BlockingJob> ollama_status(const Invocation& call) {
-    return blocking_job([server = model_server_of(call)] { return Result<ai::OllamaStatus>(ai::probe_ollama_models(server)); });
+    return blocking_job(
+        [server = model_server_of(call)] { return Result<ai::OllamaStatus>(ai::probe_ollama_models(server)); });
 }
 
 Result<BlockingJob> place_ai_status(const Invocation& call) {
-    return model_job(call, contract::place_ai_status, [](const std::filesystem::path& store, const ai::ModelServer& server) {
-        return Result<ai::PlaceAiStatus>(ai::place_ai_status(store, server));
-    });
+    return model_job(call, contract::place_ai_status,
+                     [](const std::filesystem::path& store, const ai::ModelServer& server) {
+                         return Result<ai::PlaceAiStatus>(ai::place_ai_status(store, server));
+                     });
 }
 
 Result<std::string> set_place_ai_consent(const Invocation& call) {

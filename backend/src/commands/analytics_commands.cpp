@@ -21,10 +21,10 @@ Result<std::string> track_analytics_event(const Invocation& call) {
     auto [event] = BV_TRY(decode_all(call, contract::track_analytics_event));
     // With every slot taken by sends still running the event is dropped, never queued.
     if (auto slot = analytics::SendSlot::acquire()) {
-        start_background_job([slot = std::move(*slot), store = std::move(store), event = event,
-                              settings = call.analytics_settings()] {
-            analytics::send_analytics_event(store, event, settings);
-        });
+        start_background_job(
+            [slot = std::move(*slot), store = std::move(store), event = event, settings = call.analytics_settings()] {
+                analytics::send_analytics_event(store, event, settings);
+            });
     }
     return std::string("null");
 }

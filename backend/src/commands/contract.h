@@ -119,8 +119,8 @@ inline constexpr auto get_person = command<Person>("get_person", tree_id, person
 inline constexpr auto get_place_map = command<PlaceMap>("get_place_map", tree_id, arg<PlaceMapFilter>("filter"));
 inline constexpr auto get_place_resolution_summary =
     command<PlaceResolutionSummary>("get_place_resolution_summary", tree_id);
-inline constexpr auto import_gedcom = command<std::string>("import_gedcom", path, arg<Text>("name"),
-                                                           arg<Channel<ImportProgress>>("onProgress"));
+inline constexpr auto import_gedcom =
+    command<std::string>("import_gedcom", path, arg<Text>("name"), arg<Channel<ImportProgress>>("onProgress"));
 inline constexpr auto list_attachments = command<std::vector<Attachment>>("list_attachments", tree_id, person_id);
 inline constexpr auto list_changes = command<std::vector<ChangeEntry>>("list_changes", tree_id);
 inline constexpr auto list_intentional_disconnected_groups =

@@ -61,7 +61,8 @@ Result<std::tuple<detail::decoded_t<Args>...>> decode_all(const Invocation& call
     };
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         (decode_one(std::get<I>(values), std::get<I>(command.args)), ...);
-    }(std::index_sequence_for<Args...>{});
+    }
+    (std::index_sequence_for<Args...>{});
     if (refusal) return fail(std::move(*refusal));
     return values;
 }

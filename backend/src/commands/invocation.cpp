@@ -11,8 +11,8 @@ namespace brevanty::commands {
 
 std::string state_not_managed(std::string_view field, std::string_view command) {
     return fmt::format(
-        "state not managed for field `{}` on command `{}`. You must call `.manage()` before using this command",
-        field, command);
+        "state not managed for field `{}` on command `{}`. You must call `.manage()` before using this command", field,
+        command);
 }
 
 std::string bytes_payload(std::string_view command, std::string_view key) {

@@ -75,12 +75,11 @@ Result<std::string> revert_place_resolution(const Invocation& call) {
 
 Result<BlockingJob> list_place_review_items(const Invocation& call) {
     // The queue comes back already written: a large tree's answer is hundreds of megabytes.
-    return both_states_job(
-        call, contract::list_place_review_items,
-        [](const std::filesystem::path& store, const std::filesystem::path& gazetteer, const std::string& tree_id,
-           const PlaceReviewFilter& filter) -> Result<JsonText> {
-            return JsonText{BV_TRY(write_place_review_queue(store, gazetteer, tree_id, filter))};
-        });
+    return both_states_job(call, contract::list_place_review_items,
+                           [](const std::filesystem::path& store, const std::filesystem::path& gazetteer,
+                              const std::string& tree_id, const PlaceReviewFilter& filter) -> Result<JsonText> {
+                               return JsonText{BV_TRY(write_place_review_queue(store, gazetteer, tree_id, filter))};
+                           });
 }
 
 Result<BlockingJob> get_place_resolution_summary(const Invocation& call) {

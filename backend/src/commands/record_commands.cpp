@@ -19,7 +19,8 @@ namespace {
 // a tree that does not open answers the open step's message and is not read.
 template <typename Read>
 auto read_on_tree(Read read) {
-    return [read](const std::filesystem::path& store, const std::string& tree_id) -> decltype(read(std::declval<db::Connection&>())) {
+    return [read](const std::filesystem::path& store,
+                  const std::string& tree_id) -> decltype(read(std::declval<db::Connection&>())) {
         auto conn = BV_TRY(db::open_tree_db(store, tree_id));
         return read(conn);
     };

@@ -32,10 +32,9 @@ Result<BlockingJob> research_search(const Invocation& call) {
     auto tree_id = BV_TRY(call.arg<std::string>(contract::research_search.key<0>()));
     auto query = BV_TRY(record_arg(call, contract::research_search.key<1>(), research::read_research_query_value));
     research::ResearchServices services = call.research_services();
-    return blocking_job([store = std::move(store), tree_id = std::move(tree_id), query = std::move(query),
-                         services = std::move(services)] {
-        return research::research_search(store, tree_id, query, services);
-    });
+    return blocking_job(
+        [store = std::move(store), tree_id = std::move(tree_id), query = std::move(query),
+         services = std::move(services)] { return research::research_search(store, tree_id, query, services); });
 }
 
 Result<std::string> promote_candidate(const Invocation& call) {

@@ -21,7 +21,8 @@ Result<std::string> mark_issue_reviewed(const Invocation& call) {
 }
 
 Result<std::string> mark_disconnected_group_intentional(const Invocation& call) {
-    return store_call(call, contract::mark_disconnected_group_intentional, issues::store_intentional_disconnected_group);
+    return store_call(call, contract::mark_disconnected_group_intentional,
+                      issues::store_intentional_disconnected_group);
 }
 
 Result<std::string> reopen_disconnected_group(const Invocation& call) {

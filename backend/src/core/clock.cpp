@@ -14,12 +14,9 @@ std::string format_rfc3339(SystemTime instant) {
                                    time.hours().count(), time.minutes().count(), time.seconds().count());
     long long nanos = time.subseconds().count();
     if (nanos != 0) {
-        if (nanos % 1'000'000 == 0)
-            text += fmt::format(".{:03}", nanos / 1'000'000);
-        else if (nanos % 1'000 == 0)
-            text += fmt::format(".{:06}", nanos / 1'000);
-        else
-            text += fmt::format(".{:09}", nanos);
+        if (nanos % 1'000'000 == 0) text += fmt::format(".{:03}", nanos / 1'000'000);
+        else if (nanos % 1'000 == 0) text += fmt::format(".{:06}", nanos / 1'000);
+        else text += fmt::format(".{:09}", nanos);
     }
     text += "+00:00";
     return text;

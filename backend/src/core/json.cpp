@@ -1,10 +1,10 @@
 #include "core/json.h"
 
+#include <fmt/format.h>
 #include <array>
 #include <cassert>
 #include <cmath>
 #include <iterator>
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <unicode/utf8.h>
@@ -302,8 +302,8 @@ std::string struct_length_expectation(std::string_view name, std::size_t count) 
     return fmt::format("struct {} with {} element{}", name, count, count == 1 ? "" : "s");
 }
 
-std::optional<ReadResult> read_variant(const Value& v, std::string& out, std::initializer_list<std::string_view> allowed,
-                                       std::string_view expectation) {
+std::optional<ReadResult> read_variant(const Value& v, std::string& out,
+                                       std::initializer_list<std::string_view> allowed, std::string_view expectation) {
     if (!v.is_string()) return invalid_type(v, expectation);
     for (auto name : allowed) {
         if (name == v.string) {

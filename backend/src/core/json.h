@@ -44,9 +44,9 @@ struct Value {
 
     Kind kind = Kind::Null;
     bool boolean = false;
-    int64_t integer = 0;    // Kind::Integer (negative numbers)
-    uint64_t unsigned_ = 0; // Kind::Unsigned (non-negative whole numbers)
-    double number = 0;      // Kind::Float
+    int64_t integer = 0;     // Kind::Integer (negative numbers)
+    uint64_t unsigned_ = 0;  // Kind::Unsigned (non-negative whole numbers)
+    double number = 0;       // Kind::Float
     std::string string;
     std::vector<Value> array;
     std::vector<Member> object;  // in document order, repeated keys kept
@@ -273,7 +273,9 @@ constexpr FieldRule effective_rule(const F& f) {
 enum class KeyCase { AsDescribed, Snake };
 
 namespace detail {
-constexpr bool is_ascii_upper(char c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool is_ascii_upper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
 
 // The snake case form of the I-th key of a descriptor, kept in static storage for views of it.
 template <const auto& Fields, std::size_t I>
@@ -312,10 +314,11 @@ constexpr auto flat(Inner C::*outer) {
     constexpr const auto& inner = Record<Inner>::fields;
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
         if constexpr (Case == KeyCase::Snake)
-            return std::tuple{detail::nest(outer, std::get<I>(inner), detail::SnakeKey<Record<Inner>::fields, I>::value)...};
-        else
-            return std::tuple{detail::nest(outer, std::get<I>(inner), std::get<I>(inner).key)...};
-    }(std::make_index_sequence<std::tuple_size_v<std::decay_t<decltype(inner)>>>{});
+            return std::tuple{
+                detail::nest(outer, std::get<I>(inner), detail::SnakeKey<Record<Inner>::fields, I>::value)...};
+        else return std::tuple{detail::nest(outer, std::get<I>(inner), std::get<I>(inner).key)...};
+    }
+    (std::make_index_sequence<std::tuple_size_v<std::decay_t<decltype(inner)>>>{});
 }
 
 // The name the page's types give a record: its `wire_name` when the descriptor has one (a name
@@ -351,7 +354,8 @@ struct array_form_length<T, std::void_t<decltype(Record<T>::array_length)>> {
 template <typename T, typename = void>
 struct array_form_exact : std::false_type {};
 template <typename T>
-struct array_form_exact<T, std::void_t<decltype(Record<T>::array_exact)>> : std::bool_constant<Record<T>::array_exact> {};
+struct array_form_exact<T, std::void_t<decltype(Record<T>::array_exact)>> : std::bool_constant<Record<T>::array_exact> {
+};
 
 // ---------------------------------------------------------------------------------------------
 // Basic codecs
@@ -411,7 +415,8 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
             return std::nullopt;
         }
         if (v.kind == Value::Kind::Unsigned) {
-            if (v.unsigned_ > static_cast<uint64_t>(std::numeric_limits<T>::max())) return invalid_value(v, short_name());
+            if (v.unsigned_ > static_cast<uint64_t>(std::numeric_limits<T>::max()))
+                return invalid_value(v, short_name());
             out = static_cast<T>(v.unsigned_);
             return std::nullopt;
         }
@@ -567,7 +572,8 @@ struct Codec<T, std::enable_if_t<is_record<T>::value>> {
                         if (error) return;
                         if (i >= v.array.size()) {
                             if (effective_rule(f) != FieldRule::Default || array_form_exact<T>::value)
-                                error = invalid_length(i, struct_length_expectation(Record<T>::name, array_form_length<T>::value));
+                                error = invalid_length(
+                                    i, struct_length_expectation(Record<T>::name, array_form_length<T>::value));
                             return;
                         }
                         using M = typename std::decay_t<decltype(f)>::member_type;
@@ -584,8 +590,8 @@ struct Codec<T, std::enable_if_t<is_record<T>::value>> {
 };
 
 // A text that must be one of a fixed list ("unknown variant `x`, expected one of `a`, `b`").
-std::optional<ReadResult> read_variant(const Value& v, std::string& out, std::initializer_list<std::string_view> allowed,
-                                       std::string_view expectation);
+std::optional<ReadResult> read_variant(const Value& v, std::string& out,
+                                       std::initializer_list<std::string_view> allowed, std::string_view expectation);
 
 // ---------------------------------------------------------------------------------------------
 // Size estimate

@@ -27,11 +27,11 @@ enum class Role {
 struct Frame {
     Role role = Role::Skip;
     bool is_array = false;
-    bool element_root = false;      // the container is a list element itself
-    std::size_t steps = 0;          // Path: how many steps of the path lead to it
-    std::size_t elements = 0;       // arrays: the elements met so far
-    std::size_t member = kNoMember; // objects: where the next value goes (Path: kNoMember or 0 when
-                                    // the key is the next step's); KeptArray: its member
+    bool element_root = false;       // the container is a list element itself
+    std::size_t steps = 0;           // Path: how many steps of the path lead to it
+    std::size_t elements = 0;        // arrays: the elements met so far
+    std::size_t member = kNoMember;  // objects: where the next value goes (Path: kNoMember or 0 when
+                                     // the key is the next step's); KeptArray: its member
 };
 
 // Where the next value lands.
@@ -94,13 +94,12 @@ private:
         switch (top.role) {
             case Role::Path: {
                 const PathStep& step = selection_.path[top.steps];
-                const bool on_path = top.is_array ? step.kind == PathStep::Kind::FirstElement && index == 0
-                                                  : top.member != kNoMember;
+                const bool on_path =
+                    top.is_array ? step.kind == PathStep::Kind::FirstElement && index == 0 : top.member != kNoMember;
                 return on_path ? arrive_on_path(top.steps + 1) : Slot{};
             }
             case Role::List: return {Slot::Kind::Element, 0, 0};
-            case Role::ElementObject:
-                return top.member != kNoMember ? Slot{Slot::Kind::Member, 0, top.member} : Slot{};
+            case Role::ElementObject: return top.member != kNoMember ? Slot{Slot::Kind::Member, 0, top.member} : Slot{};
             case Role::KeptArray: return index == 0 ? Slot{Slot::Kind::FirstOfMember, 0, top.member} : Slot{};
             case Role::Skip: return {};
         }
@@ -190,7 +189,8 @@ bool ListReader::key(string_t& k) {
         if (std::ranges::find(selection_.members, std::string_view(k)) == selection_.members.end()) return true;
         // A repeated key takes the place of the earlier one: look-ups answer the last anyway.
         auto& members = element_.object;
-        auto kept = std::ranges::find(members, std::string_view(k), [](const Member& m) { return std::string_view(m.first); });
+        auto kept =
+            std::ranges::find(members, std::string_view(k), [](const Member& m) { return std::string_view(m.first); });
         if (kept == members.end()) kept = members.insert(members.end(), Member{std::move(k), Value{}});
         top.member = static_cast<std::size_t>(kept - members.begin());
     }
@@ -202,8 +202,10 @@ bool ListReader::key(string_t& k) {
 std::expected<bool, ListReadFault> read_list(std::string_view text, const ListSelection& selection, ListSink& sink,
                                              std::optional<Deadline> deadline) {
     ListReader reader(selection, sink, deadline);
-    const bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &reader, nlohmann::json::input_format_t::json, true);
-    if (!ok) return std::unexpected(reader.fault().value_or(ListReadFault{ListReadFault::Kind::NotJson, "invalid JSON"}));
+    const bool ok =
+        nlohmann::json::sax_parse(text.begin(), text.end(), &reader, nlohmann::json::input_format_t::json, true);
+    if (!ok)
+        return std::unexpected(reader.fault().value_or(ListReadFault{ListReadFault::Kind::NotJson, "invalid JSON"}));
     return reader.found();
 }
 

@@ -26,8 +26,12 @@ struct PathStep {
     std::string_view key;  // Kind::Member only
 };
 
-inline PathStep member_step(std::string_view key) { return {PathStep::Kind::Member, key}; }
-inline PathStep first_element_step() { return {PathStep::Kind::FirstElement, {}}; }
+inline PathStep member_step(std::string_view key) {
+    return {PathStep::Kind::Member, key};
+}
+inline PathStep first_element_step() {
+    return {PathStep::Kind::FirstElement, {}};
+}
 
 // Where the list is and what of each element is kept. An element that is an object keeps only
 // the members named here (the last of a repeated key), each with its value cut down: a scalar

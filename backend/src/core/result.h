@@ -32,16 +32,16 @@ inline std::unexpected<Error> fail(Error error) {
 }  // namespace brevanty
 
 // Early return on failure, in the style of a TRY macro: evaluates to the value on success.
-#define BV_TRY(expr)                                                        \
-    ({                                                                      \
-        auto&& bv_try_result_ = (expr);                                     \
+#define BV_TRY(expr)                                                           \
+    ({                                                                         \
+        auto&& bv_try_result_ = (expr);                                        \
         if (!bv_try_result_) return ::std::unexpected(bv_try_result_.error()); \
-        std::move(*bv_try_result_);                                         \
+        std::move(*bv_try_result_);                                            \
     })
 
 // For expressions of type Status (no value).
-#define BV_TRY_STATUS(expr)                                                 \
-    do {                                                                    \
-        auto&& bv_try_status_ = (expr);                                     \
+#define BV_TRY_STATUS(expr)                                                    \
+    do {                                                                       \
+        auto&& bv_try_status_ = (expr);                                        \
         if (!bv_try_status_) return ::std::unexpected(bv_try_status_.error()); \
     } while (0)

@@ -137,13 +137,16 @@ Result<std::vector<Attachment>> first_images(Connection& conn, const std::vector
         "SELECT id,person_id,name,relative_path,content_type,created_at FROM ("
         "SELECT id,person_id,name,relative_path,content_type,created_at,"
         "ROW_NUMBER() OVER (PARTITION BY person_id ORDER BY created_at,id) AS position "
-        "FROM attachments WHERE person_id IN (" + placeholders + ") "
+        "FROM attachments WHERE person_id IN (" +
+        placeholders +
+        ") "
         "AND (content_type LIKE 'image/%' OR (content_type='' AND (lower(name) LIKE '%.jpg' OR lower(name) LIKE "
         "'%.jpeg' OR lower(name) LIKE '%.png' OR lower(name) LIKE '%.gif' OR lower(name) LIKE '%.webp' OR "
         "lower(name) LIKE '%.svg')))"
         ") WHERE position=1";
     auto stmt = BV_TRY(conn.prepare(sql));
-    for (std::size_t i = 0; i < person_ids.size(); ++i) BV_TRY_STATUS(stmt.bind(static_cast<int>(i + 1), person_ids[i]));
+    for (std::size_t i = 0; i < person_ids.size(); ++i)
+        BV_TRY_STATUS(stmt.bind(static_cast<int>(i + 1), person_ids[i]));
     std::vector<Attachment> rows;
     BV_TRY_STATUS(stmt.for_each_row([&](const Statement& row) -> Status {
         rows.emplace_back();
@@ -160,13 +163,13 @@ std::optional<std::string> read_media_file(const std::filesystem::path& tree_fol
     FileDescriptor dir(::open(tree_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.valid()) return std::nullopt;
     for (std::size_t i = 0; i + 1 < components.size(); ++i) {
-        FileDescriptor next(::openat(dir.get(), std::string(components[i]).c_str(),
-                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        FileDescriptor next(
+            ::openat(dir.get(), std::string(components[i]).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!next.valid()) return std::nullopt;
         dir = std::move(next);
     }
-    FileDescriptor file(::openat(dir.get(), std::string(components.back()).c_str(),
-                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    FileDescriptor file(
+        ::openat(dir.get(), std::string(components.back()).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
     if (!file.valid() || !is_regular_file(file, info) || info.st_size > portrait_size_limit) return std::nullopt;
 
@@ -229,10 +232,11 @@ Result<Attachment> attach_person_media(const std::filesystem::path& data_dir, st
 Result<std::vector<Attachment>> list_person_attachments(const std::filesystem::path& data_dir, std::string_view tree_id,
                                                         std::string_view person_id) {
     Connection conn = BV_TRY(open_tree_db(data_dir, tree_id));
-    return detail::query_rows<Attachment>(conn,
-                              "SELECT id,person_id,name,relative_path,content_type,created_at FROM attachments "
-                              "WHERE person_id=?1 ORDER BY created_at,id",
-                              detail::read_attachment_row, person_id);
+    return detail::query_rows<Attachment>(
+        conn,
+        "SELECT id,person_id,name,relative_path,content_type,created_at FROM attachments "
+        "WHERE person_id=?1 ORDER BY created_at,id",
+        detail::read_attachment_row, person_id);
 }
 
 Result<std::vector<Portrait>> list_person_portraits(const std::filesystem::path& data_dir, std::string_view tree_id,

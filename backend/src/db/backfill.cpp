@@ -39,7 +39,8 @@ bool skip_plain_string(std::string_view text, std::size_t& at) {
             char e = text[at + 1];
             if (e == 'u') {
                 // Only the \u00xx escapes of control characters; other escapes take the long way.
-                if (at + 5 >= text.size() || text.substr(at + 2, 2) != "00" || (text[at + 4] != '0' && text[at + 4] != '1') ||
+                if (at + 5 >= text.size() || text.substr(at + 2, 2) != "00" ||
+                    (text[at + 4] != '0' && text[at + 4] != '1') ||
                     !std::isxdigit(static_cast<unsigned char>(text[at + 5])))
                     return false;
                 at += 6;

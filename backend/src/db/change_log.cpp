@@ -62,15 +62,16 @@ std::vector<ChangeSubject> read_change_subjects_json(std::string_view text) {
 }
 
 Result<std::string> record_change(Connection& conn, std::string_view summary, std::string_view kind,
-                                  const std::vector<ChangeSubject>& subjects, std::optional<std::string_view> inverse_json,
+                                  const std::vector<ChangeSubject>& subjects,
+                                  std::optional<std::string_view> inverse_json,
                                   std::optional<std::string_view> forward_json) {
     std::string id = new_record_id();
     std::string subjects_json = write_change_subjects_json(subjects);
     std::string created_at = now_rfc3339();
-    BV_TRY(conn.execute(
-        "INSERT INTO changes(id,created_at,summary,kind,inverse_json,forward_json,subjects_json) "
-        "VALUES(?1,?2,?3,?4,?5,?6,?7)",
-        id, created_at, summary, kind, inverse_json, forward_json, subjects_json));
+    BV_TRY(
+        conn.execute("INSERT INTO changes(id,created_at,summary,kind,inverse_json,forward_json,subjects_json) "
+                     "VALUES(?1,?2,?3,?4,?5,?6,?7)",
+                     id, created_at, summary, kind, inverse_json, forward_json, subjects_json));
     // The new value is computed inside SQLite, so two writers never lose an increment. A tree
     // without a revision row still gets its entry.
     BV_TRY(conn.execute("UPDATE meta SET value=CAST(value AS INTEGER)+1 WHERE key='revision'"));
@@ -101,9 +102,9 @@ Result<ChangeEntry> read_change_entry(const Statement& row) {
 Result<std::vector<ChangeEntry>> list_tree_changes(const std::filesystem::path& data_dir, std::string_view tree_id) {
     Connection conn = BV_TRY(open_tree_db(data_dir, tree_id));
     // Entries stamped with the same text are listed newest written first.
-    Statement stmt = BV_TRY(conn.prepare(
-        "SELECT id,created_at,summary,kind,inverse_json,undone,subjects_json FROM changes "
-        "ORDER BY created_at DESC,rowid DESC"));
+    Statement stmt =
+        BV_TRY(conn.prepare("SELECT id,created_at,summary,kind,inverse_json,undone,subjects_json FROM changes "
+                            "ORDER BY created_at DESC,rowid DESC"));
     std::vector<ChangeEntry> entries;
     BV_TRY_STATUS(stmt.for_each_row([&](const Statement& row) -> Status {
         entries.push_back(BV_TRY(read_change_entry(row)));

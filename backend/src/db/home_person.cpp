@@ -31,8 +31,7 @@ Status store_home_person(const std::filesystem::path& data_dir, std::string_view
 Result<std::optional<std::string>> read_home_person(Connection& conn) {
     auto value = BV_TRY(conn.query_optional_value<std::string>(read_choice_sql));
     if (!value || value->empty()) return std::optional<std::string>{};
-    if (BV_TRY(conn.query_value<int64_t>("SELECT EXISTS(SELECT 1 FROM people WHERE id=?1)", *value)) != 0)
-        return value;
+    if (BV_TRY(conn.query_value<int64_t>("SELECT EXISTS(SELECT 1 FROM people WHERE id=?1)", *value)) != 0) return value;
     // The person was deleted since it was chosen: forget it without logging a change.
     BV_TRY(conn.execute(clear_choice_sql));
     return std::optional<std::string>{};

@@ -143,8 +143,8 @@ struct MergePlanInput {
 inline constexpr std::string_view remove_fact_operation = "remove_fact";
 inline constexpr std::string_view update_fact_operation = "update_fact";
 inline constexpr std::string_view merge_people_operation = "merge_people";
-inline constexpr std::array<std::string_view, 3> resolution_operations = {
-    remove_fact_operation, update_fact_operation, merge_people_operation};
+inline constexpr std::array<std::string_view, 3> resolution_operations = {remove_fact_operation, update_fact_operation,
+                                                                          merge_people_operation};
 inline constexpr json::Words resolution_operation_words{"", resolution_operations};
 
 // The change approved for an issue, or proposed for it by the local model. The members an
@@ -200,7 +200,8 @@ struct Codec<std::map<std::string, std::string>> {
         }
         w.end_object();
     }
-    static std::optional<ReadResult> read(const Value& v, std::map<std::string, std::string>& out, const ReadContext& ctx) {
+    static std::optional<ReadResult> read(const Value& v, std::map<std::string, std::string>& out,
+                                          const ReadContext& ctx) {
         if (!v.is_object()) return invalid_type(v, "a map");
         std::map<std::string, std::string> members;
         for (const auto& [name, value] : v.object)

@@ -26,7 +26,6 @@ constexpr std::string_view death_kind = "death";
 // The search pattern of no text, which every name matches.
 constexpr std::string_view match_everything = "%%";
 
-
 // A person without variants and facts from the columns name, notes, living_status, sex,
 // preferred_birth_fact_id and version from `first` on, and the id in the column before them
 // (unless `first` is 0, when the id is the one asked for).
@@ -84,7 +83,8 @@ Result<std::vector<int64_t>> matching_rowids(Connection& conn, const std::string
 
 // The people of the rowids (ascending), in storage order: fetched one by one, or picked from
 // the whole table read once, which costs less when they are a good part of the tree.
-Result<std::vector<Person>> read_people_by_rowid(Connection& conn, const std::vector<int64_t>& rowids, bool whole_table) {
+Result<std::vector<Person>> read_people_by_rowid(Connection& conn, const std::vector<int64_t>& rowids,
+                                                 bool whole_table) {
     std::vector<Person> people;
     people.reserve(rowids.size());
     if (!whole_table) {
@@ -175,8 +175,14 @@ Status add_variants_and_facts(Connection& conn, std::vector<Person>& people) {
 
 // A date-only fact of the tree core's light form.
 Fact date_only_fact(const std::string& person_id, std::string_view kind, std::string date_text) {
-    return Fact{.id = "", .person_id = person_id, .kind = std::string(kind), .date_text = std::move(date_text),
-                .place = "", .detail = "", .provenance = "", .source_id = std::nullopt};
+    return Fact{.id = "",
+                .person_id = person_id,
+                .kind = std::string(kind),
+                .date_text = std::move(date_text),
+                .place = "",
+                .detail = "",
+                .provenance = "",
+                .source_id = std::nullopt};
 }
 
 // A person in the light form without its date-only facts.

@@ -36,7 +36,8 @@ Status replace_variants(Connection& conn, const std::string& person_id, const st
     for (const auto& variant : variants) {
         std::string value = trim(variant);
         if (value.empty()) continue;
-        BV_TRY(conn.execute("INSERT INTO names(id,person_id,value) VALUES(?1,?2,?3)", new_record_id(), person_id, value));
+        BV_TRY(
+            conn.execute("INSERT INTO names(id,person_id,value) VALUES(?1,?2,?3)", new_record_id(), person_id, value));
     }
     return {};
 }
@@ -67,10 +68,10 @@ Status write_input_facts(Connection& conn, const std::string& person_id, const s
     for (const auto& fact : facts) {
         if (is_blank(fact.kind)) continue;
         if (fact.id) {
-            auto changed = BV_TRY(conn.execute(
-                "UPDATE facts SET kind=?1,date_text=?2,place=?3,detail=?4,source_id=?5,version=version+1 "
-                "WHERE id=?6 AND person_id=?7",
-                fact.kind, fact.date_text, fact.place, fact.detail, fact.source_id, *fact.id, person_id));
+            auto changed = BV_TRY(
+                conn.execute("UPDATE facts SET kind=?1,date_text=?2,place=?3,detail=?4,source_id=?5,version=version+1 "
+                             "WHERE id=?6 AND person_id=?7",
+                             fact.kind, fact.date_text, fact.place, fact.detail, fact.source_id, *fact.id, person_id));
             if (changed == 0) return fail(std::string(fact_not_of_person_message));
             continue;
         }

@@ -34,7 +34,7 @@ inline constexpr std::string_view biological_parent = "biological_parent";
 inline constexpr std::string_view adoptive_parent = "adoptive_parent";
 inline constexpr std::string_view step_parent = "step_parent";
 inline constexpr std::string_view unknown_parent = "unknown_parent";
-inline constexpr std::array<std::string_view, 6> all{spouse, partner, biological_parent,
+inline constexpr std::array<std::string_view, 6> all{spouse,          partner,     biological_parent,
                                                      adoptive_parent, step_parent, unknown_parent};
 }  // namespace relationship_kind
 }  // namespace db
@@ -192,12 +192,9 @@ template <>
 struct Record<PlaceAddress> {
     static constexpr std::string_view name = "PlaceAddress";
     static constexpr auto fields = std::tuple{
-        field("label", &PlaceAddress::label),
-        field("locality", &PlaceAddress::locality),
-        field("county", &PlaceAddress::county),
-        field("region", &PlaceAddress::region),
-        field("country", &PlaceAddress::country),
-        field("countryCode", &PlaceAddress::country_code),
+        field("label", &PlaceAddress::label),     field("locality", &PlaceAddress::locality),
+        field("county", &PlaceAddress::county),   field("region", &PlaceAddress::region),
+        field("country", &PlaceAddress::country), field("countryCode", &PlaceAddress::country_code),
     };
 };
 
@@ -260,10 +257,8 @@ template <>
 struct Record<Source> {
     static constexpr std::string_view name = "Source";
     static constexpr auto fields = std::tuple{
-        field("id", &Source::id),
-        field("title", &Source::title),
-        field("url", &Source::url),
-        field("citation", &Source::citation),
+        field("id", &Source::id),       field("title", &Source::title),
+        field("url", &Source::url),     field("citation", &Source::citation),
         field("notes", &Source::notes),
     };
 };
@@ -297,10 +292,8 @@ template <>
 struct Record<PersonDeletionPreview> {
     static constexpr std::string_view name = "PersonDeletionPreview";
     static constexpr auto fields = std::tuple{
-        field("personId", &PersonDeletionPreview::person_id),
-        field("name", &PersonDeletionPreview::name),
-        field("relationships", &PersonDeletionPreview::relationships),
-        field("facts", &PersonDeletionPreview::facts),
+        field("personId", &PersonDeletionPreview::person_id),          field("name", &PersonDeletionPreview::name),
+        field("relationships", &PersonDeletionPreview::relationships), field("facts", &PersonDeletionPreview::facts),
         field("attachments", &PersonDeletionPreview::attachments),
     };
 };

@@ -59,12 +59,13 @@ namespace detail {
 
 Result<Relationship> write_new_relationship(Connection& conn, std::string_view from_id, std::string_view to_id,
                                             std::string_view kind, std::optional<std::string_view> source_id) {
-    Relationship link{new_record_id(), std::string(from_id), std::string(to_id),
-                      std::string(kind),  std::string(user_provenance), to_optional(source_id)};
+    Relationship link{new_record_id(),   std::string(from_id),         std::string(to_id),
+                      std::string(kind), std::string(user_provenance), to_optional(source_id)};
     ChangeSubject from = BV_TRY(named_person_subject(conn, from_id, first_person_not_found_message));
     ChangeSubject to = BV_TRY(named_person_subject(conn, to_id, second_person_not_found_message));
-    BV_TRY(conn.execute("INSERT INTO relationships(id,from_id,to_id,kind,provenance,source_id) VALUES(?1,?2,?3,?4,?5,?6)",
-                        link.id, link.from_id, link.to_id, link.kind, link.provenance, link.source_id));
+    BV_TRY(
+        conn.execute("INSERT INTO relationships(id,from_id,to_id,kind,provenance,source_id) VALUES(?1,?2,?3,?4,?5,?6)",
+                     link.id, link.from_id, link.to_id, link.kind, link.provenance, link.source_id));
     BV_TRY(record_change(conn, change_summary::added_relationship(relationship_kind_label(kind)), change_kind::manual,
                          {std::move(from), std::move(to)}));
     return link;
@@ -107,10 +108,11 @@ Result<Relationship> update_relationship_record(const std::filesystem::path& dat
     auto stored = find_relationship(conn, relationship_id);
     if (!stored || !*stored) return fail(std::string(relationship_not_found_message));
 
-    Relationship link{std::string(relationship_id), std::string(from_id), std::string(to_id),
-                      std::string(kind), std::move((*stored)->provenance), to_optional(source_id)};
-    BV_TRY(conn.execute("UPDATE relationships SET from_id=?1,to_id=?2,kind=?3,source_id=?4,version=version+1 WHERE id=?5",
-                        link.from_id, link.to_id, link.kind, link.source_id, link.id));
+    Relationship link{std::string(relationship_id),     std::string(from_id),  std::string(to_id), std::string(kind),
+                      std::move((*stored)->provenance), to_optional(source_id)};
+    BV_TRY(
+        conn.execute("UPDATE relationships SET from_id=?1,to_id=?2,kind=?3,source_id=?4,version=version+1 WHERE id=?5",
+                     link.from_id, link.to_id, link.kind, link.source_id, link.id));
     ChangeSubject from = BV_TRY(person_change_subject_by_id(conn, link.from_id));
     ChangeSubject to = BV_TRY(person_change_subject_by_id(conn, link.to_id));
     BV_TRY(record_change(conn, change_summary::updated_relationship, change_kind::manual,
@@ -125,21 +127,21 @@ Status delete_relationship_record(const std::filesystem::path& data_dir, std::st
     auto tx = BV_TRY(Transaction::begin(conn, Transaction::Behavior::Immediate));
     auto stored = BV_TRY(find_relationship(conn, relationship_id));
     if (!stored) return fail(std::string(relationship_not_found_message));
-    std::string from_name = BV_TRY(conn.query_value<std::string>("SELECT name FROM people WHERE id=?1", stored->from_id));
+    std::string from_name =
+        BV_TRY(conn.query_value<std::string>("SELECT name FROM people WHERE id=?1", stored->from_id));
     std::string to_name = BV_TRY(conn.query_value<std::string>("SELECT name FROM people WHERE id=?1", stored->to_id));
     if (BV_TRY(conn.execute("DELETE FROM relationships WHERE id=?1", relationship_id)) == 0)
         return fail(std::string(relationship_not_found_message));
-    BV_TRY(record_change(conn, change_summary::removed_relationship(relationship_kind_label(stored->kind)),
-                         change_kind::manual,
-                         {make_person_change_subject(stored->from_id, from_name),
-                          make_person_change_subject(stored->to_id, to_name)}));
+    BV_TRY(record_change(
+        conn, change_summary::removed_relationship(relationship_kind_label(stored->kind)), change_kind::manual,
+        {make_person_change_subject(stored->from_id, from_name), make_person_change_subject(stored->to_id, to_name)}));
     return tx.commit();
 }
 
 Result<std::vector<Relationship>> list_tree_relationships(Connection& conn) {
-    return detail::read_table_rows<Relationship>(conn, "relationships",
-                                   "SELECT " + std::string(relationship_columns) + " FROM relationships ORDER BY rowid",
-                                   read_relationship_row);
+    return detail::read_table_rows<Relationship>(
+        conn, "relationships", "SELECT " + std::string(relationship_columns) + " FROM relationships ORDER BY rowid",
+        read_relationship_row);
 }
 
 }  // namespace brevanty::db

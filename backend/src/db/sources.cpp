@@ -38,7 +38,8 @@ Result<Source> insert_source(const std::filesystem::path& data_dir, std::string_
 
 Result<std::vector<Source>> list_tree_sources(const std::filesystem::path& data_dir, std::string_view tree_id) {
     Connection conn = BV_TRY(open_tree_db(data_dir, tree_id));
-    return detail::query_rows<Source>(conn, "SELECT id,title,url,citation,notes FROM sources ORDER BY title", read_source_row);
+    return detail::query_rows<Source>(conn, "SELECT id,title,url,citation,notes FROM sources ORDER BY title",
+                                      read_source_row);
 }
 
 }  // namespace brevanty::db

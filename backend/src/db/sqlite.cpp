@@ -219,7 +219,8 @@ Result<Transaction> Transaction::begin(Connection& conn, Behavior behavior) {
     return Transaction(conn);
 }
 
-Transaction::Transaction(Transaction&& other) noexcept : conn_(other.conn_), active_(std::exchange(other.active_, false)) {}
+Transaction::Transaction(Transaction&& other) noexcept
+    : conn_(other.conn_), active_(std::exchange(other.active_, false)) {}
 
 Transaction::~Transaction() {
     // The failure of a rollback has nowhere to go; SQLite has then already rolled back itself.

@@ -134,8 +134,8 @@ void sweep_unfinished_deletes(const std::filesystem::path& data_dir, Connection&
             marked.push_back(it->path());
     }
     for (const auto& folder : marked) {
-        auto listed = catalog.query_value<int64_t>("SELECT EXISTS(SELECT 1 FROM trees WHERE id=?1)",
-                                                   folder.filename().string());
+        auto listed =
+            catalog.query_value<int64_t>("SELECT EXISTS(SELECT 1 FROM trees WHERE id=?1)", folder.filename().string());
         if (listed && *listed == 0) discard_tree_folder(data_dir, folder);
     }
 }
@@ -191,7 +191,6 @@ Result<Connection> open_catalog_file(const std::filesystem::path& data_dir) {
     return conn;
 }
 
-
 }  // namespace
 
 Result<Connection> open_catalog(const std::filesystem::path& data_dir) {
@@ -226,8 +225,8 @@ Result<std::vector<TreeSummary>> list_catalog_trees(const std::filesystem::path&
     {
         Connection catalog = BV_TRY(open_catalog(data_dir));
         // Trees created with the same stamp: the later row first.
-        Statement stmt = BV_TRY(
-            catalog.prepare("SELECT id,name,created_at FROM trees WHERE state='ready' ORDER BY created_at DESC,rowid DESC"));
+        Statement stmt = BV_TRY(catalog.prepare(
+            "SELECT id,name,created_at FROM trees WHERE state='ready' ORDER BY created_at DESC,rowid DESC"));
         BV_TRY_STATUS(stmt.for_each_row([&](const Statement& row) -> Status {
             trees.push_back(TreeSummary{BV_TRY(row.get<std::string>(0)), BV_TRY(row.get<std::string>(1)),
                                         BV_TRY(row.get<std::string>(2)), 0});
@@ -309,7 +308,8 @@ Status delete_catalog_meta_value(Connection& catalog, std::string_view key) {
     return {};
 }
 
-Result<std::optional<std::string>> read_catalog_meta_value(const std::filesystem::path& data_dir, std::string_view key) {
+Result<std::optional<std::string>> read_catalog_meta_value(const std::filesystem::path& data_dir,
+                                                           std::string_view key) {
     Connection catalog = BV_TRY(open_catalog(data_dir));
     return read_catalog_meta_value(catalog, key);
 }

@@ -56,7 +56,8 @@ public:
         people_.reserve(bound);
         texts_.reserve(bound * 80);
         // Storage order: walking the name index instead would fetch every row from a random page.
-        auto stmt = BV_TRY(conn.prepare("SELECT id,name,living_status,sex,preferred_birth_fact_id,version FROM people"));
+        auto stmt =
+            BV_TRY(conn.prepare("SELECT id,name,living_status,sex,preferred_birth_fact_id,version FROM people"));
         return stmt.for_each_row([&](const Statement& row) -> Status {
             CorePerson& person = people_.emplace_back();
             person.id = keep(BV_TRY(row.get<std::string_view>(0)));
@@ -195,7 +196,8 @@ private:
 // Every relationship in insertion order, written as the record writer writes it.
 Status append_relationships(Connection& conn, std::string& out) {
     out += R"(,"relationships":[)";
-    auto stmt = BV_TRY(conn.prepare("SELECT id,from_id,to_id,kind,provenance,source_id FROM relationships ORDER BY rowid"));
+    auto stmt =
+        BV_TRY(conn.prepare("SELECT id,from_id,to_id,kind,provenance,source_id FROM relationships ORDER BY rowid"));
     bool first = true;
     BV_TRY_STATUS(stmt.for_each_row([&](const Statement& row) -> Status {
         std::string_view id = BV_TRY(row.get<std::string_view>(0));
@@ -235,8 +237,8 @@ Result<std::string> write_tree_core_answer(const std::filesystem::path& data_dir
     BV_TRY_STATUS(builder.read_first_dates(conn));
     // About the bytes of one relationship, for the room left after the people.
     constexpr std::size_t relationship_size_estimate = 200;
-    std::string out = builder.write_people(BV_TRY(detail::row_count_bound(conn, "relationships")) *
-                                           relationship_size_estimate);
+    std::string out =
+        builder.write_people(BV_TRY(detail::row_count_bound(conn, "relationships")) * relationship_size_estimate);
     BV_TRY_STATUS(append_relationships(conn, out));
     out += R"(,"homePersonId":)";
     if (auto home = BV_TRY(read_home_person(conn))) json::write_escaped_string(out, *home);

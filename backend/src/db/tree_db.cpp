@@ -4,10 +4,10 @@
 #include <system_error>
 
 #include "core/clock.h"
+#include "core/fault_points.h"
 #include "core/ids.h"
 #include "core/text.h"
 #include "db/backfill.h"
-#include "core/fault_points.h"
 #include "db/change_log.h"
 
 namespace brevanty::db {
@@ -178,12 +178,33 @@ Status create_folder(const std::filesystem::path& folder) {
 
 const std::string& tree_schema_script() {
     static const std::string script = join_lines({
-        sql::foreign_keys, sql::meta, sql::seed_revision, sql::seed_home_person, sql::people, sql::names,
-        sql::sources, sql::facts, sql::relationships, sql::attachments, sql::changes, sql::dismissed_issues,
-        sql::intentional_disconnected_groups, sql::reviewed_issues, sql::issue_suggestions,
-        sql::birthplace_resolutions, sql::research_sessions, sql::candidates, sql::place_overrides,
-        sql::place_resolutions, sql::idx_people_name, sql::idx_names_person, sql::idx_facts_person,
-        sql::idx_facts_person_kind, sql::idx_facts_first_dates, sql::idx_rel_from, sql::idx_rel_to,
+        sql::foreign_keys,
+        sql::meta,
+        sql::seed_revision,
+        sql::seed_home_person,
+        sql::people,
+        sql::names,
+        sql::sources,
+        sql::facts,
+        sql::relationships,
+        sql::attachments,
+        sql::changes,
+        sql::dismissed_issues,
+        sql::intentional_disconnected_groups,
+        sql::reviewed_issues,
+        sql::issue_suggestions,
+        sql::birthplace_resolutions,
+        sql::research_sessions,
+        sql::candidates,
+        sql::place_overrides,
+        sql::place_resolutions,
+        sql::idx_people_name,
+        sql::idx_names_person,
+        sql::idx_facts_person,
+        sql::idx_facts_person_kind,
+        sql::idx_facts_first_dates,
+        sql::idx_rel_from,
+        sql::idx_rel_to,
         sql::idx_attachments_person,
     });
     return script;
@@ -254,7 +275,8 @@ Result<UnfinishedTree> create_unfinished_tree(const std::filesystem::path& data_
     return UnfinishedTree{std::move(tree), std::move(guard)};
 }
 
-Result<TreeSummary> create_tree_database(const std::filesystem::path& data_dir, std::string_view name, TreeState state) {
+Result<TreeSummary> create_tree_database(const std::filesystem::path& data_dir, std::string_view name,
+                                         TreeState state) {
     UnfinishedTree tree = BV_TRY(create_unfinished_tree(data_dir, name));
     if (state == TreeState::Ready) {
         if (Status ready = mark_tree_ready(data_dir, tree.summary.id); !ready) {

@@ -51,12 +51,13 @@ Status read_place_row(const Statement& row, SnapshotPlaceResolution& place) {
     for (std::string* text : {&place.fact_id, &place.status}) *text = BV_TRY(row.get<std::string>(column++));
     place.gazetteer_id = BV_TRY(row.get<std::optional<std::string>>(column++));
     PlaceAddress& address = place.address;
-    for (std::string* text : {&address.label, &address.locality, &address.county, &address.region, &address.country,
-                              &address.country_code})
+    for (std::string* text :
+         {&address.label, &address.locality, &address.county, &address.region, &address.country, &address.country_code})
         *text = BV_TRY(row.get<std::string>(column++));
     place.latitude = BV_TRY(row.get<std::optional<double>>(column++));
     place.longitude = BV_TRY(row.get<std::optional<double>>(column++));
-    for (std::string* text : {&place.source, &place.confidence, &place.rationale, &place.context_key, &place.created_at})
+    for (std::string* text :
+         {&place.source, &place.confidence, &place.rationale, &place.context_key, &place.created_at})
         *text = BV_TRY(row.get<std::string>(column++));
     return {};
 }
@@ -91,10 +92,10 @@ Status insert_attachment_row(Connection& conn, const Attachment& attachment) {
 }
 
 Status insert_relationship_row(Connection& conn, const Relationship& relationship) {
-    BV_TRY(conn.execute(
-        "INSERT INTO relationships(id,from_id,to_id,kind,provenance,source_id) VALUES(?1,?2,?3,?4,?5,?6)",
-        relationship.id, relationship.from_id, relationship.to_id, relationship.kind, relationship.provenance,
-        relationship.source_id));
+    BV_TRY(
+        conn.execute("INSERT INTO relationships(id,from_id,to_id,kind,provenance,source_id) VALUES(?1,?2,?3,?4,?5,?6)",
+                     relationship.id, relationship.from_id, relationship.to_id, relationship.kind,
+                     relationship.provenance, relationship.source_id));
     return {};
 }
 
@@ -170,9 +171,9 @@ Status undo_fact_change(Connection& conn, const Fact& before, const std::optiona
     }
     auto after = read_stored_fact_json(*forward_json);
     if (!after) return fail(std::string(invalid_undo_data_message));
-    auto current = BV_TRY(detail::query_first_row<Fact>(
-        conn, "SELECT " + std::string(detail::fact_columns) + " FROM facts WHERE id=?1", detail::read_fact_row,
-        before.id));
+    auto current = BV_TRY(
+        detail::query_first_row<Fact>(conn, "SELECT " + std::string(detail::fact_columns) + " FROM facts WHERE id=?1",
+                                      detail::read_fact_row, before.id));
     if (!current || write_stored_fact_json(*current) != write_stored_fact_json(*after))
         return fail(std::string(fact_changed_message));
     // An approved edit changes only these three; the fact keeps its version.
@@ -186,7 +187,8 @@ Status undo_fact_change(Connection& conn, const Fact& before, const std::optiona
 Result<std::string_view> undo_by_inverse_data(Connection& conn, std::string_view inverse_json,
                                               const std::optional<std::string>& forward_json) {
     json::Value inverse = BV_TRY(json::parse(inverse_json));
-    if (auto merge = json::read_value<MergeUndo>(inverse, json::Mode::Stored); merge && merge->kind == merge_undo_kind) {
+    if (auto merge = json::read_value<MergeUndo>(inverse, json::Mode::Stored);
+        merge && merge->kind == merge_undo_kind) {
         BV_TRY_STATUS(undo_merge_people(conn, *merge));
         return change_summary::undid_merge;
     }
@@ -209,7 +211,8 @@ Status reinsert_snapshot_person(Connection& conn, const Person& person) {
         person.version));
     // Name rows are not part of the snapshot's person, so they come back with new ids.
     for (const auto& variant : person.variants)
-        BV_TRY(conn.execute("INSERT INTO names(id,person_id,value) VALUES(?1,?2,?3)", new_record_id(), person.id, variant));
+        BV_TRY(conn.execute("INSERT INTO names(id,person_id,value) VALUES(?1,?2,?3)", new_record_id(), person.id,
+                            variant));
     return write_rows(conn, person.facts, insert_fact_row);
 }
 

@@ -94,7 +94,9 @@ fs::path work_area_folder(const fs::path& data_dir) {
 }
 
 WorkFolder::WorkFolder(WorkFolder&& other) noexcept
-    : path_(std::exchange(other.path_, {})), lock_(std::move(other.lock_)), partial_(std::exchange(other.partial_, {})) {}
+    : path_(std::exchange(other.path_, {})),
+      lock_(std::move(other.lock_)),
+      partial_(std::exchange(other.partial_, {})) {}
 
 WorkFolder& WorkFolder::operator=(WorkFolder&& other) noexcept {
     if (this != &other) {

@@ -187,8 +187,7 @@ std::uint64_t count_resolvable_gedcom_media(const std::string& gedcom_path, cons
 // The bytes behind one media reference: beside a plain GEDCOM (a regular file inside its folder,
 // never reached through a link that leads out of it) or an entry of the same ZIP archive.
 // Nothing when the reference is refused or names no such file; a message when reading fails.
-Result<std::optional<std::string>> load_gedcom_media_file(const std::string& gedcom_path,
-                                                          std::string_view reference);
+Result<std::optional<std::string>> load_gedcom_media_file(const std::string& gedcom_path, std::string_view reference);
 
 // The media look-up of one GEDCOM input, keeping the opened archive (or the canonical folder)
 // between references. Gives the same outcomes as load_gedcom_media_file.

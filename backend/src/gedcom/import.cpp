@@ -8,8 +8,8 @@
 #include <cstring>
 #include <future>
 #include <optional>
-#include <vector>
 #include <unordered_map>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -199,8 +199,8 @@ public:
 
 private:
     Status write_people() {
-        auto insert_person = BV_TRY(conn_.prepare(
-            "INSERT INTO people(id,name,notes,living_status,sex) VALUES(?1,?2,?3,'unknown',?4)"));
+        auto insert_person =
+            BV_TRY(conn_.prepare("INSERT INTO people(id,name,notes,living_status,sex) VALUES(?1,?2,?3,'unknown',?4)"));
         auto insert_name = BV_TRY(conn_.prepare("INSERT INTO names(id,person_id,value) VALUES(?1,?2,?3)"));
         PhaseProgress phase(progress_, import_phase::people, parsed_.people.size());
         AscendingIds names = ids_.names();
@@ -215,9 +215,9 @@ private:
     }
 
     Status write_media() {
-        auto insert = BV_TRY(conn_.prepare(
-            "INSERT INTO attachments(id,person_id,name,relative_path,content_type,created_at) "
-            "VALUES(?1,?2,?3,?4,?5,?6)"));
+        auto insert =
+            BV_TRY(conn_.prepare("INSERT INTO attachments(id,person_id,name,relative_path,content_type,created_at) "
+                                 "VALUES(?1,?2,?3,?4,?5,?6)"));
         GedcomMediaSource media_source(gedcom_path_);
         for (const GedcomPerson& person : parsed_.people) {
             for (const GedcomMedia& media : person.media) {
@@ -249,9 +249,9 @@ private:
     }
 
     Status write_facts() {
-        auto insert = BV_TRY(conn_.prepare(
-            "INSERT INTO facts(id,person_id,kind,date_text,place,detail,provenance,source_id) "
-            "VALUES(?1,?2,?3,?4,?5,?6,'gedcom',?7)"));
+        auto insert =
+            BV_TRY(conn_.prepare("INSERT INTO facts(id,person_id,kind,date_text,place,detail,provenance,source_id) "
+                                 "VALUES(?1,?2,?3,?4,?5,?6,'gedcom',?7)"));
         PhaseProgress phase(progress_, import_phase::facts, ImportIds::fact_count(parsed_));
         AscendingIds ids = ids_.facts();
         for (const GedcomPerson& person : parsed_.people) {
@@ -266,8 +266,8 @@ private:
     }
 
     Status write_relationships() {
-        auto insert = BV_TRY(conn_.prepare(
-            "INSERT INTO relationships(id,from_id,to_id,kind,provenance) VALUES(?1,?2,?3,?4,'gedcom')"));
+        auto insert = BV_TRY(
+            conn_.prepare("INSERT INTO relationships(id,from_id,to_id,kind,provenance) VALUES(?1,?2,?3,?4,'gedcom')"));
         AscendingIds ids = ids_.relationships();
         auto link = [&](std::string_view from, std::string_view to, std::string_view kind) {
             return insert.run_with(ids.next(), from, to, kind);
@@ -292,9 +292,7 @@ private:
     }
 
     // The id of a person of the file: people are written in file order, each with the next id.
-    std::string_view person_id(std::string_view xref) const {
-        return person_ids_.at(person_index_.position_of(xref));
-    }
+    std::string_view person_id(std::string_view xref) const { return person_ids_.at(person_index_.position_of(xref)); }
 
     std::optional<std::string_view> find_person(const std::optional<std::string_view>& xref) const {
         if (!xref) return std::nullopt;
@@ -334,9 +332,9 @@ private:
 // insert per row. The whole exchange is part of the import's transaction.
 Result<std::vector<std::string>> drop_secondary_indexes(db::Connection& conn) {
     std::vector<std::pair<std::string, std::string>> indexes;
-    auto query = BV_TRY(conn.prepare(
-        "SELECT name,sql FROM sqlite_schema WHERE type='index' AND sql IS NOT NULL AND "
-        "tbl_name IN ('people','names','facts','relationships','sources','attachments')"));
+    auto query =
+        BV_TRY(conn.prepare("SELECT name,sql FROM sqlite_schema WHERE type='index' AND sql IS NOT NULL AND "
+                            "tbl_name IN ('people','names','facts','relationships','sources','attachments')"));
     BV_TRY_STATUS(query.for_each_row([&](const db::Statement& row) -> Status {
         indexes.emplace_back(BV_TRY(row.get<std::string>(0)), BV_TRY(row.get<std::string>(1)));
         return {};
@@ -375,8 +373,8 @@ Status copy_import_file(const std::string& path, const fs::path& target) {
 }
 
 // Everything after the tree's creation: on failure the caller removes the tree.
-Status fill_imported_tree(const fs::path& data_dir, const std::string& path, const ParsedGedcom& parsed,
-                          ImportIds& ids, const TreeSummary& tree, const ImportProgressSink& progress) {
+Status fill_imported_tree(const fs::path& data_dir, const std::string& path, const ParsedGedcom& parsed, ImportIds& ids,
+                          const TreeSummary& tree, const ImportProgressSink& progress) {
     const fs::path folder = BV_TRY(db::resolve_tree_folder(data_dir, tree.id));
     BV_TRY_STATUS(copy_import_file(path, folder / import_copy_file_name(path)));
     {

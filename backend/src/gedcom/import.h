@@ -33,7 +33,8 @@ inline constexpr std::string_view sources = "sources";
 inline constexpr std::string_view facts = "facts";
 inline constexpr std::string_view relationships = "relationships";
 inline constexpr std::string_view finalizing = "finalizing";
-inline constexpr std::array<std::string_view, 7> all{reading, copying, people, sources, facts, relationships, finalizing};
+inline constexpr std::array<std::string_view, 7> all{reading, copying,       people,    sources,
+                                                     facts,   relationships, finalizing};
 }  // namespace import_phase
 inline constexpr json::Words import_phase_words{"ImportPhase", import_phase::all};
 

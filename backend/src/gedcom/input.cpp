@@ -31,9 +31,9 @@ Result<std::string> read_plain_gedcom(const std::string& path) {
     const std::optional<std::uint64_t> size = regular_file_size(file.get());
     if (size && *size > gedcom_size_limit) return fail(std::string(gedcom_too_large_message));
     std::string bytes;
-    const bool within = BV_TRY(read_all_capped(
-        [&](char* buffer, std::size_t n) { return read_some(file.get(), buffer, n); }, bytes, size.value_or(0),
-        gedcom_size_limit));
+    const bool within =
+        BV_TRY(read_all_capped([&](char* buffer, std::size_t n) { return read_some(file.get(), buffer, n); }, bytes,
+                               size.value_or(0), gedcom_size_limit));
     if (!within) return fail(std::string(gedcom_too_large_message));
     return bytes;
 }
@@ -53,9 +53,9 @@ Result<std::string> read_zip_gedcom(const std::string& path) {
         if (recorded > gedcom_size_limit) return fail(std::string(gedcom_too_large_message));
         // Read through a cap whatever the header claims: the recorded size may lie.
         std::string bytes;
-        const bool within = BV_TRY(read_all_capped(
-            [&](char* buffer, std::size_t n) { return read_zip_entry_some(entry.get(), buffer, n); }, bytes,
-            recorded, gedcom_size_limit));
+        const bool within = BV_TRY(
+            read_all_capped([&](char* buffer, std::size_t n) { return read_zip_entry_some(entry.get(), buffer, n); },
+                            bytes, recorded, gedcom_size_limit));
         if (!within) return fail(std::string(gedcom_too_large_message));
         return bytes;
     }
@@ -107,7 +107,8 @@ std::string utf16_to_utf8(const std::u16string& units) {
 std::string single_byte_to_utf8(std::string_view bytes, const char* charset, std::optional<std::size_t> capacity) {
     const auto count = static_cast<int32_t>(bytes.size());
     UErrorCode status = U_ZERO_ERROR;
-    if (!capacity) capacity = static_cast<std::size_t>(ucnv_convert("UTF-8", charset, nullptr, 0, bytes.data(), count, &status));
+    if (!capacity)
+        capacity = static_cast<std::size_t>(ucnv_convert("UTF-8", charset, nullptr, 0, bytes.data(), count, &status));
     std::string text(*capacity, '\0');
     status = U_ZERO_ERROR;
     const int32_t length =
@@ -176,36 +177,36 @@ constexpr std::array<AnselCharacter, 128> ansel_table = [] {
     spacing(0xCD, 0x0065);  // midline e
     spacing(0xCE, 0x006F);  // midline o
     spacing(0xCF, 0x00DF);  // sharp s
-    mark(0xE0, 0x0309);  // hook above
-    mark(0xE1, 0x0300);  // grave
-    mark(0xE2, 0x0301);  // acute
-    mark(0xE3, 0x0302);  // circumflex
-    mark(0xE4, 0x0303);  // tilde
-    mark(0xE5, 0x0304);  // macron
-    mark(0xE6, 0x0306);  // breve
-    mark(0xE7, 0x0307);  // dot above
-    mark(0xE8, 0x0308);  // diaeresis
-    mark(0xE9, 0x030C);  // caron
-    mark(0xEA, 0x030A);  // ring above
-    mark(0xEB, 0xFE20);  // ligature, left half
-    mark(0xEC, 0xFE21);  // ligature, right half
-    mark(0xED, 0x0315);  // comma above right
-    mark(0xEE, 0x030B);  // double acute
-    mark(0xEF, 0x0310);  // candrabindu
-    mark(0xF0, 0x0327);  // cedilla
-    mark(0xF1, 0x0328);  // ogonek
-    mark(0xF2, 0x0323);  // dot below
-    mark(0xF3, 0x0324);  // double dot below
-    mark(0xF4, 0x0325);  // ring below
-    mark(0xF5, 0x0333);  // double underline
-    mark(0xF6, 0x0332);  // underline
-    mark(0xF7, 0x0326);  // comma below
-    mark(0xF8, 0x031C);  // left half ring below
-    mark(0xF9, 0x032E);  // breve below
-    mark(0xFA, 0xFE22);  // double tilde, left half
-    mark(0xFB, 0xFE23);  // double tilde, right half
-    mark(0xFC, 0x0338);  // long slash overlay
-    mark(0xFE, 0x0313);  // comma above
+    mark(0xE0, 0x0309);     // hook above
+    mark(0xE1, 0x0300);     // grave
+    mark(0xE2, 0x0301);     // acute
+    mark(0xE3, 0x0302);     // circumflex
+    mark(0xE4, 0x0303);     // tilde
+    mark(0xE5, 0x0304);     // macron
+    mark(0xE6, 0x0306);     // breve
+    mark(0xE7, 0x0307);     // dot above
+    mark(0xE8, 0x0308);     // diaeresis
+    mark(0xE9, 0x030C);     // caron
+    mark(0xEA, 0x030A);     // ring above
+    mark(0xEB, 0xFE20);     // ligature, left half
+    mark(0xEC, 0xFE21);     // ligature, right half
+    mark(0xED, 0x0315);     // comma above right
+    mark(0xEE, 0x030B);     // double acute
+    mark(0xEF, 0x0310);     // candrabindu
+    mark(0xF0, 0x0327);     // cedilla
+    mark(0xF1, 0x0328);     // ogonek
+    mark(0xF2, 0x0323);     // dot below
+    mark(0xF3, 0x0324);     // double dot below
+    mark(0xF4, 0x0325);     // ring below
+    mark(0xF5, 0x0333);     // double underline
+    mark(0xF6, 0x0332);     // underline
+    mark(0xF7, 0x0326);     // comma below
+    mark(0xF8, 0x031C);     // left half ring below
+    mark(0xF9, 0x032E);     // breve below
+    mark(0xFA, 0xFE22);     // double tilde, left half
+    mark(0xFB, 0xFE23);     // double tilde, right half
+    mark(0xFC, 0x0338);     // long slash overlay
+    mark(0xFE, 0x0313);     // comma above
     return table;
 }();
 
@@ -221,8 +222,8 @@ std::string compose_nfc(std::string text) {
     const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
     std::string composed;
     icu::StringByteSink<std::string> sink(&composed);
-    if (U_SUCCESS(status)) nfc->normalizeUTF8(0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink,
-                                              nullptr, status);
+    if (U_SUCCESS(status))
+        nfc->normalizeUTF8(0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink, nullptr, status);
     return U_SUCCESS(status) ? composed : std::move(text);
 }
 
@@ -318,7 +319,10 @@ DecodedGedcom decode_gedcom_text(std::string bytes) {
     // The byte-order mark, else a first "0" as one 16-bit unit, tells UTF-16 and its byte order.
     const bool marked_le = start == "\xFF\xFE", marked_be = start == "\xFE\xFF";
     const bool little = marked_le || start == std::string_view("0\0", 2);
-    const bool big = marked_be || start == std::string_view("\0" "0", 2);
+    const bool big = marked_be || start == std::string_view(
+                                               "\0"
+                                               "0",
+                                               2);
     if (little || big) {
         decoded.warnings.emplace_back(little ? utf16le_warning : utf16be_warning);
         const std::string_view units_bytes = std::string_view(bytes).substr(marked_le || marked_be ? 2 : 0);

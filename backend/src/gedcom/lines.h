@@ -98,8 +98,8 @@ void for_each_line(std::string_view text, Visit&& visit) {
         const char* const line_end = find(cursor, feed, '\r');
         const char* next = line_end;
         if (line_end == feed) {
-            if (next < end) ++next;                     // the line feed
-            if (next < end && *next == '\r') ++next;    // and a carriage return after it
+            if (next < end) ++next;                   // the line feed
+            if (next < end && *next == '\r') ++next;  // and a carriage return after it
         } else {
             const char* after = line_end;
             while (after < feed && *after == '\r') ++after;

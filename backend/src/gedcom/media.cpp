@@ -193,7 +193,6 @@ GedcomMediaSource::GedcomMediaSource(std::string gedcom_path) : state_(std::make
 
 GedcomMediaSource::~GedcomMediaSource() = default;
 
-
 template <typename Taker>
 Result<std::optional<typename Taker::Value>> GedcomMediaSource::State::look_up(std::string_view reference) {
     using Found = std::optional<typename Taker::Value>;
@@ -221,8 +220,8 @@ Result<std::optional<typename Taker::Value>> GedcomMediaSource::State::look_up(s
     std::optional<FileDescriptor> file = BV_TRY(open_regular_file_without_links(*canonical));
     if (!file) return Found();
     const std::uint64_t size = regular_file_size(file->get()).value_or(0);
-    return Found(BV_TRY(Taker::take([&](char* buffer, std::size_t n) { return read_some(file->get(), buffer, n); },
-                                    size)));
+    return Found(
+        BV_TRY(Taker::take([&](char* buffer, std::size_t n) { return read_some(file->get(), buffer, n); }, size)));
 }
 
 Result<std::optional<std::string>> GedcomMediaSource::load(std::string_view reference) {

@@ -137,12 +137,11 @@ struct EventTag {
 };
 
 constexpr EventTag person_event_tags[] = {
-    {"BIRT"_tag, "birth"},        {"DEAT"_tag, "death"},         {"BURI"_tag, "burial"},
-    {"BAPM"_tag, "baptism"},      {"CHR"_tag, "baptism"},        {"MARR"_tag, "marriage"},
-    {"RESI"_tag, "residence"},    {"OCCU"_tag, "occupation"},    {"CENS"_tag, "census"},
-    {"IMMI"_tag, "immigration"},  {"EMIG"_tag, "emigration"},    {"NATU"_tag, "naturalization"},
-    {"ADOP"_tag, "adoption"},     {"ORDN"_tag, "ordination"},    {"RETI"_tag, "retirement"},
-    {"PROB"_tag, "probate"},      {"_MILT"_tag, "military"},     {"_MDCL"_tag, "medical"},
+    {"BIRT"_tag, "birth"},     {"DEAT"_tag, "death"},       {"BURI"_tag, "burial"},     {"BAPM"_tag, "baptism"},
+    {"CHR"_tag, "baptism"},    {"MARR"_tag, "marriage"},    {"RESI"_tag, "residence"},  {"OCCU"_tag, "occupation"},
+    {"CENS"_tag, "census"},    {"IMMI"_tag, "immigration"}, {"EMIG"_tag, "emigration"}, {"NATU"_tag, "naturalization"},
+    {"ADOP"_tag, "adoption"},  {"ORDN"_tag, "ordination"},  {"RETI"_tag, "retirement"}, {"PROB"_tag, "probate"},
+    {"_MILT"_tag, "military"}, {"_MDCL"_tag, "medical"},
 };  // EVEN and FACT, of kind "other", keep a value of Y: the reader takes them apart
 
 constexpr EventTag family_event_tags[] = {
@@ -278,7 +277,8 @@ private:
         if (open_ == OpenRecord::Person) {
             std::vector<GedcomEvent>& events = parsed_.people.back().events;
             events.reserve(events_.size() + spouse_families_);
-            events.insert(events.end(), std::make_move_iterator(events_.begin()), std::make_move_iterator(events_.end()));
+            events.insert(events.end(), std::make_move_iterator(events_.begin()),
+                          std::make_move_iterator(events_.end()));
             events_.clear();
             spouse_families_ = 0;
         }

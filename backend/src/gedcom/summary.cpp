@@ -105,8 +105,7 @@ void append_summary_warnings(ParsedGedcom& parsed, const ReadTotals& totals, con
             fmt::format("{} locally available media file(s) will be copied into this tree.", resolvable));
     if (const std::uint64_t unresolved = media_reference_count(parsed) - resolvable; unresolved > 0)
         warnings.push_back(fmt::format(
-            "{} media reference(s) could not be resolved locally and will remain in the original GEDCOM.",
-            unresolved));
+            "{} media reference(s) could not be resolved locally and will remain in the original GEDCOM.", unresolved));
 }
 
 }  // namespace gedcom_detail

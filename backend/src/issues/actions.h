@@ -68,7 +68,8 @@ inline constexpr std::string_view fact_gone_message = "Fact is no longer present
 inline constexpr std::string_view unsupported_change_message = "Unsupported review change";
 inline constexpr std::string_view choose_survivor_message = "Choose the person to keep";
 inline constexpr std::string_view choose_duplicate_message = "Choose the person to merge";
-inline constexpr std::string_view not_a_duplicate_pair_message = "Only a flagged duplicate pair can be merged from Review.";
+inline constexpr std::string_view not_a_duplicate_pair_message =
+    "Only a flagged duplicate pair can be merged from Review.";
 inline constexpr std::string_view merge_mismatch_message = "This merge no longer matches the review item";
 inline constexpr std::string_view merge_plan_missing_message = "Resolve every conflicting field before merging.";
 inline constexpr std::string_view merge_same_person_message = "Choose two different people to merge";

@@ -56,12 +56,14 @@ Result<std::string> apply_merge_resolution(db::Connection& conn, const Issue& is
                                            const ResolutionInput& resolution) {
     if (!resolution.survivor_id) return fail(std::string(choose_survivor_message));
     if (!resolution.duplicate_id) return fail(std::string(choose_duplicate_message));
-    if (issue.kind != "duplicate" || issue.person_ids.size() != 2) return fail(std::string(not_a_duplicate_pair_message));
+    if (issue.kind != "duplicate" || issue.person_ids.size() != 2)
+        return fail(std::string(not_a_duplicate_pair_message));
     const auto& a = issue.person_ids[0];
     const auto& b = issue.person_ids[1];
     const auto& survivor = *resolution.survivor_id;
     const auto& duplicate = *resolution.duplicate_id;
-    if (!((survivor == a && duplicate == b) || (survivor == b && duplicate == a))) return fail(std::string(merge_mismatch_message));
+    if (!((survivor == a && duplicate == b) || (survivor == b && duplicate == a)))
+        return fail(std::string(merge_mismatch_message));
     if (!resolution.merge_plan) return fail(std::string(merge_plan_missing_message));
     return merge_duplicate_people(conn, survivor, duplicate, expected_revision, *resolution.merge_plan);
 }

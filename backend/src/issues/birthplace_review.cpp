@@ -41,7 +41,8 @@ bool classifies_every_other(const BirthplaceResolutionInput& resolution,
     if (resolution.alternatives.size() != recorded.size() - 1) return false;
     std::set<std::string_view> seen;
     for (const auto& alternative : resolution.alternatives) {
-        if (alternative.fact_id == resolution.preferred_fact_id || !recorded.contains(alternative.fact_id)) return false;
+        if (alternative.fact_id == resolution.preferred_fact_id || !recorded.contains(alternative.fact_id))
+            return false;
         if (!seen.insert(alternative.fact_id).second) return false;
         if (std::ranges::find(birthplace_relations, alternative.relation) == birthplace_relations.end()) return false;
     }
@@ -51,7 +52,8 @@ bool classifies_every_other(const BirthplaceResolutionInput& resolution,
 Result<BirthplaceResolutionSnapshot> read_birthplace_state(db::Connection& conn, std::string_view person_id) {
     BirthplaceResolutionSnapshot state;
     state.person_id = person_id;
-    state.preferred_birth_fact_id = BV_TRY(conn.query_value<std::optional<std::string>>(preferred_birth_fact_sql, person_id));
+    state.preferred_birth_fact_id =
+        BV_TRY(conn.query_value<std::optional<std::string>>(preferred_birth_fact_sql, person_id));
     auto statement = BV_TRY(conn.prepare(classification_sql));
     BV_TRY_STATUS(statement.bind_all(person_id));
     if (BV_TRY(statement.step())) {

@@ -35,8 +35,8 @@ struct DetectionRun {
 
     const TreeSnapshot& tree;
     Kinship kinship;
-    std::vector<std::optional<int32_t>> birth_years;      // by position in people order
-    std::vector<std::optional<Kinship::Node>> nodes;      // by position in people order
+    std::vector<std::optional<int32_t>> birth_years;  // by position in people order
+    std::vector<std::optional<Kinship::Node>> nodes;  // by position in people order
     std::vector<const PersonView*> people_by_node;
 };
 

@@ -86,7 +86,8 @@ Status store_intentional_disconnected_group(const std::filesystem::path& data_di
     // The members are read before the write: the write lock is taken first.
     auto tx = BV_TRY(db::Transaction::begin(conn, db::Transaction::Behavior::Immediate));
     for (const auto& id : member_ids)
-        if (BV_TRY(conn.query_value<int64_t>(person_exists_sql, id)) == 0) return fail(std::string(branch_person_missing_message));
+        if (BV_TRY(conn.query_value<int64_t>(person_exists_sql, id)) == 0)
+            return fail(std::string(branch_person_missing_message));
     BV_TRY(conn.execute(upsert_group_sql, fingerprint, now_rfc3339()));
     BV_TRY(db::record_change(conn, db::change_summary::marked_branch_intentional, db::change_kind::manual,
                              {branch_subject(member_ids.size())}));

@@ -105,8 +105,8 @@ Status load_people(db::Connection& conn, SnapshotBuilder& tree) {
     }));
     tree.sort_people_by_name();
     Positions positions(tree.people());
-    BV_TRY_STATUS(for_each_row(conn, names_sql,
-                               [&](const db::Statement& row) { return add_variant_row(row, tree, positions); }));
+    BV_TRY_STATUS(
+        for_each_row(conn, names_sql, [&](const db::Statement& row) { return add_variant_row(row, tree, positions); }));
     return for_each_row(conn, facts_sql, [&](const db::Statement& row) { return add_fact_row(row, tree, positions); });
 }
 
@@ -173,9 +173,8 @@ Status load_people_by_id(db::Connection& conn, std::span<const std::string_view>
     Positions positions(tree.people());
     std::vector<std::string_view> loaded;
     for (const auto& person : tree.people()) loaded.push_back(person.id);
-    BV_TRY_STATUS(for_each_row_of_ids(conn, names_of_person_sql, loaded, [&](const db::Statement& row) {
-        return add_variant_row(row, tree, positions);
-    }));
+    BV_TRY_STATUS(for_each_row_of_ids(conn, names_of_person_sql, loaded,
+                                      [&](const db::Statement& row) { return add_variant_row(row, tree, positions); }));
     return for_each_row_of_ids(conn, facts_of_person_sql, loaded,
                                [&](const db::Statement& row) { return add_fact_row(row, tree, positions); });
 }

@@ -328,8 +328,13 @@ std::string join_sorted(std::vector<std::string_view> labels) {
 class DuplicateCheck {
 public:
     explicit DuplicateCheck(const detail::DetectionRun& run)
-        : run_(run), people_(run.tree.people), kinship_(run.kinship), revision_(run.tree.revision),
-          birth_years_(run.birth_years), names_(people_), profiles_(people_.size()) {}
+        : run_(run),
+          people_(run.tree.people),
+          kinship_(run.kinship),
+          revision_(run.tree.revision),
+          birth_years_(run.birth_years),
+          names_(people_),
+          profiles_(people_.size()) {}
 
     // The candidates are judged in chunks of consecutive pairs; a chunk's findings keep their order.
     void run(const detail::Parallelism& how, const detail::FindingSink& take) {
@@ -491,7 +496,8 @@ private:
                                  .person_ids = {std::string(a.id), std::string(b.id)},
                                  .revision = revision_,
                                  .fingerprint = fingerprint(pa, pb)});
-        if (verdict == Verdict::strong && merge_eligible(pa, pb, kinship_)) issue.merge_candidate = merge_candidate(a, b);
+        if (verdict == Verdict::strong && merge_eligible(pa, pb, kinship_))
+            issue.merge_candidate = merge_candidate(a, b);
         return issue;
     }
 
@@ -554,7 +560,7 @@ private:
         lines.reserve(8);
         lines.push_back(fmt::format(matching_name_evidence, a.name, b.name));
         lines.push_back(flags.both_years_known ? fmt::format(close_birth_years_evidence, *flags.year_a, *flags.year_b)
-                                          : std::string(unknown_birth_years_evidence));
+                                               : std::string(unknown_birth_years_evidence));
         for (std::size_t r = 0; r < roles.size(); ++r) {
             const auto& set_a = pa.relatives[r];
             const auto& set_b = pb.relatives[r];
@@ -562,8 +568,8 @@ private:
             std::string_view status = unknown_status;
             if (!set_a.empty() && !set_b.empty() && intersects(set_a, set_b)) status = supporting_status;
             else if (r == parent_role && flags.differ_parents) status = contradiction_status;
-            lines.push_back(fmt::format(relatives_evidence, status, role_labels[r], joined_labels(set_a),
-                                        joined_labels(set_b)));
+            lines.push_back(
+                fmt::format(relatives_evidence, status, role_labels[r], joined_labels(set_a), joined_labels(set_b)));
         }
         if (flags.differ_sex) lines.push_back(fmt::format(sex_differs_evidence, a.sex, b.sex));
         if (flags.deaths_conflict) lines.emplace_back(death_ranges_evidence);

@@ -22,15 +22,16 @@ DetectionRun::DetectionRun(const TreeSnapshot& tree, const Parallelism& how)
 void find_issues(const TreeSnapshot& tree, const Parallelism& how, const FindingSink& take) {
     const DetectionRun run(tree, how);
     // Per person, in chunks of people: chronology, then birthplaces.
-    for_each_chunk(tree.people.size(), how, [&](std::size_t thread, std::size_t chunk, std::size_t begin, std::size_t end) {
-        std::vector<Issue> found;
-        for (std::size_t i = begin; i < end; ++i) {
-            check_chronology(tree.people[i], tree.revision, found);
-            check_birthplaces(tree.people[i], tree.revision, found);
-        }
-        for (uint32_t index = 0; index < found.size(); ++index)
-            take(thread, {0, static_cast<uint32_t>(chunk), index}, std::move(found[index]));
-    });
+    for_each_chunk(tree.people.size(), how,
+                   [&](std::size_t thread, std::size_t chunk, std::size_t begin, std::size_t end) {
+                       std::vector<Issue> found;
+                       for (std::size_t i = begin; i < end; ++i) {
+                           check_chronology(tree.people[i], tree.revision, found);
+                           check_birthplaces(tree.people[i], tree.revision, found);
+                       }
+                       for (uint32_t index = 0; index < found.size(); ++index)
+                           take(thread, {0, static_cast<uint32_t>(chunk), index}, std::move(found[index]));
+                   });
     check_duplicates(run, how, take);
     // The sections over links and unlinked people are short.
     std::vector<Issue> found;
@@ -51,9 +52,8 @@ std::vector<Issue> find_issues(const TreeSnapshot& tree) {
     // Room for a finding per person: untouched capacity costs nothing, moving every finding on
     // growth does.
     found.reserve(tree.people.size() + 16);
-    detail::find_issues(tree, {.threads = 1}, [&](std::size_t, detail::FindingOrder, Issue&& issue) {
-        found.push_back(std::move(issue));
-    });
+    detail::find_issues(tree, {.threads = 1},
+                        [&](std::size_t, detail::FindingOrder, Issue&& issue) { found.push_back(std::move(issue)); });
     return found;
 }
 

@@ -15,10 +15,8 @@ struct KindTraits {
 };
 
 constexpr KindTraits kind_traits[] = {
-    {"chronology", "chronology", "high", "quick"},
-    {"birthplace", "place_conflicts", "medium", "assisted"},
-    {"duplicate", "duplicates", "medium", "manual"},
-    {"connection", "relationships", "medium", "manual"},
+    {"chronology", "chronology", "high", "quick"},   {"birthplace", "place_conflicts", "medium", "assisted"},
+    {"duplicate", "duplicates", "medium", "manual"}, {"connection", "relationships", "medium", "manual"},
     {"unlinked", "disconnected", "low", "manual"},
 };
 constexpr KindTraits other_kind{"", "other", "low", "manual"};

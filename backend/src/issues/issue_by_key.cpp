@@ -110,8 +110,8 @@ using Holders = std::vector<std::set<std::string, std::less<>>>;
 
 // The ids of the rows (id, text) whose text gives one of the keys, by key.
 template <typename KeyOf>
-Status collect_holders(db::Connection& conn, std::string_view sql, KeyOf&& key_of,
-                       const std::vector<std::string>& keys, Holders& holders) {
+Status collect_holders(db::Connection& conn, std::string_view sql, KeyOf&& key_of, const std::vector<std::string>& keys,
+                       Holders& holders) {
     auto statement = BV_TRY(conn.prepare(sql));
     return statement.for_each_row([&](const db::Statement& row) -> Status {
         const std::string key = key_of(BV_TRY(row.get<std::string_view>(1)));

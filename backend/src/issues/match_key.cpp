@@ -46,7 +46,8 @@ void detail::append_match_key(std::string_view text, std::string& out) {
         const int32_t begin = offset;
         UChar32 c;
         U8_NEXT(bytes, offset, length, c);
-        if (c >= 0 && is_kept(c)) out.append(lower, static_cast<std::size_t>(begin), static_cast<std::size_t>(offset - begin));
+        if (c >= 0 && is_kept(c))
+            out.append(lower, static_cast<std::size_t>(begin), static_cast<std::size_t>(offset - begin));
     }
 }
 

@@ -156,8 +156,8 @@ Status update_survivor(db::Connection& conn, const MergeSnapshot& snapshot, cons
     notes += duplicate.name;
     notes += ":\n";
     notes += duplicate.notes;
-    BV_TRY(conn.execute(update_survivor_with_notes_sql, plan.primary_name, notes, preferred_birth_fact_id,
-                        survivor.id));
+    BV_TRY(
+        conn.execute(update_survivor_with_notes_sql, plan.primary_name, notes, preferred_birth_fact_id, survivor.id));
     return {};
 }
 
@@ -169,11 +169,11 @@ Status move_links(db::Connection& conn, const MergeSnapshot& snapshot) {
     for (const auto& link : snapshot.relationships) {
         const std::string& from = link.from_id == duplicate ? survivor : link.from_id;
         const std::string& to = link.to_id == duplicate ? survivor : link.to_id;
-        const bool repeated =
-            from == to || BV_TRY(conn.query_value<int64_t>(same_link_exists_sql, link.id, from, to, link.kind,
-                                                           link.source_id)) != 0;
+        const bool repeated = from == to || BV_TRY(conn.query_value<int64_t>(same_link_exists_sql, link.id, from, to,
+                                                                             link.kind, link.source_id)) != 0;
         if (repeated) BV_TRY(conn.execute(delete_link_sql, link.id));
-        else if (link.from_id == duplicate || link.to_id == duplicate) BV_TRY(conn.execute(move_link_sql, from, to, link.id));
+        else if (link.from_id == duplicate || link.to_id == duplicate)
+            BV_TRY(conn.execute(move_link_sql, from, to, link.id));
     }
     return {};
 }

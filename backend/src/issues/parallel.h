@@ -10,7 +10,7 @@
 namespace brevanty::issues::detail {
 
 struct Parallelism {
-    std::size_t threads = 1;  // 0 counts as 1
+    std::size_t threads = 1;             // 0 counts as 1
     std::size_t items_per_chunk = 2048;  // 0 counts as 1
 };
 

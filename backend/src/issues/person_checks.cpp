@@ -74,7 +74,8 @@ void check_chronology(const PersonView& person, int64_t revision, std::vector<Is
                  .person_ids = {std::string(person.id)},
                  .proposed_fact_id = std::string(death.fact->id),
                  .revision = revision,
-                 .fingerprint = fmt::format("{}:{}:{}", person.version, birth.fact->date_text, death.fact->date_text)}));
+                 .fingerprint =
+                     fmt::format("{}:{}:{}", person.version, birth.fact->date_text, death.fact->date_text)}));
         }
     }
 }
@@ -86,8 +87,9 @@ void check_birthplaces(const PersonView& person, int64_t revision, std::vector<I
         if (fact.kind != "birth") continue;
         if (auto key = normalize_match_key(fact.place); !key.empty()) places.insert(std::move(key));
         if (fact.place.empty()) continue;
-        evidence.push_back(is_blank(fact.date_text) ? fmt::format("Birthplace: {}", fact.place)
-                                                    : fmt::format("Birthplace: {} \u00b7 {}", fact.place, fact.date_text));
+        evidence.push_back(is_blank(fact.date_text)
+                               ? fmt::format("Birthplace: {}", fact.place)
+                               : fmt::format("Birthplace: {} \u00b7 {}", fact.place, fact.date_text));
     }
     if (places.size() < 2) return;
     out.push_back(new_issue({.key = fmt::format("birthplace:{}", person.id),

@@ -52,8 +52,7 @@ Result<bool> StoredReviewState::dismissed_fingerprint_matches(std::string_view i
     return stored_fingerprint_matches(dismissed_, dismissed_sql, "issue_key", issue_key, fingerprint);
 }
 
-Result<bool> StoredReviewState::reviewed_fingerprint_matches(std::string_view issue_key,
-                                                             std::string_view fingerprint) {
+Result<bool> StoredReviewState::reviewed_fingerprint_matches(std::string_view issue_key, std::string_view fingerprint) {
     return stored_fingerprint_matches(reviewed_, reviewed_sql, "issue_key", issue_key, fingerprint);
 }
 

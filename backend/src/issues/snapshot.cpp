@@ -100,8 +100,8 @@ TreeSnapshot TreeSnapshot::from_records(int64_t revision, const std::vector<Pers
     }
     builder.reserve(people.size(), variants, facts, relationships.size());
     for (const auto& p : people)
-        builder.add_person({builder.keep(p.id), builder.keep(p.name), builder.keep(p.notes), builder.keep(p.sex),
-                            p.version, {}, {}});
+        builder.add_person(
+            {builder.keep(p.id), builder.keep(p.name), builder.keep(p.notes), builder.keep(p.sex), p.version, {}, {}});
     for (uint32_t i = 0; i < people.size(); ++i) {
         for (const auto& v : people[i].variants) builder.add_variant(i, builder.keep(v));
         for (const auto& f : people[i].facts)

@@ -11,7 +11,7 @@ namespace brevanty::net {
 struct UrlParts {
     std::string scheme;  // lower case
     std::string host;
-    std::string path;    // "/" for a bare host
+    std::string path;  // "/" for a bare host
     // Whether the text had a query or a fragment, even an empty one (a trailing "?" or "#").
     bool has_query = false;
     bool has_fragment = false;

@@ -24,8 +24,7 @@ GazetteerConnection::GazetteerConnection(GazetteerConnection&&) noexcept = defau
 GazetteerConnection& GazetteerConnection::operator=(GazetteerConnection&&) noexcept = default;
 GazetteerConnection::~GazetteerConnection() = default;
 
-Result<db::Statement*> GazetteerConnection::Impl::statement(std::optional<db::Statement>& slot,
-                                                            std::string_view sql) {
+Result<db::Statement*> GazetteerConnection::Impl::statement(std::optional<db::Statement>& slot, std::string_view sql) {
     if (!slot) slot = BV_TRY(conn.prepare(sql));
     slot->reset();
     return &*slot;
@@ -60,10 +59,10 @@ Result<std::vector<GazetteerPlace>> read_gazetteer_places(db::Statement& stateme
 Result<std::vector<GazetteerPlace>> query_places_by_normalized_name(GazetteerConnection& gazetteer,
                                                                     std::string_view normalized) {
     auto& impl = gazetteer.impl();
-    auto* statement = BV_TRY(impl.statement(
-        impl.places_by_name,
-        "SELECT DISTINCT p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude "
-        "FROM place_names n JOIN places p ON p.id=n.place_id WHERE n.normalized=?1"));
+    auto* statement =
+        BV_TRY(impl.statement(impl.places_by_name,
+                              "SELECT DISTINCT p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude "
+                              "FROM place_names n JOIN places p ON p.id=n.place_id WHERE n.normalized=?1"));
     BV_TRY_STATUS(statement->bind(1, normalized));
     return read_gazetteer_places(*statement);
 }
@@ -132,8 +131,8 @@ Result<std::string> gazetteer_place_label(GazetteerConnection& gazetteer, const 
 Result<std::vector<std::string>> gazetteer_place_ancestors(GazetteerConnection& gazetteer,
                                                            const GazetteerPlace& place) {
     std::vector<std::string> ids;
-    BV_TRY_STATUS(walk_enclosing_places(gazetteer.impl(), place,
-                                        [&](const std::string& id, const auto&) { ids.push_back(id); }));
+    BV_TRY_STATUS(
+        walk_enclosing_places(gazetteer.impl(), place, [&](const std::string& id, const auto&) { ids.push_back(id); }));
     return ids;
 }
 

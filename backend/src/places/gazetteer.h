@@ -96,8 +96,7 @@ Result<std::optional<GazetteerPlace>> query_place_by_id(GazetteerConnection& gaz
 // Illinois, United States"), a name equal to one already listed left out, cycles cut.
 Result<std::string> gazetteer_place_label(GazetteerConnection& gazetteer, const GazetteerPlace& place);
 // The ids of the places that enclose this one, from the nearest outwards, by the same walk.
-Result<std::vector<std::string>> gazetteer_place_ancestors(GazetteerConnection& gazetteer,
-                                                           const GazetteerPlace& place);
+Result<std::vector<std::string>> gazetteer_place_ancestors(GazetteerConnection& gazetteer, const GazetteerPlace& place);
 
 inline constexpr std::size_t gazetteer_search_limit = 12;
 

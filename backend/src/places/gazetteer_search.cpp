@@ -80,8 +80,8 @@ Result<std::vector<GazetteerPlace>> places_by_rank(db::Connection& conn, const s
 Result<std::vector<GazetteerPlace>> search_with_index(GazetteerConnection& gazetteer, std::string_view query) {
     auto& conn = gazetteer.impl().conn;
     auto exact = BV_TRY(exact_ranks(conn, query));
-    std::vector<Rank> chosen(exact.begin(),
-                             exact.begin() + static_cast<std::ptrdiff_t>(std::min(exact.size(), gazetteer_search_limit)));
+    std::vector<Rank> chosen(
+        exact.begin(), exact.begin() + static_cast<std::ptrdiff_t>(std::min(exact.size(), gazetteer_search_limit)));
     if (chosen.size() < gazetteer_search_limit) {
         std::set<Rank> skip(exact.begin(), exact.end());
         std::size_t wanted = gazetteer_search_limit - chosen.size();
@@ -127,8 +127,8 @@ Result<std::vector<GazetteerHit>> search(const std::filesystem::path& file, std:
     if (normalized.size() < 2) return std::vector<GazetteerHit>();
     auto gazetteer = BV_TRY(open_gazetteer_readonly(file));
     bool indexed = way == SearchWay::Best && BV_TRY(has_search_index(gazetteer.impl().conn));
-    auto places = indexed ? BV_TRY(search_with_index(gazetteer, normalized))
-                          : BV_TRY(search_by_scan(gazetteer, normalized));
+    auto places =
+        indexed ? BV_TRY(search_with_index(gazetteer, normalized)) : BV_TRY(search_by_scan(gazetteer, normalized));
     return to_hits(gazetteer, places);
 }
 

@@ -6,8 +6,8 @@
 #include <charconv>
 #include <unordered_map>
 
-#include "places/gazetteer.h"
 #include "db/sqlite.h"
+#include "places/gazetteer.h"
 
 namespace brevanty {
 
@@ -169,7 +169,8 @@ private:
 
 }  // namespace
 
-Status write_gazetteer_search_index(const std::filesystem::path& gazetteer, const GazetteerSearchIndexOptions& options) {
+Status write_gazetteer_search_index(const std::filesystem::path& gazetteer,
+                                    const GazetteerSearchIndexOptions& options) {
     auto conn = BV_TRY(db::open_sqlite_plain(gazetteer, db::PlainAccess::ReadWriteExisting, 5000));
     auto transaction = BV_TRY(db::Transaction::begin(conn, db::Transaction::Behavior::Immediate));
     BV_TRY_STATUS(conn.execute_batch(schema));

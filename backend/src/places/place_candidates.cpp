@@ -65,9 +65,8 @@ void read_country_parts_as_countries(std::vector<Places>& parts) {
             if (place.level == "country") named.insert(place.country_code);
         if (named.empty()) continue;
         auto later = context_of(std::span(parts).subspan(i + 1));
-        bool elsewhere = !later.empty() && std::ranges::none_of(named, [&](const auto& code) {
-            return later.contains(code);
-        });
+        bool elsewhere =
+            !later.empty() && std::ranges::none_of(named, [&](const auto& code) { return later.contains(code); });
         if (elsewhere) continue;
         std::erase_if(parts[i], [&](const GazetteerPlace& place) {
             return level_rank(place.level) > level_rank("region") ||
@@ -226,8 +225,7 @@ Result<std::vector<PlaceCandidate>> match_place_candidates(const std::filesystem
     return candidates_on(gazetteer, place_text);
 }
 
-Result<std::optional<GazetteerPlace>> resolve_map_place(const std::filesystem::path& file,
-                                                        std::string_view place_text,
+Result<std::optional<GazetteerPlace>> resolve_map_place(const std::filesystem::path& file, std::string_view place_text,
                                                         const std::optional<std::string>& gazetteer_id) {
     auto gazetteer = BV_TRY(open_gazetteer_readonly(file));
     if (gazetteer_id) {
@@ -255,7 +253,8 @@ Result<const GazetteerPlace*> PlaceMatcher::place_of_text(std::string_view place
     auto known = places_by_text_.find(place_text);
     if (known == places_by_text_.end()) {
         auto* gazetteer = BV_TRY(connection());
-        known = places_by_text_.emplace(std::string(place_text), BV_TRY(place_of_text_on(*gazetteer, place_text))).first;
+        known =
+            places_by_text_.emplace(std::string(place_text), BV_TRY(place_of_text_on(*gazetteer, place_text))).first;
     }
     return known->second ? &*known->second : nullptr;
 }

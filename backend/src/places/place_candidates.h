@@ -71,7 +71,8 @@ public:
     // match_place_candidates of the text.
     Result<SharedCandidates> candidates(std::string_view place_text);
     // resolve_map_place of the text and id; none is nullptr. The place lives as long as the matcher.
-    Result<const GazetteerPlace*> map_place(std::string_view place_text, const std::optional<std::string>& gazetteer_id);
+    Result<const GazetteerPlace*> map_place(std::string_view place_text,
+                                            const std::optional<std::string>& gazetteer_id);
 
 private:
     Result<GazetteerConnection*> connection();
@@ -91,18 +92,17 @@ namespace brevanty::json {
 template <>
 struct Record<PlaceCandidate> {
     static constexpr std::string_view name = "PlaceCandidate";
-    static constexpr auto fields = std::tuple_cat(
-        std::tuple{field("id", &PlaceCandidate::id)},
-        flat(&PlaceCandidate::address),
-        std::tuple{
-            field("latitude", &PlaceCandidate::latitude),
-            field("longitude", &PlaceCandidate::longitude),
-            field("source", &PlaceCandidate::source, candidate_source_words),
-            field("confidence", &PlaceCandidate::confidence, level_words),
-            field("rationale", &PlaceCandidate::rationale),
-            field("alternatives", &PlaceCandidate::alternatives),
-            field("requiresConfirmation", &PlaceCandidate::requires_confirmation),
-        });
+    static constexpr auto fields =
+        std::tuple_cat(std::tuple{field("id", &PlaceCandidate::id)}, flat(&PlaceCandidate::address),
+                       std::tuple{
+                           field("latitude", &PlaceCandidate::latitude),
+                           field("longitude", &PlaceCandidate::longitude),
+                           field("source", &PlaceCandidate::source, candidate_source_words),
+                           field("confidence", &PlaceCandidate::confidence, level_words),
+                           field("rationale", &PlaceCandidate::rationale),
+                           field("alternatives", &PlaceCandidate::alternatives),
+                           field("requiresConfirmation", &PlaceCandidate::requires_confirmation),
+                       });
 };
 
 }  // namespace brevanty::json

@@ -22,7 +22,9 @@ const std::string& map_facts_sql() {
     return sql;
 }
 
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_ascii_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // People are gathered by number: each id is kept once, and the lists of people stay lists of
 // numbers until the answer is written (a large tree repeats its ids in many lists).
@@ -179,7 +181,8 @@ private:
 
     const std::string& normalized(std::string_view text) {
         auto known = normalized_.find(text);
-        if (known == normalized_.end()) known = normalized_.emplace(std::string(text), normalize_place_text(text)).first;
+        if (known == normalized_.end())
+            known = normalized_.emplace(std::string(text), normalize_place_text(text)).first;
         return known->second;
     }
 

@@ -35,7 +35,7 @@ struct MapPlace {
     double longitude = 0;
     double latitude = 0;
     uint64_t people_count = 0;
-    std::vector<std::string> person_ids;  // distinct, ascending byte order
+    std::vector<std::string> person_ids;   // distinct, ascending byte order
     std::vector<std::string> event_kinds;  // distinct, ascending byte order
 };
 

@@ -12,10 +12,10 @@ Status store_place_override(const std::filesystem::path& data_dir, const std::fi
     if (!BV_TRY(resolve_map_place(gazetteer, raw_place, std::string(gazetteer_id))))
         return fail(std::string(unknown_map_place_message));
     auto conn = BV_TRY(db::open_tree_db(data_dir, tree_id));
-    BV_TRY(conn.execute(
-        "INSERT INTO place_overrides(raw_place_key,gazetteer_id) VALUES(?1,?2) "
-        "ON CONFLICT(raw_place_key) DO UPDATE SET gazetteer_id=excluded.gazetteer_id",
-        normalize_place_text(raw_place), gazetteer_id));
+    BV_TRY(
+        conn.execute("INSERT INTO place_overrides(raw_place_key,gazetteer_id) VALUES(?1,?2) "
+                     "ON CONFLICT(raw_place_key) DO UPDATE SET gazetteer_id=excluded.gazetteer_id",
+                     normalize_place_text(raw_place), gazetteer_id));
     return {};
 }
 

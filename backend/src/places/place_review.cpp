@@ -226,7 +226,8 @@ public:
 
     // The texts are those of the fact's row; the review outlives the items.
     void add(uint32_t person, const std::array<std::string_view, 6>& texts, const TextReview& review) {
-        Kept& kept = kept_.emplace_back(Kept{.offset = texts_.size(), .sizes = {}, .person = person, .review = &review});
+        Kept& kept =
+            kept_.emplace_back(Kept{.offset = texts_.size(), .sizes = {}, .person = person, .review = &review});
         for (std::size_t n = 0; n < texts.size(); ++n) {
             kept.sizes[n] = static_cast<uint32_t>(texts[n].size());
             texts_ += texts[n];
@@ -383,7 +384,8 @@ std::string_view review_reason(std::size_t candidate_count) {
 
 Result<std::vector<PlaceReviewItem>> list_place_review_queue(const std::filesystem::path& data_dir,
                                                              const std::filesystem::path& gazetteer,
-                                                             std::string_view tree_id, const PlaceReviewFilter& filter) {
+                                                             std::string_view tree_id,
+                                                             const PlaceReviewFilter& filter) {
     auto conn = BV_TRY(db::open_tree_db(data_dir, tree_id));
     ReviewQueue queue(conn, gazetteer, filter);
     BV_TRY_STATUS(queue.read());

@@ -15,8 +15,7 @@ constexpr std::string_view name_overlaps = "Name overlaps the search";
 constexpr std::string_view name_variant = "Name variant requires review";
 constexpr std::string_view year_unavailable = "Birth year unavailable from this search result";
 constexpr std::string_view place_unavailable = "Place unavailable from this search result";
-constexpr std::string_view not_a_person =
-    "Search hit requires inspection; the title does not establish a person match";
+constexpr std::string_view not_a_person = "Search hit requires inspection; the title does not establish a person match";
 constexpr std::string_view relatives_unavailable =
     "Known relatives are not available in this result; compare the original profile or record";
 }  // namespace note

@@ -33,7 +33,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kEvidence
 }};
 
 constexpr std::array<std::string_view, 6> kOpenableDomains = {
-    domain::wikitree, domain::wikidata,   domain::library_of_congress,
+    domain::wikitree,  domain::wikidata,   domain::library_of_congress,
     domain::europeana, domain::findagrave, domain::familysearch,
 };
 
@@ -63,7 +63,8 @@ std::optional<net::UrlParts> parse_link(std::string_view text) {
 
 Result<std::string> promote_candidate(const std::filesystem::path& data_dir, std::string_view tree_id,
                                       const ResultItem& hit) {
-    auto evidence = std::ranges::find(kEvidenceDomains, hit.source_id, &std::pair<std::string_view, std::string_view>::first);
+    auto evidence =
+        std::ranges::find(kEvidenceDomains, hit.source_id, &std::pair<std::string_view, std::string_view>::first);
     if (evidence == kEvidenceDomains.end()) return fail(std::string(message::unsupported_source));
     if (hit.record_type != record_type::tree_profile && hit.record_type != record_type::knowledge_profile)
         return fail(std::string(message::not_a_profile));
@@ -80,12 +81,13 @@ Result<std::string> promote_candidate(const std::filesystem::path& data_dir, std
     BV_TRY(conn.execute("INSERT INTO people(id,name,notes,living_status) VALUES(?1,?2,?3,'unknown')", person_id,
                         hit.title, notes));
     // The link is stored as the hit gave it: it is the citation, not something opened here.
-    BV_TRY(conn.execute("INSERT INTO sources(id,title,url,citation,notes) VALUES(?1,?2,?3,?4,?5)", source_id,
-                        hit.title, hit.url, hit.source_citation, hit.description));
+    BV_TRY(conn.execute("INSERT INTO sources(id,title,url,citation,notes) VALUES(?1,?2,?3,?4,?5)", source_id, hit.title,
+                        hit.url, hit.source_citation, hit.description));
     if (!hit.date.empty() || !hit.place.empty()) {
-        BV_TRY(conn.execute("INSERT INTO facts(id,person_id,kind,date_text,place,detail,provenance,source_id) "
-                            "VALUES(?1,?2,'birth',?3,?4,'Unverified research lead',?5,?6)",
-                            new_record_id(), person_id, hit.date, hit.place, hit.source_id, source_id));
+        BV_TRY(
+            conn.execute("INSERT INTO facts(id,person_id,kind,date_text,place,detail,provenance,source_id) "
+                         "VALUES(?1,?2,'birth',?3,?4,'Unverified research lead',?5,?6)",
+                         new_record_id(), person_id, hit.date, hit.place, hit.source_id, source_id));
     }
     BV_TRY(db::record_change(conn, db::change_summary::promoted_research_candidate, db::change_kind::research,
                              {db::make_person_change_subject(person_id, hit.title)}));

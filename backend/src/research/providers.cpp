@@ -102,8 +102,11 @@ Params wikitree_params(const Query& query) {
 }
 
 Params wikidata_params(const Query& query) {
-    return {{"action", "wbsearchentities"}, {"search", query.name}, {"language", "en"},
-            {"format", "json"},             {"limit", std::string(kHitLimit)}};
+    return {{"action", "wbsearchentities"},
+            {"search", query.name},
+            {"language", "en"},
+            {"format", "json"},
+            {"limit", std::string(kHitLimit)}};
 }
 
 Params chronicling_america_params(const Query& query) {
@@ -132,20 +135,39 @@ struct Provider {
 
 const std::array<Provider, 4>& providers() {
     static const std::array<Provider, 4> table = {{
-        {source_id::wikitree, label::wikitree, &ResearchClient::wikitree, "/api.php", wikitree_params,
+        {source_id::wikitree,
+         label::wikitree,
+         &ResearchClient::wikitree,
+         "/api.php",
+         wikitree_params,
          {{json::first_element_step(), json::member_step("matches")},
           {"Name", "IsLiving", "FirstName", "LastNameAtBirth", "BirthDate", "BirthLocation"}},
-         wikitree_item, message::no_wikitree_matches},
-        {source_id::wikidata, label::wikidata, &ResearchClient::wikidata, "/w/api.php", wikidata_params,
+         wikitree_item,
+         message::no_wikitree_matches},
+        {source_id::wikidata,
+         label::wikidata,
+         &ResearchClient::wikidata,
+         "/w/api.php",
+         wikidata_params,
          {{json::member_step("search")}, {"id", "label", "description"}},
-         [](const json::Value& entry, const Query&) { return wikidata_item(entry); }, std::nullopt},
-        {source_id::chronicling_america, label::chronicling_america, &ResearchClient::chronicling_america,
-         "/collections/chronicling-america/", chronicling_america_params,
+         [](const json::Value& entry, const Query&) { return wikidata_item(entry); },
+         std::nullopt},
+        {source_id::chronicling_america,
+         label::chronicling_america,
+         &ResearchClient::chronicling_america,
+         "/collections/chronicling-america/",
+         chronicling_america_params,
          {{json::member_step("results")}, {"id", "title", "date", "location"}},
-         [](const json::Value& result, const Query&) { return chronicling_america_item(result); }, std::nullopt},
-        {source_id::europeana, label::europeana, &ResearchClient::europeana, "/record/v2/search.json",
-         europeana_params, {{json::member_step("items")}, {"id", "dataProvider", "title", "year", "country"}},
-         [](const json::Value& item, const Query&) { return europeana_item(item); }, std::nullopt},
+         [](const json::Value& result, const Query&) { return chronicling_america_item(result); },
+         std::nullopt},
+        {source_id::europeana,
+         label::europeana,
+         &ResearchClient::europeana,
+         "/record/v2/search.json",
+         europeana_params,
+         {{json::member_step("items")}, {"id", "dataProvider", "title", "year", "country"}},
+         [](const json::Value& item, const Query&) { return europeana_item(item); },
+         std::nullopt},
     }};
     return table;
 }
@@ -305,7 +327,8 @@ std::array<ProviderOutcome, 4> run_provider_searches(const ResearchClient& clien
             pending[i] = std::async(std::launch::async, fetch);
             ++in_flight;
         } catch (const std::exception&) {
-            pending[i] = std::async(std::launch::deferred, fetch_reply, std::cref(provider), std::cref(http), std::cref(query));
+            pending[i] =
+                std::async(std::launch::deferred, fetch_reply, std::cref(provider), std::cref(http), std::cref(query));
         }
     }
     // Each reply is read here as soon as it has arrived, one at a time. The tokenizer's buffers
@@ -332,14 +355,15 @@ std::optional<ResultItem> wikitree_item(const json::Value& match, const Query& q
     const std::string* name = match.find_string("Name");
     if (name == nullptr) return std::nullopt;
     const json::Value* is_living = match.find("IsLiving");
-    bool living = is_living != nullptr &&
-                  ((is_living->is_string() && is_living->string == "1") ||
-                   (is_living->kind == json::Value::Kind::Unsigned && is_living->unsigned_ == 1));
+    bool living =
+        is_living != nullptr && ((is_living->is_string() && is_living->string == "1") ||
+                                 (is_living->kind == json::Value::Kind::Unsigned && is_living->unsigned_ == 1));
     if (living && !query.living_leads) return std::nullopt;
 
     ResultItem hit = new_hit(source_id::wikitree, record_type::tree_profile, evidence_class::tentative_match);
     hit.id = *name;
-    hit.title = trim(text_or(match.find_string("FirstName"), "") + " " + text_or(match.find_string("LastNameAtBirth"), ""));
+    hit.title =
+        trim(text_or(match.find_string("FirstName"), "") + " " + text_or(match.find_string("LastNameAtBirth"), ""));
     if (hit.title.empty()) hit.title = *name;
     hit.url = std::string(kWikiTreePages) + *name;
     hit.description = living ? "Possible living-person public profile. Identity and relationship are unconfirmed; "

@@ -119,14 +119,9 @@ struct Record<research::Query> {
     static constexpr std::string_view name = "Query";
     static constexpr std::string_view wire_name = "ResearchQuery";
     static constexpr auto fields = std::tuple{
-        field("name", &Q::name),
-        field("birthYear", &Q::birth_year),
-        field("deathYear", &Q::death_year),
-        field("place", &Q::place),
-        field("relatives", &Q::relatives),
-        field("livingLeads", &Q::living_leads),
-        field("sources", &Q::sources),
-        field("europeanaKey", &Q::europeana_key),
+        field("name", &Q::name),       field("birthYear", &Q::birth_year),       field("deathYear", &Q::death_year),
+        field("place", &Q::place),     field("relatives", &Q::relatives),        field("livingLeads", &Q::living_leads),
+        field("sources", &Q::sources), field("europeanaKey", &Q::europeana_key),
     };
 };
 

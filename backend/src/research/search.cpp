@@ -14,8 +14,8 @@ namespace {
 
 constexpr std::string_view kEnterName = "Enter an ancestor's name";
 
-constexpr std::array<std::string_view, 4> kSearchable = {
-    source_id::wikitree, source_id::wikidata, source_id::chronicling_america, source_id::europeana};
+constexpr std::array<std::string_view, 4> kSearchable = {source_id::wikitree, source_id::wikidata,
+                                                         source_id::chronicling_america, source_id::europeana};
 
 Status record_session(const std::filesystem::path& data_dir, std::string_view tree_id, const std::string& session_id,
                       const Query& query) {
@@ -33,7 +33,8 @@ Status record_session(const std::filesystem::path& data_dir, std::string_view tr
 Status check_research_query(const Query& query) {
     if (trim_view(query.name).size() <= 1) return fail(std::string(kEnterName));
     for (const auto& source : query.sources)
-        if (std::ranges::find(kSearchable, source) == kSearchable.end()) return fail(std::string(source_not_searchable_message));
+        if (std::ranges::find(kSearchable, source) == kSearchable.end())
+            return fail(std::string(source_not_searchable_message));
     return {};
 }
 

@@ -2,8 +2,8 @@
 // "invoke", hands them to the dispatcher or the dialogs, and answers on the GTK main loop.
 
 #include <atomic>
-#include <memory>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 #include <gio/gunixfdlist.h>
@@ -103,7 +103,8 @@ struct PendingMapping {
 void on_mapped_answer_sent(GObject* view, GAsyncResult* result, gpointer data) {
     std::unique_ptr<PendingMapping> pending(static_cast<PendingMapping*>(data));
     g_autoptr(GError) error = nullptr;
-    g_autoptr(WebKitUserMessage) taken = webkit_web_view_send_message_to_page_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    g_autoptr(WebKitUserMessage) taken =
+        webkit_web_view_send_message_to_page_finish(WEBKIT_WEB_VIEW(view), result, &error);
     if (taken != nullptr) {
         if (pending->bridge.page_generation() != pending->generation)
             return webkit_script_message_reply_return_error_message(pending->reply, page_gone.data());
@@ -193,12 +194,12 @@ public:
 
     void send_channel(uint64_t channel_id, std::string message_json) override {
         if (answered_.load()) return;
-        post_to_main([&bridge = bridge_, generation = generation_,
-                      script = app::channel_script(channel_id, message_json)] {
-            if (bridge.page_generation() != generation) return;  // that page is gone
-            webkit_web_view_evaluate_javascript(bridge.view(), script.c_str(), static_cast<gssize>(script.size()),
-                                                nullptr, nullptr, nullptr, nullptr, nullptr);
-        });
+        post_to_main(
+            [&bridge = bridge_, generation = generation_, script = app::channel_script(channel_id, message_json)] {
+                if (bridge.page_generation() != generation) return;  // that page is gone
+                webkit_web_view_evaluate_javascript(bridge.view(), script.c_str(), static_cast<gssize>(script.size()),
+                                                    nullptr, nullptr, nullptr, nullptr, nullptr);
+            });
     }
 
 private:

@@ -30,9 +30,10 @@ struct SentMessage {
 void on_message_answered(GObject* view, GAsyncResult* result, gpointer data) {
     std::unique_ptr<SentMessage> sent(static_cast<SentMessage*>(data));
     g_autoptr(GError) error = nullptr;
-    g_autoptr(WebKitUserMessage) reply = webkit_web_view_send_message_to_page_finish(WEBKIT_WEB_VIEW(view), result, &error);
-    sent->responder->resolve(fmt::format(R"({{"token":{},"taken":{}}})", json::to_json(sent->token),
-                                         reply != nullptr ? "true" : "false"));
+    g_autoptr(WebKitUserMessage) reply =
+        webkit_web_view_send_message_to_page_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    sent->responder->resolve(
+        fmt::format(R"({{"token":{},"taken":{}}})", json::to_json(sent->token), reply != nullptr ? "true" : "false"));
 }
 
 // The text every sound message carries.
@@ -85,18 +86,11 @@ constexpr MessageForm message_forms[] = {
 Result<std::vector<files::FileDescriptor>> message_files(Files carried) {
     std::vector<files::FileDescriptor> list;
     switch (carried) {
-        case Files::None:
-            break;
-        case Files::Pipe:
-            list.push_back(BV_TRY(read_end_of_pipe()));
-            break;
-        case Files::TwoSealed:
-            list.push_back(BV_TRY(memory_file(true)));
-            [[fallthrough]];
+        case Files::None: break;
+        case Files::Pipe: list.push_back(BV_TRY(read_end_of_pipe())); break;
+        case Files::TwoSealed: list.push_back(BV_TRY(memory_file(true))); [[fallthrough]];
         case Files::Sealed:
-        case Files::Unsealed:
-            list.push_back(BV_TRY(memory_file(carried != Files::Unsealed)));
-            break;
+        case Files::Unsealed: list.push_back(BV_TRY(memory_file(carried != Files::Unsealed))); break;
     }
     return list;
 }

@@ -24,7 +24,8 @@ public:
         if (scheme == nullptr) return fail("The address has no scheme");
         g_autoptr(GAppInfo) handler = g_app_info_get_default_for_uri_scheme(scheme);
         if (handler == nullptr) return fail("No program is set up to open this kind of address");
-        post_to_main([url] { g_app_info_launch_default_for_uri_async(url.c_str(), nullptr, nullptr, on_launched, nullptr); });
+        post_to_main(
+            [url] { g_app_info_launch_default_for_uri_async(url.c_str(), nullptr, nullptr, on_launched, nullptr); });
         return {};
     }
 };

@@ -37,7 +37,8 @@ void finish_with_bytes(WebKitURISchemeRequest* request, GBytes* bytes, int statu
     soup_message_headers_append(headers, "Content-Type", type.c_str());
     soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
     if (mime == "text/html") {
-        soup_message_headers_append(headers, "Content-Security-Policy", std::string(app::content_security_policy).c_str());
+        soup_message_headers_append(headers, "Content-Security-Policy",
+                                    std::string(app::content_security_policy).c_str());
     }
     // A held answer is fetched once; no cache may keep a second copy of it.
     if (!cacheable) soup_message_headers_append(headers, "Cache-Control", "no-store");
@@ -50,7 +51,8 @@ void finish_with_bytes(WebKitURISchemeRequest* request, GBytes* bytes, int statu
 // Bytes over memory the body owns, kept until WebKit has read them: handed over, not copied.
 template <typename Body>
 GBytes* bytes_owning(std::unique_ptr<Body> body, const void* data, std::size_t size) {
-    return g_bytes_new_with_free_func(data, size, [](gpointer p) { delete static_cast<Body*>(p); }, body.release());
+    return g_bytes_new_with_free_func(
+        data, size, [](gpointer p) { delete static_cast<Body*>(p); }, body.release());
 }
 
 GBytes* bytes_of(std::string text) {
@@ -121,11 +123,8 @@ gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPol
             webkit_policy_decision_ignore(decision);
             return TRUE;
         }
-        case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
-            webkit_policy_decision_ignore(decision);
-            return TRUE;
-        default:
-            return FALSE;
+        case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: webkit_policy_decision_ignore(decision); return TRUE;
+        default: return FALSE;
     }
 }
 
@@ -171,8 +170,7 @@ bool load_page_extension(WebKitWebContext* web_context, const ShellOptions& opti
     return true;
 }
 
-WebKitWebContext* create_web_context(const app::AppContext& context, const ShellOptions& options,
-                                     PageBridge& bridge) {
+WebKitWebContext* create_web_context(const app::AppContext& context, const ShellOptions& options, PageBridge& bridge) {
     g_autoptr(WebKitWebsiteDataManager) data_manager = create_data_manager();
     WebKitWebContext* web_context = webkit_web_context_new_with_website_data_manager(data_manager);
     bridge.set_maps_answers(load_page_extension(web_context, options));

@@ -25,9 +25,10 @@ protected:
         tree_id = db::create_tree_database(dir.path(), "Smith", db::TreeState::Ready).value().id;
         auto conn = db::open_tree_db(dir.path(), tree_id).value();
         ASSERT_TRUE(conn.execute("INSERT INTO people(id,name) VALUES('p1','Ann Lee')"));
-        ASSERT_TRUE(conn.execute("INSERT INTO facts(id,person_id,kind,date_text,place,detail,provenance) VALUES"
-                                 "('fact-birth','p1','birth','1851','Cork','','manual'),"
-                                 "('fact-death','p1','death','1840','Dublin','fever','manual')"));
+        ASSERT_TRUE(
+            conn.execute("INSERT INTO facts(id,person_id,kind,date_text,place,detail,provenance) VALUES"
+                         "('fact-birth','p1','birth','1851','Cork','','manual'),"
+                         "('fact-death','p1','death','1840','Dublin','fever','manual')"));
         commands::AppState app{commands::StoreState{dir.path()}, commands::GazetteerState{dir.path() / "none.sqlite"}};
         app.model_server = fake.url();
         state = std::make_shared<const commands::AppState>(std::move(app));

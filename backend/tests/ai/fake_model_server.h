@@ -45,8 +45,10 @@ inline std::string chat_reply(std::string_view content) {
 class FakeModelServer {
 public:
     FakeModelServer() {
-        fake_.server().Get("/api/tags", [this](const httplib::Request& req, httplib::Response& res) { answer(tags_, req, res); });
-        fake_.server().Post("/api/chat", [this](const httplib::Request& req, httplib::Response& res) { answer(chat_, req, res); });
+        fake_.server().Get("/api/tags",
+                           [this](const httplib::Request& req, httplib::Response& res) { answer(tags_, req, res); });
+        fake_.server().Post("/api/chat",
+                            [this](const httplib::Request& req, httplib::Response& res) { answer(chat_, req, res); });
         fake_.start();
     }
 

@@ -33,8 +33,9 @@ TEST(ModelStatusProbe, ListsTheNamedModelsInTheServersOrder) {
 
 TEST(ModelStatusProbe, AnyJsonReplyMeansRunningEvenWithAnErrorStatus) {
     FakeModelServer fake;
-    for (FakeReply reply : {FakeReply{200, R"({"models":[]})"}, FakeReply{200, "{}"}, FakeReply{200, R"({"models":{}})"},
-                            FakeReply{200, "[]"}, FakeReply{500, R"({"error":"busy"})"}}) {
+    for (FakeReply reply :
+         {FakeReply{200, R"({"models":[]})"}, FakeReply{200, "{}"}, FakeReply{200, R"({"models":{}})"},
+          FakeReply{200, "[]"}, FakeReply{500, R"({"error":"busy"})"}}) {
         fake.set_tags(reply);
         EXPECT_EQ(probe_ollama_models(fake.server()),
                   (OllamaStatus{true, {}, "Ollama is running. Install a model to enable explanations."}))
@@ -91,12 +92,13 @@ TEST(ModelChat, SendsOneCompactBodyWithSortedKeys) {
     EXPECT_EQ(seen[0].method, "POST");
     EXPECT_EQ(seen[0].path, "/api/chat");
     EXPECT_EQ(seen[0].content_type, "application/json");
-    EXPECT_EQ(seen[0].body,
-              "{\"format\":{\"additionalProperties\":false,\"properties\":{\"explanation\":{\"type\":\"string\"},"
-              "\"limitations\":{\"type\":\"string\"}},\"required\":[\"explanation\",\"limitations\"],\"type\":\"object\"},"
-              "\"messages\":[{\"content\":\"Be brief.\",\"role\":\"system\"},"
-              "{\"content\":\"Say \\\"hi\\\" \xE2\x80\x94 now\",\"role\":\"user\"}],"
-              "\"model\":\"llama3\",\"options\":{\"temperature\":0},\"stream\":false}");
+    EXPECT_EQ(
+        seen[0].body,
+        "{\"format\":{\"additionalProperties\":false,\"properties\":{\"explanation\":{\"type\":\"string\"},"
+        "\"limitations\":{\"type\":\"string\"}},\"required\":[\"explanation\",\"limitations\"],\"type\":\"object\"},"
+        "\"messages\":[{\"content\":\"Be brief.\",\"role\":\"system\"},"
+        "{\"content\":\"Say \\\"hi\\\" \xE2\x80\x94 now\",\"role\":\"user\"}],"
+        "\"model\":\"llama3\",\"options\":{\"temperature\":0},\"stream\":false}");
 }
 
 TEST(ModelChat, AnswersNoContentWhenTheReplyHoldsNoText) {
@@ -120,7 +122,8 @@ TEST(ModelChat, FailuresCarryTheHttpClientsDescription) {
         std::string message;
     };
     for (const auto& c : std::vector<Case>{
-             {{404, R"({"error":"model 'x' not found"})"}, "HTTP status client error (404 Not Found) for url (" + url + ")"},
+             {{404, R"({"error":"model 'x' not found"})"},
+              "HTTP status client error (404 Not Found) for url (" + url + ")"},
              {{500, R"({"message":{"content":"{}"}})"},
               "HTTP status server error (500 Internal Server Error) for url (" + url + ")"},
              {{503, "<html></html>", "text/html"},

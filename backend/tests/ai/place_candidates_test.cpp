@@ -13,7 +13,8 @@ constexpr std::string_view kRequest =
     R"("familyContext":"parents from Dover","model":" llama3 "}})";
 
 std::string candidate_json(std::string_view label, std::string_view confidence = "high",
-                           std::string_view rationale = "r", std::string_view coordinates = R"("latitude":51.1,"longitude":1.3,)") {
+                           std::string_view rationale = "r",
+                           std::string_view coordinates = R"("latitude":51.1,"longitude":1.3,)") {
     json::Writer w;
     w.begin_object();
     w.key("normalizedDisplayLabel");
@@ -48,9 +49,11 @@ TEST_F(PlaceCommands, WithoutConsentNothingIsSent) {
     EXPECT_EQ(message_of("find_likely_places_with_ai", kRequest),
               "Confirm local AI place-resolution consent before requesting suggestions");
     ASSERT_EQ(run("set_place_ai_consent", R"({"consented":false})").text, "null");
-    EXPECT_EQ(message_of("find_likely_places_with_ai",
-                         R"({"request":{"rawPlace":"x","eventType":"","geographicContext":"","familyContext":"","model":" "}})"),
-              "Confirm local AI place-resolution consent before requesting suggestions");
+    EXPECT_EQ(
+        message_of(
+            "find_likely_places_with_ai",
+            R"({"request":{"rawPlace":"x","eventType":"","geographicContext":"","familyContext":"","model":" "}})"),
+        "Confirm local AI place-resolution consent before requesting suggestions");
     EXPECT_TRUE(fake.requests().empty());
 }
 
@@ -122,10 +125,11 @@ TEST_F(PlaceCommands, KeptCandidatesBecomeAiPlaceCandidatesInTheAnswersOrder) {
     EXPECT_NE(first.find("id")->string, list.array[1].find("id")->string);
     std::string rest = json::to_json(first);
     rest = rest.substr(rest.find(",\"label\""));
-    EXPECT_EQ(rest,
-              R"(,"label":"Dover, Kent","locality":"Dover","county":"Kent","region":"England","country":"United Kingdom",)"
-              R"("countryCode":"","latitude":51.13,"longitude":1.31,"source":"ai","confidence":"medium","rationale":"port",)"
-              R"("alternatives":["Deal"],"requiresConfirmation":false})");
+    EXPECT_EQ(
+        rest,
+        R"(,"label":"Dover, Kent","locality":"Dover","county":"Kent","region":"England","country":"United Kingdom",)"
+        R"("countryCode":"","latitude":51.13,"longitude":1.31,"source":"ai","confidence":"medium","rationale":"port",)"
+        R"("alternatives":["Deal"],"requiresConfirmation":false})");
     EXPECT_TRUE(list.array[1].find("requiresConfirmation")->boolean);
 }
 
@@ -168,12 +172,14 @@ TEST_F(PlaceCommands, AnAnswerThatIsNotAListOfCandidatesFailsWithItsMessage) {
              {{200, chat_reply(R"({"places":[]})")}, "Model returned invalid suggestions"},
              {{200, chat_reply(R"({"candidates":{}})")}, "Model returned invalid suggestions"},
              {{200, chat_reply(R"([])")}, "Model returned invalid suggestions"},
-             {{200, chat_reply(R"({"candidates":[)" + candidate_json("a") +
-                               R"(,{"normalizedDisplayLabel":"b","confidence":"high","requiresHumanConfirmation":true},)" +
-                               candidate_json("c") + "]}")},
+             {{200,
+               chat_reply(R"({"candidates":[)" + candidate_json("a") +
+                          R"(,{"normalizedDisplayLabel":"b","confidence":"high","requiresHumanConfirmation":true},)" +
+                          candidate_json("c") + "]}")},
               "Model returned invalid place candidate"},
              {{200, R"({"message":{"role":"assistant"}})"}, "Model returned no suggestions"},
-             {{500, "{}"}, "HTTP status server error (500 Internal Server Error) for url (" + fake.url() + "/api/chat)"},
+             {{500, "{}"},
+              "HTTP status server error (500 Internal Server Error) for url (" + fake.url() + "/api/chat)"},
          }) {
         fake.set_chat(c.reply);
         EXPECT_EQ(message_of("find_likely_places_with_ai", kRequest), c.message) << c.reply.body;

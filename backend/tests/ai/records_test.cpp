@@ -57,14 +57,16 @@ TEST(PlaceAiRequestReader, NeedsEveryTextSkipsOtherKeysAndReadsTheArrayForm) {
     auto missing = read_request(R"({"rawPlace":"Cork","eventType":"birth","geographicContext":"","familyContext":""})");
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().message, "missing field `model`");
-    auto blank_model = read_request(R"({"rawPlace":"","eventType":"","geographicContext":"","familyContext":"","model":""})");
+    auto blank_model =
+        read_request(R"({"rawPlace":"","eventType":"","geographicContext":"","familyContext":"","model":""})");
     EXPECT_TRUE(blank_model);
 
     auto array = read_request(R"(["Cork","birth",1850,"Ireland","","llama3"])");
     ASSERT_TRUE(array);
     EXPECT_EQ(*array, (PlaceAiRequest{"Cork", "birth", 1850, "Ireland", "", "llama3"}));
     EXPECT_TRUE(read_request(R"(["Cork","birth",null,"Ireland","","llama3"])"));
-    for (std::string_view wrong : {R"(["Cork","birth",1850,"Ireland",""])", R"(["Cork","birth",1850,"Ireland","","m",1])"})
+    for (std::string_view wrong :
+         {R"(["Cork","birth",1850,"Ireland",""])", R"(["Cork","birth",1850,"Ireland","","m",1])"})
         EXPECT_FALSE(read_request(wrong)) << wrong;
     auto scalar = read_request("\"Cork\"");
     ASSERT_FALSE(scalar);
@@ -75,7 +77,8 @@ TEST(ModelPlaceCandidateReader, FillsLeftOutPartsAndRefusesWrongTypes) {
     auto minimal = read_candidate(
         R"({"normalizedDisplayLabel":"Cork","confidence":"high","rationale":"r","requiresHumanConfirmation":true,"x":1})");
     ASSERT_TRUE(minimal);
-    EXPECT_EQ(*minimal, (ModelPlaceCandidate{"Cork", "", "", "", "", std::nullopt, std::nullopt, "high", "r", {}, true}));
+    EXPECT_EQ(*minimal,
+              (ModelPlaceCandidate{"Cork", "", "", "", "", std::nullopt, std::nullopt, "high", "r", {}, true}));
 
     auto whole_degree = read_candidate(
         R"({"normalizedDisplayLabel":"Cork","latitude":45,"longitude":-8.5,"confidence":"high","rationale":"r","requiresHumanConfirmation":false})");
@@ -83,14 +86,15 @@ TEST(ModelPlaceCandidateReader, FillsLeftOutPartsAndRefusesWrongTypes) {
     EXPECT_EQ(whole_degree->latitude, 45.0);
     EXPECT_EQ(whole_degree->longitude, -8.5);
 
-    for (std::string_view wrong : {
-             R"({"normalizedDisplayLabel":"Cork","latitude":"45","confidence":"high","rationale":"r","requiresHumanConfirmation":true})",
-             R"({"normalizedDisplayLabel":"Cork","alternatives":null,"confidence":"high","rationale":"r","requiresHumanConfirmation":true})",
-             R"({"normalizedDisplayLabel":"Cork","locality":null,"confidence":"high","rationale":"r","requiresHumanConfirmation":true})",
-             R"({"normalizedDisplayLabel":"Cork","confidence":"high","requiresHumanConfirmation":true})",
-             R"(["Cork","","","","",1,2,"high","r",[]])",
-             R"("Cork")",
-         }) {
+    for (
+        std::string_view wrong : {
+            R"({"normalizedDisplayLabel":"Cork","latitude":"45","confidence":"high","rationale":"r","requiresHumanConfirmation":true})",
+            R"({"normalizedDisplayLabel":"Cork","alternatives":null,"confidence":"high","rationale":"r","requiresHumanConfirmation":true})",
+            R"({"normalizedDisplayLabel":"Cork","locality":null,"confidence":"high","rationale":"r","requiresHumanConfirmation":true})",
+            R"({"normalizedDisplayLabel":"Cork","confidence":"high","requiresHumanConfirmation":true})",
+            R"(["Cork","","","","",1,2,"high","r",[]])",
+            R"("Cork")",
+        }) {
         auto candidate = read_candidate(wrong);
         ASSERT_FALSE(candidate) << wrong;
         EXPECT_EQ(candidate.error().message, "Model returned invalid place candidate");
@@ -99,7 +103,8 @@ TEST(ModelPlaceCandidateReader, FillsLeftOutPartsAndRefusesWrongTypes) {
 }
 
 TEST(ModelSuggestionReader, LeftOutTextsAreEmptyButNullAndRepeatsAreRefused) {
-    auto minimal = read_model_suggestion_json(R"({"explanation":"e","limitations":"l"})" " \n\t\r");
+    auto minimal = read_model_suggestion_json(R"({"explanation":"e","limitations":"l"})"
+                                              " \n\t\r");
     ASSERT_TRUE(minimal);
     EXPECT_EQ(*minimal, (ModelSuggestion{"e", "l", "", "", "", "", ""}));
     auto short_array = read_model_suggestion_json(R"(["e","l","update_fact"])");
@@ -126,14 +131,17 @@ TEST(IssueSuggestionRecord, StoredTextNeedsCachedAndAProposalWithAnOperation) {
     ASSERT_TRUE(without_proposal);
     EXPECT_EQ(without_proposal->proposal, std::nullopt);
     EXPECT_FALSE(read_issue_suggestion_json(R"({"explanation":"e","limitations":"","proposal":null})"));
-    EXPECT_FALSE(read_issue_suggestion_json(R"({"explanation":"e","limitations":"","proposal":{"factId":"f"},"cached":false})"));
-    EXPECT_FALSE(read_issue_suggestion_json(R"({"explanation":"e","explanation":"e","limitations":"","cached":false})"));
+    EXPECT_FALSE(
+        read_issue_suggestion_json(R"({"explanation":"e","limitations":"","proposal":{"factId":"f"},"cached":false})"));
+    EXPECT_FALSE(
+        read_issue_suggestion_json(R"({"explanation":"e","explanation":"e","limitations":"","cached":false})"));
 
     IssueSuggestion merge{"e", "l", ResolutionInput{"merge_people", {}, {}, {}, {}, "p1", "p2", {}}, false};
     std::string text = write_issue_suggestion_json(merge);
-    EXPECT_EQ(text,
-              R"({"explanation":"e","limitations":"l","proposal":{"operation":"merge_people","factId":null,"dateText":null,)"
-              R"("place":null,"detail":null,"survivorId":"p1","duplicateId":"p2","mergePlan":null},"cached":false})");
+    EXPECT_EQ(
+        text,
+        R"({"explanation":"e","limitations":"l","proposal":{"operation":"merge_people","factId":null,"dateText":null,)"
+        R"("place":null,"detail":null,"survivorId":"p1","duplicateId":"p2","mergePlan":null},"cached":false})");
     auto back = read_issue_suggestion_json(text);
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, merge);
@@ -142,7 +150,8 @@ TEST(IssueSuggestionRecord, StoredTextNeedsCachedAndAProposalWithAnOperation) {
 }
 
 TEST(ReplyRecords, AreWrittenCompactlyInDeclarationOrder) {
-    EXPECT_EQ(write_ollama_status_json(OllamaStatus{false, {}, "m"}), R"({"available":false,"models":[],"message":"m"})");
+    EXPECT_EQ(write_ollama_status_json(OllamaStatus{false, {}, "m"}),
+              R"({"available":false,"models":[],"message":"m"})");
     EXPECT_EQ(write_place_ai_status_json(PlaceAiStatus{true, false, "m"}),
               R"({"available":true,"consented":false,"message":"m"})");
     EXPECT_EQ(write_issue_explanation_json(IssueExplanation{"say \"x\"\\\n\xC3\xA9", "", true}),

@@ -11,8 +11,8 @@ class StatusCommands : public AiCommands {
 protected:
     std::optional<std::string> stored_consent() {
         auto catalog = db::open_catalog(dir.path()).value();
-        return catalog.query_optional_value<std::string>(
-                          "SELECT value FROM catalog_meta WHERE key='place_ai_consent:ollama'")
+        return catalog
+            .query_optional_value<std::string>("SELECT value FROM catalog_meta WHERE key='place_ai_consent:ollama'")
             .value();
     }
 };
@@ -23,12 +23,14 @@ TEST_F(StatusCommands, AFreshStartWithoutAModelServerGetsCalmStatusTexts) {
     fake.stop();
     auto ollama = run("ollama_status", R"({"treeId":"ignored"})");
     ASSERT_TRUE(ollama.ok) << ollama.text;
-    EXPECT_EQ(ollama.text,
-              R"({"available":false,"models":[],"message":"Ollama is unavailable. Tree editing and issue checks still work."})");
+    EXPECT_EQ(
+        ollama.text,
+        R"({"available":false,"models":[],"message":"Ollama is unavailable. Tree editing and issue checks still work."})");
     auto place = run("place_ai_status", "{}");
     ASSERT_TRUE(place.ok) << place.text;
-    EXPECT_EQ(place.text,
-              R"({"available":false,"consented":false,"message":"AI suggestions are unavailable. Offline and manual resolution remain available."})");
+    EXPECT_EQ(
+        place.text,
+        R"({"available":false,"consented":false,"message":"AI suggestions are unavailable. Offline and manual resolution remain available."})");
 }
 
 TEST_F(StatusCommands, OllamaStatusListsTheModels) {
@@ -46,28 +48,32 @@ TEST_F(StatusCommands, ConsentMovesBetweenGivenAndWithdrawn) {
     EXPECT_EQ(run("set_place_ai_consent", R"({"consented":true})").text, "null");
     EXPECT_EQ(run("set_place_ai_consent", R"({"consented":true})").text, "null");
     EXPECT_EQ(stored_consent(), "yes");
-    EXPECT_EQ(run("place_ai_status", "{}").text,
-              R"({"available":true,"consented":true,"message":"Local Ollama suggestions are available. No external AI provider is configured."})");
+    EXPECT_EQ(
+        run("place_ai_status", "{}").text,
+        R"({"available":true,"consented":true,"message":"Local Ollama suggestions are available. No external AI provider is configured."})");
 
-    EXPECT_EQ(message_of("set_place_ai_consent", R"({"consented":"false"})"),
-              "invalid args `consented` for command `set_place_ai_consent`: invalid type: string \"false\", expected a boolean");
+    EXPECT_EQ(
+        message_of("set_place_ai_consent", R"({"consented":"false"})"),
+        "invalid args `consented` for command `set_place_ai_consent`: invalid type: string \"false\", expected a boolean");
     EXPECT_EQ(stored_consent(), "yes");
 }
 
 TEST_F(StatusCommands, OnlyExactlyYesCountsAsConsent) {
     for (std::string_view value : {"Yes", "yes ", " yes", "YES", "1", ""}) {
         auto catalog = db::open_catalog(dir.path()).value();
-        ASSERT_TRUE(catalog.execute("INSERT INTO catalog_meta(key,value) VALUES('place_ai_consent:ollama',?1) "
-                                    "ON CONFLICT(key) DO UPDATE SET value=excluded.value",
-                                    value));
+        ASSERT_TRUE(
+            catalog.execute("INSERT INTO catalog_meta(key,value) VALUES('place_ai_consent:ollama',?1) "
+                            "ON CONFLICT(key) DO UPDATE SET value=excluded.value",
+                            value));
         EXPECT_FALSE(value_of("place_ai_status", "{}").find("consented")->boolean) << value;
     }
 }
 
 TEST_F(StatusCommands, ARunningServerWithoutModelsIsNotAvailableForPlaces) {
     fake.set_tags({200, R"({"models":[]})"});
-    EXPECT_EQ(run("place_ai_status", "{}").text,
-              R"({"available":false,"consented":false,"message":"Local Ollama suggestions are available. No external AI provider is configured."})");
+    EXPECT_EQ(
+        run("place_ai_status", "{}").text,
+        R"({"available":false,"consented":false,"message":"Local Ollama suggestions are available. No external AI provider is configured."})");
 }
 
 TEST_F(StatusCommands, ACatalogThatCannotBeOpenedIsNoConsentForTheStatus) {

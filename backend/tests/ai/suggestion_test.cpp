@@ -14,9 +14,7 @@ protected:
     json::Value suggest(std::string_view model = "llama3") {
         return value_of("get_or_create_issue_suggestion", issue_args(kChronologyKey, model));
     }
-    int64_t cache_rows() {
-        return open_tree().query_value<int64_t>("SELECT count(*) FROM issue_suggestions").value();
-    }
+    int64_t cache_rows() { return open_tree().query_value<int64_t>("SELECT count(*) FROM issue_suggestions").value(); }
     // The proposal answered for this model answer (JSON null when none).
     std::string proposal_for(const std::string& content) {
         open_tree().execute("DELETE FROM issue_suggestions").value();
@@ -30,7 +28,8 @@ protected:
 }  // namespace
 
 TEST_F(SuggestionCommands, ASecondRequestComesFromTheCacheWithoutAskingTheModel) {
-    fake.set_chat_content(R"({"explanation":"Death precedes birth.","limitations":"Dates may be misread.","operation":"remove_fact"})");
+    fake.set_chat_content(
+        R"({"explanation":"Death precedes birth.","limitations":"Dates may be misread.","operation":"remove_fact"})");
     auto fresh = run("get_or_create_issue_suggestion", issue_args());
     ASSERT_TRUE(fresh.ok) << fresh.text;
     EXPECT_EQ(fresh.text,
@@ -48,7 +47,9 @@ TEST_F(SuggestionCommands, ASecondRequestComesFromTheCacheWithoutAskingTheModel)
 }
 
 TEST_F(SuggestionCommands, StoringDoesNotChangeTheRevision) {
-    auto revision = [&] { return open_tree().query_value<std::string>("SELECT value FROM meta WHERE key='revision'").value(); };
+    auto revision = [&] {
+        return open_tree().query_value<std::string>("SELECT value FROM meta WHERE key='revision'").value();
+    };
     std::string before = revision();
     fake.set_chat_content(R"({"explanation":"e","limitations":""})");
     suggest();
@@ -130,21 +131,27 @@ TEST_F(SuggestionCommands, TheModelIsToldTheTargetFactAndThatNoMergeIsEligible) 
     const std::string& prompt = messages[1].find("content")->string;
     EXPECT_TRUE(prompt.starts_with("Assess this genealogy review item")) << prompt;
     EXPECT_NE(prompt.find(". Issue: Ann Lee: death before birth. Evidence: Birth: 1851"), std::string::npos) << prompt;
-    EXPECT_TRUE(prompt.ends_with(". Target fact ID: fact-death. Current value \xE2\x80\x94 kind: death, date: 1840, place: "
-                                 "Dublin, detail: fever. No duplicate merge is eligible."))
+    EXPECT_TRUE(
+        prompt.ends_with(". Target fact ID: fact-death. Current value \xE2\x80\x94 kind: death, date: 1840, place: "
+                         "Dublin, detail: fever. No duplicate merge is eligible."))
         << prompt;
     EXPECT_EQ(prompt.find("Issue: "), 1037u - std::string("Issue: ").size());
-    EXPECT_EQ(write_sorted_json(*body.find("format")),
-              R"({"additionalProperties":false,"properties":{"dateText":{"type":"string"},"detail":{"type":"string"},)"
-              R"("explanation":{"type":"string"},"limitations":{"type":"string"},"operation":{"enum":["remove_fact",)"
-              R"("update_fact","merge_people","no_safe_change"],"type":"string"},"place":{"type":"string"},)"
-              R"("survivorId":{"type":"string"}},"required":["explanation","limitations","operation"],"type":"object"})");
+    EXPECT_EQ(
+        write_sorted_json(*body.find("format")),
+        R"({"additionalProperties":false,"properties":{"dateText":{"type":"string"},"detail":{"type":"string"},)"
+        R"("explanation":{"type":"string"},"limitations":{"type":"string"},"operation":{"enum":["remove_fact",)"
+        R"("update_fact","merge_people","no_safe_change"],"type":"string"},"place":{"type":"string"},)"
+        R"("survivorId":{"type":"string"}},"required":["explanation","limitations","operation"],"type":"object"})");
 }
 
 TEST_F(SuggestionCommands, AnEditProposalKeepsTheModelsTextsWithinTheirLimits) {
     auto update = [](std::string date, std::string place, std::string detail) {
-        return answer_json({{"explanation", "e"}, {"limitations", ""}, {"operation", "update_fact"},
-                            {"dateText", date}, {"place", place}, {"detail", detail}});
+        return answer_json({{"explanation", "e"},
+                            {"limitations", ""},
+                            {"operation", "update_fact"},
+                            {"dateText", date},
+                            {"place", place},
+                            {"detail", detail}});
     };
     auto proposal = [](const std::string& date, const std::string& place, const std::string& detail) {
         return R"({"dateText":")" + date + R"(","detail":")" + detail +
@@ -161,7 +168,8 @@ TEST_F(SuggestionCommands, AnEditProposalKeepsTheModelsTextsWithinTheirLimits) {
 
 TEST_F(SuggestionCommands, OnlyTheThreeOperationsTheReviewAllowsGiveAProposal) {
     for (std::string_view operation : {"no_safe_change", "", "Remove_fact", "delete_person", "merge_people"}) {
-        std::string content = answer_json({{"explanation", "e"}, {"limitations", ""}, {"operation", std::string(operation)}});
+        std::string content =
+            answer_json({{"explanation", "e"}, {"limitations", ""}, {"operation", std::string(operation)}});
         EXPECT_EQ(proposal_for(content), "null") << operation;
     }
 }
@@ -187,6 +195,7 @@ TEST(SuggestionProposal, AMergeKeepsTheCandidatePairAndSwapsOnlyForTheDuplicate)
     EXPECT_EQ(merge(""), as_given);
     EXPECT_EQ(merge("someone-else"), as_given);
     EXPECT_EQ(merge("dup "), as_given);
-    EXPECT_EQ(derive_proposal(ModelSuggestion{"e", "", "merge_people", "", "", "", "dup"}, ProposalLimits{"f1", {}, {}}),
-              std::nullopt);
+    EXPECT_EQ(
+        derive_proposal(ModelSuggestion{"e", "", "merge_people", "", "", "", "dup"}, ProposalLimits{"f1", {}, {}}),
+        std::nullopt);
 }

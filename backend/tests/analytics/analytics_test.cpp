@@ -101,9 +101,9 @@ TEST(analytics_events, AcceptedRecords) {
         EXPECT_EQ(event, c.expected) << c.json;
     }
     // Every kind and value text is read back to itself.
-    for (auto [json, kind] : {std::pair{R"({"name":"gedcom_import_completed","status":"success"})",
-                                        EventKind::GedcomImportCompleted},
-                              std::pair{R"({"name":"source_added","status":"success"})", EventKind::SourceAdded}}) {
+    for (auto [json, kind] :
+         {std::pair{R"({"name":"gedcom_import_completed","status":"success"})", EventKind::GedcomImportCompleted},
+          std::pair{R"({"name":"source_added","status":"success"})", EventKind::SourceAdded}}) {
         AnalyticsEvent event;
         ASSERT_FALSE(read_text(json, event)) << json;
         EXPECT_EQ(event.kind, kind) << json;
@@ -184,8 +184,7 @@ TEST_F(analytics_capture, BodiesCarryTheEventsPropertiesInKeyOrder) {
         std::string body;
     };
     const Case cases[] = {
-        {AnalyticsEvent{},
-         R"({"api_key":"phc_key","event":"app_opened_after_consent","properties":{)" + fixed + "}}"},
+        {AnalyticsEvent{}, R"({"api_key":"phc_key","event":"app_opened_after_consent","properties":{)" + fixed + "}}"},
         {AnalyticsEvent{EventKind::IssueReviewed, EventOutcome::Failure, ReviewAction::MarkedReviewed, std::nullopt},
          R"({"api_key":"phc_key","event":"issue_reviewed","properties":{)" + fixed +
              R"(,"review_action":"marked_reviewed","status":"failure"}})"},
@@ -243,8 +242,9 @@ TEST_F(analytics_send, OneEventReachesTheServiceExactly) {
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].path, "/capture/i/v0/e/");
     EXPECT_EQ(requests[0].content_type, "application/json");
-    EXPECT_EQ(requests[0].body,
-              R"({"api_key":"phc_test_key","event":"gedcom_import_completed","properties":{"$process_person_profile":false,"app_version":"0.1.0","distinct_id":"3f2b8c1e-5d4a-4e6f-9a7b-0c1d2e3f4a5b","platform":"linux","status":"success"}})");
+    EXPECT_EQ(
+        requests[0].body,
+        R"({"api_key":"phc_test_key","event":"gedcom_import_completed","properties":{"$process_person_profile":false,"app_version":"0.1.0","distinct_id":"3f2b8c1e-5d4a-4e6f-9a7b-0c1d2e3f4a5b","platform":"linux","status":"success"}})");
 }
 
 TEST_F(analytics_send, NoConnectionWithoutACompleteEndpointOrConsent) {

@@ -48,8 +48,8 @@ TEST(AnswerStore, AnswersNothingForATokenItDidNotGive) {
     HeldFixture held;
     std::string changed = held.token;
     changed[0] = changed[0] == 'a' ? 'b' : 'a';
-    for (const std::string& token : {std::string(), changed, held.token.substr(1), held.token + "0",
-                                     std::string("../index.html")}) {
+    for (const std::string& token :
+         {std::string(), changed, held.token.substr(1), held.token + "0", std::string("../index.html")}) {
         EXPECT_EQ(taken_text(held.store, token), std::nullopt) << token;
     }
     EXPECT_EQ(taken_text(held.store, held.token), held.text);  // the wrong guesses took nothing

@@ -15,9 +15,7 @@ namespace {
 // A small table like the build's: streams kept alive by the fixture, entries sorted by path.
 class AssetTableTest : public ::testing::Test {
 protected:
-    void add(std::string path, std::string stream) {
-        streams_.push_back({std::move(path), std::move(stream)});
-    }
+    void add(std::string path, std::string stream) { streams_.push_back({std::move(path), std::move(stream)}); }
     AssetTable table() {
         std::ranges::sort(streams_);
         entries_.clear();
@@ -65,8 +63,8 @@ TEST_F(AssetTableTest, ServesWithTheFallbackOrder) {
         {"/docs/", "/docs/index.html", "docs index"},
         {"/people/42", "/index.html", "start"},
         {"/assets/missing-1234.js", "/index.html", "start"},
-        {"/broken.js", "/index.html", "start"},        // a stream that does not decode counts as missing
-        {"/maps/world.svg//", "/index.html", "start"}, // only one trailing slash is dropped
+        {"/broken.js", "/index.html", "start"},         // a stream that does not decode counts as missing
+        {"/maps/world.svg//", "/index.html", "start"},  // only one trailing slash is dropped
     };
     for (const Case& c : cases) {
         auto served = assets.serve(c.request);

@@ -52,11 +52,8 @@ TEST(LaunchOptions, TestHooksAreReadOnlyInAutomationMode) {
 
 TEST(LaunchOptions, ReadsTheAnswerRoadByName) {
     const std::pair<const char*, std::optional<AnswerRoad>> cases[] = {
-        {"mapped", AnswerRoad::Mapped},
-        {"fetch", AnswerRoad::Fetch},
-        {"unloaded", AnswerRoad::Unloaded},
-        {"Fetch", std::nullopt},
-        {"memfd", std::nullopt},
+        {"mapped", AnswerRoad::Mapped}, {"fetch", AnswerRoad::Fetch}, {"unloaded", AnswerRoad::Unloaded},
+        {"Fetch", std::nullopt},        {"memfd", std::nullopt},
     };
     for (const auto& [name, road] : cases) {
         EnvironmentReader environment = [&](std::string_view variable) -> std::optional<std::string> {

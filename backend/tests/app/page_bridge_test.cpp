@@ -54,7 +54,8 @@ TEST(ChannelScript, PassesTheMessageAsOneStringLiteral) {
     EXPECT_EQ(channel_script(7, R"({"phase":"reading","completed":1,"total":3})"),
               R"(window.__BREVANTY_CHANNEL__?.(7, "{\"phase\":\"reading\",\"completed\":1,\"total\":3}");)");
     // Whatever the text holds, it cannot end the literal early.
-    EXPECT_EQ(channel_script(1, "\"); alert(1); (\"\n"), R"(window.__BREVANTY_CHANNEL__?.(1, "\"); alert(1); (\"\n");)");
+    EXPECT_EQ(channel_script(1, "\"); alert(1); (\"\n"),
+              R"(window.__BREVANTY_CHANNEL__?.(1, "\"); alert(1); (\"\n");)");
 }
 
 TEST(DialogRequest, ReadsOpenAndSaveOptions) {
@@ -82,7 +83,8 @@ TEST(DialogRequest, ReadsOpenAndSaveOptions) {
 
 TEST(DialogRequest, RefusesWithTheBridgeTexts) {
     const std::pair<const char*, const char*> cases[] = {
-        {R"({})", "invalid args `options` for command `plugin:dialog|open`: command plugin:dialog|open missing required key options"},
+        {R"({})",
+         "invalid args `options` for command `plugin:dialog|open`: command plugin:dialog|open missing required key options"},
         {R"({"options":{"filters":[{"name":"x"}]}})",
          "invalid args `options` for command `plugin:dialog|open`: missing field `extensions`"},
         {R"({"options":{"multiple":true}})", "Choosing several files at once is not supported"},

@@ -34,11 +34,16 @@ fs::path write_helper(const fs::path& dir) {
     fs::path helper = dir / "fake-open";
     std::ofstream script(helper);
     script << "#!/bin/sh\n"
-              "out='" << (dir / "args").string() << "'\n"
+              "out='"
+           << (dir / "args").string()
+           << "'\n"
               "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out.tmp\"\n"
               "mv \"$out.tmp\" \"$out\"\n"
-              "while [ ! -e '" << (dir / "release").string() << "' ]; do sleep 0.05; done\n"
-              "touch '" << (dir / "finished").string() << "'\n";
+              "while [ ! -e '"
+           << (dir / "release").string()
+           << "' ]; do sleep 0.05; done\n"
+              "touch '"
+           << (dir / "finished").string() << "'\n";
     script.close();
     fs::permissions(helper, fs::perms::owner_all);
     return helper;
@@ -48,8 +53,8 @@ TEST(process_url_opener, PassesTheAddressAsOneArgumentWithoutAShellAndDoesNotWai
     test_support::TempDir dir;
     fs::path helper = write_helper(dir.path());
     // Characters a shell would act on stay inside the one argument.
-    std::string url = "https://www.example.org/a b?q=\"x\";touch${IFS}" + (dir.path() / "pwned").string() +
-                      "&r=$(id)`id`|id";
+    std::string url =
+        "https://www.example.org/a b?q=\"x\";touch${IFS}" + (dir.path() / "pwned").string() + "&r=$(id)`id`|id";
     app::ProcessUrlOpener opener(helper.string());
 
     ASSERT_TRUE(opener.open_url(url));

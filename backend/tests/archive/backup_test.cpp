@@ -119,10 +119,8 @@ TEST_F(BackupTest, OnlyImportCopiesAndRegularMediaFilesGoWithTheDatabase) {
     write_file(folder / "media" / "sub" / "inner.jpg", "not archived");
     fs::create_symlink(root / "portrait.jpg", folder / "media" / "link.jpg");
     fs::create_symlink(root / "portrait.jpg", folder / "original-import.lnk");
-    const std::string media = "media/" + db::list_person_attachments(data_dir, id, read_tree(id).people.at(0).id)
-                                             .value()
-                                             .at(0)
-                                             .id;
+    const std::string media =
+        "media/" + db::list_person_attachments(data_dir, id, read_tree(id).people.at(0).id).value().at(0).id;
     fs::create_directories(target.parent_path());
     ASSERT_TRUE(backup(id));
     const auto names = zip_names(target);
@@ -194,10 +192,8 @@ TEST_F(BackupTest, ARelativePathOrATargetThatIsNoFileIsRefusedBeforeAnythingIsWr
         fs::path path;
         std::string message;
     } cases[] = {
-        {"family.zip", "Backup path must be absolute"},
-        {"out/family.zip", "Backup path must be absolute"},
-        {folder, "Backup path is not a file"},
-        {pipe, "Backup path is not a file"},
+        {"family.zip", "Backup path must be absolute"}, {"out/family.zip", "Backup path must be absolute"},
+        {folder, "Backup path is not a file"},          {pipe, "Backup path is not a file"},
         {"/dev/null", "Backup path is not a file"},
     };
     const auto before = folder_listing(target.parent_path());

@@ -209,12 +209,9 @@ TEST_F(RestoreTest, UnsafeAndForeignEntriesAreRefusedAndNothingIsLeft) {
         std::string name;
         std::string message;
     } cases[] = {
-        {"../escaped.txt", "Unsafe backup path"},
-        {"media/../../escaped.txt", "Unsafe backup path"},
-        {"/tmp/escaped.txt", "Unsafe backup path"},
-        {"media\\..\\..\\escaped.txt", "Unsafe backup path"},
-        {"notes.txt", "Unexpected backup file"},
-        {"media/", "Unexpected backup file"},
+        {"../escaped.txt", "Unsafe backup path"},   {"media/../../escaped.txt", "Unsafe backup path"},
+        {"/tmp/escaped.txt", "Unsafe backup path"}, {"media\\..\\..\\escaped.txt", "Unsafe backup path"},
+        {"notes.txt", "Unexpected backup file"},    {"media/", "Unexpected backup file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -352,7 +349,8 @@ TEST_F(RestoreTest, ADamagedDatabaseIsRefusedBeforeTheTreeIsOffered) {
     std::int64_t page_size = 0;
     {
         auto conn = db::open_sqlite_connection(file, db::OpenMode::ExistingOnly).value();
-        page = conn.query_value<std::int64_t>("SELECT rootpage FROM sqlite_schema WHERE name='idx_people_name'").value();
+        page =
+            conn.query_value<std::int64_t>("SELECT rootpage FROM sqlite_schema WHERE name='idx_people_name'").value();
         page_size = conn.query_value<std::int64_t>("PRAGMA page_size").value();
         conn.execute_batch("PRAGMA journal_mode=DELETE").value();
     }

@@ -123,8 +123,13 @@ inline std::vector<std::string> zip_names(const fs::path& path) {
 // in the central directory, leaving the data as it is.
 inline void set_declared_size(const fs::path& path, const std::string& entry_name, std::uint32_t size) {
     std::string bytes = read_file(path);
-    auto u16 = [&](std::size_t at) { return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8); };
-    auto u32 = [&](std::size_t at) { return static_cast<std::uint32_t>(u16(at) | static_cast<std::uint32_t>(u16(at + 2)) << 16); };
+    auto u16 = [&](std::size_t at) {
+        return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                          static_cast<unsigned char>(bytes[at + 1]) << 8);
+    };
+    auto u32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(u16(at) | static_cast<std::uint32_t>(u16(at + 2)) << 16);
+    };
     auto put32 = [&](std::size_t at, std::uint32_t value) { std::memcpy(bytes.data() + at, &value, 4); };
     const std::size_t end = bytes.rfind(std::string("PK\x05\x06", 4));
     std::size_t at = u32(end + 16);
@@ -204,13 +209,16 @@ protected:
     // link between them, an attached file and a kept import copy.
     std::string make_sample_tree(const std::string& name = "Family") {
         const TreeSummary tree = db::create_tree_database(data_dir, name, db::TreeState::Ready).value();
-        const Source source = db::insert_source(data_dir, tree.id, "Parish book", "", "@S1@", "Repository: @R1@").value();
+        const Source source =
+            db::insert_source(data_dir, tree.id, "Parish book", "", "@S1@", "Repository: @R1@").value();
         const FactInput birth{std::nullopt, "birth", "1 JAN 1900", "Oslo", "", source.id};
         const Person ada =
-            db::save_person_record(data_dir, tree.id, PersonInput{std::nullopt, "Ada", {"Adah"}, "a note", "unknown", "F", {birth}})
+            db::save_person_record(data_dir, tree.id,
+                                   PersonInput{std::nullopt, "Ada", {"Adah"}, "a note", "unknown", "F", {birth}})
                 .value();
         const Person ben =
-            db::save_person_record(data_dir, tree.id, PersonInput{std::nullopt, "Ben", {}, "", "unknown", "M", {}}).value();
+            db::save_person_record(data_dir, tree.id, PersonInput{std::nullopt, "Ben", {}, "", "unknown", "M", {}})
+                .value();
         db::insert_relationship(data_dir, tree.id, ada.id, ben.id, "spouse", std::nullopt).value();
         write_file(root / "portrait.jpg", "portrait bytes");
         db::attach_person_media(data_dir, tree.id, ada.id, (root / "portrait.jpg").string()).value();

@@ -10,9 +10,20 @@ using namespace brevanty::commands::testing;
 
 TEST(Dispatch, NamesThatMatchNoCommandAreNotTaken) {
     const std::string names[] = {
-        "List_trees", "list_trees ", " list_trees", "list-trees", "LIST_TREES", "list_tree", "list_treess",
-        std::string("list_trees\0", 11), "", "add_sourc", "get_or_create_issue_suggestions",
-        "list_intentional_disconnected_groups_", "x", "update_relationshi",
+        "List_trees",
+        "list_trees ",
+        " list_trees",
+        "list-trees",
+        "LIST_TREES",
+        "list_tree",
+        "list_treess",
+        std::string("list_trees\0", 11),
+        "",
+        "add_sourc",
+        "get_or_create_issue_suggestions",
+        "list_intentional_disconnected_groups_",
+        "x",
+        "update_relationshi",
     };
     auto state = std::make_shared<const AppState>();
     for (const auto& name : names) {

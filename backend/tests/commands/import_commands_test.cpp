@@ -101,12 +101,14 @@ TEST_F(TreeArchives, ChosenPathsThatAreNoRegularFileAreRefused) {
         const auto unblock = [&] { ::close(::open(path.c_str(), O_RDWR | O_NONBLOCK)); };
         const std::vector<std::pair<std::string, std::string>> calls{
             {"preview_gedcom", path_args(path.string())},
-            {"import_gedcom", "{\"path\":" + path_value(path.string()) + R"(,"name":"Pipe","onProgress":"__CHANNEL__:1"})"},
+            {"import_gedcom",
+             "{\"path\":" + path_value(path.string()) + R"(,"name":"Pipe","onProgress":"__CHANNEL__:1"})"},
             {"restore_tree", path_args(path.string())},
         };
         for (const auto& [command, args] : calls) {
             SCOPED_TRACE(command + " " + path.string());
-            const auto answer = answer_within(std::chrono::seconds(5), [&] { return run(command, args); }, unblock);
+            const auto answer = answer_within(
+                std::chrono::seconds(5), [&] { return run(command, args); }, unblock);
             ASSERT_TRUE(answer.has_value()) << "no answer within 5 seconds";
             EXPECT_FALSE(answer->ok);
             EXPECT_EQ(answer->text, "Select a local file");

@@ -17,8 +17,7 @@ using namespace brevanty::commands::testing;
 namespace {
 
 Invocation invocation(std::string command, std::optional<json::Value> args,
-                      std::shared_ptr<Responder> responder = std::make_shared<TestResponder>(),
-                      AppState state = {}) {
+                      std::shared_ptr<Responder> responder = std::make_shared<TestResponder>(), AppState state = {}) {
     return Invocation(std::make_shared<const AppState>(std::move(state)),
                       make_call(std::move(command), std::move(args), std::move(responder)));
 }
@@ -40,24 +39,32 @@ TEST(ArgumentRefusals, TextArguments) {
     const Case cases[] = {
         {R"({})", "invalid args `treeId` for command `get_person`: command get_person missing required key treeId"},
         {R"([])", "invalid args `treeId` for command `get_person`: command get_person missing required key treeId"},
-        {R"("treeId")", "invalid args `treeId` for command `get_person`: command get_person missing required key treeId"},
-        {R"({"treeid":"a"})", "invalid args `treeId` for command `get_person`: command get_person missing required key treeId"},
+        {R"("treeId")",
+         "invalid args `treeId` for command `get_person`: command get_person missing required key treeId"},
+        {R"({"treeid":"a"})",
+         "invalid args `treeId` for command `get_person`: command get_person missing required key treeId"},
         {R"({"treeId":null})", "invalid args `treeId` for command `get_person`: invalid type: null, expected a string"},
-        {R"({"treeId":5})", "invalid args `treeId` for command `get_person`: invalid type: integer `5`, expected a string"},
-        {R"({"treeId":true})", "invalid args `treeId` for command `get_person`: invalid type: boolean `true`, expected a string"},
-        {R"({"treeId":1.5})", "invalid args `treeId` for command `get_person`: invalid type: floating point `1.5`, expected a string"},
-        {R"({"treeId":["a"]})", "invalid args `treeId` for command `get_person`: invalid type: sequence, expected a string"},
+        {R"({"treeId":5})",
+         "invalid args `treeId` for command `get_person`: invalid type: integer `5`, expected a string"},
+        {R"({"treeId":true})",
+         "invalid args `treeId` for command `get_person`: invalid type: boolean `true`, expected a string"},
+        {R"({"treeId":1.5})",
+         "invalid args `treeId` for command `get_person`: invalid type: floating point `1.5`, expected a string"},
+        {R"({"treeId":["a"]})",
+         "invalid args `treeId` for command `get_person`: invalid type: sequence, expected a string"},
         {R"({"treeId":{}})", "invalid args `treeId` for command `get_person`: invalid type: map, expected a string"},
     };
     for (const auto& c : cases) EXPECT_EQ(refusal<std::string>("get_person", c.args, "treeId"), c.message) << c.args;
 }
 
 TEST(ArgumentRefusals, ExpectedRevisionMustBeASignedSixtyFourBitInteger) {
-    EXPECT_EQ(refusal<int64_t>("approve_issue", R"({"expectedRevision":3.0})", "expectedRevision"),
-              "invalid args `expectedRevision` for command `approve_issue`: invalid type: floating point `3.0`, expected i64");
-    EXPECT_EQ(refusal<int64_t>("approve_issue", R"({"expectedRevision":9223372036854775808})", "expectedRevision"),
-              "invalid args `expectedRevision` for command `approve_issue`: invalid value: integer `9223372036854775808`, "
-              "expected i64");
+    EXPECT_EQ(
+        refusal<int64_t>("approve_issue", R"({"expectedRevision":3.0})", "expectedRevision"),
+        "invalid args `expectedRevision` for command `approve_issue`: invalid type: floating point `3.0`, expected i64");
+    EXPECT_EQ(
+        refusal<int64_t>("approve_issue", R"({"expectedRevision":9223372036854775808})", "expectedRevision"),
+        "invalid args `expectedRevision` for command `approve_issue`: invalid value: integer `9223372036854775808`, "
+        "expected i64");
     EXPECT_EQ(refusal<int64_t>("approve_issue", R"({"expectedRevision":"3"})", "expectedRevision"),
               "invalid args `expectedRevision` for command `approve_issue`: invalid type: string \"3\", expected i64");
 
@@ -87,18 +94,21 @@ TEST(ArgumentRefusals, OptionalTextListsAndRecords) {
     EXPECT_EQ(refusal<std::vector<std::string>>("list_portraits", R"({"personIds":["a",7]})", "personIds"),
               "invalid args `personIds` for command `list_portraits`: invalid type: integer `7`, expected a string");
 
-    EXPECT_EQ(refusal<PersonInput>("save_person", R"({"input":{"variants":[],"notes":"","livingStatus":"living","facts":[]}})",
-                                   "input"),
+    EXPECT_EQ(refusal<PersonInput>(
+                  "save_person", R"({"input":{"variants":[],"notes":"","livingStatus":"living","facts":[]}})", "input"),
               "invalid args `input` for command `save_person`: missing field `name`");
-    EXPECT_EQ(refusal<PersonInput>("save_person", R"({"input":"Anna"})", "input"),
-              "invalid args `input` for command `save_person`: invalid type: string \"Anna\", expected struct PersonInput");
+    EXPECT_EQ(
+        refusal<PersonInput>("save_person", R"({"input":"Anna"})", "input"),
+        "invalid args `input` for command `save_person`: invalid type: string \"Anna\", expected struct PersonInput");
 
-    EXPECT_EQ(refusal<bool>("set_analytics_consent", R"({"consented":"yes"})", "consented"),
-              "invalid args `consented` for command `set_analytics_consent`: invalid type: string \"yes\", expected a boolean");
+    EXPECT_EQ(
+        refusal<bool>("set_analytics_consent", R"({"consented":"yes"})", "consented"),
+        "invalid args `consented` for command `set_analytics_consent`: invalid type: string \"yes\", expected a boolean");
 }
 
 TEST(ArgumentDecoding, LaterRepeatedKeyWinsAndOtherKeysAreIgnored) {
-    auto name = invocation("rename_tree", parse_args(R"({"name":"A","fingerprint":9,"name":"B"})")).arg<std::string>("name");
+    auto name =
+        invocation("rename_tree", parse_args(R"({"name":"A","fingerprint":9,"name":"B"})")).arg<std::string>("name");
     ASSERT_TRUE(name.has_value());
     EXPECT_EQ(*name, "B");
 }
@@ -112,9 +122,10 @@ TEST(ArgumentRefusals, BytesPayloadRefusesEveryKey) {
               "treeId but the IPC call used a bytes payload");
     auto optional = call.arg<std::optional<std::string>>("sourceId");
     ASSERT_FALSE(optional.has_value());
-    EXPECT_EQ(optional.error().message,
-              "invalid args `sourceId` for command `add_relationship`: command add_relationship expected a value for key "
-              "sourceId but the IPC call used a bytes payload");
+    EXPECT_EQ(
+        optional.error().message,
+        "invalid args `sourceId` for command `add_relationship`: command add_relationship expected a value for key "
+        "sourceId but the IPC call used a bytes payload");
     auto channel = invocation("import_gedcom", std::nullopt).channel("onProgress");
     ASSERT_FALSE(channel.has_value());
     EXPECT_EQ(channel.error().message,
@@ -128,14 +139,22 @@ TEST(ProgressChannelArgument, RefusalsAndMessages) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({})", "invalid args `onProgress` for command `import_gedcom`: command import_gedcom missing required key onProgress"},
-        {R"({"onProgress":5})", "invalid args `onProgress` for command `import_gedcom`: invalid type: integer `5`, expected a string"},
-        {R"({"onProgress":null})", "invalid args `onProgress` for command `import_gedcom`: invalid type: null, expected a string"},
-        {R"({"onProgress":"progress"})", "invalid channel value `progress`, expected a string in the `__CHANNEL__:ID` format"},
-        {R"({"onProgress":"__CHANNEL__:"})", "invalid channel value `__CHANNEL__:`, expected a string in the `__CHANNEL__:ID` format"},
-        {R"({"onProgress":"__CHANNEL__:4x"})", "invalid channel value `__CHANNEL__:4x`, expected a string in the `__CHANNEL__:ID` format"},
-        {R"({"onProgress":"__CHANNEL__:-4"})", "invalid channel value `__CHANNEL__:-4`, expected a string in the `__CHANNEL__:ID` format"},
-        {R"({"onProgress":" __CHANNEL__:4"})", "invalid channel value ` __CHANNEL__:4`, expected a string in the `__CHANNEL__:ID` format"},
+        {R"({})",
+         "invalid args `onProgress` for command `import_gedcom`: command import_gedcom missing required key onProgress"},
+        {R"({"onProgress":5})",
+         "invalid args `onProgress` for command `import_gedcom`: invalid type: integer `5`, expected a string"},
+        {R"({"onProgress":null})",
+         "invalid args `onProgress` for command `import_gedcom`: invalid type: null, expected a string"},
+        {R"({"onProgress":"progress"})",
+         "invalid channel value `progress`, expected a string in the `__CHANNEL__:ID` format"},
+        {R"({"onProgress":"__CHANNEL__:"})",
+         "invalid channel value `__CHANNEL__:`, expected a string in the `__CHANNEL__:ID` format"},
+        {R"({"onProgress":"__CHANNEL__:4x"})",
+         "invalid channel value `__CHANNEL__:4x`, expected a string in the `__CHANNEL__:ID` format"},
+        {R"({"onProgress":"__CHANNEL__:-4"})",
+         "invalid channel value `__CHANNEL__:-4`, expected a string in the `__CHANNEL__:ID` format"},
+        {R"({"onProgress":" __CHANNEL__:4"})",
+         "invalid channel value ` __CHANNEL__:4`, expected a string in the `__CHANNEL__:ID` format"},
     };
     for (const auto& c : cases) {
         auto channel = invocation("import_gedcom", parse_args(c.args)).channel("onProgress");
@@ -144,7 +163,8 @@ TEST(ProgressChannelArgument, RefusalsAndMessages) {
     }
 
     auto responder = std::make_shared<TestResponder>();
-    auto channel = invocation("import_gedcom", parse_args(R"({"onProgress":"__CHANNEL__:12"})"), responder).channel("onProgress");
+    auto channel =
+        invocation("import_gedcom", parse_args(R"({"onProgress":"__CHANNEL__:12"})"), responder).channel("onProgress");
     ASSERT_TRUE(channel.has_value()) << channel.error().message;
     EXPECT_EQ(channel->id(), 12u);
     channel->send(R"({"phase":"reading"})");

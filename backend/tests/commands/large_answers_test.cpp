@@ -44,7 +44,8 @@ protected:
     void SetUp() override {
         StoreTest::SetUp();
         const std::string file = (root / "tree.ged").string();
-        const std::string generate = std::string(BREVANTY_BIN_DIR) + "/gedcom_generator 3000 " + file + " 11 >/dev/null";
+        const std::string generate =
+            std::string(BREVANTY_BIN_DIR) + "/gedcom_generator 3000 " + file + " 11 >/dev/null";
         ASSERT_EQ(std::system(generate.c_str()), 0);
         auto imported = run("import_gedcom", "{\"path\":" + json_text(file) +
                                                  ",\"name\":\"Generated\",\"onProgress\":\"__CHANNEL__:1\"}");

@@ -22,8 +22,9 @@ protected:
 
     // Saves a new person and answers its id.
     std::string add_person(const std::string& name) {
-        auto person = value_of("save_person", tree_args(tree, R"(,"input":{"name":")" + name +
-                                                                R"(","variants":[],"notes":"","livingStatus":"unknown","facts":[]})"));
+        auto person = value_of(
+            "save_person", tree_args(tree, R"(,"input":{"name":")" + name +
+                                               R"(","variants":[],"notes":"","livingStatus":"unknown","facts":[]})"));
         return person.find("id") ? person.find("id")->string : std::string();
     }
 
@@ -35,9 +36,10 @@ protected:
 }  // namespace
 
 TEST_F(RecordCommands, SavePersonAnswersTheStoredPersonAndGetPersonReadsItBack) {
-    auto saved = run("save_person", tree_args(tree, R"(,"input":{"name":"  Anna Lind ","variants":["Anna Lindh"],"notes":"n",)"
-                                                    R"("livingStatus":"deceased","sex":"female","facts":[)"
-                                                    R"({"kind":"birth","dateText":"1 JAN 1900","place":"Löderup","detail":""}]})"));
+    auto saved = run("save_person",
+                     tree_args(tree, R"(,"input":{"name":"  Anna Lind ","variants":["Anna Lindh"],"notes":"n",)"
+                                     R"("livingStatus":"deceased","sex":"female","facts":[)"
+                                     R"({"kind":"birth","dateText":"1 JAN 1900","place":"Löderup","detail":""}]})"));
     ASSERT_TRUE(saved.ok) << saved.text;
     auto person = json::parse(saved.text);
     ASSERT_TRUE(person && person->is_object());
@@ -66,10 +68,13 @@ TEST_F(RecordCommands, SavePersonAnswersTheStoredPersonAndGetPersonReadsItBack) 
 }
 
 TEST_F(RecordCommands, SavePersonRefusalsAndMessages) {
-    EXPECT_EQ(run("save_person", tree_args(tree, R"(,"input":{"variants":[],"notes":"","livingStatus":"unknown","facts":[]})")).text,
+    EXPECT_EQ(run("save_person",
+                  tree_args(tree, R"(,"input":{"variants":[],"notes":"","livingStatus":"unknown","facts":[]})"))
+                  .text,
               "invalid args `input` for command `save_person`: missing field `name`");
     // The name is checked before the tree id.
-    EXPECT_EQ(run("save_person", R"({"treeId":"x","input":{"name":" ","variants":[],"notes":"","livingStatus":"unknown","facts":[]}})")
+    EXPECT_EQ(run("save_person",
+                  R"({"treeId":"x","input":{"name":" ","variants":[],"notes":"","livingStatus":"unknown","facts":[]}})")
                   .text,
               "Enter a person's name");
     EXPECT_EQ(run("get_person", "{}").text,
@@ -111,11 +116,12 @@ TEST_F(RecordCommands, RelationshipsWithAndWithoutASource) {
     ASSERT_EQ(listed.array.size(), 1u);
     const std::string id = listed.array[0].find("id")->string;
 
-    auto source = value_of("add_source", tree_args(tree, R"(,"title":" Parish book ","url":"","citation":"p. 4","notes":"")"));
+    auto source =
+        value_of("add_source", tree_args(tree, R"(,"title":" Parish book ","url":"","citation":"p. 4","notes":"")"));
     EXPECT_EQ(source.find("title")->string, "Parish book");
-    auto updated = value_of("update_relationship",
-                            tree_args(tree, ends + R"(,"relationshipId":")" + id + R"(","sourceId":")" +
-                                                source.find("id")->string + "\""));
+    auto updated = value_of(
+        "update_relationship",
+        tree_args(tree, ends + R"(,"relationshipId":")" + id + R"(","sourceId":")" + source.find("id")->string + "\""));
     EXPECT_EQ(updated.find("sourceId")->string, source.find("id")->string);
     EXPECT_EQ(value_of("list_sources", tree_args(tree, R"(,"unused":[1,2])")).array.size(), 1u);
 
@@ -150,7 +156,8 @@ TEST_F(RecordCommands, HomePerson) {
 
     EXPECT_EQ(run("set_home_person", tree_args(tree, R"(,"personId":")" + anna + "\"")).text, "null");
     EXPECT_EQ(run("get_home_person", tree_args(tree)).text, "\"" + anna + "\"");
-    EXPECT_EQ(run("set_home_person", tree_args(tree, R"(,"personId":"nobody")")).text, "Home person not found in this tree");
+    EXPECT_EQ(run("set_home_person", tree_args(tree, R"(,"personId":"nobody")")).text,
+              "Home person not found in this tree");
     EXPECT_EQ(run("delete_people", people_args("[\"" + anna + "\"]")).text, "null");
     EXPECT_EQ(run("get_home_person", tree_args(tree)).text, "null");
     EXPECT_EQ(run("get_home_person", R"({"treeId":"d5a1c3a0-0000-4000-8000-000000000000"})").text, "Tree not found");
@@ -158,7 +165,8 @@ TEST_F(RecordCommands, HomePerson) {
 
 TEST_F(RecordCommands, UndoOfAChangeWithoutUndoData) {
     const auto created = value_of("list_changes", tree_args(tree)).array.at(0).find("id")->string;
-    EXPECT_EQ(run("undo_change", tree_args(tree, R"(,"changeId":")" + created + "\"")).text, "This change cannot be undone");
+    EXPECT_EQ(run("undo_change", tree_args(tree, R"(,"changeId":")" + created + "\"")).text,
+              "This change cannot be undone");
     EXPECT_EQ(run("undo_change", tree_args(tree, R"(,"changeId":"nothing")")).text, "Query returned no rows");
 }
 
@@ -172,7 +180,8 @@ TEST_F(RecordCommands, AttachmentsAndPortraits) {
               "Select a local file");
 
     std::ofstream(root / "letter.pdf") << "%PDF-1.4";
-    auto attached = value_of("add_attachment", tree_args(tree, person + R"(,"path":")" + (root / "letter.pdf").string() + "\""));
+    auto attached =
+        value_of("add_attachment", tree_args(tree, person + R"(,"path":")" + (root / "letter.pdf").string() + "\""));
     EXPECT_EQ(attached.find("name")->string, "letter.pdf");
     EXPECT_EQ(value_of("list_attachments", tree_args(tree, person)).array.size(), 1u);
 
@@ -186,8 +195,9 @@ TEST_F(RecordCommands, AttachmentsAndPortraits) {
 TEST_F(RecordCommands, ListIssuesOfATree) {
     // Two people of the same name with the same birth are a likely duplicate pair.
     for (int i = 0; i < 2; ++i)
-        value_of("save_person", tree_args(tree, R"(,"input":{"name":"Anna Lind","variants":[],"notes":"","livingStatus":"deceased",)"
-                                                R"("facts":[{"kind":"birth","dateText":"1 JAN 1900","place":"Ystad","detail":""}]})"));
+        value_of("save_person",
+                 tree_args(tree, R"(,"input":{"name":"Anna Lind","variants":[],"notes":"","livingStatus":"deceased",)"
+                                 R"("facts":[{"kind":"birth","dateText":"1 JAN 1900","place":"Ystad","detail":""}]})"));
     auto issues = value_of("list_issues", tree_args(tree));
     ASSERT_TRUE(issues.is_array());
     ASSERT_FALSE(issues.array.empty());

@@ -109,7 +109,8 @@ TEST_F(ReviewApprovals, ApprovingTheChronologyFixRemovesTheFactAndUndoGivesItBac
     EXPECT_EQ(changes().size(), history + 1);
     EXPECT_EQ(text_of(changes().front(), "id"), change_id);
     EXPECT_EQ(newest_change(), R"({"summary":"Approved: remove conflicting fact","kind":"suggestion","canUndo":true,)"
-                               R"("subjects":[{"kind":"person","id":")" + id + R"(","label":"Ann Lee"}]})");
+                               R"("subjects":[{"kind":"person","id":")" +
+                                   id + R"(","label":"Ann Lee"}]})");
     // The finding is gone, so approving again finds nothing.
     EXPECT_EQ(run("approve_issue", key_args(finding, revision + 1)).text, "Issue is no longer present");
 
@@ -127,19 +128,20 @@ TEST_F(ReviewApprovals, EditingTheConflictingFactKeepsWhatIsLeftOutAndUndoes) {
 
     // Nothing given: the fact is written with its own values, and still logged.
     auto same = run("apply_issue_resolution",
-                    resolution_args(finding, revision_of(finding), R"({"operation":"update_fact","factId":")" + death +
-                                                                       R"(","place":null})"));
+                    resolution_args(finding, revision_of(finding),
+                                    R"({"operation":"update_fact","factId":")" + death + R"(","place":null})"));
     ASSERT_TRUE(same.ok) << same.text;
     EXPECT_EQ(person_detail_text(id), before);
     EXPECT_EQ(newest_change(), R"({"summary":"Approved: edit conflicting fact","kind":"suggestion","canUndo":true,)"
-                               R"("subjects":[{"kind":"person","id":")" + id + R"(","label":"Ann Lee"}]})");
+                               R"("subjects":[{"kind":"person","id":")" +
+                                   id + R"(","label":"Ann Lee"}]})");
 
     // The same call again: the revision has moved on.
-    EXPECT_EQ(run("apply_issue_resolution",
-                  resolution_args(finding, revision_of(finding),
-                                  R"({"operation":"update_fact","factId":")" + death + R"("})"))
-                  .text,
-              "Tree changed. Review this suggestion again.");
+    EXPECT_EQ(
+        run("apply_issue_resolution", resolution_args(finding, revision_of(finding),
+                                                      R"({"operation":"update_fact","factId":")" + death + R"("})"))
+            .text,
+        "Tree changed. Review this suggestion again.");
 
     finding = issue("chronology:");
     // The array form; an empty place empties it, the date given replaces it, the detail is kept.
@@ -175,8 +177,8 @@ TEST_F(ReviewApprovals, ApprovalRefusalsComeInTheirOrderAndWriteNothing) {
     const std::string b = duplicate.find("personIds")->array[1].string;
     const std::string plan = R"(,"mergePlan":{"primaryName":"John Hale","decisions":{}})";
     auto merge = [&](const std::string& survivor, const std::string& dup, const std::string& more = "") {
-        return R"({"operation":"merge_people","survivorId":")" + survivor + R"(","duplicateId":")" + dup + "\"" +
-               more + "}";
+        return R"({"operation":"merge_people","survivorId":")" + survivor + R"(","duplicateId":")" + dup + "\"" + more +
+               "}";
     };
     const std::string gone_key = tree_args(tree, R"(,"key":"chronology:x:y","expectedRevision":)" +
                                                      std::to_string(revision) + R"(,"resolution":{"operation":"x"})");
@@ -204,7 +206,8 @@ TEST_F(ReviewApprovals, ApprovalRefusalsComeInTheirOrderAndWriteNothing) {
         {"apply_issue_resolution", resolution_args(duplicate, revision - 1, merge(b, a, plan)),
          "Tree changed. Review this merge again."},
         {"apply_issue_resolution",
-         resolution_args(duplicate, revision, merge(a, b, R"(,"mergePlan":{"primaryName":"john hale","decisions":{}})")),
+         resolution_args(duplicate, revision,
+                         merge(a, b, R"(,"mergePlan":{"primaryName":"john hale","decisions":{}})")),
          "Choose a recorded name as the primary name."},
         {"apply_issue_resolution",
          resolution_args(duplicate, revision, merge(a, b, R"(,"mergePlan":{"primaryName":"  ","decisions":{}})")),
@@ -240,7 +243,8 @@ TEST_F(ReviewApprovals, ApprovalRefusalsComeInTheirOrderAndWriteNothing) {
         {"apply_issue_resolution", key_args(chronology, revision),
          "invalid args `resolution` for command `apply_issue_resolution`: command apply_issue_resolution missing "
          "required key resolution"},
-        {"apply_issue_resolution", resolution_args(chronology, revision, R"(["remove_fact",null,null,null,null,null,null])"),
+        {"apply_issue_resolution",
+         resolution_args(chronology, revision, R"(["remove_fact",null,null,null,null,null,null])"),
          "invalid args `resolution` for command `apply_issue_resolution`: invalid length 7, expected struct "
          "ResolutionInput with 8 elements"},
     };
@@ -256,16 +260,18 @@ TEST_F(ReviewApprovals, ApprovalRefusalsComeInTheirOrderAndWriteNothing) {
     EXPECT_EQ(run("dismiss_issue", decision_args(text_of(chronology, "key"), text_of(chronology, "fingerprint"))).text,
               "null");
     EXPECT_EQ(run("approve_issue", key_args(chronology, revision + 1)).text, "Dismissed issue must be reviewed again");
-    EXPECT_EQ(run("apply_issue_resolution", resolution_args(chronology, revision + 1, R"({"operation":"merge_people"})"))
-                  .text,
-              "Dismissed issue must be reviewed again");
+    EXPECT_EQ(
+        run("apply_issue_resolution", resolution_args(chronology, revision + 1, R"({"operation":"merge_people"})"))
+            .text,
+        "Dismissed issue must be reviewed again");
 }
 
 TEST_F(ReviewApprovals, MergingAStrongPairAndUndoingItLosesNothing) {
     const std::string mother = add_person_id("Mary Hale", fact("birth", "1820"));
-    const auto survivor = add_person("John Hale", fact("birth", "1850", "Boston") + "," + fact("birth", "1850", "Salem"),
-                                     "Kept notes");
-    const auto duplicate = add_person("John Hale", fact("birth", "1850", "Boston") + "," + fact("death", "1900", "Lynn"));
+    const auto survivor =
+        add_person("John Hale", fact("birth", "1850", "Boston") + "," + fact("birth", "1850", "Salem"), "Kept notes");
+    const auto duplicate =
+        add_person("John Hale", fact("birth", "1850", "Boston") + "," + fact("death", "1900", "Lynn"));
     const std::string s = text_of(survivor, "id");
     const std::string d = text_of(duplicate, "id");
     for (const auto& child : {s, d})
@@ -276,11 +282,15 @@ TEST_F(ReviewApprovals, MergingAStrongPairAndUndoingItLosesNothing) {
              tree_args(tree, R"(,"fromId":")" + d + R"(","toId":")" + wife + R"(","kind":"spouse")"));
     value_of("set_home_person", tree_args(tree, R"(,"personId":")" + d + "\""));
     // The duplicate's own variant and notes, and place decisions on both people's facts.
-    execute("INSERT INTO names(id,person_id,value) VALUES('n-1','" + d + "','Jon Hale');"
-            "UPDATE people SET notes='Dup notes' WHERE id='" + d + "';"
+    execute("INSERT INTO names(id,person_id,value) VALUES('n-1','" + d +
+            "','Jon Hale');"
+            "UPDATE people SET notes='Dup notes' WHERE id='" +
+            d +
+            "';"
             "INSERT INTO place_resolutions(fact_id,status,label,created_at) VALUES('" +
-            first_fact_id(duplicate, "death") + "','approved','Lynn, Essex','t1'),('" + first_fact_id(duplicate, "birth") +
-            "','skipped','','t2'),('" + first_fact_id(survivor, "birth", "Salem") + "','approved','Salem, Essex','t3');");
+            first_fact_id(duplicate, "death") + "','approved','Lynn, Essex','t1'),('" +
+            first_fact_id(duplicate, "birth") + "','skipped','','t2'),('" + first_fact_id(survivor, "birth", "Salem") +
+            "','approved','Salem, Essex','t3');");
 
     // A birthplace review of the survivor: its classification and preferred birth fact.
     const std::string boston = first_fact_id(survivor, "birth", "Boston");
@@ -314,8 +324,11 @@ TEST_F(ReviewApprovals, MergingAStrongPairAndUndoingItLosesNothing) {
                                           first_fact_id(duplicate, "birth") + R"(","decisions":{"name":"right"}}})"));
     ASSERT_TRUE(merged.ok) << merged.text;
     EXPECT_EQ(newest_change(), R"({"summary":"Approved: merge likely duplicate people","kind":"merge","canUndo":true,)"
-                               R"("subjects":[{"kind":"kept","id":")" + s + R"(","label":"John Hale","role":"Kept"},)"
-                               R"({"kind":"merged","id":")" + d + R"(","label":"John Hale","role":"Merged"}]})");
+                               R"("subjects":[{"kind":"kept","id":")" +
+                                   s +
+                                   R"(","label":"John Hale","role":"Kept"},)"
+                                   R"({"kind":"merged","id":")" +
+                                   d + R"(","label":"John Hale","role":"Merged"}]})");
     const auto kept = person_detail(s);
     EXPECT_EQ(text_of(kept, "name"), "Jon Hale");
     EXPECT_EQ(text_of(kept, "preferredBirthFactId"), boston);
@@ -343,9 +356,9 @@ TEST_F(ReviewApprovals, MergingAStrongPairAndUndoingItLosesNothing) {
 
 TEST_F(ReviewApprovals, BirthplaceReviewMarksTheFindingReviewedAndUndoes) {
     add_ann();
-    const auto person = add_person("Ruth Cole", fact("birth", "1870", "Boston") + "," + fact("birth", "1870", "boston") +
-                                                    "," + fact("birth", "1871", "Salem") + "," +
-                                                    fact("birth", "1872", "   "));
+    const auto person =
+        add_person("Ruth Cole", fact("birth", "1870", "Boston") + "," + fact("birth", "1870", "boston") + "," +
+                                    fact("birth", "1871", "Salem") + "," + fact("birth", "1872", "   "));
     const std::string id = text_of(person, "id");
     const std::string before = person_detail_text(id);
     const std::string boston = first_fact_id(person, "birth", "Boston");
@@ -364,7 +377,8 @@ TEST_F(ReviewApprovals, BirthplaceReviewMarksTheFindingReviewedAndUndoes) {
     const std::string good_alternatives =
         alt(boston2, "same_historical_place") + "," + alt(salem, "preferred_within_alternative");
     const Refusal cases[] = {
-        {"resolve_birthplace_conflict", resolution_args(issue("chronology:"), revision, classify(boston, good_alternatives)),
+        {"resolve_birthplace_conflict",
+         resolution_args(issue("chronology:"), revision, classify(boston, good_alternatives)),
          "This birthplace variation needs to be reopened before review."},
         {"resolve_birthplace_conflict", resolution_args(finding, revision - 1, classify(boston, good_alternatives)),
          "Tree changed. Review this birthplace variation again."},
@@ -373,20 +387,24 @@ TEST_F(ReviewApprovals, BirthplaceReviewMarksTheFindingReviewedAndUndoes) {
         {"resolve_birthplace_conflict", resolution_args(finding, revision, classify(boston, "")),
          "Classify every other recorded birthplace before marking this review complete."},
         {"resolve_birthplace_conflict",
-         resolution_args(finding, revision,
-                         classify(boston, alt(salem, "same_historical_place") + "," + alt(salem, "unresolved_conflict"))),
+         resolution_args(
+             finding, revision,
+             classify(boston, alt(salem, "same_historical_place") + "," + alt(salem, "unresolved_conflict"))),
          "Classify every other recorded birthplace before marking this review complete."},
         {"resolve_birthplace_conflict",
-         resolution_args(finding, revision,
-                         classify(boston, alt(boston, "same_historical_place") + "," + alt(salem, "unresolved_conflict"))),
+         resolution_args(
+             finding, revision,
+             classify(boston, alt(boston, "same_historical_place") + "," + alt(salem, "unresolved_conflict"))),
          "Classify every other recorded birthplace before marking this review complete."},
         {"resolve_birthplace_conflict",
-         resolution_args(finding, revision,
-                         classify(boston, alt(blank, "same_historical_place") + "," + alt(salem, "unresolved_conflict"))),
+         resolution_args(
+             finding, revision,
+             classify(boston, alt(blank, "same_historical_place") + "," + alt(salem, "unresolved_conflict"))),
          "Classify every other recorded birthplace before marking this review complete."},
         {"resolve_birthplace_conflict",
-         resolution_args(finding, revision,
-                         classify(boston, alt(boston2, "Same_historical_place") + "," + alt(salem, "unresolved_conflict"))),
+         resolution_args(
+             finding, revision,
+             classify(boston, alt(boston2, "Same_historical_place") + "," + alt(salem, "unresolved_conflict"))),
          "Classify every other recorded birthplace before marking this review complete."},
     };
     const auto history = changes().size();
@@ -398,13 +416,15 @@ TEST_F(ReviewApprovals, BirthplaceReviewMarksTheFindingReviewedAndUndoes) {
     EXPECT_EQ(changes().size(), history);
     EXPECT_FALSE(flag_of(issue("birthplace:"), "reviewed"));
 
-    auto reviewed = run("resolve_birthplace_conflict", resolution_args(finding, revision, classify(boston, good_alternatives)));
+    auto reviewed =
+        run("resolve_birthplace_conflict", resolution_args(finding, revision, classify(boston, good_alternatives)));
     ASSERT_TRUE(reviewed.ok) << reviewed.text;
     EXPECT_TRUE(flag_of(issue("birthplace:"), "reviewed"));
     EXPECT_EQ(text_of(person_detail(id), "preferredBirthFactId"), boston);
     EXPECT_EQ(person_detail(id).find("version")->unsigned_, person.find("version")->unsigned_);
     EXPECT_EQ(newest_change(), R"({"summary":"Reviewed birthplace variation","kind":"review","canUndo":true,)"
-                               R"("subjects":[{"kind":"person","id":")" + id + R"(","label":"Ruth Cole"}]})");
+                               R"("subjects":[{"kind":"person","id":")" +
+                                   id + R"(","label":"Ruth Cole"}]})");
     EXPECT_EQ(rows("SELECT person_id,fingerprint,preferred_fact_id,alternatives_json FROM birthplace_resolutions"),
               std::vector<std::string>{id + "|" + text_of(finding, "fingerprint") + "|" + boston + "|[" +
                                        alt(boston2, "same_historical_place") + "," +
@@ -417,7 +437,8 @@ TEST_F(ReviewApprovals, BirthplaceReviewMarksTheFindingReviewedAndUndoes) {
 
     // A dismissed birthplace finding must be reopened first.
     finding = issue("birthplace:");
-    EXPECT_EQ(run("dismiss_issue", decision_args(text_of(finding, "key"), text_of(finding, "fingerprint"))).text, "null");
+    EXPECT_EQ(run("dismiss_issue", decision_args(text_of(finding, "key"), text_of(finding, "fingerprint"))).text,
+              "null");
     EXPECT_EQ(run("resolve_birthplace_conflict",
                   resolution_args(finding, revision_of(finding) + 1, classify(boston, good_alternatives)))
                   .text,

@@ -44,7 +44,8 @@ TEST_F(ReviewDecisions, DismissalHoldsUntilTheDataBehindTheFindingChanges) {
     EXPECT_FALSE(flag_of(finding, "reviewed"));
     EXPECT_EQ(revision_of(finding), revision + 1);
     EXPECT_EQ(newest_change(), R"({"summary":"Dismissed review item","kind":"manual","canUndo":false,"subjects":[)"
-                               R"({"kind":"person","id":")" + text_of(ann, "id") + R"(","label":"Ann Lee"}]})");
+                               R"({"kind":"person","id":")" +
+                                   text_of(ann, "id") + R"(","label":"Ann Lee"}]})");
 
     // Another death date: the fingerprint changes and the finding is open again.
     const std::string death = text_of(finding, "proposedFactId");
@@ -75,7 +76,8 @@ TEST_F(ReviewDecisions, ReviewMarkHoldsUntilTheDataChangesAndIsIndependentOfDism
     EXPECT_FALSE(flag_of(finding, "dismissed"));
     EXPECT_EQ(newest_change(),
               R"({"summary":"Marked review item as reviewed","kind":"manual","canUndo":false,"subjects":[)"
-              R"({"kind":"person","id":")" + text_of(ann, "id") + R"(","label":"Ann Lee"}]})");
+              R"({"kind":"person","id":")" +
+                  text_of(ann, "id") + R"(","label":"Ann Lee"}]})");
 
     EXPECT_EQ(run("dismiss_issue", decision_args(key, text_of(finding, "fingerprint"))).text, "null");
     finding = issue("chronology:");
@@ -99,8 +101,11 @@ TEST_F(ReviewDecisions, ATwoPersonFindingLogsBothPeopleInTheFindingsOrder) {
               "null");
     EXPECT_EQ(newest_change(),
               R"({"summary":"Marked review item as reviewed","kind":"manual","canUndo":false,"subjects":[)"
-              R"({"kind":"person","id":")" + people[0].string + R"(","label":"John Hale"},)"
-              R"({"kind":"person","id":")" + people[1].string + R"(","label":"John Hale"}]})");
+              R"({"kind":"person","id":")" +
+                  people[0].string +
+                  R"(","label":"John Hale"},)"
+                  R"({"kind":"person","id":")" +
+                  people[1].string + R"(","label":"John Hale"}]})");
     EXPECT_TRUE((people[0].string == first && people[1].string == second) ||
                 (people[0].string == second && people[1].string == first));
 }

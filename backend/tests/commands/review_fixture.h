@@ -26,10 +26,10 @@ protected:
 
     // Saves a new person with facts (JSON objects joined by commas) and answers the person.
     json::Value add_person(std::string_view name, std::string_view facts = "", std::string_view notes = "") {
-        return value_of("save_person", tree_args(tree, R"(,"input":{"name":")" + std::string(name) +
-                                                           R"(","variants":[],"notes":")" + std::string(notes) +
-                                                           R"(","livingStatus":"unknown","facts":[)" +
-                                                           std::string(facts) + "]}"));
+        return value_of("save_person",
+                        tree_args(tree, R"(,"input":{"name":")" + std::string(name) + R"(","variants":[],"notes":")" +
+                                            std::string(notes) + R"(","livingStatus":"unknown","facts":[)" +
+                                            std::string(facts) + "]}"));
     }
     std::string add_person_id(std::string_view name, std::string_view facts = "") {
         return add_person(name, facts).find("id")->string;
@@ -97,8 +97,8 @@ protected:
 
     // {"treeId":..,"key":..,"fingerprint":..}
     std::string decision_args(std::string_view key, std::string_view fingerprint) {
-        return tree_args(tree, R"(,"key":")" + std::string(key) + R"(","fingerprint":")" + std::string(fingerprint) +
-                                   "\"");
+        return tree_args(tree,
+                         R"(,"key":")" + std::string(key) + R"(","fingerprint":")" + std::string(fingerprint) + "\"");
     }
 
     // The change history, newest first.

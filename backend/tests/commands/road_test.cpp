@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <regex>
@@ -64,7 +64,8 @@ uint64_t task_number(const std::string& text) {
 TEST(AsyncRoad, AJobThatThrowsAnswersTheTaskFailureAndTheNextCallWorks) {
     auto failed = start(throws_runtime_error)->wait();
     EXPECT_FALSE(failed.ok);
-    EXPECT_TRUE(std::regex_match(failed.text, std::regex(R"(task [1-9][0-9]* panicked with message "disk \\"gone\\"\\n\\tC:\\\\x")")))
+    EXPECT_TRUE(std::regex_match(
+        failed.text, std::regex(R"(task [1-9][0-9]* panicked with message "disk \\"gone\\"\\n\\tC:\\\\x")")))
         << failed.text;
 
     auto silent = start(throws_without_text)->wait();
@@ -78,7 +79,10 @@ TEST(AsyncRoad, AJobThatThrowsAnswersTheTaskFailureAndTheNextCallWorks) {
 }
 
 TEST(AsyncRoad, TaskFailureTextEscapesControlCharacters) {
-    auto failure = std::make_exception_ptr(std::runtime_error("a\x01" "b\x7f" "c\rd"));
+    auto failure =
+        std::make_exception_ptr(std::runtime_error("a\x01"
+                                                   "b\x7f"
+                                                   "c\rd"));
     EXPECT_EQ(task_panicked(9, failure), R"(task 9 panicked with message "a\u{1}b\u{7f}c\rd")");
     EXPECT_EQ(task_panicked(3, std::make_exception_ptr(7)), "task 3 panicked");
 }
@@ -90,7 +94,8 @@ TEST(AsyncRoad, MessagesPassUnchangedAndRefusalsStartNoJob) {
 
     auto refused = start(doubles, R"({"n":3.0})")->wait();
     EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.text, "invalid args `n` for command `test_command`: invalid type: floating point `3.0`, expected i64");
+    EXPECT_EQ(refused.text,
+              "invalid args `n` for command `test_command`: invalid type: floating point `3.0`, expected i64");
 
     const int before = g_jobs_run;
     auto missing = start(counts_runs, R"({"tree":"x"})");

@@ -34,7 +34,8 @@ TEST_F(RunnerTest, MissingGazetteerFailsSetupWithStatus101AfterTheDataFolderIsPr
     ASSERT_TRUE(leftover.has_value()) << leftover.error().message;
     ASSERT_TRUE(std::filesystem::exists(data_dir / "trees" / leftover->id));
 
-    auto result = run({"--data-dir", data_dir.string(), "--gazetteer", (root / "missing.sqlite").string(), "list_trees"});
+    auto result =
+        run({"--data-dir", data_dir.string(), "--gazetteer", (root / "missing.sqlite").string(), "list_trees"});
     EXPECT_EQ(result.status, 101);
     EXPECT_NE(result.err.find(kMissingIndexReport), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "");
@@ -44,10 +45,11 @@ TEST_F(RunnerTest, MissingGazetteerFailsSetupWithStatus101AfterTheDataFolderIsPr
 
 TEST_F(RunnerTest, DataFolderThatCannotBeCreatedFailsBeforeTheGazetteerIsLookedFor) {
     std::ofstream(root / "a-file") << "x";
-    auto result = run({"--data-dir", (root / "a-file" / "data").string(), "--gazetteer", (root / "missing.sqlite").string(),
-                       "list_trees"});
+    auto result = run({"--data-dir", (root / "a-file" / "data").string(), "--gazetteer",
+                       (root / "missing.sqlite").string(), "list_trees"});
     EXPECT_EQ(result.status, 101);
-    EXPECT_NE(result.err.find("Failed to setup app: error encountered during setup hook: "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("Failed to setup app: error encountered during setup hook: "), std::string::npos)
+        << result.err;
     EXPECT_EQ(result.err.find("offline place index"), std::string::npos) << result.err;
 }
 
@@ -147,5 +149,6 @@ TEST_F(RunnerTest, AnalyticsConsentAndEventsThroughTheRunner) {
     ASSERT_NE(answers[2].find("ok"), nullptr) << result.out;
     EXPECT_TRUE(answers[2].find("ok")->is_null());
     ASSERT_NE(answers[3].find("error"), nullptr) << result.out;
-    EXPECT_EQ(answers[3].find("error")->string.rfind("invalid args `event` for command `track_analytics_event`: ", 0), 0u);
+    EXPECT_EQ(answers[3].find("error")->string.rfind("invalid args `event` for command `track_analytics_event`: ", 0),
+              0u);
 }

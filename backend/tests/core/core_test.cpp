@@ -110,7 +110,9 @@ TEST(Text, LowerCaseAndValidity) {
     EXPECT_EQ(to_lower("ÅSA Öberg"), "åsa öberg");
     EXPECT_EQ(to_lower("ΣΟΦΙΑ"), "σοφια");
     EXPECT_TRUE(is_valid_utf8("Löderup"));
-    EXPECT_FALSE(is_valid_utf8("L\xF6" "derup"));
+    EXPECT_FALSE(
+        is_valid_utf8("L\xF6"
+                      "derup"));
 }
 
 TEST(Text, AsciiCaseRules) {
@@ -121,9 +123,15 @@ TEST(Text, AsciiCaseRules) {
         std::string_view b;
         bool equal;
     };
-    const Case cases[] = {{"Married", "mARRIED", true}, {"", "", true},       {"zip", "zi", false},
-                          {"@", "`", false},            {"[", "{", false},    {"\xC3\x89", "\xC3\xA9", false},
-                          {"urn:", "URN:", true},       {"a1-", "A1-", true}, {"ab", "ba", false}};
+    const Case cases[] = {{"Married", "mARRIED", true},
+                          {"", "", true},
+                          {"zip", "zi", false},
+                          {"@", "`", false},
+                          {"[", "{", false},
+                          {"\xC3\x89", "\xC3\xA9", false},
+                          {"urn:", "URN:", true},
+                          {"a1-", "A1-", true},
+                          {"ab", "ba", false}};
     for (const auto& c : cases) EXPECT_EQ(equals_ignoring_ascii_case(c.a, c.b), c.equal) << c.a << " / " << c.b;
     EXPECT_TRUE(starts_with_ignoring_ascii_case("ABT 1850", "abt "));
     EXPECT_FALSE(starts_with_ignoring_ascii_case("AB", "abt"));
@@ -136,7 +144,7 @@ TEST(Base64, EncodesWithPadding) {
         std::string bytes;
         std::string text;
     };
-    const Case cases[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
-                          {std::string("\0\xFF\xFE", 3), "AP/+"}};
+    const Case cases[] = {{"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
+                          {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {std::string("\0\xFF\xFE", 3), "AP/+"}};
     for (const auto& c : cases) EXPECT_EQ(base64_encode(c.bytes), c.text);
 }

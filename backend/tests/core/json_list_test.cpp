@@ -50,21 +50,38 @@ TEST(json_list, KeepsTheSelectedMembersOfEachElementOfTheLastList) {
         bool found;
         std::vector<std::string> elements;
     } cases[] = {
-        {"members cut down", kSearchIdLabel,
+        {"members cut down",
+         kSearchIdLabel,
          R"({"search":[{"id":"a","other":[1,{"x":2}],"label":["t",2,{}]},5,"s",[1,[2]],{"id":{"deep":[1]}},{}]})",
          true,
          {R"({"id":"a","label":["t"]})", "5", R"("s")", "[]", R"({"id":{}})", "{}"}},
-        {"a container first in a kept array", kSearchIdLabel, R"({"search":[{"label":[[1],"x"]},{"label":[{"a":1}]}]})",
-         true, {R"({"label":[[]]})", R"({"label":[{}]})"}},
-        {"a repeated member keeps the last", kSearchIdLabel, R"({"search":[{"id":"a","label":"l","id":"b"}]})", true,
+        {"a container first in a kept array",
+         kSearchIdLabel,
+         R"({"search":[{"label":[[1],"x"]},{"label":[{"a":1}]}]})",
+         true,
+         {R"({"label":[[]]})", R"({"label":[{}]})"}},
+        {"a repeated member keeps the last",
+         kSearchIdLabel,
+         R"({"search":[{"id":"a","label":"l","id":"b"}]})",
+         true,
          {R"({"id":"b","label":"l"})"}},
-        {"a repeated list replaces the first", kSearchIdLabel, R"({"search":[{"id":"a"}],"x":1,"search":[{"id":"b"}]})",
-         true, {R"({"id":"b"})"}},
+        {"a repeated list replaces the first",
+         kSearchIdLabel,
+         R"({"search":[{"id":"a"}],"x":1,"search":[{"id":"b"}]})",
+         true,
+         {R"({"id":"b"})"}},
         {"a later value that is no list", kSearchIdLabel, R"({"search":[{"id":"a"}],"search":{"id":"b"}})", false, {}},
-        {"the key deeper down is not the path", kSearchIdLabel, R"({"x":{"search":[1]},"y":[{"search":[2]}]})", false, {}},
+        {"the key deeper down is not the path",
+         kSearchIdLabel,
+         R"({"x":{"search":[1]},"y":[{"search":[2]}]})",
+         false,
+         {}},
         {"a root that is no object", kSearchIdLabel, R"([{"search":[1]}])", false, {}},
         {"an empty list", kSearchIdLabel, R"({"search":[]})", true, {}},
-        {"the first element only", kFirstMatches, R"([{"matches":[{"Name":"A"}]},{"matches":[{"Name":"B"}]}])", true,
+        {"the first element only",
+         kFirstMatches,
+         R"([{"matches":[{"Name":"A"}]},{"matches":[{"Name":"B"}]}])",
+         true,
          {R"({"Name":"A"})"}},
         {"a first element without the list", kFirstMatches, R"([{"other":[1]},{"matches":[2]}])", false, {}},
         {"a root object has no first element", kFirstMatches, R"({"matches":[1]})", false, {}},
@@ -89,9 +106,10 @@ TEST(json_list, RefusesWhatParseRefuses) {
     Recorder recorder;
     EXPECT_TRUE(json::read_list(within, kSearchIdLabel, recorder));
 
-    for (const std::string& text : {std::string(R"({"search":[{"id":"a"}]} x)"), std::string(R"({"search":[{"id":"a"})"),
-                                    std::string(R"({"search":[{"id":"a",}]})"), std::string(""), too_deep,
-                                    std::string(R"({"search":[)") + nested(300, "") + "]}"}) {
+    for (const std::string& text :
+         {std::string(R"({"search":[{"id":"a"}]} x)"), std::string(R"({"search":[{"id":"a"})"),
+          std::string(R"({"search":[{"id":"a",}]})"), std::string(""), too_deep,
+          std::string(R"({"search":[)") + nested(300, "") + "]}"}) {
         SCOPED_TRACE(text.substr(0, 40));
         Recorder refused;
         auto found = json::read_list(text, kSearchIdLabel, refused);
@@ -121,6 +139,7 @@ TEST(json_list, ADeadlineThatPassedStopsALongText) {
     EXPECT_EQ(found.error().kind, json::ListReadFault::Kind::PastDeadline);
 
     Recorder in_time;
-    EXPECT_TRUE(json::read_list(text, kSearchIdLabel, in_time, std::chrono::steady_clock::now() + std::chrono::hours(1)));
+    EXPECT_TRUE(
+        json::read_list(text, kSearchIdLabel, in_time, std::chrono::steady_clock::now() + std::chrono::hours(1)));
     EXPECT_EQ(in_time.elements.size(), 10'000u);
 }

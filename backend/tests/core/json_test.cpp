@@ -57,7 +57,9 @@ TEST(json_writer, EscapingTable) {
         {"\u2028", "\"\u2028\""},
         {"", "\"\""},
         // Ill-formed UTF-8 is written as U+FFFD so the text stays valid JSON.
-        {"L\xF6" "derup", "\"L\uFFFDderup\""},
+        {"L\xF6"
+         "derup",
+         "\"L\uFFFDderup\""},
         {"\xC3", "\"\uFFFD\""},
     };
     for (const auto& c : cases) {
@@ -69,8 +71,9 @@ TEST(json_writer, EscapingTable) {
 }
 
 TEST(json_writer, CompactDeclarationOrder) {
-    EXPECT_EQ(json::to_json(sample_fact()),
-              R"({"id":"f1","personId":"p1","kind":"birth","dateText":"1 JAN 1900","place":"Löderup, Malmöhus Län, Sweden","detail":"","provenance":"gedcom","sourceId":null})");
+    EXPECT_EQ(
+        json::to_json(sample_fact()),
+        R"({"id":"f1","personId":"p1","kind":"birth","dateText":"1 JAN 1900","place":"Löderup, Malmöhus Län, Sweden","detail":"","provenance":"gedcom","sourceId":null})");
     EXPECT_EQ(json::to_json(ChangeSubject{"tree", std::nullopt, "Smith", std::nullopt}),
               R"({"kind":"tree","id":null,"label":"Smith"})");
     EXPECT_EQ(json::to_json(ChangeSubject{"kept", "p1", "Ann", "Kept"}),
@@ -87,8 +90,8 @@ TEST(json_writer, CompactDeclarationOrder) {
 // keys or, in the stored undo records, their snake case forms; both reader forms count its members.
 TEST(json_records, ValueMembersStandFlat) {
     const PlaceAddress boston{"Boston, Massachusetts", "Boston", "Suffolk", "Massachusetts", "United States", "US"};
-    SnapshotPlaceResolution row{"f1", "approved", std::nullopt, boston, 42.5, std::nullopt, "manual", "high", "",
-                                "", "2024-01-02T03:04:05Z"};
+    SnapshotPlaceResolution row{"f1", "approved", std::nullopt,          boston, 42.5, std::nullopt, "manual", "high",
+                                "",   "",         "2024-01-02T03:04:05Z"};
     const std::string row_json =
         R"({"fact_id":"f1","status":"approved","gazetteer_id":null,"label":"Boston, Massachusetts","locality":"Boston",)"
         R"("county":"Suffolk","region":"Massachusetts","country":"United States","country_code":"US","latitude":42.5,)"
@@ -112,14 +115,16 @@ TEST(json_reader, RoundTrips) {
     fact.source_id = "s1";
     EXPECT_EQ(json::read_stored<Fact>(json::to_json(fact)), fact);
     PersonInput input{"p1", " Ann ", {"Anna"}, "", "living", "F", {FactInput{std::nullopt, "birth", "", "", "", "s"}}};
-    auto parsed = json::parse(R"({"id":"p1","name":" Ann ","variants":["Anna"],"notes":"","livingStatus":"living","sex":"F",
+    auto parsed =
+        json::parse(R"({"id":"p1","name":" Ann ","variants":["Anna"],"notes":"","livingStatus":"living","sex":"F",
         "facts":[[null,"birth","","","","s"]]})");
     ASSERT_TRUE(parsed);
     EXPECT_EQ(json::read_value<PersonInput>(*parsed, json::Mode::Argument), input);
 }
 
 TEST(json_reader, OptionalAndDefaultMembers) {
-    auto fact = json::read_stored<Fact>(R"({"id":"f","personId":"p","kind":"k","dateText":"","place":"","detail":"","provenance":"user"})");
+    auto fact = json::read_stored<Fact>(
+        R"({"id":"f","personId":"p","kind":"k","dateText":"","place":"","detail":"","provenance":"user"})");
     ASSERT_TRUE(fact);
     EXPECT_EQ(fact->source_id, std::nullopt);
     auto from_array = json::read_stored<Fact>(R"( ["f","p","k","","","","user",null] )");
@@ -190,15 +195,18 @@ TEST(json_reader, ArgumentRefusals) {
         {R"({"variants":[]})", "missing field `name`"},
         {R"({"name":"A","variants":[],"notes":"","livingStatus":"x","sex":null,"facts":[]})",
          "invalid type: null, expected a string"},
-        {R"({"name":"A","variants":[null],"notes":"","livingStatus":"x","facts":[]})", "invalid type: null, expected a string"},
-        {R"({"name":"A","variants":[3],"notes":"","livingStatus":"x","facts":[]})", "invalid type: integer `3`, expected a string"},
+        {R"({"name":"A","variants":[null],"notes":"","livingStatus":"x","facts":[]})",
+         "invalid type: null, expected a string"},
+        {R"({"name":"A","variants":[3],"notes":"","livingStatus":"x","facts":[]})",
+         "invalid type: integer `3`, expected a string"},
         {R"({"name":"A","variants":"x","notes":"","livingStatus":"x","facts":[]})",
          "invalid type: string \"x\", expected a sequence"},
         {R"({"name":"A","variants":[],"notes":"","livingStatus":"x","facts":["f"]})",
          "invalid type: string \"f\", expected struct FactInput"},
         {R"({"name":"A","variants":[],"notes":"","livingStatus":"x","facts":[null]})",
          "invalid type: null, expected struct FactInput"},
-        {R"({"name":"A","variants":[],"notes":"","livingStatus":"x","facts":[{"kind":"b"}]})", "missing field `dateText`"},
+        {R"({"name":"A","variants":[],"notes":"","livingStatus":"x","facts":[{"kind":"b"}]})",
+         "missing field `dateText`"},
         {R"({"name":"A","variants":[],"notes":"","livingStatus":"x","facts":[[null,"b","","",""]]})",
          "invalid length 5, expected struct FactInput with 6 elements"},
         {R"([null,"A",[],"","x",""])", "invalid length 6, expected struct PersonInput with 7 elements"},

@@ -63,8 +63,8 @@ protected:
 
     // An image row of the person with its file in the media folder.
     void add_image(std::string_view id, std::string_view person_id, std::string_view bytes,
-                   std::string_view content_type = "image/png", std::string_view created_at = "2024-01-01T00:00:00+00:00",
-                   std::string_view name = "photo.png") {
+                   std::string_view content_type = "image/png",
+                   std::string_view created_at = "2024-01-01T00:00:00+00:00", std::string_view name = "photo.png") {
         add_row(id, person_id, name, "media/" + std::string(id), content_type, created_at);
         write_file(media() / id, bytes);
     }

@@ -30,7 +30,8 @@ std::string merge_undo_json(std::string_view kind) {
 }
 
 std::string fact_json(std::string_view person_id) {
-    return write_stored_fact_json(Fact{"f1", std::string(person_id), "birth", "1900", "Ystad", "", "gedcom", std::nullopt});
+    return write_stored_fact_json(
+        Fact{"f1", std::string(person_id), "birth", "1900", "Ystad", "", "gedcom", std::nullopt});
 }
 
 // Change rows as older versions of the program left them: written without subjects, on a
@@ -86,10 +87,12 @@ TEST_F(backfill_change_subjects_on_open, EachRule) {
         {"Added person: Someone", merge_undo_json("merge_people"), "[]", kept_and_merged},
         {"Approved: merge likely duplicate people", merge_undo_json("merge_people"), "not json", kept_and_merged},
         // A merge record of another kind is no merge; nor is it a fact, so the summary decides.
-        {"Added person: Someone", merge_undo_json("split_people"), "[]", R"([{"kind":"person","id":null,"label":"Someone"}])"},
+        {"Added person: Someone", merge_undo_json("split_people"), "[]",
+         R"([{"kind":"person","id":null,"label":"Someone"}])"},
         {"Approved: merge likely duplicate people", merge_undo_json("split_people"), "[]", "[]"},
         // A fact names its person under the name the person has now.
-        {"Approved: remove conflicting fact", fact_json("p1"), "[]", R"([{"kind":"person","id":"p1","label":"Ann Lind"}])"},
+        {"Approved: remove conflicting fact", fact_json("p1"), "[]",
+         R"([{"kind":"person","id":"p1","label":"Ann Lind"}])"},
         // ... and falls back to the summary when the person is gone.
         {"Edited person: Ann L.", fact_json("gone"), "[]", R"([{"kind":"person","id":null,"label":"Ann L."}])"},
         {"Approved: edit conflicting fact", fact_json("gone"), "[]", "[]"},
@@ -118,7 +121,8 @@ TEST_F(backfill_change_subjects_on_open, EachRule) {
         // Rows with subjects are left alone; unreadable subjects make a row a candidate, and stay
         // as they are when no rule yields anything.
         {"Added person: Ann", std::nullopt, R"([{"kind":"tree","label":"x"}])", R"([{"kind":"tree","label":"x"}])"},
-        {"Added person: Ann", std::nullopt, R"({"kind":"tree","label":"x"})", R"([{"kind":"person","id":null,"label":"Ann"}])"},
+        {"Added person: Ann", std::nullopt, R"({"kind":"tree","label":"x"})",
+         R"([{"kind":"person","id":null,"label":"Ann"}])"},
         {"Renamed tree", std::nullopt, "not json", "not json"},
     };
     std::vector<std::string> ids;

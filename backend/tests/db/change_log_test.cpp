@@ -53,10 +53,12 @@ TEST_F(store_change_log, NewTreeHasOneCreatedEntryAtRevisionOne) {
     auto entries = history();
     ASSERT_EQ(entries.size(), 1u);
     const ChangeEntry& created = entries[0];
-    EXPECT_EQ(json::to_json(entries),
-              "[{\"id\":\"" + created.id + "\",\"createdAt\":\"" + created.created_at +
-                  R"(","summary":"Created tree","kind":"manual","canUndo":false,"subjects":[{"kind":"tree","id":null,"label":"Smith"}]}])");
-    EXPECT_TRUE(std::regex_match(created.id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")));
+    EXPECT_EQ(
+        json::to_json(entries),
+        "[{\"id\":\"" + created.id + "\",\"createdAt\":\"" + created.created_at +
+            R"(","summary":"Created tree","kind":"manual","canUndo":false,"subjects":[{"kind":"tree","id":null,"label":"Smith"}]}])");
+    EXPECT_TRUE(std::regex_match(created.id,
+                                 std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")));
     EXPECT_TRUE(std::regex_match(created.created_at,
                                  std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d{3}|\.\d{6}|\.\d{9})?\+00:00)")));
     EXPECT_GE(created.created_at, tree().created_at);
@@ -74,7 +76,9 @@ TEST_F(store_change_log, WriterStoresItsTextsAndRaisesTheRevision) {
     ASSERT_TRUE(id) << error_of(id);
     EXPECT_EQ(conn.query_value<std::string>("SELECT value FROM meta WHERE key='revision'"), "42");
 
-    auto row = conn.prepare("SELECT summary,kind,inverse_json,forward_json,undone,subjects_json FROM changes WHERE id=?1").value();
+    auto row =
+        conn.prepare("SELECT summary,kind,inverse_json,forward_json,undone,subjects_json FROM changes WHERE id=?1")
+            .value();
     ASSERT_TRUE(row.bind(1, *id));
     ASSERT_EQ(row.step(), true);
     EXPECT_EQ(row.get<std::string>(0), "Approved: edit conflicting fact");
@@ -102,8 +106,9 @@ TEST_F(store_change_log, RolledBackWriteLeavesRevisionAndHistory) {
         ASSERT_TRUE(conn.execute("INSERT INTO people(id,name) VALUES('p1','Ann')"));
         ASSERT_TRUE(record_change(conn, "Added person", "manual", {make_person_change_subject("p1", "Ann")}));
         EXPECT_EQ(read_tree_revision(conn), 2);  // the transaction sees its own raise
-        EXPECT_EQ(error_of(conn.execute("INSERT INTO facts(id,person_id,kind,provenance) VALUES('f','ghost','k','user')")),
-                  "FOREIGN KEY constraint failed");
+        EXPECT_EQ(
+            error_of(conn.execute("INSERT INTO facts(id,person_id,kind,provenance) VALUES('f','ghost','k','user')")),
+            "FOREIGN KEY constraint failed");
     }
     Connection conn = open();
     EXPECT_EQ(read_tree_revision(conn), 1);
@@ -131,8 +136,8 @@ TEST_F(store_change_log, HistoryIsNewestFirstWithUndoState) {
     for (const auto& entry : entries)
         if (entry.summary == "s") listed.emplace_back(entry.id, entry.can_undo);
     const std::vector<std::pair<std::string, bool>> expected = {
-        {"no-inverse", false},   {"half-second", false}, {"empty-inverse", true},
-        {"whole-second", true},  {"undone-two", false},
+        {"no-inverse", false},  {"half-second", false}, {"empty-inverse", true},
+        {"whole-second", true}, {"undone-two", false},
     };
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(entries.front().summary, "Created tree");

@@ -150,9 +150,11 @@ TEST_F(people_search, TreeErrorsPassThrough) {
 }
 
 TEST_F(people_tree_core, PeopleInLightFormWithEarliestBirthAndDeathDatesByText) {
-    Person ann = add_person("Ann", {fact_input("birth", "1850"), fact_input("birth", "", "York"), fact_input("death", "1 May 1900"),
-                                    fact_input("death", "18 May 1899"), fact_input("residence", "1870", "York")},
-                            {"Annie"});
+    Person ann =
+        add_person("Ann",
+                   {fact_input("birth", "1850"), fact_input("birth", "", "York"), fact_input("death", "1 May 1900"),
+                    fact_input("death", "18 May 1899"), fact_input("residence", "1870", "York")},
+                   {"Annie"});
     ASSERT_TRUE(open().execute("UPDATE people SET notes='long notes',sex='F' WHERE id=?1", ann.id));
     Person bob = add_person("Bob", {fact_input("Birth", "1800"), fact_input(" birth", "1801")});
     auto tree = core();
@@ -194,7 +196,14 @@ TEST_F(people_tree_core, DeletedHomePersonReadsAsNoneAndIsCleared) {
 TEST(people_tree_core_json, WritesTheThreeMembersInOrder) {
     TreeCore core;
     EXPECT_EQ(write_tree_core_json(core), R"({"people":[],"relationships":[],"homePersonId":null})");
-    core.people.push_back(Person{"p1", "Ann", {}, "", "living", "", 3, std::nullopt,
+    core.people.push_back(Person{"p1",
+                                 "Ann",
+                                 {},
+                                 "",
+                                 "living",
+                                 "",
+                                 3,
+                                 std::nullopt,
                                  {Fact{"", "p1", "birth", "1850", "", "", "", std::nullopt}}});
     core.relationships.push_back(Relationship{"r1", "p1", "p2", "spouse", "user", std::nullopt});
     core.home_person_id = "p1";

@@ -62,8 +62,9 @@ TEST_F(people_save, NewPersonIsStoredTrimmedAndLoggedAsAdded) {
     input.sex = " F ";
     input.living_status = "deceased";
     input.facts[0].detail = " detail ";
-    Person person = expect_logged([&] { return save_person_record(data(), tree_id(), input); }, "Added person", "manual")
-                        .value_or(Person{});
+    Person person =
+        expect_logged([&] { return save_person_record(data(), tree_id(), input); }, "Added person", "manual")
+            .value_or(Person{});
     EXPECT_EQ(last_change().subjects, std::vector<ChangeSubject>{person_subject(person.id, "Ann Lee")});
     EXPECT_EQ(person.id.size(), 36u);
     EXPECT_EQ(person.name, "Ann Lee");
@@ -103,7 +104,8 @@ TEST_F(people_save, SavingAgainRaisesVersionsRewritesVariantsAndKeepsFactIds) {
     ASSERT_EQ(ids_before.size(), 2u);  // duplicates kept, the blank one dropped
     EXPECT_NE(ids_before[0], ids_before[1]);
 
-    PersonInput again = person_input("Ann", {fact_input("birth", "1850", "", first.facts[0].id)}, {"Ann", " ", " Ann "});
+    PersonInput again =
+        person_input("Ann", {fact_input("birth", "1850", "", first.facts[0].id)}, {"Ann", " ", " Ann "});
     again.id = first.id;
     for (int64_t version : {2, 3}) {
         auto saved = expect_logged([&] { return save_person_record(data(), tree_id(), again); }, "Updated person",
@@ -136,10 +138,11 @@ TEST_F(people_save, FactOfAnotherPersonFailsTheWholeSave) {
         std::optional<std::string> person_id;
         std::string fact_id;
     };
-    for (const auto& c : std::vector<Case>{{bob.id, ann.facts[0].id}, {bob.id, "nowhere"}, {std::nullopt, bob.facts[0].id}}) {
+    for (const auto& c :
+         std::vector<Case>{{bob.id, ann.facts[0].id}, {bob.id, "nowhere"}, {std::nullopt, bob.facts[0].id}}) {
         // Everything else of the input would change the person.
-        PersonInput input = person_input("Robert", {fact_input("death", "1900"), fact_input("birth", "1", "", c.fact_id)},
-                                         {"Rob"});
+        PersonInput input =
+            person_input("Robert", {fact_input("death", "1900"), fact_input("birth", "1", "", c.fact_id)}, {"Rob"});
         input.id = c.person_id;
         expect_refused([&] { return save_person_record(data(), tree_id(), input); },
                        "Fact does not belong to this person");
@@ -151,7 +154,8 @@ TEST_F(people_save, FactOfAnotherPersonFailsTheWholeSave) {
 }
 
 TEST_F(people_save, BlankFactsAreCreatedNeverButUpdatedAndBlankKindsPassedOver) {
-    Person ann = add_person("Ann", {fact_input("birth", " "), fact_input("", "1850", "York"), fact_input("residence", "1870")});
+    Person ann =
+        add_person("Ann", {fact_input("birth", " "), fact_input("", "1850", "York"), fact_input("residence", "1870")});
     ASSERT_EQ(ann.facts.size(), 1u);  // a new fact needs a non-blank kind and something to say
     const Fact& residence = ann.facts[0];
 
@@ -185,9 +189,7 @@ TEST_F(people_save, PreferredBirthFactIsClearedOnlyWhenItStopsBeingABirth) {
     Person ann = add_person("Ann", {fact_input("birth", "1850"), fact_input("death", "1900")});
     const std::string birth_id = ann.facts[0].id;
     const std::string death_id = ann.facts[1].id;
-    auto prefer_birth = [&] {
-        ASSERT_TRUE(open().execute("UPDATE people SET preferred_birth_fact_id=?1", birth_id));
-    };
+    auto prefer_birth = [&] { ASSERT_TRUE(open().execute("UPDATE people SET preferred_birth_fact_id=?1", birth_id)); };
     struct Case {
         std::vector<FactInput> facts;
         std::optional<std::string> preferred;
@@ -208,8 +210,8 @@ TEST_F(people_save, PreferredBirthFactIsClearedOnlyWhenItStopsBeingABirth) {
             // Put the birth fact back for the next case.
             ASSERT_TRUE(open().execute("DELETE FROM facts WHERE id=?1", birth_id));
             ASSERT_TRUE(open().execute(
-                "INSERT INTO facts(id,person_id,kind,date_text,provenance) VALUES(?1,?2,'birth','1850','user')", birth_id,
-                ann.id));
+                "INSERT INTO facts(id,person_id,kind,date_text,provenance) VALUES(?1,?2,'birth','1850','user')",
+                birth_id, ann.id));
         }
     }
 }
@@ -218,8 +220,10 @@ TEST_F(people_delete, PreviewCountsRowsPerSelectedPersonInOrder) {
     Person ann = add_person("Ann", {fact_input("birth", "1850"), fact_input("death", "1900")});
     Person bob = add_person("Bob");
     ASSERT_TRUE(insert_relationship(data(), tree_id(), ann.id, bob.id, "spouse", std::nullopt));
-    ASSERT_TRUE(open().execute("INSERT INTO relationships(id,from_id,to_id,kind,provenance) VALUES('self',?1,?1,'spouse','gedcom')", ann.id));
-    ASSERT_TRUE(open().execute("INSERT INTO attachments(id,person_id,name,relative_path) VALUES('a1',?1,'x.png','media/a1')", bob.id));
+    ASSERT_TRUE(open().execute(
+        "INSERT INTO relationships(id,from_id,to_id,kind,provenance) VALUES('self',?1,?1,'spouse','gedcom')", ann.id));
+    ASSERT_TRUE(open().execute(
+        "INSERT INTO attachments(id,person_id,name,relative_path) VALUES('a1',?1,'x.png','media/a1')", bob.id));
     auto entries = preview({bob.id, ann.id, bob.id});
     EXPECT_EQ(json::to_json(entries),
               R"([{"personId":")" + bob.id + R"(","name":"Bob","relationships":1,"facts":0,"attachments":1},)" +
@@ -238,8 +242,11 @@ TEST_F(people_delete, EmptySelectionFailsBeforeTheTreeIsOpened) {
 
 TEST_F(people_delete, UnknownPersonDeletesNothing) {
     Person ann = add_person("Ann");
-    expect_refused([&] { return delete_people_records(data(), tree_id(), {ann.id, "nobody"}); },
-                   "A selected person was not found");
+    expect_refused(
+        [&] {
+            return delete_people_records(data(), tree_id(), {ann.id, "nobody"});
+        },
+        "A selected person was not found");
     EXPECT_EQ(count("people"), 1);
 }
 
@@ -249,7 +256,8 @@ TEST_F(people_delete, DeletesPeopleWithTheirRowsButNotTheirFiles) {
     Person cy = add_person("Cy");
     ASSERT_TRUE(insert_relationship(data(), tree_id(), ann.id, bob.id, "spouse", std::nullopt));
     ASSERT_TRUE(insert_relationship(data(), tree_id(), bob.id, cy.id, "biological_parent", std::nullopt));
-    ASSERT_TRUE(open().execute("INSERT INTO attachments(id,person_id,name,relative_path) VALUES('a1',?1,'x.png','media/a1')", ann.id));
+    ASSERT_TRUE(open().execute(
+        "INSERT INTO attachments(id,person_id,name,relative_path) VALUES('a1',?1,'x.png','media/a1')", ann.id));
     std::ofstream(tree_folder() / "media" / "a1") << "picture";
 
     expect_logged([&] { return delete_people_records(data(), tree_id(), {ann.id}); }, "Deleted 1 cleanup record",
@@ -262,10 +270,13 @@ TEST_F(people_delete, DeletesPeopleWithTheirRowsButNotTheirFiles) {
     EXPECT_TRUE(std::filesystem::exists(tree_folder() / "media" / "a1"));
 
     // A repeated id counts twice and gives two subjects.
-    expect_logged([&] { return delete_people_records(data(), tree_id(), {bob.id, cy.id, bob.id}); },
-                  "Deleted 3 cleanup records", "cleanup",
-                  std::vector<ChangeSubject>{person_subject(bob.id, "Bob"), person_subject(cy.id, "Cy"),
-                                             person_subject(bob.id, "Bob")});
+    expect_logged(
+        [&] {
+            return delete_people_records(data(), tree_id(), {bob.id, cy.id, bob.id});
+        },
+        "Deleted 3 cleanup records", "cleanup",
+        std::vector<ChangeSubject>{person_subject(bob.id, "Bob"), person_subject(cy.id, "Cy"),
+                                   person_subject(bob.id, "Bob")});
     EXPECT_EQ(count("people"), 0);
     EXPECT_EQ(count("relationships"), 0);
 }

@@ -63,7 +63,14 @@ TEST(records_json, WrittenTexts) {
         std::string written;
         std::string_view expected;
     };
-    Person full{"p2", "Bo \"B\" Lind", {"Bo", "Bosse"}, "line1\nline2", "deceased", "M", -1, "f1",
+    Person full{"p2",
+                "Bo \"B\" Lind",
+                {"Bo", "Bosse"},
+                "line1\nline2",
+                "deceased",
+                "M",
+                -1,
+                "f1",
                 {fact("f1"), fact("f2", "s1")}};
     const Case cases[] = {
         {json::to_json(bare_person()), bare_person_json},
@@ -82,14 +89,23 @@ TEST(records_json, WrittenTexts) {
          R"({"id":"r1","fromId":"p1","toId":"p2","kind":"biological_parent","provenance":"user","sourceId":null})"},
         {json::to_json(Relationship{"r2", "p1", "p2", "spouse", "gedcom", "s1"}),
          R"({"id":"r2","fromId":"p1","toId":"p2","kind":"spouse","provenance":"gedcom","sourceId":"s1"})"},
-        {json::to_json(std::vector<Source>{{"s1", "Parish book", "", "", ""}, {"s2", "Census", "https://x/y", "p. 4", "n"}}),
+        {json::to_json(
+             std::vector<Source>{{"s1", "Parish book", "", "", ""}, {"s2", "Census", "https://x/y", "p. 4", "n"}}),
          R"([{"id":"s1","title":"Parish book","url":"","citation":"","notes":""},{"id":"s2","title":"Census","url":"https://x/y","citation":"p. 4","notes":"n"}])"},
         {json::to_json(Attachment{"a1", "p1", "Ann 1920.jpg", "media/a1", "", ""}),
          R"({"id":"a1","personId":"p1","name":"Ann 1920.jpg","relativePath":"media/a1","contentType":"","createdAt":""})"},
-        {json::to_json(ChangeEntry{"c1", "2025-03-04T05:06:07+00:00", "Created tree", "manual", false,
+        {json::to_json(ChangeEntry{"c1",
+                                   "2025-03-04T05:06:07+00:00",
+                                   "Created tree",
+                                   "manual",
+                                   false,
                                    {ChangeSubject{"tree", std::nullopt, "Smith", std::nullopt}}}),
          R"({"id":"c1","createdAt":"2025-03-04T05:06:07+00:00","summary":"Created tree","kind":"manual","canUndo":false,"subjects":[{"kind":"tree","id":null,"label":"Smith"}]})"},
-        {json::to_json(ChangeEntry{"c2", "t", "Approved: merge likely duplicate people", "merge", true,
+        {json::to_json(ChangeEntry{"c2",
+                                   "t",
+                                   "Approved: merge likely duplicate people",
+                                   "merge",
+                                   true,
                                    {ChangeSubject{"kept", "p1", "Ann", "Kept"}}}),
          R"({"id":"c2","createdAt":"t","summary":"Approved: merge likely duplicate people","kind":"merge","canUndo":true,"subjects":[{"kind":"kept","id":"p1","label":"Ann","role":"Kept"}]})"},
         {json::to_json(ChangeEntry{"c3", "t", "Renamed tree", "manual", false, {}}),
@@ -100,7 +116,8 @@ TEST(records_json, WrittenTexts) {
 
 TEST(records_json, StoredRecordsReadBackUnchanged) {
     Person full{"p2", "Åsa \u00e9\t", {"b", "A"}, "", "living", "F", INT64_MIN, "f9", {fact("f1"), fact("f2", "s1")}};
-    for (const Person& person : {bare_person(), full}) EXPECT_EQ(json::read_stored<Person>(json::to_json(person)), person);
+    for (const Person& person : {bare_person(), full})
+        EXPECT_EQ(json::read_stored<Person>(json::to_json(person)), person);
     for (const Fact& f : {fact("f1"), fact("f2", "s1")}) EXPECT_EQ(json::read_stored<Fact>(json::to_json(f)), f);
     for (const Relationship& r : {Relationship{"r", "a", "b", "spouse", "user", std::nullopt},
                                   Relationship{"r", "a", "b", "partner", "gedcom", "s"}})
@@ -147,7 +164,8 @@ TEST(records_json, PersonReaderRefusals) {
         {person_with("facts", "[\"f\"]"), "invalid type: string \"f\", expected struct Fact"},
         {person_with("facts", "[3]"), "invalid type: integer `3`, expected struct Fact"},
         {person_with("facts", "[null]"), "invalid type: null, expected struct Fact"},
-        {person_with("facts", R"([["f","p","k","","","","user"]])"), "invalid length 7, expected struct Fact with 8 elements"},
+        {person_with("facts", R"([["f","p","k","","","","user"]])"),
+         "invalid length 7, expected struct Fact with 8 elements"},
         {person_with("preferredBirthFactId", "5"), "invalid type: integer `5`, expected a string"},
         // A repeated key is refused even with equal values, null included.
         {R"({"id":"p1","id":"p1"})", "duplicate field `id`"},
@@ -185,24 +203,30 @@ TEST(records_json, RelationshipAndAttachmentReaderRefusals) {
         {R"(["r","a","b","spouse","user"])", "invalid length 5, expected struct Relationship with 6 elements"},
         {R"(["r","a","b","spouse","user",null,1])", "invalid length 7, expected fewer elements in array"},
     });
-    auto no_source = json::read_stored<Relationship>(R"({"kind":"spouse","id":"r","fromId":"a","toId":"b","provenance":"user"})");
+    auto no_source =
+        json::read_stored<Relationship>(R"({"kind":"spouse","id":"r","fromId":"a","toId":"b","provenance":"user"})");
     ASSERT_TRUE(no_source);
     EXPECT_EQ(no_source->source_id, std::nullopt);
 
     expect_refusals<Attachment>({
         // The empty text is a valid content type, but the key itself is required.
-        {R"({"id":"a","personId":"p","name":"n","relativePath":"media/a","createdAt":""})", "missing field `contentType`"},
+        {R"({"id":"a","personId":"p","name":"n","relativePath":"media/a","createdAt":""})",
+         "missing field `contentType`"},
         {R"(["a","p","n","media/a",""])", "invalid length 5, expected struct Attachment with 6 elements"},
         {R"(true)", "invalid type: boolean `true`, expected struct Attachment"},
     });
-    EXPECT_EQ(stored_error<std::vector<Attachment>>(R"([{"id":"a","personId":"p","name":"n","relativePath":"r","contentType":"","createdAt":""},3])"),
+    EXPECT_EQ(stored_error<std::vector<Attachment>>(
+                  R"([{"id":"a","personId":"p","name":"n","relativePath":"r","contentType":"","createdAt":""},3])"),
               "invalid type: integer `3`, expected struct Attachment");
     EXPECT_EQ(json::read_stored<std::vector<Relationship>>("[]").value(), std::vector<Relationship>{});
 }
 
 TEST(records_json, PersonInputReadsTextsAsSent) {
-    auto read = [](std::string_view text) { return json::read_value<PersonInput>(*json::parse(text), json::Mode::Argument); };
-    PersonInput expected{std::nullopt, "  Ann ", {""}, "", "maybe", "", {FactInput{std::nullopt, "birth", "", "", " ", std::nullopt}}};
+    auto read = [](std::string_view text) {
+        return json::read_value<PersonInput>(*json::parse(text), json::Mode::Argument);
+    };
+    PersonInput expected{
+        std::nullopt, "  Ann ", {""}, "", "maybe", "", {FactInput{std::nullopt, "birth", "", "", " ", std::nullopt}}};
     // Nulls for the optional ids, a stray key, blanks and unknown words are all read unchanged.
     const std::string_view accepted[] = {
         R"({"id":null,"name":"  Ann ","variants":[""],"notes":"","livingStatus":"maybe","version":7,

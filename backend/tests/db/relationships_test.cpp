@@ -85,7 +85,8 @@ TEST_F(relationships_add, EachKindIsStoredAndLoggedWithItsLabel) {
         auto link = expect_logged([&] { return add(ann_.id, bob_.id, kind); },
                                   "Added " + std::string(relationship_kind_label(kind)) + " relationship", "manual",
                                   ann_and_bob());
-        EXPECT_EQ(link.value(), (Relationship{link.value().id, ann_.id, bob_.id, std::string(kind), "user", std::nullopt}));
+        EXPECT_EQ(link.value(),
+                  (Relationship{link.value().id, ann_.id, bob_.id, std::string(kind), "user", std::nullopt}));
     }
     EXPECT_EQ(last_change().summary, "Added parent (type unknown) relationship");
     EXPECT_EQ(listing().size(), 6u);
@@ -120,9 +121,9 @@ TEST_F(relationships_update, RewritesTheLinkKeepingProvenanceAndPlace) {
         ann_.id, bob_.id));
     auto later = add(bob_.id, cy.id, "partner").value();
 
-    auto updated = expect_logged([&] { return update("r1", cy.id, ann_.id, "step_parent"); }, "Updated relationship",
-                                 "manual",
-                                 std::vector<ChangeSubject>{person_subject(cy.id, "Cy"), person_subject(ann_.id, "Ann")});
+    auto updated =
+        expect_logged([&] { return update("r1", cy.id, ann_.id, "step_parent"); }, "Updated relationship", "manual",
+                      std::vector<ChangeSubject>{person_subject(cy.id, "Cy"), person_subject(ann_.id, "Ann")});
     Relationship expected{"r1", cy.id, ann_.id, "step_parent", "gedcom", std::nullopt};  // the source is cleared
     EXPECT_EQ(updated.value(), expected);
     EXPECT_EQ(listing(), (std::vector<Relationship>{expected, later}));

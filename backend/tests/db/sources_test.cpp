@@ -19,18 +19,21 @@ TEST_F(sources, BlankTitleIsRefusedBeforeTheTree) {
 }
 
 TEST_F(sources, TitleIsTrimmedAndTheOtherTextsKeptAsSent) {
-    auto source = expect_logged([&] { return insert_source(data(), tree_id(), "  Parish register ", " not a url ", "", " n "); },
-                                "Added source", "manual",
-                                std::vector<ChangeSubject>{{"source", std::nullopt, "Parish register", std::nullopt}});
+    auto source =
+        expect_logged([&] { return insert_source(data(), tree_id(), "  Parish register ", " not a url ", "", " n "); },
+                      "Added source", "manual",
+                      std::vector<ChangeSubject>{{"source", std::nullopt, "Parish register", std::nullopt}});
     EXPECT_EQ(source.value(), (Source{source.value().id, "Parish register", " not a url ", "", " n "}));
     EXPECT_EQ(json::to_json(source.value()),
-              R"({"id":")" + source.value().id + R"(","title":"Parish register","url":" not a url ","citation":"","notes":" n "})");
+              R"({"id":")" + source.value().id +
+                  R"(","title":"Parish register","url":" not a url ","citation":"","notes":" n "})");
     EXPECT_EQ(list_tree_sources(data(), tree_id()).value(), std::vector<Source>{source.value()});
 }
 
 TEST_F(sources, ListedByTitleInByteOrder) {
     EXPECT_TRUE(list_tree_sources(data(), tree_id()).value().empty());
-    for (const char* title : {"census", "Census", "1881 census", "Census"}) ASSERT_TRUE(insert_source(data(), tree_id(), title, "", "", ""));
+    for (const char* title : {"census", "Census", "1881 census", "Census"})
+        ASSERT_TRUE(insert_source(data(), tree_id(), title, "", "", ""));
     std::vector<std::string> titles;
     std::vector<std::string> ids;
     auto listed = list_tree_sources(data(), tree_id()).value();

@@ -68,8 +68,8 @@ TEST(sqlite_connection, ReadsColumnsByStorageClass) {
     test_support::TempDir dir;
     Connection conn = open_with_table(dir.path() / "a.sqlite");
     ASSERT_TRUE(conn.execute("INSERT INTO parent(id) VALUES('p')"));
-    ASSERT_TRUE(conn.execute("INSERT INTO child(id,parent_id,note,n) VALUES(?1,?2,?3,?4)", "c", "p", std::nullopt,
-                             int64_t{7}));
+    ASSERT_TRUE(
+        conn.execute("INSERT INTO child(id,parent_id,note,n) VALUES(?1,?2,?3,?4)", "c", "p", std::nullopt, int64_t{7}));
     auto stmt = conn.prepare("SELECT id,note,n,parent_id FROM child");
     ASSERT_TRUE(stmt);
     ASSERT_EQ(stmt->step(), true);
@@ -92,7 +92,8 @@ TEST(sqlite_connection, ReadsColumnsByStorageClass) {
     EXPECT_EQ(conn.query_value<std::optional<std::string>>("SELECT note FROM child").value(), std::nullopt);
     // An empty view, even one without storage behind it, is an empty text and never NULL.
     ASSERT_TRUE(conn.execute("UPDATE child SET note=?1", std::string_view{}));
-    EXPECT_EQ(conn.query_value<std::optional<std::string>>("SELECT note FROM child").value(), std::optional<std::string>(""));
+    EXPECT_EQ(conn.query_value<std::optional<std::string>>("SELECT note FROM child").value(),
+              std::optional<std::string>(""));
     EXPECT_EQ(conn.execute("DELETE FROM child WHERE n=?1", 7), 1);
 }
 

@@ -35,7 +35,9 @@ protected:
     Connection catalog() { return open_catalog(data()).value(); }
 
     std::string last_opened_value() {
-        return catalog().query_value<std::string>("SELECT value FROM catalog_meta WHERE key='last_opened_tree_id'").value();
+        return catalog()
+            .query_value<std::string>("SELECT value FROM catalog_meta WHERE key='last_opened_tree_id'")
+            .value();
     }
 
     void add_people(const TreeSummary& tree, int count) {
@@ -260,9 +262,7 @@ TEST_F(store_catalog, ASettingThatIsNoTextIsAnError) {
 
 TEST(store_settings, FailWhenTheCatalogCannotBeOpened) {
     test_support::TempDir dir;
-    {
-        std::ofstream file(dir.path() / "plain-file");
-    }
+    { std::ofstream file(dir.path() / "plain-file"); }
     auto nowhere = dir.path() / "plain-file" / "data";
     EXPECT_FALSE(read_catalog_meta_value(nowhere, "k"));
     EXPECT_FALSE(write_catalog_meta_value(nowhere, "k", "v"));
@@ -296,7 +296,8 @@ TEST_F(store_catalog, ATreeThatCannotBeOpenedIsListedWithItsReasonBesideTheOther
     };
     for (const auto& [name, damage] : damages) damage(create(name));
     // A row whose id is no tree id at all.
-    ASSERT_TRUE(catalog().execute("INSERT INTO trees(id,name,created_at) VALUES('..','Dots','2000-01-01T00:00:00+00:00')"));
+    ASSERT_TRUE(
+        catalog().execute("INSERT INTO trees(id,name,created_at) VALUES('..','Dots','2000-01-01T00:00:00+00:00')"));
 
     auto trees = list_catalog_trees(data());
     ASSERT_TRUE(trees) << error_of(trees);
@@ -334,7 +335,8 @@ TEST(store_startup, PurgesTreesLeftImporting) {
     fs::create_directories(data / "victim");
     {
         Connection catalog = open_catalog(data).value();
-        ASSERT_TRUE(catalog.execute("INSERT INTO trees(id,name,created_at,state) VALUES('../victim','x','t','importing')"));
+        ASSERT_TRUE(
+            catalog.execute("INSERT INTO trees(id,name,created_at,state) VALUES('../victim','x','t','importing')"));
     }
 
     ASSERT_EQ(init_store(data).value(), data);
@@ -353,7 +355,10 @@ TEST(store_startup, KeepsATreeThatARunningProcessIsStillFilling) {
     ASSERT_TRUE(filling) << error_of(filling);
     const std::string id = filling->summary.id;
     const auto state_of = [&] {
-        return open_catalog(data).value().query_optional_value<std::string>("SELECT state FROM trees WHERE id=?1", id).value();
+        return open_catalog(data)
+            .value()
+            .query_optional_value<std::string>("SELECT state FROM trees WHERE id=?1", id)
+            .value();
     };
     // Another start while the import runs: its tree stays.
     ASSERT_TRUE(init_store(data));
@@ -492,8 +497,6 @@ TEST(store_startup, OlderCatalogGainsTreeStates) {
 
 TEST(store_startup, FailsWhenTheDataFolderCannotBeMade) {
     test_support::TempDir dir;
-    {
-        std::ofstream file(dir.path() / "plain-file");
-    }
+    { std::ofstream file(dir.path() / "plain-file"); }
     EXPECT_FALSE(init_store(dir.path() / "plain-file" / "data"));
 }

@@ -63,8 +63,9 @@ protected:
     // Every table, column and index, as SQLite keeps their definitions.
     std::string schema_of(const TreeSummary& tree) {
         return raw_connection(tree)
-            .query_value<std::string>("SELECT group_concat(name||':'||sql,'\n') FROM "
-                                      "(SELECT name,sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name)")
+            .query_value<std::string>(
+                "SELECT group_concat(name||':'||sql,'\n') FROM "
+                "(SELECT name,sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name)")
             .value();
     }
 
@@ -108,17 +109,19 @@ TEST_F(store_schema, ForeignKeysCascadeAndProtectCitedSources) {
         INSERT INTO research_sessions VALUES('rs','t','{}');
         INSERT INTO candidates VALUES('c','rs','s','e','n','u','{}','t');
     )"));
-    EXPECT_EQ(error_of(conn.execute("INSERT INTO facts(id,person_id,kind,provenance) VALUES('f2','nobody','k','user')")),
-              "FOREIGN KEY constraint failed");
+    EXPECT_EQ(
+        error_of(conn.execute("INSERT INTO facts(id,person_id,kind,provenance) VALUES('f2','nobody','k','user')")),
+        "FOREIGN KEY constraint failed");
     EXPECT_EQ(error_of(conn.execute("DELETE FROM sources WHERE id='s1'")), "FOREIGN KEY constraint failed");
 
     ASSERT_TRUE(conn.execute("DELETE FROM people WHERE id='p1'"));
     ASSERT_TRUE(conn.execute("DELETE FROM research_sessions"));
-    EXPECT_EQ(conn.query_value<int64_t>(
-                  "SELECT (SELECT count(*) FROM names)+(SELECT count(*) FROM facts)+(SELECT count(*) FROM relationships)"
-                  "+(SELECT count(*) FROM attachments)+(SELECT count(*) FROM birthplace_resolutions)"
-                  "+(SELECT count(*) FROM place_resolutions)+(SELECT count(*) FROM candidates)"),
-              0);
+    EXPECT_EQ(
+        conn.query_value<int64_t>(
+            "SELECT (SELECT count(*) FROM names)+(SELECT count(*) FROM facts)+(SELECT count(*) FROM relationships)"
+            "+(SELECT count(*) FROM attachments)+(SELECT count(*) FROM birthplace_resolutions)"
+            "+(SELECT count(*) FROM place_resolutions)+(SELECT count(*) FROM candidates)"),
+        0);
 }
 
 TEST_F(store_upgrade, OlderTreeIsUpgradedInPlaceOnce) {

@@ -65,9 +65,7 @@ protected:
         return db::read_tree_revision(conn).value();
     }
 
-    int64_t change_count() {
-        return open().query_value<int64_t>("SELECT count(*) FROM changes").value();
-    }
+    int64_t change_count() { return open().query_value<int64_t>("SELECT count(*) FROM changes").value(); }
 
     StoredChange last_change() {
         auto conn = open();

@@ -83,7 +83,8 @@ std::string table_rows(Connection& conn, std::string_view table, std::string_vie
 
 std::string tables_state(Connection& conn, std::span<const std::pair<std::string_view, std::string_view>> tables) {
     std::string state;
-    for (const auto& [table, columns] : tables) state += std::string(table) + ": " + table_rows(conn, table, columns) + "\n";
+    for (const auto& [table, columns] : tables)
+        state += std::string(table) + ": " + table_rows(conn, table, columns) + "\n";
     return state;
 }
 
@@ -112,7 +113,8 @@ Person read_person(Connection& conn, std::string_view id) {
         SELECT json_object('id',id,'name',name,
           'variants',json((SELECT json_group_array(value) FROM (SELECT value FROM names WHERE person_id=people.id ORDER BY value))),
           'notes',notes,'livingStatus',living_status,'sex',sex,'version',version,'preferredBirthFactId',preferred_birth_fact_id,
-          'facts',json((SELECT json_group_array()" + std::string(fact_object) + R"()
+          'facts',json((SELECT json_group_array()" +
+                      std::string(fact_object) + R"()
             FROM (SELECT * FROM facts WHERE person_id=people.id ORDER BY kind,date_text))))
         FROM people WHERE id=?1)";
     return json::read_stored<Person>(conn.query_value<std::string>(sql, id).value()).value();
@@ -132,7 +134,7 @@ MergeSnapshot snapshot_of(Connection& conn, std::string_view survivor, std::stri
         SELECT json_group_array(json_object('id',id,'fromId',from_id,'toId',to_id,'kind',kind,'provenance',provenance,
             'sourceId',source_id))
         FROM (SELECT * FROM relationships WHERE from_id IN (?1,?2) OR to_id IN (?1,?2) ORDER BY rowid))",
-                                                         survivor, duplicate);
+                                                        survivor, duplicate);
     snapshot.attachments = read_rows_as<Attachment>(conn, R"(
         SELECT json_group_array(json_object('id',id,'personId',person_id,'name',name,'relativePath',relative_path,
             'contentType',content_type,'createdAt',created_at))
@@ -222,18 +224,20 @@ public:
             "DELETE FROM people WHERE id='pB';"));
         std::string inverse = write_merge_undo_json(undo);
         if (form == SnapshotForm::Older) inverse = as_older_merge_undo(inverse);
-        std::string id = record_change(conn, change_summary::approved_merge, change_kind::merge,
-                                       {make_role_change_subject("pA", "Ann Lind", "Kept"),
-                                        make_role_change_subject("pB", "Anna Lindh", "Merged")},
-                                       inverse, write_merge_plan_json(MergePlanInput{"Ann Lind", "fB2", {{"notes", "both"}}}))
-                             .value();
+        std::string id =
+            record_change(conn, change_summary::approved_merge, change_kind::merge,
+                          {make_role_change_subject("pA", "Ann Lind", "Kept"),
+                           make_role_change_subject("pB", "Anna Lindh", "Merged")},
+                          inverse, write_merge_plan_json(MergePlanInput{"Ann Lind", "fB2", {{"notes", "both"}}}))
+                .value();
         EXPECT_TRUE(tx.commit());
         return id;
     }
 
     // The review's birthplace classification, logged with the states before and after.
     std::string review_birthplace(std::string_view person_id, std::string_view preferred,
-                                  const std::vector<BirthplaceAlternativeInput>& alternatives, std::string_view fingerprint) {
+                                  const std::vector<BirthplaceAlternativeInput>& alternatives,
+                                  std::string_view fingerprint) {
         Connection conn = open();
         auto tx = Transaction::begin(conn, Transaction::Behavior::Immediate).value();
         BirthplaceResolutionSnapshot before{std::string(birthplace_state_kind), std::string(person_id), std::nullopt,
@@ -253,9 +257,9 @@ public:
             "INSERT OR REPLACE INTO birthplace_resolutions(person_id,fingerprint,preferred_fact_id,alternatives_json,"
             "reviewed_at) VALUES(?1,?2,?3,?4,'2025-01-01T00:00:00+00:00')",
             person_id, fingerprint, preferred, alternatives_json));
-        BirthplaceResolutionSnapshot after{std::string(birthplace_state_kind), std::string(person_id), std::string(preferred),
-                                           StoredBirthplaceResolution{std::string(fingerprint), std::string(preferred),
-                                                                      alternatives_json}};
+        BirthplaceResolutionSnapshot after{
+            std::string(birthplace_state_kind), std::string(person_id), std::string(preferred),
+            StoredBirthplaceResolution{std::string(fingerprint), std::string(preferred), alternatives_json}};
         std::string id = record_change(conn, change_summary::reviewed_birthplace, change_kind::review,
                                        {person_change_subject_by_id(conn, person_id).value()},
                                        write_birthplace_state_json(before), write_birthplace_state_json(after))
@@ -287,8 +291,8 @@ public:
         after.date_text = date_text;
         after.place = place;
         after.detail = detail;
-        EXPECT_TRUE(conn.execute("UPDATE facts SET date_text=?2,place=?3,detail=?4 WHERE id=?1", fact_id, date_text, place,
-                                 detail));
+        EXPECT_TRUE(conn.execute("UPDATE facts SET date_text=?2,place=?3,detail=?4 WHERE id=?1", fact_id, date_text,
+                                 place, detail));
         std::string id = record_change(conn, change_summary::approved_edit_fact, change_kind::suggestion,
                                        {person_change_subject_by_id(conn, before.person_id).value()},
                                        write_stored_fact_json(before), write_stored_fact_json(after))
@@ -330,7 +334,8 @@ public:
         EXPECT_EQ(state(), state_before);
         EXPECT_EQ(revision(), revision_before);
         EXPECT_EQ(history().size(), entries);
-        EXPECT_EQ(open().query_optional_value<int64_t>("SELECT undone FROM changes WHERE id=?1", change_id), undone_before);
+        EXPECT_EQ(open().query_optional_value<int64_t>("SELECT undone FROM changes WHERE id=?1", change_id),
+                  undone_before);
     }
 
     std::filesystem::path data() const { return dir_.path(); }
@@ -347,7 +352,8 @@ using undo_fact = Undo;
 using undo_refusals = Undo;
 
 std::string review_times(Connection& conn) {
-    return conn.query_value<std::string>("SELECT group_concat(person_id||'@'||reviewed_at) FROM birthplace_resolutions").value();
+    return conn.query_value<std::string>("SELECT group_concat(person_id||'@'||reviewed_at) FROM birthplace_resolutions")
+        .value();
 }
 
 }  // namespace
@@ -378,7 +384,8 @@ TEST_F(undo_merge, OlderSnapshotRestoresPeopleRelationshipsAndAttachments) {
     // where the merge put it, and only the place decision of the fact the merge dropped is lost.
     EXPECT_EQ(conn.query_value<int64_t>("SELECT count(*) FROM birthplace_resolutions"), 0);
     EXPECT_EQ(conn.query_value<std::string>("SELECT value FROM meta WHERE key='home_person_id'"), "pA");
-    EXPECT_EQ(conn.query_value<std::string>("SELECT group_concat(fact_id) FROM (SELECT fact_id FROM place_resolutions ORDER BY 1)"),
+    EXPECT_EQ(conn.query_value<std::string>(
+                  "SELECT group_concat(fact_id) FROM (SELECT fact_id FROM place_resolutions ORDER BY 1)"),
               "fA1,fB2");
 }
 
@@ -396,9 +403,10 @@ TEST_F(undo_merge, PlaceDecisionsMadeSinceTheMergeAreKept) {
 
     expect_undone(id, "Undid approved merge");
     Connection conn = open();
-    EXPECT_EQ(conn.query_value<std::string>(
-                  "SELECT group_concat(fact_id||':'||status||':'||label) FROM (SELECT * FROM place_resolutions ORDER BY fact_id)"),
-              "fA1:approved:Ystad,fA2:approved:Lund,fB1:approved:Ystad,fB2:approved:Ystad socken");
+    EXPECT_EQ(
+        conn.query_value<std::string>(
+            "SELECT group_concat(fact_id||':'||status||':'||label) FROM (SELECT * FROM place_resolutions ORDER BY fact_id)"),
+        "fA1:approved:Ystad,fA2:approved:Lund,fB1:approved:Ystad,fB2:approved:Ystad socken");
     EXPECT_EQ(conn.query_value<std::string>("SELECT person_id FROM facts WHERE id='fB2'"), "pB");
 }
 
@@ -430,7 +438,8 @@ TEST_F(undo_birthplace, FirstReviewIsUndoneToNoClassification) {
     expect_undone(id, "Undid birthplace review");
     EXPECT_EQ(state(), before);
     Connection conn = open();
-    EXPECT_EQ(conn.query_value<std::optional<std::string>>("SELECT preferred_birth_fact_id FROM people WHERE id='pC'").value(),
+    EXPECT_EQ(conn.query_value<std::optional<std::string>>("SELECT preferred_birth_fact_id FROM people WHERE id='pC'")
+                  .value(),
               std::nullopt);
 }
 
@@ -438,13 +447,15 @@ TEST_F(undo_birthplace, ReviewAgainIsUndoneToThePreviousClassification) {
     std::string before = state();
     std::string id = review_birthplace("pB", "fB1", {{"fB2", "preferred_within_alternative"}}, "fp-B2");
     // Only the review time differs from what the review wrote: no reason to refuse.
-    ASSERT_TRUE(open().execute("UPDATE birthplace_resolutions SET reviewed_at='2025-06-06T00:00:00+00:00' WHERE person_id='pB'"));
+    ASSERT_TRUE(open().execute(
+        "UPDATE birthplace_resolutions SET reviewed_at='2025-06-06T00:00:00+00:00' WHERE person_id='pB'"));
     expect_undone(id, "Undid birthplace review");
     EXPECT_EQ(state(), before);
     // The classification written back is stamped with the time of the undo.
     Connection conn = open();
-    EXPECT_GT(conn.query_value<std::string>("SELECT reviewed_at FROM birthplace_resolutions WHERE person_id='pB'").value(),
-              "2025-06-06T00:00:00+00:00");
+    EXPECT_GT(
+        conn.query_value<std::string>("SELECT reviewed_at FROM birthplace_resolutions WHERE person_id='pB'").value(),
+        "2025-06-06T00:00:00+00:00");
 }
 
 TEST_F(undo_birthplace, LaterChangesRefuse) {
@@ -500,7 +511,8 @@ TEST_F(undo_fact, LaterChangesRefuse) {
     const Case cases[] = {
         {"removed fact added again", removal,
          "INSERT INTO facts(id,person_id,kind,provenance) VALUES('fB3','pB','note','user')", changed},
-        {"person of a removed fact deleted", removal, "DELETE FROM people WHERE id='pB'", "FOREIGN KEY constraint failed"},
+        {"person of a removed fact deleted", removal, "DELETE FROM people WHERE id='pB'",
+         "FOREIGN KEY constraint failed"},
         {"edited fact edited again", edit, "UPDATE facts SET place='Lunds stad' WHERE id='fB3'", changed},
         {"edited fact given a source", edit, "UPDATE facts SET source_id='s1' WHERE id='fB3'", changed},
         {"edited fact deleted", edit, "DELETE FROM facts WHERE id='fB3'", changed},
@@ -515,8 +527,10 @@ TEST_F(undo_fact, LaterChangesRefuse) {
 }
 
 TEST_F(undo_refusals, ChangesWithoutOrWithBrokenUndoData) {
-    const std::string fact = write_stored_fact_json(Fact{"fX", "pA", "birth", "1900", "Ystad", "", "user", std::nullopt});
-    const std::string birthplace = write_birthplace_state_json({"birthplace_resolution", "pC", std::nullopt, std::nullopt});
+    const std::string fact =
+        write_stored_fact_json(Fact{"fX", "pA", "birth", "1900", "Ystad", "", "user", std::nullopt});
+    const std::string birthplace =
+        write_birthplace_state_json({"birthplace_resolution", "pC", std::nullopt, std::nullopt});
     struct Case {
         std::string_view name;
         std::optional<std::string> inverse_json;
@@ -530,7 +544,8 @@ TEST_F(undo_refusals, ChangesWithoutOrWithBrokenUndoData) {
         {"merge undo of another kind, read as a fact", write_merge_undo_json(MergeUndo{"split_people", 1, {}}), "fX",
          "missing field `id`"},
         {"birthplace state of another kind, read as a fact",
-         write_birthplace_state_json({"birthplace_note", "pC", std::nullopt, std::nullopt}), "fX", "missing field `id`"},
+         write_birthplace_state_json({"birthplace_note", "pC", std::nullopt, std::nullopt}), "fX",
+         "missing field `id`"},
         {"fact removal without forward data", fact, std::nullopt, "Invalid undo data"},
         {"fact removal naming another fact", fact, "fY", "Invalid undo data"},
         {"fact removal with an id in quotes", fact, "\"fX\"", "Invalid undo data"},

@@ -91,7 +91,8 @@ TEST(store_work_area, ASweepRemovesWhatEndedOwnersLeftAndNothingElse) {
 
     // Names the store never makes stay, whatever they hold.
     std::string upper = "backup-" + new_record_id();
-    for (std::size_t i = 7; i < upper.size(); ++i) upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[i])));
+    for (std::size_t i = 7; i < upper.size(); ++i)
+        upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[i])));
     const std::set<std::string> foreign{"notes.txt", "backup-x", "other-" + new_record_id(), upper};
     for (const auto& name : foreign) {
         if (name == "notes.txt") touch(area / name);

@@ -123,18 +123,18 @@ protected:
         ann = add_person_id("Ann Lee", fact("birth", "1900", "Boston") + "," + fact("death", "1850", "Salem"));
         const std::string mother = add_person_id("Mary Hale", fact("birth", "1820"));
         const std::string child = add_person_id("John Hale", fact("birth", "1850", "Boston"));
-        value_of("add_relationship",
-                 tree_args(tree, R"(,"fromId":")" + mother + R"(","toId":")" + child + R"(","kind":"biological_parent")"));
+        value_of("add_relationship", tree_args(tree, R"(,"fromId":")" + mother + R"(","toId":")" + child +
+                                                         R"(","kind":"biological_parent")"));
         const auto chronology = issue("chronology:");
         ASSERT_TRUE(chronology.is_object());
-        ASSERT_TRUE(run("approve_issue", tree_args(tree, R"(,"key":")" + text_of(chronology, "key") +
-                                                             R"(","expectedRevision":)" +
-                                                             std::to_string(revision_of(chronology))))
+        ASSERT_TRUE(run("approve_issue",
+                        tree_args(tree, R"(,"key":")" + text_of(chronology, "key") + R"(","expectedRevision":)" +
+                                            std::to_string(revision_of(chronology))))
                         .ok);
         EXPECT_NE(merge_pair("Abe Hale"), "");
         // A scan too large to compress, so archives are larger than any database.
-        value_of("add_attachment", tree_args(tree, R"(,"personId":")" + ann + R"(","path":)" +
-                                                       json_text((root / "scan.bin").string())));
+        value_of("add_attachment",
+                 tree_args(tree, R"(,"personId":")" + ann + R"(","path":)" + json_text((root / "scan.bin").string())));
         ASSERT_TRUE(run("import_gedcom", import_args("Earlier import")).ok);
         ASSERT_EQ(run("backup_tree", tree_args(tree, ",\"path\":" + json_text(old_archive.string()))).text, "null");
         // A good archive already where the backup under test writes: a failed backup must keep it.
@@ -197,7 +197,8 @@ protected:
                  const auto names = tree_names();
                  EXPECT_TRUE(std::find(names.begin(), names.end(), "Reed") != names.end());
              }},
-            {"backup", [] {}, [this] { return run("backup_tree", tree_args(tree, ",\"path\":" + json_text(archive.string()))); },
+            {"backup", [] {},
+             [this] { return run("backup_tree", tree_args(tree, ",\"path\":" + json_text(archive.string()))); },
              [this] {
                  int error = 0;
                  zip_t* z = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
@@ -205,7 +206,8 @@ protected:
                  EXPECT_GE(zip_name_locate(z, "tree.sqlite", 0), 0);
                  zip_discard(z);
              }},
-            {"restore", [] {}, [this] { return run("restore_tree", "{\"path\":" + json_text(old_archive.string()) + "}"); },
+            {"restore", [] {},
+             [this] { return run("restore_tree", "{\"path\":" + json_text(old_archive.string()) + "}"); },
              [this] {
                  const auto names = tree_names();
                  EXPECT_TRUE(std::find(names.begin(), names.end(), "Review (restored)") != names.end());
@@ -214,15 +216,17 @@ protected:
              [this] { EXPECT_EQ(text_of(person_detail(ann), "name"), "Ann Lee-Marsh"); }},
             {"undo",
              [this] {
-                 static const char* const first[] = {"Cal", "Dov", "Eli", "Fin", "Gus", "Hal", "Ivo", "Jem", "Kip", "Lou",
-                                                     "Max", "Ned", "Obi", "Pip", "Rex", "Sid", "Ted", "Uri", "Vic", "Wes"};
+                 static const char* const first[] = {"Cal", "Dov", "Eli", "Fin", "Gus", "Hal", "Ivo",
+                                                     "Jem", "Kip", "Lou", "Max", "Ned", "Obi", "Pip",
+                                                     "Rex", "Sid", "Ted", "Uri", "Vic", "Wes"};
                  pair_name = std::string(first[pairs++ % std::size(first)]) + " Hale";
                  merge_change = merge_pair(pair_name);
              },
              [this] { return run("undo_change", tree_args(tree, R"(,"changeId":")" + merge_change + "\"")); },
              [this] {
                  int hales = 0;
-                 for (const auto& p : value_of("list_people", tree_args(tree)).array) hales += text_of(p, "name") == pair_name;
+                 for (const auto& p : value_of("list_people", tree_args(tree)).array)
+                     hales += text_of(p, "name") == pair_name;
                  EXPECT_EQ(hales, 2);
              }},
         };
@@ -288,8 +292,11 @@ TEST_F(Faults, FullDiskAtEveryStageFailsCleanly) {
     for (const auto& op : operations()) {
         for (std::int64_t budget : {0, 4096, 16384, 65536, 262144}) {
             expect_safe(
-                op, [&] { arm_faults({{data_dir.string()}, budget, false}); }, disarm_faults,
-                kFullMessages, budget == 0, "a disk full after " + std::to_string(budget) + " bytes");
+                op,
+                [&] {
+                    arm_faults({{data_dir.string()}, budget, false});
+                },
+                disarm_faults, kFullMessages, budget == 0, "a disk full after " + std::to_string(budget) + " bytes");
         }
     }
 }
@@ -297,8 +304,11 @@ TEST_F(Faults, FullDiskAtEveryStageFailsCleanly) {
 TEST_F(Faults, FailingSyncsFailCleanly) {
     for (const auto& op : operations())
         expect_safe(
-            op, [&] { arm_faults({{data_dir.string()}, -1, true}); }, disarm_faults, kIoMessages, false,
-            "failing syncs");
+            op,
+            [&] {
+                arm_faults({{data_dir.string()}, -1, true});
+            },
+            disarm_faults, kIoMessages, false, "failing syncs");
 }
 
 TEST_F(Faults, FileSizeLimitFailsCleanly) {
@@ -315,7 +325,8 @@ TEST_F(Faults, FileSizeLimitFailsCleanly) {
                     held = std::make_unique<FileSizeLimit>(limit);
                     ASSERT_TRUE(held->set());
                 },
-                [&] { held.reset(); }, kTooLargeMessages, false, "files limited to " + std::to_string(limit) + " bytes");
+                [&] { held.reset(); }, kTooLargeMessages, false,
+                "files limited to " + std::to_string(limit) + " bytes");
         }
     }
 }
@@ -393,9 +404,12 @@ TEST_F(Faults, WritesWaitForALockAnotherProcessHolds) {
         {"an edited person", [] {}, [this] { return run("save_person", ann_input("Ann Lee-Marsh")); }},
         {"an undo", [this] { merge_change = merge_pair("Oli Hale"); },
          [this] { return run("undo_change", tree_args(tree, R"(,"changeId":")" + merge_change + "\"")); }},
-        {"the home person", [] {}, [this] { return run("set_home_person", tree_args(tree, R"(,"personId":")" + ann + "\"")); }},
+        {"the home person", [] {},
+         [this] { return run("set_home_person", tree_args(tree, R"(,"personId":")" + ann + "\"")); }},
         {"a source", [] {},
-         [this] { return run("add_source", tree_args(tree, R"(,"title":"Census","url":"","citation":"","notes":"")")); }},
+         [this] {
+             return run("add_source", tree_args(tree, R"(,"title":"Census","url":"","citation":"","notes":"")"));
+         }},
         {"a rename", [] {}, [this] { return run("rename_tree", tree_args(tree, R"(,"name":"Review again")")); }},
     };
     for (const Write& write : writes) {

@@ -59,10 +59,9 @@ KillOutcome run_killed_at(const std::filesystem::path& data_dir, std::string_vie
     (void)started_as_killed_call;
     // The environment is made before the fork: between fork and exec only async-signal-safe
     // calls may run.
-    std::vector<std::string> variables{std::string(point_variable) + "=" + std::string(point),
-                                       std::string(data_variable) + "=" + data_dir.string(),
-                                       std::string(command_variable) + "=" + command,
-                                       std::string(args_variable) + "=" + args_json};
+    std::vector<std::string> variables{
+        std::string(point_variable) + "=" + std::string(point), std::string(data_variable) + "=" + data_dir.string(),
+        std::string(command_variable) + "=" + command, std::string(args_variable) + "=" + args_json};
     std::vector<char*> envp;
     for (char** inherited = environ; *inherited != nullptr; ++inherited)
         if (std::strncmp(*inherited, "BREVANTY_KILL_", 14) != 0) envp.push_back(*inherited);
@@ -85,7 +84,8 @@ KillOutcome run_killed_at(const std::filesystem::path& data_dir, std::string_vie
     ::close(output[1]);
     char buffer[4096];
     ssize_t n;
-    while ((n = ::read(output[0], buffer, sizeof buffer)) > 0) outcome.output.append(buffer, static_cast<std::size_t>(n));
+    while ((n = ::read(output[0], buffer, sizeof buffer)) > 0)
+        outcome.output.append(buffer, static_cast<std::size_t>(n));
     ::close(output[0]);
     if (pid < 0) {
         outcome.output = std::strerror(errno);

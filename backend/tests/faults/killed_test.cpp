@@ -47,7 +47,6 @@ std::string file_bytes(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-
 // The backup work folders of the system's temporary folder, where earlier builds put their copies.
 std::set<std::string> system_backup_folders() {
     std::set<std::string> found;
@@ -60,7 +59,8 @@ bool is_whole_archive(const fs::path& file) {
     int error = 0;
     zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (archive == nullptr) return false;
-    const bool whole = zip_name_locate(archive, "tree.sqlite", 0) >= 0 && zip_name_locate(archive, "manifest.json", 0) >= 0;
+    const bool whole =
+        zip_name_locate(archive, "tree.sqlite", 0) >= 0 && zip_name_locate(archive, "manifest.json", 0) >= 0;
     zip_discard(archive);
     return whole;
 }
@@ -125,7 +125,9 @@ protected:
 
     std::vector<Kill> kills() {
         const auto backup = [this] { return std::pair{std::string("backup_tree"), backup_args()}; };
-        const auto create_tree = [] { return std::pair{std::string("create_tree"), std::string(R"({"name":"Half"})")}; };
+        const auto create_tree = [] {
+            return std::pair{std::string("create_tree"), std::string(R"({"name":"Half"})")};
+        };
         const auto import = [this] {
             return std::pair{std::string("import_gedcom"), "{\"path\":" + quoted(gedcom.string()) +
                                                                R"(,"name":"Half","onProgress":"__CHANNEL__:1"})"};
@@ -156,7 +158,9 @@ protected:
             {std::string(db::fault_point::tree_database_made), import, half_tree_on_disk, unchanged_list},
             {std::string(db::fault_point::tree_database_made), restore, half_tree_on_disk, unchanged_list},
             {std::string(db::fault_point::tree_row_removed),
-             [this] { return std::pair{std::string("delete_tree"), tree_args(victim)}; },
+             [this] {
+                 return std::pair{std::string("delete_tree"), tree_args(victim)};
+             },
              [this] {
                  EXPECT_TRUE(fs::exists(data_dir / "trees" / victim)) << "the folder went with the row";
                  EXPECT_EQ(listed_names(), listed_before);

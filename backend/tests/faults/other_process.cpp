@@ -4,8 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
@@ -36,8 +36,8 @@ void write_text(int fd, const std::string& text) {
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "PRAGMA busy_timeout=8000; BEGIN IMMEDIATE; CREATE TABLE held_by_other(x);", nullptr,
                           nullptr, &message);
-    write_text(STDOUT_FILENO, rc == SQLITE_OK ? std::string("held\n")
-                                              : std::string(message ? message : sqlite3_errmsg(db)) + "\n");
+    write_text(STDOUT_FILENO,
+               rc == SQLITE_OK ? std::string("held\n") : std::string(message ? message : sqlite3_errmsg(db)) + "\n");
     char byte;
     while (::read(STDIN_FILENO, &byte, 1) > 0) {
     }

@@ -40,16 +40,24 @@ std::uint64_t env_number(const char* name, std::uint64_t fallback) {
     return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : fallback;
 }
 
-Value str(std::string text) { return Value::make_string(std::move(text)); }
-Value num(int64_t n) { return Value::make_integer(n); }
+Value str(std::string text) {
+    return Value::make_string(std::move(text));
+}
+Value num(int64_t n) {
+    return Value::make_integer(n);
+}
 Value real(double n) {
     Value v;
     v.kind = Value::Kind::Float;
     v.number = n;
     return v;
 }
-Value obj(std::vector<json::Member> members) { return Value::make_object(std::move(members)); }
-Value arr(std::vector<Value> items) { return Value::make_array(std::move(items)); }
+Value obj(std::vector<json::Member> members) {
+    return Value::make_object(std::move(members));
+}
+Value arr(std::vector<Value> items) {
+    return Value::make_array(std::move(items));
+}
 std::string text_of(const Value& v) {
     json::Writer w;
     w.value(v);
@@ -102,9 +110,7 @@ protected:
     std::vector<std::string> column(const std::string& id, const std::string& sql) {
         std::vector<std::string> out;
         sqlite3* db = nullptr;
-        auto failed = [&] {
-            read_error += sql + ": " + (db ? sqlite3_errmsg(db) : "cannot open") + "; ";
-        };
+        auto failed = [&] { read_error += sql + ": " + (db ? sqlite3_errmsg(db) : "cannot open") + "; "; };
         if (sqlite3_open_v2(tree_file(id).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
             failed();
         } else {
@@ -152,13 +158,13 @@ protected:
         }
     }
     std::string random_place() {
-        static const std::vector<std::string> places{"Boston", "Salem", "Leeds", "York", "Paris, France", "", "Springfield",
-                                                     "Lynn, Essex, Massachusetts", "  "};
+        static const std::vector<std::string> places{
+            "Boston", "Salem", "Leeds", "York", "Paris, France", "", "Springfield", "Lynn, Essex, Massachusetts", "  "};
         return any(places);
     }
     Value random_fact(std::optional<std::string> id = std::nullopt) {
-        static const std::vector<std::string> kinds{"birth", "birth", "death", "marriage", "residence", "burial",
-                                                    "occupation"};
+        static const std::vector<std::string> kinds{"birth",     "birth",  "death",     "marriage",
+                                                    "residence", "burial", "occupation"};
         std::vector<json::Member> m;
         if (id) m.emplace_back("id", str(*id));
         m.emplace_back("kind", str(any(kinds)));
@@ -168,7 +174,7 @@ protected:
         return obj(std::move(m));
     }
     std::string random_name() {
-        static const std::vector<std::string> names{"John Hale", "Mary Hale", "Ann Lee", "Tom Reed", "Ada Reed",
+        static const std::vector<std::string> names{"John Hale", "Mary Hale", "Ann Lee",  "Tom Reed", "Ada Reed",
                                                     "Jon Hale",  "Ida Marsh", "Kit Reed", "Ann Lee"};
         return any(names);
     }
@@ -213,11 +219,12 @@ protected:
         for (const auto& f : person.find("facts")->array) {
             if (chance(15)) continue;  // dropped
             if (chance(25)) facts.push_back(random_fact(member(f, "id")));
-            else facts.push_back(obj({{"id", str(member(f, "id"))},
-                                      {"kind", str(member(f, "kind"))},
-                                      {"dateText", str(member(f, "dateText"))},
-                                      {"place", str(member(f, "place"))},
-                                      {"detail", str(member(f, "detail"))}}));
+            else
+                facts.push_back(obj({{"id", str(member(f, "id"))},
+                                     {"kind", str(member(f, "kind"))},
+                                     {"dateText", str(member(f, "dateText"))},
+                                     {"place", str(member(f, "place"))},
+                                     {"detail", str(member(f, "detail"))}}));
         }
         if (chance(40)) facts.push_back(random_fact());
         return send("save_person",
@@ -230,13 +237,13 @@ protected:
     }
 
     Outcome relationship_action(const std::vector<std::string>& people) {
-        static const std::vector<std::string> kinds{"spouse",         "partner",     "biological_parent",
+        static const std::vector<std::string> kinds{"spouse",          "partner",     "biological_parent",
                                                     "adoptive_parent", "step_parent", "unknown_parent"};
         auto links = column(current, "SELECT id FROM relationships ORDER BY id");
         if (links.empty() || chance(60)) {
-            return send("add_relationship", with_tree({{"fromId", str(any(people))},
-                                                       {"toId", str(any(people))},
-                                                       {"kind", str(any(kinds))}}));
+            return send(
+                "add_relationship",
+                with_tree({{"fromId", str(any(people))}, {"toId", str(any(people))}, {"kind", str(any(kinds))}}));
         }
         if (chance(50))
             return send("update_relationship", with_tree({{"relationshipId", str(any(links))},
@@ -250,10 +257,11 @@ protected:
         auto history = run("list_changes", text_of(obj(on_tree())));
         std::vector<std::string> undoable, others;
         const Value listed = json::parse(history.text).value_or(Value{});
-        for (const auto& c : listed.array)
-            (c.find("canUndo")->boolean ? undoable : others).push_back(member(c, "id"));
-        const std::string& id = !undoable.empty() && chance(85) ? undoable[chance(60) ? 0 : static_cast<std::size_t>(pick(static_cast<int>(undoable.size())))]
-                                                                : any(others);
+        for (const auto& c : listed.array) (c.find("canUndo")->boolean ? undoable : others).push_back(member(c, "id"));
+        const std::string& id =
+            !undoable.empty() && chance(85)
+                ? undoable[chance(60) ? 0 : static_cast<std::size_t>(pick(static_cast<int>(undoable.size())))]
+                : any(others);
         return send("undo_change", with_tree({{"changeId", str(id)}}));
     }
 
@@ -271,7 +279,8 @@ protected:
             return send(command, with_tree({{"key", str(key)}, {"fingerprint", str(member(issue, "fingerprint"))}}));
         };
         auto resolution = [&](const char* command, Value resolution) {
-            return send(command, with_tree({{"key", str(key)}, {"expectedRevision", num(revision)},
+            return send(command, with_tree({{"key", str(key)},
+                                            {"expectedRevision", num(revision)},
                                             {"resolution", std::move(resolution)}}));
         };
         switch (pick(6)) {
@@ -291,9 +300,10 @@ protected:
                 duplicate = member(*candidate, "duplicateId");
             }
             if (chance(30)) std::swap(survivor, duplicate);
-            auto names = column(current, "SELECT name FROM people WHERE id IN ('" + survivor + "','" + duplicate + "')");
-            std::vector<json::Member> plan{{"primaryName", str(names.empty() || chance(5) ? random_name() : any(names))},
-                                           {"decisions", obj({})}};
+            auto names =
+                column(current, "SELECT name FROM people WHERE id IN ('" + survivor + "','" + duplicate + "')");
+            std::vector<json::Member> plan{
+                {"primaryName", str(names.empty() || chance(5) ? random_name() : any(names))}, {"decisions", obj({})}};
             auto births = column(current, "SELECT id FROM facts WHERE kind='birth' AND person_id IN ('" + survivor +
                                               "','" + duplicate + "') ORDER BY id");
             if (!births.empty() && chance(50)) plan.emplace_back("preferredBirthFactId", str(any(births)));
@@ -304,23 +314,27 @@ protected:
         }
         if (key.starts_with("birthplace:")) {
             const std::string person = key.substr(std::string("birthplace:").size());
-            auto births = column(current, "SELECT id FROM facts WHERE kind='birth' AND person_id='" + person + "' ORDER BY id");
+            auto births =
+                column(current, "SELECT id FROM facts WHERE kind='birth' AND person_id='" + person + "' ORDER BY id");
             if (births.size() < 2) return decision("dismiss_issue");
             static const std::vector<std::string> relations{"unresolved_conflict", "baptism_place", "later_residence",
                                                             "alternate_spelling"};
             const std::string preferred = any(births);
             std::vector<Value> alternatives;
             for (const auto& b : births)
-                if (b != preferred) alternatives.push_back(obj({{"factId", str(b)}, {"relation", str(any(relations))}}));
-            return resolution("resolve_birthplace_conflict",
-                              obj({{"preferredFactId", str(preferred)}, {"alternatives", arr(std::move(alternatives))}}));
+                if (b != preferred)
+                    alternatives.push_back(obj({{"factId", str(b)}, {"relation", str(any(relations))}}));
+            return resolution("resolve_birthplace_conflict", obj({{"preferredFactId", str(preferred)},
+                                                                  {"alternatives", arr(std::move(alternatives))}}));
         }
         const std::string proposed = member(issue, "proposedFactId");
         if (proposed.empty()) return decision("mark_issue_reviewed");
-        if (chance(50)) return resolution("apply_issue_resolution", obj({{"operation", str("remove_fact")}, {"factId", str(proposed)}}));
-        return resolution("apply_issue_resolution", obj({{"operation", str("update_fact")},
-                                                         {"factId", str(proposed)},
-                                                         {"dateText", str(random_date())}}));
+        if (chance(50))
+            return resolution("apply_issue_resolution",
+                              obj({{"operation", str("remove_fact")}, {"factId", str(proposed)}}));
+        return resolution(
+            "apply_issue_resolution",
+            obj({{"operation", str("update_fact")}, {"factId", str(proposed)}, {"dateText", str(random_date())}}));
     }
 
     Outcome place_action() {
@@ -330,17 +344,17 @@ protected:
         if (chance(35)) return send("revert_place_resolution", with_tree({{"factId", str(fact)}}), 0);
         static const std::vector<std::string> statuses{"approved", "approved", "skipped", "unresolved", "manual"};
         const std::string status = any(statuses);
-        std::vector<json::Member> input{{"factId", str(fact)},     {"status", str(status)},   {"label", str("Somewhere")},
-                                        {"locality", str("")},     {"county", str("")},       {"region", str("")},
-                                        {"country", str("")},      {"countryCode", str("")},  {"source", str("manual")},
-                                        {"confidence", str("high")}, {"rationale", str("")}};
+        std::vector<json::Member> input{
+            {"factId", str(fact)},       {"status", str(status)},  {"label", str("Somewhere")},
+            {"locality", str("")},       {"county", str("")},      {"region", str("")},
+            {"country", str("")},        {"countryCode", str("")}, {"source", str("manual")},
+            {"confidence", str("high")}, {"rationale", str("")}};
         // An approval needs a map location; one without it is refused.
         if (status == "approved" && chance(90)) {
             input.emplace_back("latitude", real(40.0 + pick(100) / 10.0));
             input.emplace_back("longitude", real(-70.0 - pick(100) / 10.0));
         }
-        return send("save_place_resolution", with_tree({{"input", obj(std::move(input))}}),
-                    0);
+        return send("save_place_resolution", with_tree({{"input", obj(std::move(input))}}), 0);
     }
 
     Outcome import_action() {
@@ -362,8 +376,11 @@ protected:
             return send("delete_people", with_tree({{"personIds", arr(std::move(ids))}}));
         }
         if (roll < 46) return relationship_action(people);
-        if (roll < 48) return send("add_source", with_tree({{"title", str("Parish register")}, {"url", str("")},
-                                                            {"citation", str("")}, {"notes", str("")}}));
+        if (roll < 48)
+            return send(
+                "add_source",
+                with_tree(
+                    {{"title", str("Parish register")}, {"url", str("")}, {"citation", str("")}, {"notes", str("")}}));
         // Setting the person who is already home, or clearing an empty choice, logs nothing.
         const auto home = column(current, "SELECT value FROM meta WHERE key='home_person_id'");
         const std::string current_home = home.empty() ? "" : home[0];
@@ -394,12 +411,15 @@ protected:
         const Counters c = counters(id);
         if (c.revision != c.changes)
             faults += "revision " + std::to_string(c.revision) + " but " + std::to_string(c.changes) + " changes; ";
-        if (auto n = count(id, "SELECT count(*) FROM relationships r WHERE NOT EXISTS(SELECT 1 FROM people WHERE id=r.from_id) "
-                               "OR NOT EXISTS(SELECT 1 FROM people WHERE id=r.to_id)");
+        if (auto n =
+                count(id,
+                      "SELECT count(*) FROM relationships r WHERE NOT EXISTS(SELECT 1 FROM people WHERE id=r.from_id) "
+                      "OR NOT EXISTS(SELECT 1 FROM people WHERE id=r.to_id)");
             n != 0)
             faults += std::to_string(n) + " links to missing people; ";
-        if (auto n = count(id, "SELECT count(*) FROM people p WHERE coalesce(p.preferred_birth_fact_id,'')<>'' AND NOT "
-                               "EXISTS(SELECT 1 FROM facts f WHERE f.id=p.preferred_birth_fact_id AND f.person_id=p.id)");
+        if (auto n = count(id,
+                           "SELECT count(*) FROM people p WHERE coalesce(p.preferred_birth_fact_id,'')<>'' AND NOT "
+                           "EXISTS(SELECT 1 FROM facts f WHERE f.id=p.preferred_birth_fact_id AND f.person_id=p.id)");
             n != 0)
             faults += std::to_string(n) + " preferred birth facts missing; ";
         if (auto check = faults::integrity_of(tree_file(id)); check != "ok") faults += "integrity: " + check + "; ";
@@ -428,7 +448,8 @@ TEST_F(Soak, RandomCommandsKeepEveryTreeSound) {
         std::string log;
         for (const auto& line : recent) log += "  " + line + "\n";
         ADD_FAILURE() << "step " << step << ": " << what << "\nreplay with BREVANTY_SOAK_SEED=" << seed
-                      << " BREVANTY_SOAK_STEPS=" << steps << "\nlast commands:\n" << log;
+                      << " BREVANTY_SOAK_STEPS=" << steps << "\nlast commands:\n"
+                      << log;
     };
     for (int step = 1; step <= steps; ++step) {
         std::map<std::string, Counters> before;
@@ -440,7 +461,8 @@ TEST_F(Soak, RandomCommandsKeepEveryTreeSound) {
 
         if (out.answer.text == "<no answer>") return report(step, "no answer");
         if (step % kStepsPerStart == 0) {
-            if (auto started = db::init_store(data_dir); !started) return report(step, "the start failed: " + started.error().message);
+            if (auto started = db::init_store(data_dir); !started)
+                return report(step, "the start failed: " + started.error().message);
             if (!test_support::names_in(db::work_area_folder(data_dir)).empty())
                 return report(step, "the start left work folders");
         }
@@ -454,15 +476,16 @@ TEST_F(Soak, RandomCommandsKeepEveryTreeSound) {
             const Counters now = counters(t);
             if (!read_error.empty()) return report(step, "reading a tree failed: " + read_error);
             if (!before.contains(t)) {
-                if (now.revision != 2) return report(step, "an imported tree's revision is " + std::to_string(now.revision));
+                if (now.revision != 2)
+                    return report(step, "an imported tree's revision is " + std::to_string(now.revision));
                 continue;
             }
             const int expected = t == current && out.answer.ok ? out.logged : 0;
             if (now.changes - before[t].changes != expected || now.revision - before[t].revision != expected)
-                return report(step, "tree " + t + " went from revision " + std::to_string(before[t].revision) + " and " +
-                                        std::to_string(before[t].changes) + " changes to " + std::to_string(now.revision) +
-                                        " and " + std::to_string(now.changes) + "; expected " + std::to_string(expected) +
-                                        " more");
+                return report(step, "tree " + t + " went from revision " + std::to_string(before[t].revision) +
+                                        " and " + std::to_string(before[t].changes) + " changes to " +
+                                        std::to_string(now.revision) + " and " + std::to_string(now.changes) +
+                                        "; expected " + std::to_string(expected) + " more");
         }
         if (auto faults = tree_faults(current); !faults.empty()) return report(step, faults);
         if (!read_error.empty()) return report(step, "reading a tree failed: " + read_error);
@@ -474,6 +497,7 @@ TEST_F(Soak, RandomCommandsKeepEveryTreeSound) {
     std::string refusals;
     for (const auto& [text, n] : messages) refusals += "  " + std::to_string(n) + "  " + text + "\n";
     std::cout << "seed " << seed << ", " << steps << " steps, " << successes << " answered success, " << trees.size()
-              << " trees\nrefusals:\n" << refusals;
+              << " trees\nrefusals:\n"
+              << refusals;
     EXPECT_GT(successes, steps / 3);
 }

@@ -63,8 +63,7 @@ inline std::string integrity_of(const std::filesystem::path& file) {
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
             sqlite3_step(stmt) == SQLITE_ROW)
             result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        else
-            result = sqlite3_errmsg(db);
+        else result = sqlite3_errmsg(db);
         sqlite3_finalize(stmt);
     }
     sqlite3_close(db);
@@ -106,7 +105,8 @@ inline std::string store_snapshot(const std::filesystem::path& data_dir) {
 inline std::string store_integrity(const std::filesystem::path& data_dir) {
     if (auto catalog = integrity_of(data_dir / "catalog.sqlite"); catalog != "ok") return "catalog: " + catalog;
     for (const auto& folder : tree_folders(data_dir))
-        if (auto tree = integrity_of(folder / "tree.sqlite"); tree != "ok") return folder.filename().string() + ": " + tree;
+        if (auto tree = integrity_of(folder / "tree.sqlite"); tree != "ok")
+            return folder.filename().string() + ": " + tree;
     return "ok";
 }
 

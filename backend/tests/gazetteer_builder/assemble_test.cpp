@@ -15,10 +15,17 @@ using Names = std::vector<std::string>;
 
 LocalityRecord locality(int64_t id, std::string name, std::string ascii, Names alternates, std::string country,
                         std::string admin1, std::string admin2 = "") {
-    return LocalityRecord{.geoname_id = id, .name = std::move(name), .ascii_name = std::move(ascii),
-                          .alternate_names = std::move(alternates), .latitude = 35.4, .longitude = -80.6,
-                          .feature_code = "PPL", .country_code = std::move(country), .admin1 = std::move(admin1),
-                          .admin2 = std::move(admin2), .population = 1000};
+    return LocalityRecord{.geoname_id = id,
+                          .name = std::move(name),
+                          .ascii_name = std::move(ascii),
+                          .alternate_names = std::move(alternates),
+                          .latitude = 35.4,
+                          .longitude = -80.6,
+                          .feature_code = "PPL",
+                          .country_code = std::move(country),
+                          .admin1 = std::move(admin1),
+                          .admin2 = std::move(admin2),
+                          .population = 1000};
 }
 
 // A town in North Carolina that the data also calls "USA" and "NC", the United States' names in
@@ -27,13 +34,14 @@ LocalityRecord locality(int64_t id, std::string name, std::string ascii, Names a
 Sources small_sources() {
     Sources sources;
     sources.countries = {
-        {.code = "US", .english = {"United States of America", "USA"},
+        {.code = "US",
+         .english = {"United States of America", "USA"},
          .all = {"United States of America", "USA", "Vereinigte Staaten"}},
         {.code = "LU", .english = {"Luxembourg"}, .all = {"Luxembourg", "Luxemburg"}},
         {.code = "JP", .english = {"Japan"}, .all = {"Japan"}},
     };
-    sources.admin1 = {{"US.NC", "North Carolina"}, {"US.NY", "New York"}, {"LU.LU", "Luxembourg District"},
-                      {"JP.47", "Oita"}};
+    sources.admin1 = {
+        {"US.NC", "North Carolina"}, {"US.NY", "New York"}, {"LU.LU", "Luxembourg District"}, {"JP.47", "Oita"}};
     sources.admin2 = {{"US.NC.025", "Cabarrus County"}, {"US.NY.061", "New York County"}};
     sources.localities = {
         locality(1, "Concord", "Concord", {"Concord", "USA", "NC", "Vereinigte Staaten", "Konkord"}, "US", "NC", "025"),
@@ -87,9 +95,15 @@ TEST(AssemblePlaces, RegionNamesFromTheirFeatures) {
     sources.admin1.push_back({"RU.48", "Moscow"});
     sources.localities.push_back(locality(6, "Moscow", "Moscow", {"Moskva", "Москва"}, "RU", "48"));
     sources.region_features = {
-        {.admin1_code = "US.NY", .country_code = "US", .latitude = 43.0, .longitude = -75.0,
+        {.admin1_code = "US.NY",
+         .country_code = "US",
+         .latitude = 43.0,
+         .longitude = -75.0,
          .names = {"New York", "Nueva York", "USA"}},
-        {.admin1_code = "RU.48", .country_code = "RU", .latitude = 55.7, .longitude = 37.6,
+        {.admin1_code = "RU.48",
+         .country_code = "RU",
+         .latitude = 55.7,
+         .longitude = 37.6,
          .names = {"Moscow", "Москва", "Moskva"}},
     };
     auto assembly = assemble_places(sources);

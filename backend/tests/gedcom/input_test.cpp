@@ -44,10 +44,10 @@ TEST(ZipDecision, ExtensionOfTheFinalComponent) {
         bool zip;
     };
     const Case cases[] = {
-        {"family.zip", true},      {"family.ZIP", true},     {"/home/a/Family.Zip", true},
-        {"archive.v2.zip", true},  {"..zip", true},          {"family.zip.ged", false},
-        {"family", false},         {".zip", false},          {"dir.zip/family.ged", false},
-        {"family.zipx", false},    {"family.zi", false},     {"", false},
+        {"family.zip", true},     {"family.ZIP", true}, {"/home/a/Family.Zip", true},
+        {"archive.v2.zip", true}, {"..zip", true},      {"family.zip.ged", false},
+        {"family", false},        {".zip", false},      {"dir.zip/family.ged", false},
+        {"family.zipx", false},   {"family.zi", false}, {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(is_gedcom_zip_path(c.path), c.zip) << c.path;
 }
@@ -142,8 +142,12 @@ TEST(DecodeGedcomText, EncodingsAndWarnings) {
     const Case cases[] = {
         {"", "", ""},
         {"0 HEAD", "0 HEAD", ""},
-        {"\xEF\xBB\xBF" "0 HEAD", "0 HEAD", ""},
-        {"\xEF\xBB\xBF\xEF\xBB\xBF" "0 HEAD", "0 HEAD", ""},
+        {"\xEF\xBB\xBF"
+         "0 HEAD",
+         "0 HEAD", ""},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "0 HEAD",
+         "0 HEAD", ""},
         {"0 HEAD\xEF\xBB\xBF", "0 HEAD\xEF\xBB\xBF", ""},
         {"caf\xC3\xA9", "caf\xC3\xA9", ""},
         // One invalid byte turns the whole file into Latin-1, the correct e-acute included.
@@ -152,23 +156,49 @@ TEST(DecodeGedcomText, EncodingsAndWarnings) {
         {"\xEF\xBB\xBF\xE9", "\xC3\xAF\xC2\xBB\xC2\xBF\xC3\xA9", latin1},
         {std::string("\xFF\xFE", 2), "", le},
         {std::string("\xFE\xFF", 2), "", be},
-        {std::string("\xFF\xFE" "A\0B\0C", 7), "AB", le},  // odd final byte dropped
+        {std::string("\xFF\xFE"
+                     "A\0B\0C",
+                     7),
+         "AB", le},  // odd final byte dropped
         {std::string("\xFE\xFF\0A\0\xE9", 6), "A\xC3\xA9", be},
-        {std::string("\xFF\xFE\xFF\xFE" "A\0", 6), "\xEF\xBB\xBF" "A", le},  // a second mark stays
+        {std::string("\xFF\xFE\xFF\xFE"
+                     "A\0",
+                     6),
+         "\xEF\xBB\xBF"
+         "A",
+         le},                                                                  // a second mark stays
         {std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80", le},  // surrogate pair
-        {std::string("\xFF\xFE\x3D\xD8" "A\0", 6), "\xEF\xBF\xBD" "A", le},  // unpaired high, then A
-        {std::string("\xFF\xFE\x00\xDE" "A\0", 6), "\xEF\xBF\xBD" "A", le},  // lone low
-        {std::string("\xFF\xFE\x3D\xD8", 4), "\xEF\xBF\xBD", le},          // high at the end
+        {std::string("\xFF\xFE\x3D\xD8"
+                     "A\0",
+                     6),
+         "\xEF\xBF\xBD"
+         "A",
+         le},  // unpaired high, then A
+        {std::string("\xFF\xFE\x00\xDE"
+                     "A\0",
+                     6),
+         "\xEF\xBF\xBD"
+         "A",
+         le},                                                      // lone low
+        {std::string("\xFF\xFE\x3D\xD8", 4), "\xEF\xBF\xBD", le},  // high at the end
         // Without a mark, a first "0" as one 16-bit unit tells the byte order.
         {std::string("0\0 \0H\0\xE9\0", 8), "0 H\xC3\xA9", le},
-        {std::string("\0" "0\0 \0\xE9\0", 7), "0 \xC3\xA9", be},  // odd final byte dropped
+        {std::string("\0"
+                     "0\0 \0\xE9\0",
+                     7),
+         "0 \xC3\xA9", be},  // odd final byte dropped
         {std::string("0\0", 2), "0", le},
         {std::string("0\0\0", 3), "0", le},
         {std::string("00\0", 3), std::string("00\0", 3), ""},
         // A declared legacy set is used only when the bytes are not UTF-8; the last level-1 CHAR line names it.
-        {"1 CHAR ANSEL\n\xE2" "e\xA1\xE8" "o", "1 CHAR ANSEL\n\xC3\xA9\xC5\x81\xC3\xB6", ansel},
+        {"1 CHAR ANSEL\n\xE2"
+         "e\xA1\xE8"
+         "o",
+         "1 CHAR ANSEL\n\xC3\xA9\xC5\x81\xC3\xB6", ansel},
         {"1 CHAR ANSEL\r\xC3\xA9", "1 CHAR ANSEL\r\xC3\xA9", ""},
-        {"1 CHAR ansel\n\xE3\xF2" "a", "1 CHAR ansel\n\xE1\xBA\xAD", ansel},  // two marks, composed in order
+        {"1 CHAR ansel\n\xE3\xF2"
+         "a",
+         "1 CHAR ansel\n\xE1\xBA\xAD", ansel},                                  // two marks, composed in order
         {"1 CHAR ANSEL\n\xE5x\xE2", "1 CHAR ANSEL\nx\xCC\x84\xCC\x81", ansel},  // no composed form; a mark at the end
         {"1 CHAR ANSEL\n\xE2\r\n\x80\xB2", "1 CHAR ANSEL\n\xCC\x81\r\n\xEF\xBF\xBD\xC3\xB8", ansel},
         {"1 CHAR ANSI\n\x80\x93\x97\xE9", "1 CHAR ANSI\n\xE2\x82\xAC\xE2\x80\x9C\xE2\x80\x94\xC3\xA9", ansi},
@@ -180,8 +210,8 @@ TEST(DecodeGedcomText, EncodingsAndWarnings) {
     for (const Case& c : cases) {
         const DecodedGedcom decoded = decode_gedcom_text(c.bytes);
         EXPECT_EQ(decoded.text, c.text) << testing::PrintToString(c.bytes);
-        const std::vector<std::string> warnings = c.warning.empty() ? std::vector<std::string>{}
-                                                                    : std::vector<std::string>{c.warning};
+        const std::vector<std::string> warnings =
+            c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning};
         EXPECT_EQ(decoded.warnings, warnings) << testing::PrintToString(c.bytes);
     }
 }

@@ -177,19 +177,18 @@ TEST(GedcomPreviewFiles, MediaBesideTheExportAndInsideAnArchive) {
 TEST(GedcomPreview, EveryWarningInItsOrder) {
     TempDir dir;
     dir.write("a.jpg", "A");
-    const std::string path = dir.write(
-        "tree.ged",
-        "0 HEAD\n1 CHAR MACINTOSH\n"
-        "0 @I1@ INDI\n1 NAME Ren\xE9 /Dubois/\n1 NOTE @N9@\n1 _UID 1\n1 BIRT\n2 AGE 3\n"
-        "1 OBJE\n2 FILE a.jpg\n1 OBJE\n2 FILE missing.jpg\n1 OBJE @O1@\n"
-        "0 @I2@ INDI\n1 _UID 2\n"
-        "0 @I3@ INDI\n"
-        "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE\n1 CHIL @I7@\n1 CHIL @I7@\n1 CHIL @I2@\n"
-        "0 @S1@ SOUR\n1 REPO @R9@\n"
-        "0 @S2@ SOUR\n1 REPO @R1@\n"
-        "0 @R1@ REPO\n0 @R2@ REPO\n0 @R3@ REPO\n"
-        "0 @X1@ _LOC\n"
-        "0 TRLR\n");
+    const std::string path = dir.write("tree.ged",
+                                       "0 HEAD\n1 CHAR MACINTOSH\n"
+                                       "0 @I1@ INDI\n1 NAME Ren\xE9 /Dubois/\n1 NOTE @N9@\n1 _UID 1\n1 BIRT\n2 AGE 3\n"
+                                       "1 OBJE\n2 FILE a.jpg\n1 OBJE\n2 FILE missing.jpg\n1 OBJE @O1@\n"
+                                       "0 @I2@ INDI\n1 _UID 2\n"
+                                       "0 @I3@ INDI\n"
+                                       "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE\n1 CHIL @I7@\n1 CHIL @I7@\n1 CHIL @I2@\n"
+                                       "0 @S1@ SOUR\n1 REPO @R9@\n"
+                                       "0 @S2@ SOUR\n1 REPO @R1@\n"
+                                       "0 @R1@ REPO\n0 @R2@ REPO\n0 @R3@ REPO\n"
+                                       "0 @X1@ _LOC\n"
+                                       "0 TRLR\n");
     const Result<GedcomPreview> preview = preview_gedcom_file(path);
     ASSERT_TRUE(preview) << preview.error().message;
     const Warnings expected{
@@ -236,9 +235,9 @@ TEST(GedcomPreview, RelationshipCount) {
 }
 
 TEST(GedcomPreview, CountsOfTheSummary) {
-    const Result<ParsedGedcom> parsed = parse_text(gedcom(
-        "0 @I1@ INDI\n1 NAME A\n0 @F1@ FAM\n1 HUSB\n1 WIFE @I1@\n1 CHIL @I9@\n"
-        "0 @S1@ SOUR\n1 REPO @R1@\n0 @S2@ SOUR\n1 REPO @R1@\n0 @R1@ REPO\n0 @R2@ REPO\n"));
+    const Result<ParsedGedcom> parsed =
+        parse_text(gedcom("0 @I1@ INDI\n1 NAME A\n0 @F1@ FAM\n1 HUSB\n1 WIFE @I1@\n1 CHIL @I9@\n"
+                          "0 @S1@ SOUR\n1 REPO @R1@\n0 @S2@ SOUR\n1 REPO @R1@\n0 @R1@ REPO\n0 @R2@ REPO\n"));
     ASSERT_TRUE(parsed);
     EXPECT_EQ(count_missing_family_members(*parsed), 2u);
     EXPECT_EQ(count_unlinked_repositories(*parsed), 1u);

@@ -164,8 +164,7 @@ TEST(GedcomReader, PersonFacts) {
         {"1 GRAD\n", {"other|||Graduation|-"}},
         {"1 GRAD Oxford\n", {"other|||Graduation: Oxford|-"}},
         {"1 OCCU Farmer\n2 CONC  and fisher\n2 CONT at sea\n", {"occupation|||Farmer and fisher\nat sea|-"}},
-        {"1 DEAT\n2 DATE 1900\n2 DATE  1901 \n2 PLAC Oslo\n2 SOUR @S1@\n2 SOUR @S2@\n",
-         {"death| 1901 |Oslo||@S2@"}},
+        {"1 DEAT\n2 DATE 1900\n2 DATE  1901 \n2 PLAC Oslo\n2 SOUR @S1@\n2 SOUR @S2@\n", {"death| 1901 |Oslo||@S2@"}},
         {"1 CHR\n1 BAPM\n1 _MILT\n1 _MDCL\n1 PROB\n",
          {"baptism||||-", "baptism||||-", "military||||-", "medical||||-", "probate||||-"}},
         // A line deeper than 2 is no event line, whatever its tag.
@@ -298,8 +297,7 @@ TEST(GedcomReader, FamiliesHandTheirNotesAndFactsToTheSpouses) {
     EXPECT_EQ(describe(person_of(file, "@I2@").events), family_events);
 
     // One person as both spouses gets one copy; a couple not simply married keeps a fact of it.
-    EXPECT_EQ(describe(person_of(file, "@I3@").events),
-              std::vector<std::string>{"other|||Relationship: Partners|-"});
+    EXPECT_EQ(describe(person_of(file, "@I3@").events), std::vector<std::string>{"other|||Relationship: Partners|-"});
     EXPECT_EQ(person_of(file, "@I3@").notes,
               (Texts{"Family note: Relationship: Partners", "Family note: Unresolved GEDCOM note reference: @N1@"}));
 }
@@ -312,9 +310,9 @@ TEST(GedcomReader, CoupleRelationships) {
         std::size_t events;
         bool married;
     };
-    const Case cases[] = {{"Married", 0, true}, {"MARRIED", 0, true},  {"married ", 1, false},
-                          {" \t", 0, false},    {"", 0, true},         {"Unknown", 1, false},
-                          {"marrieD", 0, true},  {"m\xC3\xA4rried", 1, false}};
+    const Case cases[] = {
+        {"Married", 0, true}, {"MARRIED", 0, true},  {"married ", 1, false}, {" \t", 0, false},
+        {"", 0, true},        {"Unknown", 1, false}, {"marrieD", 0, true},   {"m\xC3\xA4rried", 1, false}};
     for (const Case& c : cases) {
         const ParsedGedcom file = parsed("0 @I1@ INDI\n0 @F1@ FAM\n1 _SREL " + c.value + "\n");
         ASSERT_EQ(file.families.size(), 1u);
@@ -375,8 +373,9 @@ TEST(GedcomReader, DeclaredCharacterSet) {
     // A CHAR line anywhere counts, even under a person (where it is also an unsupported tag).
     const ParsedGedcom late = parsed("0 @I1@ INDI\n1 NAME A\n1 CHAR ASCII\n");
     EXPECT_EQ(late.encoding, "ASCII");
-    EXPECT_EQ(late.warnings, (std::vector<std::string>{"Declared encoding ASCII; non-UTF-8 characters need review.",
-                                                       "1 unsupported INDI:CHAR tag(s) retained in the original file"}));
+    EXPECT_EQ(late.warnings,
+              (std::vector<std::string>{"Declared encoding ASCII; non-UTF-8 characters need review.",
+                                        "1 unsupported INDI:CHAR tag(s) retained in the original file"}));
 }
 
 TEST(GedcomReader, NoteResolution) {

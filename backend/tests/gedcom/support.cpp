@@ -42,7 +42,8 @@ void write_zip(const std::string& path, const std::vector<ZipItem>& items) {
             index = zip_file_add(archive, item.name.c_str(), source, ZIP_FL_ENC_UTF_8);
         }
         if (index < 0) throw std::runtime_error(std::string("zip add failed: ") + zip_strerror(archive));
-        if (item.encrypted && zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256, "secret") != 0)
+        if (item.encrypted &&
+            zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256, "secret") != 0)
             throw std::runtime_error(std::string("zip encryption failed: ") + zip_strerror(archive));
     }
     if (zip_close(archive) != 0) throw std::runtime_error(std::string("zip_close failed: ") + zip_strerror(archive));

@@ -20,8 +20,8 @@
 #include "commands/runner.h"
 #include "core/json.h"
 #include "db/store.h"
-#include "net/http_client.h"
 #include "fake_server.h"
+#include "net/http_client.h"
 #include "research/fake_services.h"
 #include "runner_process.h"
 
@@ -148,10 +148,10 @@ TEST_F(HostileInputTest, DeepNestingOnTheRunnersInputIsRefusedAndTheRunnerGoesOn
     std::string within;  // nesting a request may hold: the arguments stay at depth 256
     for (int i = 0; i < 254; ++i) within += "[";
     for (int i = 0; i < 254; ++i) within += "]";
-    const MeasuredRun result = run_measured(
-        {"--lines"}, deep + "\n" + R"({"id":1,"cmd":"list_trees","args":)" + nested_args + "}\n" +
-                         R"({"id":2,"cmd":"list_trees","args":{"extra":)" + within + "}}\n" +
-                         R"({"id":3,"cmd":"list_trees"})" + "\n");
+    const MeasuredRun result =
+        run_measured({"--lines"}, deep + "\n" + R"({"id":1,"cmd":"list_trees","args":)" + nested_args + "}\n" +
+                                      R"({"id":2,"cmd":"list_trees","args":{"extra":)" + within + "}}\n" +
+                                      R"({"id":3,"cmd":"list_trees"})" + "\n");
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string listed = R"([{"id":")" + kept_tree + R"(","name":"Kept",)";
     std::vector<std::string> lines;
@@ -195,10 +195,11 @@ TEST_F(HostileInputTest, ManyNotesUnderOneEventAreFoldedInBoundedMemory) {
     const std::string tree = json::parse(imported.out).value().string;
 
     // Every note is kept, in order, one per line of the fact's detail.
-    auto conn = db::open_sqlite_connection(db::trees_folder(data_dir) / tree / "tree.sqlite",
-                                           db::OpenMode::ExistingOnly)
-                    .value();
-    const std::string detail = conn.query_value<std::string>("SELECT detail FROM facts WHERE kind='occupation'").value();
+    auto conn =
+        db::open_sqlite_connection(db::trees_folder(data_dir) / tree / "tree.sqlite", db::OpenMode::ExistingOnly)
+            .value();
+    const std::string detail =
+        conn.query_value<std::string>("SELECT detail FROM facts WHERE kind='occupation'").value();
     std::string expected = "x";
     for (int i = 0; i < 7500; ++i) expected += "\nUnresolved GEDCOM note reference: @N9@";
     EXPECT_EQ(detail, expected);
@@ -238,10 +239,11 @@ TEST_F(HostileInputTest, RepliesOfEmptyObjectsUpToTheBodyCapStayWithinMemory) {
     serve_empty_objects(fake.server(), "/api/tags", R"({"models":[)", "]}");
     fake.start();
 
-    const MeasuredRun searched =
-        run_measured({"--research-url", fake.base_url(), "research_search",
-                      R"({"treeId":")" + kept_tree + R"(","query":{"name":"Anna Lind","livingLeads":false,)"
-                      R"("europeanaKey":"k","sources":["wikitree","wikidata","chronicling_america","europeana"]}})"});
+    const MeasuredRun searched = run_measured(
+        {"--research-url", fake.base_url(), "research_search",
+         R"({"treeId":")" + kept_tree +
+             R"(","query":{"name":"Anna Lind","livingLeads":false,)"
+             R"("europeanaKey":"k","sources":["wikitree","wikidata","chronicling_america","europeana"]}})"});
     ASSERT_EQ(searched.status, 0) << searched.err;
     const json::Value reply = json::parse(searched.out).value();
     EXPECT_TRUE(reply.find("results")->array.empty());

@@ -44,7 +44,8 @@ std::vector<PersonShape> parsed_shapes(const ParsedGedcom& parsed) {
         std::vector<std::string> variants(person.variants.begin(), person.variants.end());
         std::ranges::sort(variants);
         std::string notes;
-        for (std::size_t i = 0; i < person.notes.size(); ++i) notes += (i > 0 ? "\n" : "") + std::string(person.notes[i]);
+        for (std::size_t i = 0; i < person.notes.size(); ++i)
+            notes += (i > 0 ? "\n" : "") + std::string(person.notes[i]);
         std::vector<FactShape> facts;
         for (const GedcomEvent& event : person.events) {
             const bool cited = event.source && parsed.source_titles.contains(*event.source);
@@ -106,7 +107,8 @@ TEST_F(ImportTest, EveryFileOfTheSharedDataImportsAllItsRecordsOrNothing) {
         EXPECT_EQ(tree.changes.at(0).summary, "Imported GEDCOM");
         EXPECT_EQ(tree.changes.at(0).kind, "import");
         EXPECT_FALSE(tree.changes.at(0).can_undo);
-        EXPECT_EQ(tree.changes.at(0).subjects, (std::vector<ChangeSubject>{{"tree", std::nullopt, "Shared", std::nullopt}}));
+        EXPECT_EQ(tree.changes.at(0).subjects,
+                  (std::vector<ChangeSubject>{{"tree", std::nullopt, "Shared", std::nullopt}}));
         EXPECT_EQ(tree.changes.at(1).summary, "Created tree");
         EXPECT_EQ(tree.revision, 2);
         EXPECT_EQ(progress, expected_progress(parsed->people.size(), parsed->source_titles.size(), event_count(*parsed),
@@ -128,8 +130,9 @@ TEST_F(ImportTest, MediaOfTheSharedExportAreCopiedWhenTheirFilesLieBesideIt) {
     std::multiset<std::pair<std::string, std::string>> expected;  // name and bytes of each reference
     for (const GedcomPerson& person : parsed.people)
         for (const GedcomMedia& media : person.media)
-            expected.emplace(is_blank(media.title) ? fs::path(media.file).filename().string() : std::string(media.title),
-                             read_file(root / "input" / std::string(media.file)));
+            expected.emplace(
+                is_blank(media.title) ? fs::path(media.file).filename().string() : std::string(media.title),
+                read_file(root / "input" / std::string(media.file)));
     ASSERT_EQ(expected.size(), 6u);  // the six references of people (a seventh belongs to a family)
 
     const auto tree = only_tree(import(file.string()));
@@ -142,9 +145,9 @@ TEST_F(ImportTest, MediaOfTheSharedExportAreCopiedWhenTheirFilesLieBesideIt) {
 }
 
 TEST_F(ImportTest, PeopleKeepTheirNamesVariantsNotesAndSex) {
-    const auto tree = only_tree(import_text(gedcom(
-        "0 @I1@ INDI\n1 NAME Anna /Berg/\n1 NAME Anne\n1 NAME Annie\n1 SEX F\n1 NOTE a\n1 NOTE b\n"
-        "0 @I2@ INDI\n1 BIRT\n2 DATE 1900\n")));
+    const auto tree = only_tree(
+        import_text(gedcom("0 @I1@ INDI\n1 NAME Anna /Berg/\n1 NAME Anne\n1 NAME Annie\n1 SEX F\n1 NOTE a\n1 NOTE b\n"
+                           "0 @I2@ INDI\n1 BIRT\n2 DATE 1900\n")));
     ASSERT_EQ(tree.people.size(), 2u);
     const Person& anna = tree.people.at(0);
     EXPECT_EQ(anna.name, "Anna Berg");
@@ -162,14 +165,14 @@ TEST_F(ImportTest, PeopleKeepTheirNamesVariantsNotesAndSex) {
 }
 
 TEST_F(ImportTest, SourcesCarryTheirCitationAndRepositoryAndFactsCiteThem) {
-    const auto tree = only_tree(import_text(gedcom(
-        "0 @I1@ INDI\n1 NAME A\n1 BIRT\n2 SOUR @S1@\n1 DEAT\n2 SOUR @S404@\n"
-        "0 @S1@ SOUR\n1 TITL Parish book\n1 REPO @R1@\n"
-        "0 @S2@ SOUR\n1 REPO @R2@\n"
-        "0 @S3@ SOUR\n1 TITL Census\n1 REPO @R9@\n"
-        "0 @S4@ SOUR\n1 TITL Letters\n"
-        "0 @R1@ REPO\n1 NAME State archive\n"
-        "0 @R2@ REPO\n")));
+    const auto tree =
+        only_tree(import_text(gedcom("0 @I1@ INDI\n1 NAME A\n1 BIRT\n2 SOUR @S1@\n1 DEAT\n2 SOUR @S404@\n"
+                                     "0 @S1@ SOUR\n1 TITL Parish book\n1 REPO @R1@\n"
+                                     "0 @S2@ SOUR\n1 REPO @R2@\n"
+                                     "0 @S3@ SOUR\n1 TITL Census\n1 REPO @R9@\n"
+                                     "0 @S4@ SOUR\n1 TITL Letters\n"
+                                     "0 @R1@ REPO\n1 NAME State archive\n"
+                                     "0 @R2@ REPO\n")));
     std::map<std::string, Source> by_citation;
     for (const Source& source : tree.sources) by_citation[source.citation] = source;
     ASSERT_EQ(by_citation.size(), 4u);
@@ -187,21 +190,21 @@ TEST_F(ImportTest, SourcesCarryTheirCitationAndRepositoryAndFactsCiteThem) {
 }
 
 TEST_F(ImportTest, FamiliesBecomeParentAndCoupleLinksInOrder) {
-    const auto tree = only_tree(import_text(gedcom(
-        "0 @H@ INDI\n1 NAME Husband\n0 @W@ INDI\n1 NAME Wife\n0 @C@ INDI\n1 NAME Child\n"
-        "0 @A@ INDI\n1 NAME Adopted\n1 FAMC @F1@\n2 PEDI adopted\n1 FAMC @F2@\n"
-        "0 @P@ INDI\n1 NAME Birth parent\n"
-        "0 @F1@ FAM\n1 HUSB @H@\n1 WIFE @W@\n1 CHIL @C@\n1 CHIL @A@\n1 CHIL @C@\n1 CHIL @NOBODY@\n1 MARR\n"
-        "0 @F2@ FAM\n1 HUSB @P@\n1 CHIL @A@\n")));
+    const auto tree = only_tree(import_text(
+        gedcom("0 @H@ INDI\n1 NAME Husband\n0 @W@ INDI\n1 NAME Wife\n0 @C@ INDI\n1 NAME Child\n"
+               "0 @A@ INDI\n1 NAME Adopted\n1 FAMC @F1@\n2 PEDI adopted\n1 FAMC @F2@\n"
+               "0 @P@ INDI\n1 NAME Birth parent\n"
+               "0 @F1@ FAM\n1 HUSB @H@\n1 WIFE @W@\n1 CHIL @C@\n1 CHIL @A@\n1 CHIL @C@\n1 CHIL @NOBODY@\n1 MARR\n"
+               "0 @F2@ FAM\n1 HUSB @P@\n1 CHIL @A@\n")));
     std::map<std::string, std::string> names;
     for (const Person& person : tree.people) names[person.id] = person.name;
     std::vector<std::string> links;
     for (const Relationship& link : tree.relationships)
         links.push_back(names[link.from_id] + " " + link.kind + " " + names[link.to_id]);
-    EXPECT_THAT(links, ElementsAre("Husband unknown_parent Child", "Husband adoptive_parent Adopted",
-                                   "Husband unknown_parent Child", "Wife unknown_parent Child",
-                                   "Wife adoptive_parent Adopted", "Wife unknown_parent Child", "Husband spouse Wife",
-                                   "Birth parent unknown_parent Adopted"));
+    EXPECT_THAT(links,
+                ElementsAre("Husband unknown_parent Child", "Husband adoptive_parent Adopted",
+                            "Husband unknown_parent Child", "Wife unknown_parent Child", "Wife adoptive_parent Adopted",
+                            "Wife unknown_parent Child", "Husband spouse Wife", "Birth parent unknown_parent Adopted"));
 }
 
 TEST_F(ImportTest, ACoupleIsMarriedOnlyWithAMarriageAndNoOtherRelationship) {
@@ -230,14 +233,14 @@ TEST_F(ImportTest, MediaFoundBesideTheFileAreCopiedIntoTheTree) {
     write_file(root / "input" / "photos" / "grandpa.jpg", "grandpa bytes");
     write_file(root / "input" / "scan.pdf", "scan bytes");
     write_file(root / "outside.jpg", "outside");
-    const auto imported = import_text(gedcom(
-        "0 @I1@ INDI\n1 NAME A\n"
-        "1 OBJE\n2 FILE photos\\grandpa.jpg\n2 TITL   \n"
-        "1 OBJE\n2 FILE scan.pdf\n2 TITL Baptism scan\n"
-        "1 OBJE\n2 FILE scan.pdf\n"
-        "1 OBJE\n2 FILE https://example.org/a.jpg\n"
-        "1 OBJE\n2 FILE missing.jpg\n"
-        "1 OBJE\n2 FILE ../outside.jpg\n"));
+    const auto imported =
+        import_text(gedcom("0 @I1@ INDI\n1 NAME A\n"
+                           "1 OBJE\n2 FILE photos\\grandpa.jpg\n2 TITL   \n"
+                           "1 OBJE\n2 FILE scan.pdf\n2 TITL Baptism scan\n"
+                           "1 OBJE\n2 FILE scan.pdf\n"
+                           "1 OBJE\n2 FILE https://example.org/a.jpg\n"
+                           "1 OBJE\n2 FILE missing.jpg\n"
+                           "1 OBJE\n2 FILE ../outside.jpg\n"));
     const auto tree = only_tree(imported);
     ASSERT_EQ(tree.attachments.size(), 3u);
     std::multimap<std::string, Attachment> by_name;
@@ -251,7 +254,8 @@ TEST_F(ImportTest, MediaFoundBesideTheFileAreCopiedIntoTheTree) {
         EXPECT_EQ(attachment.relative_path, "media/" + attachment.id);
         EXPECT_EQ(attachment.person_id, tree.people.at(0).id);
         EXPECT_FALSE(attachment.created_at.empty());
-        EXPECT_EQ(tree.files.at(attachment.relative_path), attachment.name == "grandpa.jpg" ? "grandpa bytes" : "scan bytes");
+        EXPECT_EQ(tree.files.at(attachment.relative_path),
+                  attachment.name == "grandpa.jpg" ? "grandpa bytes" : "scan bytes");
     }
     EXPECT_EQ(tree.files.size(), 4u);  // three media files and the import copy
 }
@@ -274,14 +278,10 @@ TEST_F(ImportTest, TheKeptCopyIsNamedByTheFilesExtension) {
         std::string path;
         std::string copy;
     } cases[] = {
-        {"/home/me/family.ged", "original-import.ged"},
-        {"C:\\trees\\family.GED", "original-import.GED"},
-        {"/home/me/export.zip", "original-import.zip"},
-        {"/home/me/family", "original-import.ged"},
-        {"/home/me/.ged", "original-import.ged"},
-        {"/home/me/.hidden.Ged", "original-import.Ged"},
-        {"/home/me/tree.v2/family", "original-import.ged"},
-        {"/home/me/family.", "original-import."},
+        {"/home/me/family.ged", "original-import.ged"},     {"C:\\trees\\family.GED", "original-import.GED"},
+        {"/home/me/export.zip", "original-import.zip"},     {"/home/me/family", "original-import.ged"},
+        {"/home/me/.ged", "original-import.ged"},           {"/home/me/.hidden.Ged", "original-import.Ged"},
+        {"/home/me/tree.v2/family", "original-import.ged"}, {"/home/me/family.", "original-import."},
         {"/home/me/family.g\xE9", "original-import.ged"},
     };
     for (const auto& c : cases) EXPECT_EQ(import_copy_file_name(c.path), c.copy) << c.path;
@@ -336,7 +336,8 @@ TEST_F(ImportTest, AFailureAfterTheTreeWasCreatedRemovesItWithEveryFileWritten) 
     write_file(root / "input" / "a.jpg", "a");
     write_file(root / "input" / "b.jpg", "b");
     const fs::path file = root / "input" / "family.ged";
-    write_file(file, gedcom("0 @I1@ INDI\n1 NAME A\n1 OBJE\n2 FILE a.jpg\n0 @I2@ INDI\n1 NAME B\n1 OBJE\n2 FILE b.jpg\n"));
+    write_file(file,
+               gedcom("0 @I1@ INDI\n1 NAME A\n1 OBJE\n2 FILE a.jpg\n0 @I2@ INDI\n1 NAME B\n1 OBJE\n2 FILE b.jpg\n"));
     // When the people are written, the media folder is swapped for a file: the media writes fail.
     const auto imported = import(file.string(), "Family", [&](const ImportProgress& message) {
         if (message.phase != "people" || message.completed != message.total) return;

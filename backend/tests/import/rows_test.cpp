@@ -171,7 +171,8 @@ std::string tree_dump(const fs::path& folder) {
     // Attachments point at files named by their own id.
     std::string attachments = dump.rows("attachments", times);
     for (const auto& [id, name] : dump.names())
-        for (std::size_t at; (at = attachments.find(id)) != std::string::npos;) attachments.replace(at, id.size(), name);
+        for (std::size_t at; (at = attachments.find(id)) != std::string::npos;)
+            attachments.replace(at, id.size(), name);
     out += attachments;
     out += "[files]\n";
     std::vector<std::string> files;
@@ -219,7 +220,8 @@ std::vector<RowsCase> cases() {
         all.push_back({fmt::format("generated-{}", people), [people](const fs::path& input) {
                            write_file(input / "tree.ged", generated_tree(people));
                            // Some of the photos and the scan are there; the "missing" folder is not.
-                           for (int i = 0; i < people; i += 18) write_file(input / fmt::format("photos/{}.jpg", i), "jpeg");
+                           for (int i = 0; i < people; i += 18)
+                               write_file(input / fmt::format("photos/{}.jpg", i), "jpeg");
                            write_file(input / "photos/1.jpg", "shared");
                            write_file(input / "scans/letter.png", "png bytes");
                            write_file(input.parent_path() / "outside.jpg", "not ours");

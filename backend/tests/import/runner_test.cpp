@@ -93,8 +93,8 @@ TEST_F(ImportCommandsTest, AnImportSendsItsProgressBeforeItsAnswer) {
 }
 
 TEST_F(ImportCommandsTest, ABackupAnswersNullAndItsRestoreANewTree) {
-    const RunResult imported = invoke(
-        "import_gedcom", args({{"path", gedcom_path}, {"name", "Family"}, {"onProgress", "__CHANNEL__:1"}}));
+    const RunResult imported =
+        invoke("import_gedcom", args({{"path", gedcom_path}, {"name", "Family"}, {"onProgress", "__CHANNEL__:1"}}));
     ASSERT_EQ(imported.status, 0) << imported.err;
     const std::string id = json::parse(imported.out).value().string;
 
@@ -134,12 +134,13 @@ TEST_F(ImportCommandsTest, ArgumentsAreDecodedBeforeAnythingIsRead) {
 }
 
 TEST_F(ImportCommandsTest, AFailedImportAnswersItsMessageAfterItsProgress) {
-    const RunResult blank = invoke(
-        "import_gedcom", args({{"path", gedcom_path}, {"name", "  "}, {"onProgress", "__CHANNEL__:1"}}));
+    const RunResult blank =
+        invoke("import_gedcom", args({{"path", gedcom_path}, {"name", "  "}, {"onProgress", "__CHANNEL__:1"}}));
     EXPECT_EQ(blank.status, 1);
-    EXPECT_EQ(blank.err,
-              "{\"phase\":\"reading\",\"completed\":0,\"total\":0}\n{\"phase\":\"copying\",\"completed\":0,\"total\":0}\n"
-              "Enter a tree name\n");
+    EXPECT_EQ(
+        blank.err,
+        "{\"phase\":\"reading\",\"completed\":0,\"total\":0}\n{\"phase\":\"copying\",\"completed\":0,\"total\":0}\n"
+        "Enter a tree name\n");
     EXPECT_THAT(tree_names(), ElementsAre());
 }
 
@@ -213,9 +214,9 @@ TEST_F(ImportCommandsTest, AnImportKilledMidwayLeavesNothingAfterTheNextStart) {
     const std::string generate = std::string(BREVANTY_BIN_DIR) + "/gedcom_generator 100000 " + big + " >/dev/null";
     ASSERT_EQ(std::system(generate.c_str()), 0);
 
-    auto [pid, progress] = start_runner({"--data-dir", data_dir.string(), "--gazetteer", gazetteer.string(),
-                                         "import_gedcom",
-                                         args({{"path", big}, {"name", "Big"}, {"onProgress", "__CHANNEL__:1"}})});
+    auto [pid, progress] =
+        start_runner({"--data-dir", data_dir.string(), "--gazetteer", gazetteer.string(), "import_gedcom",
+                      args({{"path", big}, {"name", "Big"}, {"onProgress", "__CHANNEL__:1"}})});
     ASSERT_GT(pid, 0);
     ASSERT_NE(progress, nullptr);
     // The first hundred people are written: the tree exists and its transaction is open.

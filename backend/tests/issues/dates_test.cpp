@@ -21,8 +21,23 @@ struct ReadCase {
 
 TEST(DatePhrases, TextsWithoutUsableYear) {
     const char* texts[] = {
-        "", "   ", "\t\u3000", "Unknown", "UNKNOWN", "unknown", "unknown date", "185", "c 85", "0099", "2201",
-        "BET 1800 AND LATER", "BET LATER AND 1800", "FROM ABT TO 1810", "abcd", "12 MAR", "99/12",
+        "",
+        "   ",
+        "\t\u3000",
+        "Unknown",
+        "UNKNOWN",
+        "unknown",
+        "unknown date",
+        "185",
+        "c 85",
+        "0099",
+        "2201",
+        "BET 1800 AND LATER",
+        "BET LATER AND 1800",
+        "FROM ABT TO 1810",
+        "abcd",
+        "12 MAR",
+        "99/12",
     };
     for (const char* text : texts) {
         EXPECT_EQ(parse_date_range(text), std::nullopt) << '"' << text << '"';

@@ -30,15 +30,17 @@ protected:
     }
     void add_fact(std::string_view id, std::string_view person_id, std::string_view kind, std::string_view date,
                   std::string_view place = "") {
-        ASSERT_TRUE(conn.execute("INSERT INTO facts(id,person_id,kind,date_text,place,provenance) "
-                                 "VALUES(?1,?2,?3,?4,?5,'manual')",
-                                 id, person_id, kind, date, place))
+        ASSERT_TRUE(
+            conn.execute("INSERT INTO facts(id,person_id,kind,date_text,place,provenance) "
+                         "VALUES(?1,?2,?3,?4,?5,'manual')",
+                         id, person_id, kind, date, place))
             << conn.last_error();
     }
     void add_link(std::string_view id, std::string_view from, std::string_view to, std::string_view kind) {
-        ASSERT_TRUE(conn.execute("INSERT INTO relationships(id,from_id,to_id,kind,provenance) "
-                                 "VALUES(?1,?2,?3,?4,'manual')",
-                                 id, from, to, kind))
+        ASSERT_TRUE(
+            conn.execute("INSERT INTO relationships(id,from_id,to_id,kind,provenance) "
+                         "VALUES(?1,?2,?3,?4,'manual')",
+                         id, from, to, kind))
             << conn.last_error();
     }
 
@@ -152,7 +154,8 @@ TEST_F(StoredTree, BirthplaceClassificationCountsAsReviewed) {
     add_person("p1", "Ann Lee");
     add_fact("b1", "p1", "birth", "1850", "Cork");
     add_fact("b2", "p1", "birth", "1851", "Dublin");
-    ASSERT_TRUE(conn.execute("INSERT INTO birthplace_resolutions VALUES('p1','b1:1850:cork|b2:1851:dublin','b1','[]','t')"));
+    ASSERT_TRUE(
+        conn.execute("INSERT INTO birthplace_resolutions VALUES('p1','b1:1850:cork|b2:1851:dublin','b1','[]','t')"));
     const auto issues = detect();
     ASSERT_EQ(keys_of(issues), std::vector<std::string>{"birthplace:p1"});
     EXPECT_TRUE(issues[0].reviewed);

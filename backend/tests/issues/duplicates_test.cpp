@@ -60,8 +60,9 @@ TEST(Duplicates, NameOnlyPair) {
     EXPECT_EQ(issue.explanation,
               "The names align, but dates or family evidence are incomplete. Do not infer identity from the name "
               "alone.");
-    EXPECT_EQ(issue.evidence, (std::vector<std::string>{"Supporting: matching recorded name \u2014 John Smith / john smith",
-                                                        absent_years, provenance(0, 0)}));
+    EXPECT_EQ(issue.evidence,
+              (std::vector<std::string>{"Supporting: matching recorded name \u2014 John Smith / john smith",
+                                        absent_years, provenance(0, 0)}));
     EXPECT_EQ(issue.person_ids, (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(issue.proposed_fact_id, std::nullopt);
     EXPECT_EQ(issue.merge_candidate, std::nullopt);
@@ -79,14 +80,13 @@ TEST(Duplicates, StrongPairWithMergeCandidate) {
     EXPECT_EQ(issue.explanation,
               "Several deterministic identifiers align, including a family connection. This is an evidence "
               "classification, not a calibrated probability; confirm original sources before merging.");
-    EXPECT_EQ(issue.evidence,
-              (std::vector<std::string>{
-                  "Supporting: matching recorded name \u2014 John Smith / John Smith",
-                  "Supporting: close birth years \u2014 1850 / 1851",
-                  "Supporting: parents \u2014 Pat Smith (b. 1820) / Pat Smith (b. 1820)",
-                  "Unknown: siblings \u2014 John Smith (b. 1851; d. 1900) / John Smith (b. 1850)",
-                  provenance(0, 1),
-              }));
+    EXPECT_EQ(issue.evidence, (std::vector<std::string>{
+                                  "Supporting: matching recorded name \u2014 John Smith / John Smith",
+                                  "Supporting: close birth years \u2014 1850 / 1851",
+                                  "Supporting: parents \u2014 Pat Smith (b. 1820) / Pat Smith (b. 1820)",
+                                  "Unknown: siblings \u2014 John Smith (b. 1851; d. 1900) / John Smith (b. 1850)",
+                                  provenance(0, 1),
+                              }));
     EXPECT_EQ(issue.fingerprint, "1:1:l1:P:A:biological_parent|l2:P:B:biological_parent");
     // B has more facts, so B is kept.
     EXPECT_EQ(issue.merge_candidate, (MergeCandidate{"B", "A"}));
@@ -100,13 +100,10 @@ TEST(Duplicates, BirthYearsDecideClassAndMergeCandidate) {
         bool merge_candidate;
     };
     const Case cases[] = {
-        {"1850", "1850", strong_title, true},
-        {"1850", "1851", strong_title, true},
+        {"1850", "1850", strong_title, true},     {"1850", "1851", strong_title, true},
         {"1850", "1852", strong_title, false},  // strong, but the re-check wants at most one year
-        {"1850", "1853", nullptr, false},
-        {"1853", "1850", nullptr, false},
-        {"1850", "", insufficient_title, false},
-        {"BEF 1850", "1880", insufficient_title, false},
+        {"1850", "1853", nullptr, false},         {"1853", "1850", nullptr, false},
+        {"1850", "", insufficient_title, false},  {"BEF 1850", "1880", insufficient_title, false},
         {"ABT 1850", "1846", strong_title, true},  // about 1850 starts at 1845
     };
     for (const auto& c : cases) {
@@ -122,9 +119,8 @@ TEST(Duplicates, BirthYearsDecideClassAndMergeCandidate) {
 }
 
 TEST(Duplicates, CloseYearsWithoutSharedRelativeArePossible) {
-    const auto found =
-        duplicates({person("A", "John Smith", {fact("a", "birth", "1850")}),
-                    person("B", "John Smith", {fact("b", "birth", "1852")})});
+    const auto found = duplicates({person("A", "John Smith", {fact("a", "birth", "1850")}),
+                                   person("B", "John Smith", {fact("b", "birth", "1852")})});
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].title, possible_title);
     EXPECT_EQ(found[0].confidence, "medium");
@@ -132,10 +128,10 @@ TEST(Duplicates, CloseYearsWithoutSharedRelativeArePossible) {
 }
 
 TEST(Duplicates, DifferentParentsContradict) {
-    const auto found = duplicates(
-        {person("A", "John Smith", {fact("a", "birth", "1850")}), person("B", "John Smith", {fact("b", "birth", "1850")}),
-         person("P", "Pat Smith"), person("Q", "Quinn Smith", {fact("q", "death", " ")})},
-        {link("l1", "P", "A"), link("l2", "Q", "B")});
+    const auto found = duplicates({person("A", "John Smith", {fact("a", "birth", "1850")}),
+                                   person("B", "John Smith", {fact("b", "birth", "1850")}), person("P", "Pat Smith"),
+                                   person("Q", "Quinn Smith", {fact("q", "death", " ")})},
+                                  {link("l1", "P", "A"), link("l2", "Q", "B")});
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].title, conflicting_title);
     EXPECT_EQ(found[0].confidence, "low");
@@ -147,9 +143,8 @@ TEST(Duplicates, DifferentParentsContradict) {
 }
 
 TEST(Duplicates, OneSidedRelativesAreUnknown) {
-    const auto found =
-        duplicates({person("A", "John Smith"), person("B", "John Smith"), person("P", "Pat Smith")},
-                   {link("l1", "P", "A"), link("l2", "A", "Z", "partner")});
+    const auto found = duplicates({person("A", "John Smith"), person("B", "John Smith"), person("P", "Pat Smith")},
+                                  {link("l1", "P", "A"), link("l2", "A", "Z", "partner")});
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].title, insufficient_title);
     EXPECT_EQ(found[0].evidence,
@@ -171,16 +166,40 @@ TEST(Duplicates, Contradictions) {
     };
     const Case cases[] = {
         {"same sex in other case", "M", "m", "", "", strong_title, {}, true},
-        {"sex differs", "M", "F", "", "", conflicting_title,
-         {"Contradiction: recorded sex differs \u2014 M / F"}, false},
+        {"sex differs",
+         "M",
+         "F",
+         "",
+         "",
+         conflicting_title,
+         {"Contradiction: recorded sex differs \u2014 M / F"},
+         false},
         {"one sex blank", "M", " ", "", "", strong_title, {}, true},
-        {"stored sex compared untrimmed", "M", " m", "", "", conflicting_title,
-         {"Contradiction: recorded sex differs \u2014 M /  m"}, false},
-        {"death ranges apart", "", "", "1900", "1910", conflicting_title,
-         {"Contradiction: recorded death date ranges do not overlap."}, false},
+        {"stored sex compared untrimmed",
+         "M",
+         " m",
+         "",
+         "",
+         conflicting_title,
+         {"Contradiction: recorded sex differs \u2014 M /  m"},
+         false},
+        {"death ranges apart",
+         "",
+         "",
+         "1900",
+         "1910",
+         conflicting_title,
+         {"Contradiction: recorded death date ranges do not overlap."},
+         false},
         {"death ranges overlap, starts apart", "", "", "ABT 1900", "1903", strong_title, {}, false},
-        {"death starts one apart", "", "", "1900", "1901", conflicting_title,
-         {"Contradiction: recorded death date ranges do not overlap."}, false},
+        {"death starts one apart",
+         "",
+         "",
+         "1900",
+         "1901",
+         conflicting_title,
+         {"Contradiction: recorded death date ranges do not overlap."},
+         false},
         {"open death ranges", "", "", "BEF 1900", "AFT 1850", strong_title, {}, true},
         {"one death unreadable", "", "", "1900", "unknown", strong_title, {}, true},
     };
@@ -247,13 +266,14 @@ TEST(Duplicates, WhichNamesPair) {
     // Sharing only a variant is no name match.
     EXPECT_TRUE(duplicates({with_variants("A", "Ann Lee", {"Lee"}), with_variants("B", "Mary Lee", {"Lee"})}).empty());
     // A variant of one equal to the other's name is.
-    const auto by_variant = duplicates({with_variants("A", "Ann Lee", {}), with_variants("B", "Nan Lee", {"Ann  LEE"})});
+    const auto by_variant =
+        duplicates({with_variants("A", "Ann Lee", {}), with_variants("B", "Nan Lee", {"Ann  LEE"})});
     ASSERT_EQ(by_variant.size(), 1u);
     EXPECT_EQ(by_variant[0].evidence[0], "Supporting: matching recorded name \u2014 Ann Lee / Nan Lee");
     // A pair sharing several keys is taken once.
-    EXPECT_EQ(duplicates({with_variants("A", "Ann Lee", {"Nan"}), with_variants("B", "Ann Lee", {"Nan", "ann lee"})})
-                  .size(),
-              1u);
+    EXPECT_EQ(
+        duplicates({with_variants("A", "Ann Lee", {"Nan"}), with_variants("B", "Ann Lee", {"Nan", "ann lee"})}).size(),
+        1u);
 }
 
 TEST(Duplicates, NamelessPeopleArePassedOver) {
@@ -275,18 +295,23 @@ TEST(Duplicates, PairOrderFollowsPeopleOrder) {
     std::vector<Person> people = {person("1", "Ann"), person("2", "Bob"), person("3", "Ann"), person("4", "Bob"),
                                   person("5", "Ann")};
     people[1].variants = {"Ann"};
-    EXPECT_EQ(keys_of(duplicates(people)), (std::vector<std::string>{"duplicate:1:2", "duplicate:1:3", "duplicate:1:5",
-                                                                     "duplicate:2:3", "duplicate:2:4", "duplicate:2:5",
-                                                                     "duplicate:3:5"}));
+    EXPECT_EQ(keys_of(duplicates(people)),
+              (std::vector<std::string>{"duplicate:1:2", "duplicate:1:3", "duplicate:1:5", "duplicate:2:3",
+                                        "duplicate:2:4", "duplicate:2:5", "duplicate:3:5"}));
 }
 
 TEST(Kinship, RelatedPeopleByRole) {
     const std::vector<Relationship> links = {
-        link("1", "mum", "me"),         link("2", "dad", "me", "adoptive_parent"),
-        link("3", "mum", "sis"),        link("4", "dad", "bro", "_parent"),
-        link("5", "me", "kid"),         link("6", "me", "wife", "spouse"),
-        link("7", "ex", "me", "partner"), link("8", "me", "friend", "godparent"),
-        link("9", "me", "me", "partner"), link("10", "mum", "me"),
+        link("1", "mum", "me"),
+        link("2", "dad", "me", "adoptive_parent"),
+        link("3", "mum", "sis"),
+        link("4", "dad", "bro", "_parent"),
+        link("5", "me", "kid"),
+        link("6", "me", "wife", "spouse"),
+        link("7", "ex", "me", "partner"),
+        link("8", "me", "friend", "godparent"),
+        link("9", "me", "me", "partner"),
+        link("10", "mum", "me"),
         link("11", "gran", "mum", "Parent"),
     };
     const TreeSnapshot snapshot = tree({}, links);
@@ -394,7 +419,8 @@ TEST(Duplicates, ALargeNameGroupListsOnlyStrongAndPossiblePairs) {
     // 50 people are listed as before: every pair but the twelve whose birth years lie apart.
     const auto small = name_group_of(50);
     EXPECT_EQ(small.size(), 50u * 49u / 2u - 12u);
-    EXPECT_EQ(std::count_if(small.begin(), small.end(), [](const Issue& i) { return i.title == conflicting_title; }), 1);
+    EXPECT_EQ(std::count_if(small.begin(), small.end(), [](const Issue& i) { return i.title == conflicting_title; }),
+              1);
 }
 
 TEST(Duplicates, ALargeNameGroupPairsThoseBornWithinTwoYearsInPeopleOrder) {

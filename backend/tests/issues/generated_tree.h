@@ -74,8 +74,9 @@ protected:
     std::map<std::string, std::vector<std::string>> name_groups() {
         std::map<std::string, std::vector<std::string>> groups;
         std::set<std::pair<std::string, std::string>> seen;
-        auto statement = conn.prepare("SELECT p.id,p.name,n.value FROM people p LEFT JOIN names n ON n.person_id=p.id "
-                                      "ORDER BY p.name,p.rowid")
+        auto statement = conn.prepare(
+                                 "SELECT p.id,p.name,n.value FROM people p LEFT JOIN names n ON n.person_id=p.id "
+                                 "ORDER BY p.name,p.rowid")
                              .value();
         EXPECT_TRUE(statement.for_each_row([&](const db::Statement& row) -> Status {
             const auto id = row.get<std::string>(0).value();

@@ -244,8 +244,8 @@ TEST_F(ColonIds, AKeyReadInSeveralWaysGivesTheWholeListsFindings) {
         "('y:z','zoe','death','1850','m'),('x:y','abe','birth','1900','m'),('z','abe','death','1850','m');"
         "UPDATE people SET version=2 WHERE id='zoe';"
         "INSERT INTO dismissed_issues VALUES('chronology:x:y:z','1:1900:1850','t');");
-    const std::vector<std::string> keys = {"chronology:x:y:z", "duplicate:a:b:c", "duplicate:b:c:a", "unlinked:a:b",
-                                           "chronology:x", "chronology:y:z:x"};
+    const std::vector<std::string> keys = {"chronology:x:y:z", "duplicate:a:b:c", "duplicate:b:c:a",
+                                           "unlinked:a:b",     "chronology:x",    "chronology:y:z:x"};
     auto list = detect_issues(conn).value();
     EXPECT_EQ(std::ranges::count(list, std::string("chronology:x:y:z"), &Issue::key), 2);
     EXPECT_EQ(std::ranges::count(list, std::string("duplicate:a:b:c"), &Issue::key), 2);

@@ -9,8 +9,8 @@
 #include "db/store.h"
 #include "db/support.h"
 #include "db/tree_db.h"
-#include "generated_tree.h"
 #include "db/tree_fixture.h"
+#include "generated_tree.h"
 #include "issues/checks.h"
 #include "issues/issues.h"
 

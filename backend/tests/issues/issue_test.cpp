@@ -78,8 +78,11 @@ TEST(NewIssue, CopiesTheGivenValuesAndStartsOpen) {
 TEST(IssueList, SortOrder) {
     auto issue = [](std::string key, std::string kind, std::string title, bool dismissed = false,
                     bool reviewed = false) {
-        Issue i = new_issue(
-            {.key = std::move(key), .kind = std::move(kind), .title = std::move(title), .confidence = "low", .revision = 1});
+        Issue i = new_issue({.key = std::move(key),
+                             .kind = std::move(kind),
+                             .title = std::move(title),
+                             .confidence = "low",
+                             .revision = 1});
         i.dismissed = dismissed;
         i.reviewed = reviewed;
         return i;
@@ -163,16 +166,18 @@ TEST(MatchKey, LowerCaseLettersAndDigitsOnly) {
     };
     const Case cases[] = {
         {"St. Mary's, Dublin", "stmarysdublin"},
-        {"K\xc3\xb6ln", "k\xc3\xb6ln"},                    // Köln
-        {"K\xc3\x96LN", "k\xc3\xb6ln"},                    // KÖLN
+        {"K\xc3\xb6ln", "k\xc3\xb6ln"},  // Köln
+        {"K\xc3\x96LN", "k\xc3\xb6ln"},  // KÖLN
         {"?", ""},
         {"", ""},
         {"Boston, MA", "bostonma"},
         {"boston ma", "bostonma"},
         {"\xc4\xb0stanbul", "istanbul"},  // İ lower-cases to i and a combining dot, which is no letter
-        {"Zo\xc3\xab 1850\xc2\xbd", "zo\xc3\xab" "1850\xc2\xbd"},  // ½ is numeric (No)
+        {"Zo\xc3\xab 1850\xc2\xbd",
+         "zo\xc3\xab"
+         "1850\xc2\xbd"},                                   // ½ is numeric (No)
         {"\xe2\x85\xa0 Jo\xcc\x81se", "\xe2\x85\xb0jose"},  // Ⅰ (Nl) lower-cases to ⅰ; the combining acute goes
-        {"a\xcd\x85", "a\xcd\x85"},  // U+0345 is a combining mark with the Alphabetic property
+        {"a\xcd\x85", "a\xcd\x85"},                         // U+0345 is a combining mark with the Alphabetic property
         {"M\xc3\xbcller\xe2\x80\x94Smith", "m\xc3\xbcllersmith"},  // em dash dropped
         {"\xef\xbc\xa1\xef\xbc\xa2", "\xef\xbd\x81\xef\xbd\x82"},  // full-width AB
     };

@@ -69,24 +69,25 @@ TEST(ParentAge, Bounds) {
 }
 
 TEST(ParentAge, CircularInANameMakesItUrgent) {
-    const auto found = of_kind(
-        find_issues(tree({born("P", "Circular Sam", "1850"), born("C", "Cal", "1851")}, {link("L", "P", "C")})),
-        "connection");
+    const auto found =
+        of_kind(find_issues(tree({born("P", "Circular Sam", "1850"), born("C", "Cal", "1851")}, {link("L", "P", "C")})),
+                "connection");
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].severity, "high");
     EXPECT_EQ(found[0].confidence, "medium");
 }
 
 TEST(CircularLinks, EachOppositeLinkIsReported) {
-    const auto found = of_kind(
-        find_issues(tree({born("A", "Ann", "1850"), born("B", "Bob", "1880")},
-                         {link("L1", "A", "B"), link("L2", "B", "A", "adoptive_parent"), link("L3", "A", "B", "spouse")})),
-        "connection");
+    const auto found = of_kind(find_issues(tree({born("A", "Ann", "1850"), born("B", "Bob", "1880")},
+                                                {link("L1", "A", "B"), link("L2", "B", "A", "adoptive_parent"),
+                                                 link("L3", "A", "B", "spouse")})),
+                               "connection");
     // Per link: the age check first, then the circular check.
     EXPECT_EQ(keys_of(found), (std::vector<std::string>{"cycle:L1", "parent_age:L2", "cycle:L2"}));
     const Issue& cycle = found[0];
     EXPECT_EQ(cycle.title, "Circular parent relationship");
-    EXPECT_EQ(cycle.explanation, "These people appear as parents of each other. Inspect the imported or entered links.");
+    EXPECT_EQ(cycle.explanation,
+              "These people appear as parents of each other. Inspect the imported or entered links.");
     EXPECT_EQ(cycle.evidence, std::vector<std::string>{"A \u2192 B"});
     EXPECT_EQ(cycle.confidence, "high");
     EXPECT_EQ(cycle.severity, "high");
@@ -97,10 +98,11 @@ TEST(CircularLinks, EachOppositeLinkIsReported) {
 }
 
 TEST(CircularLinks, SelfLinksAndMissingPeople) {
-    const auto found = of_kind(find_issues(tree({born("A", "Ann", "1850"), born("B", "Bob", "1880")},
-                                                {link("S", "A", "A"), link("G1", "ghost", "B"), link("G2", "B", "ghost"),
-                                                 link("N", "A", "B"), link("N2", "B", "C"), link("N3", "C", "A")})),
-                               "connection");
+    const auto found =
+        of_kind(find_issues(tree({born("A", "Ann", "1850"), born("B", "Bob", "1880")},
+                                 {link("S", "A", "A"), link("G1", "ghost", "B"), link("G2", "B", "ghost"),
+                                  link("N", "A", "B"), link("N2", "B", "C"), link("N3", "C", "A")})),
+                "connection");
     // A self link is its own parent at age 0 and its own reverse; longer cycles are not looked for.
     EXPECT_EQ(keys_of(found), (std::vector<std::string>{"parent_age:S", "cycle:S", "cycle:G1", "cycle:G2"}));
     EXPECT_EQ(found[1].evidence, std::vector<std::string>{"A \u2192 A"});
@@ -141,15 +143,16 @@ TEST(Unlinked, WhoCounts) {
 TEST(Detection, OrderOfTheChecks) {
     // One finding of every kind, in the order the checks run.
     std::vector<Person> people = {
-        person("A", "Ann", {fact("ab", "birth", "1850", "Cork"), fact("ab2", "birth", "1850", "Derry"),
-                            fact("ad", "death", "1800")}),
+        person(
+            "A", "Ann",
+            {fact("ab", "birth", "1850", "Cork"), fact("ab2", "birth", "1850", "Derry"), fact("ad", "death", "1800")}),
         person("B", "Ann", {fact("bb", "birth", "1851")}),
         person("C", "Cy"),
         person("D", "Di"),
     };
     const auto found = find_issues(tree(people, {link("L", "A", "B"), link("M", "B", "A")}));
-    EXPECT_EQ(keys_of(found),
-              (std::vector<std::string>{"chronology:ab:ad", "chronology:ab2:ad", "birthplace:A", "duplicate:A:B", "parent_age:L",
-                                        "cycle:L", "parent_age:M", "cycle:M", "unlinked:C", "unlinked:D"}));
+    EXPECT_EQ(keys_of(found), (std::vector<std::string>{"chronology:ab:ad", "chronology:ab2:ad", "birthplace:A",
+                                                        "duplicate:A:B", "parent_age:L", "cycle:L", "parent_age:M",
+                                                        "cycle:M", "unlinked:C", "unlinked:D"}));
     for (const auto& issue : found) EXPECT_EQ(issue.revision, 7) << issue.key;
 }

@@ -16,8 +16,8 @@ std::vector<Issue> findings_for(Person p, std::string_view kind) {
 }  // namespace
 
 TEST(Chronology, DeathBeforeBirthFinding) {
-    const auto found = findings_for(person("p1", "Ann Lee", {fact("b1", "birth", "1850"), fact("d1", "death", "1840")}),
-                                    "chronology");
+    const auto found =
+        findings_for(person("p1", "Ann Lee", {fact("b1", "birth", "1850"), fact("d1", "death", "1840")}), "chronology");
     ASSERT_EQ(found.size(), 1u);
     const Issue& issue = found[0];
     EXPECT_EQ(issue.key, "chronology:b1:d1");
@@ -46,14 +46,11 @@ TEST(Chronology, WhichDatesConflict) {
     };
     const Case cases[] = {
         {"1850", "ABT 1848", false},  // the death may reach 1853
-        {"1850", "BEF 1850", true},
-        {"AFT 1850", "1850", true},
+        {"1850", "BEF 1850", true},  {"AFT 1850", "1850", true},
         {"BEF 1850", "1800", false},  // no earliest birth year
         {"1850", "AFT 1800", false},  // no latest death year
-        {"1850", "1850", false},
-        {"1850", "unknown", false},
-        {"", "1800", false},
-        {" 12 MAR 1850 ", "1849", true},
+        {"1850", "1850", false},     {"1850", "unknown", false},
+        {"", "1800", false},         {" 12 MAR 1850 ", "1849", true},
     };
     for (const auto& c : cases) {
         const auto found = findings_for(
@@ -63,22 +60,22 @@ TEST(Chronology, WhichDatesConflict) {
 }
 
 TEST(Chronology, EveryBirthAgainstEveryDeathInFactOrder) {
-    const auto found = findings_for(person("p1", "Ann",
-                                           {fact("b1", "birth", "1850"), fact("b2", "birth", "1860"),
-                                            fact("d1", "death", "1801"), fact("d2", "death", "1802"),
-                                            fact("x", "Birth", "1900"), fact("y", "Death", "1700")}),
-                                    "chronology");
+    const auto found =
+        findings_for(person("p1", "Ann",
+                            {fact("b1", "birth", "1850"), fact("b2", "birth", "1860"), fact("d1", "death", "1801"),
+                             fact("d2", "death", "1802"), fact("x", "Birth", "1900"), fact("y", "Death", "1700")}),
+                     "chronology");
     EXPECT_EQ(keys_of(found), (std::vector<std::string>{"chronology:b1:d1", "chronology:b1:d2", "chronology:b2:d1",
-                                                         "chronology:b2:d2"}));
+                                                        "chronology:b2:d2"}));
     EXPECT_EQ(found[3].evidence[0], "Birth: 1860 (recorded year 1860)");
     EXPECT_EQ(found[3].fingerprint, "3:1860:1802");
 }
 
 TEST(Birthplace, VariationFinding) {
-    const auto found = findings_for(person("p1", "Ann Lee",
-                                           {fact("b1", "birth", "1850", "Cork"), fact("b2", "birth", " ", "Dublin"),
-                                            fact("b3", "birth", "1851")}),
-                                    "birthplace");
+    const auto found = findings_for(
+        person("p1", "Ann Lee",
+               {fact("b1", "birth", "1850", "Cork"), fact("b2", "birth", " ", "Dublin"), fact("b3", "birth", "1851")}),
+        "birthplace");
     ASSERT_EQ(found.size(), 1u);
     const Issue& issue = found[0];
     EXPECT_EQ(issue.key, "birthplace:p1");
@@ -123,15 +120,14 @@ TEST(Birthplace, WhichPlacesDiffer) {
 TEST(Birthplace, EvidenceAndFingerprintOfOddPlaces) {
     // A place of spaces is shown but leaves the fingerprint; a place that normalises to nothing
     // is in both, its entry ending in ":".
-    const auto found = findings_for(person("p1", "Ann",
-                                           {fact("z", "birth", "1850", "Dublin"), fact("a", "birth", "", "Cork"),
-                                            fact("m", "birth", "1851", "  "), fact("q", "birth", "1852", "?"),
-                                            fact("c", "Birth", "1853", "Paris")}),
-                                    "birthplace");
+    const auto found = findings_for(
+        person("p1", "Ann",
+               {fact("z", "birth", "1850", "Dublin"), fact("a", "birth", "", "Cork"), fact("m", "birth", "1851", "  "),
+                fact("q", "birth", "1852", "?"), fact("c", "Birth", "1853", "Paris")}),
+        "birthplace");
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].evidence,
-              (std::vector<std::string>{"Birthplace: Cork", "Birthplace: Dublin \u00b7 1850",
-                                        "Birthplace:    \u00b7 1851", "Birthplace: ? \u00b7 1852"}));
+    EXPECT_EQ(found[0].evidence, (std::vector<std::string>{"Birthplace: Cork", "Birthplace: Dublin \u00b7 1850",
+                                                           "Birthplace:    \u00b7 1851", "Birthplace: ? \u00b7 1852"}));
     EXPECT_EQ(found[0].fingerprint, "a::cork|q:1852:|z:1850:dublin");
 }
 
@@ -147,10 +143,11 @@ TEST(Birthplace, ChangedBirthDateChangesFingerprint) {
 
 TEST(PersonChecks, ChronologyBeforeBirthplacePerPersonInPeopleOrder) {
     auto troubled = [](std::string id) {
-        return person(id, id, {fact(id + "b1", "birth", "1850", "Cork"), fact(id + "b2", "birth", "1851", "Dublin"),
-                               fact(id + "d", "death", "1800")});
+        return person(id, id,
+                      {fact(id + "b1", "birth", "1850", "Cork"), fact(id + "b2", "birth", "1851", "Dublin"),
+                       fact(id + "d", "death", "1800")});
     };
     const auto found = find_issues(tree({troubled("q"), troubled("p")}, {link("r", "q", "p", "spouse")}));
     EXPECT_EQ(keys_of(found), (std::vector<std::string>{"chronology:qb1:qd", "chronology:qb2:qd", "birthplace:q",
-                                                         "chronology:pb1:pd", "chronology:pb2:pd", "birthplace:p"}));
+                                                        "chronology:pb1:pd", "chronology:pb2:pd", "birthplace:p"}));
 }

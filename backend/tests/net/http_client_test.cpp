@@ -47,10 +47,10 @@ TEST(net_http, AnswersStatusContentTypeAndBodyWithoutJudgingTheStatus) {
         std::string content_type;
         std::string body;
     };
-    for (const Case& c : {Case{"/status/200", 200, "text/plain; charset=utf-8", "body 200"},
-                          Case{"/status/404", 404, "text/plain; charset=utf-8", "body 404"},
-                          Case{"/status/503", 503, "text/plain; charset=utf-8", "body 503"},
-                          Case{"/empty", 204, "", ""}}) {
+    for (const Case& c :
+         {Case{"/status/200", 200, "text/plain; charset=utf-8", "body 200"},
+          Case{"/status/404", 404, "text/plain; charset=utf-8", "body 404"},
+          Case{"/status/503", 503, "text/plain; charset=utf-8", "body 503"}, Case{"/empty", 204, "", ""}}) {
         auto result = client.get(c.path);
         ASSERT_TRUE(result) << c.path << ": " << error_text(result);
         EXPECT_EQ(result->status, c.status) << c.path;
@@ -90,11 +90,8 @@ TEST(net_http, JoinsPathsAndEncodesEveryQueryValue) {
     for (const Case& c : {Case{"/api", "search", "/api/search"}, Case{"/api/", "/search", "/api/search"},
                           Case{"/api", "/search", "/api/search"}, Case{"/api/search", "", "/api/search"}}) {
         HttpClient client(options_for(fake.base_url() + c.base_suffix));
-        std::vector<QueryParam> query = {{"q", "Anne & Jo=1+2 #x?y/z"},
-                                         {"place", "Zürich, Åre"},
-                                         {"empty", ""},
-                                         {"a b", "c"},
-                                         {"kept", "Az09-._~"}};
+        std::vector<QueryParam> query = {
+            {"q", "Anne & Jo=1+2 #x?y/z"}, {"place", "Zürich, Åre"}, {"empty", ""}, {"a b", "c"}, {"kept", "Az09-._~"}};
         auto result = client.get(c.path, query);
         ASSERT_TRUE(result) << error_text(result);
         // A form's encoding: "+" for a space, upper-case escapes, the unreserved characters as
@@ -218,9 +215,8 @@ TEST(net_http, BodiesPastTheCapFail) {
 TEST(net_http, RedirectsAreRefusedOrFollowedUpToTheLimit) {
     FakeServer fake;
     fake.server().Get("/from", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/to"); });
-    fake.server().Get("/to", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("arrived", "text/plain");
-    });
+    fake.server().Get(
+        "/to", [](const httplib::Request&, httplib::Response& res) { res.set_content("arrived", "text/plain"); });
     fake.server().Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
     fake.start();
     auto options = options_for(fake.base_url());
@@ -282,9 +278,8 @@ private:
 
 TEST(net_http, TheNeverRuleIgnoresTheSystemProxy) {
     FakeServer fake;
-    fake.server().Get("/api/tags", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("direct", "text/plain");
-    });
+    fake.server().Get("/api/tags",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_content("direct", "text/plain"); });
     fake.start();
     DeadPort dead_proxy;
     ProxyEnvironment environment(dead_proxy.base_url());
@@ -307,9 +302,8 @@ TEST(net_http, TlsNeedsATrustedCertificate) {
     auto certificates = test_support::make_test_certificates(dir.path());
     ASSERT_TRUE(certificates) << "openssl could not make the test certificates";
     auto fake = test_support::make_tls_server(*certificates);
-    fake->server().Get("/secure", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("over tls", "text/plain");
-    });
+    fake->server().Get(
+        "/secure", [](const httplib::Request&, httplib::Response& res) { res.set_content("over tls", "text/plain"); });
     fake->start();
     auto options = options_for(fake->base_url());
 
@@ -330,8 +324,7 @@ TEST(net_http, SecretQueryValuesNeverAppearInTexts) {
     options.secret_query_keys = {"key"};
     HttpClient client(options);
     std::vector<QueryParam> query = {{"key", "s3cr3t value/+"}, {"q", "Anne"}};
-    std::string text = "failed for http://h/?key=" + form_encode("s3cr3t value/+") +
-                       "&q=Anne and again s3cr3t value/+";
+    std::string text = "failed for http://h/?key=" + form_encode("s3cr3t value/+") + "&q=Anne and again s3cr3t value/+";
     std::string redacted = client.redact(text, query);
     EXPECT_EQ(redacted, "failed for http://h/?key=[redacted]&q=Anne and again [redacted]");
 

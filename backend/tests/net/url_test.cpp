@@ -29,7 +29,8 @@ TEST(net_url, PartsOfAbsoluteUrls) {
     EXPECT_TRUE(parse_absolute_url("https://example.org/#")->has_fragment);
     EXPECT_FALSE(parse_absolute_url("https://example.org/#a?b")->has_query);
 
-    for (std::string text : {"", "example.org/path", "mailto:someone@example.org", "/relative", "https://exa mple.org/", "https://example.org:99999/"})
+    for (std::string text : {"", "example.org/path", "mailto:someone@example.org", "/relative", "https://exa mple.org/",
+                             "https://example.org:99999/"})
         EXPECT_FALSE(parse_absolute_url(text)) << text;
 }
 

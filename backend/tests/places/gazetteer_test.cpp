@@ -97,9 +97,14 @@ TEST(GazetteerRows, IntegerCoordinatesNullAdmin1AndNullLatitude) {
     auto whole = query_places_by_normalized_name(*gazetteer, "intville");
     ASSERT_TRUE(whole) << whole.error().message;
     ASSERT_EQ(whole->size(), 1u);
-    EXPECT_EQ(whole->front(), (GazetteerPlace{.id = "int", .level = "locality", .name = "Intville",
-                                              .country_code = "US", .admin1_code = std::nullopt,
-                                              .longitude = 7.0, .latitude = 8.0, .label = ""}));
+    EXPECT_EQ(whole->front(), (GazetteerPlace{.id = "int",
+                                              .level = "locality",
+                                              .name = "Intville",
+                                              .country_code = "US",
+                                              .admin1_code = std::nullopt,
+                                              .longitude = 7.0,
+                                              .latitude = 8.0,
+                                              .label = ""}));
     auto coded = query_places_by_normalized_name(*gazetteer, "coded");
     ASSERT_TRUE(coded);
     EXPECT_EQ(coded->front().admin1_code, std::optional<std::string>("IL"));
@@ -155,11 +160,11 @@ TEST(GazetteerLabel, WalksParentsSkippingRepeatsAndCycles) {
     const Case cases[] = {
         {"springfield", "geonames:1", "Springfield, Sangamon County, Illinois, United States"},
         {"sangamon", "admin2:US.IL.167", "Sangamon County, Illinois, United States"},
-        {"new york", "geonames:2", "New York, United States"},   // the region's repeated name left out
+        {"new york", "geonames:2", "New York, United States"},  // the region's repeated name left out
         {"usa", "country:US", "United States"},
-        {"alpha", "cycle:a", "Alpha, Beta"},                     // A -> B -> A stops
-        {"orphan", "orphan", "Orphan"},                          // parent id with no row
-        {"lake", "lake:child", "Lake, Shire"},                   // same-named parent, then grandparent
+        {"alpha", "cycle:a", "Alpha, Beta"},    // A -> B -> A stops
+        {"orphan", "orphan", "Orphan"},         // parent id with no row
+        {"lake", "lake:child", "Lake, Shire"},  // same-named parent, then grandparent
     };
     for (const auto& c : cases) {
         auto place = place_named(*gazetteer, c.name, c.id);
@@ -210,8 +215,8 @@ protected:
 TEST_P(GazetteerSearchOrder, ExactNamesThenLocalitiesThenNames) {
     auto hits = search_gazetteer_places(fixture.file(), "Paris!");
     ASSERT_TRUE(hits) << hits.error().message;
-    EXPECT_EQ(ids_of(*hits), (std::vector<std::string>{"fr:paris", "fr:zed", "fr:p11", "fr:parisot", "fr:region",
-                                                       "fr:country"}));
+    EXPECT_EQ(ids_of(*hits),
+              (std::vector<std::string>{"fr:paris", "fr:zed", "fr:p11", "fr:parisot", "fr:region", "fr:country"}));
     auto longer = search_gazetteer_places(fixture.file(), "PARIS 1");
     ASSERT_TRUE(longer);
     EXPECT_EQ(ids_of(*longer), std::vector<std::string>{"fr:p11"});
@@ -226,7 +231,8 @@ TEST(GazetteerSearch, AtMostTwelveHitsWithLabelsAndJson) {
     auto places = hierarchy();
     for (int i = 1; i <= 15; ++i) {
         auto name = "Town " + std::string(i < 10 ? "0" : "") + std::to_string(i);
-        places.push_back({"town:" + std::to_string(i), "locality", name, "US", "admin1:US.IL", {normalize_place_text(name)}});
+        places.push_back(
+            {"town:" + std::to_string(i), "locality", name, "US", "admin1:US.IL", {normalize_place_text(name)}});
     }
     TestGazetteer fixture(places);
     auto hits = search_gazetteer_places(fixture.file(), "town");
@@ -278,8 +284,8 @@ TEST(GazetteerSearchIndex, AnswersWhatTheScanAnswers) {
             auto scanned = detail::search_gazetteer_by_scan(fixture.file(), prefix);
             auto indexed = search_gazetteer_places(fixture.file(), prefix);
             ASSERT_TRUE(scanned && indexed) << prefix;
-            EXPECT_EQ(*indexed, *scanned) << "prefix \"" << prefix << "\" rows " << options.hot_prefix_rows
-                                          << " list " << options.hot_list_length;
+            EXPECT_EQ(*indexed, *scanned) << "prefix \"" << prefix << "\" rows " << options.hot_prefix_rows << " list "
+                                          << options.hot_list_length;
         }
     }
 }

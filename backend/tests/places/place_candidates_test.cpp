@@ -123,10 +123,10 @@ TEST_F(PlaceCandidates, SeveralMatchesAreSortedByIdAndNeedConfirmation) {
 
 TEST_F(PlaceCandidates, MatchSetRules) {
     expect_matches({
-        {"Paris, Paris", {"g:paris-fr", "g:paris-us"}},             // each place once
-        {"Paris, Texas", {"g:paris-us"}},                            // region gives the context
-        {"Limburg", {}},          // region's country drops the foreign locality of the best rank
-        {"Georgia", {"g:georgia-us"}},  // one part gives both the context and the places
+        {"Paris, Paris", {"g:paris-fr", "g:paris-us"}},  // each place once
+        {"Paris, Texas", {"g:paris-us"}},                // region gives the context
+        {"Limburg", {}},                                 // region's country drops the foreign locality of the best rank
+        {"Georgia", {"g:georgia-us"}},                   // one part gives both the context and the places
         {"Sangamon County, Illinois", {"admin2:US.IL.167"}},
         {"Texas", {"admin1:US.TX"}},
         {"Atlantis, France", {"country:FR"}},
@@ -162,8 +162,10 @@ TEST(PlaceCandidatesCountryParts, RegionsNamedLikeACountry) {
         {"admin1:MX.15", "region", "México", "MX", "country:MX", {"méxico", "mexico"}},
         {"g:toluca", "locality", "Toluca", "MX", "admin1:MX.15", {"toluca"}},
     }};
-    for (auto [text, id] : {std::pair{"Atlanta, Georgia", "g:atlanta"}, {"Tbilisi, Georgia", "g:tbilisi"},
-                            {"Mexico", "country:MX"}, {"Toluca, Mexico", "g:toluca"}}) {
+    for (auto [text, id] : {std::pair{"Atlanta, Georgia", "g:atlanta"},
+                            {"Tbilisi, Georgia", "g:tbilisi"},
+                            {"Mexico", "country:MX"},
+                            {"Toluca, Mexico", "g:toluca"}}) {
         auto candidates = match_place_candidates(fixture.file(), text);
         ASSERT_TRUE(candidates) << text;
         EXPECT_EQ(ids_of(*candidates), std::vector<std::string>{id}) << text;
@@ -176,11 +178,11 @@ TEST_F(PlaceCandidates, QualifiersNarrow) {
         {"Reno, NV, USA", {"g:reno-nv"}},
         {"Reno, Washoe County", {"g:reno-nv"}},
         {"Reno, OH", {"g:reno-oh"}},
-        {"Reno, USA", {"g:reno-nv", "g:reno-oh"}},        // the county of that name is less specific
+        {"Reno, USA", {"g:reno-nv", "g:reno-oh"}},           // the county of that name is less specific
         {"Community Church, Reno, NV, USA", {"g:reno-nv"}},  // the first part that names anything is the town
         {"San Francisco, CA, USA", {"g:sf-us"}},
-        {"San Francisco, USA", {"g:sf-us"}},             // the county in Guatemala adds no country
-        {"San Francisco", {"g:sf-gt"}},                  // alone, it keeps its own context
+        {"San Francisco, USA", {"g:sf-us"}},  // the county in Guatemala adds no country
+        {"San Francisco", {"g:sf-gt"}},       // alone, it keeps its own context
         {"Springfield, Sangamon County", {"g:spring-b"}},
         {"Springfield, Cook, Illinois, USA", {"g:spring-a"}},
         {"Springfield, Washoe, USA", {"g:spring-a", "g:spring-b"}},  // a county that holds none narrows nothing
@@ -192,10 +194,10 @@ TEST_F(PlaceCandidates, QualifiersNarrow) {
 TEST_F(PlaceCandidates, WithoutATownTheQualifierAnswers) {
     expect_matches({
         {"Hoya, Sweden", {"country:SE"}},
-        {"Reno, Texas", {"admin1:US.TX"}},      // neither Reno nor the Reno County of Kansas lies in Texas
+        {"Reno, Texas", {"admin1:US.TX"}},  // neither Reno nor the Reno County of Kansas lies in Texas
         {"Springfield, NV, USA", {"admin1:US.NV"}},
         {"Hoya, Washoe, NV", {"admin2:US.NV.031"}},
-        {"Hoya, Washoe, OH", {"admin1:US.OH"}},  // the county is not in the state the text names
+        {"Hoya, Washoe, OH", {"admin1:US.OH"}},      // the county is not in the state the text names
         {"Paris, Sweden, Denmark", {"country:DK"}},  // nothing holds in both: the outermost part
     });
 }
@@ -247,7 +249,7 @@ TEST_F(PlaceCandidates, ResolveByGazetteerId) {
         const char* label;
     };
     const Case cases[] = {
-        {"Springfield", "FR", "country:FR", "France"},               // two bytes: a country code
+        {"Springfield", "FR", "country:FR", "France"},  // two bytes: a country code
         {"", "g:spring-b", "g:spring-b", "Springfield, Sangamon County, Illinois, United States"},
         {"Paris, France", "no-such-id", "g:paris-fr", "Paris, France"},  // unknown id: the text decides
         {"Paris, France", "ZZ", "g:paris-fr", "Paris, France"},

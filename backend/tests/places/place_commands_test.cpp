@@ -68,9 +68,9 @@ protected:
                                         {"death", "1900", "Springfield"},
                                         {"residence", "ABT 1870", "Atlantis"},
                                         {"occupation", "1875", ""}});
-        bert = add_person("Bert Lind", {{"birth", "1849", "Paris, France"},
-                                        {"residence", "1860", "France"},
-                                        {"death", "1910", "  "}});
+        bert =
+            add_person("Bert Lind",
+                       {{"birth", "1849", "Paris, France"}, {"residence", "1860", "France"}, {"death", "1910", "  "}});
         carl = add_person("carl Lind", {{"birth", "1880", "\t"}, {"residence", "1899-1905", "Springfield"}});
         gus = add_person("Gus", {{"residence", "1799-1805", "Atlantis"}});
         auto dora = add_person("Dora Lind", {});
@@ -91,12 +91,13 @@ protected:
         std::string list;
         for (const auto& f : facts) {
             if (!list.empty()) list += ",";
-            list += R"({"kind":)" + json_text(f.kind) + R"(,"dateText":)" + json_text(f.date) + R"(,"place":)" + json_text(f.place) +
-                    R"(,"detail":""})";
+            list += R"({"kind":)" + json_text(f.kind) + R"(,"dateText":)" + json_text(f.date) + R"(,"place":)" +
+                    json_text(f.place) + R"(,"detail":""})";
         }
-        auto person = value_of("save_person", tree_args(tree, R"(,"input":{"name":)" + json_text(name) +
-                                                                R"(,"variants":[],"notes":"","livingStatus":"unknown","facts":[)" +
-                                                                list + "]}"));
+        auto person = value_of(
+            "save_person",
+            tree_args(tree, R"(,"input":{"name":)" + json_text(name) +
+                                R"(,"variants":[],"notes":"","livingStatus":"unknown","facts":[)" + list + "]}"));
         for (const auto& fact : person.find("facts")->array)
             fact_ids[name + "/" + fact.find("kind")->string] = fact.find("id")->string;
         return person.find("id")->string;
@@ -139,8 +140,10 @@ protected:
                   const std::string& label = "", const std::string& country_code = "") {
         return run("save_place_resolution",
                    tree_args(tree, R"(,"input":{"factId":)" + json_text(fact_id) + R"(,"status":)" + json_text(status) +
-                                       R"(,"label":)" + json_text(label) + R"(,"locality":"","county":"","region":"","country":"",)"
-                                       R"("countryCode":)" + json_text(country_code) +
+                                       R"(,"label":)" + json_text(label) +
+                                       R"(,"locality":"","county":"","region":"","country":"",)"
+                                       R"("countryCode":)" +
+                                       json_text(country_code) +
                                        R"(,"source":"offline","confidence":"high","rationale":"")" + more + "}"));
     }
 
@@ -183,33 +186,38 @@ TEST_F(PlaceCommands, QueueListsEveryUnsettledPlaceWithItsReasonCandidatesAndFam
     // Person name in byte order (carl after Gus), then date text as text, then fact id; the empty
     // and the all-space places are left out, the tab is kept.
     std::vector<std::string> keys;
-    for (const auto& item : items.array) keys.push_back(item.find("personName")->string + "/" + item.find("eventType")->string);
+    for (const auto& item : items.array)
+        keys.push_back(item.find("personName")->string + "/" + item.find("eventType")->string);
     EXPECT_EQ(keys, (std::vector<std::string>{"Anna Lind/birth", "Anna Lind/death", "Anna Lind/residence",
-                                              "Bert Lind/birth", "Bert Lind/residence", "Gus/residence", "carl Lind/birth",
-                                              "carl Lind/residence"}));
+                                              "Bert Lind/birth", "Bert Lind/residence", "Gus/residence",
+                                              "carl Lind/birth", "carl Lind/residence"}));
 
     const auto& first = items.array.at(0);
     std::vector<std::string> member_keys;
     for (const auto& [key, value] : first.object) member_keys.push_back(key);
-    EXPECT_EQ(member_keys, (std::vector<std::string>{"factId", "personId", "personName", "eventType", "eventDate", "rawPlace",
-                                                     "familyContext", "reason", "status", "candidates"}));
+    EXPECT_EQ(member_keys, (std::vector<std::string>{"factId", "personId", "personName", "eventType", "eventDate",
+                                                     "rawPlace", "familyContext", "reason", "status", "candidates"}));
     EXPECT_EQ(first.find("factId")->string, fact("Anna Lind/birth"));
     EXPECT_EQ(first.find("personId")->string, anna);
     EXPECT_EQ(first.find("eventDate")->string, "1 JAN 1850");
     EXPECT_EQ(first.find("rawPlace")->string, "Paris, France");
     EXPECT_EQ(first.find("status")->string, "pending");
-    EXPECT_EQ(json::to_json(first.find("candidates")->array),
-              R"([{"id":"g:paris-fr","label":"Paris, France","locality":"Paris","county":"","region":"","country":"France",)"
-              R"("countryCode":"FR","latitude":48.86,"longitude":2.35,"source":"offline","confidence":"high",)"
-              R"("rationale":"Exact offline gazetteer match","alternatives":[],"requiresConfirmation":false}])");
+    EXPECT_EQ(
+        json::to_json(first.find("candidates")->array),
+        R"([{"id":"g:paris-fr","label":"Paris, France","locality":"Paris","county":"","region":"","country":"France",)"
+        R"("countryCode":"FR","latitude":48.86,"longitude":2.35,"source":"offline","confidence":"high",)"
+        R"("rationale":"Exact offline gazetteer match","alternatives":[],"requiresConfirmation":false}])");
 
     struct Expected {
         std::size_t index;
         std::string reason;
         std::size_t candidates;
     };
-    for (const auto& e : std::vector<Expected>{{0, "incomplete_context", 1}, {1, "multiple_matches", 2}, {2, "no_match", 0},
-                                               {4, "incomplete_context", 1}, {6, "no_match", 0}}) {
+    for (const auto& e : std::vector<Expected>{{0, "incomplete_context", 1},
+                                               {1, "multiple_matches", 2},
+                                               {2, "no_match", 0},
+                                               {4, "incomplete_context", 1},
+                                               {6, "no_match", 0}}) {
         const auto& item = items.array.at(e.index);
         EXPECT_EQ(item.find("reason")->string, e.reason) << e.index;
         EXPECT_EQ(item.find("candidates")->array.size(), e.candidates) << e.index;
@@ -255,7 +263,8 @@ TEST_F(PlaceCommands, QueueFilters) {
         {R"({"unknown":1})", queue_keys(R"(["","","","",false])")},
     };
     for (const auto& c : cases) EXPECT_EQ(queue_keys(c.filter), c.keys) << c.filter;
-    EXPECT_EQ(queue_keys(), queue_keys(R"({"confidence":"","country":"","eventType":"","reason":"","includeSkipped":false})"));
+    EXPECT_EQ(queue_keys(),
+              queue_keys(R"({"confidence":"","country":"","eventType":"","reason":"","includeSkipped":false})"));
     EXPECT_EQ(queue_keys().size(), 7u);
 
     // The skipped fact comes back with its status and a reason computed as usual.
@@ -280,7 +289,8 @@ TEST_F(PlaceCommands, QueueAndSummaryRefusals) {
          "invalid args `filter` for command `list_place_review_items`: invalid type: string \"x\", expected struct PlaceReviewFilter"},
         {"list_place_review_items", tree_args(tree, R"(,"filter":["","","","",false,1])"),
          "invalid args `filter` for command `list_place_review_items`: invalid length 6, expected fewer elements in array"},
-        {"list_place_review_items", R"({"treeId":"0b8e4a1e-3b7a-4c53-9a51-5c3f5a3b2f10","filter":{}})", "Tree not found"},
+        {"list_place_review_items", R"({"treeId":"0b8e4a1e-3b7a-4c53-9a51-5c3f5a3b2f10","filter":{}})",
+         "Tree not found"},
         {"list_place_review_items", R"({"treeId":"nope","filter":{}})", "Invalid tree ID"},
         {"get_place_resolution_summary", R"({"treeId":"0b8e4a1e-3b7a-4c53-9a51-5c3f5a3b2f10"})", "Tree not found"},
         {"get_place_resolution_summary", "{}",
@@ -297,15 +307,17 @@ TEST_F(PlaceCommands, QueueAndSummaryRefusals) {
     auto no_gazetteer = std::make_shared<const AppState>(AppState{StoreState{data_dir}, std::nullopt});
     EXPECT_EQ(call(no_gazetteer, "get_place_map", tree_args(tree, R"(,"filter":{})")).text,
               state_not_managed("gazetteer", "get_place_map"));
-    EXPECT_EQ(call(std::make_shared<const AppState>(), "list_place_review_items", tree_args(tree, R"(,"filter":{})")).text,
-              state_not_managed("store", "list_place_review_items"));
+    EXPECT_EQ(
+        call(std::make_shared<const AppState>(), "list_place_review_items", tree_args(tree, R"(,"filter":{})")).text,
+        state_not_managed("store", "list_place_review_items"));
 }
 
 TEST_F(PlaceCommands, SettledPlacesNeedNoGazetteer) {
     for (const auto& key : {"Anna Lind/birth", "Anna Lind/death", "Anna Lind/residence", "Bert Lind/birth",
                             "Bert Lind/residence", "Gus/residence", "carl Lind/birth", "carl Lind/residence"})
         decide_ok(fact(key), "permanently_unresolved");
-    auto missing = std::make_shared<const AppState>(AppState{StoreState{data_dir}, GazetteerState{root / "gone.sqlite"}});
+    auto missing =
+        std::make_shared<const AppState>(AppState{StoreState{data_dir}, GazetteerState{root / "gone.sqlite"}});
     auto queued = call(missing, "list_place_review_items", tree_args(tree, R"(,"filter":{})"));
     EXPECT_TRUE(queued.ok) << queued.text;
     EXPECT_EQ(queued.text, "[]");
@@ -331,7 +343,8 @@ TEST_F(PlaceCommands, DecisionsSettleQueueSummaryAndMapWithoutTouchingTheHistory
     decide_ok(fact("Anna Lind/residence"), "permanently_unresolved");
     decide_ok(fact("carl Lind/residence"), "skipped");
     decide_ok(fact("Anna Lind/birth"), "skipped");
-    EXPECT_EQ(queue_keys(), (std::vector<std::string>{"Bert Lind/birth", "Bert Lind/residence", "Gus/residence", "carl Lind/birth"}));
+    EXPECT_EQ(queue_keys(),
+              (std::vector<std::string>{"Bert Lind/birth", "Bert Lind/residence", "Gus/residence", "carl Lind/birth"}));
     // unresolved: Atlantis (decided) + Atlantis + tab; ambiguous: skipped Springfield; resolved:
     // approved Springfield + skipped Paris + Paris + France; reviewed 2; skipped 2.
     auto s = summary();
@@ -358,7 +371,8 @@ TEST_F(PlaceCommands, DecisionsSettleQueueSummaryAndMapWithoutTouchingTheHistory
 }
 
 TEST_F(PlaceCommands, DecisionStoresEveryColumnAndReplacesThemAll) {
-    decide_ok(fact("Gus/residence"), "approved", R"(,"gazetteerId":"g:paris-fr","latitude":0,"longitude":0)", "L", "FR");
+    decide_ok(fact("Gus/residence"), "approved", R"(,"gazetteerId":"g:paris-fr","latitude":0,"longitude":0)", "L",
+              "FR");
     decide_ok(fact("Gus/residence"), "approved", R"(,"latitude":1.5,"longitude":-2)");
     auto conn = db::open_tree_db(data_dir, tree);
     ASSERT_TRUE(conn);
@@ -388,9 +402,10 @@ TEST_F(PlaceCommands, DecisionRefusals) {
     const std::string missing_tree = "0b8e4a1e-3b7a-4c53-9a51-5c3f5a3b2f10";
     const std::string input_tail =
         R"(,"label":"","locality":"","county":"","region":"","country":"","countryCode":"","source":"s","confidence":"c","rationale":"r"})";
-    auto input = [&](const std::string& tree_id, const std::string& fact_id, const std::string& status, const std::string& more) {
-        return R"({"treeId":)" + json_text(tree_id) + R"(,"input":{"factId":)" + json_text(fact_id) + R"(,"status":)" + json_text(status) +
-               more + input_tail + "}";
+    auto input = [&](const std::string& tree_id, const std::string& fact_id, const std::string& status,
+                     const std::string& more) {
+        return R"({"treeId":)" + json_text(tree_id) + R"(,"input":{"factId":)" + json_text(fact_id) + R"(,"status":)" +
+               json_text(status) + more + input_tail + "}";
     };
     const std::string birth = fact("Anna Lind/birth");
     const std::vector<Case> cases{
@@ -415,8 +430,9 @@ TEST_F(PlaceCommands, DecisionRefusals) {
          "PlaceResolutionInput"},
         {R"({"treeId":)" + json_text(tree) + "}",
          "invalid args `input` for command `save_place_resolution`: command save_place_resolution missing required key input"},
-        {R"({"treeId":"nope"})", "invalid args `input` for command `save_place_resolution`: command save_place_resolution "
-                                 "missing required key input"},
+        {R"({"treeId":"nope"})",
+         "invalid args `input` for command `save_place_resolution`: command save_place_resolution "
+         "missing required key input"},
     };
     const auto before = counts();
     for (const auto& c : cases) {
@@ -431,35 +447,39 @@ TEST_F(PlaceCommands, DecisionRefusals) {
     decide_ok(birth, "approved", R"(,"latitude":0,"longitude":0)");
 
     EXPECT_EQ(run("revert_place_resolution", R"({"treeId":"nope","factId":"f"})").text, "Invalid tree ID");
-    EXPECT_EQ(run("revert_place_resolution", tree_args(tree)).text,
-              "invalid args `factId` for command `revert_place_resolution`: command revert_place_resolution missing required "
-              "key factId");
+    EXPECT_EQ(
+        run("revert_place_resolution", tree_args(tree)).text,
+        "invalid args `factId` for command `revert_place_resolution`: command revert_place_resolution missing required "
+        "key factId");
 }
 
 TEST_F(PlaceCommands, MapGathersPlacesCountriesAndUnresolvedTexts) {
     auto map = place_map();
-    EXPECT_EQ(json::to_json(map),
-              "{\"places\":["
-              R"({"id":"g:paris-fr","name":"Paris","level":"locality","countryCode":"FR","regionCode":"11","longitude":2.35,)"
-              R"("latitude":48.86,"peopleCount":2,"personIds":)" +
-                  json::to_json(std::vector<std::string>{std::min(anna, bert), std::max(anna, bert)}) +
-                  R"(,"eventKinds":["birth"]},)"
-                  R"({"id":"country:FR","name":"France","level":"country","countryCode":"FR","regionCode":null,"longitude":2.0,)"
-                  R"("latitude":46.0,"peopleCount":1,"personIds":[")" +
-                  bert + R"("],"eventKinds":["residence"]}],)"
-                         "\"countries\":["
-                         R"({"id":"country:FR","name":"France","level":"country","countryCode":"FR","regionCode":null,)"
-                         R"("longitude":2.0,"latitude":46.0,"peopleCount":2,"personIds":)" +
-                  json::to_json(std::vector<std::string>{std::min(anna, bert), std::max(anna, bert)}) +
-                  R"(,"eventKinds":["birth","residence"]}],)"
-                  "\"unresolved\":["
-                  R"({"place":"\t","peopleCount":1,"personIds":[")" +
-                  carl + R"("]},)"
-                         R"({"place":"Atlantis","peopleCount":2,"personIds":)" +
-                  json::to_json(std::vector<std::string>{std::min(anna, gus), std::max(anna, gus)}) +
-                  R"(},{"place":"Springfield","peopleCount":2,"personIds":)" +
-                  json::to_json(std::vector<std::string>{std::min(anna, carl), std::max(anna, carl)}) +
-                  R"(}],"mappedPeopleCount":2,"totalPeopleCount":4})");
+    EXPECT_EQ(
+        json::to_json(map),
+        "{\"places\":["
+        R"({"id":"g:paris-fr","name":"Paris","level":"locality","countryCode":"FR","regionCode":"11","longitude":2.35,)"
+        R"("latitude":48.86,"peopleCount":2,"personIds":)" +
+            json::to_json(std::vector<std::string>{std::min(anna, bert), std::max(anna, bert)}) +
+            R"(,"eventKinds":["birth"]},)"
+            R"({"id":"country:FR","name":"France","level":"country","countryCode":"FR","regionCode":null,"longitude":2.0,)"
+            R"("latitude":46.0,"peopleCount":1,"personIds":[")" +
+            bert +
+            R"("],"eventKinds":["residence"]}],)"
+            "\"countries\":["
+            R"({"id":"country:FR","name":"France","level":"country","countryCode":"FR","regionCode":null,)"
+            R"("longitude":2.0,"latitude":46.0,"peopleCount":2,"personIds":)" +
+            json::to_json(std::vector<std::string>{std::min(anna, bert), std::max(anna, bert)}) +
+            R"(,"eventKinds":["birth","residence"]}],)"
+            "\"unresolved\":["
+            R"({"place":"\t","peopleCount":1,"personIds":[")" +
+            carl +
+            R"("]},)"
+            R"({"place":"Atlantis","peopleCount":2,"personIds":)" +
+            json::to_json(std::vector<std::string>{std::min(anna, gus), std::max(anna, gus)}) +
+            R"(},{"place":"Springfield","peopleCount":2,"personIds":)" +
+            json::to_json(std::vector<std::string>{std::min(anna, carl), std::max(anna, carl)}) +
+            R"(}],"mappedPeopleCount":2,"totalPeopleCount":4})");
 }
 
 TEST_F(PlaceCommands, MapFollowsDecisionsAndManualPoints) {
@@ -481,13 +501,15 @@ TEST_F(PlaceCommands, MapFollowsDecisionsAndManualPoints) {
     const std::string anna_point = "manual:" + fact("Anna Lind/residence");
     // Every place holds one person: ordered by name ("Atlantis", "France", "Lost city", "Paris",
     // "Springfield", "United States").
-    EXPECT_EQ(place_ids, (std::vector<std::string>{anna_point, "country:FR", gus_point, "g:paris-fr", "g:spring-b", "country:US"}));
+    EXPECT_EQ(place_ids, (std::vector<std::string>{anna_point, "country:FR", gus_point, "g:paris-fr", "g:spring-b",
+                                                   "country:US"}));
     const auto* point = find_by(*map.find("places"), "id", gus_point);
     ASSERT_NE(point, nullptr);
-    EXPECT_EQ(json::to_json(*point), R"({"id":")" + gus_point +
-                                         R"(","name":"Lost city","level":"locality","countryCode":"","regionCode":null,)"
-                                         R"("longitude":-20.0,"latitude":10.5,"peopleCount":1,"personIds":[")" +
-                                         gus + R"("],"eventKinds":["residence"]})");
+    EXPECT_EQ(json::to_json(*point),
+              R"({"id":")" + gus_point +
+                  R"(","name":"Lost city","level":"locality","countryCode":"","regionCode":null,)"
+                  R"("longitude":-20.0,"latitude":10.5,"peopleCount":1,"personIds":[")" +
+                  gus + R"("],"eventKinds":["residence"]})");
     EXPECT_EQ(find_by(*map.find("places"), "id", anna_point)->find("name")->string, "Atlantis");
 
     // Countries: FR (Anna's point and Paris, Bert's France) and US (Anna, carl); Gus's point has
@@ -496,7 +518,8 @@ TEST_F(PlaceCommands, MapFollowsDecisionsAndManualPoints) {
     for (const auto& c : map.find("countries")->array)
         countries.push_back(c.find("id")->string + ":" + std::to_string(c.find("peopleCount")->unsigned_));
     EXPECT_EQ(countries, (std::vector<std::string>{"country:FR:2", "country:US:2"}));
-    EXPECT_EQ(strings_of(*map.find("countries")->array.at(1).find("eventKinds")), (std::vector<std::string>{"death", "residence"}));
+    EXPECT_EQ(strings_of(*map.find("countries")->array.at(1).find("eventKinds")),
+              (std::vector<std::string>{"death", "residence"}));
     EXPECT_EQ(map.find("mappedPeopleCount")->unsigned_, 3u);
     EXPECT_EQ(map.find("totalPeopleCount")->unsigned_, 4u);
     std::vector<std::string> unresolved;
@@ -524,7 +547,8 @@ TEST_F(PlaceCommands, MapFilters) {
         {R"({"eventKinds":["Residence"]})", {"0"}},
         {R"({"personIds":[")" + carl + R"("]})", {"'\t'", "'Springfield'", "1"}},
         // Some year at least 1850: Bert's 1849 birth and Gus's 1799-1805 are out.
-        {R"({"yearStart":1850})", {"country:FR", "g:paris-fr", "country:US", "'\t'", "'Atlantis'", "'Springfield'", "3"}},
+        {R"({"yearStart":1850})",
+         {"country:FR", "g:paris-fr", "country:US", "'\t'", "'Atlantis'", "'Springfield'", "3"}},
         {R"({"yearEnd":1800})", {"'Atlantis'", "1"}},
         {R"({"yearStart":1849,"yearEnd":1849})", {"g:paris-fr", "1"}},
         {R"({"yearStart":1900,"yearEnd":1800})", {"0"}},
@@ -560,7 +584,8 @@ TEST_F(PlaceCommands, MapFilters) {
 TEST_F(PlaceCommands, Overrides) {
     const auto before = revision_and_history();
     auto save = [&](const std::string& raw, const std::string& id) {
-        return run("save_place_override", tree_args(tree, R"(,"rawPlace":)" + json_text(raw) + R"(,"gazetteerId":)" + json_text(id)));
+        return run("save_place_override",
+                   tree_args(tree, R"(,"rawPlace":)" + json_text(raw) + R"(,"gazetteerId":)" + json_text(id)));
     };
     auto stored = [&] {
         auto conn = db::open_tree_db(data_dir, tree);
@@ -575,22 +600,25 @@ TEST_F(PlaceCommands, Overrides) {
     const std::vector<Case> cases{
         {"Springfield, IL", "g:spring-a", "null"},
         {"springfield  il!", "g:spring-b", "null"},  // the same key: replaced
-        {"Gaul", "FR", "null"},                       // a country code stays two letters
-        {"Paris, France", "g:unknown", "null"},       // the text matches one place
+        {"Gaul", "FR", "null"},                      // a country code stays two letters
+        {"Paris, France", "g:unknown", "null"},      // the text matches one place
         {"Springfield", "g:unknown", "Unknown map place"},
         {"Atlantis", "g:unknown", "Unknown map place"},
         {"?!", "g:paris-fr", "null"},  // the empty key
     };
     for (const auto& c : cases) EXPECT_EQ(save(c.raw, c.id).text, c.answer) << c.raw;
-    EXPECT_EQ(stored(), (std::vector<std::string>{"=g:paris-fr", "gaul=FR", "paris france=g:unknown", "springfield il=g:spring-b"}));
+    EXPECT_EQ(stored(), (std::vector<std::string>{"=g:paris-fr", "gaul=FR", "paris france=g:unknown",
+                                                  "springfield il=g:spring-b"}));
 
     // The gazetteer is asked before the tree: an unknown place beats an unknown tree.
     EXPECT_EQ(run("save_place_override", R"({"treeId":"nope","rawPlace":"Atlantis","gazetteerId":"x"})").text,
               "Unknown map place");
-    EXPECT_EQ(run("save_place_override", R"({"treeId":"nope","rawPlace":"Paris","gazetteerId":"x"})").text, "Invalid tree ID");
-    EXPECT_EQ(run("save_place_override", tree_args(tree, R"(,"rawPlace":"Paris")")).text,
-              "invalid args `gazetteerId` for command `save_place_override`: command save_place_override missing required key "
-              "gazetteerId");
+    EXPECT_EQ(run("save_place_override", R"({"treeId":"nope","rawPlace":"Paris","gazetteerId":"x"})").text,
+              "Invalid tree ID");
+    EXPECT_EQ(
+        run("save_place_override", tree_args(tree, R"(,"rawPlace":"Paris")")).text,
+        "invalid args `gazetteerId` for command `save_place_override`: command save_place_override missing required key "
+        "gazetteerId");
 
     for (const auto& raw : {"SPRINGFIELD, il", "Gaul", "never saved"})
         EXPECT_EQ(run("clear_place_override", tree_args(tree, R"(,"rawPlace":)" + json_text(raw))).text, "null");

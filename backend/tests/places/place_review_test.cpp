@@ -40,12 +40,23 @@ constexpr std::string_view missing_person = "p-missing";
 // Texts with one match, several, none, a country alone, a place whose name needs escaping, and
 // texts that are left out (empty, spaces) or kept (a tab).
 const std::vector<std::string> place_texts = {
-    "Berlin, Germany", "Neustadt", "Neustadt, Upper Bavaria", "Atlantis", "Germany", "Oed", "\t", "   ", "",
-    "Neustadt, Austria", "Ümlaut \"quoted\" \\ place", "neustadt",
+    "Berlin, Germany",
+    "Neustadt",
+    "Neustadt, Upper Bavaria",
+    "Atlantis",
+    "Germany",
+    "Oed",
+    "\t",
+    "   ",
+    "",
+    "Neustadt, Austria",
+    "Ümlaut \"quoted\" \\ place",
+    "neustadt",
 };
 // Names that tie (the facts of several people interleave), differ only in case, need escaping,
 // or are empty.
-const std::vector<std::string> names = {"Anna Lind", "anna Lind", "Bert", "Zoë Ørsted", "", "O\"Brien \\ Jr", "Anna Lind"};
+const std::vector<std::string> names = {"Anna Lind", "anna Lind",      "Bert",     "Zoë Ørsted",
+                                        "",          "O\"Brien \\ Jr", "Anna Lind"};
 const std::vector<std::string> kinds = {"birth", "death", "residence", "burial"};
 const std::vector<std::string> dates = {"1 JAN 1850", "1850", "", "ABT 1850", "1849", "12 MAR 1850"};
 // Decisions by fact number; a status other than the three is listed as it is.
@@ -70,7 +81,8 @@ std::string family_context_of(db::Connection& conn, const std::string& person) {
 bool has_candidate(const std::vector<PlaceCandidate>& candidates, const std::string& confidence,
                    const std::string& country) {
     for (const auto& c : candidates)
-        if ((confidence.empty() || c.confidence == confidence) && (country.empty() || c.address.country_code == country))
+        if ((confidence.empty() || c.confidence == confidence) &&
+            (country.empty() || c.address.country_code == country))
             return true;
     return false;
 }
@@ -154,8 +166,8 @@ protected:
             const std::string& decision = decisions[n % decisions.size()];
             if (!decision.empty()) {
                 ASSERT_TRUE(conn.execute(
-                    "INSERT INTO place_resolutions(fact_id,status,created_at) VALUES(?1,?2,'2026-01-01T00:00:00Z')", fact,
-                    decision));
+                    "INSERT INTO place_resolutions(fact_id,status,created_at) VALUES(?1,?2,'2026-01-01T00:00:00Z')",
+                    fact, decision));
             }
         }
     }
@@ -188,8 +200,9 @@ protected:
 
     void insert_links(db::Connection& conn, const std::vector<std::pair<std::string, std::string>>& links) {
         for (const auto& [from, to] : links)
-            ASSERT_TRUE(conn.execute("INSERT INTO relationships(id,from_id,to_id,kind,provenance) VALUES(?1,?2,?3,'spouse','test')",
-                                     fmt::format("r{:05}", (next_link++ * 7919) % 100000), from, to));
+            ASSERT_TRUE(conn.execute(
+                "INSERT INTO relationships(id,from_id,to_id,kind,provenance) VALUES(?1,?2,?3,'spouse','test')",
+                fmt::format("r{:05}", (next_link++ * 7919) % 100000), from, to));
     }
 
     std::string answer(const std::string& filter) {

@@ -12,7 +12,8 @@ using namespace brevanty;
 
 namespace {
 
-const std::filesystem::path real_file = std::filesystem::path(BREVANTY_SOURCE_DIR) / "backend/resources/gazetteer.sqlite";
+const std::filesystem::path real_file =
+    std::filesystem::path(BREVANTY_SOURCE_DIR) / "backend/resources/gazetteer.sqlite";
 
 class RealGazetteer : public ::testing::Test {
 protected:
@@ -87,7 +88,7 @@ TEST_F(RealGazetteer, RegionCodesPostalCodesAndCountyShortNames) {
     EXPECT_TRUE(ids_named("sangamon").contains("admin2:US.IL.167"));
     EXPECT_TRUE(ids_named("orleans").contains("admin2:US.LA.071"));  // "Orleans Parish"
     EXPECT_TRUE(ids_named("bavaria").contains("admin1:DE.02"));
-    EXPECT_TRUE(ids_named("bayern").contains("admin1:DE.02"));       // a region's name in another language
+    EXPECT_TRUE(ids_named("bayern").contains("admin1:DE.02"));  // a region's name in another language
     EXPECT_TRUE(ids_named("deutschland").contains("country:DE"));
     EXPECT_TRUE(ids_named("usa").contains("country:US"));
     // No place of the United States but the country itself keeps "usa" (the data gives it to a
@@ -98,7 +99,7 @@ TEST_F(RealGazetteer, RegionCodesPostalCodesAndCountyShortNames) {
     EXPECT_EQ(column("SELECT n.place_id FROM place_names n JOIN places p ON p.id=n.place_id "
                      "WHERE n.normalized='ca' AND p.country_code='US' AND p.admin1_code='CA' AND p.level<>'region'"),
               std::vector<std::string>{});
-    EXPECT_TRUE(ids_named("москва").contains("geonames:524901"));    // Moscow by its alternate name
+    EXPECT_TRUE(ids_named("москва").contains("geonames:524901"));  // Moscow by its alternate name
 }
 
 TEST_F(RealGazetteer, CandidatesAndSearch) {

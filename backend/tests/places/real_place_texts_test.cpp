@@ -55,9 +55,13 @@ const Never denmark_in_australia{"Denmark", "Western Australia", ""};
 
 const std::vector<Row> rows{
     {"Ronne, Bornholm, Denmark", Sound::Town, {"Rønne", "Bornholm Kommune", "Denmark"}, {denmark_in_australia}},
-    {"San Francisco, San Francisco Co., CA, USA", Sound::Town, {"San Francisco", "California", united_states},
+    {"San Francisco, San Francisco Co., CA, USA",
+     Sound::Town,
+     {"San Francisco", "California", united_states},
      {outside_united_states}},
-    {"Reno, Washoe Co., NV, USA", Sound::Town, {"Reno", "Washoe County", "Nevada"},
+    {"Reno, Washoe Co., NV, USA",
+     Sound::Town,
+     {"Reno", "Washoe County", "Nevada"},
      {{"Concord", "North Carolina", ""}, {"Reno", "Ohio", ""}, {"Reno", "Texas", ""}}},
     {"Gladsax, Kristianstad Lan, Sweden", Sound::Country, {"Sweden"}, {}},
     {"Sweden", Sound::Country, {"Sweden"}, {}},
@@ -66,7 +70,9 @@ const std::vector<Row> rows{
     {"San Jose, Santa Clara Co., CA, USA", Sound::Town, {"San Jose", "California"}, {{"", "Costa Rica", ""}}},
     {"Hayward, Alameda Co., CA, USA", Sound::Town, {"Hayward", "California"}, {{"Hayward", "Wisconsin", ""}}},
     {"Copenhagen, Denmark", Sound::Town, {"Copenhagen", "Denmark"}, {denmark_in_australia}},
-    {"Community Presbyterian Church, Danville, CA, USA", Sound::Town, {"Danville", "California"},
+    {"Community Presbyterian Church, Danville, CA, USA",
+     Sound::Town,
+     {"Danville", "California"},
      {{"Danville", "", "California"}}},
     {"Woodland, Yolo Co., CA, USA", Sound::Town, {"Woodland", "California"}, {{"Woodland", "North Carolina", ""}}},
     {"UC Berkeley, CA, USA", Sound::AtMost, {"California", united_states}, {outside_california}},
@@ -75,7 +81,9 @@ const std::vector<Row> rows{
     {"Grostorp, Kristianstad Lan, Sweden", Sound::Country, {"Sweden"}, {}},
     {"Santa Rosa, Sonoma Co., CA, USA", Sound::TownAmong, {"Santa Rosa", "California"}, {outside_california}},
     {"San Ramon, Conta Costa Co., CA, USA", Sound::Town, {"San Ramon", "California"}, {{"", "Uruguay", ""}}},
-    {"Sacramento, Sacramento Co., CA, USA", Sound::Town, {"Sacramento", "California"},
+    {"Sacramento, Sacramento Co., CA, USA",
+     Sound::Town,
+     {"Sacramento", "California"},
      {{"", "Brazil", ""}, {"", "Mexico", ""}}},
     {"Ronne Bornholm, Denmark", Sound::Country, {"Denmark"}, {denmark_in_australia}},
     {"Loderup, Malmous Lan, Sweden", Sound::Town, {"Löderup", "Skåne"}, {}},
@@ -175,7 +183,8 @@ protected:
         state = std::make_shared<const AppState>(AppState{StoreState{data_dir}, GazetteerState{real_gazetteer}});
         json::Writer path;
         path.string(export_file.string());
-        auto imported = run("import_gedcom", R"({"path":)" + path.text() + R"(,"name":"Export","onProgress":"__CHANNEL__:1"})");
+        auto imported =
+            run("import_gedcom", R"({"path":)" + path.text() + R"(,"name":"Export","onProgress":"__CHANNEL__:1"})");
         ASSERT_TRUE(imported.ok) << imported.text;
         tree = json::parse(imported.text)->string;
         // The export gives "UC Berkeley, CA, USA" to an education, an event the import does not
@@ -227,9 +236,11 @@ TEST_F(RealPlaceTexts, EveryListedTextGetsItsSoundMatchInTheQueueAndOnTheMap) {
     auto map = value_of("get_place_map", tree_args(tree, R"(,"filter":{})"));
     std::map<std::string, std::set<std::string>> mapped, unresolved;
     for (const auto& place : map.find("places")->array)
-        for (const auto& person : place.find("personIds")->array) mapped[place.find("id")->string].insert(person.string);
+        for (const auto& person : place.find("personIds")->array)
+            mapped[place.find("id")->string].insert(person.string);
     for (const auto& place : map.find("unresolved")->array)
-        for (const auto& person : place.find("personIds")->array) unresolved[place.find("place")->string].insert(person.string);
+        for (const auto& person : place.find("personIds")->array)
+            unresolved[place.find("place")->string].insert(person.string);
 
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);

@@ -153,13 +153,17 @@ TEST_F(PromoteCandidate, EvidenceLinks) {
         {"wikitree", "tree_profile", "  https://www.wikitree.com/wiki/A  ", nullptr},
         {"findagrave", "tree_profile", "https://www.findagrave.com/memorial/1", "Unsupported source"},
         {"WikiTree", "tree_profile", "https://www.wikitree.com/wiki/A", "Unsupported source"},
-        {"chronicling_america", "newspaper", "https://www.loc.gov/item/1/", "This is a record lead, not a person profile"},
-        {"europeana", "archive_item", "https://www.europeana.eu/en/item/1/2", "This is a record lead, not a person profile"},
+        {"chronicling_america", "newspaper", "https://www.loc.gov/item/1/",
+         "This is a record lead, not a person profile"},
+        {"europeana", "archive_item", "https://www.europeana.eu/en/item/1/2",
+         "This is a record lead, not a person profile"},
         {"wikitree", "tree_profile", "http://www.wikitree.com/wiki/A", "Evidence link does not match its source"},
         {"wikitree", "tree_profile", "https://www.wikidata.org/wiki/Q1", "Evidence link does not match its source"},
         {"wikitree", "tree_profile", "https://notwikitree.com/wiki/A", "Evidence link does not match its source"},
-        {"wikitree", "tree_profile", "https://www.wikitree.com.evil.example/wiki/A", "Evidence link does not match its source"},
-        {"wikitree", "tree_profile", "https://evil.example\\@www.wikitree.com/", "Evidence link does not match its source"},
+        {"wikitree", "tree_profile", "https://www.wikitree.com.evil.example/wiki/A",
+         "Evidence link does not match its source"},
+        {"wikitree", "tree_profile", "https://evil.example\\@www.wikitree.com/",
+         "Evidence link does not match its source"},
         {"wikitree", "tree_profile", "www.wikitree.com/wiki/A", "Invalid evidence link"},
         {"wikitree", "tree_profile", "mailto:anna@wikitree.com", "Invalid evidence link"},
         {"wikitree", "tree_profile", "not a link", "Invalid evidence link"},
@@ -205,7 +209,8 @@ protected:
         return commands::testing::call(state, "open_external", args.text());
     }
 
-    std::shared_ptr<commands::testing::RecordingUrlOpener> opener = std::make_shared<commands::testing::RecordingUrlOpener>();
+    std::shared_ptr<commands::testing::RecordingUrlOpener> opener =
+        std::make_shared<commands::testing::RecordingUrlOpener>();
     // No store or gazetteer: the command needs neither.
     std::shared_ptr<const AppState> state = std::make_shared<const AppState>(AppState{.url_opener = opener});
 };

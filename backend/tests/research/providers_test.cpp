@@ -54,7 +54,8 @@ TEST_F(ProviderSearches, EachReplyShapeBecomesHits) {
         {"Name":"Lind-13","LastNameAtBirth":"Smith","IsLiving":"1"},
         {"FirstName":"No name"},
         {"Name":"Lind-14","IsLiving":true}]}])"});
-    fake.reply(kWikidataPath, {200, R"({"search":[{"id":"Q1","label":"Anna Lind","description":""},{"id":"Q2"},{"label":"x"}]})"});
+    fake.reply(kWikidataPath,
+               {200, R"({"search":[{"id":"Q1","label":"Anna Lind","description":""},{"id":"Q2"},{"label":"x"}]})"});
     fake.reply(kChroniclingAmericaPath, {200, R"({"results":[
         {"id":"https://www.loc.gov/item/sn1/","title":"The Sun","date":"1850-01-01","location":["new york","ny"]},
         {"id":"https://www.loc.gov/item/sn2/","location":[]},{"title":"no id"}]})"});
@@ -114,7 +115,8 @@ TEST_F(ProviderSearches, EachReplyShapeBecomesHits) {
     EXPECT_EQ(letter.title, "Letter");
     EXPECT_EQ(letter.date, "1850");
     EXPECT_EQ(letter.place, "sweden");
-    EXPECT_EQ(letter.description, "Cultural heritage metadata from Riksarkivet. Object reuse rights vary; open the source.");
+    EXPECT_EQ(letter.description,
+              "Cultural heritage metadata from Riksarkivet. Object reuse rights vary; open the source.");
     EXPECT_EQ(letter.source_citation, "Europeana / Riksarkivet");
     EXPECT_EQ(outcomes[3].hits[1].title, "Europeana item");
     EXPECT_EQ(outcomes[3].hits[1].source_citation, "Europeana / Europeana");
@@ -128,8 +130,9 @@ TEST_F(ProviderSearches, LivingMatchesOnlyWhenAskedFor) {
     ASSERT_EQ(outcomes[0].hits.size(), 1u);
     EXPECT_EQ(outcomes[0].hits[0].title, "Smith");
     EXPECT_TRUE(outcomes[0].hits[0].living_lead);
-    EXPECT_EQ(outcomes[0].hits[0].description,
-              "Possible living-person public profile. Identity and relationship are unconfirmed; no contact details are collected.");
+    EXPECT_EQ(
+        outcomes[0].hits[0].description,
+        "Possible living-person public profile. Identity and relationship are unconfirmed; no contact details are collected.");
 }
 
 // Each pair goes out form-encoded: "+" for a space, upper-case escapes of the UTF-8 bytes, the
@@ -144,10 +147,11 @@ TEST_F(ProviderSearches, RequestsCarryTheQueryPairsAndTheUserAgent) {
 
     auto wikitree = targets_of(kWikiTreePath);
     ASSERT_EQ(wikitree.size(), 1u);
-    EXPECT_EQ(wikitree[0],
-              "/api.php?action=searchPerson&FirstName=J%C3%B6ns+van+Dijk%2C&LastName=%C3%85str%C3%B6m"
-              "&fields=Id%2CName%2CFirstName%2CLastNameAtBirth%2CBirthDate%2CDeathDate%2CBirthLocation%2CDeathLocation%2CIsLiving"
-              "&limit=20&appId=MhkqgdudLdcqcodx&BirthDate=1850-00-00&dateSpread=10");
+    EXPECT_EQ(
+        wikitree[0],
+        "/api.php?action=searchPerson&FirstName=J%C3%B6ns+van+Dijk%2C&LastName=%C3%85str%C3%B6m"
+        "&fields=Id%2CName%2CFirstName%2CLastNameAtBirth%2CBirthDate%2CDeathDate%2CBirthLocation%2CDeathLocation%2CIsLiving"
+        "&limit=20&appId=MhkqgdudLdcqcodx&BirthDate=1850-00-00&dateSpread=10");
     // The others get the name exactly as typed.
     const std::string name = "++J%C3%B6ns++van%E3%80%80Dijk%2C+%C3%85str%C3%B6m+";
     EXPECT_EQ(targets_of(kWikidataPath), std::vector<std::string>{"/w/api.php?action=wbsearchentities&search=" + name +
@@ -167,8 +171,9 @@ TEST_F(ProviderSearches, RequestsCarryTheQueryPairsAndTheUserAgent) {
     wikitree = targets_of(kWikiTreePath);
     ASSERT_EQ(wikitree.size(), 2u);
     EXPECT_TRUE(wikitree[1].starts_with("/api.php?action=searchPerson&FirstName=&LastName=Mary&")) << wikitree[1];
-    EXPECT_TRUE(wikitree[1].ends_with("&appId=MhkqgdudLdcqcodx&BirthDate=-45-00-00&dateSpread=10"
-                                      "&BirthLocation=+Ystad%2C+Sk%C3%A5ne+"))
+    EXPECT_TRUE(
+        wikitree[1].ends_with("&appId=MhkqgdudLdcqcodx&BirthDate=-45-00-00&dateSpread=10"
+                              "&BirthLocation=+Ystad%2C+Sk%C3%A5ne+"))
         << wikitree[1];
 }
 
@@ -229,8 +234,9 @@ TEST_F(ProviderSearches, AnErrorStatusNamesTheStatusAndTheRequest) {
     fake.reply(kChroniclingAmericaPath, {404, "{}"});
     auto outcomes = search(query_of(kAll));
     const std::string base = fake.server().base_url();
-    EXPECT_EQ(outcomes[1].message, "HTTP status server error (503 Service Unavailable) for url (" + base +
-                                       "/w/api.php?action=wbsearchentities&search=Anna+Lind&language=en&format=json&limit=20)");
+    EXPECT_EQ(outcomes[1].message,
+              "HTTP status server error (503 Service Unavailable) for url (" + base +
+                  "/w/api.php?action=wbsearchentities&search=Anna+Lind&language=en&format=json&limit=20)");
     EXPECT_EQ(outcomes[2].message, "HTTP status client error (404 Not Found) for url (" + base +
                                        "/collections/chronicling-america/?fo=json&q=Anna+Lind&c=20)");
     EXPECT_EQ(outcomes[0].state, State::Failed);  // "{}" is no WikiTree reply
@@ -258,7 +264,8 @@ TEST_F(ProviderSearches, ABadKeyNeverShowsTheKey) {
     query.europeana_key = key;
     auto outcome = search(query)[3];
     ASSERT_EQ(outcome.state, State::Failed);
-    EXPECT_TRUE(outcome.message.starts_with("HTTP status client error (401 Unauthorized) for url (")) << outcome.message;
+    EXPECT_TRUE(outcome.message.starts_with("HTTP status client error (401 Unauthorized) for url ("))
+        << outcome.message;
     EXPECT_EQ(outcome.message.find("s3cret"), std::string::npos) << outcome.message;
     EXPECT_NE(outcome.message.find("query=Anna+Lind"), std::string::npos) << outcome.message;
     // The request itself did carry it.
@@ -269,7 +276,8 @@ TEST_F(ProviderSearches, ASlowServiceFailsAloneAtTheTimeOut) {
     fake.reply(kWikidataPath, {200, R"({"search":[{"id":"Q1"}]})", std::chrono::milliseconds(3000)});
     auto outcomes = search(query_of({"wikidata", "chronicling_america"}), std::chrono::milliseconds(500));
     EXPECT_EQ(outcomes[1].state, State::Failed);
-    EXPECT_TRUE(outcomes[1].message.starts_with("error sending request for url (" + fake.server().base_url() + "/w/api.php?"))
+    EXPECT_TRUE(
+        outcomes[1].message.starts_with("error sending request for url (" + fake.server().base_url() + "/w/api.php?"))
         << outcomes[1].message;
     EXPECT_EQ(outcomes[2].state, State::Hits);
 }
@@ -298,9 +306,11 @@ TEST_F(ProviderSearches, ABodyPastTheCapFailsWithTheBodyError) {
 
 TEST_F(ProviderSearches, NothingListeningIsASendingError) {
     test_support::DeadPort dead;
-    auto outcomes = run_provider_searches(research_http_client(ResearchServices::all_at(dead.base_url())), query_of({"wikitree"}));
+    auto outcomes =
+        run_provider_searches(research_http_client(ResearchServices::all_at(dead.base_url())), query_of({"wikitree"}));
     EXPECT_EQ(outcomes[0].state, State::Failed);
-    EXPECT_TRUE(outcomes[0].message.starts_with("error sending request for url (" + dead.base_url() + "/api.php?action="))
+    EXPECT_TRUE(
+        outcomes[0].message.starts_with("error sending request for url (" + dead.base_url() + "/api.php?action="))
         << outcomes[0].message;
 }
 
@@ -322,7 +332,8 @@ TEST_F(ProviderSearches, TheFourRequestsAreInFlightTogether) {
     query.europeana_key = "k";
     auto outcomes = search(query);
     EXPECT_TRUE(met);
-    for (const auto& outcome : outcomes) EXPECT_EQ(outcome.state, State::Hits) << outcome.label << ": " << outcome.message;
+    for (const auto& outcome : outcomes)
+        EXPECT_EQ(outcome.state, State::Hits) << outcome.label << ": " << outcome.message;
 }
 
 namespace {
@@ -335,8 +346,9 @@ std::string read_ids(std::string_view source, std::string_view body,
     auto hits = read_provider_reply(source, body, query, deadline);
     if (!hits) return "failed: " + hits.error().message;
     std::string ids;
-    for (const auto& hit : *hits) ids += (ids.empty() ? "" : " ") + hit.id + (hit.place.empty() ? "" : "@" + hit.place) +
-                                         (hit.title.empty() ? "" : "#" + hit.title);
+    for (const auto& hit : *hits)
+        ids += (ids.empty() ? "" : " ") + hit.id + (hit.place.empty() ? "" : "@" + hit.place) +
+               (hit.title.empty() ? "" : "#" + hit.title);
     return ids;
 }
 

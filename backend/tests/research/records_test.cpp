@@ -62,7 +62,8 @@ TEST(QueryReader, RefusalsNameTheFirstFault) {
         {R"({"name":"Anna","livingLeads":true,"sources":[],"birthYear":3000000000})",
          "invalid value: integer `3000000000`, expected i32"},
         {R"({"name":"Anna","livingLeads":true,"sources":null})", "invalid type: null, expected a sequence"},
-        {R"({"name":"Anna","livingLeads":true,"sources":["wikitree",7]})", "invalid type: integer `7`, expected a string"},
+        {R"({"name":"Anna","livingLeads":true,"sources":["wikitree",7]})",
+         "invalid type: integer `7`, expected a string"},
         {R"({"name":"Anna","livingLeads":"yes","sources":[]})", "invalid type: string \"yes\", expected a boolean"},
         // Keys are taken in byte order, whatever order the page wrote them in.
         {R"({"sources":null,"birthYear":1.5,"name":"Anna","livingLeads":true})",
@@ -98,7 +99,8 @@ TEST(ResultItemReader, RoundTripsAndRefusesBadFields) {
     ASSERT_TRUE(item) << item.error().message;
     ResearchResponse response{"s", {*item}, {}, {}};
     auto written = write_research_response_json(response);
-    EXPECT_EQ(written, std::string(R"({"sessionId":"s","results":[)") + kItem + R"(],"providerErrors":[],"searchedSources":[]})");
+    EXPECT_EQ(written, std::string(R"({"sessionId":"s","results":[)") + kItem +
+                           R"(],"providerErrors":[],"searchedSources":[]})");
 
     std::string living_text = kItem;
     living_text.replace(living_text.find("\"livingLead\":false"), 18, "\"livingLead\":\"no\"");

@@ -25,9 +25,10 @@ TEST_F(ResearchRunner, SearchesTheServicesItIsGiven) {
     const std::string tree = json::parse(created.out)->find("id")->string;
     fake.reply(kWikidataPath, {200, R"({"search":[{"id":"Q1","label":"Anna Lind"}]})"});
 
-    auto result = run({"--data-dir", data_dir.string(), "--gazetteer", gazetteer.string(), "--research-url",
-                       fake.server().base_url(), "research_search",
-                       R"({"treeId":")" + tree + R"(","query":{"name":"Anna Lind","livingLeads":false,"sources":["wikidata"]}})"});
+    auto result = run(
+        {"--data-dir", data_dir.string(), "--gazetteer", gazetteer.string(), "--research-url", fake.server().base_url(),
+         "research_search",
+         R"({"treeId":")" + tree + R"(","query":{"name":"Anna Lind","livingLeads":false,"sources":["wikidata"]}})"});
     ASSERT_EQ(result.status, 0) << result.err;
     auto reply = json::parse(result.out);
     ASSERT_TRUE(reply);

@@ -64,8 +64,10 @@ TEST_F(ResearchSearch, RefusedQueriesSendNothingAndRecordNothing) {
         {R"({"name":"  A \u3000","livingLeads":false,"sources":["wikitree"]})", "Enter an ancestor's name"},
         {R"({"name":"Anna","livingLeads":false,"sources":["wikitree","familysearch"]})",
          "Source is unavailable or not approved for search"},
-        {R"({"name":"Anna","livingLeads":false,"sources":["WikiTree"]})", "Source is unavailable or not approved for search"},
-        {R"("Anna")", "invalid args `query` for command `research_search`: invalid type: string \"Anna\", expected struct Query"},
+        {R"({"name":"Anna","livingLeads":false,"sources":["WikiTree"]})",
+         "Source is unavailable or not approved for search"},
+        {R"("Anna")",
+         "invalid args `query` for command `research_search`: invalid type: string \"Anna\", expected struct Query"},
         {R"({"name":"Anna","sources":[]})",
          "invalid args `query` for command `research_search`: missing field `livingLeads`"},
     };
@@ -75,7 +77,8 @@ TEST_F(ResearchSearch, RefusedQueriesSendNothingAndRecordNothing) {
         EXPECT_EQ(answer.text, c.message) << c.query;
     }
     auto missing = run("research_search", tree_args(tree));
-    EXPECT_EQ(missing.text, "invalid args `query` for command `research_search`: command research_search missing required key query");
+    EXPECT_EQ(missing.text,
+              "invalid args `query` for command `research_search`: command research_search missing required key query");
     EXPECT_TRUE(fake.received().empty());
     EXPECT_EQ(session_count(), 0);
 }
@@ -103,8 +106,9 @@ TEST_F(ResearchSearch, AnEmptySourceListStillRecordsTheSession) {
 
 TEST_F(ResearchSearch, TheSessionRowKeepsTheQueryWithoutTheKey) {
     fake.reply(kEuropeanaPath, {200, R"({"items":[]})"});
-    auto reply = searched(R"({"europeanaKey":"secret-key","name":" Anna ","birthYear":1850,"deathYear":1900,)"
-                          R"("place":"Ystad","relatives":"Per","livingLeads":true,"sources":["europeana","europeana"]})");
+    auto reply =
+        searched(R"({"europeanaKey":"secret-key","name":" Anna ","birthYear":1850,"deathYear":1900,)"
+                 R"("place":"Ystad","relatives":"Per","livingLeads":true,"sources":["europeana","europeana"]})");
     EXPECT_EQ(texts(*reply.find("searchedSources")), (std::vector<std::string>{"europeana", "europeana"}));
     EXPECT_EQ(fake.received().size(), 1u);  // one search per provider, however often it is listed
 
@@ -129,13 +133,15 @@ TEST_F(ResearchSearch, OneProviderFailingNeverHidesAnothersLeads) {
         {"Name":"Lind-2","FirstName":"Anna","LastNameAtBirth":"Lind","BirthDate":"1853"},
         {"Name":"Berg-3","FirstName":"Hanna","LastNameAtBirth":"Berg","BirthDate":"1849"}]}])"});
     fake.reply(kWikidataPath, {503, "{}"});
-    fake.reply(kChroniclingAmericaPath, {200, R"({"results":[{"id":"https://www.loc.gov/item/sn1/","title":"Anna Lind"}]})"});
+    fake.reply(kChroniclingAmericaPath,
+               {200, R"({"results":[{"id":"https://www.loc.gov/item/sn1/","title":"Anna Lind"}]})"});
     auto reply = searched(R"({"name":"Anna Lind","birthYear":1850,"livingLeads":false,"relatives":" ",)"
                           R"("sources":["chronicling_america","wikidata","europeana","wikitree"]})");
 
     auto errors = texts(*reply.find("providerErrors"));
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_TRUE(errors[0].starts_with("Wikidata: HTTP status server error (503 Service Unavailable) for url (")) << errors[0];
+    EXPECT_TRUE(errors[0].starts_with("Wikidata: HTTP status server error (503 Service Unavailable) for url ("))
+        << errors[0];
     EXPECT_EQ(errors[1], "Europeana: Enter your Europeana API key");
     EXPECT_EQ(texts(*reply.find("searchedSources")),
               (std::vector<std::string>{"chronicling_america", "wikidata", "europeana", "wikitree"}));
@@ -150,9 +156,16 @@ TEST_F(ResearchSearch, OneProviderFailingNeverHidesAnothersLeads) {
     };
     const Expected expected[] = {
         {"Lind-1", "medium", {"Name matches the search exactly", "Birth year within two years of 1850"}, {}, {}},
-        {"Lind-2", "low", {"Name matches the search exactly"}, {"Recorded year 1853 differs from expected birth year 1850"}, {}},
+        {"Lind-2",
+         "low",
+         {"Name matches the search exactly"},
+         {"Recorded year 1853 differs from expected birth year 1850"},
+         {}},
         {"Berg-3", "medium", {"Birth year within two years of 1850"}, {}, {"Name variant requires review"}},
-        {"https://www.loc.gov/item/sn1/", "low", {}, {},
+        {"https://www.loc.gov/item/sn1/",
+         "low",
+         {},
+         {},
          {"Search hit requires inspection; the title does not establish a person match"}},
     };
     for (size_t i = 0; i < results.size(); ++i) {

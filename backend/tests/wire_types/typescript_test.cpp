@@ -40,14 +40,13 @@ struct json::Record<Note> {
 template <>
 struct json::Record<Sample> {
     static constexpr std::string_view name = "Sample";
-    static constexpr auto fields = std::tuple_cat(
-        std::tuple{field("id", &Sample::id)}, flat(&Sample::note),
-        std::tuple{
-            field("marks", &Sample::marks),
-            field("warning", &Sample::warning, FieldRule::OmitIfAbsent),
-            field("year", &Sample::year, FieldRule::Default),
-            field("kind", &Sample::kind, kind_words),
-        });
+    static constexpr auto fields = std::tuple_cat(std::tuple{field("id", &Sample::id)}, flat(&Sample::note),
+                                                  std::tuple{
+                                                      field("marks", &Sample::marks),
+                                                      field("warning", &Sample::warning, FieldRule::OmitIfAbsent),
+                                                      field("year", &Sample::year, FieldRule::Default),
+                                                      field("kind", &Sample::kind, kind_words),
+                                                  });
 };
 
 namespace {
@@ -98,5 +97,6 @@ TEST(wire_types, ShapesListEveryWrittenMember) {
                           "  ],\n"),
               std::string::npos)
         << shapes;
-    EXPECT_NE(shapes.find("  get_sample: { record: \"Sample\" },\n  put_note: \"null\",\n"), std::string::npos) << shapes;
+    EXPECT_NE(shapes.find("  get_sample: { record: \"Sample\" },\n  put_note: \"null\",\n"), std::string::npos)
+        << shapes;
 }

@@ -105,15 +105,17 @@ int main(int argc, char** argv) {
         "#include \"app/asset_table.h\"\n\n"
         "namespace brevanty::app {\n\nnamespace {\n\n";
     for (size_t i = 0; i < assets.size(); ++i) {
-        source += fmt::format("// {}\nconstexpr char asset_{}[] =\n    {};\n\n", assets[i].path, i, literal(assets[i].stream));
+        source += fmt::format("// {}\nconstexpr char asset_{}[] =\n    {};\n\n", assets[i].path, i,
+                              literal(assets[i].stream));
     }
     source += "constexpr AssetEntry entries[] = {\n";
     for (size_t i = 0; i < assets.size(); ++i) {
         source += fmt::format("    {{{}, {{asset_{}, {}}}}},\n", literal(assets[i].path), i, assets[i].stream.size());
     }
-    source += "};\n\n}  // namespace\n\n"
-              "std::span<const AssetEntry> embedded_assets() {\n    return entries;\n}\n\n"
-              "}  // namespace brevanty::app\n";
+    source +=
+        "};\n\n}  // namespace\n\n"
+        "std::span<const AssetEntry> embedded_assets() {\n    return entries;\n}\n\n"
+        "}  // namespace brevanty::app\n";
 
     // Written under a temporary name first, so a failed run never leaves half a source behind.
     fs::path temporary = output;

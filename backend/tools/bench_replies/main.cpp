@@ -76,16 +76,19 @@ std::vector<Case> cases() {
     };
     const std::string long_text(net::kDefaultBodyCap - 2 * kSlack, 'a');
     return {
-        {"research, [{},{},...] from each service", "research",
+        {"research, [{},{},...] from each service",
+         "research",
          {{kWikiTree, bare}, {kWikidata, bare}, {kChroniclingAmerica, bare}, {kEuropeana, bare}}},
         {"research, {} in each service's list", "research", research_lists("{}", "{}")},
         {"research, usable hits in each list", "research", research_lists(R"({"Name":"A-1"})", R"({"id":"Q1"})")},
-        {"research, one long title in each list", "research",
+        {"research, one long title in each list",
+         "research",
          {{kWikiTree, R"([{"matches":[{"Name":"A-1","FirstName":")" + long_text + R"("}]}])"},
           {kWikidata, R"({"search":[{"id":"Q1","label":")" + long_text + R"("}]})"},
           {kChroniclingAmerica, R"({"results":[{"id":"x","title":")" + long_text + R"("}]})"},
           {kEuropeana, R"({"items":[{"id":"/1","title":[")" + long_text + R"("]}]})"}}},
-        {"research, one long text nobody reads", "research",
+        {"research, one long text nobody reads",
+         "research",
          {{kWikiTree, R"([{"matches":[],"x":")" + long_text + R"("}])"},
           {kWikidata, R"({"x":")" + long_text + R"("})"},
           {kChroniclingAmerica, R"({"x":")" + long_text + R"("})"},
@@ -108,7 +111,8 @@ public:
             }
             response.set_content(body, "application/json");
         };
-        for (const char* path : {kWikiTree, kWikidata, kChroniclingAmerica, kEuropeana, kTags}) server_.Get(path, handler);
+        for (const char* path : {kWikiTree, kWikidata, kChroniclingAmerica, kEuropeana, kTags})
+            server_.Get(path, handler);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -12,8 +12,8 @@
 //   of the public services; --model-url URL asks the local model server at URL (a fake) instead
 //   of the usual one.
 #include <condition_variable>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -24,15 +24,15 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <asio/post.hpp>
-#include <fmt/format.h>
 
+#include "../single_answer.h"
 #include "app/process_url_opener.h"
 #include "app/setup.h"
 #include "commands/dispatch.h"
-#include "../single_answer.h"
 #include "core/json.h"
 #include "research/services.h"
 
@@ -203,7 +203,8 @@ private:
 
 class LineResponder : public Responder {
 public:
-    LineResponder(json::Value id, std::shared_ptr<LineOutput> output) : id_(std::move(id)), output_(std::move(output)) {}
+    LineResponder(json::Value id, std::shared_ptr<LineOutput> output)
+        : id_(std::move(id)), output_(std::move(output)) {}
 
     void resolve(std::string result_json) override {
         output_->write_raw(id_, "ok", result_json);

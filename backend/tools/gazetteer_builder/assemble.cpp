@@ -97,9 +97,15 @@ private:
     std::vector<std::string> names_;
 };
 
-std::string country_id(std::string_view code) { return "country:" + std::string(code); }
-std::string region_id(std::string_view code) { return "admin1:" + std::string(code); }
-std::string county_id(std::string_view code) { return "admin2:" + std::string(code); }
+std::string country_id(std::string_view code) {
+    return "country:" + std::string(code);
+}
+std::string region_id(std::string_view code) {
+    return "admin1:" + std::string(code);
+}
+std::string county_id(std::string_view code) {
+    return "admin2:" + std::string(code);
+}
 
 // "US.IL.167" -> {"US", "IL", "167"}
 std::vector<std::string> code_parts(const std::string& code) {
@@ -177,8 +183,13 @@ private:
         if (country == "US") names.add_alternate(code, {country_names});  // the postal code
         regions_.insert(admin1.code);
         region_names_[admin1.code] = names.kept();
-        add(BuiltPlace{.id = region_id(admin1.code), .level = "region", .name = admin1.name, .country_code = country,
-                       .admin1_code = code, .latitude = position->latitude, .longitude = position->longitude,
+        add(BuiltPlace{.id = region_id(admin1.code),
+                       .level = "region",
+                       .name = admin1.name,
+                       .country_code = country,
+                       .admin1_code = code,
+                       .latitude = position->latitude,
+                       .longitude = position->longitude,
                        .parent_id = country_id(country)},
             names);
     }
@@ -214,8 +225,12 @@ private:
                             {names.unless_named_alike(names_of(country_names_, parts[0])),
                              names.unless_named_alike(names_of(region_names_, region))});
         counties_.insert(admin2.code);
-        add(BuiltPlace{.id = county_id(admin2.code), .level = "county", .name = admin2.name,
-                       .country_code = parts[0], .admin1_code = parts[1], .latitude = position->latitude,
+        add(BuiltPlace{.id = county_id(admin2.code),
+                       .level = "county",
+                       .name = admin2.name,
+                       .country_code = parts[0],
+                       .admin1_code = parts[1],
+                       .latitude = position->latitude,
                        .longitude = position->longitude,
                        .parent_id = regions_.contains(region) ? region_id(region) : country_id(parts[0])},
             names);
@@ -231,15 +246,20 @@ private:
         const auto* region_names = names.unless_named_alike(names_of(region_names_, region));
         for (const auto& alternate : locality.alternate_names)
             names.add_alternate(alternate, {country_names, region_names});
-        std::string parent = counties_.contains(county)   ? county_id(county)
+        std::string parent = counties_.contains(county)  ? county_id(county)
                              : regions_.contains(region) ? region_id(region)
                                                          : country_id(locality.country_code);
-        add(BuiltPlace{
-            .id = "geonames:" + std::to_string(locality.geoname_id), .level = "locality", .name = locality.name,
-            .country_code = locality.country_code,
-            .admin1_code = locality.admin1.empty() ? std::nullopt : std::optional<std::string>(locality.admin1),
-            .latitude = locality.latitude, .longitude = locality.longitude, .parent_id = parent,
-            .feature_code = locality.feature_code, .population = locality.population},
+        add(BuiltPlace{.id = "geonames:" + std::to_string(locality.geoname_id),
+                       .level = "locality",
+                       .name = locality.name,
+                       .country_code = locality.country_code,
+                       .admin1_code =
+                           locality.admin1.empty() ? std::nullopt : std::optional<std::string>(locality.admin1),
+                       .latitude = locality.latitude,
+                       .longitude = locality.longitude,
+                       .parent_id = parent,
+                       .feature_code = locality.feature_code,
+                       .population = locality.population},
             names);
     }
 
@@ -260,9 +280,13 @@ private:
                 names = country_name_list(*found->second);
             }
             names.add(display);
-            places_.push_back(BuiltPlace{.id = country_id(code), .level = "country", .name = display,
-                                         .country_code = code, .latitude = position->latitude,
-                                         .longitude = position->longitude, .names = names.take()});
+            places_.push_back(BuiltPlace{.id = country_id(code),
+                                         .level = "country",
+                                         .name = display,
+                                         .country_code = code,
+                                         .latitude = position->latitude,
+                                         .longitude = position->longitude,
+                                         .names = names.take()});
         }
     }
 
@@ -299,17 +323,61 @@ private:
 
 // Generic words of county names, normalised; the longest that fits is removed.
 const std::vector<std::string> generic_prefixes{
-    "county", "city of", "borough of", "royal borough of", "london borough of", "district of",
-    "municipio", "municipio de", "municipality of", "comuna", "comuna de", "provincia", "provincia de",
-    "provincia di", "provincia del", "province of", "province de", "province du", "province de la",
-    "departamento", "departamento de", "département de", "département du", "distrito de", "partido de",
-    "préfecture de", "powiat", "okres", "gemeente", "landkreis", "kreis", "politischer bezirk", "amphoe",
-    "kabupaten", "concelho de",
+    "county",
+    "city of",
+    "borough of",
+    "royal borough of",
+    "london borough of",
+    "district of",
+    "municipio",
+    "municipio de",
+    "municipality of",
+    "comuna",
+    "comuna de",
+    "provincia",
+    "provincia de",
+    "provincia di",
+    "provincia del",
+    "province of",
+    "province de",
+    "province du",
+    "province de la",
+    "departamento",
+    "departamento de",
+    "département de",
+    "département du",
+    "distrito de",
+    "partido de",
+    "préfecture de",
+    "powiat",
+    "okres",
+    "gemeente",
+    "landkreis",
+    "kreis",
+    "politischer bezirk",
+    "amphoe",
+    "kabupaten",
+    "concelho de",
 };
 const std::vector<std::string> generic_suffixes{
-    "county", "parish", "borough", "county borough", "census area", "city and borough", "municipality",
-    "district", "rayon", "raion", "okrug", "department", "province", "prefecture", "kommune", "kommun",
-    "district council", "council",
+    "county",
+    "parish",
+    "borough",
+    "county borough",
+    "census area",
+    "city and borough",
+    "municipality",
+    "district",
+    "rayon",
+    "raion",
+    "okrug",
+    "department",
+    "province",
+    "prefecture",
+    "kommune",
+    "kommun",
+    "district council",
+    "council",
 };
 
 }  // namespace

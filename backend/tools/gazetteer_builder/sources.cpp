@@ -70,9 +70,7 @@ bool parse_number(std::string_view text, Number& out) {
 // The GeoNames "geoname" table form: 19 tab-separated columns.
 Result<LocalityRecord> parse_locality(std::string_view line, std::size_t line_number) {
     auto field = split(line, '\t');
-    auto bad = [&](std::string_view what) {
-        return fail(fmt::format("cities500.txt line {}: {}", line_number, what));
-    };
+    auto bad = [&](std::string_view what) { return fail(fmt::format("cities500.txt line {}: {}", line_number, what)); };
     if (field.size() < 15) return bad("too few columns");
     LocalityRecord record;
     if (!parse_number(field[0], record.geoname_id)) return bad("bad geoname id");
@@ -140,11 +138,15 @@ Result<std::vector<RegionFeature>> read_region_features(const std::filesystem::p
         if (code == p.end() || !code->is_string() || country == p.end() || !country->is_string() ||
             latitude == p.end() || !latitude->is_number() || longitude == p.end() || !longitude->is_number())
             continue;  // a feature without a GeoNames code or a label point cannot be joined
-        RegionFeature region{code->get<std::string>(), country->get<std::string>(), latitude->get<double>(),
-                             longitude->get<double>(), {}};
+        RegionFeature region{code->get<std::string>(),
+                             country->get<std::string>(),
+                             latitude->get<double>(),
+                             longitude->get<double>(),
+                             {}};
         for (const auto& [key, value] : p.items()) {
             if (key == "name_alt" && value.is_string()) {
-                for (auto alternate : split(value.get_ref<const std::string&>(), '|')) region.names.emplace_back(alternate);
+                for (auto alternate : split(value.get_ref<const std::string&>(), '|'))
+                    region.names.emplace_back(alternate);
             } else if (key.starts_with("name") || key == "gn_name" || key == "gns_name" || key == "woe_name") {
                 add_text(region.names, value);
             }

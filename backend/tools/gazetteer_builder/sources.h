@@ -14,11 +14,11 @@ namespace gazetteer_builder {
 using brevanty::Result;
 
 struct SourceFiles {
-    std::filesystem::path localities;      // cities500.txt, tab-separated
-    std::filesystem::path admin1_names;    // [{"code":"US.IL","name":"Illinois"}, ...]
-    std::filesystem::path admin2_names;    // [{"code":"US.IL.167","name":"Sangamon County"}, ...]
-    std::filesystem::path region_features; // Natural Earth admin-1 states and provinces (GeoJSON)
-    std::filesystem::path country_names;   // a folder of per-language country name files
+    std::filesystem::path localities;       // cities500.txt, tab-separated
+    std::filesystem::path admin1_names;     // [{"code":"US.IL","name":"Illinois"}, ...]
+    std::filesystem::path admin2_names;     // [{"code":"US.IL.167","name":"Sangamon County"}, ...]
+    std::filesystem::path region_features;  // Natural Earth admin-1 states and provinces (GeoJSON)
+    std::filesystem::path country_names;    // a folder of per-language country name files
 
     // Where the packages of backend/gazetteer-data put them, under its node_modules folder.
     static SourceFiles under(const std::filesystem::path& node_modules);

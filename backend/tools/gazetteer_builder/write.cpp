@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "places/gazetteer.h"
 #include "db/sqlite.h"
+#include "places/gazetteer.h"
 
 namespace gazetteer_builder {
 

@@ -91,7 +91,9 @@ concept tagged_type = requires {
 };
 
 template <typename T>
-concept stand_in_type = requires { typename json::Codec<T>::wire_form; };
+concept stand_in_type = requires {
+    typename json::Codec<T>::wire_form;
+};
 
 class Model {
 public:

@@ -78,7 +78,8 @@ private:
 std::string field_line(const FieldModel& field, bool sent) {
     const bool omitted_when_absent = field.rule == json::FieldRule::OmitIfAbsent;
     const bool optional = sent ? field.rule != json::FieldRule::Required : omitted_when_absent;
-    const Type& type = (!sent && omitted_when_absent && field.type->kind == Kind::Nullable) ? *field.type->inner : *field.type;
+    const Type& type =
+        (!sent && omitted_when_absent && field.type->kind == Kind::Nullable) ? *field.type->inner : *field.type;
     return fmt::format("  {}{}: {};\n", field.key, optional ? "?" : "", expression(type));
 }
 
@@ -175,9 +176,10 @@ std::string typescript_types(const Model& model) {
 std::string typescript_shapes(const Model& model) {
     std::string out(generated_note);
     out += "// The answers as the back end writes them, as data: a test reads real answers through them.\n\n";
-    out += "export type Shape =\n  | \"string\"\n  | \"number\"\n  | \"boolean\"\n  | \"null\"\n  | \"unknown\"\n"
-           "  | { readonly words: readonly string[] }\n  | { readonly record: string }\n"
-           "  | { readonly array: Shape }\n  | { readonly nullable: Shape }\n  | { readonly map: Shape };\n\n";
+    out +=
+        "export type Shape =\n  | \"string\"\n  | \"number\"\n  | \"boolean\"\n  | \"null\"\n  | \"unknown\"\n"
+        "  | { readonly words: readonly string[] }\n  | { readonly record: string }\n"
+        "  | { readonly array: Shape }\n  | { readonly nullable: Shape }\n  | { readonly map: Shape };\n\n";
     out += "// A member that may be left out is `optional`.\n";
     out += "export type FieldShape = { readonly key: string; readonly shape: Shape; readonly optional?: true };\n\n";
     out += "export const recordShapes: Readonly<Record<string, readonly FieldShape[]>> = {\n";
