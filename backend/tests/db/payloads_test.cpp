@@ -54,8 +54,16 @@ TEST(payloads_json, MergeUndoText) {
     undo.snapshot.relationships = {Relationship{"r1", "p1", "p2", "spouse", "user", std::nullopt}};
     undo.snapshot.attachments = {Attachment{"a1", "p2", "Bo.jpg", "media/a1", "image/jpeg", "t"}};
     undo.snapshot.birthplace_resolutions = {SnapshotBirthplaceResolution{"p1", "fp", "f1", "[]", "t"}};
-    undo.snapshot.place_resolutions = {SnapshotPlaceResolution{"f1", "approved", "g1", "Ystad", "Ystad", "", "Skåne",
-                                                               "Sweden", "SE", 55.43, 13.8, "gazetteer", "high", "", "",
+    undo.snapshot.place_resolutions = {SnapshotPlaceResolution{"f1",
+                                                               "approved",
+                                                               "g1",
+                                                               {"Ystad", "Ystad", "", "Skåne", "Sweden", "SE"},
+                                                               55.43,
+                                                               13.8,
+                                                               "gazetteer",
+                                                               "high",
+                                                               "",
+                                                               "",
                                                                "t"}};
     undo.snapshot.home_person_id = "";
     EXPECT_EQ(
@@ -123,10 +131,19 @@ TEST(payloads_json, WrittenTextsReadBack) {
     undo.snapshot.attachments = {Attachment{"a1", "p1", "brev.pdf", "media/a1", "", ""}};
     undo.snapshot.birthplace_resolutions = {SnapshotBirthplaceResolution{"p2", "fp", "f2", "[\"x\"]", "t"}};
     undo.snapshot.place_resolutions = {
-        SnapshotPlaceResolution{"f1", "skipped", std::nullopt, "", "", "", "", "", "", std::nullopt, std::nullopt,
-                                "manual", "medium", "", "", "t"},
-        SnapshotPlaceResolution{"f2", "approved", "g", "L", "", "", "", "", "", -33.8688, 151.2093, "manual", "low",
-                                "why", "ctx", "t"}};
+        SnapshotPlaceResolution{"f1",
+                                "skipped",
+                                std::nullopt,
+                                {"", "", "", "", "", ""},
+                                std::nullopt,
+                                std::nullopt,
+                                "manual",
+                                "medium",
+                                "",
+                                "",
+                                "t"},
+        SnapshotPlaceResolution{
+            "f2", "approved", "g", {"L", "", "", "", "", ""}, -33.8688, 151.2093, "manual", "low", "why", "ctx", "t"}};
     undo.snapshot.home_person_id = "p2";
     EXPECT_EQ(read_merge_undo_json(write_merge_undo_json(undo)), undo);
 
