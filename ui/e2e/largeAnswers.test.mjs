@@ -12,7 +12,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { promisify } from "node:util";
-import { AppSession, generator, run } from "./harness.mjs";
+import { AppSession, asciiJson, generator, run } from "./harness.mjs";
 import { Page, repoRoot } from "./pageDriver.mjs";
 
 const TEST_MS = 120_000;
@@ -179,8 +179,10 @@ describe("large answers", { timeout: 900_000 }, () => {
         assert.match(token, /^[0-9a-f]{32}$/);
         assert.deepEqual(missed, [404, 404, 404, 404]);
         assert.deepEqual([first.status, first.type, first.cache], [200, "application/json", "no-store"]);
-        assert.equal(first.text.length, expected.length);
-        assert.ok(first.text === expected, "the served text differs from the runner's");
+        // A file the extension refused is served as it was sealed for it: the same JSON in ASCII.
+        const served = road === "unloaded" ? asciiJson(expected) : expected;
+        assert.equal(first.text.length, served.length);
+        assert.ok(first.text === served, "the served text differs from the runner's");
         assert.equal(second, 404);
         assert.doesNotMatch(app.output, VIOLATION);
         // Without the extension the window's answers fell back to the fetch, each one.

@@ -1,7 +1,7 @@
 // The page extension in the real window: an answer of several hundred megabytes reaches the page
-// from a mapped file, byte for byte, and through invoke() as the same value; messages that are
-// not the window's own answers are refused and the page gets nothing from them; an answer is
-// unmapped once taken, and what a page did not take is unmapped when a new page loads.
+// from a mapped file, byte for byte in its ASCII form, and through invoke() as the same value;
+// messages that are not the window's own answers are refused and the page gets nothing from them;
+// an answer is unmapped once taken, and what a page did not take is unmapped when a new page loads.
 
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
@@ -10,7 +10,7 @@ import { mkdtemp, readFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { AppSession } from "./harness.mjs";
+import { AppSession, asciiJson } from "./harness.mjs";
 import { Page } from "./pageDriver.mjs";
 
 const TEST_MS = 300_000;
@@ -34,17 +34,18 @@ const CHECKSUM = `(text, index) => {
 }`;
 const checksum = new Function(`return ${CHECKSUM}`)();
 
-// Writes the answer, the JSON text of the array of elements, and returns its size, its SHA-256
-// and the checksum of every element.
+// Writes the answer, the JSON text of the array of elements, and returns the size and SHA-256 of
+// its ASCII form and the checksum of every element.
 async function writeAnswer(file) {
   const out = createWriteStream(file);
   const sha = createHash("sha256");
   let bytes = 0;
   const sums = [];
   const write = (text) => {
+    const ascii = Buffer.from(asciiJson(text), "latin1");
+    sha.update(ascii);
+    bytes += ascii.length;
     const chunk = Buffer.from(text, "utf8");
-    sha.update(chunk);
-    bytes += chunk.length;
     return out.write(chunk) ? null : new Promise((resolve) => out.once("drain", resolve));
   };
   for (let i = 0; i < ELEMENTS; i += 1) {
@@ -82,7 +83,7 @@ describe("the page extension", { timeout: 900_000 }, () => {
     await app?.stop();
   });
 
-  test("an answer of several hundred megabytes arrives from a mapped file, byte for byte", { timeout: TEST_MS }, async () => {
+  test("an answer of several hundred megabytes arrives from a mapped file, byte for byte in its ASCII form", { timeout: TEST_MS }, async () => {
     assert.ok(answer.bytes > 250_000_000, `the answer is only ${answer.bytes} bytes`);
     const got = await app.inPage(
       async () => {

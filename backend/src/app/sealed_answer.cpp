@@ -1,6 +1,8 @@
 #include "app/sealed_answer.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include <fcntl.h>
@@ -19,6 +21,81 @@ constexpr int required_seals = F_SEAL_WRITE | F_SEAL_SHRINK | F_SEAL_GROW;
 
 std::string system_error(std::string_view what) {
     return std::string(what) + ": " + files::system_error_text(errno);
+}
+
+// One character of well-formed UTF-8 at the start of `bytes`: its code point and length.
+struct Character {
+    char32_t code = 0;
+    std::size_t length = 0;
+};
+
+// Nothing for a malformed sequence: a stray continuation byte, a truncated or overlong sequence,
+// a surrogate or a code point beyond U+10FFFF.
+std::optional<Character> read_character(std::string_view bytes) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return Character{lead, 1};
+    std::size_t length = 0;
+    char32_t code = 0;
+    char32_t least = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, code = lead & 0x1F, least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, code = lead & 0x0F, least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, code = lead & 0x07, least = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    if (bytes.size() < length) return std::nullopt;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+    return Character{code, length};
+}
+
+// The length of the run of ASCII bytes at `from`, eight at a time where it can.
+std::size_t ascii_run(std::string_view text, std::size_t from) {
+    std::size_t at = from;
+    constexpr std::uint64_t high_bits = 0x8080808080808080ULL;
+    for (std::uint64_t word = 0; at + sizeof word <= text.size(); at += sizeof word) {
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if ((word & high_bits) != 0) break;
+    }
+    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+    return at - from;
+}
+
+constexpr std::size_t escape_length = 6;  // \uXXXX
+
+std::size_t escaped_length(char32_t code) {
+    return code > 0xFFFF ? 2 * escape_length : escape_length;
+}
+
+char* write_escape(char16_t unit, char* out) {
+    constexpr const char* digits = "0123456789abcdef";
+    *out++ = '\\';
+    *out++ = 'u';
+    for (int shift = 12; shift >= 0; shift -= 4) *out++ = digits[(unit >> shift) & 0xF];
+    return out;
+}
+
+// A memory file that can be sealed, holding `size` bytes, its pages taken in one call: an order
+// of magnitude quicker than letting each write take its pages one by one (where it cannot be done,
+// the writes still take them).
+Result<files::FileDescriptor> new_answer_file(std::size_t size) {
+    files::FileDescriptor fd(::memfd_create(answer_file_name, MFD_CLOEXEC | MFD_ALLOW_SEALING));
+    if (!fd.valid()) return fail(system_error("cannot create the answer's memory file"));
+    (void)::fallocate(fd.get(), 0, 0, static_cast<off_t>(size));
+    return fd;
+}
+
+Status seal(int fd) {
+    if (::fcntl(fd, F_ADD_SEALS, required_seals | F_SEAL_SEAL) != 0)
+        return fail(system_error("cannot seal the answer's memory file"));
+    return {};
 }
 
 }  // namespace
@@ -42,17 +119,68 @@ Status check_sealed_answer(int fd, std::uint64_t size) {
     return {};
 }
 
+std::optional<std::size_t> ascii_json_size(std::string_view text) {
+    std::size_t size = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t run = ascii_run(text, at);
+        size += run;
+        at += run;
+        if (at == text.size()) break;
+        const auto character = read_character(text.substr(at));
+        if (!character) return std::nullopt;
+        size += escaped_length(character->code);
+        at += character->length;
+    }
+    return size;
+}
+
+void write_ascii_json(std::string_view text, char* out) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t run = ascii_run(text, at);
+        std::memcpy(out, text.data() + at, run);
+        out += run;
+        at += run;
+        if (at == text.size()) break;
+        const Character character = *read_character(text.substr(at));
+        at += character.length;
+        if (character.code <= 0xFFFF) {
+            out = write_escape(static_cast<char16_t>(character.code), out);
+        } else {
+            const char32_t above = character.code - 0x10000;
+            out = write_escape(static_cast<char16_t>(0xD800 + (above >> 10)), out);
+            out = write_escape(static_cast<char16_t>(0xDC00 + (above & 0x3FF)), out);
+        }
+    }
+}
+
 Result<SealedAnswer> SealedAnswer::create(std::string_view text) {
-    files::FileDescriptor fd(::memfd_create(answer_file_name, MFD_CLOEXEC | MFD_ALLOW_SEALING));
-    if (!fd.valid()) return fail(system_error("cannot create the answer's memory file"));
-    // Allocating the file's pages in one call is an order of magnitude quicker than letting each
-    // write take its pages one by one; where it cannot be done, the writes still take them.
-    (void)::fallocate(fd.get(), 0, 0, static_cast<off_t>(text.size()));
+    auto fd = BV_TRY(new_answer_file(text.size()));
     if (auto written = files::write_all(fd.get(), text.data(), text.size()); !written)
         return fail("cannot write the answer's memory file: " + written.error().message);
-    if (::fcntl(fd.get(), F_ADD_SEALS, required_seals | F_SEAL_SEAL) != 0)
-        return fail(system_error("cannot seal the answer's memory file"));
+    BV_TRY_STATUS(seal(fd.get()));
     return SealedAnswer(std::move(fd), text.size());
+}
+
+Result<SealedAnswer> SealedAnswer::create_ascii_json(std::string_view text) {
+    const auto size = ascii_json_size(text);
+    if (!size || *size == text.size()) return create(text);
+    auto fd = BV_TRY(new_answer_file(*size));
+    // Written a slice at a time through one small buffer: the file's pages are the only large
+    // memory this takes. A slice never ends inside a character.
+    constexpr std::size_t slice_bytes = std::size_t{1} << 18;
+    std::string buffer;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = std::min(text.size(), at + slice_bytes);
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+        const std::string_view slice = text.substr(at, end - at);
+        buffer.resize(*ascii_json_size(slice));
+        write_ascii_json(slice, buffer.data());
+        if (auto written = files::write_all(fd.get(), buffer.data(), buffer.size()); !written)
+            return fail("cannot write the answer's memory file: " + written.error().message);
+        at = end;
+    }
+    BV_TRY_STATUS(seal(fd.get()));
+    return SealedAnswer(std::move(fd), *size);
 }
 
 Result<AnswerMapping> AnswerMapping::map(int fd, std::size_t size) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -42,6 +43,13 @@ inline bool is_answer_token(std::string_view text) {
     return true;
 }
 
+// The size of `text` with every character beyond ASCII written as its JSON escape (\uXXXX, a
+// surrogate pair beyond the first plane), or nothing when it is not well-formed UTF-8.
+std::optional<std::size_t> ascii_json_size(std::string_view text);
+
+// Writes that form of a well-formed `text` to `out`, which holds ascii_json_size(text) bytes.
+void write_ascii_json(std::string_view text, char* out);
+
 // Why the extension refuses a message, or nothing when it is one it takes: our message name and
 // parameter form, a token, exactly one file, and our own page showing.
 Status check_answer_message(std::string_view name, std::string_view parameter_type, std::string_view token,
@@ -54,7 +62,15 @@ Status check_sealed_answer(int fd, std::uint64_t size);
 // A memory file holding one answer text, sealed: no process can change its bytes afterwards.
 class SealedAnswer {
 public:
+    // The text byte for byte.
     static Result<SealedAnswer> create(std::string_view text);
+
+    // A JSON text in ASCII: every other character becomes its \u escape, so the page reads the
+    // same value from a text of one byte per character, where a single letter beyond Latin-1 (a
+    // Polish name) would make the engine hold the whole text at two bytes per character, and
+    // fresh memory is the dearest part of taking a large answer. A text that is not well-formed
+    // UTF-8 is sealed as it is.
+    static Result<SealedAnswer> create_ascii_json(std::string_view text);
 
     int fd() const { return fd_.get(); }
     std::size_t size() const { return size_; }

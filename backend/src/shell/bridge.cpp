@@ -134,7 +134,7 @@ void send_mapped_answer(PageBridge& bridge, std::unique_ptr<PendingMapping> pend
 // while, which the main loop should not wait through.
 app::HeldAnswer prepare_answer(const PageBridge& bridge, std::string result) {
     if (!app::is_large_answer(result) || !bridge.maps_answers()) return result;
-    auto sealed = app::SealedAnswer::create(result);
+    auto sealed = app::SealedAnswer::create_ascii_json(result);
     if (sealed) return std::move(*sealed);
     g_warning("%s; the page fetches the answer", sealed.error().message.c_str());
     return result;

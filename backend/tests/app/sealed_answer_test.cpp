@@ -1,5 +1,7 @@
 #include "app/sealed_answer.h"
 
+#include "core/json.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -38,6 +40,13 @@ brevanty::files::FileDescriptor memory_file_with(const std::string& text, int se
     return fd;
 }
 
+// The one text of a JSON array holding one text: the value the page reads.
+std::string only_text(std::string_view json_text) {
+    auto value = brevanty::json::parse(json_text);
+    EXPECT_TRUE(value && value->is_array() && value->array.size() == 1 && value->array[0].is_string()) << json_text;
+    return value && value->is_array() && !value->array.empty() ? value->array[0].string : std::string();
+}
+
 }  // namespace
 
 TEST(SealedAnswer, HoldsTheTextByteForByteAndPassesTheExtensionsCheck) {
@@ -47,6 +56,68 @@ TEST(SealedAnswer, HoldsTheTextByteForByteAndPassesTheExtensionsCheck) {
     EXPECT_EQ(answer->size(), text.size());
     EXPECT_TRUE(check_sealed_answer(answer->fd(), text.size()));
     EXPECT_EQ(mapped_text(answer->fd(), answer->size()), text);
+}
+
+TEST(AsciiJson, EveryCharacterBeyondAsciiBecomesItsEscape) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string ascii;
+    };
+    const Case cases[] = {
+        {"ASCII as it is", R"(["a \"b\" \\ c"])", R"(["a \"b\" \\ c"])"},
+        {"two bytes", R"(["Åsa"])", R"(["\u00c5sa"])"},
+        {"beyond Latin-1", R"(["Paweł Wiśniewski"])", R"(["Pawe\u0142 Wi\u015bniewski"])"},
+        {"three bytes", R"(["Ḱ"])", R"(["\u1e30"])"},
+        {"beyond the first plane: a surrogate pair", R"(["𝄞"])", R"(["\ud834\udd1e"])"},
+        {"the last code point", "\xF4\x8F\xBF\xBF", R"(\udbff\udfff)"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(ascii_json_size(c.text), c.ascii.size()) << c.what;
+        std::string written(c.ascii.size(), '?');
+        write_ascii_json(c.text, written.data());
+        EXPECT_EQ(written, c.ascii) << c.what;
+        if (c.text.starts_with('[')) {
+            EXPECT_EQ(only_text(written), only_text(c.text)) << c.what;
+        }
+    }
+}
+
+TEST(AsciiJson, MalformedUtf8HasNoAsciiFormAndIsSealedAsItIs) {
+    const std::string cases[] = {
+        "\x80",              // a stray continuation byte
+        "\xC3",              // cut short at the end
+        "\xC3(",             // cut short by another character
+        "\xC0\xAF",          // overlong
+        "\xE0\x80\xAF",      // overlong
+        "\xED\xA0\x80",      // a surrogate
+        "\xF4\x90\x80\x80",  // beyond U+10FFFF
+        "\xF8\x88\x80\x80",  // no such lead byte
+    };
+    for (const std::string& bytes : cases) {
+        const std::string text = "[\"" + bytes + "\"]";
+        EXPECT_EQ(ascii_json_size(text), std::nullopt);
+        auto answer = SealedAnswer::create_ascii_json(text);
+        ASSERT_TRUE(answer) << answer.error().message;
+        EXPECT_EQ(mapped_text(answer->fd(), answer->size()), text);
+    }
+}
+
+TEST(SealedAnswer, AnAsciiJsonAnswerHoldsTheEscapedTextAcrossItsSlices) {
+    // Characters of two, three and four bytes at every offset around the writer's slice edges.
+    std::string text = "[\"";
+    while (text.size() < (std::size_t{3} << 18)) text += "x Ødegård Ḱ 𝄞 ";
+    text += "\"]";
+    const auto size = ascii_json_size(text);
+    ASSERT_TRUE(size);
+    std::string expected(*size, '?');
+    write_ascii_json(text, expected.data());
+
+    auto answer = SealedAnswer::create_ascii_json(text);
+    ASSERT_TRUE(answer) << answer.error().message;
+    EXPECT_TRUE(check_sealed_answer(answer->fd(), answer->size()));
+    EXPECT_EQ(mapped_text(answer->fd(), answer->size()), expected);
+    EXPECT_EQ(only_text(expected), only_text(text));
 }
 
 TEST(SealedAnswer, CannotBeChangedByAnyone) {
