@@ -222,7 +222,7 @@ export async function importGeneratedTree(folder, people, seed) {
 // The form in which the window hands a large JSON answer to the page: ASCII, each other UTF-16
 // code unit written as its escape.
 export const asciiJson = (json) =>
-  json.replace(/[^\x00-\x7f]/g, (unit) => `\\u${unit.charCodeAt(0).toString(16).padStart(4, "0")}`);
+  json.replace(/[\u0080-\uffff]/g, (unit) => `\\u${unit.charCodeAt(0).toString(16).padStart(4, "0")}`);
 
 // "best B ms, median M ms (N runs)"
 export function bestAndMedian(values) {

@@ -32,7 +32,7 @@ const WATCH_REPLIES = `
   window.__replies = [];
   handler.postMessage = (text) =>
     post(text).then((answer) => {
-      const road = typeof answer === "string" ? "text" : Object.keys(answer)[0];
+      const road = typeof answer === "string" ? "text" : ["mappedAnswer", "heldAnswer"].find((key) => key in answer);
       window.__replies.push({ cmd: JSON.parse(text).cmd, road });
       return answer;
     });`;

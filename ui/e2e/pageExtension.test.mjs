@@ -94,7 +94,8 @@ describe("the page extension", { timeout: 900_000 }, () => {
         const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", buffer));
         const again = window.__BREVANTY_TAKE_ANSWER__(reply.mappedAnswer);
         return {
-          keys: Object.keys(reply),
+          keys: Object.keys(reply).sort(),
+          ascii: reply.ascii,
           isBuffer: buffer instanceof ArrayBuffer,
           bytes: buffer.byteLength,
           sha256: Array.from(digest, (byte) => byte.toString(16).padStart(2, "0")).join(""),
@@ -103,7 +104,8 @@ describe("the page extension", { timeout: 900_000 }, () => {
       },
     );
     assert.equal(got.error, undefined, String(got.error));
-    assert.deepEqual(got.ok.keys, ["mappedAnswer"]);
+    assert.deepEqual(got.ok.keys, ["ascii", "mappedAnswer"]);
+    assert.equal(got.ok.ascii, true, "the reply says the bytes are ASCII");
     assert.equal(got.ok.isBuffer, true);
     assert.equal(got.ok.bytes, answer.bytes);
     assert.equal(got.ok.sha256, answer.sha256);

@@ -133,7 +133,7 @@ const HOOK_ANSWERS = `
     window.__calls.push(call);
     return post(text).then((answer) => {
       call.answered = performance.now();
-      call.road = typeof answer === "string" ? "text" : Object.keys(answer)[0];
+      call.road = typeof answer === "string" ? "text" : ["mappedAnswer", "heldAnswer"].find((key) => key in answer);
       return answer;
     });
   };

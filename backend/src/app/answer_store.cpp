@@ -26,8 +26,8 @@ std::string held_answer_reply_json(std::string_view token) {
     return fmt::format(R"({{"heldAnswer":"{}"}})", token);
 }
 
-std::string mapped_answer_reply_json(std::string_view token) {
-    return fmt::format(R"({{"mappedAnswer":"{}"}})", token);
+std::string mapped_answer_reply_json(std::string_view token, bool ascii) {
+    return fmt::format(R"({{"mappedAnswer":"{}","ascii":{}}})", token, ascii);
 }
 
 // The token is all that stands between a held answer and anyone who asks for it, so it comes

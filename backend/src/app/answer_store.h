@@ -35,8 +35,9 @@ std::optional<std::string_view> held_answer_token(std::string_view path);
 // answer text, naming the token to fetch.
 std::string held_answer_reply_json(std::string_view token);
 
-// Likewise for an answer the page extension has mapped: the token to take it by.
-std::string mapped_answer_reply_json(std::string_view token);
+// Likewise for an answer the page extension has mapped: the token to take it by, and whether its
+// bytes are all ASCII (then the page decodes them the quicker way, one byte to a character).
+std::string mapped_answer_reply_json(std::string_view token, bool ascii);
 
 // A new one-time token: 128 bits from the kernel's random source, as lower-case hex.
 std::string new_answer_token();

@@ -154,16 +154,21 @@ void write_ascii_json(std::string_view text, char* out) {
 }
 
 Result<SealedAnswer> SealedAnswer::create(std::string_view text) {
+    return create(text, false);
+}
+
+Result<SealedAnswer> SealedAnswer::create(std::string_view text, bool ascii) {
     auto fd = BV_TRY(new_answer_file(text.size()));
     if (auto written = files::write_all(fd.get(), text.data(), text.size()); !written)
         return fail("cannot write the answer's memory file: " + written.error().message);
     BV_TRY_STATUS(seal(fd.get()));
-    return SealedAnswer(std::move(fd), text.size());
+    return SealedAnswer(std::move(fd), text.size(), ascii);
 }
 
 Result<SealedAnswer> SealedAnswer::create_ascii_json(std::string_view text) {
     const auto size = ascii_json_size(text);
-    if (!size || *size == text.size()) return create(text);
+    // No size: not well-formed, so sealed as it is; the same size: ASCII already.
+    if (!size || *size == text.size()) return create(text, size.has_value());
     auto fd = BV_TRY(new_answer_file(*size));
     // Written a slice at a time through one small buffer: the file's pages are the only large
     // memory this takes. A slice never ends inside a character.
@@ -180,7 +185,7 @@ Result<SealedAnswer> SealedAnswer::create_ascii_json(std::string_view text) {
         at = end;
     }
     BV_TRY_STATUS(seal(fd.get()));
-    return SealedAnswer(std::move(fd), *size);
+    return SealedAnswer(std::move(fd), *size, true);
 }
 
 Result<AnswerMapping> AnswerMapping::map(int fd, std::size_t size) {

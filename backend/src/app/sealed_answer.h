@@ -74,12 +74,18 @@ public:
 
     int fd() const { return fd_.get(); }
     std::size_t size() const { return size_; }
+    // Whether every byte is known to be ASCII (only a text sealed by create_ascii_json).
+    bool ascii() const { return ascii_; }
 
 private:
-    SealedAnswer(files::FileDescriptor fd, std::size_t size) : fd_(std::move(fd)), size_(size) {}
+    SealedAnswer(files::FileDescriptor fd, std::size_t size, bool ascii)
+        : fd_(std::move(fd)), size_(size), ascii_(ascii) {}
+
+    static Result<SealedAnswer> create(std::string_view text, bool ascii);
 
     files::FileDescriptor fd_;
     std::size_t size_ = 0;
+    bool ascii_ = false;
 };
 
 // A read-only mapping of a sealed answer, unmapped when dropped.

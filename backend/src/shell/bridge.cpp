@@ -108,7 +108,8 @@ void on_mapped_answer_sent(GObject* view, GAsyncResult* result, gpointer data) {
     if (taken != nullptr) {
         if (pending->bridge.page_generation() != pending->generation)
             return webkit_script_message_reply_return_error_message(pending->reply, page_gone.data());
-        return reply_with_object(pending->reply, pending->context, app::mapped_answer_reply_json(pending->token));
+        return reply_with_object(pending->reply, pending->context,
+                                 app::mapped_answer_reply_json(pending->token, pending->answer.ascii()));
     }
     g_warning("The page extension did not take an answer (%s); the page fetches it", error->message);
     hold_answer(pending->bridge, pending->reply, pending->context, std::move(pending->answer), pending->generation);

@@ -145,7 +145,8 @@ TEST(AnswerStore, HandsBackTheSealedFileTheExtensionRefused) {
 }
 
 TEST(LargeAnswer, MappedReplyIsAnotherObjectNamingTheToken) {
-    EXPECT_EQ(mapped_answer_reply_json("00ff"), R"({"mappedAnswer":"00ff"})");
+    EXPECT_EQ(mapped_answer_reply_json("00ff", true), R"({"mappedAnswer":"00ff","ascii":true})");
+    EXPECT_EQ(mapped_answer_reply_json("00ff", false), R"({"mappedAnswer":"00ff","ascii":false})");
     const std::string token = new_answer_token();
     EXPECT_TRUE(is_answer_token(token)) << token;
     EXPECT_NE(new_answer_token(), token);

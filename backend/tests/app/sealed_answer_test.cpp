@@ -99,6 +99,7 @@ TEST(AsciiJson, MalformedUtf8HasNoAsciiFormAndIsSealedAsItIs) {
         EXPECT_EQ(ascii_json_size(text), std::nullopt);
         auto answer = SealedAnswer::create_ascii_json(text);
         ASSERT_TRUE(answer) << answer.error().message;
+        EXPECT_FALSE(answer->ascii());
         EXPECT_EQ(mapped_text(answer->fd(), answer->size()), text);
     }
 }
@@ -115,9 +116,17 @@ TEST(SealedAnswer, AnAsciiJsonAnswerHoldsTheEscapedTextAcrossItsSlices) {
 
     auto answer = SealedAnswer::create_ascii_json(text);
     ASSERT_TRUE(answer) << answer.error().message;
+    EXPECT_TRUE(answer->ascii());
     EXPECT_TRUE(check_sealed_answer(answer->fd(), answer->size()));
     EXPECT_EQ(mapped_text(answer->fd(), answer->size()), expected);
     EXPECT_EQ(only_text(expected), only_text(text));
+
+    // A text in ASCII already is sealed as it is, and known to be ASCII; any other sealed text is not.
+    auto plain = SealedAnswer::create_ascii_json(R"(["plain"])");
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->ascii());
+    EXPECT_EQ(mapped_text(plain->fd(), plain->size()), R"(["plain"])");
+    EXPECT_FALSE(SealedAnswer::create(R"(["plain"])")->ascii());
 }
 
 TEST(SealedAnswer, CannotBeChangedByAnyone) {

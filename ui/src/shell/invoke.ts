@@ -26,6 +26,8 @@ interface HeldAnswer {
 
 interface MappedAnswer {
   mappedAnswer: string;
+  // Every byte is ASCII (the window writes a large answer's JSON with escapes for the rest).
+  ascii?: boolean;
 }
 
 type TakeAnswer = (token: string) => ArrayBuffer | null;
@@ -39,12 +41,14 @@ function tokenOf<K extends string>(answer: unknown, key: K): string | undefined 
   return typeof token === "string" ? token : undefined;
 }
 
-// The extension hands over the answer's bytes, copied from the mapped file, once.
-function takeMappedAnswer(token: string): unknown {
+// The extension hands over the answer's bytes, copied from the mapped file, once. Bytes known to
+// be ASCII are decoded as Latin-1, the same text for them and two to three times quicker here
+// than the UTF-8 decoder.
+function takeMappedAnswer(token: string, ascii: boolean): unknown {
   const take = (window as unknown as Record<typeof TAKE_ANSWER, TakeAnswer | undefined>)[TAKE_ANSWER];
   const bytes = typeof take === "function" ? take(token) : null;
   if (!(bytes instanceof ArrayBuffer)) throw `${ANSWER_LOST} (not mapped)`;
-  return JSON.parse(new TextDecoder().decode(bytes));
+  return JSON.parse(new TextDecoder(ascii ? "latin1" : "utf-8").decode(bytes));
 }
 
 async function fetchHeldAnswer(token: string): Promise<unknown> {
@@ -93,7 +97,7 @@ export async function invoke<T = unknown>(command: string, args: InvokeArgs = {}
     const answer = await handler.postMessage(call.text);
     if (typeof answer === "string") return JSON.parse(answer) as T;
     const mapped = tokenOf<keyof MappedAnswer>(answer, "mappedAnswer");
-    if (mapped !== undefined) return takeMappedAnswer(mapped) as T;
+    if (mapped !== undefined) return takeMappedAnswer(mapped, (answer as MappedAnswer).ascii === true) as T;
     const held = tokenOf<keyof HeldAnswer>(answer, "heldAnswer");
     if (held !== undefined) return (await fetchHeldAnswer(held)) as T;
     return answer as T;

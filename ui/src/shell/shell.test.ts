@@ -96,13 +96,20 @@ describe("invoke", () => {
     return asked;
   }
 
-  it("takes a mapped answer's bytes from the page extension, once, and decodes them as UTF-8", async () => {
+  const people = [{ id: "p1", name: "Åsa Lindqvist" }, { id: "p2", name: "Ḱari \"K\" Ødegård 𝄞" }];
+  // The window's ASCII form of a JSON text: every other UTF-16 unit as its escape.
+  const asciiJson = (json: string) =>
+    json.replace(/[\u0080-\uffff]/g, (unit) => `\\u${unit.charCodeAt(0).toString(16).padStart(4, "0")}`);
+
+  it.each([
+    ["UTF-8", JSON.stringify(people), false],
+    ["ASCII", asciiJson(JSON.stringify(people)), true],
+  ])("takes a mapped answer's bytes in %s from the page extension, once, and reads the same value", async (_, text, ascii) => {
     const token = "00112233445566778899aabbccddeeff";
-    const people = [{ id: "p1", name: "Åsa Lindqvist" }, { id: "p2", name: "Ḱari \"K\" Ødegård 𝄞" }];
-    const bytes = new TextEncoder().encode(JSON.stringify(people));
+    const bytes = new TextEncoder().encode(text);
     const asked = installTakeAnswer({ [token]: bytes.buffer as ArrayBuffer });
     const fetched = stubFetch({});
-    installBridge(async () => ({ mappedAnswer: token }));
+    installBridge(async () => ({ mappedAnswer: token, ascii }));
     await expect(invoke("list_people", { treeId: "t1" })).resolves.toEqual(people);
     expect(asked).toEqual([token]);
     expect(fetched).toEqual([]);
