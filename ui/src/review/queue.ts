@@ -49,26 +49,43 @@ export function isOpenIssue(issue: Issue): boolean {
 
 const titleOrder = new Intl.Collator(undefined).compare;
 
-export function compareIssues(sort: ReviewSort, a: Issue, b: Issue): number {
-  const severity = rank(SEVERITY_RANK, a.severity) - rank(SEVERITY_RANK, b.severity);
-  const effort = rank(EFFORT_RANK, a.fixEffort) - rank(EFFORT_RANK, b.fixEffort);
-  const keys =
-    sort === "effort"
-      ? [effort, severity]
-      : sort === "category"
-        ? [categoryPosition(a.category) - categoryPosition(b.category), severity]
-        : [severity, effort];
-  return keys.find((key) => key !== 0) ?? titleOrder(a.title, b.title);
+// The ranks a sort order compares before the title.
+function ranksOf(sort: ReviewSort, issue: Issue): [number, number] {
+  const severity = rank(SEVERITY_RANK, issue.severity);
+  const effort = rank(EFFORT_RANK, issue.fixEffort);
+  if (sort === "effort") return [effort, severity];
+  if (sort === "category") return [categoryPosition(issue.category), severity];
+  return [severity, effort];
+}
+
+// Each distinct title's place in the collator's order (titles it holds equal share one). A large
+// tree's findings repeat a few thousand titles, so ranking them once and sorting the list by
+// numbers gives the same order as comparing titles at every step, in a fraction of the time.
+function titleRanks(issues: Issue[]): Map<string, number> {
+  const titles = [...new Set(issues.map((issue) => issue.title))].sort(titleOrder);
+  const ranks = new Map<string, number>();
+  let place = 0;
+  titles.forEach((title, index) => {
+    if (index > 0 && titleOrder(titles[index - 1], title) !== 0) place += 1;
+    ranks.set(title, place);
+  });
+  return ranks;
 }
 
 export type QueueOptions = { sort: ReviewSort; filter: string; showReviewedAndDismissed: boolean };
 
-// Array.prototype.sort is stable, so issues of equal rank keep the listed order.
+// Ranks of the sort order, then the title (locale-aware). Array.prototype.sort is stable, so
+// issues equal in all of them keep the listed order.
 export function buildQueue(issues: Issue[], options: QueueOptions): { rows: Issue[]; more: boolean } {
   const base = options.showReviewedAndDismissed ? issues : issues.filter(isOpenIssue);
   const filtered = options.filter === "all" ? base : base.filter((issue) => issue.category === options.filter);
-  const sorted = [...filtered].sort((a, b) => compareIssues(options.sort, a, b));
-  return { rows: sorted.slice(0, QUEUE_LIMIT), more: sorted.length > QUEUE_LIMIT };
+  const titles = titleRanks(filtered);
+  const keyed = filtered.map((issue) => {
+    const [first, second] = ranksOf(options.sort, issue);
+    return { issue, first, second, title: titles.get(issue.title)! };
+  });
+  keyed.sort((a, b) => a.first - b.first || a.second - b.second || a.title - b.title);
+  return { rows: keyed.slice(0, QUEUE_LIMIT).map((entry) => entry.issue), more: keyed.length > QUEUE_LIMIT };
 }
 
 // Counts open issues only, whatever the queue shows; categories without any get no button.

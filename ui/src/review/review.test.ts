@@ -1,5 +1,5 @@
 import { describe, expect, test } from "vitest";
-import type { BirthplaceResolutionInput, MergePlanInput } from "../api/types";
+import type { BirthplaceResolutionInput, Issue, MergePlanInput } from "../api/types";
 import { buildCleanupRecords, filterRecords, groupFingerprint, readIntentionalUnknowns } from "../cleanup/cleanup";
 import { fact, issue, link, person } from "./fixtures";
 import {
@@ -54,6 +54,29 @@ describe("review queue", () => {
       showReviewedAndDismissed: false,
     });
     expect(rows.map((row) => row.key)).toEqual(keys);
+  });
+
+  test("equal titles, and titles the collator holds equal, keep the listed order", () => {
+    const titled = (key: string, title: string, extra: Partial<Issue> = {}) => issue(key, { title, ...extra });
+    const list = [
+      titled("zoe-decomposed-1", "Possible: Zoe\u0308"),
+      titled("ann-1", "Possible: Ann"),
+      titled("zoe-composed", "Possible: Zo\u00eb"),
+      titled("bo", "Possible: Bo", { severity: "high" }),
+      titled("ann-2", "Possible: Ann"),
+      titled("zoe-decomposed-2", "Possible: Zoe\u0308"),
+      titled("aa", "Possible: Åa"),
+    ];
+    const { rows } = buildQueue(list, { sort: "severity", filter: "all", showReviewedAndDismissed: false });
+    expect(rows.map((row) => row.key)).toEqual([
+      "bo",
+      "aa",
+      "ann-1",
+      "ann-2",
+      "zoe-decomposed-1",
+      "zoe-composed",
+      "zoe-decomposed-2",
+    ]);
   });
 
   test("stored sort falls back to severity", () => {
