@@ -134,7 +134,7 @@ std::optional<std::size_t> ascii_json_size(std::string_view text) {
     return size;
 }
 
-void write_ascii_json(std::string_view text, char* out) {
+char* write_ascii_json(std::string_view text, char* out) {
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t run = ascii_run(text, at);
         std::memcpy(out, text.data() + at, run);
@@ -151,6 +151,7 @@ void write_ascii_json(std::string_view text, char* out) {
             out = write_escape(static_cast<char16_t>(0xDC00 + (above & 0x3FF)), out);
         }
     }
+    return out;
 }
 
 Result<SealedAnswer> SealedAnswer::create(std::string_view text) {
@@ -171,16 +172,17 @@ Result<SealedAnswer> SealedAnswer::create_ascii_json(std::string_view text) {
     if (!size || *size == text.size()) return create(text, size.has_value());
     auto fd = BV_TRY(new_answer_file(*size));
     // Written a slice at a time through one small buffer: the file's pages are the only large
-    // memory this takes. A slice never ends inside a character.
+    // memory this takes. A slice never ends inside a character, so it runs at most three bytes
+    // past its length, and takes at most three bytes for each of its own (two bytes give a
+    // six-byte escape, four bytes two of them).
     constexpr std::size_t slice_bytes = std::size_t{1} << 18;
-    std::string buffer;
+    std::string buffer(3 * (slice_bytes + 3), '\0');
     for (std::size_t at = 0; at < text.size();) {
         std::size_t end = std::min(text.size(), at + slice_bytes);
         while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-        const std::string_view slice = text.substr(at, end - at);
-        buffer.resize(*ascii_json_size(slice));
-        write_ascii_json(slice, buffer.data());
-        if (auto written = files::write_all(fd.get(), buffer.data(), buffer.size()); !written)
+        const char* written_end = write_ascii_json(text.substr(at, end - at), buffer.data());
+        const auto length = static_cast<std::size_t>(written_end - buffer.data());
+        if (auto written = files::write_all(fd.get(), buffer.data(), length); !written)
             return fail("cannot write the answer's memory file: " + written.error().message);
         at = end;
     }

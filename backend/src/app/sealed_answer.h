@@ -47,8 +47,9 @@ inline bool is_answer_token(std::string_view text) {
 // surrogate pair beyond the first plane), or nothing when it is not well-formed UTF-8.
 std::optional<std::size_t> ascii_json_size(std::string_view text);
 
-// Writes that form of a well-formed `text` to `out`, which holds ascii_json_size(text) bytes.
-void write_ascii_json(std::string_view text, char* out);
+// Writes that form of a well-formed `text` to `out`, which holds ascii_json_size(text) bytes;
+// returns the end of what it wrote.
+char* write_ascii_json(std::string_view text, char* out);
 
 // Why the extension refuses a message, or nothing when it is one it takes: our message name and
 // parameter form, a token, exactly one file, and our own page showing.
