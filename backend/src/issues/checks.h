@@ -66,7 +66,7 @@ Result<std::string> write_issue_list(db::Connection& conn, const Parallelism& ho
 void check_duplicates(const DetectionRun& run, const Parallelism& how, const FindingSink& take);
 
 // The same for one pair of the run, the first before the second in people order, as
-// check_duplicates lists it in a tree where `only_large_groups` tells whether every name key the
+// check_duplicates lists it in a tree where `only_large_groups` tells whether some name key the
 // two share is held by a large group of people. None when the check lists no finding for them.
 std::optional<Issue> check_duplicate_pair(const DetectionRun& run, std::size_t first, std::size_t second,
                                           bool only_large_groups);

@@ -29,7 +29,10 @@ constexpr std::size_t parent_role = 0;
 
 // In a group of more people than this sharing one name, a pair is listed only when its evidence
 // makes it a strong or possible duplicate: every other pair of such a group says no more than
-// the shared name, and their number grows with the square of the group.
+// the shared name, and their number grows with the square of the group. That holds for every pair
+// of the group, also one whose two people share a smaller group besides (a spelling variant of
+// the name that only some of them carry): sharing another spelling of a common name tells no more
+// about who they are than the name itself.
 constexpr std::size_t large_name_group = 50;
 
 // Birth years further apart than this rule a pair out; known years within it are close.
@@ -360,8 +363,8 @@ public:
     }
 
 private:
-    // A pair of positions (first << 32 | second), and whether every key it shares is one of a
-    // large group.
+    // A pair of positions (first << 32 | second), and whether it is a large group's (some key it
+    // shares is one of a large group).
     struct Candidate {
         uint64_t pair;
         bool only_large_groups;
@@ -381,6 +384,16 @@ private:
                 if (!variant.empty()) keyed.emplace_back(variant, position);
         }
         sort_unique(keyed);
+        std::vector<std::string_view> large_keys;  // sorted, as the groups are
+        for (std::size_t begin = 0, end = 0; begin < keyed.size(); begin = end) {
+            while (end < keyed.size() && keyed[end].first == keyed[begin].first) ++end;
+            if (detail::is_large_name_group(end - begin)) large_keys.push_back(keyed[begin].first);
+        }
+        const auto share_a_large_group = [&](uint32_t a, uint32_t b) {
+            return std::ranges::any_of(shared_keys(names_[a], names_[b]), [&](std::string_view key) {
+                return std::ranges::binary_search(large_keys, key);
+            });
+        };
         std::vector<Candidate> pairs;
         std::vector<std::pair<int32_t, uint32_t>> by_year;
         for (std::size_t begin = 0, end = 0; begin < keyed.size(); begin = end) {
@@ -388,12 +401,14 @@ private:
             if (!detail::is_large_name_group(end - begin)) {
                 for (std::size_t x = begin; x < end; ++x)
                     for (std::size_t y = x + 1; y < end; ++y)
-                        if (!birth_years_apart(keyed[x].second, keyed[y].second))
+                        // A pair sharing a large group as well is that group's to collect.
+                        if (!birth_years_apart(keyed[x].second, keyed[y].second) &&
+                            !share_a_large_group(keyed[x].second, keyed[y].second))
                             pairs.push_back({pair_of(keyed[x].second, keyed[y].second), false});
                 continue;
             }
             // A large group lists a pair only when it is strong or possible, which takes both
-            // birth years; a pair without them is collected by a small group it shares, if any.
+            // birth years; a pair without them is not listed, whatever smaller group it shares.
             // With the members in birth year order, each meets only those born within two years.
             by_year.clear();
             for (std::size_t x = begin; x < end; ++x)
@@ -404,8 +419,7 @@ private:
                      y < by_year.size() && within_years(by_year[x].first, by_year[y].first, close_year_gap); ++y)
                     pairs.push_back({pair_of(by_year[x].second, by_year[y].second), true});
         }
-        // A pair met in a small group as well is listed as the small group lists it: of the
-        // repeats of a pair, sorted with `false` first, the first is kept.
+        // A pair met in two groups is kept once; both are small or both large (above).
         std::sort(pairs.begin(), pairs.end());
         pairs.erase(std::unique(pairs.begin(), pairs.end(),
                                 [](const Candidate& a, const Candidate& b) { return a.pair == b.pair; }),

@@ -122,9 +122,9 @@ Status collect_holders(db::Connection& conn, std::string_view sql, KeyOf&& key_o
     });
 }
 
-// Whether every one of the keys is held by a large group of the whole tree's people. A person
+// Whether some one of the keys is held by a large group of the whole tree's people. A person
 // counts once per key, whether by name or by variants.
-Result<bool> all_in_large_groups(db::Connection& conn, const std::vector<std::string>& keys) {
+Result<bool> any_in_large_groups(db::Connection& conn, const std::vector<std::string>& keys) {
     Holders people(keys.size()), by_variant(keys.size());
     BV_TRY_STATUS(collect_holders(conn, names_sql, detail::name_group_key, keys, people));
     BV_TRY_STATUS(collect_holders(conn, variants_sql, normalize_match_key, keys, by_variant));
@@ -132,9 +132,9 @@ Result<bool> all_in_large_groups(db::Connection& conn, const std::vector<std::st
         // The variant of a person who is gone names no one, as in the whole tree's load.
         for (const auto& id : by_variant[i])
             if (!people[i].contains(id) && BV_TRY(person_exists(conn, id))) people[i].insert(id);
-        if (!detail::is_large_name_group(people[i].size())) return false;
+        if (detail::is_large_name_group(people[i].size())) return true;
     }
-    return true;
+    return false;
 }
 
 // "duplicate:{A}:{B}": the pair check, on the two people with every relative the check labels
@@ -168,7 +168,7 @@ Result<std::vector<Issue>> duplicate_findings(db::Connection& conn, std::string_
         if (!issue) {
             issue = detail::check_duplicate_pair(run, first, second, false);
             const auto shared = detail::shared_name_keys(part.people[first], part.people[second]);
-            if (issue && BV_TRY(all_in_large_groups(conn, shared))) issue.reset();
+            if (issue && BV_TRY(any_in_large_groups(conn, shared))) issue.reset();
         }
         if (issue) found.push_back(std::move(*issue));
     }

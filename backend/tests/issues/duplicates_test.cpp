@@ -385,7 +385,8 @@ namespace {
 
 // A generated tree of `size` John Smiths: two born 1850 (a possible pair), two born 1900 of
 // different sex (a conflicting pair), two born 1700 with a shared mother (a strong pair), two with
-// no birth who also share the variant "Jack Smith", and the rest without any birth.
+// no birth who also share the variant "Jack Smith", and the rest without any birth; besides them
+// a Jack Smith without a birth.
 std::vector<Issue> name_group_of(std::size_t size) {
     std::vector<Person> people;
     for (std::size_t i = 0; i < size; ++i) {
@@ -399,6 +400,7 @@ std::vector<Issue> name_group_of(std::size_t size) {
         if (i == 6 || i == 7) p.variants = {"Jack Smith"};
         people.push_back(std::move(p));
     }
+    people.push_back(person("jack", "Jack Smith"));
     people.push_back(person("mother", "Ann Jones"));
     return duplicates(people, {link("l1", "mother", "p104"), link("l2", "mother", "p105")});
 }
@@ -407,18 +409,21 @@ std::vector<Issue> name_group_of(std::size_t size) {
 
 TEST(Duplicates, ALargeNameGroupListsOnlyStrongAndPossiblePairs) {
     // 51 people share the name: of the 1,275 pairs only the strong and the possible one are
-    // listed, and the pair that also shares a small group's variant.
+    // listed, also of the two who share the variant "Jack Smith" besides; the Jack Smith who
+    // shares only that small group with them is paired with each.
     const auto large = name_group_of(51);
     std::vector<std::string> listed;
     for (const auto& issue : large) listed.push_back(issue.key + " " + issue.title);
     EXPECT_EQ(listed, (std::vector<std::string>{
                           "duplicate:p100:p101 " + std::string(possible_title),
                           "duplicate:p104:p105 " + std::string(strong_title),
-                          "duplicate:p106:p107 " + std::string(insufficient_title),
+                          "duplicate:p106:jack " + std::string(insufficient_title),
+                          "duplicate:p107:jack " + std::string(insufficient_title),
                       }));
-    // 50 people are listed as before: every pair but the twelve whose birth years lie apart.
+    // 50 people are listed as before: every pair but the twelve whose birth years lie apart, and
+    // the Jack Smith's two.
     const auto small = name_group_of(50);
-    EXPECT_EQ(small.size(), 50u * 49u / 2u - 12u);
+    EXPECT_EQ(small.size(), 50u * 49u / 2u - 12u + 2u);
     EXPECT_EQ(std::count_if(small.begin(), small.end(), [](const Issue& i) { return i.title == conflicting_title; }),
               1);
 }

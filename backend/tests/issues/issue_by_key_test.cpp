@@ -77,8 +77,8 @@ TEST_F(GeneratedTree, ALargeNameGroupListsOnlyPairsWithEvidenceFoundAloneOrNot) 
     const auto list = whole_list();
     std::set<std::string> listed;
     for (const auto& issue : list) listed.insert(issue.key);
-    // Pairs whose every shared key is a large group's carry evidence; smaller groups still list
-    // pairs without it.
+    // Pairs that share a large group's key carry evidence, whatever smaller group they share
+    // besides; smaller groups still list pairs without it.
     std::map<std::string, std::set<std::string>> keys_of_person;
     for (const auto& [key, members] : name_groups())
         for (const auto& id : members) keys_of_person[id].insert(key);
@@ -89,8 +89,8 @@ TEST_F(GeneratedTree, ALargeNameGroupListsOnlyPairsWithEvidenceFoundAloneOrNot) 
         std::ranges::set_intersection(keys_of_person[issue.person_ids[0]], keys_of_person[issue.person_ids[1]],
                                       std::back_inserter(shared));
         ASSERT_FALSE(shared.empty()) << issue.key;
-        const bool only_large = std::ranges::all_of(shared, [&](const auto& key) { return large.contains(key); });
-        if (only_large) EXPECT_TRUE(is_strong_or_possible(issue)) << issue.key << " " << issue.title;
+        const bool in_large = std::ranges::any_of(shared, [&](const auto& key) { return large.contains(key); });
+        if (in_large) EXPECT_TRUE(is_strong_or_possible(issue)) << issue.key << " " << issue.title;
         else if (!is_strong_or_possible(issue)) ++small_without_evidence;
     }
     EXPECT_GT(small_without_evidence, 0u);
