@@ -1,0 +1,68 @@
+#include "db/answer_text.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "db/rows.h"
+
+namespace brevanty::db::detail {
+
+void TextPool::reserve(std::size_t bytes) {
+    reserve_large(text_, bytes);
+}
+
+void reserve_large(std::string& out, std::size_t bytes) {
+    out.reserve(bytes);
+    files::advise_huge_pages(out.data(), out.capacity(), advised_answer_room);
+}
+
+void append_integer(std::string& out, int64_t value) {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+Status read_person_rows(Connection& conn, Notes notes, TextPool& texts, std::vector<PersonRow>& people) {
+    // About the bytes of one person's texts.
+    constexpr std::size_t person_texts_estimate = 80;
+    const std::size_t bound = BV_TRY(row_count_bound(conn, "people"));
+    reserve_rows(people, bound);
+    texts.reserve(bound * person_texts_estimate);
+    // The columns in the order of the people table, so that a bad value is named as any other read names it.
+    const bool with_notes = notes == Notes::Read;
+    const int after_notes = with_notes ? 3 : 2;
+    auto stmt = BV_TRY(
+        conn.prepare(with_notes ? "SELECT id,name,notes,living_status,sex,preferred_birth_fact_id,version FROM people"
+                                : "SELECT id,name,living_status,sex,preferred_birth_fact_id,version FROM people"));
+    return stmt.for_each_row([&](const Statement& row) -> Status {
+        PersonRow& person = people.emplace_back();
+        person.id = texts.keep(BV_TRY(row.get<std::string_view>(0)));
+        person.name = texts.keep(BV_TRY(row.get<std::string_view>(1)));
+        if (with_notes) person.notes = texts.keep(BV_TRY(row.get<std::string_view>(2)));
+        person.living_status = texts.keep(BV_TRY(row.get<std::string_view>(after_notes)));
+        person.sex = texts.keep(BV_TRY(row.get<std::string_view>(after_notes + 1)));
+        if (auto preferred = BV_TRY(row.get<std::optional<std::string_view>>(after_notes + 2)))
+            person.preferred_birth_fact_id = texts.keep(*preferred);
+        person.version = BV_TRY(row.get<int64_t>(after_notes + 3));
+        return {};
+    });
+}
+
+PersonFinder::PersonFinder(const TextPool& texts, const std::vector<PersonRow>& people)
+    : texts_(texts), people_(people), by_id_(people.size()) {
+    std::iota(by_id_.begin(), by_id_.end(), std::size_t{0});
+    auto id_of = [&](std::size_t i) { return texts_.view(people_[i].id); };
+    if (!std::ranges::is_sorted(by_id_, {}, id_of)) std::ranges::sort(by_id_, {}, id_of);
+}
+
+std::optional<std::size_t> PersonFinder::find(std::string_view id) {
+    if (by_id_.empty()) return std::nullopt;
+    if (id_at(last_) == id) return by_id_[last_];
+    if (last_ + 1 < by_id_.size() && id_at(last_ + 1) == id) return by_id_[++last_];
+    auto found = std::ranges::lower_bound(by_id_, id, {}, [&](std::size_t i) { return texts_.view(people_[i].id); });
+    if (found == by_id_.end() || texts_.view(people_[*found].id) != id) return std::nullopt;
+    last_ = static_cast<std::size_t>(found - by_id_.begin());
+    return *found;
+}
+
+}  // namespace brevanty::db::detail

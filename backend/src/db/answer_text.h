@@ -1,0 +1,163 @@
+// What the whole-tree answers written straight from the rows share (the tree core and the list of
+// people): texts kept in one buffer instead of a string each, the people's rows, their order by
+// name, and a person's object written the way the record writer writes it. A 100,000-person tree
+// gives tens of megabytes of JSON; records of many small strings would cost an allocation per
+// member and memory touched twice.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/files.h"
+#include "core/json.h"
+#include "core/result.h"
+#include "db/sqlite.h"
+
+namespace brevanty::db::detail {
+
+// A text in a TextPool: offsets stay valid while the pool grows.
+struct Span {
+    std::size_t offset = 0;
+    std::size_t size = 0;
+};
+
+// Many small texts one after the other in one buffer.
+class TextPool {
+public:
+    void reserve(std::size_t bytes);
+    Span keep(std::string_view text) {
+        Span span{text_.size(), text.size()};
+        text_ += text;
+        return span;
+    }
+    // A text written in place by `write(std::string&)`, which may only append.
+    template <typename Write>
+    Span write(Write&& write) {
+        const std::size_t start = text_.size();
+        write(text_);
+        return Span{start, text_.size() - start};
+    }
+    std::string_view view(Span span) const { return std::string_view(text_).substr(span.offset, span.size); }
+    std::size_t size() const { return text_.size(); }
+
+private:
+    std::string text_;
+};
+
+// Room for a large text about to be written once; large room comes as huge pages where the
+// system offers them, instead of a page fault every 4 KiB. Every buffer of an answer is filled
+// to about its estimate, so a few megabytes are already worth the advice.
+inline constexpr std::size_t advised_answer_room = 2 * files::huge_page_size;
+void reserve_large(std::string& out, std::size_t bytes);
+
+// The same for a list of rows.
+template <typename T>
+void reserve_rows(std::vector<T>& rows, std::size_t count) {
+    rows.reserve(count);
+    files::advise_huge_pages(rows.data(), rows.capacity() * sizeof(T), advised_answer_room);
+}
+
+void append_integer(std::string& out, int64_t value);
+
+// One person's columns as read, its texts in a pool.
+struct PersonRow {
+    Span id;
+    Span name;
+    Span notes;  // empty where the notes are not read
+    Span living_status;
+    Span sex;
+    std::optional<Span> preferred_birth_fact_id;
+    int64_t version = 0;
+};
+
+enum class Notes { Read, Left };
+
+// Every person in storage order (walking the name index instead would fetch every row from a
+// random page), the list sized for the table up front.
+Status read_person_rows(Connection& conn, Notes notes, TextPool& texts, std::vector<PersonRow>& people);
+
+// Positions of `count` items by name in byte order, items of one name in their own order. Large
+// trees repeat a few hundred names thousands of times: the distinct names are sorted, and the
+// items placed by their name's rank, so equal names are never compared with each other.
+template <typename NameOf>
+std::vector<std::size_t> name_order(std::size_t count, NameOf name_of) {
+    std::unordered_map<std::string_view, std::size_t> distinct;
+    std::vector<std::size_t> name_index(count);
+    for (std::size_t i = 0; i < count; ++i)
+        name_index[i] = distinct.try_emplace(name_of(i), distinct.size()).first->second;
+
+    std::vector<std::string_view> names(distinct.size());
+    for (const auto& [name, index] : distinct) names[index] = name;
+    std::vector<std::size_t> by_name(names.size());
+    std::iota(by_name.begin(), by_name.end(), std::size_t{0});
+    std::ranges::sort(by_name, {}, [&](std::size_t index) { return names[index]; });
+    std::vector<std::size_t> rank(names.size());
+    for (std::size_t r = 0; r < by_name.size(); ++r) rank[by_name[r]] = r;
+
+    // A counting sort by rank keeps the items' own order within each name.
+    std::vector<std::size_t> start(names.size() + 1, 0);
+    for (std::size_t name : name_index) ++start[rank[name] + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    std::vector<std::size_t> order(count);
+    for (std::size_t i = 0; i < count; ++i) order[start[rank[name_index[i]]]++] = i;
+    return order;
+}
+
+// Finds people by id among rows read in storage order. Rows of other tables that belong to
+// people mostly come in runs of one person, and people imported in one go are stored in id
+// order, so the person after the last one found is tried before a binary search.
+class PersonFinder {
+public:
+    PersonFinder(const TextPool& texts, const std::vector<PersonRow>& people);
+    std::optional<std::size_t> find(std::string_view id);
+
+private:
+    std::string_view id_at(std::size_t rank) const { return texts_.view(people_[by_id_[rank]].id); }
+
+    const TextPool& texts_;
+    const std::vector<PersonRow>& people_;
+    std::vector<std::size_t> by_id_;
+    std::size_t last_ = 0;
+};
+
+// A person's object as the record writer writes it: `{"id":…,"name":…,"variants":[`, the
+// variants, `],"notes":…` up to `"facts":[`, the facts, `]}`. `write_variants(out)` writes the
+// variants' texts; `write_facts(out, id_json)` the facts, given the person's id as written.
+template <typename Variants, typename Facts>
+void append_person(std::string& out, const TextPool& texts, const PersonRow& person, Variants&& write_variants,
+                   Facts&& write_facts) {
+    out += R"({"id":)";
+    const std::size_t id_start = out.size();
+    json::write_escaped_string(out, texts.view(person.id));
+    const std::size_t id_size = out.size() - id_start;
+    out += R"(,"name":)";
+    json::write_escaped_string(out, texts.view(person.name));
+    out += R"(,"variants":[)";
+    write_variants(out);
+    out += R"(],"notes":)";
+    json::write_escaped_string(out, texts.view(person.notes));
+    out += R"(,"livingStatus":)";
+    json::write_escaped_string(out, texts.view(person.living_status));
+    out += R"(,"sex":)";
+    json::write_escaped_string(out, texts.view(person.sex));
+    out += R"(,"version":)";
+    append_integer(out, person.version);
+    out += R"(,"preferredBirthFactId":)";
+    if (person.preferred_birth_fact_id) json::write_escaped_string(out, texts.view(*person.preferred_birth_fact_id));
+    else out += "null";
+    out += R"(,"facts":[)";
+    write_facts(out, Span{id_start, id_size});
+    out += "]}";
+}
+
+// About the bytes of a person's member names, brackets and quotes.
+inline constexpr std::size_t person_overhead = 128;
+
+}  // namespace brevanty::db::detail

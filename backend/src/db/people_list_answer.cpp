@@ -1,0 +1,225 @@
+// The list of every person written straight from the rows into its answer text: a 100,000-person
+// tree gives about 90 MB of JSON, and records of many small strings in between would cost an
+// allocation per member and every byte touched twice. Each fact is written to JSON once as it is
+// read, and copied into its place in the answer.
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "core/json.h"
+#include "db/answer_text.h"
+#include "db/people.h"
+#include "db/rows.h"
+#include "db/tree_db.h"
+
+namespace brevanty::db {
+
+namespace {
+
+using detail::Span;
+
+// A name variant of one person.
+struct ListedVariant {
+    std::size_t person = 0;
+    Span value;
+};
+
+// A fact of one person. Its pool holds, one after the other, the kind and date text as read (for
+// the order), the id as written, and the members after `personId` as written.
+struct ListedFact {
+    std::size_t person = 0;
+    std::size_t offset = 0;
+    std::size_t kind_size = 0;
+    std::size_t date_size = 0;
+    std::size_t id_size = 0;
+    std::size_t rest_size = 0;
+};
+
+// The items of each person, grouped: those of person p are at order[start[p]] up to
+// order[start[p + 1]], in the order they were read.
+struct Groups {
+    std::vector<std::size_t> start;
+    std::vector<std::size_t> order;
+};
+
+template <typename Item>
+Groups group_by_person(std::size_t people, const std::vector<Item>& items) {
+    Groups groups{std::vector<std::size_t>(people + 1, 0), std::vector<std::size_t>(items.size())};
+    for (const Item& item : items) ++groups.start[item.person + 1];
+    for (std::size_t p = 0; p < people; ++p) groups.start[p + 1] += groups.start[p];
+    std::vector<std::size_t> next(groups.start.begin(), groups.start.end() - 1);
+    for (std::size_t i = 0; i < items.size(); ++i) groups.order[next[items[i].person]++] = i;
+    return groups;
+}
+
+class PeopleListBuilder {
+public:
+    Status read_people(Connection& conn) {
+        return detail::read_person_rows(conn, detail::Notes::Read, texts_, people_);
+    }
+
+    // Every row of names and facts in storage order; rows of no listed person are passed over.
+    Status read_variants_and_facts(Connection& conn) {
+        if (people_.empty()) return {};
+        detail::PersonFinder finder(texts_, people_);
+        auto names = BV_TRY(conn.prepare("SELECT person_id,value FROM names"));
+        BV_TRY_STATUS(names.for_each_row([&](const Statement& row) -> Status {
+            auto person = finder.find(BV_TRY(row.get<std::string_view>(0)));
+            if (person) variants_.push_back({*person, texts_.keep(BV_TRY(row.get<std::string_view>(1)))});
+            return {};
+        }));
+
+        const std::size_t bound = BV_TRY(detail::row_count_bound(conn, "facts"));
+        detail::reserve_rows(facts_, bound);
+        fact_texts_.reserve(bound * fact_size_estimate);
+        auto facts = BV_TRY(conn.prepare("SELECT " + std::string(detail::fact_columns) + " FROM facts"));
+        return facts.for_each_row([&](const Statement& row) -> Status {
+            auto person = finder.find(BV_TRY(row.get<std::string_view>(1)));
+            return person ? read_fact(row, *person) : Status{};
+        });
+    }
+
+    // The answer: people by name in byte order (people of one name in storage order), each with
+    // its variants ascending and its facts by kind, then date text (ties in storage order).
+    std::string write() {
+        Groups variants = group_by_person(people_.size(), variants_);
+        Groups facts = group_by_person(people_.size(), facts_);
+        sort_groups(variants, [&](std::size_t i) { return texts_.view(variants_[i].value); });
+        sort_groups(facts, [&](std::size_t i) { return std::tuple(kind_of(facts_[i]), date_of(facts_[i])); });
+
+        std::string out;
+        detail::reserve_large(out, answer_size_estimate());
+        out += '[';
+        const std::vector<std::size_t> order =
+            detail::name_order(people_.size(), [&](std::size_t i) { return texts_.view(people_[i].name); });
+        for (std::size_t n = 0; n < order.size(); ++n) {
+            if (n > 0) out += ',';
+            const std::size_t p = order[n];
+            detail::append_person(
+                out, texts_, people_[p],
+                [&](std::string& text) {
+                    for (std::size_t k = variants.start[p]; k < variants.start[p + 1]; ++k) {
+                        if (k > variants.start[p]) text += ',';
+                        json::write_escaped_string(text, texts_.view(variants_[variants.order[k]].value));
+                    }
+                },
+                [&](std::string& text, Span id_json) {
+                    for (std::size_t k = facts.start[p]; k < facts.start[p + 1]; ++k) {
+                        if (k > facts.start[p]) text += ',';
+                        append_fact(text, facts_[facts.order[k]], id_json);
+                    }
+                });
+        }
+        out += ']';
+        return out;
+    }
+
+private:
+    // About the bytes of one fact as read and written, without its person's id.
+    static constexpr std::size_t fact_size_estimate = 200;
+    // The members around a fact's id and its person's id: {"id":…,"personId":…
+    static constexpr std::size_t fact_head_size = 19;
+
+    Status read_fact(const Statement& row, std::size_t person) {
+        // The columns in their order but the person's id, which was read first to find the person.
+        std::string_view id = BV_TRY(row.get<std::string_view>(0));
+        std::string_view kind = BV_TRY(row.get<std::string_view>(2));
+        std::string_view date_text = BV_TRY(row.get<std::string_view>(3));
+        std::string_view place = BV_TRY(row.get<std::string_view>(4));
+        std::string_view detail = BV_TRY(row.get<std::string_view>(5));
+        std::string_view provenance = BV_TRY(row.get<std::string_view>(6));
+        std::optional<std::string_view> source_id = BV_TRY(row.get<std::optional<std::string_view>>(7));
+
+        ListedFact& fact = facts_.emplace_back();
+        fact.person = person;
+        fact.offset = fact_texts_.size();
+        fact.kind_size = fact_texts_.keep(kind).size;
+        fact.date_size = fact_texts_.keep(date_text).size;
+        fact.id_size = fact_texts_.write([&](std::string& text) { json::write_escaped_string(text, id); }).size;
+        fact.rest_size = fact_texts_
+                             .write([&](std::string& text) {
+                                 text += R"(,"kind":)";
+                                 json::write_escaped_string(text, kind);
+                                 text += R"(,"dateText":)";
+                                 json::write_escaped_string(text, date_text);
+                                 text += R"(,"place":)";
+                                 json::write_escaped_string(text, place);
+                                 text += R"(,"detail":)";
+                                 json::write_escaped_string(text, detail);
+                                 text += R"(,"provenance":)";
+                                 json::write_escaped_string(text, provenance);
+                                 text += R"(,"sourceId":)";
+                                 if (source_id) json::write_escaped_string(text, *source_id);
+                                 else text += "null";
+                                 text += '}';
+                             })
+                             .size;
+        return {};
+    }
+
+    std::string_view kind_of(const ListedFact& fact) const {
+        return fact_texts_.view(Span{fact.offset, fact.kind_size});
+    }
+    std::string_view date_of(const ListedFact& fact) const {
+        return fact_texts_.view(Span{fact.offset + fact.kind_size, fact.date_size});
+    }
+
+    // {"id":…,"personId":…, then the rest as written; the person's id is copied from where the
+    // person's own object wrote it.
+    void append_fact(std::string& out, const ListedFact& fact, Span person_id_json) const {
+        const std::size_t id_offset = fact.offset + fact.kind_size + fact.date_size;
+        out += R"({"id":)";
+        out += fact_texts_.view(Span{id_offset, fact.id_size});
+        out += R"(,"personId":)";
+        out.append(out, person_id_json.offset, person_id_json.size);
+        out += fact_texts_.view(Span{id_offset + fact.id_size, fact.rest_size});
+    }
+
+    // Sorts the items of each person by the key; equal keys keep the order they were read in.
+    template <typename Key>
+    static void sort_groups(Groups& groups, Key&& key) {
+        auto order = groups.order.begin();
+        for (std::size_t p = 0; p + 1 < groups.start.size(); ++p) {
+            auto first = order + static_cast<std::ptrdiff_t>(groups.start[p]);
+            auto last = order + static_cast<std::ptrdiff_t>(groups.start[p + 1]);
+            if (last - first > 1)
+                std::sort(first, last,
+                          [&](std::size_t a, std::size_t b) { return std::tuple(key(a), a) < std::tuple(key(b), b); });
+        }
+    }
+
+    // The texts as written take at most a few bytes more than read; escapes beyond that only
+    // make the answer grow once.
+    std::size_t answer_size_estimate() const {
+        std::size_t facts = fact_texts_.size();
+        for (const ListedFact& fact : facts_)
+            facts += fact_head_size + texts_.view(people_[fact.person].id).size() + 2 - fact.kind_size - fact.date_size;
+        return 2 + texts_.size() + texts_.size() / 8 + people_.size() * detail::person_overhead + facts +
+               variants_.size() * 3;
+    }
+
+    detail::TextPool texts_;       // the people's texts and the variants, as read
+    detail::TextPool fact_texts_;  // see ListedFact
+    std::vector<detail::PersonRow> people_;
+    std::vector<ListedVariant> variants_;
+    std::vector<ListedFact> facts_;
+};
+
+}  // namespace
+
+Result<std::string> write_people_list_answer(const std::filesystem::path& data_dir, std::string_view tree_id,
+                                             std::optional<std::string_view> text) {
+    if (people_search_pattern(text) != every_name_pattern)
+        return json::to_json(BV_TRY(search_people(data_dir, tree_id, text)));
+    Connection conn = BV_TRY(open_tree_db(data_dir, tree_id));
+    PeopleListBuilder builder;
+    BV_TRY_STATUS(builder.read_people(conn));
+    BV_TRY_STATUS(builder.read_variants_and_facts(conn));
+    return builder.write();
+}
+
+}  // namespace brevanty::db
