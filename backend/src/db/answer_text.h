@@ -110,6 +110,17 @@ std::vector<std::size_t> name_order(std::size_t count, NameOf name_of) {
     return order;
 }
 
+// People are written by name, far from their storage order: each one's row and texts would be
+// a wait for memory. While person n is written, the row of person n + 16 and the texts of
+// person n + 8 are asked for.
+inline void prefetch_people(const TextPool& texts, const std::vector<PersonRow>& people,
+                            const std::vector<std::size_t>& order, std::size_t n) {
+    constexpr std::size_t rows_ahead = 16;
+    constexpr std::size_t texts_ahead = 8;
+    if (n + rows_ahead < order.size()) __builtin_prefetch(&people[order[n + rows_ahead]]);
+    if (n + texts_ahead < order.size()) __builtin_prefetch(texts.view(people[order[n + texts_ahead]].id).data());
+}
+
 // Finds people by id among rows read in storage order. Rows of other tables that belong to
 // people mostly come in runs of one person, and people imported in one go are stored in id
 // order, so the person after the last one found is tried before a binary search.

@@ -97,6 +97,8 @@ public:
         const std::vector<std::size_t> order =
             detail::name_order(people_.size(), [&](std::size_t i) { return texts_.view(people_[i].name); });
         for (std::size_t n = 0; n < order.size(); ++n) {
+            detail::prefetch_people(texts_, people_, order, n);
+            prefetch_facts(facts, order, n);
             if (n > 0) out += ',';
             const std::size_t p = order[n];
             detail::append_person(
@@ -177,6 +179,26 @@ private:
         out += R"(,"personId":)";
         out.append(out, person_id_json.offset, person_id_json.size);
         out += fact_texts_.view(Span{id_offset + fact.id_size, fact.rest_size});
+    }
+
+    // The facts of the people written soon, as prefetch_people asks for their rows: where each
+    // person's facts are listed, their entries, and the texts of the first of them.
+    void prefetch_facts(const Groups& facts, const std::vector<std::size_t>& order, std::size_t n) const {
+        constexpr std::size_t starts_ahead = 16;
+        constexpr std::size_t entries_ahead = 8;
+        constexpr std::size_t texts_ahead = 4;
+        constexpr std::size_t cache_line = 64;
+        if (n + starts_ahead < order.size()) __builtin_prefetch(&facts.start[order[n + starts_ahead]]);
+        auto first_fact = [&](std::size_t ahead) -> const std::size_t* {
+            if (n + ahead >= order.size()) return nullptr;
+            const std::size_t p = order[n + ahead];
+            return facts.start[p] < facts.start[p + 1] ? &facts.order[facts.start[p]] : nullptr;
+        };
+        if (const std::size_t* fact = first_fact(entries_ahead)) __builtin_prefetch(&facts_[*fact]);
+        if (const std::size_t* fact = first_fact(texts_ahead)) {
+            const char* text = fact_texts_.view(Span{facts_[*fact].offset, 1}).data();
+            for (std::size_t line = 0; line < 4; ++line) __builtin_prefetch(text + line * cache_line);
+        }
     }
 
     // Sorts the items of each person by the key; equal keys keep the order they were read in.

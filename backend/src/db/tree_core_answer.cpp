@@ -56,6 +56,7 @@ public:
         const std::vector<std::size_t> order =
             detail::name_order(people_.size(), [&](std::size_t i) { return texts_.view(people_[i].name); });
         for (std::size_t n = 0; n < order.size(); ++n) {
+            detail::prefetch_people(texts_, people_, order, n);
             if (n > 0) out += ',';
             const FirstDates& dates = dates_[order[n]];
             detail::append_person(
