@@ -48,21 +48,11 @@ Status read_person_rows(Connection& conn, Notes notes, TextPool& texts, std::vec
     });
 }
 
-PersonFinder::PersonFinder(const TextPool& texts, const std::vector<PersonRow>& people)
-    : texts_(texts), people_(people), by_id_(people.size()) {
-    std::iota(by_id_.begin(), by_id_.end(), std::size_t{0});
-    auto id_of = [&](std::size_t i) { return texts_.view(people_[i].id); };
-    if (!std::ranges::is_sorted(by_id_, {}, id_of)) std::ranges::sort(by_id_, {}, id_of);
-}
-
-std::optional<std::size_t> PersonFinder::find(std::string_view id) {
-    if (by_id_.empty()) return std::nullopt;
-    if (id_at(last_) == id) return by_id_[last_];
-    if (last_ + 1 < by_id_.size() && id_at(last_ + 1) == id) return by_id_[++last_];
-    auto found = std::ranges::lower_bound(by_id_, id, {}, [&](std::size_t i) { return texts_.view(people_[i].id); });
-    if (found == by_id_.end() || texts_.view(people_[*found].id) != id) return std::nullopt;
-    last_ = static_cast<std::size_t>(found - by_id_.begin());
-    return *found;
+IdFinder person_finder(const TextPool& texts, const std::vector<PersonRow>& people) {
+    std::vector<std::string_view> ids;
+    ids.reserve(people.size());
+    for (const PersonRow& person : people) ids.push_back(texts.view(person.id));
+    return IdFinder(ids);
 }
 
 }  // namespace brevanty::db::detail

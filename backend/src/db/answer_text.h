@@ -5,19 +5,17 @@
 // member and memory touched twice.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/files.h"
 #include "core/json.h"
 #include "core/result.h"
+#include "db/rows.h"
 #include "db/sqlite.h"
 
 namespace brevanty::db::detail {
@@ -83,33 +81,6 @@ enum class Notes { Read, Left };
 // random page), the list sized for the table up front.
 Status read_person_rows(Connection& conn, Notes notes, TextPool& texts, std::vector<PersonRow>& people);
 
-// Positions of `count` items by name in byte order, items of one name in their own order. Large
-// trees repeat a few hundred names thousands of times: the distinct names are sorted, and the
-// items placed by their name's rank, so equal names are never compared with each other.
-template <typename NameOf>
-std::vector<std::size_t> name_order(std::size_t count, NameOf name_of) {
-    std::unordered_map<std::string_view, std::size_t> distinct;
-    std::vector<std::size_t> name_index(count);
-    for (std::size_t i = 0; i < count; ++i)
-        name_index[i] = distinct.try_emplace(name_of(i), distinct.size()).first->second;
-
-    std::vector<std::string_view> names(distinct.size());
-    for (const auto& [name, index] : distinct) names[index] = name;
-    std::vector<std::size_t> by_name(names.size());
-    std::iota(by_name.begin(), by_name.end(), std::size_t{0});
-    std::ranges::sort(by_name, {}, [&](std::size_t index) { return names[index]; });
-    std::vector<std::size_t> rank(names.size());
-    for (std::size_t r = 0; r < by_name.size(); ++r) rank[by_name[r]] = r;
-
-    // A counting sort by rank keeps the items' own order within each name.
-    std::vector<std::size_t> start(names.size() + 1, 0);
-    for (std::size_t name : name_index) ++start[rank[name] + 1];
-    std::partial_sum(start.begin(), start.end(), start.begin());
-    std::vector<std::size_t> order(count);
-    for (std::size_t i = 0; i < count; ++i) order[start[rank[name_index[i]]]++] = i;
-    return order;
-}
-
 // People are written by name, far from their storage order: each one's row and texts would be
 // a wait for memory. While person n is written, the row of person n + 16 and the texts of
 // person n + 8 are asked for.
@@ -121,22 +92,8 @@ inline void prefetch_people(const TextPool& texts, const std::vector<PersonRow>&
     if (n + texts_ahead < order.size()) __builtin_prefetch(texts.view(people[order[n + texts_ahead]].id).data());
 }
 
-// Finds people by id among rows read in storage order. Rows of other tables that belong to
-// people mostly come in runs of one person, and people imported in one go are stored in id
-// order, so the person after the last one found is tried before a binary search.
-class PersonFinder {
-public:
-    PersonFinder(const TextPool& texts, const std::vector<PersonRow>& people);
-    std::optional<std::size_t> find(std::string_view id);
-
-private:
-    std::string_view id_at(std::size_t rank) const { return texts_.view(people_[by_id_[rank]].id); }
-
-    const TextPool& texts_;
-    const std::vector<PersonRow>& people_;
-    std::vector<std::size_t> by_id_;
-    std::size_t last_ = 0;
-};
+// The people of a list by id: their ids, which must outlive the finder.
+IdFinder person_finder(const TextPool& texts, const std::vector<PersonRow>& people);
 
 // A person's object as the record writer writes it: `{"id":…,"name":…,"variants":[`, the
 // variants, `],"notes":…` up to `"facts":[`, the facts, `]}`. `write_variants(out)` writes the

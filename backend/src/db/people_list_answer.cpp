@@ -65,7 +65,7 @@ public:
     // Every row of names and facts in storage order; rows of no listed person are passed over.
     Status read_variants_and_facts(Connection& conn) {
         if (people_.empty()) return {};
-        detail::PersonFinder finder(texts_, people_);
+        detail::IdFinder finder = detail::person_finder(texts_, people_);
         auto names = BV_TRY(conn.prepare("SELECT person_id,value FROM names"));
         BV_TRY_STATUS(names.for_each_row([&](const Statement& row) -> Status {
             auto person = finder.find(BV_TRY(row.get<std::string_view>(0)));

@@ -1,5 +1,8 @@
 #include "db/rows.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include <sqlite3.h>
 
 namespace brevanty::db {
@@ -26,6 +29,23 @@ Status read_fact_row(const Statement& row, Fact& fact) {
     fact.provenance = BV_TRY(row.get<std::string>(6));
     fact.source_id = BV_TRY(row.get<std::optional<std::string>>(7));
     return {};
+}
+
+IdFinder::IdFinder(const std::vector<std::string_view>& ids) : positions_(ids.size()) {
+    std::iota(positions_.begin(), positions_.end(), std::size_t{0});
+    if (!std::ranges::is_sorted(ids)) std::ranges::sort(positions_, {}, [&](std::size_t i) { return ids[i]; });
+    sorted_.reserve(ids.size());
+    for (std::size_t position : positions_) sorted_.push_back(ids[position]);
+}
+
+std::optional<std::size_t> IdFinder::find(std::string_view id) {
+    if (sorted_.empty()) return std::nullopt;
+    if (sorted_[last_] == id) return positions_[last_];
+    if (last_ + 1 < sorted_.size() && sorted_[last_ + 1] == id) return positions_[++last_];
+    auto found = std::ranges::lower_bound(sorted_, id);
+    if (found == sorted_.end() || *found != id) return std::nullopt;
+    last_ = static_cast<std::size_t>(found - sorted_.begin());
+    return positions_[last_];
 }
 
 Status read_attachment_row(const Statement& row, Attachment& attachment) {

@@ -32,7 +32,7 @@ public:
     // (asking the index once per person costs a random page read each in a large tree).
     Status read_first_dates(Connection& conn) {
         dates_.resize(people_.size());
-        detail::PersonFinder finder(texts_, people_);
+        detail::IdFinder finder = detail::person_finder(texts_, people_);
         auto stmt = BV_TRY(conn.prepare(
             "SELECT person_id,kind,date_text FROM facts WHERE kind IN ('birth','death') ORDER BY person_id"));
         return stmt.for_each_row([&](const Statement& row) -> Status {

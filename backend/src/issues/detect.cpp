@@ -13,14 +13,10 @@ namespace {
 // The whole tree is read with a few scans in storage order, only the columns the checks use,
 // the texts copied once into the snapshot's store. The orders the review needs are made in
 // memory, which spares the database a random look-up per row.
-constexpr std::string_view count_people_sql = "SELECT count(*) FROM people";
 constexpr std::string_view people_sql = "SELECT id,name,notes,sex,version FROM people ORDER BY rowid";
 constexpr std::string_view names_sql = "SELECT person_id,value FROM names ORDER BY rowid";
 constexpr std::string_view facts_sql =
     "SELECT person_id,id,kind,date_text,place,source_id IS NOT NULL FROM facts ORDER BY rowid";
-constexpr std::string_view count_names_sql = "SELECT count(*) FROM names";
-constexpr std::string_view count_facts_sql = "SELECT count(*) FROM facts";
-constexpr std::string_view count_relationships_sql = "SELECT count(*) FROM relationships";
 constexpr std::string_view relationships_sql = "SELECT id,from_id,to_id,kind FROM relationships ORDER BY rowid";
 
 // The same columns for a part of the tree, each row with its rowid so the part keeps the whole
@@ -39,23 +35,25 @@ Status for_each_row(db::Connection& conn, std::string_view sql, OnRow&& on_row) 
 }
 
 // Positions of the loaded people by id. Rows of people that are gone cannot exist with foreign
-// keys on; they are passed over. A person's variants and facts are mostly stored one after the
-// other, so the last answer is kept and asked first.
+// keys on; they are passed over.
 class Positions {
 public:
-    explicit Positions(const std::vector<PersonView>& people) : people_(people), index_(people) {}
+    explicit Positions(const std::vector<PersonView>& people) : finder_(ids_of(people)) {}
     std::optional<uint32_t> find(std::string_view person_id) {
-        if (last_ && people_[*last_].id == person_id) return last_;
-        const PersonView* person = index_.find(person_id);
-        if (!person) return std::nullopt;
-        last_ = static_cast<uint32_t>(person - people_.data());
-        return last_;
+        const auto position = finder_.find(person_id);
+        if (!position) return std::nullopt;
+        return static_cast<uint32_t>(*position);
     }
 
 private:
-    const std::vector<PersonView>& people_;
-    PersonIndex index_;
-    std::optional<uint32_t> last_;
+    static std::vector<std::string_view> ids_of(const std::vector<PersonView>& people) {
+        std::vector<std::string_view> ids;
+        ids.reserve(people.size());
+        for (const PersonView& person : people) ids.push_back(person.id);
+        return ids;
+    }
+
+    db::detail::IdFinder finder_;
 };
 
 // The readers of one row of each scan; the whole-tree load and the partial one share them.
@@ -183,11 +181,10 @@ Status load_people_by_id(db::Connection& conn, std::span<const std::string_view>
 
 Result<TreeSnapshot> load_tree_snapshot(db::Connection& conn) {
     SnapshotBuilder tree(BV_TRY(db::read_tree_revision(conn)));
-    auto count = [&](std::string_view sql) -> Result<std::size_t> {
-        return static_cast<std::size_t>(BV_TRY(conn.query_value<int64_t>(sql)));
-    };
-    tree.reserve(BV_TRY(count(count_people_sql)), BV_TRY(count(count_names_sql)), BV_TRY(count(count_facts_sql)),
-                 BV_TRY(count(count_relationships_sql)));
+    // Room from the largest rowids, which bound the rows without a count's pass over each table.
+    auto bound = [&](std::string_view table) { return db::detail::row_count_bound(conn, table); };
+    tree.reserve(BV_TRY(bound("people")), BV_TRY(bound("names")), BV_TRY(bound("facts")),
+                 BV_TRY(bound("relationships")));
     BV_TRY_STATUS(load_people(conn, tree));
     BV_TRY_STATUS(load_relationships(conn, tree));
     return std::move(tree).finish();

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <span>
 
+#include "db/rows.h"
 #include "issues/parallel.h"
 
 namespace brevanty::issues {
@@ -44,8 +47,12 @@ void SnapshotBuilder::reserve(std::size_t people, std::size_t variants, std::siz
 }
 
 void SnapshotBuilder::sort_people_by_name() {
-    std::stable_sort(tree_.people.begin(), tree_.people.end(),
-                     [](const PersonView& a, const PersonView& b) { return a.name < b.name; });
+    std::vector<PersonView>& people = tree_.people;
+    const auto order = db::detail::name_order(people.size(), [&](std::size_t i) { return people[i].name; });
+    std::vector<PersonView> sorted;
+    detail::reserve_advised(sorted, people.size());
+    for (std::size_t i : order) sorted.push_back(people[i]);
+    people = std::move(sorted);
 }
 
 namespace {
@@ -65,6 +72,19 @@ std::vector<uint32_t> group_by_person(const std::vector<std::pair<uint32_t, T>>&
     return start;
 }
 
+// A stable sort of the few items of one person. std::stable_sort asks for a buffer on every
+// call, which for a large tree is hundreds of thousands of allocations for runs of a few items.
+template <typename T, typename Less>
+void stable_sort_small(std::span<T> items, Less less) {
+    constexpr std::size_t small = 16;
+    if (items.size() > small) {
+        std::stable_sort(items.begin(), items.end(), less);
+        return;
+    }
+    for (auto it = items.begin(); it != items.end(); ++it)
+        std::rotate(std::upper_bound(items.begin(), it, *it, less), it, it + 1);
+}
+
 }  // namespace
 
 TreeSnapshot SnapshotBuilder::finish() && {
@@ -82,8 +102,8 @@ TreeSnapshot SnapshotBuilder::finish() && {
         const std::span<std::string_view> variants(tree_.variants_.data() + variant_start[i],
                                                    tree_.variants_.data() + variant_start[i + 1]);
         const std::span<FactView> facts(tree_.facts_.data() + fact_start[i], tree_.facts_.data() + fact_start[i + 1]);
-        std::stable_sort(variants.begin(), variants.end());
-        std::stable_sort(facts.begin(), facts.end(), by_kind_then_date);
+        stable_sort_small(variants, std::less<>());
+        stable_sort_small(facts, by_kind_then_date);
         person.variants = variants;
         person.facts = facts;
     }

@@ -84,6 +84,9 @@ TEST_F(StoredTree, LoadsPeopleInNameOrderWithVariantsAndFacts) {
     add_person("p0", "Pat Smith", "F");
     add_fact("f1x", "p1", "residence", "1870");
     add_fact("f1a", "p1", "birth", "ABT 1849");
+    // Facts of one kind and date keep the order they were stored in.
+    add_fact("f1z", "p1", "burial", "1900");
+    add_fact("f1c", "p1", "burial", "1900");
     ASSERT_TRUE(conn.execute("UPDATE people SET notes='Baptised twice',version=4 WHERE id='p1'"));
     ASSERT_TRUE(conn.execute("INSERT INTO sources(id,title) VALUES('s1','Register')"));
     ASSERT_TRUE(conn.execute("UPDATE facts SET source_id='s1' WHERE id='f1x'"));
@@ -103,11 +106,11 @@ TEST_F(StoredTree, LoadsPeopleInNameOrderWithVariantsAndFacts) {
               (std::vector<std::string_view>{"Jack Smith", "Johnny Smith"}));
     std::vector<std::string_view> facts;
     for (const auto& fact : john.facts) facts.push_back(fact.id);
-    EXPECT_EQ(facts, (std::vector<std::string_view>{"f1b", "f1a", "f1x"}));
+    EXPECT_EQ(facts, (std::vector<std::string_view>{"f1b", "f1a", "f1z", "f1c", "f1x"}));
     EXPECT_EQ(john.facts[0].place, "Cork");
     EXPECT_EQ(john.facts[0].date_text, "1850");
     EXPECT_FALSE(john.facts[0].cited);
-    EXPECT_TRUE(john.facts[2].cited);
+    EXPECT_TRUE(john.facts[4].cited);
     EXPECT_TRUE(tree->people[1].variants.empty());
     ASSERT_EQ(tree->relationships.size(), 2u);
     EXPECT_EQ(tree->relationships[0].id, "l1");
