@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "db/change_log.h"
 #include "db/rows.h"
@@ -35,26 +37,35 @@ Status for_each_row(db::Connection& conn, std::string_view sql, OnRow&& on_row) 
 }
 
 // Positions of the loaded people by id. Rows of people that are gone cannot exist with foreign
-// keys on; they are passed over.
+// keys on; they are passed over. The ids are taken in storage order, where a tree imported in
+// one go has them ascending already, and the finder's answers followed to where the name order
+// put each person.
 class Positions {
 public:
-    explicit Positions(const std::vector<PersonView>& people) : finder_(ids_of(people)) {}
+    Positions(db::detail::IdFinder stored, const std::vector<std::size_t>& name_order)
+        : finder_(std::move(stored)), placed_(name_order.size()) {
+        for (std::size_t position = 0; position < name_order.size(); ++position)
+            placed_[name_order[position]] = static_cast<uint32_t>(position);
+    }
     std::optional<uint32_t> find(std::string_view person_id) {
-        const auto position = finder_.find(person_id);
-        if (!position) return std::nullopt;
-        return static_cast<uint32_t>(*position);
+        const auto stored = finder_.find(person_id);
+        if (!stored) return std::nullopt;
+        return placed_[*stored];
     }
 
 private:
-    static std::vector<std::string_view> ids_of(const std::vector<PersonView>& people) {
-        std::vector<std::string_view> ids;
-        ids.reserve(people.size());
-        for (const PersonView& person : people) ids.push_back(person.id);
-        return ids;
-    }
-
     db::detail::IdFinder finder_;
+    std::vector<uint32_t> placed_;  // by storage position
 };
+
+// Puts the people in name order and answers where each of them now is.
+Positions place_people_by_name(SnapshotBuilder& tree) {
+    std::vector<std::string_view> ids;
+    ids.reserve(tree.people().size());
+    for (const PersonView& person : tree.people()) ids.push_back(person.id);
+    db::detail::IdFinder stored(ids);
+    return Positions(std::move(stored), tree.sort_people_by_name());
+}
 
 // The readers of one row of each scan; the whole-tree load and the partial one share them.
 Result<PersonView> read_person_row(const db::Statement& row, SnapshotBuilder& tree) {
@@ -101,8 +112,7 @@ Status load_people(db::Connection& conn, SnapshotBuilder& tree) {
         tree.add_person(BV_TRY(read_person_row(row, tree)));
         return {};
     }));
-    tree.sort_people_by_name();
-    Positions positions(tree.people());
+    Positions positions = place_people_by_name(tree);
     BV_TRY_STATUS(
         for_each_row(conn, names_sql, [&](const db::Statement& row) { return add_variant_row(row, tree, positions); }));
     return for_each_row(conn, facts_sql, [&](const db::Statement& row) { return add_fact_row(row, tree, positions); });
@@ -167,8 +177,7 @@ Status load_people_by_id(db::Connection& conn, std::span<const std::string_view>
         return {};
     }));
     people.add_in_storage_order([&](const PersonView& person) { tree.add_person(person); });
-    tree.sort_people_by_name();
-    Positions positions(tree.people());
+    Positions positions = place_people_by_name(tree);
     std::vector<std::string_view> loaded;
     for (const auto& person : tree.people()) loaded.push_back(person.id);
     BV_TRY_STATUS(for_each_row_of_ids(conn, names_of_person_sql, loaded,

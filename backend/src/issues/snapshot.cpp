@@ -46,13 +46,14 @@ void SnapshotBuilder::reserve(std::size_t people, std::size_t variants, std::siz
     if (people + facts + links >= large_tree_rows) tree_.text_ = TextStore(large_text_block);
 }
 
-void SnapshotBuilder::sort_people_by_name() {
+std::vector<std::size_t> SnapshotBuilder::sort_people_by_name() {
     std::vector<PersonView>& people = tree_.people;
-    const auto order = db::detail::name_order(people.size(), [&](std::size_t i) { return people[i].name; });
+    auto order = db::detail::name_order(people.size(), [&](std::size_t i) { return people[i].name; });
     std::vector<PersonView> sorted;
     detail::reserve_advised(sorted, people.size());
     for (std::size_t i : order) sorted.push_back(people[i]);
     people = std::move(sorted);
+    return order;
 }
 
 namespace {

@@ -90,8 +90,9 @@ public:
     void add_link(LinkView link) { tree_.relationships.push_back(link); }
     // Room for the rows to come; asked before any text is kept.
     void reserve(std::size_t people, std::size_t variants, std::size_t facts, std::size_t links);
-    // Puts the people in name order (bytes), equal names keeping the order they were added.
-    void sort_people_by_name();
+    // Puts the people in name order (bytes), equal names keeping the order they were added;
+    // answers, for each new position, the position the person had before.
+    std::vector<std::size_t> sort_people_by_name();
     const std::vector<PersonView>& people() const { return tree_.people; }
     const std::vector<LinkView>& links() const { return tree_.relationships; }
 
