@@ -26,18 +26,20 @@ struct WrittenFinding {
     std::string_view json;
 };
 
-// What one thread has written; its texts never move.
+// What one thread has written; its texts never move. Each finding is written by one writer
+// whose room is kept from finding to finding.
 struct ThreadOutput {
     TextStore text{written_block_size};
     std::vector<WrittenFinding> findings;
+    json::Writer writer;
 };
 
 // The objects joined with commas inside brackets, copied on several threads into one answer.
-std::string join_json_array(const std::vector<const WrittenFinding*>& list, const detail::Parallelism& how) {
+std::string join_json_array(const std::vector<WrittenFinding>& list, const detail::Parallelism& how) {
     // starts[i] is where object i begins; a comma follows every object but the last.
     std::vector<std::size_t> starts(list.size() + 1);
     starts[0] = 1;
-    for (std::size_t i = 0; i < list.size(); ++i) starts[i + 1] = starts[i] + list[i]->json.size() + 1;
+    for (std::size_t i = 0; i < list.size(); ++i) starts[i + 1] = starts[i] + list[i].json.size() + 1;
     const std::size_t size = list.empty() ? 2 : starts.back();
     std::string answer;
     answer.resize_and_overwrite(size, [&](char* out, std::size_t) {
@@ -46,7 +48,7 @@ std::string join_json_array(const std::vector<const WrittenFinding*>& list, cons
         out[size - 1] = ']';
         detail::for_each_chunk(list.size(), how, [&](std::size_t, std::size_t, std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
-                const std::string_view json = list[i]->json;
+                const std::string_view json = list[i].json;
                 std::memcpy(out + starts[i], json.data(), json.size());
                 if (i + 1 < list.size()) out[starts[i] + json.size()] = ',';
             }
@@ -77,20 +79,24 @@ Result<std::string> write_issue_list(db::Connection& conn, const Parallelism& ho
         ThreadOutput& out = outputs[thread];
         ListPlace place = list_place(issue);
         place.title = out.text.keep(place.title);
-        out.findings.push_back({order, place, out.text.keep(json::to_json(issue))});
+        out.writer.clear();
+        json::write(out.writer, issue);
+        out.findings.push_back({order, place, out.text.keep(out.writer.text())});
     });
     if (failure) return fail(std::move(*failure));
 
-    std::vector<const WrittenFinding*> list;
+    // The findings themselves are sorted, not pointers to them: the order reads each one many
+    // times, and one list in a row is read from memory far faster than findings spread over
+    // every thread's blocks.
+    std::vector<WrittenFinding> list;
     std::size_t count = 0;
     for (const auto& out : outputs) count += out.findings.size();
     list.reserve(count);
-    for (const auto& out : outputs)
-        for (const auto& finding : out.findings) list.push_back(&finding);
+    for (const auto& out : outputs) list.insert(list.end(), out.findings.begin(), out.findings.end());
     // Equal places keep detection order, as the stable sort of the records does.
-    std::sort(list.begin(), list.end(), [](const WrittenFinding* a, const WrittenFinding* b) {
-        if (const auto order = compare_list_places(a->place, b->place); std::is_neq(order)) return std::is_lt(order);
-        return a->order < b->order;
+    std::sort(list.begin(), list.end(), [](const WrittenFinding& a, const WrittenFinding& b) {
+        if (const auto order = compare_list_places(a.place, b.place); std::is_neq(order)) return std::is_lt(order);
+        return a.order < b.order;
     });
     return join_json_array(list, how);
 }
