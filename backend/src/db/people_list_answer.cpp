@@ -3,12 +3,20 @@
 // allocation per member and every byte touched twice. Each fact is written to JSON once as it is
 // read, and copied into its place in the answer.
 #include <algorithm>
+#include <climits>
 #include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "core/json.h"
 #include "db/answer_text.h"
@@ -28,10 +36,12 @@ struct ListedVariant {
     Span value;
 };
 
-// A fact of one person. Its pool holds, one after the other, the kind and date text as read (for
-// the order), the id as written, and the members after `personId` as written.
+// A fact of one person. The pool of its stretch of rows holds, one after the other, the kind and
+// date text as read (for the order), the id as written, and the members after `personId` as
+// written.
 struct ListedFact {
     std::size_t person = 0;
+    std::size_t stretch = 0;
     std::size_t offset = 0;
     std::size_t kind_size = 0;
     std::size_t date_size = 0;
@@ -73,16 +83,8 @@ public:
             return {};
         }));
 
-        const std::size_t bound = BV_TRY(detail::row_count_bound(conn, "facts"));
-        detail::reserve_rows(facts_, bound);
-        fact_texts_.reserve(bound * fact_size_estimate);
-        auto facts = BV_TRY(conn.prepare("SELECT " + std::string(detail::fact_columns) + " FROM facts"));
-        return facts.for_each_row([&](const Statement& row) -> Status {
-            auto person = finder.find(BV_TRY(row.get<std::string_view>(1)));
-            return person ? read_fact(row, *person) : Status{};
-        });
+        return read_facts(conn, finder);
     }
-
     // The answer: people by name in byte order (people of one name in storage order), each with
     // its variants ascending and its facts by kind, then date text (ties in storage order).
     std::string write() {
@@ -123,10 +125,92 @@ public:
 private:
     // About the bytes of one fact as read and written, without its person's id.
     static constexpr std::size_t fact_size_estimate = 200;
+    // A large tree's facts are read in stretches of rowids on up to this many threads, each
+    // stretch on a connection of its own: reading the rows is most of the reading.
+    static constexpr std::size_t most_stretches = 4;
+    static constexpr std::size_t rows_per_stretch = 50'000;
+
+    // The facts read from one stretch of rowids.
+    struct Stretch {
+        detail::TextPool texts;
+        std::vector<ListedFact> facts;
+        Status read;
+    };
+
+    Status read_facts(Connection& conn, const detail::IdFinder& finder) {
+        const std::size_t bound = BV_TRY(detail::row_count_bound(conn, "facts"));
+        const std::size_t count = std::clamp<std::size_t>(bound / rows_per_stretch, 1, most_stretches);
+        stretches_ = std::vector<Stretch>(count);
+        const std::string file = sqlite3_db_filename(conn.handle(), "main");
+        std::exception_ptr failure;
+        std::mutex failure_lock;
+        auto read_stretch = [&](std::size_t index, Connection* on) {
+            try {
+                Stretch& stretch = stretches_[index];
+                Connection own;
+                if (on == nullptr) {
+                    auto opened = open_sqlite_connection(file, OpenMode::ExistingOnly);
+                    if (!opened) {
+                        stretch.read = fail(std::move(opened.error()));
+                        return;
+                    }
+                    own = std::move(*opened);
+                    on = &own;
+                }
+                // The first stretch starts below every rowid, the last one ends above them all.
+                const int64_t first = index == 0 ? INT64_MIN : static_cast<int64_t>(bound * index / count);
+                const int64_t last = index + 1 == count ? INT64_MAX : static_cast<int64_t>(bound * (index + 1) / count);
+                stretch.read = read_fact_rows(*on, finder, index, first, last, bound / count + 1);
+            } catch (...) {
+                std::lock_guard lock(failure_lock);
+                if (!failure) failure = std::current_exception();
+            }
+        };
+        {
+            std::vector<std::jthread> helpers;
+            for (std::size_t index = 1; index < count; ++index) {
+                // A thread the system refuses leaves its stretch to this one.
+                try {
+                    helpers.emplace_back(read_stretch, index, nullptr);
+                } catch (const std::system_error&) {
+                    read_stretch(index, nullptr);
+                }
+            }
+            read_stretch(0, &conn);
+        }
+        if (failure) std::rethrow_exception(failure);
+        // A fault in an earlier stretch is the one a single pass would have met first.
+        std::size_t total = 0;
+        for (const Stretch& stretch : stretches_) {
+            BV_TRY_STATUS(stretch.read);
+            total += stretch.facts.size();
+        }
+        detail::reserve_rows(facts_, total);
+        for (Stretch& stretch : stretches_) {
+            facts_.insert(facts_.end(), stretch.facts.begin(), stretch.facts.end());
+            stretch.facts = {};
+        }
+        return {};
+    }
+
+    // The facts of the rowids in (first, last], in storage order.
+    Status read_fact_rows(Connection& conn, detail::IdFinder finder, std::size_t index, int64_t first, int64_t last,
+                          std::size_t rows) {
+        Stretch& stretch = stretches_[index];
+        detail::reserve_rows(stretch.facts, rows);
+        stretch.texts.reserve(rows * fact_size_estimate);
+        auto facts = BV_TRY(
+            conn.prepare("SELECT " + std::string(detail::fact_columns) + " FROM facts WHERE rowid>?1 AND rowid<=?2"));
+        BV_TRY_STATUS(facts.bind_all(first, last));
+        return facts.for_each_row([&](const Statement& row) -> Status {
+            auto person = finder.find(BV_TRY(row.get<std::string_view>(1)));
+            return person ? read_fact(row, *person, index) : Status{};
+        });
+    }
     // The members around a fact's id and its person's id: {"id":…,"personId":…
     static constexpr std::size_t fact_head_size = 19;
 
-    Status read_fact(const Statement& row, std::size_t person) {
+    Status read_fact(const Statement& row, std::size_t person, std::size_t index) {
         // The columns in their order but the person's id, which was read first to find the person.
         std::string_view id = BV_TRY(row.get<std::string_view>(0));
         std::string_view kind = BV_TRY(row.get<std::string_view>(2));
@@ -136,13 +220,15 @@ private:
         std::string_view provenance = BV_TRY(row.get<std::string_view>(6));
         std::optional<std::string_view> source_id = BV_TRY(row.get<std::optional<std::string_view>>(7));
 
-        ListedFact& fact = facts_.emplace_back();
+        Stretch& stretch = stretches_[index];
+        ListedFact& fact = stretch.facts.emplace_back();
         fact.person = person;
-        fact.offset = fact_texts_.size();
-        fact.kind_size = fact_texts_.keep(kind).size;
-        fact.date_size = fact_texts_.keep(date_text).size;
-        fact.id_size = fact_texts_.write([&](std::string& text) { json::write_escaped_string(text, id); }).size;
-        fact.rest_size = fact_texts_
+        fact.stretch = index;
+        fact.offset = stretch.texts.size();
+        fact.kind_size = stretch.texts.keep(kind).size;
+        fact.date_size = stretch.texts.keep(date_text).size;
+        fact.id_size = stretch.texts.write([&](std::string& text) { json::write_escaped_string(text, id); }).size;
+        fact.rest_size = stretch.texts
                              .write([&](std::string& text) {
                                  text += R"(,"kind":)";
                                  json::write_escaped_string(text, kind);
@@ -163,11 +249,12 @@ private:
         return {};
     }
 
-    std::string_view kind_of(const ListedFact& fact) const {
-        return fact_texts_.view(Span{fact.offset, fact.kind_size});
+    std::string_view fact_text(const ListedFact& fact, std::size_t offset, std::size_t size) const {
+        return stretches_[fact.stretch].texts.view(Span{offset, size});
     }
+    std::string_view kind_of(const ListedFact& fact) const { return fact_text(fact, fact.offset, fact.kind_size); }
     std::string_view date_of(const ListedFact& fact) const {
-        return fact_texts_.view(Span{fact.offset + fact.kind_size, fact.date_size});
+        return fact_text(fact, fact.offset + fact.kind_size, fact.date_size);
     }
 
     // {"id":…,"personId":…, then the rest as written; the person's id is copied from where the
@@ -175,10 +262,10 @@ private:
     void append_fact(std::string& out, const ListedFact& fact, Span person_id_json) const {
         const std::size_t id_offset = fact.offset + fact.kind_size + fact.date_size;
         out += R"({"id":)";
-        out += fact_texts_.view(Span{id_offset, fact.id_size});
+        out += fact_text(fact, id_offset, fact.id_size);
         out += R"(,"personId":)";
         out.append(out, person_id_json.offset, person_id_json.size);
-        out += fact_texts_.view(Span{id_offset + fact.id_size, fact.rest_size});
+        out += fact_text(fact, id_offset + fact.id_size, fact.rest_size);
     }
 
     // The facts of the people written soon, as prefetch_people asks for their rows: where each
@@ -196,7 +283,7 @@ private:
         };
         if (const std::size_t* fact = first_fact(entries_ahead)) __builtin_prefetch(&facts_[*fact]);
         if (const std::size_t* fact = first_fact(texts_ahead)) {
-            const char* text = fact_texts_.view(Span{facts_[*fact].offset, 1}).data();
+            const char* text = fact_text(facts_[*fact], facts_[*fact].offset, 1).data();
             for (std::size_t line = 0; line < 4; ++line) __builtin_prefetch(text + line * cache_line);
         }
     }
@@ -217,15 +304,16 @@ private:
     // The texts as written take at most a few bytes more than read; escapes beyond that only
     // make the answer grow once.
     std::size_t answer_size_estimate() const {
-        std::size_t facts = fact_texts_.size();
+        std::size_t facts = 0;
+        for (const Stretch& stretch : stretches_) facts += stretch.texts.size();
         for (const ListedFact& fact : facts_)
             facts += fact_head_size + texts_.view(people_[fact.person].id).size() + 2 - fact.kind_size - fact.date_size;
         return 2 + texts_.size() + texts_.size() / 8 + people_.size() * detail::person_overhead + facts +
                variants_.size() * 3;
     }
 
-    detail::TextPool texts_;       // the people's texts and the variants, as read
-    detail::TextPool fact_texts_;  // see ListedFact
+    detail::TextPool texts_;          // the people's texts and the variants, as read
+    std::vector<Stretch> stretches_;  // see ListedFact
     std::vector<detail::PersonRow> people_;
     std::vector<ListedVariant> variants_;
     std::vector<ListedFact> facts_;
