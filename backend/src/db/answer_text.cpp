@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <system_error>
+#include <utility>
+
+#include <sqlite3.h>
 
 #include "db/rows.h"
 
@@ -46,6 +50,39 @@ Status read_person_rows(Connection& conn, Notes notes, TextPool& texts, std::vec
         person.version = BV_TRY(row.get<int64_t>(after_notes + 3));
         return {};
     });
+}
+
+std::string database_file(Connection& conn) {
+    return sqlite3_db_filename(conn.handle(), "main");
+}
+
+Result<Connection> open_again(const std::string& file) {
+    return open_sqlite_connection(file, OpenMode::ExistingOnly);
+}
+
+SideWork::SideWork(std::move_only_function<void()> work) : work_(std::move(work)) {
+    try {
+        thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+        run();
+    }
+}
+
+SideWork::~SideWork() {
+    if (thread_.joinable()) thread_.join();
+}
+
+void SideWork::join() {
+    if (thread_.joinable()) thread_.join();
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+}
+
+void SideWork::run() {
+    try {
+        work_();
+    } catch (...) {
+        failure_ = std::current_exception();
+    }
 }
 
 IdFinder person_finder(const TextPool& texts, const std::vector<PersonRow>& people) {

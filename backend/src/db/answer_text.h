@@ -7,9 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "core/files.h"
@@ -94,6 +97,31 @@ inline void prefetch_people(const TextPool& texts, const std::vector<PersonRow>&
 
 // The people of a list by id: their ids, which must outlive the finder.
 IdFinder person_finder(const TextPool& texts, const std::vector<PersonRow>& people);
+
+// The file of a connection's database, and another connection to it for a read on another
+// thread (asked for the file first, on the thread that owns the first connection). Reads of a
+// whole tree that are not one transaction may run side by side: each statement of them sees the
+// tree of its own moment either way.
+std::string database_file(Connection& conn);
+Result<Connection> open_again(const std::string& file);
+
+// Work run on a thread of its own while the caller goes on. join() waits for it and throws again
+// whatever it threw; where the system refuses a thread, the work runs at once on the calling one.
+class SideWork {
+public:
+    explicit SideWork(std::move_only_function<void()> work);
+    SideWork(const SideWork&) = delete;
+    SideWork& operator=(const SideWork&) = delete;
+    ~SideWork();
+    void join();
+
+private:
+    void run();
+
+    std::move_only_function<void()> work_;
+    std::exception_ptr failure_;
+    std::thread thread_;
+};
 
 // A person's object as the record writer writes it: `{"id":…,"name":…,"variants":[`, the
 // variants, `],"notes":…` up to `"facts":[`, the facts, `]}`. `write_variants(out)` writes the

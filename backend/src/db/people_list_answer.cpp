@@ -3,20 +3,14 @@
 // allocation per member and every byte touched twice. Each fact is written to JSON once as it is
 // read, and copied into its place in the answer.
 #include <algorithm>
-#include <climits>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <tuple>
 #include <vector>
-
-#include <sqlite3.h>
 
 #include "core/json.h"
 #include "db/answer_text.h"
@@ -141,44 +135,24 @@ private:
         const std::size_t bound = BV_TRY(detail::row_count_bound(conn, "facts"));
         const std::size_t count = std::clamp<std::size_t>(bound / rows_per_stretch, 1, most_stretches);
         stretches_ = std::vector<Stretch>(count);
-        const std::string file = sqlite3_db_filename(conn.handle(), "main");
-        std::exception_ptr failure;
-        std::mutex failure_lock;
-        auto read_stretch = [&](std::size_t index, Connection* on) {
-            try {
-                Stretch& stretch = stretches_[index];
-                Connection own;
-                if (on == nullptr) {
-                    auto opened = open_sqlite_connection(file, OpenMode::ExistingOnly);
-                    if (!opened) {
-                        stretch.read = fail(std::move(opened.error()));
-                        return;
-                    }
-                    own = std::move(*opened);
-                    on = &own;
-                }
-                // The first stretch starts below every rowid, the last one ends above them all.
-                const int64_t first = index == 0 ? INT64_MIN : static_cast<int64_t>(bound * index / count);
-                const int64_t last = index + 1 == count ? INT64_MAX : static_cast<int64_t>(bound * (index + 1) / count);
-                stretch.read = read_fact_rows(*on, finder, index, first, last, bound / count + 1);
-            } catch (...) {
-                std::lock_guard lock(failure_lock);
-                if (!failure) failure = std::current_exception();
-            }
+        auto read_stretch = [this, &finder, bound, count](std::size_t index, Connection& on) {
+            // The first stretch starts below every rowid, the last one ends above them all.
+            const int64_t first = index == 0 ? INT64_MIN : static_cast<int64_t>(bound * index / count);
+            const int64_t last = index + 1 == count ? INT64_MAX : static_cast<int64_t>(bound * (index + 1) / count);
+            stretches_[index].read = read_fact_rows(on, finder, index, first, last, bound / count + 1);
         };
+        const std::string file = detail::database_file(conn);
         {
-            std::vector<std::jthread> helpers;
-            for (std::size_t index = 1; index < count; ++index) {
-                // A thread the system refuses leaves its stretch to this one.
-                try {
-                    helpers.emplace_back(read_stretch, index, nullptr);
-                } catch (const std::system_error&) {
-                    read_stretch(index, nullptr);
-                }
-            }
-            read_stretch(0, &conn);
+            std::vector<std::unique_ptr<detail::SideWork>> others;
+            for (std::size_t index = 1; index < count; ++index)
+                others.push_back(std::make_unique<detail::SideWork>([&, index] {
+                    auto own = detail::open_again(file);
+                    if (own) read_stretch(index, *own);
+                    else stretches_[index].read = fail(std::move(own.error()));
+                }));
+            read_stretch(0, conn);
+            for (auto& other : others) other->join();
         }
-        if (failure) std::rethrow_exception(failure);
         // A fault in an earlier stretch is the one a single pass would have met first.
         std::size_t total = 0;
         for (const Stretch& stretch : stretches_) {
