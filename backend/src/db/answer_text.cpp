@@ -52,6 +52,15 @@ Status read_person_rows(Connection& conn, Notes notes, TextPool& texts, std::vec
     });
 }
 
+Status append_column_members(std::string& out, const Statement& row, std::initializer_list<ColumnMember> members) {
+    for (const ColumnMember& member : members) {
+        out += member.prefix;
+        if (member.nullable && row.column_is_null(member.column)) out += "null";
+        else json::write_escaped_string(out, BV_TRY(row.get<std::string_view>(member.column)));
+    }
+    return {};
+}
+
 std::string database_file(Connection& conn) {
     return sqlite3_db_filename(conn.handle(), "main");
 }

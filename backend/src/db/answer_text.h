@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,19 @@ void reserve_rows(std::vector<T>& rows, std::size_t count) {
 }
 
 void append_integer(std::string& out, int64_t value);
+
+// A member of a record whose value is a text column of the row: what comes before the value (a
+// comma or a brace, the key and the colon), the column, and whether it may hold null.
+struct ColumnMember {
+    std::string_view prefix;
+    int column = 0;
+    bool nullable = false;
+};
+
+// The members one after the other, each value read from the row and escaped as the record
+// writer escapes it. The first column that holds no text (nor null where allowed) fails as any
+// read of it would.
+Status append_column_members(std::string& out, const Statement& row, std::initializer_list<ColumnMember> members);
 
 // One person's columns as read, its texts in a pool.
 struct PersonRow {

@@ -189,10 +189,6 @@ private:
         std::string_view id = BV_TRY(row.get<std::string_view>(0));
         std::string_view kind = BV_TRY(row.get<std::string_view>(2));
         std::string_view date_text = BV_TRY(row.get<std::string_view>(3));
-        std::string_view place = BV_TRY(row.get<std::string_view>(4));
-        std::string_view detail = BV_TRY(row.get<std::string_view>(5));
-        std::string_view provenance = BV_TRY(row.get<std::string_view>(6));
-        std::optional<std::string_view> source_id = BV_TRY(row.get<std::optional<std::string_view>>(7));
 
         Stretch& stretch = stretches_[index];
         ListedFact& fact = stretch.facts.emplace_back();
@@ -202,25 +198,20 @@ private:
         fact.kind_size = stretch.texts.keep(kind).size;
         fact.date_size = stretch.texts.keep(date_text).size;
         fact.id_size = stretch.texts.write([&](std::string& text) { json::write_escaped_string(text, id); }).size;
+        Status written;
         fact.rest_size = stretch.texts
                              .write([&](std::string& text) {
-                                 text += R"(,"kind":)";
-                                 json::write_escaped_string(text, kind);
-                                 text += R"(,"dateText":)";
-                                 json::write_escaped_string(text, date_text);
-                                 text += R"(,"place":)";
-                                 json::write_escaped_string(text, place);
-                                 text += R"(,"detail":)";
-                                 json::write_escaped_string(text, detail);
-                                 text += R"(,"provenance":)";
-                                 json::write_escaped_string(text, provenance);
-                                 text += R"(,"sourceId":)";
-                                 if (source_id) json::write_escaped_string(text, *source_id);
-                                 else text += "null";
+                                 written = detail::append_column_members(text, row,
+                                                                         {{R"(,"kind":)", 2},
+                                                                          {R"(,"dateText":)", 3},
+                                                                          {R"(,"place":)", 4},
+                                                                          {R"(,"detail":)", 5},
+                                                                          {R"(,"provenance":)", 6},
+                                                                          {R"(,"sourceId":)", 7, true}});
                                  text += '}';
                              })
                              .size;
-        return {};
+        return written;
     }
 
     std::string_view fact_text(const ListedFact& fact, std::size_t offset, std::size_t size) const {

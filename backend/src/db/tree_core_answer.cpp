@@ -100,27 +100,15 @@ Status append_relationships(Connection& conn, std::string& out) {
         BV_TRY(conn.prepare("SELECT id,from_id,to_id,kind,provenance,source_id FROM relationships ORDER BY rowid"));
     bool first = true;
     BV_TRY_STATUS(stmt.for_each_row([&](const Statement& row) -> Status {
-        std::string_view id = BV_TRY(row.get<std::string_view>(0));
-        std::string_view from_id = BV_TRY(row.get<std::string_view>(1));
-        std::string_view to_id = BV_TRY(row.get<std::string_view>(2));
-        std::string_view kind = BV_TRY(row.get<std::string_view>(3));
-        std::string_view provenance = BV_TRY(row.get<std::string_view>(4));
-        std::optional<std::string_view> source_id = BV_TRY(row.get<std::optional<std::string_view>>(5));
         if (!first) out += ',';
         first = false;
-        out += R"({"id":)";
-        json::write_escaped_string(out, id);
-        out += R"(,"fromId":)";
-        json::write_escaped_string(out, from_id);
-        out += R"(,"toId":)";
-        json::write_escaped_string(out, to_id);
-        out += R"(,"kind":)";
-        json::write_escaped_string(out, kind);
-        out += R"(,"provenance":)";
-        json::write_escaped_string(out, provenance);
-        out += R"(,"sourceId":)";
-        if (source_id) json::write_escaped_string(out, *source_id);
-        else out += "null";
+        BV_TRY_STATUS(detail::append_column_members(out, row,
+                                                    {{R"({"id":)", 0},
+                                                     {R"(,"fromId":)", 1},
+                                                     {R"(,"toId":)", 2},
+                                                     {R"(,"kind":)", 3},
+                                                     {R"(,"provenance":)", 4},
+                                                     {R"(,"sourceId":)", 5, true}}));
         out += '}';
         return {};
     }));
