@@ -41,8 +41,21 @@ IdFinder::IdFinder(const std::vector<std::string_view>& ids) : positions_(ids.si
 std::optional<std::size_t> IdFinder::find(std::string_view id) {
     if (sorted_.empty()) return std::nullopt;
     if (sorted_[last_] == id) return positions_[last_];
-    if (last_ + 1 < sorted_.size() && sorted_[last_ + 1] == id) return positions_[++last_];
-    auto found = std::ranges::lower_bound(sorted_, id);
+    // Rows that come in id order skip the ids without rows: the search gallops forward from the
+    // last id found, and goes over the whole list only for an id behind it.
+    auto from = sorted_.begin();
+    auto to = sorted_.end();
+    if (sorted_[last_] < id) {
+        from += static_cast<std::ptrdiff_t>(last_ + 1);
+        for (std::size_t step = 1; step < static_cast<std::size_t>(to - from); step *= 2) {
+            if (id <= from[static_cast<std::ptrdiff_t>(step - 1)]) {
+                to = from + static_cast<std::ptrdiff_t>(step);
+                break;
+            }
+            from += static_cast<std::ptrdiff_t>(step);
+        }
+    }
+    auto found = std::lower_bound(from, to, id);
     if (found == sorted_.end() || *found != id) return std::nullopt;
     last_ = static_cast<std::size_t>(found - sorted_.begin());
     return positions_[last_];

@@ -57,6 +57,7 @@ public:
             detail::name_order(people_.size(), [&](std::size_t i) { return texts_.view(people_[i].name); });
         for (std::size_t n = 0; n < order.size(); ++n) {
             detail::prefetch_people(texts_, people_, order, n);
+            if (n + dates_ahead < order.size()) __builtin_prefetch(&dates_[order[n + dates_ahead]]);
             if (n > 0) out += ',';
             const FirstDates& dates = dates_[order[n]];
             detail::append_person(
@@ -72,6 +73,8 @@ public:
     }
 
 private:
+    // How far ahead of the person written its dates are asked for, as prefetch_people asks for its row.
+    static constexpr std::size_t dates_ahead = 8;
     // About the bytes of a person's member names and two date-only facts.
     static constexpr std::size_t person_size_estimate = detail::person_overhead + 2 * 160;
 
