@@ -168,19 +168,21 @@ private:
     }
 
     // The facts of the rowids in (first, last], in storage order.
-    Status read_fact_rows(Connection& conn, detail::IdFinder finder, std::size_t index, int64_t first, int64_t last,
-                          std::size_t rows) {
+    Status read_fact_rows(Connection& conn, const detail::IdFinder& finder, std::size_t index, int64_t first,
+                          int64_t last, std::size_t rows) {
         Stretch& stretch = stretches_[index];
         detail::reserve_rows(stretch.facts, rows);
         stretch.texts.reserve(rows * fact_size_estimate);
         auto facts = BV_TRY(
             conn.prepare("SELECT " + std::string(detail::fact_columns) + " FROM facts WHERE rowid>?1 AND rowid<=?2"));
         BV_TRY_STATUS(facts.bind_all(first, last));
+        std::size_t found_last = 0;
         return facts.for_each_row([&](const Statement& row) -> Status {
-            auto person = finder.find(BV_TRY(row.get<std::string_view>(1)));
+            auto person = finder.find(BV_TRY(row.get<std::string_view>(1)), found_last);
             return person ? read_fact(row, *person, index) : Status{};
         });
     }
+
     // The members around a fact's id and its person's id: {"id":…,"personId":…
     static constexpr std::size_t fact_head_size = 19;
 

@@ -38,15 +38,15 @@ IdFinder::IdFinder(const std::vector<std::string_view>& ids) : positions_(ids.si
     for (std::size_t position : positions_) sorted_.push_back(ids[position]);
 }
 
-std::optional<std::size_t> IdFinder::find(std::string_view id) {
+std::optional<std::size_t> IdFinder::find(std::string_view id, std::size_t& last) const {
     if (sorted_.empty()) return std::nullopt;
-    if (sorted_[last_] == id) return positions_[last_];
+    if (sorted_[last] == id) return positions_[last];
     // Rows that come in id order skip the ids without rows: the search gallops forward from the
     // last id found, and goes over the whole list only for an id behind it.
     auto from = sorted_.begin();
     auto to = sorted_.end();
-    if (sorted_[last_] < id) {
-        from += static_cast<std::ptrdiff_t>(last_ + 1);
+    if (sorted_[last] < id) {
+        from += static_cast<std::ptrdiff_t>(last + 1);
         for (std::size_t step = 1; step < static_cast<std::size_t>(to - from); step *= 2) {
             if (id <= from[static_cast<std::ptrdiff_t>(step - 1)]) {
                 to = from + static_cast<std::ptrdiff_t>(step);
@@ -57,8 +57,8 @@ std::optional<std::size_t> IdFinder::find(std::string_view id) {
     }
     auto found = std::lower_bound(from, to, id);
     if (found == sorted_.end() || *found != id) return std::nullopt;
-    last_ = static_cast<std::size_t>(found - sorted_.begin());
-    return positions_[last_];
+    last = static_cast<std::size_t>(found - sorted_.begin());
+    return positions_[last];
 }
 
 Status read_attachment_row(const Statement& row, Attachment& attachment) {

@@ -93,7 +93,10 @@ public:
     // The texts must outlive the finder.
     explicit IdFinder(const std::vector<std::string_view>& ids);
     // The position of the id in the list given, or none.
-    std::optional<std::size_t> find(std::string_view id);
+    std::optional<std::size_t> find(std::string_view id) { return find(id, last_); }
+    // The same from where `last` says the last id was found, for threads that search one finder
+    // at once, each with its own `last` (0 to begin with).
+    std::optional<std::size_t> find(std::string_view id, std::size_t& last) const;
 
 private:
     std::vector<std::string_view> sorted_;  // the ids ascending
