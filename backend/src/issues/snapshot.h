@@ -96,8 +96,14 @@ public:
     const std::vector<PersonView>& people() const { return tree_.people; }
     const std::vector<LinkView>& links() const { return tree_.relationships; }
 
-    void add_variant(uint32_t person, std::string_view value) { variants_.emplace_back(person, value); }
-    void add_fact(uint32_t person, FactView fact) { facts_.emplace_back(person, fact); }
+    void add_variant(uint32_t person, std::string_view value) {
+        variants_.push_back(value);
+        variant_people_.push_back(person);
+    }
+    void add_fact(uint32_t person, FactView fact) {
+        facts_.push_back(fact);
+        fact_people_.push_back(person);
+    }
 
     // Groups the variants and facts by person, each group in stored order (variants by value,
     // facts by kind, then date text; ties as added), and hands the snapshot over.
@@ -105,8 +111,11 @@ public:
 
 private:
     TreeSnapshot tree_;
-    std::vector<std::pair<uint32_t, std::string_view>> variants_;  // (person position, value)
-    std::vector<std::pair<uint32_t, FactView>> facts_;
+    // Variants and facts as added, and the position of the person of each.
+    std::vector<std::string_view> variants_;
+    std::vector<uint32_t> variant_people_;
+    std::vector<FactView> facts_;
+    std::vector<uint32_t> fact_people_;
 };
 
 }  // namespace brevanty::issues

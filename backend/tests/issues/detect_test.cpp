@@ -119,6 +119,43 @@ TEST_F(StoredTree, LoadsPeopleInNameOrderWithVariantsAndFacts) {
     EXPECT_EQ(tree->relationships[1].kind, "biological_parent");
 }
 
+// A person's variants and facts are all his, in their order, whether each person's rows are
+// stored one after the other (left where they were read) or apart (laid out anew).
+TEST_F(StoredTree, VariantsAndFactsStoredTogetherOrApartBelongToTheirPerson) {
+    add_person("pa", "Ann Lee");
+    add_person("pb", "Bob Lee");
+    add_variant("na2", "pa", "Annie");
+    add_variant("na1", "pa", "Ann");
+    add_variant("nb1", "pb", "Robert");
+    add_fact("fa1", "pa", "death", "1900");
+    add_fact("fa2", "pa", "birth", "1850");
+    add_fact("fb1", "pb", "birth", "1855");
+    auto fact_ids = [](const PersonView& person) {
+        std::vector<std::string_view> ids;
+        for (const auto& fact : person.facts) ids.push_back(fact.id);
+        return ids;
+    };
+    auto variants = [](const PersonView& person) {
+        return std::vector<std::string_view>(person.variants.begin(), person.variants.end());
+    };
+    auto together = load_tree_snapshot(conn);
+    ASSERT_TRUE(together) << together.error().message;
+    ASSERT_EQ(together->people.size(), 2u);
+    EXPECT_EQ(fact_ids(together->people[0]), (std::vector<std::string_view>{"fa2", "fa1"}));
+    EXPECT_EQ(fact_ids(together->people[1]), (std::vector<std::string_view>{"fb1"}));
+    EXPECT_EQ(variants(together->people[0]), (std::vector<std::string_view>{"Ann", "Annie"}));
+    EXPECT_EQ(variants(together->people[1]), (std::vector<std::string_view>{"Robert"}));
+
+    add_variant("na3", "pa", "Anna");
+    add_fact("fa3", "pa", "residence", "1870");
+    auto apart = load_tree_snapshot(conn);
+    ASSERT_TRUE(apart) << apart.error().message;
+    EXPECT_EQ(fact_ids(apart->people[0]), (std::vector<std::string_view>{"fa2", "fa1", "fa3"}));
+    EXPECT_EQ(fact_ids(apart->people[1]), (std::vector<std::string_view>{"fb1"}));
+    EXPECT_EQ(variants(apart->people[0]), (std::vector<std::string_view>{"Ann", "Anna", "Annie"}));
+    EXPECT_EQ(variants(apart->people[1]), (std::vector<std::string_view>{"Robert"}));
+}
+
 TEST_F(StoredTree, DetectsSortsAndMarksStoredDecisions) {
     add_family();
     ASSERT_TRUE(conn.execute("INSERT INTO dismissed_issues VALUES('unlinked:p4','1','t')"));
