@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <compare>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
 
 #include "db/sqlite.h"
 #include "db/tree_db.h"
@@ -24,7 +28,37 @@ struct WrittenFinding {
     detail::FindingOrder order;
     ListPlace place;
     std::string_view json;
+    uint32_t place_rank = 0;  // of its place among the distinct places of the list
 };
+
+// Places are equal when the list order cannot tell them apart.
+struct PlaceHash {
+    std::size_t operator()(const ListPlace& place) const {
+        return std::hash<std::string_view>()(place.title) ^ (static_cast<std::size_t>(place.severity_rank) << 1) ^
+               static_cast<std::size_t>(place.dismissed);
+    }
+};
+struct SamePlace {
+    bool operator()(const ListPlace& a, const ListPlace& b) const { return std::is_eq(compare_list_places(a, b)); }
+};
+
+// Puts the findings in list order; equal places keep detection order, as the stable sort of the
+// records does. A large name group gives many findings of one title: the distinct places are
+// ordered once and the findings by their place's rank, so titles are not compared again and again.
+void sort_for_list(std::vector<WrittenFinding>& list) {
+    std::unordered_map<ListPlace, uint32_t, PlaceHash, SamePlace> ranks;
+    for (const WrittenFinding& finding : list) ranks.try_emplace(finding.place, 0);
+    std::vector<std::pair<const ListPlace, uint32_t>*> places;
+    places.reserve(ranks.size());
+    for (auto& entry : ranks) places.push_back(&entry);
+    std::ranges::sort(places,
+                      [](const auto* a, const auto* b) { return std::is_lt(compare_list_places(a->first, b->first)); });
+    for (std::size_t rank = 0; rank < places.size(); ++rank) places[rank]->second = static_cast<uint32_t>(rank);
+    for (WrittenFinding& finding : list) finding.place_rank = ranks.find(finding.place)->second;
+    std::ranges::sort(list, [](const WrittenFinding& a, const WrittenFinding& b) {
+        return std::tie(a.place_rank, a.order) < std::tie(b.place_rank, b.order);
+    });
+}
 
 // What one thread has written; its texts never move. Each finding is written by one writer
 // whose room is kept from finding to finding.
@@ -93,11 +127,7 @@ Result<std::string> write_issue_list(db::Connection& conn, const Parallelism& ho
     for (const auto& out : outputs) count += out.findings.size();
     list.reserve(count);
     for (const auto& out : outputs) list.insert(list.end(), out.findings.begin(), out.findings.end());
-    // Equal places keep detection order, as the stable sort of the records does.
-    std::sort(list.begin(), list.end(), [](const WrittenFinding& a, const WrittenFinding& b) {
-        if (const auto order = compare_list_places(a.place, b.place); std::is_neq(order)) return std::is_lt(order);
-        return a.order < b.order;
-    });
+    sort_for_list(list);
     return join_json_array(list, how);
 }
 
