@@ -28,7 +28,6 @@ struct WrittenFinding {
     detail::FindingOrder order;
     ListPlace place;
     std::string_view json;
-    uint32_t place_rank = 0;  // of its place among the distinct places of the list
 };
 
 // Places are equal when the list order cannot tell them apart.
@@ -42,38 +41,54 @@ struct SamePlace {
     bool operator()(const ListPlace& a, const ListPlace& b) const { return std::is_eq(compare_list_places(a, b)); }
 };
 
-// Puts the findings in list order; equal places keep detection order, as the stable sort of the
+// The findings' texts in list order; equal places keep detection order, as the stable sort of the
 // records does. A large name group gives many findings of one title: the distinct places are
-// ordered once and the findings by their place's rank, so titles are not compared again and again.
-void sort_for_list(std::vector<WrittenFinding>& list) {
+// ordered once, and small keys of the findings (their place's rank and detection order) sorted
+// instead of the findings, so neither titles nor findings are compared and moved again and again.
+std::vector<std::string_view> texts_in_list_order(const std::vector<const WrittenFinding*>& findings) {
     std::unordered_map<ListPlace, uint32_t, PlaceHash, SamePlace> ranks;
-    for (const WrittenFinding& finding : list) ranks.try_emplace(finding.place, 0);
+    for (const WrittenFinding* finding : findings) ranks.try_emplace(finding->place, 0);
     std::vector<std::pair<const ListPlace, uint32_t>*> places;
     places.reserve(ranks.size());
     for (auto& entry : ranks) places.push_back(&entry);
     std::ranges::sort(places,
                       [](const auto* a, const auto* b) { return std::is_lt(compare_list_places(a->first, b->first)); });
     for (std::size_t rank = 0; rank < places.size(); ++rank) places[rank]->second = static_cast<uint32_t>(rank);
-    for (WrittenFinding& finding : list) finding.place_rank = ranks.find(finding.place)->second;
-    std::ranges::sort(list, [](const WrittenFinding& a, const WrittenFinding& b) {
-        return std::tie(a.place_rank, a.order) < std::tie(b.place_rank, b.order);
-    });
+
+    struct Key {
+        uint32_t rank = 0;
+        detail::FindingOrder order;
+        uint32_t finding = 0;
+    };
+    std::vector<Key> keys;
+    keys.reserve(findings.size());
+    for (std::size_t i = 0; i < findings.size(); ++i)
+        keys.push_back({ranks.find(findings[i]->place)->second, findings[i]->order, static_cast<uint32_t>(i)});
+    std::ranges::sort(keys,
+                      [](const Key& a, const Key& b) { return std::tie(a.rank, a.order) < std::tie(b.rank, b.order); });
+    std::vector<std::string_view> texts;
+    texts.reserve(keys.size());
+    for (const Key& key : keys) texts.push_back(findings[key.finding]->json);
+    return texts;
 }
 
 // What one thread has written; its texts never move. Each finding is written by one writer
 // whose room is kept from finding to finding.
 struct ThreadOutput {
     TextStore text{written_block_size};
+    // The titles apart from the texts, close together: the order reads every title, and titles
+    // spread over hundreds of megabytes of texts would each be a wait for memory.
+    TextStore titles;
     std::vector<WrittenFinding> findings;
     json::Writer writer;
 };
 
 // The objects joined with commas inside brackets, copied on several threads into one answer.
-std::string join_json_array(const std::vector<WrittenFinding>& list, const detail::Parallelism& how) {
+std::string join_json_array(const std::vector<std::string_view>& list, const detail::Parallelism& how) {
     // starts[i] is where object i begins; a comma follows every object but the last.
     std::vector<std::size_t> starts(list.size() + 1);
     starts[0] = 1;
-    for (std::size_t i = 0; i < list.size(); ++i) starts[i + 1] = starts[i] + list[i].json.size() + 1;
+    for (std::size_t i = 0; i < list.size(); ++i) starts[i + 1] = starts[i] + list[i].size() + 1;
     const std::size_t size = list.empty() ? 2 : starts.back();
     std::string answer;
     answer.resize_and_overwrite(size, [&](char* out, std::size_t) {
@@ -82,7 +97,7 @@ std::string join_json_array(const std::vector<WrittenFinding>& list, const detai
         out[size - 1] = ']';
         detail::for_each_chunk(list.size(), how, [&](std::size_t, std::size_t, std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
-                const std::string_view json = list[i].json;
+                const std::string_view json = list[i];
                 std::memcpy(out + starts[i], json.data(), json.size());
                 if (i + 1 < list.size()) out[starts[i] + json.size()] = ',';
             }
@@ -112,23 +127,20 @@ Result<std::string> write_issue_list(db::Connection& conn, const Parallelism& ho
         }
         ThreadOutput& out = outputs[thread];
         ListPlace place = list_place(issue);
-        place.title = out.text.keep(place.title);
+        place.title = out.titles.keep(place.title);
         out.writer.clear();
         json::write(out.writer, issue);
         out.findings.push_back({order, place, out.text.keep(out.writer.text())});
     });
     if (failure) return fail(std::move(*failure));
 
-    // The findings themselves are sorted, not pointers to them: the order reads each one many
-    // times, and one list in a row is read from memory far faster than findings spread over
-    // every thread's blocks.
-    std::vector<WrittenFinding> list;
+    std::vector<const WrittenFinding*> list;
     std::size_t count = 0;
     for (const auto& out : outputs) count += out.findings.size();
     list.reserve(count);
-    for (const auto& out : outputs) list.insert(list.end(), out.findings.begin(), out.findings.end());
-    sort_for_list(list);
-    return join_json_array(list, how);
+    for (const auto& out : outputs)
+        for (const auto& finding : out.findings) list.push_back(&finding);
+    return join_json_array(texts_in_list_order(list), how);
 }
 
 }  // namespace detail
