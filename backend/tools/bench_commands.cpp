@@ -247,10 +247,14 @@ int main(int argc, char** argv) {
     if (options->wants("load_tree_core"))
         print_figure("load_tree_core",
                      repeat(options->runs, [&] { return call(state, "load_tree_core", fmt::format("{{{}}}", tree)); }));
-    if (options->wants("list_people"))
+    if (options->wants("list_people")) {
+        print_figure("list_people", repeat(options->runs, [&] {
+                         return call(state, "list_people", fmt::format(R"({{{},"search":null}})", tree));
+                     }));
         print_figure("list_people search \"smi\"", repeat(options->runs, [&] {
                          return call(state, "list_people", fmt::format(R"({{{},"search":"smi"}})", tree));
                      }));
+    }
 
     std::string first_issue;
     if (options->wants("list_issues") || options->wants("dismiss_issue")) {

@@ -29,7 +29,11 @@ auto read_on_tree(Read read) {
 }  // namespace
 
 Result<BlockingJob> list_people(const Invocation& call) {
-    return store_job(call, contract::list_people, db::search_people);
+    return store_job(call, contract::list_people,
+                     [](const std::filesystem::path& store, const std::string& tree_id,
+                        const std::optional<std::string>& text) -> Result<JsonText> {
+                         return JsonText{BV_TRY(db::write_people_list_answer(store, tree_id, text))};
+                     });
 }
 
 Result<BlockingJob> load_tree_core(const Invocation& call) {

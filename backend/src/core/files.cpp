@@ -95,10 +95,9 @@ Result<std::size_t> read_some(int fd, char* buffer, std::size_t size) {
     return total;
 }
 
-void advise_huge_pages(void* data, std::size_t size) {
-    // Below this a partly used huge page would cost more memory than its faults cost time.
-    if (size < (std::size_t{16} << 20)) return;
-    constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+void advise_huge_pages(void* data, std::size_t size, std::size_t least) {
+    if (size < least) return;
+    constexpr std::uintptr_t huge = huge_page_size;
     const auto start = (reinterpret_cast<std::uintptr_t>(data) + huge - 1) & ~(huge - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(huge - 1);
     if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);

@@ -70,7 +70,10 @@ Result<std::size_t> read_some(int fd, char* buffer, std::size_t size);
 
 // Asks for huge pages over a large buffer about to be filled: one fault per 2 MiB instead of
 // one per 4 KiB page, which is most of the cost of reading a large file on some machines.
-void advise_huge_pages(void* data, std::size_t size);
+// Buffers smaller than `least` are left alone: where a buffer may stay mostly empty, a partly
+// used huge page costs more memory than its faults cost time.
+inline constexpr std::size_t huge_page_size = std::size_t{2} << 20;
+void advise_huge_pages(void* data, std::size_t size, std::size_t least = 8 * huge_page_size);
 
 inline constexpr std::uint64_t no_cap = std::numeric_limits<std::uint64_t>::max();
 

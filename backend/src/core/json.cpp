@@ -425,6 +425,12 @@ void Writer::reserve(std::size_t bytes) {
     files::advise_huge_pages(out_.data(), out_.capacity());
 }
 
+void Writer::clear() {
+    out_.clear();
+    open_.clear();
+    after_key_ = false;
+}
+
 void Writer::raw(std::string_view json_text) {
     separate();
     out_ += json_text;

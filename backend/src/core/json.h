@@ -140,6 +140,9 @@ public:
     // Large room is asked for as huge pages, as the other large answer buffers are.
     void reserve(std::size_t bytes);
 
+    // Starts a new text, keeping the room of the old one for a writer used again and again.
+    void clear();
+
     const std::string& text() const& { return out_; }
     std::string take() && { return std::move(out_); }
 

@@ -23,9 +23,6 @@ using detail::read_fact_row;
 constexpr std::string_view birth_kind = "birth";
 constexpr std::string_view death_kind = "death";
 
-// The search pattern of no text, which every name matches.
-constexpr std::string_view match_everything = "%%";
-
 // A person without variants and facts from the columns name, notes, living_status, sex,
 // preferred_birth_fact_id and version from `first` on, and the id in the column before them
 // (unless `first` is 0, when the id is the one asked for).
@@ -258,7 +255,7 @@ Result<std::vector<Person>> search_people(const std::filesystem::path& data_dir,
                                           std::optional<std::string_view> text) {
     Connection conn = BV_TRY(open_tree_db(data_dir, tree_id));
     std::string pattern = people_search_pattern(text);
-    std::vector<Person> people = BV_TRY(read_matching_people(conn, pattern, pattern == match_everything));
+    std::vector<Person> people = BV_TRY(read_matching_people(conn, pattern, pattern == every_name_pattern));
     if (!people.empty()) BV_TRY_STATUS(add_variants_and_facts(conn, people));
     return people;
 }

@@ -54,6 +54,9 @@ inline constexpr std::string_view fact_not_of_person_message = "Fact does not be
 inline constexpr std::string_view select_people_to_delete_message = "Select at least one person to delete";
 inline constexpr std::string_view selected_person_not_found_message = "A selected person was not found";
 
+// The search pattern of no text, which every name matches.
+inline constexpr std::string_view every_name_pattern = "%%";
+
 // The search pattern for SQLite's LIKE ... ESCAPE '\': the trimmed text with "\", "%" and "_"
 // escaped, between two "%". None and a blank text give "%%", which matches every name.
 std::string people_search_pattern(std::optional<std::string_view> text);
@@ -63,6 +66,11 @@ std::string people_search_pattern(std::optional<std::string_view> text);
 // text), ascending by name. No text lists every person of the tree.
 Result<std::vector<Person>> search_people(const std::filesystem::path& data_dir, std::string_view tree_id,
                                           std::optional<std::string_view> text);
+
+// The answer of `list_people`: the JSON list of search_people. Without a text it is written
+// straight from the rows, without the records in between.
+Result<std::string> write_people_list_answer(const std::filesystem::path& data_dir, std::string_view tree_id,
+                                             std::optional<std::string_view> text);
 
 // The tree core (command `load_tree_core`). Reading the home person clears a stored id that no
 // longer names a person.

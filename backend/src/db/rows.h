@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/result.h"
@@ -81,6 +83,52 @@ Result<std::vector<T>> read_table_rows(Connection& conn, std::string_view table,
     rows.reserve(std::min(BV_TRY(row_count_bound(conn, table)), reserve_limit));
     BV_TRY_STATUS(append_rows(rows, conn, sql, read_row));
     return rows;
+}
+
+// Finds rows by id in a fixed list of ids, for the rows of other tables that name them. Such
+// rows mostly come in runs of one id, and rows written in one go are stored in id order, so the
+// id after the last one found is tried before a binary search; no table of ids is hashed.
+class IdFinder {
+public:
+    // The texts must outlive the finder.
+    explicit IdFinder(const std::vector<std::string_view>& ids);
+    // The position of the id in the list given, or none.
+    std::optional<std::size_t> find(std::string_view id) { return find(id, last_); }
+    // The same from where `last` says the last id was found, for threads that search one finder
+    // at once, each with its own `last` (0 to begin with).
+    std::optional<std::size_t> find(std::string_view id, std::size_t& last) const;
+
+private:
+    std::vector<std::string_view> sorted_;  // the ids ascending
+    std::vector<std::size_t> positions_;    // where each of them is in the list given
+    std::size_t last_ = 0;
+};
+
+// Positions of `count` items by name in byte order, items of one name in their own order. Large
+// trees repeat a few hundred names thousands of times: the distinct names are sorted, and the
+// items placed by their name's rank, so equal names are never compared with each other.
+template <typename NameOf>
+std::vector<std::size_t> name_order(std::size_t count, NameOf name_of) {
+    std::unordered_map<std::string_view, std::size_t> distinct;
+    std::vector<std::size_t> name_index(count);
+    for (std::size_t i = 0; i < count; ++i)
+        name_index[i] = distinct.try_emplace(name_of(i), distinct.size()).first->second;
+
+    std::vector<std::string_view> names(distinct.size());
+    for (const auto& [name, index] : distinct) names[index] = name;
+    std::vector<std::size_t> by_name(names.size());
+    std::iota(by_name.begin(), by_name.end(), std::size_t{0});
+    std::ranges::sort(by_name, {}, [&](std::size_t index) { return names[index]; });
+    std::vector<std::size_t> rank(names.size());
+    for (std::size_t r = 0; r < by_name.size(); ++r) rank[by_name[r]] = r;
+
+    // A counting sort by rank keeps the items' own order within each name.
+    std::vector<std::size_t> start(names.size() + 1, 0);
+    for (std::size_t name : name_index) ++start[rank[name] + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    std::vector<std::size_t> order(count);
+    for (std::size_t i = 0; i < count; ++i) order[start[rank[name_index[i]]]++] = i;
+    return order;
 }
 
 }  // namespace brevanty::db::detail

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "db/change_log.h"
 #include "db/rows.h"
@@ -13,14 +15,10 @@ namespace {
 // The whole tree is read with a few scans in storage order, only the columns the checks use,
 // the texts copied once into the snapshot's store. The orders the review needs are made in
 // memory, which spares the database a random look-up per row.
-constexpr std::string_view count_people_sql = "SELECT count(*) FROM people";
 constexpr std::string_view people_sql = "SELECT id,name,notes,sex,version FROM people ORDER BY rowid";
 constexpr std::string_view names_sql = "SELECT person_id,value FROM names ORDER BY rowid";
 constexpr std::string_view facts_sql =
     "SELECT person_id,id,kind,date_text,place,source_id IS NOT NULL FROM facts ORDER BY rowid";
-constexpr std::string_view count_names_sql = "SELECT count(*) FROM names";
-constexpr std::string_view count_facts_sql = "SELECT count(*) FROM facts";
-constexpr std::string_view count_relationships_sql = "SELECT count(*) FROM relationships";
 constexpr std::string_view relationships_sql = "SELECT id,from_id,to_id,kind FROM relationships ORDER BY rowid";
 
 // The same columns for a part of the tree, each row with its rowid so the part keeps the whole
@@ -39,24 +37,35 @@ Status for_each_row(db::Connection& conn, std::string_view sql, OnRow&& on_row) 
 }
 
 // Positions of the loaded people by id. Rows of people that are gone cannot exist with foreign
-// keys on; they are passed over. A person's variants and facts are mostly stored one after the
-// other, so the last answer is kept and asked first.
+// keys on; they are passed over. The ids are taken in storage order, where a tree imported in
+// one go has them ascending already, and the finder's answers followed to where the name order
+// put each person.
 class Positions {
 public:
-    explicit Positions(const std::vector<PersonView>& people) : people_(people), index_(people) {}
+    Positions(db::detail::IdFinder stored, const std::vector<std::size_t>& name_order)
+        : finder_(std::move(stored)), placed_(name_order.size()) {
+        for (std::size_t position = 0; position < name_order.size(); ++position)
+            placed_[name_order[position]] = static_cast<uint32_t>(position);
+    }
     std::optional<uint32_t> find(std::string_view person_id) {
-        if (last_ && people_[*last_].id == person_id) return last_;
-        const PersonView* person = index_.find(person_id);
-        if (!person) return std::nullopt;
-        last_ = static_cast<uint32_t>(person - people_.data());
-        return last_;
+        const auto stored = finder_.find(person_id);
+        if (!stored) return std::nullopt;
+        return placed_[*stored];
     }
 
 private:
-    const std::vector<PersonView>& people_;
-    PersonIndex index_;
-    std::optional<uint32_t> last_;
+    db::detail::IdFinder finder_;
+    std::vector<uint32_t> placed_;  // by storage position
 };
+
+// Puts the people in name order and answers where each of them now is.
+Positions place_people_by_name(SnapshotBuilder& tree) {
+    std::vector<std::string_view> ids;
+    ids.reserve(tree.people().size());
+    for (const PersonView& person : tree.people()) ids.push_back(person.id);
+    db::detail::IdFinder stored(ids);
+    return Positions(std::move(stored), tree.sort_people_by_name());
+}
 
 // The readers of one row of each scan; the whole-tree load and the partial one share them.
 Result<PersonView> read_person_row(const db::Statement& row, SnapshotBuilder& tree) {
@@ -103,8 +112,7 @@ Status load_people(db::Connection& conn, SnapshotBuilder& tree) {
         tree.add_person(BV_TRY(read_person_row(row, tree)));
         return {};
     }));
-    tree.sort_people_by_name();
-    Positions positions(tree.people());
+    Positions positions = place_people_by_name(tree);
     BV_TRY_STATUS(
         for_each_row(conn, names_sql, [&](const db::Statement& row) { return add_variant_row(row, tree, positions); }));
     return for_each_row(conn, facts_sql, [&](const db::Statement& row) { return add_fact_row(row, tree, positions); });
@@ -169,8 +177,7 @@ Status load_people_by_id(db::Connection& conn, std::span<const std::string_view>
         return {};
     }));
     people.add_in_storage_order([&](const PersonView& person) { tree.add_person(person); });
-    tree.sort_people_by_name();
-    Positions positions(tree.people());
+    Positions positions = place_people_by_name(tree);
     std::vector<std::string_view> loaded;
     for (const auto& person : tree.people()) loaded.push_back(person.id);
     BV_TRY_STATUS(for_each_row_of_ids(conn, names_of_person_sql, loaded,
@@ -183,11 +190,10 @@ Status load_people_by_id(db::Connection& conn, std::span<const std::string_view>
 
 Result<TreeSnapshot> load_tree_snapshot(db::Connection& conn) {
     SnapshotBuilder tree(BV_TRY(db::read_tree_revision(conn)));
-    auto count = [&](std::string_view sql) -> Result<std::size_t> {
-        return static_cast<std::size_t>(BV_TRY(conn.query_value<int64_t>(sql)));
-    };
-    tree.reserve(BV_TRY(count(count_people_sql)), BV_TRY(count(count_names_sql)), BV_TRY(count(count_facts_sql)),
-                 BV_TRY(count(count_relationships_sql)));
+    // Room from the largest rowids, which bound the rows without a count's pass over each table.
+    auto bound = [&](std::string_view table) { return db::detail::row_count_bound(conn, table); };
+    tree.reserve(BV_TRY(bound("people")), BV_TRY(bound("names")), BV_TRY(bound("facts")),
+                 BV_TRY(bound("relationships")));
     BV_TRY_STATUS(load_people(conn, tree));
     BV_TRY_STATUS(load_relationships(conn, tree));
     return std::move(tree).finish();

@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <compare>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
 
 #include "db/sqlite.h"
 #include "db/tree_db.h"
@@ -26,18 +30,65 @@ struct WrittenFinding {
     std::string_view json;
 };
 
-// What one thread has written; its texts never move.
+// Places are equal when the list order cannot tell them apart.
+struct PlaceHash {
+    std::size_t operator()(const ListPlace& place) const {
+        return std::hash<std::string_view>()(place.title) ^ (static_cast<std::size_t>(place.severity_rank) << 1) ^
+               static_cast<std::size_t>(place.dismissed);
+    }
+};
+struct SamePlace {
+    bool operator()(const ListPlace& a, const ListPlace& b) const { return std::is_eq(compare_list_places(a, b)); }
+};
+
+// The findings' texts in list order; equal places keep detection order, as the stable sort of the
+// records does. A large name group gives many findings of one title: the distinct places are
+// ordered once, and small keys of the findings (their place's rank and detection order) sorted
+// instead of the findings, so neither titles nor findings are compared and moved again and again.
+std::vector<std::string_view> texts_in_list_order(const std::vector<const WrittenFinding*>& findings) {
+    std::unordered_map<ListPlace, uint32_t, PlaceHash, SamePlace> ranks;
+    for (const WrittenFinding* finding : findings) ranks.try_emplace(finding->place, 0);
+    std::vector<std::pair<const ListPlace, uint32_t>*> places;
+    places.reserve(ranks.size());
+    for (auto& entry : ranks) places.push_back(&entry);
+    std::ranges::sort(places,
+                      [](const auto* a, const auto* b) { return std::is_lt(compare_list_places(a->first, b->first)); });
+    for (std::size_t rank = 0; rank < places.size(); ++rank) places[rank]->second = static_cast<uint32_t>(rank);
+
+    struct Key {
+        uint32_t rank = 0;
+        detail::FindingOrder order;
+        uint32_t finding = 0;
+    };
+    std::vector<Key> keys;
+    keys.reserve(findings.size());
+    for (std::size_t i = 0; i < findings.size(); ++i)
+        keys.push_back({ranks.find(findings[i]->place)->second, findings[i]->order, static_cast<uint32_t>(i)});
+    std::ranges::sort(keys,
+                      [](const Key& a, const Key& b) { return std::tie(a.rank, a.order) < std::tie(b.rank, b.order); });
+    std::vector<std::string_view> texts;
+    texts.reserve(keys.size());
+    for (const Key& key : keys) texts.push_back(findings[key.finding]->json);
+    return texts;
+}
+
+// What one thread has written; its texts never move. Each finding is written by one writer
+// whose room is kept from finding to finding.
 struct ThreadOutput {
     TextStore text{written_block_size};
+    // The titles apart from the texts, close together: the order reads every title, and titles
+    // spread over hundreds of megabytes of texts would each be a wait for memory.
+    TextStore titles;
     std::vector<WrittenFinding> findings;
+    json::Writer writer;
 };
 
 // The objects joined with commas inside brackets, copied on several threads into one answer.
-std::string join_json_array(const std::vector<const WrittenFinding*>& list, const detail::Parallelism& how) {
+std::string join_json_array(const std::vector<std::string_view>& list, const detail::Parallelism& how) {
     // starts[i] is where object i begins; a comma follows every object but the last.
     std::vector<std::size_t> starts(list.size() + 1);
     starts[0] = 1;
-    for (std::size_t i = 0; i < list.size(); ++i) starts[i + 1] = starts[i] + list[i]->json.size() + 1;
+    for (std::size_t i = 0; i < list.size(); ++i) starts[i + 1] = starts[i] + list[i].size() + 1;
     const std::size_t size = list.empty() ? 2 : starts.back();
     std::string answer;
     answer.resize_and_overwrite(size, [&](char* out, std::size_t) {
@@ -46,7 +97,7 @@ std::string join_json_array(const std::vector<const WrittenFinding*>& list, cons
         out[size - 1] = ']';
         detail::for_each_chunk(list.size(), how, [&](std::size_t, std::size_t, std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
-                const std::string_view json = list[i]->json;
+                const std::string_view json = list[i];
                 std::memcpy(out + starts[i], json.data(), json.size());
                 if (i + 1 < list.size()) out[starts[i] + json.size()] = ',';
             }
@@ -76,8 +127,10 @@ Result<std::string> write_issue_list(db::Connection& conn, const Parallelism& ho
         }
         ThreadOutput& out = outputs[thread];
         ListPlace place = list_place(issue);
-        place.title = out.text.keep(place.title);
-        out.findings.push_back({order, place, out.text.keep(json::to_json(issue))});
+        place.title = out.titles.keep(place.title);
+        out.writer.clear();
+        json::write(out.writer, issue);
+        out.findings.push_back({order, place, out.text.keep(out.writer.text())});
     });
     if (failure) return fail(std::move(*failure));
 
@@ -87,12 +140,7 @@ Result<std::string> write_issue_list(db::Connection& conn, const Parallelism& ho
     list.reserve(count);
     for (const auto& out : outputs)
         for (const auto& finding : out.findings) list.push_back(&finding);
-    // Equal places keep detection order, as the stable sort of the records does.
-    std::sort(list.begin(), list.end(), [](const WrittenFinding* a, const WrittenFinding* b) {
-        if (const auto order = compare_list_places(a->place, b->place); std::is_neq(order)) return std::is_lt(order);
-        return a->order < b->order;
-    });
-    return join_json_array(list, how);
+    return join_json_array(texts_in_list_order(list), how);
 }
 
 }  // namespace detail

@@ -1,7 +1,5 @@
 #include "issues/parallel.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -11,14 +9,15 @@
 #include <thread>
 #include <vector>
 
+#include "core/files.h"
+
 namespace brevanty::issues::detail {
 
 namespace {
 
 constexpr std::size_t most_threads = 8;
-constexpr std::uintptr_t huge_page = std::uintptr_t{2} << 20;
 // Below this a buffer holds at most one whole huge page: not worth a system call.
-constexpr std::size_t huge_buffer = 2 * huge_page;
+constexpr std::size_t huge_buffer = 2 * files::huge_page_size;
 
 }  // namespace
 
@@ -62,11 +61,7 @@ void for_each_chunk(std::size_t items, const Parallelism& how, const ChunkWork& 
 }
 
 void advise_huge_pages(void* data, std::size_t size) {
-    if (size < huge_buffer) return;
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (start + huge_page - 1) & ~(huge_page - 1);
-    const std::uintptr_t end = (start + size) & ~(huge_page - 1);
-    if (end > first) (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    files::advise_huge_pages(data, size, huge_buffer);
 }
 
 }  // namespace brevanty::issues::detail

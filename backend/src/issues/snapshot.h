@@ -90,13 +90,20 @@ public:
     void add_link(LinkView link) { tree_.relationships.push_back(link); }
     // Room for the rows to come; asked before any text is kept.
     void reserve(std::size_t people, std::size_t variants, std::size_t facts, std::size_t links);
-    // Puts the people in name order (bytes), equal names keeping the order they were added.
-    void sort_people_by_name();
+    // Puts the people in name order (bytes), equal names keeping the order they were added;
+    // answers, for each new position, the position the person had before.
+    std::vector<std::size_t> sort_people_by_name();
     const std::vector<PersonView>& people() const { return tree_.people; }
     const std::vector<LinkView>& links() const { return tree_.relationships; }
 
-    void add_variant(uint32_t person, std::string_view value) { variants_.emplace_back(person, value); }
-    void add_fact(uint32_t person, FactView fact) { facts_.emplace_back(person, fact); }
+    void add_variant(uint32_t person, std::string_view value) {
+        variants_.push_back(value);
+        variant_people_.push_back(person);
+    }
+    void add_fact(uint32_t person, FactView fact) {
+        facts_.push_back(fact);
+        fact_people_.push_back(person);
+    }
 
     // Groups the variants and facts by person, each group in stored order (variants by value,
     // facts by kind, then date text; ties as added), and hands the snapshot over.
@@ -104,8 +111,11 @@ public:
 
 private:
     TreeSnapshot tree_;
-    std::vector<std::pair<uint32_t, std::string_view>> variants_;  // (person position, value)
-    std::vector<std::pair<uint32_t, FactView>> facts_;
+    // Variants and facts as added, and the position of the person of each.
+    std::vector<std::string_view> variants_;
+    std::vector<uint32_t> variant_people_;
+    std::vector<FactView> facts_;
+    std::vector<uint32_t> fact_people_;
 };
 
 }  // namespace brevanty::issues

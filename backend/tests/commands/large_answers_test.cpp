@@ -55,7 +55,8 @@ protected:
     }
 
     // Rows no import writes: texts that need escapes or are not UTF-8, a person with two births
-    // and two deaths, names shared with generated people, a link with a source, a home person.
+    // and two deaths, names shared with generated people, a fact and a variant of generated
+    // people stored after everyone, a link with a source, a home person.
     void add_awkward_rows() {
         auto conn = db::open_tree_db(data_dir, tree).value();
         auto sql = [&](const std::string& statement) { ASSERT_TRUE(conn.execute_batch(statement)) << statement; };
@@ -74,6 +75,10 @@ protected:
             "('f-b1','x-quote','birth','1900','user','s1'),('f-b2','x-quote','birth','1899 \"abt\"','user',NULL),"
             "('f-d1','x-quote','death','1970','user',NULL),('f-d2','x-quote','death','1969','user',NULL),"
             "('f-b3','x-empty','birth','','user',NULL),('f-r','x-empty','residence','1920','user',NULL)");
+        // Rows of generated people stored long after theirs, out of the people's order.
+        sql("INSERT INTO facts(id,person_id,kind,date_text,provenance) SELECT 'f-late',id,'birth','1600','user' "
+            "FROM people WHERE rowid=5");
+        sql("INSERT INTO names(id,person_id,value) SELECT 'n-late',id,'Late' FROM people WHERE rowid=17");
         sql("INSERT INTO relationships(id,from_id,to_id,kind,provenance,source_id) VALUES"
             "('r-x','x-quote','x-ctl','spouse','user','s1')");
         sql("UPDATE meta SET value='x-quote' WHERE key='home_person_id'");

@@ -86,6 +86,24 @@ TEST(json_writer, CompactDeclarationOrder) {
     EXPECT_EQ(json::to_json(0.25), "0.25");
 }
 
+// A writer used again after clear() writes the next text as a new writer would, also when the
+// last text was left inside an open object.
+TEST(json_writer, ClearStartsAFreshText) {
+    json::Writer w;
+    w.begin_array();
+    w.begin_object();
+    w.key("a");
+    w.clear();
+    json::write(w, sample_fact());
+    EXPECT_EQ(w.text(), json::to_json(sample_fact()));
+    w.clear();
+    w.begin_array();
+    w.integer(1);
+    w.integer(2);
+    w.end_array();
+    EXPECT_EQ(w.text(), "[1,2]");
+}
+
 // A value record held in another stands flat among the outer record's members, under its own
 // keys or, in the stored undo records, their snake case forms; both reader forms count its members.
 TEST(json_records, ValueMembersStandFlat) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/json.h"
 #include "db/home_person.h"
 #include "db/people.h"
 #include "db/relationships.h"
@@ -142,6 +143,41 @@ TEST_F(people_search, FewOrManyMatchesCarryEveryVariantAndFactInOrder) {
     auto most = search("person 1");  // ten of twelve
     ASSERT_EQ(most.size(), 10u);
     EXPECT_EQ(most[0], detail(saved[0]));
+}
+
+// The list of everyone is written from the rows, a large tree's facts read in stretches of
+// rowids on connections of their own. Facts stored far apart fall in different stretches; the
+// answer is still the records of the search written out, ties of kind and date in storage order.
+TEST_F(people_search, TheWrittenListOfEveryoneIsTheSearchWrittenOut) {
+    auto written = [&] { return write_people_list_answer(data(), tree_id(), std::nullopt); };
+    EXPECT_EQ(written().value(), "[]");
+    const Person ann = add_person("Ann", {fact_input("birth", "1900")}, {"Anna"});
+    const Person bob = add_person("Bob");
+    add_person("Ann", {fact_input("death", "1950")});
+    auto conn = open();
+    auto far_fact = [&](int64_t rowid, std::string_view id, const Person& person, std::string_view kind,
+                        std::string_view date) {
+        ASSERT_TRUE(
+            conn.execute("INSERT INTO facts(rowid,id,person_id,kind,date_text,provenance) "
+                         "VALUES(?1,?2,?3,?4,?5,'user')",
+                         rowid, id, person.id, kind, date));
+    };
+    far_fact(9'000'000, "f-far-a", ann, "residence", "1930");
+    far_fact(3'000'000, "f-far-b", ann, "residence", "1930");
+    far_fact(6'000'000, "f-far-c", bob, "birth", "1800");
+
+    const std::string answer = written().value();
+    EXPECT_EQ(answer, json::to_json(search(std::nullopt)));
+    EXPECT_LT(answer.find("f-far-b"), answer.find("f-far-a"));
+    for (std::optional<std::string_view> text :
+         {std::optional<std::string_view>{"  "}, std::optional<std::string_view>{"nn"}})
+        EXPECT_EQ(write_people_list_answer(data(), tree_id(), text).value(), json::to_json(search(text)));
+
+    // A fault in two stretches: the one stored first is the one reported, as in one pass.
+    ASSERT_TRUE(conn.execute("UPDATE facts SET place=X'00' WHERE id='f-far-b'"));
+    ASSERT_TRUE(conn.execute("UPDATE facts SET date_text=X'00' WHERE id='f-far-a'"));
+    EXPECT_EQ(error_of(written()), "Invalid column type Blob at index: 4, name: place");
+    EXPECT_EQ(error_of(write_people_list_answer(data(), "not-a-uuid", std::nullopt)), "Invalid tree ID");
 }
 
 TEST_F(people_search, TreeErrorsPassThrough) {

@@ -84,6 +84,9 @@ TEST_F(StoredTree, LoadsPeopleInNameOrderWithVariantsAndFacts) {
     add_person("p0", "Pat Smith", "F");
     add_fact("f1x", "p1", "residence", "1870");
     add_fact("f1a", "p1", "birth", "ABT 1849");
+    // Facts of one kind and date keep the order they were stored in.
+    add_fact("f1z", "p1", "burial", "1900");
+    add_fact("f1c", "p1", "burial", "1900");
     ASSERT_TRUE(conn.execute("UPDATE people SET notes='Baptised twice',version=4 WHERE id='p1'"));
     ASSERT_TRUE(conn.execute("INSERT INTO sources(id,title) VALUES('s1','Register')"));
     ASSERT_TRUE(conn.execute("UPDATE facts SET source_id='s1' WHERE id='f1x'"));
@@ -103,17 +106,54 @@ TEST_F(StoredTree, LoadsPeopleInNameOrderWithVariantsAndFacts) {
               (std::vector<std::string_view>{"Jack Smith", "Johnny Smith"}));
     std::vector<std::string_view> facts;
     for (const auto& fact : john.facts) facts.push_back(fact.id);
-    EXPECT_EQ(facts, (std::vector<std::string_view>{"f1b", "f1a", "f1x"}));
+    EXPECT_EQ(facts, (std::vector<std::string_view>{"f1b", "f1a", "f1z", "f1c", "f1x"}));
     EXPECT_EQ(john.facts[0].place, "Cork");
     EXPECT_EQ(john.facts[0].date_text, "1850");
     EXPECT_FALSE(john.facts[0].cited);
-    EXPECT_TRUE(john.facts[2].cited);
+    EXPECT_TRUE(john.facts[4].cited);
     EXPECT_TRUE(tree->people[1].variants.empty());
     ASSERT_EQ(tree->relationships.size(), 2u);
     EXPECT_EQ(tree->relationships[0].id, "l1");
     EXPECT_EQ(tree->relationships[0].from_id, "p3");
     EXPECT_EQ(tree->relationships[0].to_id, "p1");
     EXPECT_EQ(tree->relationships[1].kind, "biological_parent");
+}
+
+// A person's variants and facts are all his, in their order, whether each person's rows are
+// stored one after the other (left where they were read) or apart (laid out anew).
+TEST_F(StoredTree, VariantsAndFactsStoredTogetherOrApartBelongToTheirPerson) {
+    add_person("pa", "Ann Lee");
+    add_person("pb", "Bob Lee");
+    add_variant("na2", "pa", "Annie");
+    add_variant("na1", "pa", "Ann");
+    add_variant("nb1", "pb", "Robert");
+    add_fact("fa1", "pa", "death", "1900");
+    add_fact("fa2", "pa", "birth", "1850");
+    add_fact("fb1", "pb", "birth", "1855");
+    auto fact_ids = [](const PersonView& person) {
+        std::vector<std::string_view> ids;
+        for (const auto& fact : person.facts) ids.push_back(fact.id);
+        return ids;
+    };
+    auto variants = [](const PersonView& person) {
+        return std::vector<std::string_view>(person.variants.begin(), person.variants.end());
+    };
+    auto together = load_tree_snapshot(conn);
+    ASSERT_TRUE(together) << together.error().message;
+    ASSERT_EQ(together->people.size(), 2u);
+    EXPECT_EQ(fact_ids(together->people[0]), (std::vector<std::string_view>{"fa2", "fa1"}));
+    EXPECT_EQ(fact_ids(together->people[1]), (std::vector<std::string_view>{"fb1"}));
+    EXPECT_EQ(variants(together->people[0]), (std::vector<std::string_view>{"Ann", "Annie"}));
+    EXPECT_EQ(variants(together->people[1]), (std::vector<std::string_view>{"Robert"}));
+
+    add_variant("na3", "pa", "Anna");
+    add_fact("fa3", "pa", "residence", "1870");
+    auto apart = load_tree_snapshot(conn);
+    ASSERT_TRUE(apart) << apart.error().message;
+    EXPECT_EQ(fact_ids(apart->people[0]), (std::vector<std::string_view>{"fa2", "fa1", "fa3"}));
+    EXPECT_EQ(fact_ids(apart->people[1]), (std::vector<std::string_view>{"fb1"}));
+    EXPECT_EQ(variants(apart->people[0]), (std::vector<std::string_view>{"Ann", "Anna", "Annie"}));
+    EXPECT_EQ(variants(apart->people[1]), (std::vector<std::string_view>{"Robert"}));
 }
 
 TEST_F(StoredTree, DetectsSortsAndMarksStoredDecisions) {
