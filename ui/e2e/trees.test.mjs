@@ -65,6 +65,21 @@ describe("trees", { timeout: 600_000 }, () => {
     await page.treeRow("Corriden line");
     await page.findWithText(".activity-row", "Tree renamed");
 
+    // Cancel in either dialog leaves the trees as they were, whatever was typed.
+    await page.click('[aria-label="Rename Corriden line"]');
+    await page.typeInto("#rename-tree", "Cancelled name");
+    await page.click(DIALOG_BUTTON, "Cancel");
+    await page.waitGone("[role=dialog]");
+    await page.click("button", "Create a tree");
+    await page.typeInto("#tree-name", "Cancelled tree");
+    await page.click(DIALOG_BUTTON, "Cancel");
+    await page.waitGone("[role=dialog]");
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const rows = await page.texts(".tree-list-row");
+    assert.ok(rows.some((text) => text.includes("Corriden line")), rows.join(" | "));
+    assert.ok(!rows.some((text) => /Cancelled (name|tree)/.test(text)), rows.join(" | "));
+    assert.equal((await page.texts(".activity-row")).filter((text) => text.includes("Tree renamed")).length, 1);
+
     await page.click('[aria-label="Delete Corriden line"]');
     await page.findWithText(".dialog-title", "Delete Corriden line?");
     await page.click(DIALOG_BUTTON, "Delete tree");

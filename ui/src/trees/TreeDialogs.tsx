@@ -31,7 +31,7 @@ function Actions({ cancel = "Cancel", children }: { cancel?: string; children: R
   const { frame } = usePage();
   return (
     <div className="dialog-actions">
-      <Button variant="outline" onClick={() => frame.closeDialog()}>
+      <Button type="button" variant="outline" onClick={() => frame.closeDialog()}>
         {cancel}
       </Button>
       {children}
