@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <unicode/utf8.h>
 #include <unistd.h>
 
 #include "app/page_origin.h"
@@ -29,31 +30,17 @@ struct Character {
     std::size_t length = 0;
 };
 
-// Nothing for a malformed sequence: a stray continuation byte, a truncated or overlong sequence,
-// a surrogate or a code point beyond U+10FFFF.
+// Nothing for a malformed sequence (ICU's reading: a stray continuation byte, a truncated or
+// overlong sequence, a surrogate or a code point beyond U+10FFFF). A character takes at most four
+// bytes, so only those are handed over, whatever the text's length.
 std::optional<Character> read_character(std::string_view bytes) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) return Character{lead, 1};
-    std::size_t length = 0;
-    char32_t code = 0;
-    char32_t least = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, code = lead & 0x1F, least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, code = lead & 0x0F, least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, code = lead & 0x07, least = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (bytes.size() < length) return std::nullopt;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
-        code = (code << 6) | (byte(i) & 0x3F);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
-    return Character{code, length};
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    const auto available = static_cast<int32_t>(std::min<std::size_t>(bytes.size(), 4));
+    int32_t next = 0;
+    UChar32 code = 0;
+    U8_NEXT(data, next, available, code);
+    if (code < 0) return std::nullopt;
+    return Character{static_cast<char32_t>(code), static_cast<std::size_t>(next)};
 }
 
 // The length of the run of ASCII bytes at `from`, eight at a time where it can.
