@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <system_error>
-#include <utility>
 
 #include <sqlite3.h>
 
@@ -17,7 +15,7 @@ void TextPool::reserve(std::size_t bytes) {
 
 void reserve_large(std::string& out, std::size_t bytes) {
     out.reserve(bytes);
-    files::advise_huge_pages(out.data(), out.capacity(), advised_answer_room);
+    files::advise_huge_pages(out.data(), out.capacity(), advised_room);
 }
 
 void append_integer(std::string& out, int64_t value) {
@@ -30,7 +28,7 @@ Status read_person_rows(Connection& conn, Notes notes, TextPool& texts, std::vec
     // About the bytes of one person's texts.
     constexpr std::size_t person_texts_estimate = 80;
     const std::size_t bound = BV_TRY(row_count_bound(conn, "people"));
-    reserve_rows(people, bound);
+    reserve_advised(people, bound);
     texts.reserve(bound * person_texts_estimate);
     // The columns in the order of the people table, so that a bad value is named as any other read names it.
     const bool with_notes = notes == Notes::Read;
@@ -67,31 +65,6 @@ std::string database_file(Connection& conn) {
 
 Result<Connection> open_again(const std::string& file) {
     return open_sqlite_connection(file, OpenMode::ExistingOnly);
-}
-
-SideWork::SideWork(std::move_only_function<void()> work) : work_(std::move(work)) {
-    try {
-        thread_ = std::thread([this] { run(); });
-    } catch (const std::system_error&) {
-        run();
-    }
-}
-
-SideWork::~SideWork() {
-    if (thread_.joinable()) thread_.join();
-}
-
-void SideWork::join() {
-    if (thread_.joinable()) thread_.join();
-    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
-}
-
-void SideWork::run() {
-    try {
-        work_();
-    } catch (...) {
-        failure_ = std::current_exception();
-    }
 }
 
 IdFinder person_finder(const TextPool& texts, const std::vector<PersonRow>& people) {

@@ -7,17 +7,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <exception>
-#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "core/files.h"
 #include "core/json.h"
+#include "core/parallel.h"
 #include "core/result.h"
 #include "db/rows.h"
 #include "db/sqlite.h"
@@ -53,18 +51,9 @@ private:
     std::string text_;
 };
 
-// Room for a large text about to be written once; large room comes as huge pages where the
-// system offers them, instead of a page fault every 4 KiB. Every buffer of an answer is filled
-// to about its estimate, so a few megabytes are already worth the advice.
-inline constexpr std::size_t advised_answer_room = 2 * files::huge_page_size;
+// Room for a large text about to be written once, advised as reserve_advised advises a list's
+// (core/parallel.h): every buffer of an answer is filled to about its estimate.
 void reserve_large(std::string& out, std::size_t bytes);
-
-// The same for a list of rows.
-template <typename T>
-void reserve_rows(std::vector<T>& rows, std::size_t count) {
-    rows.reserve(count);
-    files::advise_huge_pages(rows.data(), rows.capacity() * sizeof(T), advised_answer_room);
-}
 
 void append_integer(std::string& out, int64_t value);
 
@@ -118,24 +107,6 @@ IdFinder person_finder(const TextPool& texts, const std::vector<PersonRow>& peop
 // tree of its own moment either way.
 std::string database_file(Connection& conn);
 Result<Connection> open_again(const std::string& file);
-
-// Work run on a thread of its own while the caller goes on. join() waits for it and throws again
-// whatever it threw; where the system refuses a thread, the work runs at once on the calling one.
-class SideWork {
-public:
-    explicit SideWork(std::move_only_function<void()> work);
-    SideWork(const SideWork&) = delete;
-    SideWork& operator=(const SideWork&) = delete;
-    ~SideWork();
-    void join();
-
-private:
-    void run();
-
-    std::move_only_function<void()> work_;
-    std::exception_ptr failure_;
-    std::thread thread_;
-};
 
 // A person's object as the record writer writes it: `{"id":…,"name":…,"variants":[`, the
 // variants, `],"notes":…` up to `"facts":[`, the facts, `]}`. `write_variants(out)` writes the

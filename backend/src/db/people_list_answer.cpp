@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/parallel.h"
 #include "db/answer_text.h"
 #include "db/people.h"
 #include "db/rows.h"
@@ -141,25 +141,22 @@ private:
             const int64_t last = index + 1 == count ? INT64_MAX : static_cast<int64_t>(bound * (index + 1) / count);
             stretches_[index].read = read_fact_rows(on, finder, index, first, last, bound / count + 1);
         };
+        // The calling thread reads on its own connection, every other one on a connection of its own.
         const std::string file = detail::database_file(conn);
-        {
-            std::vector<std::unique_ptr<detail::SideWork>> others;
-            for (std::size_t index = 1; index < count; ++index)
-                others.push_back(std::make_unique<detail::SideWork>([&, index] {
-                    auto own = detail::open_again(file);
-                    if (own) read_stretch(index, *own);
-                    else stretches_[index].read = fail(std::move(own.error()));
-                }));
-            read_stretch(0, conn);
-            for (auto& other : others) other->join();
-        }
+        for_each_chunk(count, {.threads = count, .items_per_chunk = 1},
+                       [&](std::size_t thread, std::size_t index, std::size_t, std::size_t) {
+                           if (thread == 0) return read_stretch(index, conn);
+                           auto own = detail::open_again(file);
+                           if (own) read_stretch(index, *own);
+                           else stretches_[index].read = fail(std::move(own.error()));
+                       });
         // A fault in an earlier stretch is the one a single pass would have met first.
         std::size_t total = 0;
         for (const Stretch& stretch : stretches_) {
             BV_TRY_STATUS(stretch.read);
             total += stretch.facts.size();
         }
-        detail::reserve_rows(facts_, total);
+        reserve_advised(facts_, total);
         for (Stretch& stretch : stretches_) {
             facts_.insert(facts_.end(), stretch.facts.begin(), stretch.facts.end());
             stretch.facts = {};
@@ -171,7 +168,7 @@ private:
     Status read_fact_rows(Connection& conn, const detail::IdFinder& finder, std::size_t index, int64_t first,
                           int64_t last, std::size_t rows) {
         Stretch& stretch = stretches_[index];
-        detail::reserve_rows(stretch.facts, rows);
+        reserve_advised(stretch.facts, rows);
         stretch.texts.reserve(rows * fact_size_estimate);
         auto facts = BV_TRY(
             conn.prepare("SELECT " + std::string(detail::fact_columns) + " FROM facts WHERE rowid>?1 AND rowid<=?2"));
