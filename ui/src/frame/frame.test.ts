@@ -208,6 +208,24 @@ describe("tree loading", () => {
     expect(backend.count("list_issues")).toBe(2);
   });
 
+  it("asks for a tree's kept branches once, with its core, and drops the last tree's at once", async () => {
+    const { backend, frame, store } = setup();
+    await openLoaded(backend, frame, "A");
+    expect(backend.count("list_intentional_disconnected_groups")).toBe(1);
+    frame.openTree("A");
+    await backend.answer("load_tree_core", core(["p1"]), { treeId: "A" });
+    await backend.answer("list_intentional_disconnected_groups", ["branch-a"]);
+    expect(store.getState().intentionalGroups).toEqual(["branch-a"]);
+
+    frame.openTree("B");
+    expect(store.getState().intentionalGroups).toEqual([]);
+    expect(backend.count("list_intentional_disconnected_groups")).toBe(2);
+    await backend.answer("load_tree_core", core(["p2"]), { treeId: "B" });
+    expect(backend.count("list_intentional_disconnected_groups")).toBe(3);
+    await backend.answer("list_intentional_disconnected_groups", ["branch-b"]);
+    expect(store.getState().intentionalGroups).toEqual(["branch-b"]);
+  });
+
   it("closing a tree clears its data and goes back to the tree list", async () => {
     const { backend, frame, store } = setup();
     await openLoaded(backend, frame, "A", ["p1"]);

@@ -88,9 +88,10 @@ export class Frame {
       this.treeLoadGeneration += 1;
       this.store.setState({ treeLoad: null, issuesLoading: false, sourcesLoading: false });
     }
-    if (prev.activeTreeId !== next.activeTreeId || prev.treeDataVersion !== next.treeDataVersion) {
-      this.loadIntentionalGroups();
-    }
+    // A tree's branches are asked for with its core, which every opening and reload brings; the
+    // branches of the tree shown before go as soon as another is chosen.
+    if (prev.treeDataVersion !== next.treeDataVersion) this.loadIntentionalGroups();
+    else if (prev.activeTreeId !== next.activeTreeId) this.forgetIntentionalGroups();
     if (
       prev.view !== next.view ||
       prev.placesMode !== next.placesMode ||
@@ -332,13 +333,15 @@ export class Frame {
     );
   }
 
+  private forgetIntentionalGroups(): void {
+    this.groupsGeneration += 1;
+    if (this.store.getState().intentionalGroups.length > 0) this.store.setState({ intentionalGroups: [] });
+  }
+
   private loadIntentionalGroups(): void {
+    const treeId = this.store.getState().activeTreeId;
+    if (treeId === null) return this.forgetIntentionalGroups();
     const generation = ++this.groupsGeneration;
-    const { activeTreeId: treeId, intentionalGroups } = this.store.getState();
-    if (treeId === null) {
-      if (intentionalGroups.length > 0) this.store.setState({ intentionalGroups: [] });
-      return;
-    }
     const current = () => generation === this.groupsGeneration && this.currentTreeRef === treeId;
     this.api.listIntentionalDisconnectedGroups(treeId).then(
       (groups) => {
