@@ -107,8 +107,6 @@ describe("the first screens at the window's sizes", { timeout: 1_800_000 }, () =
     await page.backToTreeList();
   });
 
-  const lastItemShown = new Map();
-
   for (const size of SIZES) {
     for (const theme of ["light", "dark"]) {
       const name = (screen) => `${screen}-${size[0]}x${size[1]}-${theme}.png`;
@@ -149,16 +147,12 @@ describe("the first screens at the window's sizes", { timeout: 1_800_000 }, () =
           // window, along its one row: scrolled to its end, it shows the last item.
           const [tree] = await page.command("list_trees", {});
           const queue = await page.command("list_place_review_items", { treeId: tree.id, filter: {} });
-          const lastItem = `${queue.at(-1).personName} · ${queue.at(-1).eventType}`;
+          const entry = (item) => `${item.personName} · ${item.eventType}`;
           await app.driver.executeScript("const q = document.querySelector('.place-queue'); q.scrollTop = q.scrollHeight; q.scrollLeft = q.scrollWidth;");
-          // Known fault at the narrow size: the row does not always draw its last entries there.
-          // Recorded here and checked by the to-do test below, so the other screens still run.
-          const lastShown = await page
-            .findWithText(".place-queue button small", lastItem)
-            .then(() => true, () => false);
-          lastItemShown.set(`${size[0]} × ${size[1]} ${theme}`, lastShown);
-          if (size[0] > 900) assert.ok(lastShown, `the queue's last item ${lastItem} is not drawn`);
+          await page.findWithText(".place-queue button small", entry(queue.at(-1)));
+          // And back at its start, the first.
           await app.driver.executeScript("const q = document.querySelector('.place-queue'); q.scrollTop = 0; q.scrollLeft = 0;");
+          await page.findWithText(".place-queue button small", entry(queue[0]));
           const candidate = (await app.driver.findElements({ css: "button.candidate" }))[0];
           if (candidate) await candidate.click();
           await shot(name("resolve-places"));
@@ -171,7 +165,4 @@ describe("the first screens at the window's sizes", { timeout: 1_800_000 }, () =
       });
     }
   }
-  test("the narrow queue row draws its last item when scrolled to its end", { todo: "the narrow row misses its last entries" }, () => {
-    for (const [screen, shown] of lastItemShown) assert.ok(shown, `not drawn at ${screen}`);
-  });
 });

@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, type UIEvent } from "react";
+import { useLayoutEffect, useRef, useState, type UIEvent } from "react";
 import type { PlaceReviewItem } from "../../api/types";
 import { visibleRange } from "../resolve";
 
@@ -9,20 +9,43 @@ const QUEUE_ROW = 56;
 const QUEUE_COLUMN = 180;
 const QUEUE_OVERSCAN = 12;
 
+type Room = { across: boolean; length: number };
+
+// Which way the queue runs and how far it reaches, as laid out now.
+function measure(element: HTMLElement): Room {
+  const across = getComputedStyle(element).display === "flex";
+  return { across, length: (across ? element.clientWidth : element.clientHeight) || 600 };
+}
+
+type Offset = { left: number; top: number };
+
+// The element's scroll offsets, as a state update that keeps the state when they are unchanged.
+function offsetOf(element: HTMLElement): (before: Offset) => Offset {
+  const { scrollLeft: left, scrollTop: top } = element;
+  return (before) => (before.left === left && before.top === top ? before : { left, top });
+}
+
 export function QueueList({ items, currentIndex, onChoose }: { items: PlaceReviewItem[]; currentIndex: number; onChoose: (index: number) => void }) {
-  const [scrolled, setScrolled] = useState(0);
-  const [room, setRoom] = useState({ across: false, length: 600 });
+  // Both offsets are kept: the way the queue runs can change after a scroll (the first layout, a
+  // narrower window), and the entries drawn must follow the offset along the way it runs then.
+  const [offset, setOffset] = useState<Offset>({ left: 0, top: 0 });
+  const [room, setRoom] = useState<Room>({ across: false, length: 600 });
   const ref = useRef<HTMLElement>(null);
-  useEffect(() => {
+  useLayoutEffect(() => {
     const element = ref.current;
-    if (!element || typeof ResizeObserver === "undefined") return;
-    const observer = new ResizeObserver(() => {
-      const across = getComputedStyle(element).display === "flex";
-      setRoom({ across, length: (across ? element.clientWidth : element.clientHeight) || 600 });
-    });
+    if (!element) return;
+    const remeasure = () => {
+      const now = measure(element);
+      setRoom((before) => (now.across === before.across && now.length === before.length ? before : now));
+      setOffset(offsetOf(element));
+    };
+    remeasure();
+    if (typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver(remeasure);
     observer.observe(element);
     return () => observer.disconnect();
   }, []);
+  const scrolled = room.across ? offset.left : offset.top;
   const extent = room.across ? QUEUE_COLUMN : QUEUE_ROW;
   const { first, last } = visibleRange(scrolled, room.length, extent, QUEUE_OVERSCAN, items.length);
   const spacer = (count: number) => (room.across ? { width: count * extent, flexShrink: 0 } : { height: count * extent });
@@ -31,7 +54,7 @@ export function QueueList({ items, currentIndex, onChoose }: { items: PlaceRevie
       ref={ref}
       className="place-queue"
       aria-label="Place review queue"
-      onScroll={(event: UIEvent<HTMLElement>) => setScrolled(room.across ? event.currentTarget.scrollLeft : event.currentTarget.scrollTop)}
+      onScroll={(event: UIEvent<HTMLElement>) => setOffset(offsetOf(event.currentTarget))}
     >
       <div style={spacer(first)} aria-hidden="true" />
       {items.slice(first, last).map((item, offset) => {
