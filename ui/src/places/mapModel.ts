@@ -48,7 +48,7 @@ export function legendRows(palette: MapPalette): LegendRow[] {
   });
 }
 
-// The shading of the "country-ground" layer: the selected country in its own colour, else the
+// The shading of the countries' ground layers: the selected country in its own colour, else the
 // colour of the step its people count falls in (no people: the empty colour). A shape's count and
 // selection are its feature state (keyed by its ISO_A2 code), so that a new answer or selection
 // recolours the shapes in place rather than sending all of them to the map's worker again.

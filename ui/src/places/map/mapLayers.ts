@@ -17,10 +17,19 @@ function hoverContent(entry: MapPlace): HTMLElement {
   return box;
 }
 
+// The countries are shaded in both palettes at once, one ground layer each, and a theme switch
+// only shows the other one: a new shading expression would send every shape to the map's worker
+// again, and until each tile came back it kept the old palette beside the new.
+const GROUND_OPACITY = 0.92;
+const THEMES: MapTheme[] = ["light", "dark"];
+const groundLayer = (theme: MapTheme) => `country-ground-${theme}`;
+// Both grounds hold the same shapes, so the pointer asks one of them whichever shows.
+const POINTER_GROUND = groundLayer("light");
+
 export function applyPalette(map: maplibregl.Map, theme: MapTheme) {
   const palette = mapPalette[theme];
   map.setPaintProperty("water", "background-color", palette.water);
-  map.setPaintProperty("country-ground", "fill-color", countryFillColor(palette) as never);
+  for (const each of THEMES) map.setPaintProperty(groundLayer(each), "fill-opacity", each === theme ? GROUND_OPACITY : 0);
   map.setPaintProperty("country-outline", "line-color", palette.countryOutline);
   map.setPaintProperty("place-core", "circle-color", palette.placeCore);
   map.setPaintProperty("place-core", "circle-stroke-color", palette.markerStroke);
@@ -30,12 +39,17 @@ export function applyPalette(map: maplibregl.Map, theme: MapTheme) {
 export function addLayers(map: maplibregl.Map, theme: MapTheme) {
   const palette = mapPalette[theme];
   map.addSource("countries", { type: "geojson", data: COUNTRY_SHAPES, promoteId: "ISO_A2" });
-  map.addLayer({
-    id: "country-ground",
-    type: "fill",
-    source: "countries",
-    paint: { "fill-color": countryFillColor(palette) as never, "fill-opacity": 0.92 },
-  });
+  for (const each of THEMES) {
+    map.addLayer({
+      id: groundLayer(each),
+      type: "fill",
+      source: "countries",
+      paint: {
+        "fill-color": countryFillColor(mapPalette[each]) as never,
+        "fill-opacity": each === theme ? GROUND_OPACITY : 0,
+      },
+    });
+  }
   map.addLayer({
     id: "country-outline",
     type: "line",
@@ -81,14 +95,14 @@ export function attachPointer(map: maplibregl.Map, entries: () => MapPlace[], se
     const id = event.features?.[0]?.properties?.id;
     if (typeof id === "string") select(id);
   });
-  map.on("mousemove", "country-ground", (event) => {
+  map.on("mousemove", POINTER_GROUND, (event) => {
     if (markerAt(event.point)) return;
     const entry = countryEntry(event.features?.[0]?.properties?.ISO_A2);
     if (entry) show(entry, event.lngLat);
     else hide();
   });
-  map.on("mouseleave", "country-ground", hide);
-  map.on("click", "country-ground", (event) => {
+  map.on("mouseleave", POINTER_GROUND, hide);
+  map.on("click", POINTER_GROUND, (event) => {
     if (markerAt(event.point)) return;
     const entry = countryEntry(event.features?.[0]?.properties?.ISO_A2);
     if (entry) select(entry.id);
