@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/files.h"
@@ -36,6 +37,12 @@ template <typename T>
 void reserve_advised(std::vector<T>& items, std::size_t count) {
     items.reserve(count);
     files::advise_huge_pages(items.data(), items.capacity() * sizeof(T), advised_room);
+}
+
+// The same for a large text about to be written once.
+inline void reserve_advised(std::string& text, std::size_t bytes) {
+    text.reserve(bytes);
+    files::advise_huge_pages(text.data(), text.capacity(), advised_room);
 }
 
 }  // namespace brevanty

@@ -10,12 +10,7 @@
 namespace brevanty::db::detail {
 
 void TextPool::reserve(std::size_t bytes) {
-    reserve_large(text_, bytes);
-}
-
-void reserve_large(std::string& out, std::size_t bytes) {
-    out.reserve(bytes);
-    files::advise_huge_pages(out.data(), out.capacity(), advised_room);
+    reserve_advised(text_, bytes);
 }
 
 void append_integer(std::string& out, int64_t value) {

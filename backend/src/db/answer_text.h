@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/files.h"
 #include "core/json.h"
 #include "core/parallel.h"
 #include "core/result.h"
@@ -50,10 +49,6 @@ public:
 private:
     std::string text_;
 };
-
-// Room for a large text about to be written once, advised as reserve_advised advises a list's
-// (core/parallel.h): every buffer of an answer is filled to about its estimate.
-void reserve_large(std::string& out, std::size_t bytes);
 
 void append_integer(std::string& out, int64_t value);
 

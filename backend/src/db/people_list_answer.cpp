@@ -88,7 +88,7 @@ public:
         sort_groups(facts, [&](std::size_t i) { return std::tuple(kind_of(facts_[i]), date_of(facts_[i])); });
 
         std::string out;
-        detail::reserve_large(out, answer_size_estimate());
+        reserve_advised(out, answer_size_estimate());
         out += '[';
         const std::vector<std::size_t> order =
             detail::name_order(people_.size(), [&](std::size_t i) { return texts_.view(people_[i].name); });

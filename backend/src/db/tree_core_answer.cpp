@@ -51,7 +51,7 @@ public:
     // keep their storage order.
     std::string write_people(std::size_t room_after) {
         std::string out;
-        detail::reserve_large(out, texts_.size() + people_.size() * person_size_estimate + room_after);
+        reserve_advised(out, texts_.size() + people_.size() * person_size_estimate + room_after);
         out += R"({"people":[)";
         const std::vector<std::size_t> order =
             detail::name_order(people_.size(), [&](std::size_t i) { return texts_.view(people_[i].name); });

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/files.h"
 #include "db/sqlite.h"
 #include "db/tree_db.h"
 #include "issues/checks.h"
@@ -92,7 +93,7 @@ std::string join_json_array(const std::vector<std::string_view>& list, const det
     const std::size_t size = list.empty() ? 2 : starts.back();
     std::string answer;
     answer.resize_and_overwrite(size, [&](char* out, std::size_t) {
-        detail::advise_huge_pages(out, size);
+        files::advise_huge_pages(out, size, advised_room);
         out[0] = '[';
         out[size - 1] = ']';
         detail::for_each_chunk(list.size(), how, [&](std::size_t, std::size_t, std::size_t begin, std::size_t end) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <span>
 
+#include "core/files.h"
 #include "db/rows.h"
 #include "issues/parallel.h"
 
@@ -28,7 +29,7 @@ std::string_view TextStore::keep(std::string_view text) {
     }
     if (used_ + text.size() > block_size_) {
         blocks_.push_back(std::make_unique_for_overwrite<char[]>(block_size_));
-        detail::advise_huge_pages(blocks_.back().get(), block_size_);
+        files::advise_huge_pages(blocks_.back().get(), block_size_, advised_room);
         used_ = 0;
     }
     char* at = blocks_.back().get() + used_;
