@@ -70,6 +70,9 @@ export function useFamilyMap({ theme, placeMap, entries, selectedPlaceId, onSele
         attributionControl: false,
         style: {
           version: 8,
+          // A theme switch repaints the map on its next frame: eased colours would show a mix of
+          // both palettes for a moment.
+          transition: { duration: 0, delay: 0 },
           sources: {},
           layers: [{ id: "water", type: "background", paint: { "background-color": mapPalette[themeNow()].water } }],
         },
