@@ -57,8 +57,8 @@ export function QueueList({ items, currentIndex, onChoose }: { items: PlaceRevie
       onScroll={(event: UIEvent<HTMLElement>) => setOffset(offsetOf(event.currentTarget))}
     >
       <div style={spacer(first)} aria-hidden="true" />
-      {items.slice(first, last).map((item, offset) => {
-        const index = first + offset;
+      {items.slice(first, last).map((item, step) => {
+        const index = first + step;
         return (
           <button
             type="button"
