@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <ranges>
 #include <set>
 #include <span>
 
@@ -12,13 +13,13 @@ namespace {
 using Places = std::vector<GazetteerPlace>;
 using CountryCodes = std::set<std::string, std::less<>>;
 
-// Regions, counties and countries: the places that give a text its context.
-bool is_area(const GazetteerPlace& place) {
-    return place.level == "region" || place.level == "county" || place.level == "country";
+bool is_region_or_country(const GazetteerPlace& place) {
+    return place.level == "region" || place.level == "country";
 }
 
-bool has_level(const Places& places, std::string_view level) {
-    return std::ranges::any_of(places, [&](const GazetteerPlace& place) { return place.level == level; });
+// Regions, counties and countries: the places that give a text its context.
+bool is_area(const GazetteerPlace& place) {
+    return is_region_or_country(place) || place.level == "county";
 }
 
 // The countries of the regions, counties and countries these parts name.
@@ -43,14 +44,33 @@ Places in_countries(const Places& places, const CountryCodes& codes) {
     return kept;
 }
 
-// The places of the best rank among these, sorted by id, each once.
-Places most_specific(Places places) {
-    int best = place_level(places);
-    std::erase_if(places, [&](const GazetteerPlace& place) { return level_rank(place.level) != best; });
+// The countries of the places of this level in the part.
+CountryCodes countries_of_level(const Places& part, std::string_view level) {
+    CountryCodes codes;
+    for (const auto& place : part)
+        if (place.level == level) codes.insert(place.country_code);
+    return codes;
+}
+
+// Whether the parts after a part that names places of these countries name other countries only.
+bool placed_elsewhere(const CountryCodes& named, std::span<const Places> rest) {
+    auto later = context_of(rest);
+    return !later.empty() && std::ranges::none_of(named, [&](const auto& code) { return later.contains(code); });
+}
+
+// The places sorted by id, each once.
+Places each_once(Places places) {
     std::ranges::stable_sort(places, {}, &GazetteerPlace::id);
     auto [first, last] = std::ranges::unique(places, {}, &GazetteerPlace::id);
     places.erase(first, last);
     return places;
+}
+
+// The places of the best rank among these, sorted by id, each once.
+Places most_specific(Places places) {
+    int best = place_level(places);
+    std::erase_if(places, [&](const GazetteerPlace& place) { return level_rank(place.level) != best; });
+    return each_once(std::move(places));
 }
 
 // A part that names a country stands for the country: the towns and counties of that name, and
@@ -60,14 +80,8 @@ Places most_specific(Places places) {
 // country stays, for the parts before it to lie in ("Atlanta, Georgia").
 void read_country_parts_as_countries(std::vector<Places>& parts) {
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        CountryCodes named;
-        for (const auto& place : parts[i])
-            if (place.level == "country") named.insert(place.country_code);
-        if (named.empty()) continue;
-        auto later = context_of(std::span(parts).subspan(i + 1));
-        bool elsewhere =
-            !later.empty() && std::ranges::none_of(named, [&](const auto& code) { return later.contains(code); });
-        if (elsewhere) continue;
+        auto named = countries_of_level(parts[i], "country");
+        if (named.empty() || placed_elsewhere(named, std::span(parts).subspan(i + 1))) continue;
         std::erase_if(parts[i], [&](const GazetteerPlace& place) {
             return level_rank(place.level) > level_rank("region") ||
                    (place.level == "region" && named.contains(place.country_code));
@@ -86,25 +100,75 @@ Result<bool> lies_in(GazetteerConnection& gazetteer, const GazetteerPlace& place
     return false;
 }
 
-// Narrows the places by the regions and counties each qualifier names, the outermost first. A
-// region must hold the place: a town of that name in another state is no answer. A county keeps
-// the places inside it whenever any remain, since county names are often old or misspelt.
+// A part that names a region stands for the region, as one that names a country stands for the
+// country: the towns and counties of that name are no candidates ("Wales" is not the village in
+// Yorkshire, "Ohio" not an Ohio County), unless they lie in the region of that name ("Madrid,
+// Spain" is the city), a region or county of a later part holds them ("Virginia, St. Louis,
+// Minnesota" is the town) or the later parts place the text in other countries only.
+Status read_region_parts_as_regions(GazetteerConnection& gazetteer, std::vector<Places>& parts) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        auto rest = std::span<const Places>(parts).subspan(i + 1);
+        auto named = countries_of_level(parts[i], "region");
+        if (named.empty() || placed_elsewhere(named, rest)) continue;
+        Places holders;
+        std::ranges::copy_if(parts[i], std::back_inserter(holders),
+                             [](const GazetteerPlace& place) { return place.level == "region"; });
+        for (const auto& places : rest)
+            std::ranges::copy_if(places, std::back_inserter(holders), [](const GazetteerPlace& place) {
+                return place.level == "region" || place.level == "county";
+            });
+        Places kept;
+        for (auto& place : parts[i])
+            if (level_rank(place.level) <= level_rank("region") || BV_TRY(lies_in(gazetteer, place, holders)))
+                kept.push_back(std::move(place));
+        parts[i] = std::move(kept);
+    }
+    return {};
+}
+
+// Narrows the places by the regions, counties and countries each qualifier names, the outermost
+// first. Each must hold the place: a town of that name in another state, county or country is no
+// answer, and the qualifier itself is then the answer.
 Result<Places> narrowed_by(GazetteerConnection& gazetteer, Places places, std::span<const Places> qualifiers) {
     for (auto part = qualifiers.rbegin(); part != qualifiers.rend() && !places.empty(); ++part) {
-        bool region = has_level(*part, "region");
-        if (!region && !has_level(*part, "county")) continue;
         auto areas = areas_of(*part);
+        if (areas.empty()) continue;
         Places inside;
         for (auto& place : places)
-            if (BV_TRY(lies_in(gazetteer, place, areas))) inside.push_back(place);
-        if (region || !inside.empty()) places = std::move(inside);
+            if (BV_TRY(lies_in(gazetteer, place, areas))) inside.push_back(std::move(place));
+        places = std::move(inside);
     }
     return places;
 }
 
-// One text of a single part, or one whose later parts name no region, county or country: every
-// part's regions, counties and countries give the countries, and the most specific places of
-// those countries are kept.
+// One text of a single part, or one whose later parts name no region, county or country. A name
+// that is the own name of a region or country is that place ("Wales", "Texas"; "Georgia" the
+// state and the country). Otherwise every place the name finds is a candidate, but for the towns
+// and counties found only through another name of a region or country ("Illinois" is no name of
+// a town in Missouri); a name of places of several kinds or countries thus never settles on one.
+Places by_name_alone(std::span<const Places> parts, std::span<const std::string> texts) {
+    Places found;
+    for (const auto& places : parts) found.insert(found.end(), places.begin(), places.end());
+    auto own_name = [&](const GazetteerPlace& place) {
+        return std::ranges::find(texts, normalize_place_text(place.name)) != texts.end();
+    };
+    Places named;
+    std::ranges::copy_if(found, std::back_inserter(named),
+                         [&](const GazetteerPlace& place) { return is_region_or_country(place) && own_name(place); });
+    std::erase_if(named, [&](const GazetteerPlace& place) {
+        return place.level == "region" && std::ranges::any_of(named, [&](const GazetteerPlace& country) {
+                   return country.level == "country" && country.country_code == place.country_code;
+               });
+    });
+    if (!named.empty()) return each_once(std::move(named));
+    if (std::ranges::any_of(found, is_region_or_country))
+        std::erase_if(found, [&](const GazetteerPlace& place) {
+            return level_rank(place.level) > level_rank("region") && !own_name(place);
+        });
+    return each_once(std::move(found));
+}
+
+// The most specific places among these, by id, each once.
 Places by_own_context(std::span<const Places> parts) {
     Places found;
     for (const auto& places : parts) found.insert(found.end(), places.begin(), places.end());
@@ -116,30 +180,59 @@ Places by_own_context(std::span<const Places> parts) {
     return most_specific(std::move(found));
 }
 
+// A first part that names a building or ground within a town ("Community Church, Reno, NV"),
+// rather than a village too small for the gazetteer.
+bool names_a_site(std::string_view text) {
+    static constexpr std::string_view site_words[]{
+        "abbey",    "academy",    "asylum",  "cathedral",   "cemetary",  "cemetery",  "chapel",
+        "church",   "churchyard", "college", "crematorium", "farm",      "graveyard", "hall",
+        "home",     "hospital",   "hotel",   "house",       "infirmary", "inn",       "jail",
+        "kirk",     "manor",      "meeting", "minster",     "mosque",    "prison",    "school",
+        "seminary", "synagogue",  "temple",  "university",  "workhouse", "priory"};
+    for (auto word : std::views::split(text, ' '))
+        if (std::ranges::find(site_words, std::string_view(word.begin(), word.end())) != std::end(site_words))
+            return true;
+    return false;
+}
+
+struct MatchSet {
+    Places places;
+    // False when the answer is a town that only a later part named, after a first part that the
+    // gazetteer does not know ("Lathom, Chester"): the text may name a place near that town.
+    bool certain = true;
+};
+
 // The places a text stands for. The first part that names anything is the town; the parts after
 // it qualify it. Their regions, counties and countries give the countries it may lie in (the
-// town's own namesakes abroad do not widen them) and their regions and counties narrow it. When
-// no town of that part is left, the answer is the most specific qualifier that holds up.
-Result<Places> compute_match_set(GazetteerConnection& gazetteer, const std::vector<std::string>& texts) {
+// town's own namesakes abroad do not widen them) and must hold it. When no town of that part is
+// left, the answer is the most specific qualifier that holds up. When a first part names nothing
+// the gazetteer knows, the later parts are read as the places it lies in, not as the town.
+Result<MatchSet> compute_match_set(GazetteerConnection& gazetteer, const std::vector<std::string>& texts) {
     std::vector<Places> parts;
     for (const auto& text : texts) parts.push_back(BV_TRY(query_places_by_normalized_name(gazetteer, text)));
-    read_country_parts_as_countries(parts);
     auto named = std::ranges::find_if(parts, [](const Places& places) { return !places.empty(); });
-    if (named == parts.end()) return Places();
+    if (named == parts.end()) return MatchSet();
     auto first = static_cast<std::size_t>(named - parts.begin());
+    bool unknown_first = first > 0 && !std::ranges::any_of(std::span(texts).first(first), names_a_site);
     std::span<const Places> all(parts);
-    if (context_of(all.subspan(first + 1)).empty()) return by_own_context(all.subspan(first));
+    if (context_of(all.subspan(first + 1)).empty()) {
+        MatchSet set{by_name_alone(all.subspan(first), std::span(texts).subspan(first))};
+        set.certain = !(unknown_first && set.places.size() == 1 && set.places.front().level == "locality");
+        return set;
+    }
+    read_country_parts_as_countries(parts);
+    BV_TRY_STATUS(read_region_parts_as_regions(gazetteer, parts));
     // The town, then each qualifier in turn as the answer, read as a region, county or country.
     for (auto town = first; town < parts.size(); ++town) {
-        auto candidates = town == first ? parts[town] : areas_of(parts[town]);
+        auto candidates = town == first && !unknown_first ? parts[town] : areas_of(parts[town]);
         if (candidates.empty()) continue;
         auto qualifiers = all.subspan(town + 1);
         auto context = context_of(qualifiers);
-        if (context.empty()) return by_own_context(std::span(&candidates, 1));
+        if (context.empty()) return MatchSet{by_own_context(std::span(&candidates, 1))};
         auto kept = BV_TRY(narrowed_by(gazetteer, in_countries(candidates, context), qualifiers));
-        if (!kept.empty()) return most_specific(std::move(kept));
+        if (!kept.empty()) return MatchSet{most_specific(std::move(kept))};
     }
-    return Places();
+    return MatchSet();
 }
 
 std::string name_at_level(const GazetteerPlace& place, std::string_view level) {
@@ -189,8 +282,8 @@ namespace {
 // The candidates of a text on an open connection: the match set, "high" for a single place,
 // "medium" for every candidate of several.
 Result<std::vector<PlaceCandidate>> candidates_on(GazetteerConnection& gazetteer, std::string_view place_text) {
-    auto places = BV_TRY(compute_match_set(gazetteer, split_place_text_parts(place_text)));
-    bool single = places.size() == 1;
+    auto [places, certain] = BV_TRY(compute_match_set(gazetteer, split_place_text_parts(place_text)));
+    bool single = places.size() == 1 && certain;
     auto confidence = single ? std::string_view("high") : std::string_view("medium");
     auto rationale = single ? single_match_rationale : several_matches_rationale;
     std::vector<PlaceCandidate> candidates;
@@ -212,8 +305,8 @@ Result<std::optional<GazetteerPlace>> place_of_id_on(GazetteerConnection& gazett
 Result<std::optional<GazetteerPlace>> place_of_text_on(GazetteerConnection& gazetteer, std::string_view place_text) {
     auto parts = split_place_text_parts(place_text);
     if (parts.empty()) return std::optional<GazetteerPlace>();
-    auto places = BV_TRY(compute_match_set(gazetteer, parts));
-    if (places.size() != 1) return std::optional<GazetteerPlace>();
+    auto [places, certain] = BV_TRY(compute_match_set(gazetteer, parts));
+    if (places.size() != 1 || !certain) return std::optional<GazetteerPlace>();
     return std::optional<GazetteerPlace>(BV_TRY(with_label(gazetteer, std::move(places.front()))));
 }
 

@@ -83,8 +83,9 @@ TEST(AssemblePlaces, AlternateNamesOfTheOwnCountryOrRegionAreLeftOut) {
         {"country:LU", {"luxembourg", "luxemburg"}},
     };
     for (const auto& [id, want] : expected) EXPECT_EQ(names[id], want) << id;
-    // Concord: usa, nc, vereinigte staaten; Manhattan: new york, ny; the New York county: new york.
-    EXPECT_EQ(assembly.names_left_out, 6u);
+    // Concord: usa, nc, vereinigte staaten; Manhattan: new york, ny; the New York county: new york;
+    // the Luxembourg District's short name: luxembourg.
+    EXPECT_EQ(assembly.left_out(LeftOut::OwnCountryOrRegion), 7u);
 }
 
 // A region loses the names of its country; a city named like its region keeps its names in the
@@ -111,5 +112,80 @@ TEST(AssemblePlaces, RegionNamesFromTheirFeatures) {
     EXPECT_EQ(names["admin1:US.NY"], (Names{"new york", "nueva york", "ny"}));
     EXPECT_EQ(names["admin1:RU.48"], (Names{"moscow", "москва", "moskva"}));
     EXPECT_EQ(names["geonames:6"], (Names{"moscow", "moskva", "москва"}));
-    EXPECT_EQ(assembly.names_left_out, 7u);  // the six above and the state's "usa"
+    EXPECT_EQ(assembly.left_out(LeftOut::OwnCountryOrRegion), 8u);  // the seven above and the state's "usa"
+}
+
+// A town loses the alternate names that name a region or country elsewhere or its own county, but
+// never its own name; counties and regions are found by their names without a generic word.
+TEST(AssemblePlaces, NamesOfOtherAreasAndShortNames) {
+    Sources sources;
+    sources.countries = {
+        {.code = "US", .english = {"United States"}, .all = {"United States"}},
+        {.code = "GB", .english = {"United Kingdom"}, .all = {"United Kingdom"}},
+    };
+    sources.admin1 = {{"US.IL", "Illinois"}, {"US.MO", "Missouri"}, {"US.MT", "Montana"},
+                      {"US.KY", "Kentucky"}, {"GB.WLS", "Wales"},   {"GB.ENG", "England"}};
+    sources.admin2 = {{"US.KY.111", "Jefferson County"},
+                      {"GB.WLS.Y2", "County of Flintshire"},
+                      {"GB.WLS.Y8", "Sir Powys"},
+                      {"GB.WLS.Z1", "City and County of Swansea"},
+                      {"GB.WLS.X9", "Bridgend county borough"},
+                      {"US.MO.095", "Jackson County"}};
+    sources.localities = {
+        // "Illinois" names a state elsewhere, "Missouri" its own state.
+        locality(1, "Riverside", "Riverside", {"Illinois", "Missouri", "Riverside City"}, "US", "MO", "095"),
+        locality(2, "Bozeman", "Bozeman", {"Missouri", "Bozeman City"}, "US", "MT"),
+        // Its county's short name is no name of the town.
+        locality(3, "Jeffersontown", "Jeffersontown", {"Jefferson", "J-town"}, "US", "KY", "111"),
+        // A village named like a nation keeps its own name, and a name of its county stays apart.
+        locality(4, "Wales", "Wales", {"Wales", "England"}, "GB", "ENG"),
+        locality(5, "Mold", "Mold", {"Yr Wyddgrug", "Flintshire"}, "GB", "WLS", "Y2"),
+        locality(6, "Llandrindod Wells", "Llandrindod Wells", {}, "GB", "WLS", "Y8"),
+        locality(7, "Swansea", "Swansea", {"Abertawe"}, "GB", "WLS", "Z1"),
+        locality(8, "Bridgend", "Bridgend", {}, "GB", "WLS", "X9"),
+        locality(9, "Springfield", "Springfield", {}, "US", "IL"),
+        locality(10, "Louisville", "Louisville", {}, "US", "KY", "111"),
+    };
+    auto assembly = assemble_places(sources);
+    auto names = names_by_id(assembly);
+    const std::map<std::string, Names> expected{
+        {"geonames:1", {"riverside", "riverside city"}},
+        {"geonames:2", {"bozeman", "bozeman city"}},
+        {"geonames:3", {"jeffersontown", "j town"}},
+        {"geonames:4", {"wales"}},
+        {"geonames:5", {"mold", "yr wyddgrug"}},
+        {"geonames:7", {"swansea", "abertawe"}},
+        {"admin2:US.KY.111", {"jefferson county", "jefferson"}},
+        {"admin2:GB.WLS.Y2", {"county of flintshire", "flintshire"}},
+        {"admin2:GB.WLS.Y8", {"sir powys", "powys"}},
+        {"admin2:GB.WLS.Z1", {"city and county of swansea", "swansea"}},
+        {"admin2:GB.WLS.X9", {"bridgend county borough", "bridgend"}},
+        {"admin2:US.MO.095", {"jackson county", "jackson"}},
+        {"admin1:GB.WLS", {"wales"}},
+    };
+    for (const auto& [id, want] : expected) EXPECT_EQ(names[id], want) << id;
+    // Riverside: illinois; Bozeman: missouri.
+    EXPECT_EQ(assembly.left_out(LeftOut::AreaElsewhere), 2u);
+    // Jeffersontown: jefferson; Mold: flintshire.
+    EXPECT_EQ(assembly.left_out(LeftOut::OwnCounty), 2u);
+    // Riverside: missouri; Wales: england.
+    EXPECT_EQ(assembly.left_out(LeftOut::OwnCountryOrRegion), 2u);
+    EXPECT_EQ(assembly.county_short_names, 6u);
+    EXPECT_EQ(assembly.region_short_names, 0u);
+}
+
+// A region written with a generic word is found without it.
+TEST(AssemblePlaces, RegionShortNames) {
+    Sources sources;
+    sources.countries = {{.code = "IE", .english = {"Ireland"}, .all = {"Ireland"}}};
+    sources.admin1 = {{"IE.L", "Leinster"}, {"IE.D", "County Dublin"}};
+    sources.localities = {locality(1, "Dublin", "Dublin", {"Baile Átha Cliath"}, "IE", "D"),
+                          locality(2, "Naas", "Naas", {}, "IE", "L")};
+    auto assembly = assemble_places(sources);
+    auto names = names_by_id(assembly);
+    EXPECT_EQ(names["admin1:IE.D"], (Names{"county dublin", "dublin"}));
+    EXPECT_EQ(names["admin1:IE.L"], (Names{"leinster"}));
+    // The city named like its region keeps its names.
+    EXPECT_EQ(names["geonames:1"], (Names{"dublin", "baile átha cliath"}));
+    EXPECT_EQ(assembly.region_short_names, 1u);
 }

@@ -19,6 +19,24 @@ struct MatchCase {
     std::vector<std::string> ids;
 };
 
+// The text's candidates, by id, all of this confidence; the map settles the text exactly when the
+// confidence is high.
+void expect_candidates(const TestGazetteer& fixture, const char* text, const std::vector<std::string>& ids,
+                       std::string_view confidence) {
+    auto candidates = match_place_candidates(fixture.file(), text);
+    ASSERT_TRUE(candidates) << text << ": " << candidates.error().message;
+    EXPECT_EQ(ids_of(*candidates), ids) << text;
+    for (const auto& candidate : *candidates) EXPECT_EQ(candidate.confidence, confidence) << text;
+    auto resolved = resolve_map_place(fixture.file(), text, std::nullopt);
+    ASSERT_TRUE(resolved) << text;
+    if (confidence == "high") {
+        ASSERT_TRUE(resolved->has_value()) << text;
+        EXPECT_EQ((*resolved)->id, ids.front()) << text;
+    } else {
+        EXPECT_FALSE(resolved->has_value()) << text;
+    }
+}
+
 class PlaceCandidates : public ::testing::Test {
 protected:
     TestGazetteer fixture{{
@@ -73,21 +91,7 @@ protected:
     }
 
     void expect_match(const char* text, const std::vector<std::string>& ids) {
-        auto candidates = match_place_candidates(fixture.file(), text);
-        ASSERT_TRUE(candidates) << text << ": " << candidates.error().message;
-        EXPECT_EQ(ids_of(*candidates), ids) << text;
-        std::string confidence = ids.size() == 1 ? "high" : "medium";
-        for (const auto& candidate : *candidates) EXPECT_EQ(candidate.confidence, confidence) << text;
-
-        // The map settles a text exactly when the queue offers it one candidate.
-        auto resolved = resolve_map_place(fixture.file(), text, std::nullopt);
-        ASSERT_TRUE(resolved) << text;
-        if (ids.size() == 1) {
-            ASSERT_TRUE(resolved->has_value()) << text;
-            EXPECT_EQ((*resolved)->id, ids.front()) << text;
-        } else {
-            EXPECT_FALSE(resolved->has_value()) << text;
-        }
+        expect_candidates(fixture, text, ids, ids.size() == 1 ? "high" : "medium");
     }
 };
 
@@ -125,8 +129,8 @@ TEST_F(PlaceCandidates, MatchSetRules) {
     expect_matches({
         {"Paris, Paris", {"g:paris-fr", "g:paris-us"}},  // each place once
         {"Paris, Texas", {"g:paris-us"}},                // region gives the context
-        {"Limburg", {}},                                 // region's country drops the foreign locality of the best rank
-        {"Georgia", {"g:georgia-us"}},                   // one part gives both the context and the places
+        {"Limburg", {"admin1:NL.05"}},                   // a region's own name is the region
+        {"Georgia", {"admin1:US.GA"}},
         {"Sangamon County, Illinois", {"admin2:US.IL.167"}},
         {"Texas", {"admin1:US.TX"}},
         {"Atlantis, France", {"country:FR"}},
@@ -181,12 +185,12 @@ TEST_F(PlaceCandidates, QualifiersNarrow) {
         {"Reno, USA", {"g:reno-nv", "g:reno-oh"}},           // the county of that name is less specific
         {"Community Church, Reno, NV, USA", {"g:reno-nv"}},  // the first part that names anything is the town
         {"San Francisco, CA, USA", {"g:sf-us"}},
-        {"San Francisco, USA", {"g:sf-us"}},  // the county in Guatemala adds no country
-        {"San Francisco", {"g:sf-gt"}},       // alone, it keeps its own context
+        {"San Francisco, USA", {"g:sf-us"}},                           // the county in Guatemala adds no country
+        {"San Francisco", {"admin2:GT.04.01", "g:sf-gt", "g:sf-us"}},  // alone, places of two countries
         {"Springfield, Sangamon County", {"g:spring-b"}},
         {"Springfield, Cook, Illinois, USA", {"g:spring-a"}},
-        {"Springfield, Washoe, USA", {"g:spring-a", "g:spring-b"}},  // a county that holds none narrows nothing
-        {"Paris, Texas, France", {"g:paris-us"}},
+        {"Springfield, Washoe, USA", {"admin2:US.NV.031"}},  // a county that holds none is the answer
+        {"Paris, Texas, France", {"country:FR"}},            // nothing holds in both: the outermost part
     });
 }
 
@@ -288,4 +292,136 @@ TEST(PlaceCandidatesErrors, ABadRowFailsTheWholeCall) {
     auto candidates = match_place_candidates(fixture.file(), "Twin");
     ASSERT_FALSE(candidates);
     EXPECT_EQ(candidates.error().message, "Invalid column type Null at index: 3, name: country_code");
+}
+
+namespace {
+
+// Nations, states and counties named alone or as qualifiers, on a gazetteer of such places.
+class RegionsAndCounties : public ::testing::Test {
+protected:
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom", "uk"}},
+        {"admin1:GB.WLS", "region", "Wales", "GB", "country:GB", {"wales"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        {"admin2:GB.ENG.R", "county", "Rotherham", "GB", "admin1:GB.ENG", {"rotherham"}},
+        {"g:wales-village", "locality", "Wales", "GB", "admin2:GB.ENG.R", {"wales"}},
+        {"admin2:GB.ENG.C",
+         "county",
+         "Cheshire West and Chester",
+         "GB",
+         "admin1:GB.ENG",
+         {"cheshire west and chester"}},
+        {"g:chester", "locality", "Chester", "GB", "admin2:GB.ENG.C", {"chester"}},
+        {"admin2:GB.ENG.K", "county", "Cornwall", "GB", "admin1:GB.ENG", {"cornwall"}},
+        {"admin2:GB.ENG.N", "county", "Norfolk", "GB", "admin1:GB.ENG", {"norfolk"}},
+        {"admin2:GB.WLS.P", "county", "Pembrokeshire", "GB", "admin1:GB.WLS", {"pembrokeshire"}},
+        {"admin2:GB.WLS.D", "county", "Denbighshire", "GB", "admin1:GB.WLS", {"denbighshire"}},
+        {"admin2:GB.WLS.F",
+         "county",
+         "County of Flintshire",
+         "GB",
+         "admin1:GB.WLS",
+         {"county of flintshire", "flintshire"}},
+        {"g:burton", "locality", "Burton", "GB", "admin2:GB.WLS.P", {"burton"}},
+        {"g:ruthin", "locality", "Ruthin", "GB", "admin2:GB.WLS.D", {"ruthin"}},
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.MA", "region", "Massachusetts", "US", "country:US", {"massachusetts", "ma"}},
+        {"admin2:US.MA.013", "county", "Hampden County", "US", "admin1:US.MA", {"hampden county", "hampden"}},
+        {"g:wales-ma", "locality", "Wales", "US", "admin2:US.MA.013", {"wales"}},
+        {"admin1:US.VA", "region", "Virginia", "US", "country:US", {"virginia", "va"}},
+        {"admin1:US.MN", "region", "Minnesota", "US", "country:US", {"minnesota", "mn"}},
+        {"admin1:US.IL", "region", "Illinois", "US", "country:US", {"illinois", "il"}},
+        {"admin2:US.MN.137", "county", "St. Louis County", "US", "admin1:US.MN", {"st louis county", "st louis"}},
+        {"g:virginia-mn", "locality", "Virginia", "US", "admin2:US.MN.137", {"virginia"}},
+        {"g:virginia-il", "locality", "Virginia", "US", "admin1:US.IL", {"virginia"}},
+        {"admin1:US.OH", "region", "Ohio", "US", "country:US", {"ohio", "oh"}},
+        {"admin1:US.KY", "region", "Kentucky", "US", "country:US", {"kentucky", "ky"}},
+        {"admin1:US.WV", "region", "West Virginia", "US", "country:US", {"west virginia", "wv"}},
+        {"admin2:US.KY.183", "county", "Ohio County", "US", "admin1:US.KY", {"ohio county", "ohio"}},
+        {"admin2:US.WV.069", "county", "Ohio County", "US", "admin1:US.WV", {"ohio county", "ohio"}},
+        {"admin1:US.GA", "region", "Georgia", "US", "country:US", {"georgia", "ga"}},
+        {"country:GE", "country", "Georgia", "GE", std::nullopt, {"georgia"}},
+        {"g:tbilisi", "locality", "Tbilisi", "GE", "country:GE", {"tbilisi"}},
+        {"admin1:US.RI", "region", "Rhode Island", "US", "country:US", {"rhode island", "ri"}},
+        {"admin2:US.RI.005", "county", "Newport County", "US", "admin1:US.RI", {"newport county", "newport"}},
+        {"g:newport-ri", "locality", "Newport", "US", "admin2:US.RI.005", {"newport"}},
+        {"admin1:US.PA", "region", "Pennsylvania", "US", "country:US", {"pennsylvania", "pa"}},
+        {"admin2:US.PA.029", "county", "Chester County", "US", "admin1:US.PA", {"chester county", "chester"}},
+        {"g:cornwall-pa", "locality", "Cornwall", "US", "admin1:US.PA", {"cornwall"}},
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        {"g:cornwall-on", "locality", "Cornwall", "CA", "country:CA", {"cornwall"}},
+        {"country:NF", "country", "Norfolk Island", "NF", std::nullopt, {"norfolk island", "norfolk"}},
+        {"g:norfolk-va", "locality", "Norfolk", "US", "admin1:US.VA", {"norfolk"}},
+        {"country:ES", "country", "Spain", "ES", std::nullopt, {"spain", "españa"}},
+        {"admin1:ES.29", "region", "Madrid", "ES", "country:ES", {"madrid"}},
+        {"admin2:ES.29.M", "county", "Madrid", "ES", "admin1:ES.29", {"madrid"}},
+        {"g:madrid-es", "locality", "Madrid", "ES", "admin2:ES.29.M", {"madrid"}},
+        {"country:CO", "country", "Colombia", "CO", std::nullopt, {"colombia"}},
+        {"admin2:CO.25.430", "county", "Madrid", "CO", "country:CO", {"madrid"}},
+        {"g:madrid-co", "locality", "Madrid", "CO", "admin2:CO.25.430", {"madrid"}},
+    }};
+
+    void expect(const char* text, const std::vector<std::string>& ids, std::string_view confidence) {
+        expect_candidates(fixture, text, ids, confidence);
+    }
+};
+
+}  // namespace
+
+// A part naming a region stands for the region unless a later region or county holds the town.
+TEST_F(RegionsAndCounties, ARegionPartIsTheRegion) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> ids;
+        std::string_view confidence;
+    };
+    const Case cases[] = {
+        {"Wales", {"admin1:GB.WLS"}, "high"},
+        {"Wales, United Kingdom", {"admin1:GB.WLS"}, "high"},
+        {"Wales, Hampden, Massachusetts, USA", {"g:wales-ma"}, "high"},
+        {"Virginia, USA", {"admin1:US.VA"}, "high"},
+        {"Virginia, St. Louis, Minnesota, USA", {"g:virginia-mn"}, "high"},
+        {"Virginia, Illinois", {"g:virginia-il"}, "high"},
+        {"Ohio", {"admin1:US.OH"}, "high"},
+        {"Ohio, Kentucky", {"admin2:US.KY.183"}, "high"},
+        {"Georgia", {"admin1:US.GA", "country:GE"}, "medium"},  // the main name of both
+        {"Georgia, USA", {"admin1:US.GA"}, "high"},
+        {"Tbilisi, Georgia", {"g:tbilisi"}, "high"},
+    };
+    for (const auto& c : cases) expect(c.text, c.ids, c.confidence);
+}
+
+// A named county or region must hold the town; when it holds none, it is the answer itself.
+TEST_F(RegionsAndCounties, ANamedCountyMustHoldTheTown) {
+    expect("Burton, Pembrokeshire, Wales", {"g:burton"}, "high");
+    expect("Burton, Denbighshire, Wales", {"admin2:GB.WLS.D"}, "high");
+    expect("Burton, Flintshire", {"admin2:GB.WLS.F"}, "high");
+    expect("Burton, England", {"admin1:GB.ENG"}, "high");
+}
+
+// After a first part the gazetteer does not know, a later part is read as the area the place lies
+// in; a town it names is no certain answer, unless the first part is a site within that town.
+TEST_F(RegionsAndCounties, AnUnknownFirstPartLiesInTheLaterParts) {
+    expect("Little Compton, Newport, RI", {"admin2:US.RI.005"}, "high");
+    expect("Lathom, Chester, England", {"admin1:GB.ENG"}, "high");
+    expect("Lathom, Chester", {"admin2:US.PA.029", "g:chester"}, "medium");
+    expect("Llanfwrog, Ruthin", {"g:ruthin"}, "medium");
+    expect("St Mary's Church, Newport, RI", {"g:newport-ri"}, "high");
+    expect("Newport, RI", {"g:newport-ri"}, "high");
+}
+
+// A single part naming places of several kinds or countries offers them all; never one of them.
+TEST_F(RegionsAndCounties, ASingleNameOfSeveralKindsOffersThemAll) {
+    expect("Cornwall", {"admin2:GB.ENG.K", "g:cornwall-on", "g:cornwall-pa"}, "medium");
+    expect("Norfolk", {"admin2:GB.ENG.N", "country:NF", "g:norfolk-va"}, "medium");
+    expect("Norfolk Island", {"country:NF"}, "high");
+    expect("Flintshire", {"admin2:GB.WLS.F"}, "high");
+}
+
+// A text that names a country gives no candidate outside it.
+TEST_F(RegionsAndCounties, ANamedCountryHoldsTheAnswer) {
+    expect("Madrid, Madrid, Madrid, Spain", {"g:madrid-es"}, "high");
+    expect("Madrid, Spain", {"g:madrid-es"}, "high");
+    expect("Madrid, Colombia", {"g:madrid-co"}, "high");
+    expect("Burton, Spain", {"country:ES"}, "high");
 }

@@ -29,8 +29,11 @@ const fs::path export_file = fs::path(BREVANTY_TEST_DATA_DIR) / "gedcom/gramps-d
 enum class Sound {
     Town,       // one high-confidence candidate: the town whose label holds these names
     Country,    // one high-confidence candidate: the country of this label
+    Area,       // one high-confidence candidate: the region or county whose label begins with these names
+    EitherOf,   // one high-confidence candidate, named by one of these names
     AtMost,     // no town: every candidate's label ends the given label (the state, or its country)
     TownAmong,  // the town is among the candidates, and every candidate's label holds these names
+    AreaAmong,  // the area named first is among the candidates, and none has high confidence
 };
 
 // A candidate that must never be offered: the first name of its label is `name` (any when empty),
@@ -92,16 +95,53 @@ const std::vector<Row> rows{
     {"Denver, Denver Co., CO, USA", Sound::Town, {"Denver", "Colorado"}, {}},
 };
 
-// The texts of the README's table, each written with its number of facts: "| Sweden (7) | ...".
+const Never wales_village{"Wales", "England", ""};
+
+// The texts of regions, nations, counties and historic names, each the only place of a person.
+const std::vector<Row> area_rows{
+    {"Wales", Sound::Area, {"Wales", "United Kingdom"}, {wales_village}},
+    {"Cardiganshire, Wales", Sound::Area, {"Wales", "United Kingdom"}, {wales_village}},
+    {"Flintshire, Wales", Sound::Area, {"County of Flintshire", "Wales"}, {wales_village}},
+    {"Powys, Wales, United Kingdom", Sound::Area, {"Sir Powys", "Wales"}, {wales_village}},
+    {"Scotland", Sound::Area, {"Scotland", "United Kingdom"}, {{"Scotland", united_states, ""}}},
+    {"Inverness-shire, Scotland", Sound::Area, {"Scotland", "United Kingdom"}, {{"Scotland", united_states, ""}}},
+    {"England", Sound::Area, {"England", "United Kingdom"}, {}},
+    {"Texas", Sound::Area, {"Texas", united_states}, {}},
+    {"Ohio", Sound::Area, {"Ohio", united_states}, {}},
+    {"Illinois, USA", Sound::Area, {"Illinois", united_states}, {{"Riverside", "", ""}}},
+    {"New York, USA", Sound::Area, {"New York", united_states}, {{"York", "Nebraska", ""}, {"Clinton", "", ""}}},
+    {"Virginia, USA", Sound::Area, {"Virginia", united_states}, {}},
+    {"California, USA", Sound::Area, {"California", united_states}, {}},
+    {"Madrid, Madrid, Madrid, Spain", Sound::Town, {"Madrid", "Spain"}, {{"", "Colombia", ""}}},
+    {"Virginia, St. Louis, Minnesota, USA", Sound::Town, {"Virginia", "Minnesota"}, {}},
+    {"Wales, Hampden, Massachusetts, USA", Sound::Town, {"Wales", "Massachusetts"}, {}},
+    {"Georgia, USA", Sound::Area, {"Georgia", united_states}, {}},
+    {"Tbilisi, Georgia", Sound::Town, {"Tbilisi", "Georgia"}, {}},
+    {"Jefferson, Kentucky, USA", Sound::Area, {"Jefferson County", "Kentucky"}, {{"Jeffersontown", "", ""}}},
+    {"Monmouth, New Jersey, USA", Sound::Area, {"Monmouth County", "New Jersey"}, {{"Freehold", "", ""}}},
+    {"Louisville, Jefferson, Kentucky, USA", Sound::Town, {"Louisville", "Kentucky"}, {}},
+    {"Cornwall", Sound::AreaAmong, {"Cornwall", "England"}, {}},
+    {"Kent, England", Sound::Area, {"Kent", "England"}, {}},
+    {"Plymouth, Devon, England", Sound::EitherOf, {"Plymouth", "Devon"}, {{"Plymouth", "", "England"}}},
+    {"Perth, Perthshire, Scotland", Sound::Town, {"Perth", "Scotland"}, {}},
+    {"Yorkshire, England", Sound::Area, {"England", "United Kingdom"}, {}},
+    {"Munich, Bavaria, Germany", Sound::Town, {"Munich", "Germany"}, {}},
+    {"Holstein, Germany", Sound::Country, {"Germany"}, {}},
+    {"London, Ontario, Canada", Sound::Town, {"London", "Ontario"}, {}},
+    {"Paris, Lamar, Texas, USA", Sound::Town, {"Paris", "Texas"}, {}},
+};
+
+// The texts of the README's tables: the first cell of each row but the headings, without the
+// number of facts the first table writes beside it ("| Sweden (7) | ...").
 std::set<std::string> readme_texts() {
     std::ifstream in(listed_texts);
     EXPECT_TRUE(in) << listed_texts;
     std::set<std::string> texts;
-    const std::regex row(R"(^\| (.+) \(\d+\) \|.*)");
+    const std::regex row(R"(^\| (.+?)( \(\d+\))? \|.*)");
     std::string line;
     std::smatch match;
     while (std::getline(in, line))
-        if (std::regex_match(line, match, row)) texts.insert(match[1]);
+        if (std::regex_match(line, match, row) && !match[1].str().starts_with("place text")) texts.insert(match[1]);
     return texts;
 }
 
@@ -146,6 +186,7 @@ void expect_sound(const Row& row, const json::Value& candidates) {
     const auto& list = candidates.array;
     auto label = [](const json::Value& candidate) { return candidate.find("label")->string; };
     auto is_town = [](const json::Value& candidate) { return !candidate.find("locality")->string.empty(); };
+    auto high = [](const json::Value& candidate) { return candidate.find("confidence")->string == "high"; };
     switch (row.sound) {
         case Sound::Town:
         case Sound::Country:
@@ -157,6 +198,25 @@ void expect_sound(const Row& row, const json::Value& candidates) {
                 EXPECT_TRUE(list[0].find("id")->string.starts_with("country:"));
                 EXPECT_EQ(label(list[0]), row.label.front());
             }
+            break;
+        case Sound::Area:
+            ASSERT_EQ(list.size(), 1u) << json::to_json(candidates);
+            EXPECT_TRUE(high(list[0]));
+            EXPECT_TRUE(!is_town(list[0]) && label_names(label(list[0])).front() == row.label.front() &&
+                        holds_in_order(label(list[0]), row.label))
+                << label(list[0]);
+            break;
+        case Sound::EitherOf:
+            ASSERT_EQ(list.size(), 1u) << json::to_json(candidates);
+            EXPECT_TRUE(high(list[0]));
+            EXPECT_TRUE(holds(row.label, label_names(label(list[0])).front())) << label(list[0]);
+            break;
+        case Sound::AreaAmong:
+            EXPECT_TRUE(std::ranges::any_of(list, [&](const json::Value& c) {
+                return !is_town(c) && holds_in_order(label(c), row.label) &&
+                       label_names(label(c)).front() == row.label.front();
+            })) << json::to_json(candidates);
+            EXPECT_TRUE(std::ranges::none_of(list, high)) << json::to_json(candidates);
             break;
         case Sound::AtMost:
             for (const auto& candidate : list)
@@ -190,6 +250,7 @@ protected:
         // The export gives "UC Berkeley, CA, USA" to an education, an event the import does not
         // keep: one more person carries it as a residence.
         add_residence("Student", "UC Berkeley, CA, USA");
+        for (const auto& row : area_rows) add_residence("Resident of " + row.text, row.text);
     }
 
     void add_residence(const std::string& name, const std::string& place) {
@@ -225,8 +286,10 @@ protected:
 }  // namespace
 
 TEST_F(RealPlaceTexts, EveryListedTextGetsItsSoundMatchInTheQueueAndOnTheMap) {
+    auto all_rows = rows;
+    all_rows.insert(all_rows.end(), area_rows.begin(), area_rows.end());
     std::set<std::string> covered;
-    for (const auto& row : rows) covered.insert(row.text);
+    for (const auto& row : all_rows) covered.insert(row.text);
     ASSERT_EQ(covered, readme_texts()) << "every text of the README needs its row here";
 
     // The queue's items and people of each text.
@@ -242,18 +305,18 @@ TEST_F(RealPlaceTexts, EveryListedTextGetsItsSoundMatchInTheQueueAndOnTheMap) {
         for (const auto& person : place.find("personIds")->array)
             unresolved[place.find("place")->string].insert(person.string);
 
-    for (const auto& row : rows) {
+    for (const auto& row : all_rows) {
         SCOPED_TRACE(row.text);
         const auto& facts = items[row.text];
         ASSERT_FALSE(facts.empty());
         const auto& candidates = *facts.front()->find("candidates");
         expect_sound(row, candidates);
 
-        // One candidate puts every fact of the text on the map at that place; several or none
-        // leave the text among the unresolved.
+        // One candidate of high confidence puts every fact of the text on the map at that place;
+        // any other answer leaves the text among the unresolved.
         std::set<std::string> people;
         for (const auto* item : facts) people.insert(item->find("personId")->string);
-        bool single = candidates.array.size() == 1;
+        bool single = candidates.array.size() == 1 && candidates.array[0].find("confidence")->string == "high";
         EXPECT_EQ(unresolved.contains(row.text), !single);
         const auto& settled = single ? mapped[candidates.array[0].find("id")->string] : unresolved[row.text];
         EXPECT_TRUE(std::ranges::includes(settled, people));

@@ -1,5 +1,6 @@
 #include "assemble.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -52,6 +53,13 @@ std::vector<Position> positions_of(const Localities& localities) {
 
 using NameSet = std::unordered_set<std::string>;
 
+// The rule of the own country or region: a name of one of these enclosing places.
+std::optional<LeftOut> own_area_rule(const std::string& name, std::initializer_list<const NameSet*> enclosing) {
+    for (const auto* names : enclosing)
+        if (names && names->contains(name)) return LeftOut::OwnCountryOrRegion;
+    return std::nullopt;
+}
+
 // Normalised names, each once, in the order first given.
 class NameList {
 public:
@@ -61,20 +69,27 @@ public:
         if (!name.empty() && seen_.insert(name).second) names_.push_back(std::move(name));
     }
 
-    // An alternate name, left out when it is also a name of an enclosing place and no primary
-    // name of this one: the data gives towns such names ("USA" for a town in North Carolina),
-    // and every text that names the country would then find the town.
-    void add_alternate(std::string_view raw, std::initializer_list<const NameSet*> enclosing) {
+    // An alternate name, kept unless `leave_out` says by which rule it goes; true when it is new
+    // and kept. The data gives towns names of the places around them ("USA" for a town in North
+    // Carolina, "Illinois" for one in Missouri), and every text that names such a place would
+    // then find the town.
+    template <typename Rule>
+    bool add_alternate(std::string_view raw, Rule leave_out) {
         auto name = normalize_place_text(raw);
-        if (name.empty() || seen_.contains(name)) return;
-        for (const auto* names : enclosing) {
-            if (names && names->contains(name)) {
-                left_out_.insert(std::move(name));
-                return;
-            }
+        if (name.empty() || seen_.contains(name)) return false;
+        if (std::optional<LeftOut> rule = leave_out(name)) {
+            left_out_[static_cast<std::size_t>(*rule)].insert(std::move(name));
+            return false;
         }
         seen_.insert(name);
         names_.push_back(std::move(name));
+        return true;
+    }
+
+    // An alternate name, left out when it is also a name of an enclosing place and no primary
+    // name of this one.
+    bool add_alternate(std::string_view raw, std::initializer_list<const NameSet*> enclosing) {
+        return add_alternate(raw, [&](const std::string& name) { return own_area_rule(name, enclosing); });
     }
 
     // The enclosing place's names to leave out, none when a primary name (given so far) is one of
@@ -87,13 +102,17 @@ public:
         return enclosing;
     }
 
-    std::size_t left_out() const { return left_out_.size(); }
+    LeftOutCounts left_out() const {
+        LeftOutCounts counts{};
+        for (std::size_t i = 0; i < counts.size(); ++i) counts[i] = left_out_[i].size();
+        return counts;
+    }
     const NameSet& kept() const { return seen_; }
     std::vector<std::string> take() { return std::move(names_); }
 
 private:
     NameSet seen_;
-    NameSet left_out_;
+    std::array<NameSet, left_out_rules> left_out_;
     std::vector<std::string> names_;
 };
 
@@ -144,7 +163,11 @@ const NameSet* names_of(const Map& names, const std::string& key) {
 class Assembler {
 public:
     explicit Assembler(const Sources& sources) : sources_(sources) {
-        for (const auto& country : sources.countries) country_names_[country.code] = country_name_list(country).kept();
+        for (const auto& country : sources.countries) {
+            country_names_[country.code] = country_name_list(country).kept();
+            for (const auto& name : country_names_[country.code])
+                area_owners_[name].push_back(country_id(country.code));
+        }
         for (const auto& locality : sources.localities) {
             by_country_[locality.country_code].push_back(&locality);
             if (locality.admin1.empty()) continue;
@@ -160,7 +183,10 @@ public:
         for (const auto& admin2 : sources_.admin2) add_county(admin2);
         for (const auto& locality : sources_.localities) add_locality(locality);
         add_countries();
-        return {std::move(places_), left_out_};
+        return {.places = std::move(places_),
+                .names_left_out = left_out_,
+                .county_short_names = county_short_names_,
+                .region_short_names = region_short_names_};
     }
 
 private:
@@ -181,8 +207,11 @@ private:
         if (!position) position = mean_position(positions_of(by_admin1_[admin1.code]));
         if (!position) return;
         if (country == "US") names.add_alternate(code, {country_names});  // the postal code
+        if (names.add_alternate(without_generic_words(normalize_place_text(admin1.name)), {country_names}))
+            ++region_short_names_;
         regions_.insert(admin1.code);
         region_names_[admin1.code] = names.kept();
+        for (const auto& name : names.kept()) area_owners_[name].push_back(region_id(admin1.code));
         add(BuiltPlace{.id = region_id(admin1.code),
                        .level = "region",
                        .name = admin1.name,
@@ -221,10 +250,12 @@ private:
         auto region = parts[0] + "." + parts[1];
         NameList names;
         names.add(admin2.name);
-        names.add_alternate(without_generic_words(normalize_place_text(admin2.name)),
-                            {names.unless_named_alike(names_of(country_names_, parts[0])),
-                             names.unless_named_alike(names_of(region_names_, region))});
+        if (names.add_alternate(without_generic_words(normalize_place_text(admin2.name)),
+                                {names.unless_named_alike(names_of(country_names_, parts[0])),
+                                 names.unless_named_alike(names_of(region_names_, region))}))
+            ++county_short_names_;
         counties_.insert(admin2.code);
+        county_names_[admin2.code] = names.kept();
         add(BuiltPlace{.id = county_id(admin2.code),
                        .level = "county",
                        .name = admin2.name,
@@ -244,8 +275,15 @@ private:
         names.add(locality.ascii_name);
         const auto* country_names = names.unless_named_alike(names_of(country_names_, locality.country_code));
         const auto* region_names = names.unless_named_alike(names_of(region_names_, region));
-        for (const auto& alternate : locality.alternate_names)
-            names.add_alternate(alternate, {country_names, region_names});
+        const auto* county_names = names.unless_named_alike(names_of(county_names_, county));
+        auto own_areas = {country_id(locality.country_code), region_id(region)};
+        auto leave_out = [&](const std::string& name) -> std::optional<LeftOut> {
+            if (auto rule = own_area_rule(name, {country_names, region_names})) return rule;
+            if (names_an_area_elsewhere(name, own_areas)) return LeftOut::AreaElsewhere;
+            if (county_names && county_names->contains(name)) return LeftOut::OwnCounty;
+            return std::nullopt;
+        };
+        for (const auto& alternate : locality.alternate_names) names.add_alternate(alternate, leave_out);
         std::string parent = counties_.contains(county)  ? county_id(county)
                              : regions_.contains(region) ? region_id(region)
                                                          : country_id(locality.country_code);
@@ -305,8 +343,17 @@ private:
         return mean_position(points);
     }
 
+    // Whether the name is a name of a region or country other than these.
+    bool names_an_area_elsewhere(const std::string& name, std::initializer_list<std::string> own) const {
+        auto owners = area_owners_.find(name);
+        if (owners == area_owners_.end()) return false;
+        return std::ranges::any_of(owners->second,
+                                   [&](const std::string& id) { return std::ranges::find(own, id) == own.end(); });
+    }
+
     void add(BuiltPlace place, NameList& names) {
-        left_out_ += names.left_out();
+        auto counts = names.left_out();
+        for (std::size_t i = 0; i < counts.size(); ++i) left_out_[i] += counts[i];
         place.names = names.take();
         used_countries_.insert(place.country_code);
         places_.push_back(std::move(place));
@@ -316,14 +363,22 @@ private:
     std::unordered_map<std::string, Localities> by_country_, by_admin1_, by_admin2_;
     std::unordered_map<std::string, std::vector<const RegionFeature*>> features_by_code_;
     std::unordered_set<std::string> regions_, counties_, used_countries_;
-    std::unordered_map<std::string, NameSet> country_names_, region_names_;
+    std::unordered_map<std::string, NameSet> country_names_, region_names_, county_names_;
+    // The regions and countries each name names, by id.
+    std::unordered_map<std::string, std::vector<std::string>> area_owners_;
     std::vector<BuiltPlace> places_;
-    std::size_t left_out_ = 0;
+    LeftOutCounts left_out_{};
+    std::size_t county_short_names_ = 0, region_short_names_ = 0;
 };
 
 // Generic words of county names, normalised; the longest that fits is removed.
 const std::vector<std::string> generic_prefixes{
     "county",
+    "county of",
+    "city and county of",
+    "city and borough of",
+    "metropolitan borough of",
+    "sir",
     "city of",
     "borough of",
     "royal borough of",

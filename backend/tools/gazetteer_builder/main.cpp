@@ -67,6 +67,12 @@ int main(int argc, char** argv) {
     fmt::print("gazetteer_builder: {} places, {} names, {} bytes in {:.1f} s\n", counts->places, counts->names,
                std::filesystem::file_size(out), took.count());
     fmt::print("gazetteer_builder: {} alternate names left out that also name the place's own country or region\n",
-               assembly.names_left_out);
+               assembly.left_out(LeftOut::OwnCountryOrRegion));
+    fmt::print("gazetteer_builder: {} alternate names of towns left out that name a region or country elsewhere\n",
+               assembly.left_out(LeftOut::AreaElsewhere));
+    fmt::print("gazetteer_builder: {} alternate names of towns left out that name the town's own county\n",
+               assembly.left_out(LeftOut::OwnCounty));
+    fmt::print("gazetteer_builder: {} names without a generic word added to counties, {} to regions\n",
+               assembly.county_short_names, assembly.region_short_names);
     return 0;
 }
