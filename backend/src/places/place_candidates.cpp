@@ -100,6 +100,14 @@ Result<bool> lies_in(GazetteerConnection& gazetteer, const GazetteerPlace& place
     return false;
 }
 
+// The places that lie in one of the areas.
+Result<Places> inside_of(GazetteerConnection& gazetteer, Places places, const Places& areas) {
+    Places inside;
+    for (auto& place : places)
+        if (BV_TRY(lies_in(gazetteer, place, areas))) inside.push_back(std::move(place));
+    return inside;
+}
+
 // A part that names a region stands for the region, as one that names a country stands for the
 // country: the towns and counties of that name are no candidates ("Wales" is not the village in
 // Yorkshire, "Ohio" not an Ohio County), unless they lie in the region of that name ("Madrid,
@@ -118,9 +126,10 @@ Status read_region_parts_as_regions(GazetteerConnection& gazetteer, std::vector<
                 return place.level == "region" || place.level == "county";
             });
         Places kept;
+        Places towns;
         for (auto& place : parts[i])
-            if (level_rank(place.level) <= level_rank("region") || BV_TRY(lies_in(gazetteer, place, holders)))
-                kept.push_back(std::move(place));
+            (level_rank(place.level) <= level_rank("region") ? kept : towns).push_back(std::move(place));
+        for (auto& town : BV_TRY(inside_of(gazetteer, std::move(towns), holders))) kept.push_back(std::move(town));
         parts[i] = std::move(kept);
     }
     return {};
@@ -128,15 +137,16 @@ Status read_region_parts_as_regions(GazetteerConnection& gazetteer, std::vector<
 
 // Narrows the places by the regions, counties and countries each qualifier names, the outermost
 // first. Each must hold the place: a town of that name in another state, county or country is no
-// answer, and the qualifier itself is then the answer.
+// answer, and the qualifier itself is then the answer. Only the areas of a qualifier that lie in
+// the qualifiers outside it count ("Antrim, Northern Ireland" is not the Antrim County of Michigan).
 Result<Places> narrowed_by(GazetteerConnection& gazetteer, Places places, std::span<const Places> qualifiers) {
+    Places outer;
     for (auto part = qualifiers.rbegin(); part != qualifiers.rend() && !places.empty(); ++part) {
         auto areas = areas_of(*part);
+        if (!outer.empty()) areas = BV_TRY(inside_of(gazetteer, std::move(areas), outer));
         if (areas.empty()) continue;
-        Places inside;
-        for (auto& place : places)
-            if (BV_TRY(lies_in(gazetteer, place, areas))) inside.push_back(std::move(place));
-        places = std::move(inside);
+        places = BV_TRY(inside_of(gazetteer, std::move(places), areas));
+        outer = std::move(areas);
     }
     return places;
 }
@@ -184,11 +194,11 @@ Places by_own_context(std::span<const Places> parts) {
 // rather than a village too small for the gazetteer.
 bool names_a_site(std::string_view text) {
     static constexpr std::string_view site_words[]{
-        "abbey",    "academy",    "asylum",  "cathedral",   "cemetary",  "cemetery",  "chapel",
-        "church",   "churchyard", "college", "crematorium", "farm",      "graveyard", "hall",
-        "home",     "hospital",   "hotel",   "house",       "infirmary", "inn",       "jail",
-        "kirk",     "manor",      "meeting", "minster",     "mosque",    "prison",    "school",
-        "seminary", "synagogue",  "temple",  "university",  "workhouse", "priory"};
+        "abbey",     "academy",    "asylum",     "castle",      "cathedral", "cemetary",  "cemetery", "chapel",
+        "church",    "churchyard", "college",    "crematorium", "farm",      "graveyard", "hall",     "home",
+        "hospital",  "hotel",      "house",      "infirmary",   "inn",       "jail",      "kirk",     "manor",
+        "meeting",   "minster",    "mosque",     "palace",      "priory",    "prison",    "school",   "seminary",
+        "synagogue", "temple",     "university", "workhouse"};
     for (auto word : std::views::split(text, ' '))
         if (std::ranges::find(site_words, std::string_view(word.begin(), word.end())) != std::end(site_words))
             return true;

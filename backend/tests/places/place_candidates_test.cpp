@@ -190,7 +190,7 @@ TEST_F(PlaceCandidates, QualifiersNarrow) {
         {"Springfield, Sangamon County", {"g:spring-b"}},
         {"Springfield, Cook, Illinois, USA", {"g:spring-a"}},
         {"Springfield, Washoe, USA", {"admin2:US.NV.031"}},  // a county that holds none is the answer
-        {"Paris, Texas, France", {"country:FR"}},            // nothing holds in both: the outermost part
+        {"Paris, Texas, France", {"g:paris-fr"}},  // the country holds the answer; a state abroad says nothing
     });
 }
 
@@ -303,6 +303,9 @@ protected:
         {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom", "uk"}},
         {"admin1:GB.WLS", "region", "Wales", "GB", "country:GB", {"wales"}},
         {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        {"admin1:GB.NIR", "region", "Northern Ireland", "GB", "country:GB", {"northern ireland"}},
+        {"g:belfast", "locality", "Belfast", "GB", "admin1:GB.NIR", {"belfast"}},
+        {"admin2:US.MI.009", "county", "Antrim County", "US", "admin1:US.MI", {"antrim county", "antrim"}},
         {"admin2:GB.ENG.R", "county", "Rotherham", "GB", "admin1:GB.ENG", {"rotherham"}},
         {"g:wales-village", "locality", "Wales", "GB", "admin2:GB.ENG.R", {"wales"}},
         {"admin2:GB.ENG.C",
@@ -397,6 +400,8 @@ TEST_F(RegionsAndCounties, ANamedCountyMustHoldTheTown) {
     expect("Burton, Denbighshire, Wales", {"admin2:GB.WLS.D"}, "high");
     expect("Burton, Flintshire", {"admin2:GB.WLS.F"}, "high");
     expect("Burton, England", {"admin1:GB.ENG"}, "high");
+    // A county of that name abroad says nothing of where the town lies.
+    expect("Belfast, Antrim, Northern Ireland", {"g:belfast"}, "high");
 }
 
 // After a first part the gazetteer does not know, a later part is read as the area the place lies
