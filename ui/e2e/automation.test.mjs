@@ -1,4 +1,8 @@
 // Automation is on only with --automation: without it WebDriver cannot take the window.
+//
+// The harness starts the program itself and the driver attaches to it: a driver that started the
+// program kills it as soon as it refuses the session, so whether the program kept running could
+// not be seen.
 
 import assert from "node:assert/strict";
 import { copyFile, mkdir, mkdtemp, writeFile } from "node:fs/promises";
@@ -20,7 +24,7 @@ test("without --automation no WebDriver session starts", { timeout: 60_000 }, as
   try {
     // The driver either waits for an automation session that never comes or gives up on it.
     await assert.rejects(
-      app.start({ args: [], binary }),
+      app.start({ args: [], binary, attach: true }),
       /Starting a WebDriver session took longer than|Failed to match capabilities/,
     );
     assert.equal(app.driver, undefined);
