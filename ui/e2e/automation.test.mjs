@@ -35,3 +35,15 @@ test("without --automation no WebDriver session starts", { timeout: 60_000 }, as
     await app.stop();
   }
 });
+
+// The same road with the flag: the driver attaches to a program it did not start, so the refusal
+// above comes from the program and not from the way the driver reached it.
+test("with --automation WebDriver attaches to the running program", { timeout: 60_000 }, async () => {
+  const app = new AppSession();
+  try {
+    await app.start({ attach: true });
+    assert.ok((await app.appProcesses()).length > 0, "the app is not running");
+  } finally {
+    await app.stop();
+  }
+});
