@@ -96,6 +96,14 @@ function running(pid) {
   }
 }
 
+// Whether the process still runs: an ended one its parent has not yet reaped is a zombie ("Z"),
+// which signal 0 still reaches.
+async function live(pid) {
+  const stat = await readFile(`/proc/${pid}/stat`, "utf8").catch(() => "");
+  const state = stat.slice(stat.lastIndexOf(")") + 2, stat.lastIndexOf(")") + 3);
+  return state !== "" && state !== "Z" && state !== "X";
+}
+
 // Gives the processes a moment to end by themselves, then ends those still running.
 async function endProcesses(pids) {
   const deadline = Date.now() + 5_000;
@@ -109,33 +117,55 @@ export class AppSession {
     this.sessionTimeoutMs = START_TIMEOUT_MS;
   }
 
-  // Starts the driver and the app and waits until the start page shows the frame.
-  async start({ args = ["--automation"], binary = appBinary, env = {} } = {}) {
+  // Collects what a process writes, the app's lines among it.
+  listen(child) {
+    child.stdout.on("data", (chunk) => (this.output += chunk));
+    child.stderr.on("data", (chunk) => (this.output += chunk));
+  }
+
+  // Starts the driver and the app and waits until the start page shows the frame. With `attach`
+  // the harness starts the app itself, with WebKit's inspector server on a free port as the driver
+  // would, and the driver attaches to it there: the app is then this process's own child, so
+  // whether it still runs is known for certain, and a driver that refuses the session cannot end
+  // it (one that started the app kills it when its session fails).
+  async start({ args = ["--automation"], binary = appBinary, env = {}, attach = false } = {}) {
     this.folder ??= await mkdtemp(path.join(tmpdir(), "brevanty-e2e-"));
     this.gazetteer = path.join(this.folder, "gazetteer.sqlite");
     this.dialogQueue = path.join(this.folder, "dialog-queue");
     this.dataHome = path.join(this.folder, "data");
     await writeFile(this.gazetteer, "");
     await writeFile(this.dialogQueue, "");
+    const environment = {
+      ...process.env,
+      XDG_DATA_HOME: this.dataHome,
+      XDG_CACHE_HOME: path.join(this.folder, "cache"),
+      XDG_CONFIG_HOME: path.join(this.folder, "config"),
+      BREVANTY_TEST_GAZETTEER: this.gazetteer,
+      BREVANTY_TEST_DIALOG_QUEUE: this.dialogQueue,
+      ...env,
+    };
+
+    let browserOptions = { binary, args };
+    if (attach) {
+      const targetAddress = `127.0.0.1:${await freePort()}`;
+      this.appProcess = spawn(binary, args, {
+        env: { ...environment, WEBKIT_INSPECTOR_SERVER: targetAddress, GTK_OVERLAY_SCROLLING: "1" },
+        stdio: ["ignore", "pipe", "pipe"],
+      });
+      this.listen(this.appProcess);
+      // Until the app listens there the driver keeps trying to reach it, as for an app it started.
+      browserOptions = { targetAddress };
+    }
 
     const port = await freePort();
     this.driverProcess = spawn("WebKitWebDriver", [`--port=${port}`], {
-      env: {
-        ...process.env,
-        XDG_DATA_HOME: this.dataHome,
-        XDG_CACHE_HOME: path.join(this.folder, "cache"),
-        XDG_CONFIG_HOME: path.join(this.folder, "config"),
-        BREVANTY_TEST_GAZETTEER: this.gazetteer,
-        BREVANTY_TEST_DIALOG_QUEUE: this.dialogQueue,
-        ...env,
-      },
+      env: environment,
       stdio: ["ignore", "pipe", "pipe"],
     });
-    this.driverProcess.stdout.on("data", (chunk) => (this.output += chunk));
-    this.driverProcess.stderr.on("data", (chunk) => (this.output += chunk));
+    this.listen(this.driverProcess);
     await waitForDriver(port, this.driverProcess);
 
-    const capabilities = { browserName: "Brevanty", "webkitgtk:browserOptions": { binary, args } };
+    const capabilities = { browserName: "Brevanty", "webkitgtk:browserOptions": browserOptions };
     this.driver = await withTimeout(
       new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities(capabilities).build(),
       this.sessionTimeoutMs,
@@ -155,9 +185,13 @@ export class AppSession {
     );
   }
 
-  // The processes the driver started (the app), while it runs.
+  // The app's process, while it runs: the one the harness started, or the one the driver did.
   async appProcesses() {
-    return this.driverProcess ? childProcesses(this.driverProcess.pid) : [];
+    let started = [];
+    if (this.appProcess) started = [this.appProcess.pid];
+    else if (this.driverProcess) started = await childProcesses(this.driverProcess.pid);
+    const running = await Promise.all(started.map(live));
+    return started.filter((_, index) => running[index]);
   }
 
   // The window's processes: the program and WebKit's helpers it started, each with the name of
@@ -180,19 +214,24 @@ export class AppSession {
     return found.pid;
   }
 
-  // Ends the session, then the driver and any process it started that is still running (the app
-  // and WebKit's helpers), and removes the folder once none of them can write to it any more.
+  // Ends the session, then the driver and any process it or the harness started that is still
+  // running (the app and WebKit's helpers), and removes the folder once none of them can write to
+  // it any more.
   async stop() {
     const driver = this.driverProcess;
+    const app = this.appProcess;
     const started = driver ? await descendants(driver.pid) : [];
+    if (app) started.push(app.pid, ...(await descendants(app.pid)));
     const session = this.driver;
     this.driver = undefined;
     this.driverProcess = undefined;
+    this.appProcess = undefined;
     if (session) await withTimeout(session.quit(), 10_000, "Ending the WebDriver session").catch(() => {});
-    if (driver && driver.exitCode === null) {
-      const exited = new Promise((resolve) => driver.once("exit", resolve));
-      driver.kill("SIGTERM");
-      await withTimeout(exited, 5_000, "Stopping WebKitWebDriver").catch(() => driver.kill("SIGKILL"));
+    for (const child of [driver, app]) {
+      if (!child || child.exitCode !== null || child.signalCode !== null) continue;
+      const exited = new Promise((resolve) => child.once("exit", resolve));
+      child.kill("SIGTERM");
+      await withTimeout(exited, 5_000, "Stopping a process").catch(() => child.kill("SIGKILL"));
     }
     await endProcesses(started);
     if (this.folder) await rm(this.folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
