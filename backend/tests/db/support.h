@@ -5,10 +5,15 @@
 
 #include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <unistd.h>
+
+#include "core/log.h"
 
 namespace brevanty::test_support {
 
@@ -25,6 +30,38 @@ inline std::set<std::string> names_in(const std::filesystem::path& folder) {
         names.insert(it->path().filename().string());
     return names;
 }
+
+// The lines the program logs while the value lives, taken instead of written.
+class LogLines {
+public:
+    LogLines() {
+        std::lock_guard hold(mutex());
+        lines().clear();
+        log::set_sink(&take);
+    }
+    ~LogLines() { log::set_sink(nullptr); }
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+
+    std::vector<std::string> taken() const {
+        std::lock_guard hold(mutex());
+        return lines();
+    }
+
+private:
+    static std::mutex& mutex() {
+        static std::mutex shared;
+        return shared;
+    }
+    static std::vector<std::string>& lines() {
+        static std::vector<std::string> kept;
+        return kept;
+    }
+    static void take(std::string_view line) {
+        std::lock_guard hold(mutex());
+        lines().emplace_back(line);
+    }
+};
 
 // A fresh data folder per test, removed afterwards.
 
