@@ -185,10 +185,15 @@ std::string backup_manifest_json(std::string_view tree_name) {
     return std::move(w).take();
 }
 
-Status check_backup_target(const fs::path& path) {
+Status check_backup_target(const fs::path& data_dir, const fs::path& path) {
     // The save dialog always gives an absolute path; a relative one would land wherever the
     // process happens to run.
     if (!path.is_absolute()) return fail(std::string(backup_path_not_absolute_message));
+    // The archive replaces what is at the path: inside the data folder that could be a tree's
+    // database or the catalog, whatever links or ".." lead there. Only the folder is resolved,
+    // since the rename replaces a link at the path itself, not what it names.
+    if (BV_TRY(db::is_store_folder(data_dir, path.parent_path())))
+        return fail(std::string(backup_path_in_data_folder_message));
     struct stat info;
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
         return fail(std::string(backup_path_not_a_file_message));
@@ -232,7 +237,7 @@ Status write_backup(const fs::path& data_dir, std::string_view tree_id, const fs
 
 Status backup_tree_blocking(const fs::path& data_dir, std::string_view tree_id, const fs::path& path) {
     const fs::path tree_folder = BV_TRY(db::resolve_tree_folder(data_dir, tree_id));
-    BV_TRY_STATUS(check_backup_target(path));
+    BV_TRY_STATUS(check_backup_target(data_dir, path));
     return write_backup(data_dir, tree_id, tree_folder, path);
 }
 

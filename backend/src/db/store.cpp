@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -365,6 +366,41 @@ Status remove_tree_from_store(const std::filesystem::path& data_dir, std::string
     // the next start.
     discard_tree_folder(data_dir, folder);
     return {};
+}
+
+namespace {
+
+// Whether `path` is `folder` or lies below it, both resolved.
+bool is_within(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    const auto [in_folder, in_path] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return in_folder == folder.end();
+}
+
+// The folders of the store, each resolved: D, the trees folder and the work area, and each tree
+// folder with its media folder, any of which a user may have linked elsewhere.
+std::vector<std::filesystem::path> resolved_store_folders(const std::filesystem::path& data_dir) {
+    std::vector<std::filesystem::path> folders{data_dir, trees_folder(data_dir), work_area_folder(data_dir)};
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(trees_folder(data_dir), ec), end; !ec && it != end; it.increment(ec)) {
+        folders.push_back(it->path());
+        folders.push_back(it->path() / media_folder_name);
+    }
+    std::vector<std::filesystem::path> resolved;
+    for (const auto& folder : folders) {
+        // A folder that is not there holds nothing to protect.
+        if (auto real = std::filesystem::canonical(folder, ec); !ec) resolved.push_back(std::move(real));
+    }
+    return resolved;
+}
+
+}  // namespace
+
+Result<bool> is_store_folder(const std::filesystem::path& data_dir, const std::filesystem::path& folder) {
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(folder, ec);
+    if (ec) return fail(ec.message());
+    const auto store = resolved_store_folders(data_dir);
+    return std::any_of(store.begin(), store.end(), [&](const auto& own) { return is_within(resolved, own); });
 }
 
 Status mark_tree_ready(const std::filesystem::path& data_dir, std::string_view tree_id) {

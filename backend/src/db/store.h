@@ -84,6 +84,11 @@ Status rename_tree_in_catalog(const std::filesystem::path& data_dir, std::string
 // delete that fails before leaves the tree as it was, without the mark it put in its folder.
 Status remove_tree_from_store(const std::filesystem::path& data_dir, std::string_view tree_id);
 
+// Whether `folder` is the data folder or lies inside it, or inside a folder of the store that a
+// link leads elsewhere (the trees folder, the work area, a tree folder or its media folder): each
+// compared once links and ".." are resolved (a missing end of `folder` is taken as written).
+Result<bool> is_store_folder(const std::filesystem::path& data_dir, const std::filesystem::path& folder);
+
 // Ends an import or restore: importing becomes ready ("Importing tree not found" otherwise).
 Status mark_tree_ready(const std::filesystem::path& data_dir, std::string_view tree_id);
 

@@ -5,15 +5,19 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <future>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "archive/archive.h"
 #include "commands/dispatch.h"
 #include "core/json.h"
+#include "db/store.h"
 #include "store_test.h"
 
 using namespace brevanty;
@@ -116,4 +120,76 @@ TEST_F(TreeArchives, ChosenPathsThatAreNoRegularFileAreRefused) {
     }
     EXPECT_EQ(value_of("list_trees", "{}").array.size(), 0u);
     EXPECT_FALSE(std::filesystem::exists(data_dir / "trees") && !std::filesystem::is_empty(data_dir / "trees"));
+}
+
+namespace {
+
+// Every file below the folders, by path, with its bytes. SQLite's shared-memory index is left out:
+// any open of a database rewrites it.
+std::map<std::string, std::string> files_below(const std::vector<std::filesystem::path>& folders) {
+    std::map<std::string, std::string> files;
+    for (const auto& folder : folders)
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (entry.is_symlink() || entry.path().string().ends_with("-shm")) continue;
+            std::string& bytes = files[entry.path().string()];
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+    return files;
+}
+
+}  // namespace
+
+TEST_F(TreeArchives, ATargetInsideTheDataFolderIsRefusedAndNothingIsWritten) {
+    namespace fs = std::filesystem;
+    // The work area on a scratch disk and one tree folder elsewhere, both linked into the data
+    // folder, and links outside it that lead into it.
+    const fs::path scratch = root / "scratch", elsewhere = root / "elsewhere", out = root / "out";
+    fs::create_directories(scratch);
+    fs::create_directories(elsewhere);
+    fs::create_directories(out);
+    fs::create_directory_symlink(scratch, data_dir / "temp");
+    const auto imported = run("import_gedcom", "{\"path\":" + path_value(kGedcomDir + "gramps-sample.ged") +
+                                                   R"(,"name":"Smith","onProgress":"__CHANNEL__:1"})");
+    ASSERT_TRUE(imported.ok) << imported.text;
+    const std::string smith = json::parse(imported.text)->string;
+    const std::string other = create("Other");
+    const fs::path trees = data_dir / "trees";
+    ASSERT_TRUE(fs::exists(trees / smith / "original-import.ged"));
+    fs::rename(trees / other, elsewhere / other);
+    fs::create_directory_symlink(elsewhere / other, trees / other);
+    fs::create_directory_symlink(data_dir, root / "link-to-data");
+    fs::create_directory_symlink(trees / smith, out / "link-to-tree");
+
+    const std::vector<fs::path> targets{
+        trees / other / "tree.sqlite",
+        data_dir / "catalog.sqlite",
+        trees / smith / "tree.sqlite",
+        trees / smith / "tree.sqlite-wal",
+        trees / smith / "original-import.ged",
+        trees / smith / "media" / "family.zip",
+        data_dir / "family.zip",
+        root / "link-to-data" / "catalog.sqlite",
+        out / "link-to-tree" / "tree.sqlite",
+        out / ".." / "data" / "catalog.sqlite",
+        out / ".." / "link-to-data" / "trees" / ".." / "catalog.sqlite",
+        elsewhere / other / "tree.sqlite",
+        scratch / "family.zip",
+    };
+    const auto trees_before = run("list_trees", "{}").text;
+    const auto files_before = files_below({data_dir, scratch, elsewhere, out});
+    for (const fs::path& target : targets) {
+        const Answer answer = run("backup_tree", tree_args(smith, R"(,"path":)" + path_value(target.string())));
+        EXPECT_EQ(answer.text, "Backup path is inside the data folder where your trees are kept.") << target;
+    }
+    EXPECT_EQ(files_below({data_dir, scratch, elsewhere, out}), files_before);
+    EXPECT_EQ(run("list_trees", "{}").text, trees_before);
+    EXPECT_EQ(trees_before.find("openError"), std::string::npos);
+
+    // Beside the data folder, and through a link that leads out of it, is fine.
+    for (const fs::path& target : {root / "family.zip", root / "link-to-data" / ".." / "out" / "family.zip"}) {
+        EXPECT_EQ(run("backup_tree", tree_args(smith, R"(,"path":)" + path_value(target.string()))).text, "null")
+            << target;
+    }
 }
