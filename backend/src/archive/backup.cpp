@@ -6,6 +6,8 @@
 
 #include <unicode/unistr.h>
 
+#include <fmt/format.h>
+
 #include <deque>
 #include <utility>
 #include <vector>
@@ -29,6 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int pages_per_step = 100;
+constexpr std::string_view integrity_check_heading = "*** in database main ***\n";
 
 // Every entry is dated 1980-01-01 00:00:00 (MS-DOS date and time) and recorded as a regular
 // file readable by all, writable by the owner.
@@ -200,6 +203,13 @@ Status check_backup_target(const fs::path& data_dir, const fs::path& path) {
     return {};
 }
 
+// The first fault of an integrity check's first row, without the heading SQLite puts before the
+// faults of a database ("*** in database main ***").
+std::string_view first_fault(std::string_view check) {
+    if (check.starts_with(integrity_check_heading)) check.remove_prefix(integrity_check_heading.size());
+    return check.substr(0, check.find('\n'));
+}
+
 // The archive is written under a name of this backup's own beside the target and renamed over
 // it only when whole: the earlier archive at the target survives any failure, and the name is
 // recorded in the backup's work folder so that the next start removes a partial archive this
@@ -218,6 +228,9 @@ Status write_backup(const fs::path& data_dir, std::string_view tree_id, const fs
         BV_TRY_STATUS(copy_database(tree, copy));
     }
     fault_points::reach(fault_point::backup_database_copied);
+    // An archive the restore would refuse must never replace one it would take.
+    if (const std::string check = BV_TRY(detail::query_backup_integrity_check(copy)); check != "ok")
+        return fail(fmt::format("{}: {}.", backup_tree_damaged_message, first_fault(check)));
     BV_TRY_STATUS(archive.add_file(copy, db::tree_database_file_name));
 
     const std::string name = BV_TRY(query_tree_name_for_backup(data_dir, tree_id));

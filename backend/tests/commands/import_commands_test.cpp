@@ -10,6 +10,9 @@
 #include <future>
 #include <map>
 #include <optional>
+#include <random>
+#include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,11 +21,14 @@
 #include "commands/dispatch.h"
 #include "core/json.h"
 #include "db/store.h"
+#include "db/support.h"
+#include "db/tree_db.h"
 #include "store_test.h"
 
 using namespace brevanty;
 using namespace brevanty::commands;
 using namespace brevanty::commands::testing;
+using brevanty::test_support::names_in;
 
 namespace {
 
@@ -139,6 +145,11 @@ std::map<std::string, std::string> files_below(const std::vector<std::filesystem
     return files;
 }
 
+std::string file_bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 }  // namespace
 
 TEST_F(TreeArchives, ATargetInsideTheDataFolderIsRefusedAndNothingIsWritten) {
@@ -192,4 +203,46 @@ TEST_F(TreeArchives, ATargetInsideTheDataFolderIsRefusedAndNothingIsWritten) {
         EXPECT_EQ(run("backup_tree", tree_args(smith, R"(,"path":)" + path_value(target.string()))).text, "null")
             << target;
     }
+}
+
+TEST_F(TreeArchives, ADamagedTreeIsRefusedAndTheEarlierArchiveStaysAsItWas) {
+    namespace fs = std::filesystem;
+    const std::string tree = create("Damaged");
+    {
+        db::Connection conn = db::open_tree_db(data_dir, tree).value();
+        for (int i = 0; i < 2000; ++i)
+            ASSERT_TRUE(conn.execute("INSERT INTO people(id,name,notes) VALUES(?1,?2,?3)", "p" + std::to_string(i),
+                                     "Person " + std::to_string(i), std::string(200, 'n')));
+    }
+    const fs::path archive = root / "family.zip";
+    const std::string args = tree_args(tree, R"(,"path":)" + path_value(archive.string()));
+    ASSERT_EQ(run("backup_tree", args).text, "null");
+    const std::string earlier = file_bytes(archive);
+
+    // One page in the middle of the file overwritten with garbage, as a failing disk leaves it.
+    const fs::path database = data_dir / "trees" / tree / "tree.sqlite";
+    ASSERT_FALSE(fs::exists(database.string() + "-wal") && fs::file_size(database.string() + "-wal") > 0);
+    constexpr std::size_t page = 4096;
+    const std::size_t pages = fs::file_size(database) / page;
+    ASSERT_GT(pages, 20u);
+    std::string garbage(page, '\0');
+    std::mt19937 random(48);
+    for (char& byte : garbage) byte = static_cast<char>(random());
+    {
+        std::fstream file(database, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(static_cast<std::streamoff>(pages / 2 * page));
+        file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+
+    const Answer answer = run("backup_tree", args);
+    EXPECT_FALSE(answer.ok);
+    // The first fault the check found, named after the page it lies on.
+    const std::regex damage(R"(This tree's database is damaged and was not backed up: Page \d+: [^\n]+\.)");
+    EXPECT_TRUE(std::regex_match(answer.text, damage)) << answer.text;
+    EXPECT_EQ(file_bytes(archive), earlier);
+    EXPECT_EQ(names_in(root), (std::set<std::string>{"data", "family.zip", "gazetteer.sqlite"}));
+    EXPECT_TRUE(names_in(data_dir / "temp").empty());
+    // The archive kept is one the restore takes.
+    const Answer restored = run("restore_tree", "{\"path\":" + path_value(archive.string()) + "}");
+    EXPECT_TRUE(restored.ok) << restored.text;
 }
