@@ -68,7 +68,8 @@ inline constexpr std::string_view restored_tree_default_name = "Restored tree";
 // the online backup interface into the backup's work folder in the data folder (0700, the copy
 // 0600) and must pass the restore's integrity check before it goes into the archive. Both are
 // removed on every path out, and by the next start when the process ends first. The tree itself
-// is only read.
+// is only read. A backup that fails because the tree was deleted meanwhile answers "Tree not
+// found", whatever step noticed it.
 Status backup_tree_blocking(const std::filesystem::path& data_dir, std::string_view tree_id,
                             const std::filesystem::path& path);
 

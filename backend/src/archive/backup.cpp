@@ -251,7 +251,14 @@ Status write_backup(const fs::path& data_dir, std::string_view tree_id, const fs
 Status backup_tree_blocking(const fs::path& data_dir, std::string_view tree_id, const fs::path& path) {
     const fs::path tree_folder = BV_TRY(db::resolve_tree_folder(data_dir, tree_id));
     BV_TRY_STATUS(check_backup_target(data_dir, path));
-    return write_backup(data_dir, tree_id, tree_folder, path);
+    Status written = write_backup(data_dir, tree_id, tree_folder, path);
+    // A delete of the tree meanwhile fails whichever step meets it first (its name's row gone,
+    // its folder gone): the user is told the tree is gone, as for any other missing tree.
+    if (written) return written;
+    if (auto still = db::resolve_tree_folder(data_dir, tree_id);
+        !still && still.error().message == db::tree_not_found_message)
+        return fail(still.error());
+    return written;
 }
 
 }  // namespace brevanty::archive

@@ -19,6 +19,7 @@
 
 #include "archive/archive.h"
 #include "commands/dispatch.h"
+#include "core/fault_points.h"
 #include "core/json.h"
 #include "db/store.h"
 #include "db/support.h"
@@ -245,4 +246,29 @@ TEST_F(TreeArchives, ADamagedTreeIsRefusedAndTheEarlierArchiveStaysAsItWas) {
     // The archive kept is one the restore takes.
     const Answer restored = run("restore_tree", "{\"path\":" + path_value(archive.string()) + "}");
     EXPECT_TRUE(restored.ok) << restored.text;
+}
+
+namespace {
+
+// A delete of the tree that a backup is writing, at the moment the backup has copied its database.
+std::filesystem::path racing_data_dir;
+std::string racing_tree;
+
+void delete_tree_now(std::string_view point) {
+    if (point != archive::fault_point::backup_database_copied) return;
+    EXPECT_TRUE(db::remove_tree_from_store(racing_data_dir, racing_tree));
+}
+
+}  // namespace
+
+TEST_F(TreeArchives, ABackupRacingADeleteOfItsTreeAnswersTreeNotFound) {
+    racing_data_dir = data_dir;
+    racing_tree = create("Doomed");
+    const auto archive = root / "family.zip";
+    fault_points::set_handler(delete_tree_now);
+    const Answer answer = run("backup_tree", tree_args(racing_tree, R"(,"path":)" + path_value(archive.string())));
+    fault_points::set_handler(nullptr);
+    EXPECT_EQ(answer.text, "Tree not found");
+    EXPECT_EQ(names_in(root), (std::set<std::string>{"data", "gazetteer.sqlite"}));
+    EXPECT_TRUE(names_in(data_dir / "temp").empty());
 }
