@@ -15,7 +15,6 @@
 #include <fmt/format.h>
 
 #include "core/ids.h"
-#include "core/log.h"
 
 namespace brevanty::db {
 
@@ -193,7 +192,9 @@ Result<fs::path> WorkFolder::partial_file_beside(const fs::path& target) {
 }
 
 void log_kept_entry(const fs::path& entry, std::string_view reason) {
-    log::write_line(fmt::format("Kept {}: {}.", entry.string(), reason));
+    // One write per line, so that the lines of several processes never interleave.
+    const std::string line = fmt::format("brevanty: Kept {}: {}.\n", entry.string(), reason);
+    (void)!::write(STDERR_FILENO, line.data(), line.size());
 }
 
 bool work_folder_in_use(const fs::path& data_dir, std::string_view kind, std::string_view id) {

@@ -67,8 +67,8 @@ private:
 // Whether D/temp/<kind>-<id> exists and its owner still runs.
 bool work_folder_in_use(const std::filesystem::path& data_dir, std::string_view kind, std::string_view id);
 
-// Says in the log that a start kept an entry it found in the data folder, and why ("Kept <entry>:
-// <reason>.").
+// Says on standard error, the program's log, that a start kept an entry it found in the data
+// folder, and why ("brevanty: Kept <entry>: <reason>.").
 void log_kept_entry(const std::filesystem::path& entry, std::string_view reason);
 
 // Removes every work folder whose owner has ended, with the partial files they recorded. An entry

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <functional>
@@ -420,11 +419,6 @@ void leave_deleting_mark(const fs::path& folder) {
     std::ofstream(folder / "deleting") << "brevanty deleting tree " << folder.filename().string() << "\n";
 }
 
-bool logged_as_kept(const std::vector<std::string>& lines, const fs::path& entry) {
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& line) { return line.starts_with("Kept " + entry.string() + ": "); });
-}
-
 }  // namespace
 
 TEST(store_startup, SettlesTheMarksOfDeletesThatEndedAndKeepsEveryOtherFolder) {
@@ -477,14 +471,14 @@ TEST(store_startup, SettlesTheMarksOfDeletesThatEndedAndKeepsEveryOtherFolder) {
             std::ofstream(c.folder / "notes.txt") << "kept";
             c.mark(c.folder);
         }
-        test_support::LogLines log;
+        test_support::KeptLog log;
         ASSERT_TRUE(init_store(data));
         for (const Case& c : cases) {
             EXPECT_EQ(fs::exists(c.folder), !c.removed) << c.name;
             if (!c.removed) {
                 EXPECT_EQ(fs::exists(c.folder / "deleting"), c.mark_stays) << c.name;
             }
-            EXPECT_EQ(logged_as_kept(log.taken(), c.folder), c.logged) << c.name;
+            EXPECT_EQ(log.tells_kept(c.folder), c.logged) << c.name;
         }
         EXPECT_TRUE(open_tree_db(data, listed.id));
         EXPECT_EQ(names_in(work_area_folder(data)), std::set<std::string>{});

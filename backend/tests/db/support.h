@@ -3,17 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <mutex>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <unistd.h>
-
-#include "core/log.h"
 
 namespace brevanty::test_support {
 
@@ -31,36 +30,33 @@ inline std::set<std::string> names_in(const std::filesystem::path& folder) {
     return names;
 }
 
-// The lines the program logs while the value lives, taken instead of written.
-class LogLines {
+// What the program says on standard error while the value lives: which entries a start kept.
+class KeptLog {
 public:
-    LogLines() {
-        std::lock_guard hold(mutex());
-        lines().clear();
-        log::set_sink(&take);
-    }
-    ~LogLines() { log::set_sink(nullptr); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
+    KeptLog() { ::testing::internal::CaptureStderr(); }
+    ~KeptLog() { (void)lines(); }
+    KeptLog(const KeptLog&) = delete;
+    KeptLog& operator=(const KeptLog&) = delete;
 
-    std::vector<std::string> taken() const {
-        std::lock_guard hold(mutex());
-        return lines();
+    // Whether a line tells that this entry was kept; the capture ends at the first question.
+    bool tells_kept(const std::filesystem::path& entry) {
+        const std::string start = "brevanty: Kept " + entry.string() + ": ";
+        const auto& all = lines();
+        return std::any_of(all.begin(), all.end(), [&](const std::string& line) { return line.starts_with(start); });
     }
+    std::size_t line_count() { return lines().size(); }
 
 private:
-    static std::mutex& mutex() {
-        static std::mutex shared;
-        return shared;
+    const std::vector<std::string>& lines() {
+        if (!lines_) {
+            lines_.emplace();
+            std::istringstream text(::testing::internal::GetCapturedStderr());
+            for (std::string line; std::getline(text, line);) lines_->push_back(line);
+        }
+        return *lines_;
     }
-    static std::vector<std::string>& lines() {
-        static std::vector<std::string> kept;
-        return kept;
-    }
-    static void take(std::string_view line) {
-        std::lock_guard hold(mutex());
-        lines().emplace_back(line);
-    }
+
+    std::optional<std::vector<std::string>> lines_;
 };
 
 // A fresh data folder per test, removed afterwards.

@@ -44,13 +44,6 @@ std::string partial_name_of(const fs::path& work_folder) {
     return "brevanty-" + work_folder.filename().string() + ".partial";
 }
 
-// Whether a logged line tells that this entry was kept.
-bool logged_as_kept(const std::vector<std::string>& lines, const fs::path& entry) {
-    for (const auto& line : lines)
-        if (line.starts_with("Kept " + entry.string() + ": ")) return true;
-    return false;
-}
-
 }  // namespace
 
 TEST(store_work_area, AFolderIsKeptWhileItsOwnerRunsAndGoesWithIt) {
@@ -150,7 +143,7 @@ TEST(store_work_area, ASweepRemovesWhatEndedOwnersLeftAndNothingElse) {
     auto running = WorkFolder::create(dir.path(), work_kind::tree);
     ASSERT_TRUE(running) << error_of(running);
 
-    test_support::LogLines log;
+    test_support::KeptLog log;
     sweep_work_area(dir.path());
     std::set<std::string> expected_area = foreign;
     expected_area.insert(running->path().filename().string());
@@ -158,9 +151,8 @@ TEST(store_work_area, ASweepRemovesWhatEndedOwnersLeftAndNothingElse) {
     EXPECT_EQ(names_in(out), not_ours);
     EXPECT_EQ(names_in(linked_folder), std::set<std::string>{"brevanty-work"});
     // Each entry kept says so in the log, and nothing else does.
-    const auto lines = log.taken();
-    for (const auto& name : foreign) EXPECT_TRUE(logged_as_kept(lines, area / name)) << name;
-    EXPECT_EQ(lines.size(), foreign.size());
+    for (const auto& name : foreign) EXPECT_TRUE(log.tells_kept(area / name)) << name;
+    EXPECT_EQ(log.line_count(), foreign.size());
 }
 
 TEST(store_work_area, AStartThroughALinkedWorkAreaRemovesOnlyWhatItMade) {
@@ -191,14 +183,14 @@ TEST(store_work_area, AStartThroughALinkedWorkAreaRemovesOnlyWhatItMade) {
     const fs::path ours = leave_ended_work_folder(scratch, work_kind::backup, user / "family.zip");
     touch(user / partial_name_of(ours));
 
-    test_support::LogLines log;
+    test_support::KeptLog log;
     ASSERT_TRUE(init_store(data));
     EXPECT_TRUE(fs::is_symlink(work_area_folder(data)));
     EXPECT_EQ(names_in(scratch), std::set<std::string>(others.begin(), others.end()));
     for (const auto& name : others) {
         EXPECT_EQ(names_in(scratch / name), (std::set<std::string>{"deleting", "media", "partial", "tree.sqlite"}))
             << name;
-        EXPECT_TRUE(logged_as_kept(log.taken(), work_area_folder(data) / name)) << name;
+        EXPECT_TRUE(log.tells_kept(work_area_folder(data) / name)) << name;
     }
     EXPECT_EQ(names_in(user), (std::set<std::string>{user_partial, user_partial + ".Ab12Cd"}));
 }
