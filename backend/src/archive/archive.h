@@ -39,10 +39,16 @@ inline constexpr std::string_view integrity_failed_message = "Backup database fa
 inline constexpr std::string_view schema_mismatch_message = "Backup database does not match the tree format";
 inline constexpr std::string_view manifest_not_utf8_message = "stream did not contain valid UTF-8";
 
-// The backup's own messages: the target must be an absolute path, and a regular file when it
-// exists (the archive replaces it).
+// The backup's own messages: the target must be an absolute path, outside the data folder (where
+// it would replace a file of the store), and a regular file when it exists (the archive replaces
+// it); the tree's database must pass the check a restore makes.
 inline constexpr std::string_view backup_path_not_absolute_message = "Backup path must be absolute";
 inline constexpr std::string_view backup_path_not_a_file_message = "Backup path is not a file";
+inline constexpr std::string_view backup_path_in_data_folder_message =
+    "Backup path is inside the data folder where your trees are kept.";
+// The start of the refusal of a tree whose database copy fails the check; the first fault the
+// check names follows it ("…: Page 92: btreeInitPage() returns error code 11.").
+inline constexpr std::string_view backup_tree_damaged_message = "This tree's database is damaged and was not backed up";
 
 // The moments at which the fault tests stop a process that backs up a tree.
 namespace fault_point {
@@ -56,12 +62,14 @@ inline constexpr std::string_view backup_archive_in_place = "backup: archive in 
 inline constexpr std::string_view restored_tree_default_name = "Restored tree";
 
 // Writes the whole tree into a ZIP archive at `path` (command `backup_tree`), which must be
-// absolute and, when something is there, a regular file. The archive is written beside `path`
-// under a name of this backup's own and renamed over it only once complete, so a failed backup
-// leaves a file already at `path` as it was. The database copy is made with the online backup
-// interface into the backup's work folder in the data folder (0700, the copy 0600). Both are
+// absolute, outside the data folder and, when something is there, a regular file. The archive is
+// written beside `path` under a name of this backup's own and renamed over it only once complete,
+// so a failed backup leaves a file already at `path` as it was. The database copy is made with
+// the online backup interface into the backup's work folder in the data folder (0700, the copy
+// 0600) and must pass the restore's integrity check before it goes into the archive. Both are
 // removed on every path out, and by the next start when the process ends first. The tree itself
-// is only read.
+// is only read. A backup that fails because the tree was deleted meanwhile answers "Tree not
+// found", whatever step noticed it.
 Status backup_tree_blocking(const std::filesystem::path& data_dir, std::string_view tree_id,
                             const std::filesystem::path& path);
 
@@ -71,6 +79,12 @@ Status backup_tree_blocking(const std::filesystem::path& data_dir, std::string_v
 // creation removes it again. The database must also hold every table and column of a tree, each
 // column only values of the storage class it is read as (null only where a tree allows none).
 Result<std::string> restore_tree_blocking(const std::filesystem::path& data_dir, const std::filesystem::path& path);
+
+namespace detail {
+// The first row of "PRAGMA integrity_check" on a database file that nothing of its own is trusted
+// in ("ok" for a sound one): the check both the backup and the restore make.
+Result<std::string> query_backup_integrity_check(const std::filesystem::path& database);
+}  // namespace detail
 
 // Judges one entry name of a backup archive and answers where it goes, relative to the tree
 // folder. The name is normalised first (empty and "." components dropped, "/" the only

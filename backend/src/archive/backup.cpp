@@ -6,6 +6,8 @@
 
 #include <unicode/unistr.h>
 
+#include <fmt/format.h>
+
 #include <deque>
 #include <utility>
 #include <vector>
@@ -29,6 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int pages_per_step = 100;
+constexpr std::string_view integrity_check_heading = "*** in database main ***\n";
 
 // Every entry is dated 1980-01-01 00:00:00 (MS-DOS date and time) and recorded as a regular
 // file readable by all, writable by the owner.
@@ -185,14 +188,26 @@ std::string backup_manifest_json(std::string_view tree_name) {
     return std::move(w).take();
 }
 
-Status check_backup_target(const fs::path& path) {
+Status check_backup_target(const fs::path& data_dir, const fs::path& path) {
     // The save dialog always gives an absolute path; a relative one would land wherever the
     // process happens to run.
     if (!path.is_absolute()) return fail(std::string(backup_path_not_absolute_message));
+    // The archive replaces what is at the path: inside the data folder that could be a tree's
+    // database or the catalog, whatever links or ".." lead there. Only the folder is resolved,
+    // since the rename replaces a link at the path itself, not what it names.
+    if (BV_TRY(db::is_store_folder(data_dir, path.parent_path())))
+        return fail(std::string(backup_path_in_data_folder_message));
     struct stat info;
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
         return fail(std::string(backup_path_not_a_file_message));
     return {};
+}
+
+// The first fault of an integrity check's first row, without the heading SQLite puts before the
+// faults of a database ("*** in database main ***").
+std::string_view first_fault(std::string_view check) {
+    if (check.starts_with(integrity_check_heading)) check.remove_prefix(integrity_check_heading.size());
+    return check.substr(0, check.find('\n'));
 }
 
 // The archive is written under a name of this backup's own beside the target and renamed over
@@ -213,6 +228,9 @@ Status write_backup(const fs::path& data_dir, std::string_view tree_id, const fs
         BV_TRY_STATUS(copy_database(tree, copy));
     }
     fault_points::reach(fault_point::backup_database_copied);
+    // An archive the restore would refuse must never replace one it would take.
+    if (const std::string check = BV_TRY(detail::query_backup_integrity_check(copy)); check != "ok")
+        return fail(fmt::format("{}: {}.", backup_tree_damaged_message, first_fault(check)));
     BV_TRY_STATUS(archive.add_file(copy, db::tree_database_file_name));
 
     const std::string name = BV_TRY(query_tree_name_for_backup(data_dir, tree_id));
@@ -232,8 +250,15 @@ Status write_backup(const fs::path& data_dir, std::string_view tree_id, const fs
 
 Status backup_tree_blocking(const fs::path& data_dir, std::string_view tree_id, const fs::path& path) {
     const fs::path tree_folder = BV_TRY(db::resolve_tree_folder(data_dir, tree_id));
-    BV_TRY_STATUS(check_backup_target(path));
-    return write_backup(data_dir, tree_id, tree_folder, path);
+    BV_TRY_STATUS(check_backup_target(data_dir, path));
+    Status written = write_backup(data_dir, tree_id, tree_folder, path);
+    // A delete of the tree meanwhile fails whichever step meets it first (its name's row gone,
+    // its folder gone): the user is told the tree is gone, as for any other missing tree.
+    if (written) return written;
+    if (auto still = db::resolve_tree_folder(data_dir, tree_id);
+        !still && still.error().message == db::tree_not_found_message)
+        return fail(still.error());
+    return written;
 }
 
 }  // namespace brevanty::archive

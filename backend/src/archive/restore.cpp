@@ -162,17 +162,6 @@ std::string restored_tree_name(const json::Value& manifest) {
     return fmt::format("{} (restored)", name != nullptr ? std::string_view(*name) : restored_tree_default_name);
 }
 
-// query_backup_integrity_check, on a connection of its own that trusts nothing of the file's
-// schema (no functions with side effects from its views or triggers, no schema writes): the
-// first row of "PRAGMA integrity_check".
-Result<std::string> query_backup_integrity_check(const fs::path& database) {
-    db::Connection db = BV_TRY(db::open_sqlite_plain(database, db::PlainAccess::ReadWriteExisting, 0));
-    if (sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK ||
-        sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK)
-        return fail(db.last_error());
-    return db.query_value<std::string>("PRAGMA integrity_check");
-}
-
 // A column of a tree table as the tree schema creates it.
 struct ExpectedColumn {
     std::string name;
@@ -277,8 +266,8 @@ Status fill_restored_tree(zip_t* archive, const fs::path& data_dir, const std::s
                           const fs::path& tree_folder) {
     BV_TRY_STATUS(extract_backup_archive(archive, tree_folder));
     // Checked before the upgrade of the open below reads or changes anything.
-    if (BV_TRY(query_backup_integrity_check(tree_folder / db::tree_database_file_name)) != "ok")
-        return fail(std::string(integrity_failed_message));
+    const std::string check = BV_TRY(detail::query_backup_integrity_check(tree_folder / db::tree_database_file_name));
+    if (check != "ok") return fail(std::string(integrity_failed_message));
     {
         // The open adds what older trees lack; what is then still missing or of the wrong kind
         // would fail every later read of the tree.
@@ -289,6 +278,16 @@ Status fill_restored_tree(zip_t* archive, const fs::path& data_dir, const std::s
 }
 
 }  // namespace
+
+// On a connection of its own that trusts nothing of the file's schema (no functions with side
+// effects from its views or triggers, no schema writes).
+Result<std::string> detail::query_backup_integrity_check(const fs::path& database) {
+    db::Connection db = BV_TRY(db::open_sqlite_plain(database, db::PlainAccess::ReadWriteExisting, 0));
+    if (sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK ||
+        sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK)
+        return fail(db.last_error());
+    return db.query_value<std::string>("PRAGMA integrity_check");
+}
 
 Result<fs::path> backup_entry_target(std::string_view name) {
     const auto parts = normalised_components(name);

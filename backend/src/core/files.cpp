@@ -75,6 +75,44 @@ Status write_all(int fd, const char* data, std::size_t size) {
     return {};
 }
 
+Status write_text_file(const std::filesystem::path& file, std::string_view text, OutputFile kind) {
+    FileDescriptor out = BV_TRY(open_output_file(file, kind));
+    BV_TRY_STATUS(write_all(out.get(), text.data(), text.size()));
+    return out.close();
+}
+
+bool holds_text(int fd, std::string_view text) {
+    const auto size = regular_file_size(fd);
+    if (!size || *size != text.size()) return false;
+    std::string found(text.size(), '\0');
+    std::size_t total = 0;
+    while (total < found.size()) {
+        const ssize_t n = ::pread(fd, found.data() + total, found.size() - total, static_cast<off_t>(total));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        total += static_cast<std::size_t>(n);
+    }
+    return found == text;
+}
+
+Status remove_folder_last(const std::filesystem::path& folder, std::string_view last) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename() == last) continue;
+        std::filesystem::remove_all(it->path(), ec);
+        if (ec) return fail(ec.message());
+    }
+    if (ec && ec != std::errc::no_such_file_or_directory) return fail(ec.message());
+    std::filesystem::remove_all(folder, ec);
+    if (ec) return fail(ec.message());
+    return {};
+}
+
+bool still_linked(int fd) {
+    struct stat info;
+    return ::fstat(fd, &info) == 0 && info.st_nlink > 0;
+}
+
 std::optional<std::uint64_t> regular_file_size(int fd) {
     struct stat info;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;

@@ -62,6 +62,20 @@ Result<FileDescriptor> open_output_file(const std::filesystem::path& file, Outpu
 // Writes all the bytes, retrying short writes.
 Status write_all(int fd, const char* data, std::size_t size);
 
+// Writes a whole small file in one go: opened as `kind` says, the text, closed.
+Status write_text_file(const std::filesystem::path& file, std::string_view text, OutputFile kind);
+
+// Whether the open file is a regular file holding exactly `text`, read from its start.
+bool holds_text(int fd, std::string_view text);
+
+// Removes a folder with everything in it, the entry named `last` after all the others, so that
+// a removal cut short (the process killed, a file that cannot go) leaves that entry in place to
+// say whose the rest is. A folder already gone is fine.
+Status remove_folder_last(const std::filesystem::path& folder, std::string_view last);
+
+// Whether the open file or folder still has a name: false once it was removed meanwhile.
+bool still_linked(int fd);
+
 // The file's size when it is a regular file, else none.
 std::optional<std::uint64_t> regular_file_size(int fd);
 

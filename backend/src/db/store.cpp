@@ -1,12 +1,18 @@
 #include "db/store.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <system_error>
 
 #include <fmt/format.h>
 
 #include "core/fault_points.h"
+#include "core/files.h"
 #include "core/ids.h"
 #include "core/text.h"
 #include "db/change_log.h"
@@ -21,10 +27,17 @@ constexpr std::string_view catalog_file_name = "catalog.sqlite";
 constexpr std::string_view last_opened_tree_key = "last_opened_tree_id";
 // Put in a tree folder before its catalog row goes: a folder that holds it and that no row names
 // is one a delete did not finish, and the next start removes it. A folder without it is never
-// removed for want of a row, so a catalog lost or replaced costs no tree.
+// removed for want of a row, so a catalog lost or replaced costs no tree. The mark holds this
+// text and the tree's id, which no other program writes there.
 constexpr std::string_view deleting_marker_name = "deleting";
+constexpr std::string_view deleting_mark_prefix = "brevanty deleting tree ";
 // A delete that meets a reader creating the database's journal files tries again this often.
 constexpr int folder_removal_attempts = 3;
+// A start may take a mark away between its opening and its locking; the delete then makes another.
+constexpr int mark_attempts = 5;
+// Why a start keeps a tree folder that holds a file named as the mark, for the log.
+constexpr std::string_view kept_not_a_tree_folder = "it holds a file named deleting but is no tree folder";
+constexpr std::string_view kept_foreign_mark = "its file named deleting is no mark of the program's";
 // SQLite's texts for a file that is no database, or one whose pages are broken.
 constexpr std::string_view not_a_database_text = "file is not a database";
 constexpr std::string_view malformed_database_text = "database disk image is malformed";
@@ -89,68 +102,127 @@ Error catalog_error(Error error) {
     return error;
 }
 
-// Moves a tree folder into the work area, where no reader of the tree can reach it any more and
-// the next start finishes its removal if this one cannot, then removes it. A folder that cannot
-// be moved is removed where it is. What stays is removed by a later start.
+// Moves a tree folder into a work folder of its own, where no reader of the tree can reach it any
+// more and the next start finishes its removal if this one cannot, then removes it. A folder that
+// cannot be moved (the work area on another disk) is removed where it is, its mark last, so that
+// what stays is still known as a delete that did not finish and removed by a later start.
 void discard_tree_folder(const std::filesystem::path& data_dir, const std::filesystem::path& folder) {
     const std::string id = folder.filename().string();
-    std::error_code ec;
     std::filesystem::path target = folder;
-    std::filesystem::create_directories(work_area_folder(data_dir), ec);
-    const std::filesystem::path moved = work_area_folder(data_dir) / (std::string(work_kind::deleted) + "-" + id);
-    if (!ec) std::filesystem::rename(folder, moved, ec);
-    if (!ec) target = moved;
-    for (int attempt = 0; attempt < folder_removal_attempts; ++attempt) {
-        std::filesystem::remove_all(target, ec);
-        if (!ec) return;
+    auto work = WorkFolder::create_for(data_dir, work_kind::deleted, id);
+    if (work) {
+        std::error_code ec;
+        std::filesystem::rename(folder, work->path() / id, ec);
+        if (!ec) target = work->path() / id;
     }
+    for (int attempt = 0; attempt < folder_removal_attempts; ++attempt)
+        if (files::remove_folder_last(target, deleting_marker_name)) return;
 }
 
-Status mark_tree_folder_deleting(const std::filesystem::path& folder) {
-    std::error_code ec;
-    // A folder that went missing outside the program needs no mark: its row goes all the same.
-    if (!std::filesystem::is_directory(folder, ec)) return {};
-    auto marker = files::open_output_file(folder / deleting_marker_name, files::OutputFile::Replace);
-    if (!marker) return fail(marker.error());
-    return marker->close();
+std::string deleting_mark_text(const std::filesystem::path& folder) {
+    return std::string(deleting_mark_prefix) + folder.filename().string() + "\n";
 }
 
-bool is_unfinished_delete(const std::filesystem::path& folder) {
-    struct stat info;
-    return ::lstat((folder / deleting_marker_name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+// The mark of a delete under way. Its process holds a lock on it from before its first byte until
+// the folder is gone or the mark is taken back, so a start that gets the lock knows that delete
+// ended: with the row gone it did not finish (the folder goes), with the row still there it did
+// not happen (the mark goes).
+class DeletingMark {
+public:
+    // No mark for a folder that went missing outside the program: its row goes all the same.
+    static Result<DeletingMark> place(const std::filesystem::path& folder) {
+        DeletingMark mark;
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec)) return mark;
+        const std::filesystem::path file = folder / deleting_marker_name;
+        const std::string text = deleting_mark_text(folder);
+        for (int attempt = 0; attempt < mark_attempts; ++attempt) {
+            // Not truncated before the lock: another delete of the tree may be writing it.
+            files::FileDescriptor opened(::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
+            if (!opened.valid()) return fail(files::system_error_text(errno));
+            if (::flock(opened.get(), LOCK_EX) != 0) return fail(files::system_error_text(errno));
+            if (!files::still_linked(opened.get())) continue;
+            mark.file_ = file;
+            mark.lock_ = std::move(opened);
+            if (::ftruncate(mark.lock_.get(), 0) != 0) {
+                const int error = errno;
+                mark.withdraw();
+                return fail(files::system_error_text(error));
+            }
+            if (Status written = files::write_all(mark.lock_.get(), text.data(), text.size()); !written) {
+                mark.withdraw();
+                return fail(written.error());
+            }
+            return mark;
+        }
+        return fail(files::system_error_text(EAGAIN));
+    }
+
+    // Takes the mark away: the delete did not happen.
+    void withdraw() {
+        if (!lock_.valid()) return;
+        ::unlink(file_.c_str());
+        lock_ = files::FileDescriptor();
+    }
+
+private:
+    std::filesystem::path file_;
+    files::FileDescriptor lock_;
+};
+
+// A marked tree folder whose delete ended: removed when no row names it any more, unmarked when
+// its row stands. Only a mark of the program's counts, and only once its lock is free: a delete
+// still under way holds it.
+void settle_deleting_mark(const std::filesystem::path& data_dir, Connection& catalog,
+                          const std::filesystem::path& folder) {
+    // Gone meanwhile: its delete finished.
+    auto mark = files::open_file((folder / deleting_marker_name).string(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (!mark) return;
+    if (::flock(mark->get(), LOCK_EX | LOCK_NB) != 0 || !files::still_linked(mark->get())) return;
+    if (!files::holds_text(mark->get(), deleting_mark_text(folder))) {
+        log_kept_entry(folder, kept_foreign_mark);
+        return;
+    }
+    // Read under the lock: no delete can take the row away meanwhile.
+    auto listed =
+        catalog.query_value<int64_t>("SELECT EXISTS(SELECT 1 FROM trees WHERE id=?1)", folder.filename().string());
+    if (!listed) return;
+    if (*listed != 0) ::unlink((folder / deleting_marker_name).c_str());
+    else discard_tree_folder(data_dir, folder);
 }
 
-// Tree folders whose delete ended between its catalog row and its folder: named as the store
-// names trees, marked as being deleted, and named by no row. The folders are listed before the
-// rows are read, so a tree made meanwhile (its row always comes before its folder) is never
-// taken for one.
-void sweep_unfinished_deletes(const std::filesystem::path& data_dir, Connection& catalog) {
+// The tree folders that hold a mark, each settled. The folders are listed first: a tree made
+// meanwhile holds no mark.
+void settle_deleting_marks(const std::filesystem::path& data_dir, Connection& catalog) {
     std::vector<std::filesystem::path> marked;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(trees_folder(data_dir), ec), end; !ec && it != end; it.increment(ec)) {
+        struct stat info;
+        if (::lstat((it->path() / deleting_marker_name).c_str(), &info) != 0) continue;
         std::error_code status_error;
         const bool folder = it->symlink_status(status_error).type() == std::filesystem::file_type::directory;
-        if (folder && is_record_id(it->path().filename().string()) && is_unfinished_delete(it->path()))
-            marked.push_back(it->path());
+        if (!folder || !is_record_id(it->path().filename().string()))
+            log_kept_entry(it->path(), kept_not_a_tree_folder);
+        else if (!S_ISREG(info.st_mode)) log_kept_entry(it->path(), kept_foreign_mark);
+        else marked.push_back(it->path());
     }
-    for (const auto& folder : marked) {
-        auto listed =
-            catalog.query_value<int64_t>("SELECT EXISTS(SELECT 1 FROM trees WHERE id=?1)", folder.filename().string());
-        if (listed && *listed == 0) discard_tree_folder(data_dir, folder);
-    }
+    for (const auto& folder : marked) settle_deleting_mark(data_dir, catalog, folder);
 }
 
 // Removes a tree that a process which ended left importing, the way a delete removes one, and
 // only while it is still importing: one whose import finished since the ids were read keeps its
-// row and folder. The folder path is built from the stored id only when that id has the form of
-// a tree id, so a row holding a path or other text never leads outside the trees folder.
+// row and folder, and loses the mark. The folder path is built from the stored id only when that
+// id has the form of a tree id, so a row holding a path or other text never leads outside the
+// trees folder.
 Status purge_importing_tree(const std::filesystem::path& data_dir, Connection& catalog, const std::string& id) {
     const bool has_folder = is_uuid_text(id);
     const std::filesystem::path folder = trees_folder(data_dir) / id;
-    if (has_folder) BV_TRY_STATUS(mark_tree_folder_deleting(folder));
-    if (BV_TRY(catalog.execute("DELETE FROM trees WHERE id=?1 AND state='importing'", id)) == 0) {
-        if (has_folder) ::unlink((folder / deleting_marker_name).c_str());
-        return {};
+    DeletingMark mark;
+    if (has_folder) mark = BV_TRY(DeletingMark::place(folder));
+    auto removed = catalog.execute("DELETE FROM trees WHERE id=?1 AND state='importing'", id);
+    if (!removed || *removed == 0) {
+        mark.withdraw();
+        return removed ? Status{} : fail(removed.error());
     }
     if (has_folder) discard_tree_folder(data_dir, folder);
     return {};
@@ -165,7 +237,7 @@ void clean_up_trees(const std::filesystem::path& data_dir, Connection& catalog) 
     fault_points::reach(fault_point::importing_trees_read);
     for (const auto& id : importing.value_or(std::vector<std::string>{}))
         if (!work_folder_in_use(data_dir, work_kind::tree, id)) (void)purge_importing_tree(data_dir, catalog, id);
-    sweep_unfinished_deletes(data_dir, catalog);
+    settle_deleting_marks(data_dir, catalog);
 }
 
 }  // namespace
@@ -204,10 +276,13 @@ Result<std::filesystem::path> init_store(const std::filesystem::path& data_dir) 
     std::filesystem::create_directories(data_dir, ec);
     if (ec) return fail(ec.message());
     sweep_work_area(data_dir);
+    // A catalog made anew here names no tree: the tree folders beside it are kept, marked or not.
+    const bool catalog_found = std::filesystem::exists(data_dir / catalog_file_name, ec);
     // A catalog that cannot be opened (damaged, or locked by another program past the busy
     // time-out) does not stop the start: every command then answers its message, and the
     // clean-up waits for a start that can read the catalog.
-    if (auto catalog = open_catalog(data_dir)) clean_up_trees(data_dir, *catalog);
+    auto catalog = open_catalog(data_dir);
+    if (catalog && catalog_found) clean_up_trees(data_dir, *catalog);
     return data_dir;
 }
 
@@ -260,17 +335,30 @@ Status rename_tree_in_catalog(const std::filesystem::path& data_dir, std::string
     return {};
 }
 
+namespace {
+
+Status remove_tree_row(const std::filesystem::path& data_dir, std::string_view tree_id) {
+    Connection catalog = BV_TRY(open_catalog(data_dir));
+    auto tx = BV_TRY(Transaction::begin(catalog, Transaction::Behavior::Immediate));
+    BV_TRY(catalog.execute("DELETE FROM trees WHERE id=?1", tree_id));
+    // Cleared only when it names this tree, in one statement.
+    BV_TRY(
+        catalog.execute("UPDATE catalog_meta SET value='' WHERE key=?1 AND value=?2", last_opened_tree_key, tree_id));
+    return tx.commit();
+}
+
+}  // namespace
+
 Status remove_tree_from_store(const std::filesystem::path& data_dir, std::string_view tree_id) {
     auto folder = BV_TRY(resolve_tree_folder(data_dir, tree_id));
     // The mark, then the row, then the folder: the catalog never names a folder that is gone, and
     // a folder left behind is known as one to remove.
-    BV_TRY_STATUS(mark_tree_folder_deleting(folder));
-    {
-        Connection catalog = BV_TRY(open_catalog(data_dir));
-        BV_TRY(catalog.execute("DELETE FROM trees WHERE id=?1", tree_id));
-        // Cleared only when it names this tree, in one statement.
-        BV_TRY(catalog.execute("UPDATE catalog_meta SET value='' WHERE key=?1 AND value=?2", last_opened_tree_key,
-                               tree_id));
+    DeletingMark mark = BV_TRY(DeletingMark::place(folder));
+    fault_points::reach(fault_point::tree_folder_marked);
+    if (Status removed = remove_tree_row(data_dir, tree_id); !removed) {
+        // The tree stays, listed and usable: nothing may mark it for a later start to remove.
+        mark.withdraw();
+        return removed;
     }
     fault_points::reach(fault_point::tree_row_removed);
     // The tree is gone from the list now, whatever happens to its files: a folder that cannot be
@@ -278,6 +366,41 @@ Status remove_tree_from_store(const std::filesystem::path& data_dir, std::string
     // the next start.
     discard_tree_folder(data_dir, folder);
     return {};
+}
+
+namespace {
+
+// Whether `path` is `folder` or lies below it, both resolved.
+bool is_within(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    const auto [in_folder, in_path] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return in_folder == folder.end();
+}
+
+// The folders of the store, each resolved: D, the trees folder and the work area, and each tree
+// folder with its media folder, any of which a user may have linked elsewhere.
+std::vector<std::filesystem::path> resolved_store_folders(const std::filesystem::path& data_dir) {
+    std::vector<std::filesystem::path> folders{data_dir, trees_folder(data_dir), work_area_folder(data_dir)};
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(trees_folder(data_dir), ec), end; !ec && it != end; it.increment(ec)) {
+        folders.push_back(it->path());
+        folders.push_back(it->path() / media_folder_name);
+    }
+    std::vector<std::filesystem::path> resolved;
+    for (const auto& folder : folders) {
+        // A folder that is not there holds nothing to protect.
+        if (auto real = std::filesystem::canonical(folder, ec); !ec) resolved.push_back(std::move(real));
+    }
+    return resolved;
+}
+
+}  // namespace
+
+Result<bool> is_store_folder(const std::filesystem::path& data_dir, const std::filesystem::path& folder) {
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(folder, ec);
+    if (ec) return fail(ec.message());
+    const auto store = resolved_store_folders(data_dir);
+    return std::any_of(store.begin(), store.end(), [&](const auto& own) { return is_within(resolved, own); });
 }
 
 Status mark_tree_ready(const std::filesystem::path& data_dir, std::string_view tree_id) {

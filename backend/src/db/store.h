@@ -32,6 +32,7 @@ inline constexpr std::string_view damaged_catalog_message = "The tree catalog is
 namespace fault_point {
 inline constexpr std::string_view tree_row_written = "create tree: catalog row written";
 inline constexpr std::string_view tree_database_made = "create tree: database made";
+inline constexpr std::string_view tree_folder_marked = "delete tree: folder marked";
 inline constexpr std::string_view tree_row_removed = "delete tree: catalog row removed";
 inline constexpr std::string_view importing_trees_read = "start: importing trees read";
 }  // namespace fault_point
@@ -48,9 +49,13 @@ std::filesystem::path trees_folder(const std::filesystem::path& data_dir);
 // catalog, and removes what processes that ended left behind: every tree still in the importing
 // state whose guard no running process holds (removed as a delete removes a tree; a row whose id
 // is not a UUID is removed without touching the disk), the folders of deletes that did not
-// finish, and the work folders of D/temp. The clean-up is best effort: what cannot be removed,
-// or a catalog that cannot be opened, waits for a later start; only a data folder that cannot be
-// made fails. Answers D, which the start-up registers as the store state.
+// finish, and the work folders of D/temp. The mark of a delete that ended before its catalog row
+// went is taken away, since that tree stays. Only what shows it is the program's is touched:
+// anything else stays, with a line in the log. A catalog this start had to make anew (it was
+// lost) names no tree, so no tree folder is removed for want of a row then. The clean-up is best
+// effort: what cannot be removed, or a catalog that cannot be opened, waits for a later start;
+// only a data folder that cannot be made fails. Answers D, which the start-up registers as the
+// store state.
 Result<std::filesystem::path> init_store(const std::filesystem::path& data_dir);
 
 // Opens D/catalog.sqlite with the store's connection settings and ensures its schema
@@ -73,10 +78,16 @@ Result<std::vector<TreeSummary>> list_catalog_trees(const std::filesystem::path&
 // Stores the trimmed name ("Enter a tree name" when blank) and logs "Renamed tree" in the tree.
 Status rename_tree_in_catalog(const std::filesystem::path& data_dir, std::string_view tree_id, std::string_view name);
 
-// Removes the catalog row and the last opened tree when it is this one, then the tree folder
-// with everything in it (a folder already gone is fine). Once the row is gone the delete has
-// succeeded: a folder that cannot be removed now is removed at the next start.
+// Removes the catalog row and the last opened tree when it is this one, in one transaction, then
+// the tree folder with everything in it (a folder already gone is fine). Once the row is gone the
+// delete has succeeded: a folder that cannot be removed now is removed at the next start. A
+// delete that fails before leaves the tree as it was, without the mark it put in its folder.
 Status remove_tree_from_store(const std::filesystem::path& data_dir, std::string_view tree_id);
+
+// Whether `folder` is the data folder or lies inside it, or inside a folder of the store that a
+// link leads elsewhere (the trees folder, the work area, a tree folder or its media folder): each
+// compared once links and ".." are resolved (a missing end of `folder` is taken as written).
+Result<bool> is_store_folder(const std::filesystem::path& data_dir, const std::filesystem::path& folder);
 
 // Ends an import or restore: importing becomes ready ("Importing tree not found" otherwise).
 Status mark_tree_ready(const std::filesystem::path& data_dir, std::string_view tree_id);

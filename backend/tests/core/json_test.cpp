@@ -355,7 +355,9 @@ TEST(json_parse, RefusesNestingDeeperThanTheBound) {
     for (const auto& c : cases) {
         const auto parsed = json::parse(c.text);
         EXPECT_EQ(!parsed, c.refused) << c.text.substr(0, 40);
-        if (!parsed) EXPECT_EQ(parsed.error().message, message);
+        if (!parsed) {
+            EXPECT_EQ(parsed.error().message, message);
+        }
     }
     // A refusal for nesting does not hide a syntax error met first.
     EXPECT_NE(json::parse("[1,]" + nested_arrays(300, true)).error().message, message);

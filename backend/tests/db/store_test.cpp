@@ -3,6 +3,7 @@
 #include <cctype>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,13 @@
 #include "db/change_log.h"
 #include "db/store.h"
 #include "db/tree_db.h"
+#include "db/work_area.h"
 #include "support.h"
 
 using namespace brevanty;
 using namespace brevanty::db;
 using test_support::error_of;
+using test_support::names_in;
 namespace fs = std::filesystem;
 
 namespace {
@@ -409,36 +412,77 @@ TEST(store_startup, KeepsATreeWhoseImportFinishesWhileTheStartCleansUp) {
     EXPECT_FALSE(fs::exists(dir.path() / "trees" / id / "deleting"));
 }
 
-TEST(store_startup, RemovesOnlyTheFoldersOfDeletesThatDidNotFinish) {
+namespace {
+
+// The mark a delete puts in a tree folder before its row goes, as a delete that ended left it.
+void leave_deleting_mark(const fs::path& folder) {
+    std::ofstream(folder / "deleting") << "brevanty deleting tree " << folder.filename().string() << "\n";
+}
+
+}  // namespace
+
+TEST(store_startup, SettlesTheMarksOfDeletesThatEndedAndKeepsEveryOtherFolder) {
     test_support::TempDir dir;
-    const fs::path data = dir.path();
-    ASSERT_TRUE(init_store(data));
-    const TreeSummary listed_marked = create_tree_database(data, "Delete not begun", TreeState::Ready).value();
-    const auto trees = data / "trees";
-    const auto mark = [](const fs::path& folder) { std::ofstream(folder / "deleting") << ""; };
-    struct Case {
-        std::string name;
-        fs::path folder;
-        bool marked;
-        bool removed;
-    };
-    std::string upper = new_record_id();
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const std::vector<Case> cases{
-        {"marked, no row", trees / new_record_id(), true, true},
-        {"marked, still listed", trees / listed_marked.id, true, false},
-        {"no mark, no row (a catalog that lost it keeps its trees)", trees / new_record_id(), false, false},
-        {"marked, not named as a tree", trees / "photos", true, false},
-        {"marked, an id the store never writes", trees / upper, true, false},
-    };
-    for (const Case& c : cases) {
-        fs::create_directories(c.folder);
-        std::ofstream(c.folder / "notes.txt") << "kept";
-        if (c.marked) mark(c.folder);
+    // The trees folder itself may be a link to another disk, which other programs use too.
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "trees linked elsewhere" : "trees in the data folder");
+        const fs::path data = dir.path() / (linked ? "linked" : "plain");
+        ASSERT_TRUE(init_store(data));
+        if (linked) {
+            fs::create_directories(dir.path() / "other-disk");
+            fs::create_directory_symlink(dir.path() / "other-disk", data / "trees");
+        }
+        const TreeSummary listed = create_tree_database(data, "Delete not begun", TreeState::Ready).value();
+        const auto trees = data / "trees";
+        std::string upper = new_record_id();
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        struct Case {
+            std::string name;
+            fs::path folder;
+            std::function<void(const fs::path&)> mark;
+            bool removed;
+            bool mark_stays;
+            bool logged;
+        };
+        const auto ours = leave_deleting_mark;
+        const auto foreign_text = [](const fs::path& folder) { std::ofstream(folder / "deleting") << ""; };
+        const auto another_trees = [](const fs::path& folder) {
+            std::ofstream(folder / "deleting") << "brevanty deleting tree " << new_record_id() << "\n";
+        };
+        const auto linked_mark = [&](const fs::path& folder) {
+            std::ofstream(dir.path() / "mark-elsewhere")
+                << "brevanty deleting tree " << folder.filename().string() << "\n";
+            fs::create_symlink(dir.path() / "mark-elsewhere", folder / "deleting");
+        };
+        const auto none = [](const fs::path&) {};
+        const std::vector<Case> cases{
+            {"marked, no row", trees / new_record_id(), ours, true, false, false},
+            {"marked, still listed: the delete did not happen", trees / listed.id, ours, false, false, false},
+            {"no mark, no row (a catalog that lost it keeps its trees)", trees / new_record_id(), none, false, false,
+             false},
+            {"a file named as the mark that is none of ours", trees / new_record_id(), foreign_text, false, true, true},
+            {"the mark of another tree", trees / new_record_id(), another_trees, false, true, true},
+            {"a link named as the mark", trees / new_record_id(), linked_mark, false, true, true},
+            {"marked, not named as a tree", trees / "photos", ours, false, true, true},
+            {"marked, an id the store never writes", trees / upper, ours, false, true, true},
+        };
+        for (const Case& c : cases) {
+            fs::create_directories(c.folder);
+            std::ofstream(c.folder / "notes.txt") << "kept";
+            c.mark(c.folder);
+        }
+        test_support::KeptLog log;
+        ASSERT_TRUE(init_store(data));
+        for (const Case& c : cases) {
+            EXPECT_EQ(fs::exists(c.folder), !c.removed) << c.name;
+            if (!c.removed) {
+                EXPECT_EQ(fs::exists(c.folder / "deleting"), c.mark_stays) << c.name;
+            }
+            EXPECT_EQ(log.tells_kept(c.folder), c.logged) << c.name;
+        }
+        EXPECT_TRUE(open_tree_db(data, listed.id));
+        EXPECT_EQ(names_in(work_area_folder(data)), std::set<std::string>{});
     }
-    ASSERT_TRUE(init_store(data));
-    for (const Case& c : cases) EXPECT_EQ(fs::exists(c.folder), !c.removed) << c.name;
-    EXPECT_TRUE(open_tree_db(data, listed_marked.id));
 }
 
 TEST(store_startup, AnEmptiedCatalogBesideTreesIsDamagedNotFresh) {

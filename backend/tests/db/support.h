@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -25,6 +29,35 @@ inline std::set<std::string> names_in(const std::filesystem::path& folder) {
         names.insert(it->path().filename().string());
     return names;
 }
+
+// What the program says on standard error while the value lives: which entries a start kept.
+class KeptLog {
+public:
+    KeptLog() { ::testing::internal::CaptureStderr(); }
+    ~KeptLog() { (void)lines(); }
+    KeptLog(const KeptLog&) = delete;
+    KeptLog& operator=(const KeptLog&) = delete;
+
+    // Whether a line tells that this entry was kept; the capture ends at the first question.
+    bool tells_kept(const std::filesystem::path& entry) {
+        const std::string start = "brevanty: Kept " + entry.string() + ": ";
+        const auto& all = lines();
+        return std::any_of(all.begin(), all.end(), [&](const std::string& line) { return line.starts_with(start); });
+    }
+    std::size_t line_count() { return lines().size(); }
+
+private:
+    const std::vector<std::string>& lines() {
+        if (!lines_) {
+            lines_.emplace();
+            std::istringstream text(::testing::internal::GetCapturedStderr());
+            for (std::string line; std::getline(text, line);) lines_->push_back(line);
+        }
+        return *lines_;
+    }
+
+    std::optional<std::vector<std::string>> lines_;
+};
 
 // A fresh data folder per test, removed afterwards.
 

@@ -198,7 +198,9 @@ public:
         Connection conn = open();
         MergeUndo undo;
         undo.snapshot = snapshot_of(conn, "pA", "pB");
-        if (form == SnapshotForm::Current) EXPECT_TRUE(read_merge_snapshot_extras(conn, undo.snapshot));
+        if (form == SnapshotForm::Current) {
+            EXPECT_TRUE(read_merge_snapshot_extras(conn, undo.snapshot));
+        }
         auto tx = Transaction::begin(conn, Transaction::Behavior::Immediate).value();
         undo.after_revision = read_tree_revision(conn).value() + 1;
         const std::string_view both[] = {

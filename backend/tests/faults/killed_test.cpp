@@ -157,6 +157,18 @@ protected:
             {std::string(db::fault_point::tree_database_made), create_tree, half_tree_on_disk, unchanged_list},
             {std::string(db::fault_point::tree_database_made), import, half_tree_on_disk, unchanged_list},
             {std::string(db::fault_point::tree_database_made), restore, half_tree_on_disk, unchanged_list},
+            {std::string(db::fault_point::tree_folder_marked),
+             [this] {
+                 return std::pair{std::string("delete_tree"), tree_args(victim)};
+             },
+             [this] { EXPECT_TRUE(fs::exists(data_dir / "trees" / victim / "deleting")) << "no mark"; },
+             [this] {
+                 // The delete did not happen: the tree stays, unmarked, and a delete now removes it.
+                 EXPECT_FALSE(fs::exists(data_dir / "trees" / victim / "deleting"));
+                 EXPECT_EQ(listed_names().size(), listed_before.size() + 1);
+                 EXPECT_TRUE(run("delete_tree", tree_args(victim)).ok);
+                 EXPECT_EQ(listed_names(), listed_before);
+             }},
             {std::string(db::fault_point::tree_row_removed),
              [this] {
                  return std::pair{std::string("delete_tree"), tree_args(victim)};
