@@ -45,9 +45,9 @@ inline constexpr std::string_view manifest_not_utf8_message = "stream did not co
 inline constexpr std::string_view backup_path_not_absolute_message = "Backup path must be absolute";
 inline constexpr std::string_view backup_path_not_a_file_message = "Backup path is not a file";
 inline constexpr std::string_view backup_path_in_data_folder_message =
-    "Backup path is inside the data folder where your trees are kept.";
+    "Backup path is inside the data folder where your trees are kept";
 // The start of the refusal of a tree whose database copy fails the check; the first fault the
-// check names follows it ("…: Page 92: btreeInitPage() returns error code 11.").
+// check names follows it ("…: Page 92: btreeInitPage() returns error code 11").
 inline constexpr std::string_view backup_tree_damaged_message = "This tree's database is damaged and was not backed up";
 
 // The moments at which the fault tests stop a process that backs up a tree.

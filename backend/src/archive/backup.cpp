@@ -230,7 +230,7 @@ Status write_backup(const fs::path& data_dir, std::string_view tree_id, const fs
     fault_points::reach(fault_point::backup_database_copied);
     // An archive the restore would refuse must never replace one it would take.
     if (const std::string check = BV_TRY(detail::query_backup_integrity_check(copy)); check != "ok")
-        return fail(fmt::format("{}: {}.", backup_tree_damaged_message, first_fault(check)));
+        return fail(fmt::format("{}: {}", backup_tree_damaged_message, first_fault(check)));
     BV_TRY_STATUS(archive.add_file(copy, db::tree_database_file_name));
 
     const std::string name = BV_TRY(query_tree_name_for_backup(data_dir, tree_id));

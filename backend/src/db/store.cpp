@@ -170,11 +170,17 @@ private:
     files::FileDescriptor lock_;
 };
 
+// What a start does with the marks of deletes that ended.
+enum class MarkedFolders {
+    RemoveUnlisted,  // the catalog tells which trees stand: a marked folder it does not list goes
+    KeepAll,         // the catalog was made anew and lists none: every marked folder stays, unmarked
+};
+
 // A marked tree folder whose delete ended: removed when no row names it any more, unmarked when
 // its row stands. Only a mark of the program's counts, and only once its lock is free: a delete
 // still under way holds it.
 void settle_deleting_mark(const std::filesystem::path& data_dir, Connection& catalog,
-                          const std::filesystem::path& folder) {
+                          const std::filesystem::path& folder, MarkedFolders rule) {
     // Gone meanwhile: its delete finished.
     auto mark = files::open_file((folder / deleting_marker_name).string(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
     if (!mark) return;
@@ -187,13 +193,13 @@ void settle_deleting_mark(const std::filesystem::path& data_dir, Connection& cat
     auto listed =
         catalog.query_value<int64_t>("SELECT EXISTS(SELECT 1 FROM trees WHERE id=?1)", folder.filename().string());
     if (!listed) return;
-    if (*listed != 0) ::unlink((folder / deleting_marker_name).c_str());
+    if (*listed != 0 || rule == MarkedFolders::KeepAll) ::unlink((folder / deleting_marker_name).c_str());
     else discard_tree_folder(data_dir, folder);
 }
 
 // The tree folders that hold a mark, each settled. The folders are listed first: a tree made
 // meanwhile holds no mark.
-void settle_deleting_marks(const std::filesystem::path& data_dir, Connection& catalog) {
+void settle_deleting_marks(const std::filesystem::path& data_dir, Connection& catalog, MarkedFolders rule) {
     std::vector<std::filesystem::path> marked;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(trees_folder(data_dir), ec), end; !ec && it != end; it.increment(ec)) {
@@ -206,7 +212,7 @@ void settle_deleting_marks(const std::filesystem::path& data_dir, Connection& ca
         else if (!S_ISREG(info.st_mode)) log_kept_entry(it->path(), kept_foreign_mark);
         else marked.push_back(it->path());
     }
-    for (const auto& folder : marked) settle_deleting_mark(data_dir, catalog, folder);
+    for (const auto& folder : marked) settle_deleting_mark(data_dir, catalog, folder, rule);
 }
 
 // Removes a tree that a process which ended left importing, the way a delete removes one, and
@@ -237,7 +243,7 @@ void clean_up_trees(const std::filesystem::path& data_dir, Connection& catalog) 
     fault_points::reach(fault_point::importing_trees_read);
     for (const auto& id : importing.value_or(std::vector<std::string>{}))
         if (!work_folder_in_use(data_dir, work_kind::tree, id)) (void)purge_importing_tree(data_dir, catalog, id);
-    settle_deleting_marks(data_dir, catalog);
+    settle_deleting_marks(data_dir, catalog, MarkedFolders::RemoveUnlisted);
 }
 
 }  // namespace
@@ -276,13 +282,15 @@ Result<std::filesystem::path> init_store(const std::filesystem::path& data_dir) 
     std::filesystem::create_directories(data_dir, ec);
     if (ec) return fail(ec.message());
     sweep_work_area(data_dir);
-    // A catalog made anew here names no tree: the tree folders beside it are kept, marked or not.
+    // A catalog made anew here (the old one was lost) names no tree: every tree folder beside it
+    // is kept and loses its mark, so that a later start, which finds this catalog, removes none.
     const bool catalog_found = std::filesystem::exists(data_dir / catalog_file_name, ec);
     // A catalog that cannot be opened (damaged, or locked by another program past the busy
     // time-out) does not stop the start: every command then answers its message, and the
     // clean-up waits for a start that can read the catalog.
     auto catalog = open_catalog(data_dir);
     if (catalog && catalog_found) clean_up_trees(data_dir, *catalog);
+    else if (catalog) settle_deleting_marks(data_dir, *catalog, MarkedFolders::KeepAll);
     return data_dir;
 }
 

@@ -193,7 +193,7 @@ TEST_F(TreeArchives, ATargetInsideTheDataFolderIsRefusedAndNothingIsWritten) {
     const auto files_before = files_below({data_dir, scratch, elsewhere, out});
     for (const fs::path& target : targets) {
         const Answer answer = run("backup_tree", tree_args(smith, R"(,"path":)" + path_value(target.string())));
-        EXPECT_EQ(answer.text, "Backup path is inside the data folder where your trees are kept.") << target;
+        EXPECT_EQ(answer.text, "Backup path is inside the data folder where your trees are kept") << target;
     }
     EXPECT_EQ(files_below({data_dir, scratch, elsewhere, out}), files_before);
     EXPECT_EQ(run("list_trees", "{}").text, trees_before);
@@ -238,7 +238,7 @@ TEST_F(TreeArchives, ADamagedTreeIsRefusedAndTheEarlierArchiveStaysAsItWas) {
     const Answer answer = run("backup_tree", args);
     EXPECT_FALSE(answer.ok);
     // The first fault the check found, named after the page it lies on.
-    const std::regex damage(R"(This tree's database is damaged and was not backed up: Page \d+: [^\n]+\.)");
+    const std::regex damage(R"(This tree's database is damaged and was not backed up: Page \d+: [^\n]+)");
     EXPECT_TRUE(std::regex_match(answer.text, damage)) << answer.text;
     EXPECT_EQ(file_bytes(archive), earlier);
     EXPECT_EQ(names_in(root), (std::set<std::string>{"data", "family.zip", "gazetteer.sqlite"}));

@@ -133,3 +133,19 @@ TEST_F(DeleteMarks, ADeleteThatDidNotHappenLeavesNoMarkForALaterStartWithoutTheC
         }
     }
 }
+
+// The catalog lost before any start after the killed delete: the start that makes a new one keeps
+// the marked tree and takes its mark, so the start after that, which finds a catalog listing no
+// tree, removes nothing either.
+TEST_F(DeleteMarks, ACatalogLostBeforeTheStartAfterAKilledDeleteCostsNoTree) {
+    const KillOutcome outcome =
+        run_killed_at(data_dir, db::fault_point::tree_folder_marked, "delete_tree", tree_args(tree));
+    ASSERT_TRUE(outcome.killed) << outcome.output;
+    ASSERT_TRUE(fs::exists(mark()));
+    remove_catalog();
+    for (int start = 0; start < 2; ++start) {
+        ASSERT_TRUE(db::init_store(data_dir));
+        EXPECT_TRUE(fs::exists(data_dir / "trees" / tree / "tree.sqlite")) << start;
+        EXPECT_FALSE(fs::exists(mark())) << start;
+    }
+}
