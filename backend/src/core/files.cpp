@@ -81,18 +81,18 @@ Status write_text_file(const std::filesystem::path& file, std::string_view text,
     return out.close();
 }
 
-bool holds_text(int fd, std::string_view text) {
+std::optional<std::string> read_small_file(int fd, std::uint64_t max_bytes) {
     const auto size = regular_file_size(fd);
-    if (!size || *size != text.size()) return false;
-    std::string found(text.size(), '\0');
+    if (!size || *size > max_bytes) return std::nullopt;
+    std::string text(*size, '\0');
     std::size_t total = 0;
-    while (total < found.size()) {
-        const ssize_t n = ::pread(fd, found.data() + total, found.size() - total, static_cast<off_t>(total));
+    while (total < text.size()) {
+        const ssize_t n = ::pread(fd, text.data() + total, text.size() - total, static_cast<off_t>(total));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n <= 0) return std::nullopt;
         total += static_cast<std::size_t>(n);
     }
-    return found == text;
+    return text;
 }
 
 Status remove_folder_last(const std::filesystem::path& folder, std::string_view last) {

@@ -65,8 +65,9 @@ Status write_all(int fd, const char* data, std::size_t size);
 // Writes a whole small file in one go: opened as `kind` says, the text, closed.
 Status write_text_file(const std::filesystem::path& file, std::string_view text, OutputFile kind);
 
-// Whether the open file is a regular file holding exactly `text`, read from its start.
-bool holds_text(int fd, std::string_view text);
+// The whole text of the open file, read from its start, when it is a regular file of at most
+// `max_bytes`; none otherwise or when it cannot be read.
+std::optional<std::string> read_small_file(int fd, std::uint64_t max_bytes);
 
 // Removes a folder with everything in it, the entry named `last` after all the others, so that
 // a removal cut short (the process killed, a file that cannot go) leaves that entry in place to

@@ -185,7 +185,8 @@ void settle_deleting_mark(const std::filesystem::path& data_dir, Connection& cat
     auto mark = files::open_file((folder / deleting_marker_name).string(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
     if (!mark) return;
     if (::flock(mark->get(), LOCK_EX | LOCK_NB) != 0 || !files::still_linked(mark->get())) return;
-    if (!files::holds_text(mark->get(), deleting_mark_text(folder))) {
+    const std::string text = deleting_mark_text(folder);
+    if (files::read_small_file(mark->get(), text.size()) != text) {
         log_kept_entry(folder, kept_foreign_mark);
         return;
     }

@@ -77,12 +77,7 @@ Result<FileDescriptor> open_folder(const fs::path& folder) {
 std::optional<std::string> read_record(const fs::path& file) {
     auto in = files::open_file(file.string(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
     if (!in) return std::nullopt;
-    const auto size = files::regular_file_size(in->get());
-    if (!size || *size > max_record_bytes) return std::nullopt;
-    std::string text(*size, '\0');
-    const auto read = files::read_some(in->get(), text.data(), text.size());
-    if (!read || *read != text.size()) return std::nullopt;
-    return text;
+    return files::read_small_file(in->get(), max_record_bytes);
 }
 
 bool try_lock(const FileDescriptor& folder) {

@@ -178,18 +178,6 @@ Places by_name_alone(std::span<const Places> parts, std::span<const std::string>
     return each_once(std::move(found));
 }
 
-// The most specific places among these, by id, each once.
-Places by_own_context(std::span<const Places> parts) {
-    Places found;
-    for (const auto& places : parts) found.insert(found.end(), places.begin(), places.end());
-    auto context = context_of(parts);
-    int best = place_level(found);
-    std::erase_if(found, [&](const GazetteerPlace& place) {
-        return level_rank(place.level) != best || (!context.empty() && !context.contains(place.country_code));
-    });
-    return most_specific(std::move(found));
-}
-
 // A first part that names a building or ground within a town ("Community Church, Reno, NV"),
 // rather than a village too small for the gazetteer.
 bool names_a_site(std::string_view text) {
@@ -238,7 +226,8 @@ Result<MatchSet> compute_match_set(GazetteerConnection& gazetteer, const std::ve
         if (candidates.empty()) continue;
         auto qualifiers = all.subspan(town + 1);
         auto context = context_of(qualifiers);
-        if (context.empty()) return MatchSet{by_own_context(std::span(&candidates, 1))};
+        // The last part that names an area: the most specific of its areas.
+        if (context.empty()) return MatchSet{most_specific(std::move(candidates))};
         auto kept = BV_TRY(narrowed_by(gazetteer, in_countries(candidates, context), qualifiers));
         if (!kept.empty()) return MatchSet{most_specific(std::move(kept))};
     }
