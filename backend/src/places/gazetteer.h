@@ -66,6 +66,13 @@ int place_level(const std::vector<GazetteerPlace>& places);
 std::string normalize_place_text(std::string_view text);
 // The non-empty normalised pieces between commas, in order.
 std::vector<std::string> split_place_text_parts(std::string_view text);
+// A county's or region's normalised name without its generic word ("sangamon county" ->
+// "sangamon", "royal borough of windsor and maidenhead" -> "windsor and maidenhead"); empty when it
+// has none.
+std::string without_generic_words(const std::string& normalized);
+// A normalised text in plain letters, as the data writes a name without its accents ("rønne" ->
+// "ronne", "löderup" -> "loderup"); letters of other scripts stay.
+std::string fold_place_text(std::string_view normalized);
 
 // A read-only connection to the gazetteer, owned by one operation and closed when it ends.
 class GazetteerConnection {

@@ -1,9 +1,14 @@
-// The normalisation of place texts, shared by every look-up and by the gazetteer builder.
+// The normalisation of place texts, shared by every look-up and by the gazetteer builder, and the
+// forms of a name the matching compares: without its generic word, and in plain letters.
 
+#include <unicode/translit.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
+
+#include <memory>
 
 #include "places/gazetteer.h"
 
@@ -40,6 +45,70 @@ void append_lower(std::string& out, UChar32 c) {
         out.append(bytes, static_cast<std::size_t>(n));
     }
 }
+
+// Generic words of county and region names, normalised; the longest that fits is removed.
+const std::vector<std::string> generic_prefixes{
+    "county",
+    "county of",
+    "city and county of",
+    "city and borough of",
+    "metropolitan borough of",
+    "sir",
+    "city of",
+    "borough of",
+    "royal borough of",
+    "london borough of",
+    "district of",
+    "municipio",
+    "municipio de",
+    "municipality of",
+    "comuna",
+    "comuna de",
+    "provincia",
+    "provincia de",
+    "provincia di",
+    "provincia del",
+    "province of",
+    "province de",
+    "province du",
+    "province de la",
+    "departamento",
+    "departamento de",
+    "département de",
+    "département du",
+    "distrito de",
+    "partido de",
+    "préfecture de",
+    "powiat",
+    "okres",
+    "gemeente",
+    "landkreis",
+    "kreis",
+    "politischer bezirk",
+    "amphoe",
+    "kabupaten",
+    "concelho de",
+};
+const std::vector<std::string> generic_suffixes{
+    "county",
+    "parish",
+    "borough",
+    "county borough",
+    "census area",
+    "city and borough",
+    "municipality",
+    "district",
+    "rayon",
+    "raion",
+    "okrug",
+    "department",
+    "province",
+    "prefecture",
+    "kommune",
+    "kommun",
+    "district council",
+    "council",
+};
 
 }  // namespace
 
@@ -90,6 +159,40 @@ std::vector<std::string> split_place_text_parts(std::string_view text) {
         text.remove_prefix(comma + 1);
     }
     return parts;
+}
+
+std::string without_generic_words(const std::string& normalized) {
+    std::string_view rest(normalized);
+    std::size_t prefix = 0, suffix = 0;
+    for (const auto& word : generic_prefixes)
+        if (word.size() > prefix && rest.size() > word.size() && rest.starts_with(word + " ")) prefix = word.size() + 1;
+    rest.remove_prefix(prefix);
+    for (const auto& word : generic_suffixes)
+        if (word.size() + 1 > suffix && rest.size() > word.size() + 1 && rest.ends_with(" " + word))
+            suffix = word.size() + 1;
+    rest.remove_suffix(suffix);
+    if (rest.size() == normalized.size()) return {};
+    return std::string(rest);
+}
+
+std::string fold_place_text(std::string_view normalized) {
+    bool plain = true;
+    for (char c : normalized) plain = plain && static_cast<unsigned char>(c) < 0x80;
+    if (plain) return std::string(normalized);
+    // One transliterator a thread: it is costly to make and not to be shared between threads.
+    thread_local std::unique_ptr<icu::Transliterator> to_ascii = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Transliterator> made(
+            icu::Transliterator::createInstance("Latin-ASCII", UTRANS_FORWARD, status));
+        return U_SUCCESS(status) ? std::move(made) : nullptr;
+    }();
+    if (!to_ascii) return std::string(normalized);
+    auto text =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(normalized.data(), static_cast<int32_t>(normalized.size())));
+    to_ascii->transliterate(text);
+    std::string folded;
+    text.toUTF8String(folded);
+    return normalize_place_text(folded);
 }
 
 }  // namespace brevanty

@@ -77,3 +77,36 @@ TEST(SplitPlaceTextParts, Table) {
     };
     for (const auto& c : cases) EXPECT_EQ(split_place_text_parts(c.text), c.expected) << c.text;
 }
+
+TEST(FoldPlaceText, PlainLettersForLatinAccents) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"rønne", "ronne"},
+        {"löderup", "loderup"},
+        {"straße", "strasse"},
+        {"łódź", "lodz"},
+        {"reno", "reno"},
+        {"москва", "москва"},  // another script stays
+        {"saint étienne", "saint etienne"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fold_place_text(c.text), c.expected) << c.text;
+}
+
+TEST(WithoutGenericWords, Table) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"sangamon county", "sangamon"},
+        {"royal borough of windsor and maidenhead", "windsor and maidenhead"},
+        {"county antrim", "antrim"},
+        {"city of saint louis", "saint louis"},
+        {"county", ""},  // a generic word alone is a name
+        {"lancashire", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(without_generic_words(c.text), c.expected) << c.text;
+}

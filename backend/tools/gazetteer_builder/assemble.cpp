@@ -1,5 +1,7 @@
 #include "assemble.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -16,6 +18,8 @@ namespace gazetteer_builder {
 namespace {
 
 using brevanty::normalize_place_text;
+using brevanty::Status;
+using brevanty::without_generic_words;
 using Localities = std::vector<const LocalityRecord*>;
 
 struct Position {
@@ -178,21 +182,35 @@ public:
         for (const auto& feature : sources.region_features) features_by_code_[feature.admin1_code].push_back(&feature);
     }
 
-    Assembly run() {
+    brevanty::Result<Assembly> run() {
         for (const auto& admin1 : sources_.admin1) add_region(admin1);
         for (const auto& admin2 : sources_.admin2) add_county(admin2);
+        BV_TRY_STATUS(add_historic_areas());
         for (const auto& locality : sources_.localities) add_locality(locality);
         add_countries();
-        return {.places = std::move(places_),
-                .names_left_out = left_out_,
-                .county_short_names = county_short_names_,
-                .region_short_names = region_short_names_};
+        sum_populations();
+        std::vector<AreaMember> members;
+        for (auto& [area, held] : members_)
+            for (auto& member : held)
+                if (std::ranges::none_of(members, [&](const AreaMember& m) {
+                        return m.area_id == member.area_id && m.member_id == member.member_id;
+                    }))
+                    members.push_back(std::move(member));
+        std::ranges::sort(members);
+        return Assembly{.places = std::move(places_),
+                        .members = std::move(members),
+                        .historic_places = historic_places_,
+                        .historic_widenings = historic_widenings_,
+                        .names_left_out = left_out_,
+                        .county_short_names = county_short_names_,
+                        .region_short_names = region_short_names_};
     }
 
 private:
     void add_region(const AdminName& admin1) {
         auto parts = code_parts(admin1.code);
         if (parts.size() != 2) return;
+        admin_names_[admin1.code] = admin1.name;
         const auto& country = parts[0];
         const auto& code = parts[1];
         NameList names;
@@ -248,12 +266,16 @@ private:
         auto position = mean_position(positions_of(by_admin2_[admin2.code]));
         if (!position) return;  // no locality tells where it lies
         auto region = parts[0] + "." + parts[1];
+        admin_names_[admin2.code] = admin2.name;
         NameList names;
         names.add(admin2.name);
-        if (names.add_alternate(without_generic_words(normalize_place_text(admin2.name)),
-                                {names.unless_named_alike(names_of(country_names_, parts[0])),
-                                 names.unless_named_alike(names_of(region_names_, region))}))
+        const auto* region_names = names.unless_named_alike(names_of(region_names_, region));
+        auto short_name = without_generic_words(normalize_place_text(admin2.name));
+        if (names.add_alternate(short_name,
+                                {names.unless_named_alike(names_of(country_names_, parts[0])), region_names}))
             ++county_short_names_;
+        std::vector<std::string> of_region;
+        if (region_names && region_names->contains(short_name)) of_region.push_back(short_name);
         counties_.insert(admin2.code);
         county_names_[admin2.code] = names.kept();
         add(BuiltPlace{.id = county_id(admin2.code),
@@ -263,7 +285,8 @@ private:
                        .admin1_code = parts[1],
                        .latitude = position->latitude,
                        .longitude = position->longitude,
-                       .parent_id = regions_.contains(region) ? region_id(region) : country_id(parts[0])},
+                       .parent_id = regions_.contains(region) ? region_id(region) : country_id(parts[0]),
+                       .region_names = std::move(of_region)},
             names);
     }
 
@@ -277,16 +300,20 @@ private:
         const auto* region_names = names.unless_named_alike(names_of(region_names_, region));
         const auto* county_names = names.unless_named_alike(names_of(county_names_, county));
         auto own_areas = {country_id(locality.country_code), region_id(region)};
+        std::vector<std::string> of_region;
         auto leave_out = [&](const std::string& name) -> std::optional<LeftOut> {
+            if (region_names && region_names->contains(name)) of_region.push_back(name);
             if (auto rule = own_area_rule(name, {country_names, region_names})) return rule;
             if (names_an_area_elsewhere(name, own_areas)) return LeftOut::AreaElsewhere;
             if (county_names && county_names->contains(name)) return LeftOut::OwnCounty;
             return std::nullopt;
         };
         for (const auto& alternate : locality.alternate_names) names.add_alternate(alternate, leave_out);
-        std::string parent = counties_.contains(county)  ? county_id(county)
-                             : regions_.contains(region) ? region_id(region)
-                                                         : country_id(locality.country_code);
+        auto orphan = orphan_parents_.find(county);
+        std::string parent = counties_.contains(county)        ? county_id(county)
+                             : orphan != orphan_parents_.end() ? orphan->second
+                             : regions_.contains(region)       ? region_id(region)
+                                                               : country_id(locality.country_code);
         add(BuiltPlace{.id = "geonames:" + std::to_string(locality.geoname_id),
                        .level = "locality",
                        .name = locality.name,
@@ -297,7 +324,8 @@ private:
                        .longitude = locality.longitude,
                        .parent_id = parent,
                        .feature_code = locality.feature_code,
-                       .population = locality.population},
+                       .population = locality.population,
+                       .region_names = std::move(of_region)},
             names);
     }
 
@@ -318,6 +346,8 @@ private:
                 names = country_name_list(*found->second);
             }
             names.add(display);
+            for (const auto& name : extra_country_names_[code]) names.add_alternate(name, {});
+            index_[country_id(code)] = places_.size();
             places_.push_back(BuiltPlace{.id = country_id(code),
                                          .level = "country",
                                          .name = display,
@@ -356,11 +386,210 @@ private:
         for (std::size_t i = 0; i < counts.size(); ++i) left_out_[i] += counts[i];
         place.names = names.take();
         used_countries_.insert(place.country_code);
+        index_[place.id] = places_.size();
         places_.push_back(std::move(place));
+    }
+
+    // A town's population is its own; any other place's the sum of the towns inside it, those of
+    // the places of today a historic county or land held included.
+    void sum_populations() {
+        for (auto& place : places_)
+            if (place.level != "locality") place.population = 0;
+        for (const auto& place : places_) {
+            if (place.level != "locality" || !place.population || *place.population <= 0) continue;
+            std::unordered_set<std::string> seen;
+            for (auto parent = place.parent_id; parent && seen.insert(*parent).second;) {
+                auto found = index_.find(*parent);
+                if (found == index_.end()) break;
+                auto& enclosing = places_[found->second];
+                *enclosing.population += *place.population;
+                parent = enclosing.parent_id;
+            }
+        }
+        for (const auto& id : own_historic_places_) {
+            auto& place = places_[index_.at(id)];
+            for (const auto& member : members_[id])
+                if (auto found = index_.find(member.member_id); found != index_.end())
+                    *place.population += places_[found->second].population.value_or(0);
+        }
+    }
+
+    // The table's rows: first each row's place, its own or the place of today it widens, then what
+    // each held, since a row may name another.
+    Status add_historic_areas() {
+        const auto& rows = sources_.historic_areas;
+        for (const auto& row : rows) {
+            if (!row_ids_.emplace(row.name, BV_TRY(historic_place(row))).second)
+                return row_error(row, "its name stands on another row");
+        }
+        for (const auto& row : rows) BV_TRY_STATUS(add_holdings(row));
+        return {};
+    }
+
+    static std::unexpected<brevanty::Error> row_error(const HistoricArea& row, std::string_view what) {
+        return brevanty::fail(fmt::format("historic-areas.tsv line {}: {}", row.line, what));
+    }
+
+    // The id of the place of today a code names, its name checked against the data's names of it.
+    brevanty::Result<std::string> today_place(const AreaRef& ref, const HistoricArea& row) {
+        auto parts = code_parts(ref.code);
+        auto name = normalize_place_text(ref.name);
+        auto named = [&](const std::string& known) { return normalize_place_text(known) == name; };
+        if (parts.size() == 1) {
+            auto names = country_names_.find(ref.code);
+            if (names == country_names_.end()) return row_error(row, ref.code + " is no country of the data");
+            if (!names->second.contains(name)) return row_error(row, ref.code + " is not called " + ref.name);
+            return country_id(ref.code);
+        }
+        auto known = admin_names_.find(ref.code);
+        bool is_place = parts.size() == 2 ? regions_.contains(ref.code) : counties_.contains(ref.code);
+        if (!is_place || known == admin_names_.end()) return row_error(row, ref.code + " is no place of the data");
+        if (!named(known->second)) return row_error(row, ref.code + " is " + known->second + ", not " + ref.name);
+        return parts.size() == 2 ? region_id(ref.code) : county_id(ref.code);
+    }
+
+    std::string country_of(const std::string& code) const { return code_parts(code).front(); }
+
+    brevanty::Result<std::string> historic_place(const HistoricArea& row) {
+        if (row.is) {
+            auto id = BV_TRY(today_place(*row.is, row));
+            ++historic_widenings_;
+            auto names = historic_names(row);
+            if (id.starts_with("country:")) {
+                auto& extra = extra_country_names_[row.is->code];
+                extra.insert(extra.end(), names.begin(), names.end());
+                return id;
+            }
+            auto& place = places_[index_.at(id)];
+            for (auto& name : names)
+                if (std::ranges::find(place.names, name) == place.names.end()) place.names.push_back(std::move(name));
+            return id;
+        }
+        auto in = code_parts(row.in);
+        bool county = row.kind == HistoricArea::Kind::County;
+        if (row.kind == HistoricArea::Kind::Then || in.size() != (county ? 2u : 1u))
+            return row_error(row, "a county lies in a region, a land in a country");
+        if (county ? !regions_.contains(row.in) : !country_names_.contains(row.in))
+            return row_error(row, row.in + " is no place of the data");
+        auto position = BV_TRY(historic_position(row));
+        NameList names;
+        names.add(row.name);
+        for (const auto& name : historic_names(row)) names.add_alternate(name, {});
+        auto slug = brevanty::fold_place_text(normalize_place_text(row.name));
+        std::ranges::replace(slug, ' ', '-');
+        auto id = "historic:" + row.in + "." + slug;
+        if (!county)
+            for (const auto& name : names.kept()) area_owners_[name].push_back(id);
+        own_historic_places_.push_back(id);
+        ++historic_places_;
+        add(BuiltPlace{.id = id,
+                       .level = county ? "county" : "region",
+                       .name = row.name,
+                       .country_code = in[0],
+                       .admin1_code = county ? std::optional<std::string>(in[1]) : std::nullopt,
+                       .latitude = position.latitude,
+                       .longitude = position.longitude,
+                       .parent_id = county ? region_id(row.in) : country_id(row.in)},
+            names);
+        return id;
+    }
+
+    // A row's names beside its own: its short name and other names, and for a county of Ireland
+    // the forms "County X" and "Co. X".
+    static std::vector<std::string> historic_names(const HistoricArea& row) {
+        std::vector<std::string> names{without_generic_words(normalize_place_text(row.name))};
+        for (const auto& name : row.names) names.push_back(normalize_place_text(name));
+        const auto& code = row.is ? row.is->code : row.in;
+        if (row.kind == HistoricArea::Kind::County && (code.starts_with("IE") || code.starts_with("GB.NIR"))) {
+            auto base = normalize_place_text(row.name);
+            if (base.starts_with("county ")) base.erase(0, 7);
+            for (const auto* form : {"", "county ", "co "}) names.push_back(form + base);
+        }
+        std::erase_if(names, [](const std::string& name) { return name.empty(); });
+        return names;
+    }
+
+    // The towns of the places of today a row names by code.
+    Localities towns_held(const HistoricArea& row) {
+        Localities towns;
+        for (const auto& held : row.holds) {
+            if (held.code.empty()) continue;
+            auto parts = code_parts(held.code);
+            auto& by_code = parts.size() == 1 ? by_country_ : parts.size() == 2 ? by_admin1_ : by_admin2_;
+            auto found = by_code.find(held.code);
+            if (found != by_code.end()) towns.insert(towns.end(), found->second.begin(), found->second.end());
+        }
+        return towns;
+    }
+
+    // Its seat's point, the largest town of that name among the towns it held; without a seat,
+    // the middle of those towns.
+    brevanty::Result<Position> historic_position(const HistoricArea& row) {
+        auto towns = towns_held(row);
+        if (row.seat.empty()) {
+            auto middle = mean_position(positions_of(towns));
+            if (!middle) return row_error(row, "it holds no town");
+            return *middle;
+        }
+        const LocalityRecord* seat = nullptr;
+        for (const auto* town : towns)
+            if ((town->name == row.seat || town->ascii_name == row.seat) &&
+                (!seat || town->population > seat->population))
+                seat = town;
+        if (!seat) return row_error(row, "its seat " + row.seat + " is none of its towns");
+        return Position{seat->latitude, seat->longitude};
+    }
+
+    // What a row held: the places of today it names, and the rows it names with all they held; a
+    // county code with towns but no county of its own makes the row's place their county.
+    Status add_holdings(const HistoricArea& row) {
+        const auto& id = row_ids_.at(row.name);
+        bool fallback = row.kind == HistoricArea::Kind::Then;
+        for (const auto& held : row.holds) {
+            if (held.code.empty()) {
+                auto other = row_ids_.find(held.name);
+                if (other == row_ids_.end()) return row_error(row, held.name + " is no row of the table");
+                auto row_of = std::ranges::find(sources_.historic_areas, held.name, &HistoricArea::name);
+                add_member(id, other->second, country_of_row(*row_of), fallback);
+                for (const auto& held_there : row_of->holds) {
+                    if (held_there.code.empty()) return row_error(row, held.name + " holds rows of its own");
+                    if (is_orphan(held_there.code)) continue;
+                    add_member(id, BV_TRY(today_place(held_there, *row_of)), country_of(held_there.code), fallback);
+                }
+                continue;
+            }
+            if (is_orphan(held.code)) {
+                orphan_parents_[held.code] = id;
+                continue;
+            }
+            add_member(id, BV_TRY(today_place(held, row)), country_of(held.code), fallback);
+        }
+        return {};
+    }
+
+    std::string country_of_row(const HistoricArea& row) const { return country_of(row.is ? row.is->code : row.in); }
+
+    // A county code that the towns carry but the county names do not.
+    bool is_orphan(const std::string& code) const {
+        return code_parts(code).size() == 3 && !counties_.contains(code) && by_admin2_.contains(code);
+    }
+
+    void add_member(const std::string& area, const std::string& member, const std::string& country, bool fallback) {
+        if (area == member) return;
+        members_[area].push_back(
+            {.area_id = area, .member_id = member, .member_country = country, .fallback = fallback});
     }
 
     const Sources& sources_;
     std::unordered_map<std::string, Localities> by_country_, by_admin1_, by_admin2_;
+    std::unordered_map<std::string, std::size_t> index_;           // a place's position in places_, by id
+    std::unordered_map<std::string, std::string> admin_names_;     // the data's name of a region or county code
+    std::unordered_map<std::string, std::string> row_ids_;         // the place of each historic row, by its name
+    std::unordered_map<std::string, std::string> orphan_parents_;  // county codes without a county: their place
+    std::unordered_map<std::string, std::vector<std::string>> extra_country_names_;
+    std::map<std::string, std::vector<AreaMember>> members_;
+    std::vector<std::string> own_historic_places_;
+    std::size_t historic_places_ = 0, historic_widenings_ = 0;
     std::unordered_map<std::string, std::vector<const RegionFeature*>> features_by_code_;
     std::unordered_set<std::string> regions_, counties_, used_countries_;
     std::unordered_map<std::string, NameSet> country_names_, region_names_, county_names_;
@@ -371,87 +600,9 @@ private:
     std::size_t county_short_names_ = 0, region_short_names_ = 0;
 };
 
-// Generic words of county names, normalised; the longest that fits is removed.
-const std::vector<std::string> generic_prefixes{
-    "county",
-    "county of",
-    "city and county of",
-    "city and borough of",
-    "metropolitan borough of",
-    "sir",
-    "city of",
-    "borough of",
-    "royal borough of",
-    "london borough of",
-    "district of",
-    "municipio",
-    "municipio de",
-    "municipality of",
-    "comuna",
-    "comuna de",
-    "provincia",
-    "provincia de",
-    "provincia di",
-    "provincia del",
-    "province of",
-    "province de",
-    "province du",
-    "province de la",
-    "departamento",
-    "departamento de",
-    "département de",
-    "département du",
-    "distrito de",
-    "partido de",
-    "préfecture de",
-    "powiat",
-    "okres",
-    "gemeente",
-    "landkreis",
-    "kreis",
-    "politischer bezirk",
-    "amphoe",
-    "kabupaten",
-    "concelho de",
-};
-const std::vector<std::string> generic_suffixes{
-    "county",
-    "parish",
-    "borough",
-    "county borough",
-    "census area",
-    "city and borough",
-    "municipality",
-    "district",
-    "rayon",
-    "raion",
-    "okrug",
-    "department",
-    "province",
-    "prefecture",
-    "kommune",
-    "kommun",
-    "district council",
-    "council",
-};
-
 }  // namespace
 
-std::string without_generic_words(const std::string& normalized) {
-    std::string_view rest(normalized);
-    std::size_t prefix = 0, suffix = 0;
-    for (const auto& word : generic_prefixes)
-        if (word.size() > prefix && rest.size() > word.size() && rest.starts_with(word + " ")) prefix = word.size() + 1;
-    rest.remove_prefix(prefix);
-    for (const auto& word : generic_suffixes)
-        if (word.size() + 1 > suffix && rest.size() > word.size() + 1 && rest.ends_with(" " + word))
-            suffix = word.size() + 1;
-    rest.remove_suffix(suffix);
-    if (rest.size() == normalized.size()) return {};
-    return std::string(rest);
-}
-
-Assembly assemble_places(const Sources& sources) {
+brevanty::Result<Assembly> assemble_places(const Sources& sources) {
     return Assembler(sources).run();
 }
 

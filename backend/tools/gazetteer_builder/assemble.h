@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/result.h"
 #include "sources.h"
 
 namespace gazetteer_builder {
@@ -19,6 +20,7 @@ struct Sources {
     std::vector<AdminName> admin2;
     std::vector<RegionFeature> region_features;
     std::vector<CountryNames> countries;
+    std::vector<HistoricArea> historic_areas;
 };
 
 struct BuiltPlace {
@@ -31,8 +33,22 @@ struct BuiltPlace {
     double longitude = 0;
     std::optional<std::string> parent_id;
     std::optional<std::string> feature_code;
-    std::optional<int64_t> population;
-    std::vector<std::string> names;  // normalised, each once
+    std::optional<int64_t> population;  // a town's own; the sum of its towns for any other place
+    std::vector<std::string> names;     // normalised, each once
+    // Names left out because they name the place's own region ("new york" for New York City):
+    // kept apart, for a text that names the region twice ("New York, New York").
+    std::vector<std::string> region_names;
+};
+
+// A place of today that a historic county, land or country of its time held: the place widens the
+// area as a qualifier. A fallback member counts only where the area's own places hold nothing of
+// the name a text gives.
+struct AreaMember {
+    std::string area_id;
+    std::string member_id;
+    std::string member_country;
+    bool fallback = false;
+    auto operator<=>(const AreaMember&) const = default;
 };
 
 // Why an alternate name was left out.
@@ -46,6 +62,11 @@ using LeftOutCounts = std::array<std::size_t, left_out_rules>;
 
 struct Assembly {
     std::vector<BuiltPlace> places;
+    std::vector<AreaMember> members;
+    // Historic counties and lands that became places of their own, and those that widen a place of
+    // today of their name.
+    std::size_t historic_places = 0;
+    std::size_t historic_widenings = 0;
     // Alternate names left out, by rule.
     LeftOutCounts names_left_out{};
     // Names without their generic word ("jefferson" for "Jefferson County") that were added.
@@ -63,10 +84,9 @@ struct Assembly {
 // loses an alternate name that names a region or country elsewhere ("Illinois" for a town in
 // Missouri) or its own county ("Jefferson" for Jeffersontown). Counties and regions are also
 // found by their names without a generic word ("Jefferson", "Flintshire", "Powys").
-Assembly assemble_places(const Sources& sources);
-
-// A county's normalised name without its generic word ("sangamon county" -> "sangamon",
-// "royal borough of windsor and maidenhead" -> "windsor and maidenhead"); empty when it has none.
-std::string without_generic_words(const std::string& normalized);
+// The historic table adds its counties and lands: a place of its own where no place of today bears
+// its name, else its names and the places it held go to that place of today. A row that names a
+// place the data does not have fails the whole assembly.
+brevanty::Result<Assembly> assemble_places(const Sources& sources);
 
 }  // namespace gazetteer_builder

@@ -29,6 +29,7 @@ brevanty::Result<Sources> read_sources(const SourceFiles& files) {
     sources.admin2 = BV_TRY(read_admin_names(files.admin2_names));
     sources.region_features = BV_TRY(read_region_features(files.region_features));
     sources.countries = BV_TRY(read_country_names(files.country_names));
+    sources.historic_areas = BV_TRY(read_historic_areas(files.historic_areas));
     return sources;
 }
 
@@ -58,7 +59,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto assembly = assemble_places(*sources);
-    auto counts = write_gazetteer(std::move(assembly.places), out);
+    if (!assembly) {
+        fmt::print(stderr, "gazetteer_builder: {}\n", assembly.error().message);
+        return 1;
+    }
+    auto counts = write_gazetteer(std::move(assembly->places), assembly->members, out);
     if (!counts) {
         fmt::print(stderr, "gazetteer_builder: {}\n", counts.error().message);
         return 1;
@@ -67,12 +72,16 @@ int main(int argc, char** argv) {
     fmt::print("gazetteer_builder: {} places, {} names, {} bytes in {:.1f} s\n", counts->places, counts->names,
                std::filesystem::file_size(out), took.count());
     fmt::print("gazetteer_builder: {} alternate names left out that also name the place's own country or region\n",
-               assembly.left_out(LeftOut::OwnCountryOrRegion));
+               assembly->left_out(LeftOut::OwnCountryOrRegion));
     fmt::print("gazetteer_builder: {} alternate names of towns left out that name a region or country elsewhere\n",
-               assembly.left_out(LeftOut::AreaElsewhere));
+               assembly->left_out(LeftOut::AreaElsewhere));
     fmt::print("gazetteer_builder: {} alternate names of towns left out that name the town's own county\n",
-               assembly.left_out(LeftOut::OwnCounty));
+               assembly->left_out(LeftOut::OwnCounty));
     fmt::print("gazetteer_builder: {} names without a generic word added to counties, {} to regions\n",
-               assembly.county_short_names, assembly.region_short_names);
+               assembly->county_short_names, assembly->region_short_names);
+    fmt::print(
+        "gazetteer_builder: {} historic counties and lands of their own, {} that widen a place of today, "
+        "{} places of today they held\n",
+        assembly->historic_places, assembly->historic_widenings, assembly->members.size());
     return 0;
 }

@@ -1,9 +1,11 @@
 // Reading the place data that npm installs: GeoNames cities500 (localities), the GeoNames
-// admin1 and admin2 names, the Natural Earth admin-1 label points and the country names.
+// admin1 and admin2 names, the Natural Earth admin-1 label points and the country names; and our
+// own table of historic counties, lands and countries beside them.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ struct SourceFiles {
     std::filesystem::path admin2_names;     // [{"code":"US.IL.167","name":"Sangamon County"}, ...]
     std::filesystem::path region_features;  // Natural Earth admin-1 states and provinces (GeoJSON)
     std::filesystem::path country_names;    // a folder of per-language country name files
+    std::filesystem::path historic_areas;   // historic-areas.tsv, beside node_modules
 
     // Where the packages of backend/gazetteer-data put them, under its node_modules folder.
     static SourceFiles under(const std::filesystem::path& node_modules);
@@ -58,9 +61,30 @@ struct CountryNames {
     std::vector<std::string> all;      // every name in every language, English first
 };
 
+// A place of today as the historic table names it: a GeoNames code ("GB.ENG.H2", "PL.82", "SI")
+// with its name, or, with no code, the name of another row of the table.
+struct AreaRef {
+    std::string code;
+    std::string name;
+};
+
+// One row of the historic table.
+struct HistoricArea {
+    enum class Kind { County, Land, Then };
+    Kind kind = Kind::County;
+    std::string name;
+    std::optional<AreaRef> is;  // today's place of its name, which it widens
+    std::string in;             // for a place of its own: the code of its region or country
+    std::vector<std::string> names;
+    std::vector<AreaRef> holds;
+    std::string seat;  // empty: none
+    std::size_t line = 0;
+};
+
 Result<std::vector<LocalityRecord>> read_localities(const std::filesystem::path& file);
 Result<std::vector<AdminName>> read_admin_names(const std::filesystem::path& file);
 Result<std::vector<RegionFeature>> read_region_features(const std::filesystem::path& file);
 Result<std::vector<CountryNames>> read_country_names(const std::filesystem::path& folder);
+Result<std::vector<HistoricArea>> read_historic_areas(const std::filesystem::path& file);
 
 }  // namespace gazetteer_builder

@@ -1,5 +1,7 @@
 #include "write.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "db/sqlite.h"
@@ -19,7 +21,14 @@ constexpr std::string_view schema =
     "country_code TEXT NOT NULL,admin1_code TEXT,longitude REAL NOT NULL,latitude REAL NOT NULL,parent_id TEXT,"
     "feature_code TEXT,population INTEGER) WITHOUT ROWID;"
     "CREATE TABLE place_names(normalized TEXT NOT NULL,place_id TEXT NOT NULL,"
-    "PRIMARY KEY(normalized,place_id)) WITHOUT ROWID;";
+    "PRIMARY KEY(normalized,place_id)) WITHOUT ROWID;"
+    "CREATE TABLE own_region_names(normalized TEXT NOT NULL,place_id TEXT NOT NULL,"
+    "PRIMARY KEY(normalized,place_id)) WITHOUT ROWID;"
+    "CREATE TABLE area_members(area_id TEXT NOT NULL,member_id TEXT NOT NULL,member_country TEXT NOT NULL,"
+    "fallback INTEGER NOT NULL,PRIMARY KEY(area_id,member_id)) WITHOUT ROWID;";
+
+// Written after the rows: the towns of a county are read by their parent.
+constexpr std::string_view indexes = "CREATE INDEX places_by_parent ON places(parent_id);";
 
 Status insert_places(db::Connection& conn, const std::vector<BuiltPlace>& places) {
     auto insert = BV_TRY(conn.prepare("INSERT INTO places VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)"));
@@ -34,13 +43,14 @@ Status insert_places(db::Connection& conn, const std::vector<BuiltPlace>& places
 }
 
 // Names are written in key order, which packs the table's pages full.
-brevanty::Result<std::size_t> insert_names(db::Connection& conn, const std::vector<BuiltPlace>& places) {
+brevanty::Result<std::size_t> insert_names(db::Connection& conn, const std::vector<BuiltPlace>& places,
+                                           std::vector<std::string> BuiltPlace::*list, std::string_view table) {
     std::vector<std::pair<std::string_view, std::string_view>> rows;
     for (const auto& place : places)
-        for (const auto& name : place.names) rows.emplace_back(name, place.id);
+        for (const auto& name : place.*list) rows.emplace_back(name, place.id);
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    auto insert = BV_TRY(conn.prepare("INSERT INTO place_names VALUES(?1,?2)"));
+    auto insert = BV_TRY(conn.prepare(fmt::format("INSERT INTO {} VALUES(?1,?2)", table)));
     for (const auto& [name, id] : rows) {
         insert.reset();
         BV_TRY_STATUS(insert.bind_all(name, id));
@@ -49,26 +59,43 @@ brevanty::Result<std::size_t> insert_names(db::Connection& conn, const std::vect
     return rows.size();
 }
 
-brevanty::Result<WriteCounts> write_tables(std::vector<BuiltPlace> places, const std::filesystem::path& file) {
+Status insert_members(db::Connection& conn, const std::vector<AreaMember>& members) {
+    auto insert = BV_TRY(conn.prepare("INSERT INTO area_members VALUES(?1,?2,?3,?4)"));
+    for (const auto& member : members) {
+        insert.reset();
+        BV_TRY_STATUS(insert.bind_all(member.area_id, member.member_id, member.member_country,
+                                      static_cast<int64_t>(member.fallback)));
+        BV_TRY(insert.run());
+    }
+    return {};
+}
+
+brevanty::Result<WriteCounts> write_tables(std::vector<BuiltPlace> places, const std::vector<AreaMember>& members,
+                                           const std::filesystem::path& file) {
     std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
     auto conn = BV_TRY(db::open_sqlite_plain(file, db::PlainAccess::ReadWriteCreate, 5000));
     BV_TRY_STATUS(conn.execute_batch(schema));
     auto transaction = BV_TRY(db::Transaction::begin(conn, db::Transaction::Behavior::Immediate));
     BV_TRY_STATUS(insert_places(conn, places));
-    WriteCounts counts{.places = places.size(), .names = BV_TRY(insert_names(conn, places))};
+    WriteCounts counts{.places = places.size(),
+                       .names = BV_TRY(insert_names(conn, places, &BuiltPlace::names, "place_names"))};
+    BV_TRY(insert_names(conn, places, &BuiltPlace::region_names, "own_region_names"));
+    BV_TRY_STATUS(insert_members(conn, members));
+    BV_TRY_STATUS(conn.execute_batch(indexes));
     BV_TRY_STATUS(transaction.commit());
     return counts;
 }
 
 }  // namespace
 
-brevanty::Result<WriteCounts> write_gazetteer(std::vector<BuiltPlace> places, const std::filesystem::path& file) {
+brevanty::Result<WriteCounts> write_gazetteer(std::vector<BuiltPlace> places, const std::vector<AreaMember>& members,
+                                              const std::filesystem::path& file) {
     auto partial = file;
     partial += ".partial";
     std::error_code ignored;
     std::filesystem::remove(partial, ignored);
     auto written = [&]() -> brevanty::Result<WriteCounts> {
-        auto counts = BV_TRY(write_tables(std::move(places), partial));
+        auto counts = BV_TRY(write_tables(std::move(places), members, partial));
         BV_TRY_STATUS(brevanty::write_gazetteer_search_index(partial));
         std::error_code error;
         std::filesystem::rename(partial, file, error);
