@@ -78,6 +78,82 @@ Result<std::optional<GazetteerPlace>> query_place_by_id(GazetteerConnection& gaz
 
 namespace {
 
+Result<const GazetteerConnection::Impl::Extras*> extras_of(GazetteerConnection::Impl& impl) {
+    if (!impl.extras) {
+        GazetteerConnection::Impl::Extras extras;
+        auto tables = BV_TRY(impl.conn.prepare(
+            "SELECT name FROM sqlite_master WHERE type='table' AND name IN ('area_members','own_region_names') "
+            "UNION ALL SELECT 'population' FROM pragma_table_info('places') WHERE name='population'"));
+        while (BV_TRY(tables.step())) {
+            auto name = BV_TRY(tables.get<std::string>(0));
+            extras.members = extras.members || name == "area_members";
+            extras.region_names = extras.region_names || name == "own_region_names";
+            extras.population = extras.population || name == "population";
+        }
+        impl.extras = extras;
+    }
+    return &*impl.extras;
+}
+
+}  // namespace
+
+Result<const AreaMembers*> query_area_members(GazetteerConnection& gazetteer, const std::string& id) {
+    auto& impl = gazetteer.impl();
+    if (auto known = impl.members.find(id); known != impl.members.end()) return &known->second;
+    AreaMembers members;
+    if (BV_TRY(extras_of(impl))->members) {
+        auto* statement = BV_TRY(impl.statement(
+            impl.members_of, "SELECT member_id,member_country,fallback FROM area_members WHERE area_id=?1"));
+        BV_TRY_STATUS(statement->bind(1, id));
+        while (BV_TRY(statement->step())) {
+            auto member = BV_TRY(statement->get<std::string>(0));
+            auto country = BV_TRY(statement->get<std::string>(1));
+            (BV_TRY(statement->get<int64_t>(2)) ? members.fallback_ids : members.ids).push_back(std::move(member));
+            if (std::find(members.countries.begin(), members.countries.end(), country) == members.countries.end())
+                members.countries.push_back(std::move(country));
+        }
+    }
+    return &impl.members.emplace(id, std::move(members)).first->second;
+}
+
+Result<int64_t> query_place_population(GazetteerConnection& gazetteer, const std::string& id) {
+    auto& impl = gazetteer.impl();
+    if (auto known = impl.populations.find(id); known != impl.populations.end()) return known->second;
+    int64_t population = 0;
+    if (BV_TRY(extras_of(impl))->population) {
+        auto* statement = BV_TRY(impl.statement(impl.population_of, "SELECT population FROM places WHERE id=?1"));
+        BV_TRY_STATUS(statement->bind(1, id));
+        if (BV_TRY(statement->step())) population = BV_TRY(statement->get<std::optional<int64_t>>(0)).value_or(0);
+    }
+    impl.populations.emplace(id, population);
+    return population;
+}
+
+Result<std::vector<GazetteerPlace>> query_places_by_own_region_name(GazetteerConnection& gazetteer,
+                                                                    std::string_view normalized) {
+    auto& impl = gazetteer.impl();
+    if (!BV_TRY(extras_of(impl))->region_names) return std::vector<GazetteerPlace>();
+    auto* statement =
+        BV_TRY(impl.statement(impl.places_by_region_name,
+                              "SELECT DISTINCT p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude "
+                              "FROM own_region_names n JOIN places p ON p.id=n.place_id WHERE n.normalized=?1"));
+    BV_TRY_STATUS(statement->bind(1, normalized));
+    return read_gazetteer_places(*statement);
+}
+
+Result<std::vector<PlacePoint>> query_town_points(GazetteerConnection& gazetteer, std::string_view parent_id) {
+    auto& impl = gazetteer.impl();
+    auto* statement = BV_TRY(
+        impl.statement(impl.towns_of, "SELECT latitude,longitude FROM places WHERE parent_id=?1 AND level='locality'"));
+    BV_TRY_STATUS(statement->bind(1, parent_id));
+    std::vector<PlacePoint> points;
+    while (BV_TRY(statement->step()))
+        points.push_back({BV_TRY(statement->get<double>(0)), BV_TRY(statement->get<double>(1))});
+    return points;
+}
+
+namespace {
+
 // The name and parent of an enclosing place; none when it has no row. Many places of one answer
 // share their county, region and country, so each is read once per connection.
 Result<const GazetteerConnection::Impl::AncestorRow*> ancestor_row(GazetteerConnection::Impl& impl,

@@ -99,6 +99,31 @@ Result<std::vector<GazetteerPlace>> query_places_by_normalized_name(GazetteerCon
 // The place with exactly this id, if any.
 Result<std::optional<GazetteerPlace>> query_place_by_id(GazetteerConnection& gazetteer, std::string_view id);
 
+// What the builder writes beside the two tables every gazetteer has, read by the matching; a
+// gazetteer without them (a hand-made one) simply has none of these facts.
+
+// The places of today a historic county, land or country of its time held, beyond its own.
+// Fallback members count only where the area's own places hold nothing of a text's name.
+struct AreaMembers {
+    std::vector<std::string> ids;
+    std::vector<std::string> fallback_ids;
+    std::vector<std::string> countries;  // of every member, each once
+};
+Result<const AreaMembers*> query_area_members(GazetteerConnection& gazetteer, const std::string& id);
+// How many people live in the place: a town's own count, the sum of its towns for any other place;
+// 0 when unknown.
+Result<int64_t> query_place_population(GazetteerConnection& gazetteer, const std::string& id);
+// The places that carry the text as a name of their own region, which the look-up leaves out
+// ("new york" for New York City).
+Result<std::vector<GazetteerPlace>> query_places_by_own_region_name(GazetteerConnection& gazetteer,
+                                                                    std::string_view normalized);
+// The points (latitude, longitude) of the towns whose parent is the place.
+struct PlacePoint {
+    double latitude = 0;
+    double longitude = 0;
+};
+Result<std::vector<PlacePoint>> query_town_points(GazetteerConnection& gazetteer, std::string_view parent_id);
+
 // The place's name followed by the names of its enclosing places ("Springfield, Sangamon County,
 // Illinois, United States"), a name equal to one already listed left out, cycles cut.
 Result<std::string> gazetteer_place_label(GazetteerConnection& gazetteer, const GazetteerPlace& place);

@@ -17,6 +17,20 @@ struct GazetteerConnection::Impl {
     std::optional<db::Statement> name_and_parent_of;
     std::optional<db::Statement> places_by_name;
     std::optional<db::Statement> place_by_id;
+    std::optional<db::Statement> members_of;
+    std::optional<db::Statement> population_of;
+    std::optional<db::Statement> places_by_region_name;
+    std::optional<db::Statement> towns_of;
+
+    // Which of the builder's extras the file has; read on first need.
+    struct Extras {
+        bool members = false;
+        bool population = false;
+        bool region_names = false;
+    };
+    std::optional<Extras> extras;
+    std::unordered_map<std::string, AreaMembers> members;
+    std::unordered_map<std::string, int64_t> populations;
 
     // Rows of enclosing places read by label walks; none for an id without a row. The file is
     // read-only, so they stay true for the life of the connection.

@@ -51,8 +51,8 @@ protected:
         {"admin1:US.IL", "region", "Illinois", "US", "country:US", {"illinois", "il"}},
         {"admin2:US.IL.167", "county", "Sangamon County", "US", "admin1:US.IL", {"sangamon county", "sangamon"}},
         {"admin2:US.IL.031", "county", "Cook County", "US", "admin1:US.IL", {"cook county", "cook"}},
-        {"g:spring-b", "locality", "Springfield", "US", "admin2:US.IL.167", {"springfield"}},
-        {"g:spring-a", "locality", "Springfield", "US", "admin2:US.IL.031", {"springfield"}},
+        {"g:spring-b", "locality", "Springfield", "US", "admin2:US.IL.167", {"springfield"}, -89.65, 39.80},
+        {"g:spring-a", "locality", "Springfield", "US", "admin2:US.IL.031", {"springfield"}, -87.63, 41.88},
         {"admin1:NL.05", "region", "Limburg", "NL", "country:NL", {"limburg"}},
         {"g:limburg-de", "locality", "Limburg an der Lahn", "DE", "country:DE", {"limburg an der lahn", "limburg"}},
         {"admin1:US.GA", "region", "Georgia", "US", "country:US", {"georgia"}},
@@ -75,7 +75,7 @@ protected:
         {"admin1:US.CA", "region", "California", "US", "country:US", {"california", "ca"}},
         {"admin2:US.NV.031", "county", "Washoe County", "US", "admin1:US.NV", {"washoe county", "washoe"}},
         {"admin2:US.KS.155", "county", "Reno County", "US", "admin1:US.KS", {"reno county", "reno"}},
-        {"g:reno-nv", "locality", "Reno", "US", "admin2:US.NV.031", {"reno"}},
+        {"g:reno-nv", "locality", "Reno", "US", "admin2:US.NV.031", {"reno"}, -119.81, 39.53},
         {"g:reno-oh", "locality", "Reno", "US", "admin1:US.OH", {"reno"}},
         {"g:sf-us", "locality", "San Francisco", "US", "admin1:US.CA", {"san francisco"}},
         {"country:GT", "country", "Guatemala", "GT", std::nullopt, {"guatemala"}},
@@ -182,7 +182,7 @@ TEST_F(PlaceCandidates, QualifiersNarrow) {
         {"Reno, NV, USA", {"g:reno-nv"}},
         {"Reno, Washoe County", {"g:reno-nv"}},
         {"Reno, OH", {"g:reno-oh"}},
-        {"Reno, USA", {"g:reno-nv", "g:reno-oh"}},           // the county of that name is less specific
+        {"Reno, USA", {"admin2:US.KS.155", "g:reno-nv", "g:reno-oh"}},  // and the county of that name
         {"Community Church, Reno, NV, USA", {"g:reno-nv"}},  // the first part that names anything is the town
         {"San Francisco, CA, USA", {"g:sf-us"}},
         {"San Francisco, USA", {"g:sf-us"}},                           // the county in Guatemala adds no country
@@ -325,8 +325,8 @@ protected:
          "GB",
          "admin1:GB.WLS",
          {"county of flintshire", "flintshire"}},
-        {"g:burton", "locality", "Burton", "GB", "admin2:GB.WLS.P", {"burton"}},
-        {"g:ruthin", "locality", "Ruthin", "GB", "admin2:GB.WLS.D", {"ruthin"}},
+        {"g:burton", "locality", "Burton", "GB", "admin2:GB.WLS.P", {"burton"}, -4.93, 51.71},
+        {"g:ruthin", "locality", "Ruthin", "GB", "admin2:GB.WLS.D", {"ruthin"}, -3.31, 53.11},
         {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
         {"admin1:US.MA", "region", "Massachusetts", "US", "country:US", {"massachusetts", "ma"}},
         {"admin2:US.MA.013", "county", "Hampden County", "US", "admin1:US.MA", {"hampden county", "hampden"}},
@@ -412,13 +412,16 @@ TEST_F(RegionsAndCounties, AnUnknownFirstPartLiesInTheLaterParts) {
     expect("Lathom, Chester", {"admin2:US.PA.029", "g:chester"}, "medium");
     expect("Llanfwrog, Ruthin", {"g:ruthin"}, "medium");
     expect("St Mary's Church, Newport, RI", {"g:newport-ri"}, "high");
+    expect("St Mary's Ch., Newport, RI", {"g:newport-ri"}, "high");
+    expect("Zion Chap., Newport, RI", {"g:newport-ri"}, "high");
     expect("Newport, RI", {"g:newport-ri"}, "high");
 }
 
 // A single part naming places of several kinds or countries offers them all; never one of them.
 TEST_F(RegionsAndCounties, ASingleNameOfSeveralKindsOffersThemAll) {
     expect("Cornwall", {"admin2:GB.ENG.K", "g:cornwall-on", "g:cornwall-pa"}, "medium");
-    expect("Norfolk", {"admin2:GB.ENG.N", "country:NF", "g:norfolk-va"}, "medium");
+    // Norfolk Island carries "Norfolk" only as another name of it.
+    expect("Norfolk", {"admin2:GB.ENG.N", "g:norfolk-va"}, "medium");
     expect("Norfolk Island", {"country:NF"}, "high");
     expect("Flintshire", {"admin2:GB.WLS.F"}, "high");
 }
@@ -429,4 +432,300 @@ TEST_F(RegionsAndCounties, ANamedCountryHoldsTheAnswer) {
     expect("Madrid, Spain", {"g:madrid-es"}, "high");
     expect("Madrid, Colombia", {"g:madrid-co"}, "high");
     expect("Burton, Spain", {"country:ES"}, "high");
+}
+
+namespace {
+
+using brevanty::testing::TestPlace;
+
+TestPlace with_people(TestPlace place, int64_t people) {
+    place.population = people;
+    return place;
+}
+
+TestPlace holding(TestPlace place, std::vector<std::string> today, std::vector<std::string> then = {}) {
+    place.holds = std::move(today);
+    place.holds_then = std::move(then);
+    return place;
+}
+
+struct RuleCase {
+    const char* text;
+    std::vector<std::string> ids;
+    std::string_view confidence;
+};
+
+void expect_cases(const TestGazetteer& fixture, std::initializer_list<RuleCase> cases) {
+    for (const auto& c : cases) expect_candidates(fixture, c.text, c.ids, c.confidence);
+}
+
+}  // namespace
+
+// A historic county of a county of today's name widens it as a qualifier; one without is a place
+// of its own; "Ireland" in an old record is the whole island.
+TEST(HistoricAreas, CountiesAndTheIslandOfIreland) {
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom", "uk"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        {"admin1:GB.NIR", "region", "Northern Ireland", "GB", "country:GB", {"northern ireland"}},
+        holding({"admin2:GB.ENG.LAN", "county", "Lancashire", "GB", "admin1:GB.ENG", {"lancashire", "lancs"}},
+                {"admin2:GB.ENG.LIV"}),
+        {"admin2:GB.ENG.LIV", "county", "Liverpool", "GB", "admin1:GB.ENG", {"liverpool"}},
+        {"g:liverpool", "locality", "Liverpool", "GB", "admin2:GB.ENG.LIV", {"liverpool"}, -2.98, 53.41},
+        {"g:preston", "locality", "Preston", "GB", "admin2:GB.ENG.LAN", {"preston"}, -2.70, 53.76},
+        holding({"historic:GB.ENG.yorkshire", "county", "Yorkshire", "GB", "admin1:GB.ENG", {"yorkshire", "yorks"}},
+                {"admin2:GB.ENG.LDS"}),
+        {"admin2:GB.ENG.LDS", "county", "City and Borough of Leeds", "GB", "admin1:GB.ENG", {"leeds"}},
+        {"g:leeds", "locality", "Leeds", "GB", "admin2:GB.ENG.LDS", {"leeds"}, -1.55, 53.80},
+        {"admin2:GB.NIR.NMD", "county", "Newry Mourne and Down", "GB", "admin1:GB.NIR", {"newry mourne and down"}},
+        {"g:newry", "locality", "Newry", "GB", "admin2:GB.NIR.NMD", {"newry"}},
+        {"g:newtown-ni", "locality", "Newtown", "GB", "admin2:GB.NIR.NMD", {"newtown"}},
+        holding({"historic:GB.NIR.county-down",
+                 "county",
+                 "County Down",
+                 "GB",
+                 "admin1:GB.NIR",
+                 {"county down", "down", "co down"}},
+                {"admin2:GB.NIR.NMD"}),
+        holding({"country:IE", "country", "Ireland", "IE", std::nullopt, {"ireland"}}, {"admin1:GB.NIR"}),
+        {"admin1:IE.L", "region", "Leinster", "IE", "country:IE", {"leinster"}},
+        {"g:dublin", "locality", "Dublin", "IE", "admin1:IE.L", {"dublin"}},
+        {"g:newtown-ie", "locality", "Newtown", "IE", "admin1:IE.L", {"newtown"}},
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"g:preston-us", "locality", "Preston", "US", "country:US", {"preston"}},
+    }};
+    expect_cases(fixture, {
+                              {"Liverpool, Lancashire, England", {"g:liverpool"}, "high"},
+                              {"Liverpool, Lancs", {"g:liverpool"}, "high"},
+                              {"Preston, Lancashire", {"g:preston"}, "high"},
+                              {"Lancashire", {"admin2:GB.ENG.LAN"}, "high"},  // no second Lancashire
+                              {"Leeds, Yorkshire, England", {"g:leeds"}, "high"},
+                              {"Yorkshire, England", {"historic:GB.ENG.yorkshire"}, "high"},
+                              {"Hunslet, Yorks", {"historic:GB.ENG.yorkshire"}, "high"},
+                              {"Liverpool, Yorkshire", {"historic:GB.ENG.yorkshire"}, "high"},
+                              {"Newry, Down, Ireland", {"g:newry"}, "high"},
+                              {"Newry, Ireland", {"g:newry"}, "high"},
+                              {"Co. Down, Ireland", {"historic:GB.NIR.county-down"}, "high"},
+                              {"Dublin, Ireland", {"g:dublin"}, "high"},
+                              {"Newtown, Ireland", {"g:newtown-ie", "g:newtown-ni"}, "medium"},
+                              {"Newtown, Co. Down, Ireland", {"g:newtown-ni"}, "high"},
+                              {"Ireland", {"country:IE"}, "high"},
+                          });
+}
+
+// Lands of central Europe are places of their own; a country of its time holds the places of its
+// lands only where today's country of that name holds none of the text's name.
+TEST(HistoricAreas, LandsAndCountriesOfTheirTime) {
+    TestGazetteer fixture{{
+        {"country:CZ", "country", "Czechia", "CZ", std::nullopt, {"czechia"}},
+        {"country:PL", "country", "Poland", "PL", std::nullopt, {"poland"}},
+        {"country:UA", "country", "Ukraine", "UA", std::nullopt, {"ukraine"}},
+        {"country:ES", "country", "Spain", "ES", std::nullopt, {"spain"}},
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        holding({"country:AT", "country", "Austria", "AT", std::nullopt, {"austria", "austria hungary"}}, {},
+                {"historic:CZ.bohemia", "admin1:CZ.87", "historic:UA.galicia", "admin1:UA.15"}),
+        holding({"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}}, {},
+                {"historic:PL.west-prussia", "admin1:PL.82"}),
+        {"admin1:AT.04", "region", "Upper Austria", "AT", "country:AT", {"upper austria"}},
+        {"g:linz", "locality", "Linz", "AT", "admin1:AT.04", {"linz"}},
+        {"g:vienna", "locality", "Vienna", "AT", "country:AT", {"vienna", "wien"}},
+        {"admin1:CZ.87", "region", "Plzeň Region", "CZ", "country:CZ", {"plzeň region", "pilsen"}},
+        {"g:pilsen", "locality", "Pilsen", "CZ", "admin1:CZ.87", {"pilsen", "plzeň"}},
+        {"g:linz-cz", "locality", "Linz", "CZ", "admin1:CZ.87", {"linz"}},
+        holding({"historic:CZ.bohemia", "region", "Bohemia", "CZ", "country:CZ", {"bohemia", "böhmen"}},
+                {"admin1:CZ.87"}),
+        {"g:bohemia-ny", "locality", "Bohemia", "US", "country:US", {"bohemia"}},
+        {"admin1:ES.58", "region", "Galicia", "ES", "country:ES", {"galicia"}},
+        {"admin1:UA.15", "region", "Lviv", "UA", "country:UA", {"lviv"}},
+        {"g:lviv", "locality", "Lviv", "UA", "admin1:UA.15", {"lviv", "lemberg"}},
+        holding({"historic:UA.galicia", "region", "Galicia", "UA", "country:UA", {"galicia", "galizien"}},
+                {"admin1:UA.15"}),
+        {"admin1:PL.82", "region", "Pomerania", "PL", "country:PL", {"pomerania"}},
+        {"g:gdansk", "locality", "Gdańsk", "PL", "admin1:PL.82", {"gdańsk", "danzig"}},
+        holding({"historic:PL.west-prussia", "region", "West Prussia", "PL", "country:PL", {"west prussia"}},
+                {"admin1:PL.82"}),
+    }};
+    expect_cases(fixture, {
+                              {"Pilsen, Bohemia, Austria", {"g:pilsen"}, "high"},
+                              {"Pilsen, Austria-Hungary", {"g:pilsen"}, "high"},
+                              {"Bohemia", {"historic:CZ.bohemia"}, "high"},
+                              {"Böhmen, Austria", {"historic:CZ.bohemia"}, "high"},
+                              {"Galicia", {"admin1:ES.58", "historic:UA.galicia"}, "medium"},
+                              {"Galicia, Austria", {"historic:UA.galicia"}, "high"},
+                              {"Galicia, Spain", {"admin1:ES.58"}, "high"},
+                              {"Lemberg, Galicia, Austria", {"g:lviv"}, "high"},
+                              {"Danzig, West Prussia, Germany", {"g:gdansk"}, "high"},
+                              {"Danzig, Germany", {"g:gdansk"}, "high"},
+                              {"Vienna, Austria", {"g:vienna"}, "high"},
+                              {"Linz, Austria", {"g:linz"}, "high"},  // today's Austria holds a Linz
+                              {"Atlantis, Austria", {"country:AT"}, "high"},
+                          });
+}
+
+// A county and a town outside it of one name are both offered, unless one is far the larger; a
+// town in a county of its name is the answer.
+TEST(CountyOrTown, TheLargerOrBoth) {
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.OH", "region", "Ohio", "US", "country:US", {"ohio", "oh"}},
+        {"admin1:US.TX", "region", "Texas", "US", "country:US", {"texas", "tx"}},
+        {"admin1:US.MO", "region", "Missouri", "US", "country:US", {"missouri", "mo"}},
+        with_people({"admin2:US.OH.169", "county", "Wayne County", "US", "admin1:US.OH", {"wayne county", "wayne"}},
+                    60000),
+        with_people({"admin2:US.OH.173", "county", "Wood County", "US", "admin1:US.OH", {"wood county", "wood"}},
+                    90000),
+        with_people({"g:wayne-oh", "locality", "Wayne", "US", "admin2:US.OH.173", {"wayne"}}, 900),
+        with_people(
+            {"admin2:US.TX.225", "county", "Houston County", "US", "admin1:US.TX", {"houston county", "houston"}},
+            20000),
+        with_people({"g:houston", "locality", "Houston", "US", "admin1:US.TX", {"houston"}}, 2300000),
+        with_people(
+            {"admin2:US.OH.079", "county", "Jackson County", "US", "admin1:US.OH", {"jackson county", "jackson"}},
+            30000),
+        with_people({"g:jackson-oh", "locality", "Jackson", "US", "admin2:US.OH.079", {"jackson"}}, 6000),
+        with_people({"admin2:US.MO.510",
+                     "county",
+                     "City of Saint Louis",
+                     "US",
+                     "admin1:US.MO",
+                     {"city of saint louis", "saint louis"}},
+                    300000),
+        with_people({"admin2:US.MO.189",
+                     "county",
+                     "Saint Louis County",
+                     "US",
+                     "admin1:US.MO",
+                     {"saint louis county", "saint louis"}},
+                    900000),
+        with_people({"g:st-louis", "locality", "St. Louis", "US", "admin2:US.MO.510", {"st louis"}}, 300000),
+        with_people(
+            {"admin2:US.OH.049", "county", "Franklin County", "US", "admin1:US.OH", {"franklin county", "franklin"}},
+            50000),
+        with_people({"g:franklin-oh", "locality", "Franklin", "US", "admin1:US.OH", {"franklin"}}, 12000),
+    }};
+    expect_cases(fixture, {
+                              {"Wayne, Ohio, USA", {"admin2:US.OH.169"}, "high"},
+                              {"Wayne, Wood, Ohio", {"g:wayne-oh"}, "high"},
+                              {"Houston, Texas, USA", {"g:houston"}, "high"},
+                              {"Jackson, Ohio, USA", {"g:jackson-oh"}, "high"},
+                              {"St. Louis, Missouri, USA", {"g:st-louis"}, "high"},
+                              {"Franklin, Ohio, USA", {"admin2:US.OH.049", "g:franklin-oh"}, "medium"},
+                          });
+}
+
+// A place found only through another of its names gives way to places found by their own names,
+// unless it is far the larger; a country's codes are its own names.
+TEST(OwnNamesFirst, OtherNamesGiveWay) {
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom", "uk"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        with_people({"g:london", "locality", "London", "GB", "admin1:GB.ENG", {"london"}}, 9000000),
+        with_people({"g:city", "locality", "City of London", "GB", "admin1:GB.ENG", {"city of london", "london"}},
+                    8000),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa", "u s"}},
+        {"admin1:US.OH", "region", "Ohio", "US", "country:US", {"ohio", "oh"}},
+        with_people({"admin2:US.OH.115", "county", "Morgan County", "US", "admin1:US.OH", {"morgan county", "morgan"}},
+                    15000),
+        with_people({"g:rock-creek", "locality", "Rock Creek", "US", "admin1:US.OH", {"rock creek", "morgan"}}, 500),
+        {"country:JP", "country", "Japan", "JP", std::nullopt, {"japan"}},
+        {"g:usa-jp", "locality", "Usa", "JP", "country:JP", {"usa"}},
+        {"country:NO", "country", "Norway", "NO", std::nullopt, {"norway"}},
+        {"g:oslo", "locality", "Oslo", "NO", "country:NO", {"oslo", "christiania"}},
+        {"country:IN", "country", "India", "IN", std::nullopt, {"india"}},
+        with_people({"g:mumbai", "locality", "Mumbai", "IN", "country:IN", {"mumbai", "bombay"}}, 12000000),
+        with_people({"g:bombay-ny", "locality", "Bombay", "US", "country:US", {"bombay"}}, 1000),
+        {"g:ronne", "locality", "Rønne", "DK", std::nullopt, {"rønne", "ronne"}},
+        {"g:ronne-other", "locality", "Ronneby", "SE", std::nullopt, {"ronneby", "ronne"}},
+    }};
+    expect_cases(fixture, {
+                              {"London, England", {"g:london"}, "high"},
+                              {"Morgan, Ohio, USA", {"admin2:US.OH.115"}, "high"},
+                              {"Christiania, Norway", {"g:oslo"}, "high"},
+                              {"USA", {"country:US"}, "high"},
+                              {"U.S.", {"country:US"}, "high"},
+                              {"Bombay", {"g:bombay-ny", "g:mumbai"}, "medium"},  // Mumbai is far the larger
+                              {"Ronne", {"g:ronne"}, "high"},                     // its own name without the accent
+                          });
+}
+
+// "New York, NY" names the state twice: the first part is the city of that name within it.
+TEST(OwnNamesFirst, ATownNamedLikeTheRegionTheTextNames) {
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.NY", "region", "New York", "US", "country:US", {"new york", "ny"}},
+        {"admin1:US.KS", "region", "Kansas", "US", "country:US", {"kansas", "ks"}},
+        [] {
+            auto city = with_people(
+                {"g:nyc", "locality", "New York City", "US", "admin1:US.NY", {"new york city", "manhattan"}}, 8800000);
+            city.region_names = {"new york"};
+            return city;
+        }(),
+        [] {
+            TestPlace county{"admin2:US.NY.061", "county",           "New York County", "US",
+                             "admin1:US.NY",     {"new york county"}};
+            county.region_names = {"new york"};
+            return with_people(county, 1600000);
+        }(),
+        with_people({"g:manhattan", "locality", "Manhattan", "US", "admin2:US.NY.061", {"manhattan"}}, 1600000),
+        with_people({"g:manhattan-ks", "locality", "Manhattan", "US", "admin1:US.KS", {"manhattan"}}, 55000),
+    }};
+    expect_cases(fixture, {
+                              {"New York, NY, USA", {"g:nyc"}, "high"},
+                              {"New York, New York, USA", {"g:nyc"}, "high"},
+                              {"New York, New York, New York, USA", {"g:nyc"}, "high"},
+                              {"New York, USA", {"admin1:US.NY"}, "high"},
+                              {"New York", {"admin1:US.NY"}, "high"},
+                              {"Manhattan, New York, New York, USA", {"g:manhattan"}, "high"},
+                          });
+}
+
+// A named county that holds none of the towns: a town within its towns or at their edge is the
+// answer, one near them is offered beside the county, one far off leaves the county.
+TEST(CountyOrTown, ATownBesideTheNamedCounty) {
+    auto town = [](std::string id, std::string name, std::string county, double latitude, double longitude) {
+        auto normalized = normalize_place_text(name);
+        return TestPlace{id, "locality", name, "US", county, {normalized}, longitude, latitude};
+    };
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.VA", "region", "Virginia", "US", "country:US", {"virginia", "va"}},
+        {"admin1:US.MO", "region", "Missouri", "US", "country:US", {"missouri", "mo"}},
+        {"admin2:US.VA.003", "county", "Albemarle County", "US", "admin1:US.VA", {"albemarle county", "albemarle"}},
+        town("g:crozet", "Crozet", "admin2:US.VA.003", 38.070, -78.701),
+        town("g:hollymead", "Hollymead", "admin2:US.VA.003", 38.117, -78.442),
+        town("g:scottsville", "Scottsville", "admin2:US.VA.003", 37.799, -78.496),
+        town("g:pantops", "Pantops", "admin2:US.VA.003", 38.034, -78.455),
+        {"admin2:US.VA.540", "county", "City of Charlottesville", "US", "admin1:US.VA", {"charlottesville"}},
+        town("g:charlottesville", "Charlottesville", "admin2:US.VA.540", 38.029, -78.477),
+        {"admin2:US.MO.047", "county", "Clay County", "US", "admin1:US.MO", {"clay county", "clay"}},
+        town("g:liberty", "Liberty", "admin2:US.MO.047", 39.246, -94.419),
+        town("g:gladstone", "Gladstone", "admin2:US.MO.047", 39.204, -94.555),
+        town("g:north-kc", "North Kansas City", "admin2:US.MO.047", 39.130, -94.562),
+        town("g:excelsior", "Excelsior Springs", "admin2:US.MO.047", 39.339, -94.226),
+        {"admin2:US.MO.095", "county", "Jackson County", "US", "admin1:US.MO", {"jackson county", "jackson"}},
+        town("g:kc", "Kansas City", "admin2:US.MO.095", 39.100, -94.579),
+        {"admin2:US.MO.159", "county", "Pettis County", "US", "admin1:US.MO", {"pettis county", "pettis"}},
+        town("g:sedalia", "Sedalia", "admin2:US.MO.159", 38.704, -93.228),
+    }};
+    expect_cases(fixture, {
+                              {"Charlottesville, Albemarle, Virginia", {"g:charlottesville"}, "high"},
+                              {"Kansas City, Clay, Missouri", {"admin2:US.MO.047", "g:kc"}, "medium"},
+                              {"Sedalia, Clay, Missouri", {"admin2:US.MO.047"}, "high"},
+                          });
+}
+
+// "Mt." and "Ft." are read as Mount and Fort, "St." as Saint.
+TEST(PlaceCandidatesReadings, AbbreviatedWordsAreWrittenOut) {
+    TestGazetteer fixture{{
+        {"g:mount-kisco", "locality", "Mount Kisco", "US", std::nullopt, {"mount kisco"}},
+        {"g:fort-wayne", "locality", "Fort Wayne", "US", std::nullopt, {"fort wayne"}},
+        {"g:saint-paul", "locality", "Saint Paul", "US", std::nullopt, {"saint paul"}},
+        {"g:mt-hope", "locality", "Mt Hope", "US", std::nullopt, {"mt hope"}},
+    }};
+    expect_cases(fixture, {
+                              {"Mt. Kisco", {"g:mount-kisco"}, "high"},
+                              {"Ft. Wayne", {"g:fort-wayne"}, "high"},
+                              {"St. Paul", {"g:saint-paul"}, "high"},
+                              {"Mt. Hope", {"g:mt-hope"}, "high"},  // as written, too
+                          });
 }

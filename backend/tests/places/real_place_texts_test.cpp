@@ -27,13 +27,14 @@ const fs::path listed_texts = fs::path(BREVANTY_TEST_DATA_DIR) / "places/README.
 const fs::path export_file = fs::path(BREVANTY_TEST_DATA_DIR) / "gedcom/gramps-data-export.ged";
 
 enum class Sound {
-    Town,       // one high-confidence candidate: the town whose label holds these names
-    Country,    // one high-confidence candidate: the country of this label
-    Area,       // one high-confidence candidate: the region or county whose label begins with these names
-    EitherOf,   // one high-confidence candidate, named by one of these names
-    AtMost,     // no town: every candidate's label ends the given label (the state, or its country)
-    TownAmong,  // the town is among the candidates, and every candidate's label holds these names
-    AreaAmong,  // the area named first is among the candidates, and none has high confidence
+    Town,         // one high-confidence candidate: the town whose label holds these names
+    Country,      // one high-confidence candidate: the country of this label
+    Area,         // one high-confidence candidate: the region or county whose label begins with these names
+    EitherOf,     // one high-confidence candidate, named by one of these names
+    AtMost,       // no town: every candidate's label ends the given label (the state, or its country)
+    TownAmong,    // the town is among the candidates, and every candidate's label holds these names
+    AreaAmong,    // the area named first is among the candidates, and none has high confidence
+    TownAndArea,  // two candidates of medium confidence: the town named first and the area named second
 };
 
 // A candidate that must never be offered: the first name of its label is `name` (any when empty),
@@ -100,11 +101,15 @@ const Never wales_village{"Wales", "England", ""};
 // The texts of regions, nations, counties and historic names, each the only place of a person.
 const std::vector<Row> area_rows{
     {"Wales", Sound::Area, {"Wales", "United Kingdom"}, {wales_village}},
-    {"Cardiganshire, Wales", Sound::Area, {"Wales", "United Kingdom"}, {wales_village}},
+    // The historic county is in the gazetteer now.
+    {"Cardiganshire, Wales", Sound::Area, {"Cardiganshire", "Wales", "United Kingdom"}, {wales_village}},
     {"Flintshire, Wales", Sound::Area, {"County of Flintshire", "Wales"}, {wales_village}},
     {"Powys, Wales, United Kingdom", Sound::Area, {"Sir Powys", "Wales"}, {wales_village}},
     {"Scotland", Sound::Area, {"Scotland", "United Kingdom"}, {{"Scotland", united_states, ""}}},
-    {"Inverness-shire, Scotland", Sound::Area, {"Scotland", "United Kingdom"}, {{"Scotland", united_states, ""}}},
+    {"Inverness-shire, Scotland",
+     Sound::Area,
+     {"Inverness-shire", "Scotland", "United Kingdom"},
+     {{"Scotland", united_states, ""}}},
     {"England", Sound::Area, {"England", "United Kingdom"}, {}},
     {"Texas", Sound::Area, {"Texas", united_states}, {}},
     {"Ohio", Sound::Area, {"Ohio", united_states}, {}},
@@ -124,11 +129,81 @@ const std::vector<Row> area_rows{
     {"Kent, England", Sound::Area, {"Kent", "England"}, {}},
     {"Plymouth, Devon, England", Sound::EitherOf, {"Plymouth", "Devon"}, {{"Plymouth", "", "England"}}},
     {"Perth, Perthshire, Scotland", Sound::Town, {"Perth", "Scotland"}, {}},
-    {"Yorkshire, England", Sound::Area, {"England", "United Kingdom"}, {}},
+    {"Yorkshire, England", Sound::Area, {"Yorkshire", "England", "United Kingdom"}, {}},
     {"Munich, Bavaria, Germany", Sound::Town, {"Munich", "Germany"}, {}},
-    {"Holstein, Germany", Sound::Country, {"Germany"}, {}},
+    {"Holstein, Germany", Sound::Area, {"Holstein", "Germany"}, {}},  // the land is in the gazetteer now
     {"London, Ontario, Canada", Sound::Town, {"London", "Ontario"}, {}},
     {"Paris, Lamar, Texas, USA", Sound::Town, {"Paris", "Texas"}, {}},
+};
+
+const Never republic_of_ireland{"Ireland", "", ""};
+
+// Britain and Ireland as their records write them, and American counties beside towns of one name.
+const std::vector<Row> british_rows{
+    {"Bury, Lancashire, England", Sound::Town, {"Bury", "England"}, {}},
+    {"St Helens, Lancashire, England", Sound::Town, {"St Helens", "St. Helens", "England"}, {}},
+    {"Blackpool, Lancashire, England", Sound::Town, {"Blackpool", "England"}, {}},
+    {"Walsall, Staffordshire, England", Sound::Town, {"Walsall", "England"}, {}},
+    {"Solihull, Warwickshire, England", Sound::Town, {"Solihull", "England"}, {}},
+    {"South Shields, Durham, England", Sound::Town, {"South Shields", "South Tyneside"}, {}},
+    {"Stockton-on-Tees, Durham, England", Sound::Town, {"Stockton-on-Tees", "England"}, {}},
+    {"Tynemouth, Northumberland, England", Sound::Town, {"Tynemouth", "North Tyneside"}, {}},
+    {"Wallasey, Cheshire, England", Sound::Town, {"Wallasey", "England"}, {}},
+    {"Bournemouth, Hampshire, England", Sound::Town, {"Bournemouth", "England"}, {}},
+    {"Poole, Dorset, England", Sound::Town, {"Poole", "England"}, {}},
+    {"Milton Keynes, Buckinghamshire, England", Sound::Town, {"Milton Keynes", "England"}, {}},
+    {"Telford, Shropshire, England", Sound::Town, {"Telford", "Telford and Wrekin"}, {}},
+    {"Southend-on-Sea, Essex, England", Sound::Town, {"Southend-on-Sea", "England"}, {}},
+    {"Chatham, Kent, England", Sound::Town, {"Chatham", "Kent"}, {}},
+    {"Kensington, Middlesex, England", Sound::Town, {"Kensington", "Greater London"}, {}},
+    {"Woolwich, Kent, England", Sound::Town, {"Woolwich", "Greater London"}, {}},
+    {"Walthamstow, Essex, England", Sound::Town, {"Walthamstow", "Greater London"}, {}},
+    {"London, England", Sound::Town, {"London", "Greater London", "England"}, {{"City of London", "", ""}}},
+    {"Falkirk, Stirlingshire, Scotland", Sound::Town, {"Falkirk", "Scotland"}, {}},
+    {"Motherwell, Lanarkshire, Scotland", Sound::Town, {"Motherwell", "North Lanarkshire"}, {}},
+    {"Arbroath, Forfarshire, Scotland", Sound::Town, {"Arbroath", "Angus"}, {}},
+    {"Linlithgow, Linlithgowshire, Scotland", Sound::Town, {"Linlithgow", "West Lothian"}, {}},
+    {"Newport, Monmouthshire, Wales", Sound::Town, {"Newport", "Wales"}, {{"Newport", "", "Wales"}}},
+    {"Neath, Glamorgan, Wales", Sound::Town, {"Neath", "Neath Port Talbot"}, {}},
+    {"Llandudno, Caernarvonshire, Wales", Sound::Town, {"Llandudno", "Conwy"}, {}},
+    {"Montgomeryshire, Wales", Sound::EitherOf, {"Montgomeryshire", "Sir Powys"}, {}},
+    {"Newry, Down, Ireland", Sound::Town, {"Newry", "Northern Ireland"}, {republic_of_ireland}},
+    {"Portadown, Armagh, Ireland", Sound::Town, {"Portadown", "Northern Ireland"}, {republic_of_ireland}},
+    {"Omagh, Tyrone, Ireland", Sound::Town, {"Omagh", "Northern Ireland"}, {republic_of_ireland}},
+    {"Coleraine, Londonderry, Ireland", Sound::Town, {"Coleraine", "Northern Ireland"}, {republic_of_ireland}},
+    {"Ballymena, County Antrim, Ireland", Sound::Town, {"Ballymena", "Northern Ireland"}, {republic_of_ireland}},
+    {"County Fermanagh, Ireland", Sound::Area, {"County Fermanagh", "Northern Ireland"}, {republic_of_ireland}},
+    {"Queen's County, Ireland", Sound::Area, {"Laois", "Ireland"}, {}},
+    {"Co. Cavan, Ireland", Sound::Area, {"An Cabhán", "Ireland"}, {}},
+    {"Tralee, Co. Kerry, Ireland", Sound::Town, {"Tralee", "Kerry"}, {}},
+    {"Ennis, County Clare, Ireland", Sound::Town, {"Ennis", "Clare"}, {}},
+    {"Wayne, Ohio, USA", Sound::Area, {"Wayne County", "Ohio"}, {}},
+    {"Houston, Texas, USA", Sound::Town, {"Houston", "Texas"}, {}},
+    {"St. Louis, Missouri, USA", Sound::Town, {"St. Louis", "Missouri"}, {}},
+    {"New York, NY, USA", Sound::Town, {"New York City", "New York"}, {}},
+    {"Washington, Ohio, USA", Sound::Area, {"Washington County", "Ohio"}, {}},
+    {"Jackson, Ohio, USA", Sound::Town, {"Jackson", "Jackson County", "Ohio"}, {}},
+    {"Fairfax, Fairfax, Virginia, USA", Sound::Town, {"Fairfax", "Virginia"}, {}},
+    {"Kansas City, Clay, Missouri, USA", Sound::TownAndArea, {"Kansas City", "Clay County"}, {}},
+    {"Columbus, Fairfield, Ohio, USA", Sound::TownAndArea, {"Columbus", "Fairfield County"}, {}},
+    {"Ft. Wayne, Allen, Indiana, USA", Sound::Town, {"Fort Wayne", "Allen County"}, {}},
+    {"Lancashire", Sound::Area, {"Lancashire", "England"}, {}},
+    {"Cumberland", Sound::AreaAmong, {"Cumberland", "England"}, {}},
+};
+
+// Lands and countries of central Europe before 1918.
+const std::vector<Row> central_european_rows{
+    {"Moravia", Sound::Area, {"Moravia", "Czech Republic"}, {{"", "Costa Rica", ""}, {"Moravia", united_states, ""}}},
+    {"Brünn, Moravia", Sound::EitherOf, {"Brno", "Moravia"}, {{"", "Costa Rica", ""}}},
+    {"Pilsen, Bohemia, Austria", Sound::Town, {"Pilsen", "Plzeň Region"}, {}},
+    {"Galicia, Austria", Sound::Area, {"Galicia", "Ukraine"}, {{"Galicia", "Spain", ""}}},
+    {"Westphalia, Germany", Sound::Area, {"Westphalia", "Germany"}, {}},
+    {"Mecklenburg", Sound::Area, {"Mecklenburg", "Germany"}, {{"", united_states, ""}}},
+    {"Holstein", Sound::Area, {"Holstein", "Germany"}, {{"", "Switzerland", ""}, {"", united_states, ""}}},
+    {"Prussia", Sound::Area, {"Prussia"}, {}},
+    {"Danzig, West Prussia, Germany", Sound::Town, {"Gdańsk", "Poland"}, {}},
+    {"Bavaria", Sound::Area, {"Bavaria", "Germany"}, {}},
+    {"Saxony, Germany", Sound::Area, {"Saxony", "Germany"}, {}},
 };
 
 // The texts of the README's tables: the first cell of each row but the headings, without the
@@ -222,6 +297,15 @@ void expect_sound(const Row& row, const json::Value& candidates) {
             for (const auto& candidate : list)
                 EXPECT_TRUE(!is_town(candidate) && ends_label(label(candidate), row.label)) << label(candidate);
             break;
+        case Sound::TownAndArea:
+            ASSERT_EQ(list.size(), 2u) << json::to_json(candidates);
+            EXPECT_TRUE(std::ranges::none_of(list, high)) << json::to_json(candidates);
+            for (const auto& candidate : list) {
+                const auto& wanted = is_town(candidate) ? row.label[0] : row.label[1];
+                EXPECT_EQ(label_names(label(candidate)).front(), wanted) << label(candidate);
+            }
+            EXPECT_EQ(std::ranges::count_if(list, is_town), 1) << json::to_json(candidates);
+            break;
         case Sound::TownAmong:
             EXPECT_TRUE(std::ranges::any_of(list, [&](const json::Value& c) {
                 return is_town(c) && label_names(label(c)).front() == row.label.front();
@@ -250,7 +334,8 @@ protected:
         // The export gives "UC Berkeley, CA, USA" to an education, an event the import does not
         // keep: one more person carries it as a residence.
         add_residence("Student", "UC Berkeley, CA, USA");
-        for (const auto& row : area_rows) add_residence("Resident of " + row.text, row.text);
+        for (const auto* table : {&area_rows, &british_rows, &central_european_rows})
+            for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
     }
 
     void add_residence(const std::string& name, const std::string& place) {
@@ -287,7 +372,8 @@ protected:
 
 TEST_F(RealPlaceTexts, EveryListedTextGetsItsSoundMatchInTheQueueAndOnTheMap) {
     auto all_rows = rows;
-    all_rows.insert(all_rows.end(), area_rows.begin(), area_rows.end());
+    for (const auto* table : {&area_rows, &british_rows, &central_european_rows})
+        all_rows.insert(all_rows.end(), table->begin(), table->end());
     std::set<std::string> covered;
     for (const auto& row : all_rows) covered.insert(row.text);
     ASSERT_EQ(covered, readme_texts()) << "every text of the README needs its row here";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <random>
 
@@ -34,16 +35,26 @@ TestGazetteer::TestGazetteer(const std::vector<TestPlace>& places) : file_(folde
 }
 
 void TestGazetteer::write(const std::vector<TestPlace>& places) const {
-    execute(
-        "CREATE TABLE places(id TEXT PRIMARY KEY,level TEXT,name TEXT,country_code TEXT,admin1_code TEXT,"
-        "longitude REAL,latitude REAL,parent_id TEXT);"
-        "CREATE TABLE place_names(place_id TEXT,normalized TEXT);");
+    auto any = [&](auto has) { return std::ranges::any_of(places, has); };
+    bool populations = any([](const TestPlace& p) { return p.population.has_value(); });
+    bool members = any([](const TestPlace& p) { return !p.holds.empty() || !p.holds_then.empty(); });
+    bool region_names = any([](const TestPlace& p) { return !p.region_names.empty(); });
+    execute(std::string("CREATE TABLE places(id TEXT PRIMARY KEY,level TEXT,name TEXT,country_code TEXT,"
+                        "admin1_code TEXT,longitude REAL,latitude REAL,parent_id TEXT") +
+            (populations ? ",population INTEGER);" : ");") +
+            "CREATE TABLE place_names(place_id TEXT,normalized TEXT);");
+    if (members)
+        execute("CREATE TABLE area_members(area_id TEXT,member_id TEXT,member_country TEXT,fallback INTEGER);");
+    if (region_names) execute("CREATE TABLE own_region_names(normalized TEXT,place_id TEXT);");
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* place = nullptr;
     sqlite3_stmt* name = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO places VALUES(?1,?2,?3,?4,?5,?6,?7,?8)", -1, &place, nullptr);
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO places(id,level,name,country_code,admin1_code,longitude,latitude,parent_id) "
+                       "VALUES(?1,?2,?3,?4,?5,?6,?7,?8)",
+                       -1, &place, nullptr);
     sqlite3_prepare_v2(db, "INSERT INTO place_names VALUES(?1,?2)", -1, &name, nullptr);
     for (const auto& p : places) {
         sqlite3_bind_text(place, 1, p.id.c_str(), -1, SQLITE_TRANSIENT);
@@ -67,6 +78,21 @@ void TestGazetteer::write(const std::vector<TestPlace>& places) const {
     sqlite3_finalize(name);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
+    for (const auto& p : places) {
+        auto quoted = [](const std::string& text) { return "'" + text + "'"; };
+        if (p.population)
+            execute("UPDATE places SET population=" + std::to_string(*p.population) + " WHERE id=" + quoted(p.id));
+        auto country_of = [&](const std::string& id) {
+            auto found = std::ranges::find(places, id, &TestPlace::id);
+            return found == places.end() ? std::string() : found->country_code;
+        };
+        for (auto [list, fallback] : {std::pair{&p.holds, 0}, {&p.holds_then, 1}})
+            for (const auto& member : *list)
+                execute("INSERT INTO area_members VALUES(" + quoted(p.id) + "," + quoted(member) + "," +
+                        quoted(country_of(member)) + "," + std::to_string(fallback) + ")");
+        for (const auto& name : p.region_names)
+            execute("INSERT INTO own_region_names VALUES(" + quoted(name) + "," + quoted(p.id) + ")");
+    }
 }
 
 void TestGazetteer::execute(const std::string& sql) const {

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +21,11 @@ struct TestPlace {
     double longitude = 1.5;
     double latitude = 2.5;
     std::optional<std::string> admin1_code;
+    // What the builder writes beside the two tables; written only when some place has it.
+    std::optional<int64_t> population;
+    std::vector<std::string> holds;         // places of today a historic area held
+    std::vector<std::string> holds_then;    // held as a country of its time held its lands
+    std::vector<std::string> region_names;  // names left out as the own region's names
 };
 
 // A fresh temporary folder, removed with everything in it at the end of the test.
