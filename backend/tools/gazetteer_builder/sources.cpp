@@ -62,6 +62,18 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     }
 }
 
+// The lines of a text that hold anything, each with its number, a closing carriage return cut.
+std::vector<std::pair<std::size_t, std::string_view>> lines_of(std::string_view text) {
+    std::vector<std::pair<std::size_t, std::string_view>> lines;
+    std::size_t number = 0;
+    for (auto line : split(text, '\n')) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty()) lines.emplace_back(number, line);
+    }
+    return lines;
+}
+
 template <typename Number>
 bool parse_number(std::string_view text, Number& out) {
     if (text.empty()) return false;
@@ -101,13 +113,7 @@ void add_text(std::vector<std::string>& names, const json& value) {
 Result<std::vector<LocalityRecord>> read_localities(const std::filesystem::path& file) {
     auto text = BV_TRY(read_file(file));
     std::vector<LocalityRecord> records;
-    std::size_t line_number = 0;
-    for (auto line : split(text, '\n')) {
-        ++line_number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty()) continue;
-        records.push_back(BV_TRY(parse_locality(line, line_number)));
-    }
+    for (auto [line_number, line] : lines_of(text)) records.push_back(BV_TRY(parse_locality(line, line_number)));
     return records;
 }
 
@@ -217,11 +223,8 @@ AreaRef area_ref(std::string_view text) {
 Result<std::vector<HistoricArea>> read_historic_areas(const std::filesystem::path& file) {
     auto text = BV_TRY(read_file(file));
     std::vector<HistoricArea> areas;
-    std::size_t line_number = 0;
-    for (auto line : split(text, '\n')) {
-        ++line_number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line.front() == '#') continue;
+    for (auto [line_number, line] : lines_of(text)) {
+        if (line.front() == '#') continue;
         auto bad = [&](std::string_view what) {
             return fail(fmt::format("{} line {}: {}", file.filename().string(), line_number, what));
         };
