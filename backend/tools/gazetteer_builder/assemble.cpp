@@ -190,13 +190,12 @@ public:
         add_countries();
         sum_populations();
         std::vector<AreaMember> members;
-        for (auto& [area, held] : members_)
-            for (auto& member : held)
-                if (std::ranges::none_of(members, [&](const AreaMember& m) {
-                        return m.area_id == member.area_id && m.member_id == member.member_id;
-                    }))
-                    members.push_back(std::move(member));
+        for (auto& [area, held] : members_) members.insert(members.end(), held.begin(), held.end());
+        // Each place an area held once; one held both always and as a fallback is held always.
         std::ranges::sort(members);
+        auto [first, last] = std::ranges::unique(
+            members, {}, [](const AreaMember& member) { return std::pair(member.area_id, member.member_id); });
+        members.erase(first, last);
         return Assembly{.places = std::move(places_),
                         .members = std::move(members),
                         .historic_places = historic_places_,
