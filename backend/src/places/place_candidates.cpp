@@ -340,6 +340,19 @@ private:
         return !later.empty() && std::ranges::none_of(named, [&](const auto& code) { return later.contains(code); });
     }
 
+    // The place and the places that enclose it; for a historic county or land, also the places of
+    // today it held and theirs, so that it lies where they lie ("Westphalia" lies in Prussia).
+    Result<std::vector<std::string>> around(const GazetteerPlace& place) {
+        auto ids = BV_TRY(gazetteer_place_ancestors(gazetteer_, place));
+        ids.push_back(place.id);
+        for (const auto& member : BV_TRY(query_area_members(gazetteer_, place.id))->ids) {
+            ids.push_back(member);
+            auto enclosing = BV_TRY(gazetteer_place_ancestors(gazetteer_, GazetteerPlace{.id = member}));
+            ids.insert(ids.end(), enclosing.begin(), enclosing.end());
+        }
+        return ids;
+    }
+
     // Whether the place is one of the areas, lies inside one of them, lies in a country among them,
     // or lies in a place of today that one of them held.
     Result<bool> lies_in(const GazetteerPlace& place, const Places& areas, Reach reach) {
@@ -347,8 +360,7 @@ private:
             if (area.id == place.id) return true;
             if (area.level == "country" && area.country_code == place.country_code) return true;
         }
-        auto enclosing = BV_TRY(gazetteer_place_ancestors(gazetteer_, place));
-        enclosing.push_back(place.id);
+        auto enclosing = BV_TRY(around(place));
         auto among = [&](const std::vector<std::string>& ids) {
             return std::ranges::any_of(
                 ids, [&](const std::string& id) { return std::ranges::find(enclosing, id) != enclosing.end(); });

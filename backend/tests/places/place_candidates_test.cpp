@@ -546,6 +546,11 @@ TEST(HistoricAreas, LandsAndCountriesOfTheirTime) {
         {"g:gdansk", "locality", "Gdańsk", "PL", "admin1:PL.82", {"gdańsk", "danzig"}},
         holding({"historic:PL.west-prussia", "region", "West Prussia", "PL", "country:PL", {"west prussia"}},
                 {"admin1:PL.82"}),
+        {"g:neustadt-pl", "locality", "Neustadt", "PL", "admin1:PL.82", {"neustadt"}},
+        {"admin1:DE.10", "region", "Schleswig-Holstein", "DE", "country:DE", {"schleswig holstein"}},
+        {"g:neustadt-de", "locality", "Neustadt", "DE", "admin1:DE.10", {"neustadt"}},
+        holding({"historic:DE.prussia", "region", "Prussia", "DE", "country:DE", {"prussia"}},
+                {"admin1:DE.10", "admin1:PL.82"}),
     }};
     expect_cases(fixture, {
                               {"Pilsen, Bohemia, Austria", {"g:pilsen"}, "high"},
@@ -558,6 +563,9 @@ TEST(HistoricAreas, LandsAndCountriesOfTheirTime) {
                               {"Lemberg, Galicia, Austria", {"g:lviv"}, "high"},
                               {"Danzig, West Prussia, Germany", {"g:gdansk"}, "high"},
                               {"Danzig, Germany", {"g:gdansk"}, "high"},
+                              {"Neustadt, Prussia", {"g:neustadt-de", "g:neustadt-pl"}, "medium"},
+                              // a land lies where the places of today it held lie
+                              {"Neustadt, West Prussia, Prussia", {"g:neustadt-pl"}, "high"},
                               {"Vienna, Austria", {"g:vienna"}, "high"},
                               {"Linz, Austria", {"g:linz"}, "high"},  // today's Austria holds a Linz
                               {"Atlantis, Austria", {"country:AT"}, "high"},
