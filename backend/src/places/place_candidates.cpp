@@ -341,8 +341,10 @@ private:
     }
 
     // The place and the places that enclose it; for a historic county or land, also the places of
-    // today it held and theirs, so that it lies where they lie ("Westphalia" lies in Prussia).
-    Result<std::vector<std::string>> around(const GazetteerPlace& place) {
+    // today it held and theirs, so that it lies where they lie ("Westphalia" lies in Prussia). Read
+    // once a place: every narrowing step asks again.
+    Result<const std::vector<std::string>*> around(const GazetteerPlace& place) {
+        if (auto known = around_.find(place.id); known != around_.end()) return &known->second;
         auto ids = BV_TRY(gazetteer_place_ancestors(gazetteer_, place));
         ids.push_back(place.id);
         for (const auto& member : BV_TRY(query_area_members(gazetteer_, place.id))->ids) {
@@ -350,7 +352,7 @@ private:
             auto enclosing = BV_TRY(gazetteer_place_ancestors(gazetteer_, GazetteerPlace{.id = member}));
             ids.insert(ids.end(), enclosing.begin(), enclosing.end());
         }
-        return ids;
+        return &around_.emplace(place.id, std::move(ids)).first->second;
     }
 
     // Whether the place is one of the areas, lies inside one of them, lies in a country among them,
@@ -360,7 +362,7 @@ private:
             if (area.id == place.id) return true;
             if (area.level == "country" && area.country_code == place.country_code) return true;
         }
-        auto enclosing = BV_TRY(around(place));
+        const auto& enclosing = *BV_TRY(around(place));
         auto among = [&](const std::vector<std::string>& ids) {
             return std::ranges::any_of(
                 ids, [&](const std::string& id) { return std::ranges::find(enclosing, id) != enclosing.end(); });
@@ -521,6 +523,7 @@ private:
     }
 
     GazetteerConnection& gazetteer_;
+    TextMap<std::vector<std::string>> around_;
 };
 
 Result<MatchSet> compute_match_set(GazetteerConnection& gazetteer, const std::vector<std::string>& texts) {
