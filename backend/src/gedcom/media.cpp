@@ -40,12 +40,13 @@ std::optional<std::string> acceptable_reference(std::string_view reference) {
     return path;
 }
 
-// The GEDCOM path without its last component; none when it has no last component.
+// The GEDCOM path without its last component; none when it has no last component. A bare file
+// name (as a script or the runner passes it) lies in the working folder.
 std::optional<std::string> containing_folder(std::string_view path) {
     while (path.size() > 1 && path.ends_with('/')) path.remove_suffix(1);
     if (path.empty() || path == "/") return std::nullopt;
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos) return std::string();
+    if (slash == std::string_view::npos) return std::string(".");
     return std::string(path.substr(0, slash == 0 ? 1 : slash));
 }
 

@@ -38,10 +38,13 @@ inline std::string shell_quoted(const std::string& text) {
 
 class RunnerTest : public FolderTest {
 protected:
-    // Runs the runner with these arguments (and this standard input).
-    RunResult run(const std::vector<std::string>& args, const std::string& input = "") {
+    // Runs the runner with these arguments (and this standard input), in this working folder when
+    // one is given.
+    RunResult run(const std::vector<std::string>& args, const std::string& input = "",
+                  const std::filesystem::path& working_folder = {}) {
         std::ofstream(root / "stdin") << input;
-        std::string command = shell_quoted(std::string(BREVANTY_BIN_DIR) + "/brevanty-invoke");
+        std::string command = working_folder.empty() ? "" : "cd " + shell_quoted(working_folder.string()) + " && ";
+        command += shell_quoted(std::string(BREVANTY_BIN_DIR) + "/brevanty-invoke");
         for (const auto& arg : args) command += " " + shell_quoted(arg);
         command += " <" + shell_quoted((root / "stdin").string()) + " >" + shell_quoted((root / "stdout").string()) +
                    " 2>" + shell_quoted((root / "stderr").string());

@@ -131,10 +131,18 @@ TEST(GedcomMedia, LinksCountOnlyWhileTheyStayInsideTheFolder) {
 }
 
 TEST(GedcomMedia, GedcomPathWithoutAFolder) {
-    // A bare file name has an empty folder, which cannot be made canonical.
-    EXPECT_EQ(look_up("family.ged", "a.jpg"), "message:No such file or directory");
+    // A bare file name, as a script passes it, lies in the working folder; so do its media.
+    TempDir dir;
+    dir.write("family.ged", "0 HEAD\n0 TRLR\n");
+    dir.write("a.jpg", "A");
+    dir.write("photos/b.jpg", "B");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    const Case cases[] = {
+        {"a.jpg", "bytes:A"}, {"photos/b.jpg", "bytes:B"}, {"missing.jpg", "nothing"}, {"../a.jpg", "nothing"}};
+    for (const Case& c : cases) EXPECT_EQ(look_up("family.ged", c.reference), c.outcome) << c.reference;
+    fs::current_path(before);
     EXPECT_EQ(look_up("/", "a.jpg"), "nothing");
-    EXPECT_EQ(look_up("family.ged", "../a.jpg"), "nothing");  // refused before any file is touched
 }
 
 TEST(GedcomMedia, EntriesOfTheSameArchive) {

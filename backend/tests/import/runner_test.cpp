@@ -190,6 +190,54 @@ TEST_F(ImportCommandsTest, FilesFromOtherProgramsImportWithTheirNamesPlacesAndNo
     }
 }
 
+// A script names the file relative to its working folder; the media beside it are found there
+// as they are by the file's full path.
+TEST_F(ImportCommandsTest, AFileNamedRelativeToTheWorkingFolderBringsItsMedia) {
+    const fs::path folder = root / "export";
+    write_file(folder / "family.ged", gedcom("0 @I1@ INDI\n1 NAME Ada\n1 OBJE\n2 FILE photo.jpg\n"
+                                             "0 @I2@ INDI\n1 NAME Ben\n1 OBJE\n2 FILE photos/ben.jpg\n"));
+    write_file(folder / "photo.jpg", "ada");
+    write_file(folder / "photos" / "ben.jpg", "ben");
+    const std::vector<std::string> options{"--data-dir", data_dir.string(), "--gazetteer", gazetteer.string()};
+    const auto call = [&](const fs::path& working_folder, const std::string& path, const std::string& command,
+                          const std::string& name) {
+        std::vector<std::string> arguments = options;
+        arguments.push_back(command);
+        arguments.push_back(command == "preview_gedcom"
+                                ? args({{"path", path}})
+                                : args({{"path", path}, {"name", name}, {"onProgress", "__CHANNEL__:1"}}));
+        return run(arguments, "", working_folder);
+    };
+    for (const auto& [working_folder, path] :
+         {std::pair{folder, std::string("family.ged")}, std::pair{root, std::string("export/family.ged")},
+          std::pair{fs::path("/"), (folder / "family.ged").string()}}) {
+        SCOPED_TRACE(path);
+        const RunResult preview = call(working_folder, path, "preview_gedcom", "");
+        ASSERT_EQ(preview.status, 0) << preview.err;
+        EXPECT_EQ(json::parse(preview.out).value().find("warnings")->array.at(0).string,
+                  "2 locally available media file(s) will be copied into this tree.");
+
+        const RunResult imported = call(working_folder, path, "import_gedcom", path);
+        ASSERT_EQ(imported.status, 0) << imported.err;
+        const std::string id = json::parse(imported.out).value().string;
+        const RunResult listed = invoke("list_people", args({{"treeId", id}}));
+        ASSERT_EQ(listed.status, 0) << listed.err;
+        const json::Value people = json::parse(listed.out).value();
+        ASSERT_EQ(people.array.size(), 2u);
+        std::vector<std::string> copied;
+        for (const json::Value& person : people.array) {
+            const RunResult attachments =
+                invoke("list_attachments", args({{"treeId", id}, {"personId", person.find("id")->string}}));
+            ASSERT_EQ(attachments.status, 0) << attachments.err;
+            const json::Value listed_attachments = json::parse(attachments.out).value();
+            for (const json::Value& attachment : listed_attachments.array)
+                copied.push_back(read_file(db::trees_folder(data_dir) / id / attachment.find("relativePath")->string));
+        }
+        std::ranges::sort(copied);
+        EXPECT_THAT(copied, ElementsAre("ada", "ben"));
+    }
+}
+
 // Starts the runner with its standard error on a pipe and answers its pid and the pipe.
 std::pair<pid_t, std::FILE*> start_runner(const std::vector<std::string>& arguments) {
     int pipe_ends[2];
