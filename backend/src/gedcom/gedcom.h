@@ -43,6 +43,13 @@ inline constexpr std::string_view latin1_warning =
     "Non-UTF-8 characters were decoded as Latin-1. ANSEL and legacy encodings may need manual correction; the "
     "original file is preserved.";
 
+// What the reading skipped or mended, each with its count.
+inline constexpr std::string_view blank_lines_warning = "{} blank line(s) were skipped.";
+inline constexpr std::string_view continued_lines_warning =
+    "{} line(s) without a level number were read as text continuing the line before.";
+inline constexpr std::string_view ignored_lines_warning =
+    "{} line(s) without a level number have no text to continue and remain in the original GEDCOM only.";
+
 // ---------------------------------------------------------------------------------------------
 // Loading and decoding
 
@@ -163,8 +170,8 @@ struct ParsedGedcom {
 enum class GedcomSummary { Included, Skipped };
 
 // Reads, decodes and parses one GEDCOM file (plain or inside a ZIP) into the model, with every
-// warning of the preview in order (only the decoding and declared-encoding ones when the summary
-// is skipped). Fails the same way either way.
+// warning of the preview in order (only the decoding, declared-encoding and line ones when the
+// summary is skipped). Fails the same way either way.
 Result<ParsedGedcom> parse_gedcom_file(const std::string& path, GedcomSummary summary = GedcomSummary::Included);
 
 // A note that is a pointer (@...@) becomes the shared note's text, or a marker text that counts

@@ -51,27 +51,58 @@ inline std::optional<std::uint64_t> parse_level(std::string_view text) {
     return level;
 }
 
-inline std::pair<std::string_view, std::string_view> split_at_space(std::string_view text) {
-    const std::size_t space = text.find(' ');
-    if (space == std::string_view::npos) return {text, {}};
-    return {text.substr(0, space), text.substr(space + 1)};
+constexpr bool is_ascii_white_space(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// Splits one line; none when its level is malformed. Nothing is trimmed: the only separator is
-// the space character.
+// Spaces and tabs separate the fields of a line: exports indent with tabs, or pad the level with
+// spaces to line the tags up.
+constexpr bool is_field_separator(char c) {
+    return c == ' ' || c == '\t';
+}
+
+inline std::size_t field_end(std::string_view text) {
+    std::size_t end = 0;
+    while (end < text.size() && !is_field_separator(text[end])) ++end;
+    return end;
+}
+
+// The first field and what follows the run of separators after it.
+inline std::pair<std::string_view, std::string_view> split_field(std::string_view text) {
+    const std::size_t end = field_end(text);
+    std::size_t next = end;
+    while (next < text.size() && is_field_separator(text[next])) ++next;
+    return {text.substr(0, end), text.substr(next)};
+}
+
+// The tag and its value: everything after the one separator that ends the tag, kept as it is.
+inline std::pair<std::string_view, std::string_view> split_tag(std::string_view text) {
+    const std::size_t end = field_end(text);
+    if (end == text.size()) return {text, {}};
+    return {text.substr(0, end), text.substr(end + 1)};
+}
+
+// White space before the level (an indented export, a stray carriage return) is not part of it.
+inline std::string_view without_leading_space(std::string_view text) {
+    std::size_t start = 0;
+    while (start < text.size() && is_ascii_white_space(text[start])) ++start;
+    return text.substr(start);
+}
+
+// Splits one line; none when its level is malformed. The value is the only part kept whole:
+// its own spaces and tabs are text.
 inline std::optional<Line> split_line(std::string_view text) {
-    const auto [level_text, rest] = split_at_space(text);
+    const auto [level_text, rest] = split_field(without_leading_space(text));
     const std::optional<std::uint64_t> level = parse_level(level_text);
     if (!level) return std::nullopt;
     Line line;
     line.level = static_cast<int>(std::min<std::uint64_t>(*level, deeper_level));
-    const auto [second, remainder] = split_at_space(rest);
+    const auto [second, remainder] = split_field(rest);
     if (line.level == 0 && second.starts_with('@')) {
         line.xref = second;
-        std::tie(line.tag, line.value) = split_at_space(remainder);
+        std::tie(line.tag, line.value) = split_tag(remainder);
     } else {
-        line.tag = second;
-        line.value = remainder;
+        std::tie(line.tag, line.value) = split_tag(rest);
     }
     line.code = tag_code(line.tag);
     return line;

@@ -22,20 +22,45 @@ using namespace gedcom_detail;
 
 namespace {
 
-bool is_ascii_white_space(unsigned char c) {
-    return c == ' ' || (c >= 0x09 && c <= 0x0D);
+bool is_white_space(UChar32 c) {
+    return c >= 0 && u_hasBinaryProperty(c, UCHAR_WHITE_SPACE);
 }
 
-// Watches every line for the "0 HEAD" and "0 TRLR" prefixes, after leading white space.
+// The line without the white space before it (Unicode White_Space, as the completeness test has
+// always read it). Most lines start with their level, which one look settles.
+std::string_view without_leading_white_space(std::string_view line) {
+    if (line.empty() || (static_cast<unsigned char>(line[0]) < 0x80 && !is_ascii_white_space(line[0]))) return line;
+    const auto* data = reinterpret_cast<const uint8_t*>(line.data());
+    const auto size = static_cast<int32_t>(line.size());
+    int32_t start = 0;
+    while (start < size) {
+        int32_t next = start;
+        UChar32 c;
+        U8_NEXT(data, next, size, c);
+        if (!is_white_space(c)) break;
+        start = next;
+    }
+    return line.substr(static_cast<std::size_t>(start));
+}
+
+// Whether a line (without the white space before it) means to start with a level: a digit, a
+// plus sign, or a minus sign before a digit (a level that is malformed, not text). Any other line
+// is text that lost its level.
+bool begins_with_level(std::string_view line) {
+    const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+    return is_digit(line[0]) || line[0] == '+' || (line[0] == '-' && line.size() > 1 && is_digit(line[1]));
+}
+
+// Watches every line (without the white space before it) for a level-0 HEAD and TRLR line; a
+// line "0 HEADER" counts as HEAD.
 class CompletenessCheck {
 public:
     void see(std::string_view line) {
-        if (!line.empty()) {
-            const auto first = static_cast<unsigned char>(line[0]);
-            if (first >= 0x80 || is_ascii_white_space(first)) line = trim_view(line);
-        }
-        head_ = head_ || line.starts_with("0 HEAD");
-        trailer_ = trailer_ || line.starts_with("0 TRLR");
+        if (!line.starts_with('0')) return;
+        const auto [level, rest] = split_field(line);
+        if (level != "0") return;
+        head_ = head_ || rest.starts_with("HEAD");
+        trailer_ = trailer_ || rest.starts_with("TRLR");
     }
     bool complete() const { return head_ && trailer_; }
 
@@ -47,12 +72,8 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Texts
 
-bool is_white_space(UChar32 c) {
-    return c >= 0 && u_hasBinaryProperty(c, UCHAR_WHITE_SPACE);
-}
-
 bool is_name_space(UChar32 c) {
-    return c < 0x80 ? is_ascii_white_space(static_cast<unsigned char>(c)) : is_white_space(c);
+    return c < 0x80 ? is_ascii_white_space(static_cast<char>(c)) : is_white_space(c);
 }
 
 // A NAME value without its slashes, its words joined by single spaces. A slash between two
@@ -197,6 +218,8 @@ public:
     RecordReader(ParsedGedcom& parsed, GedcomTextStore& store) : parsed_(parsed), store_(store) {}
 
     void read(const Line& line) {
+        last_level_ = line.level;
+        last_continues_ = line.code == "CONT"_tag || line.code == "CONC"_tag;
         if (line.level == 1 && line.code == "CHAR"_tag) read_declared_encoding(line.value);
         if (line.level == 0) {
             start_record(line);
@@ -218,12 +241,36 @@ public:
         }
     }
 
+    void skip_blank_line() { ++totals_.blank; }
+
+    // A line without a level continues the text of the line before it as a CONT line under that
+    // line would (beside a CONT or CONC line, at its level). At level 1 only a shared note takes
+    // one: in any other record a CONT there is no text but an unsupported tag.
+    void read_text_line(std::string_view text) {
+        const int level = last_continues_ ? last_level_ : std::min(last_level_ + 1, deeper_level);
+        continued_ = false;
+        if (level > 1 || (level == 1 && open_ == OpenRecord::Note))
+            read(Line{.level = level, .tag = "CONT", .code = "CONT"_tag, .value = text});
+        ++(continued_ ? totals_.continued : totals_.ignored);
+    }
+
     // The lines are exhausted: a person or family still open was never completed.
     void finish() {
         const OpenRecord last = open_;
         close_record();
         if (last == OpenRecord::Person) parsed_.people.pop_back();
         if (last == OpenRecord::Family) parsed_.families.pop_back();
+    }
+
+    // The warnings of what the reading skipped or mended, each with its count.
+    void append_line_warnings() {
+        std::vector<std::string>& warnings = parsed_.warnings;
+        const auto warn = [&](fmt::format_string<std::uint64_t> text, std::uint64_t count) {
+            if (count > 0) warnings.push_back(fmt::vformat(text, fmt::make_format_args(count)));
+        };
+        warn(blank_lines_warning, totals_.blank);
+        warn(continued_lines_warning, totals_.continued);
+        warn(ignored_lines_warning, totals_.ignored);
     }
 
     std::vector<UnsupportedTag> unsupported_tags() const {
@@ -330,13 +377,13 @@ private:
     bool continue_text(GrowingText& builder, std::string_view& target, const Line& line) {
         if (line.code == "CONC"_tag) {
             builder.append(target, store_, line.value);
-            return true;
-        }
-        if (line.code == "CONT"_tag) {
+        } else if (line.code == "CONT"_tag) {
             builder.append(target, store_, "\n", line.value);
-            return true;
+        } else {
+            return false;
         }
-        return false;
+        continued_ = true;
+        return true;
     }
 
     // ----- persons
@@ -546,10 +593,21 @@ private:
         if (title_open_) continue_text(note_text_, *source_title_, line);
     }
 
+    // What the reading skipped or mended.
+    struct LineTotals {
+        std::uint64_t blank = 0;
+        std::uint64_t continued = 0;  // lines without a level that continued a text
+        std::uint64_t ignored = 0;    // lines without a level that had no text to continue
+    };
+
     ParsedGedcom& parsed_;
     GedcomTextStore& store_;
     std::unordered_map<TallyKey, std::uint64_t, TallyKeyHash> tally_;
     std::string scratch_;
+    LineTotals totals_;
+    int last_level_ = -1;          // of the line before; none before the first
+    bool last_continues_ = false;  // the line before was a CONT or CONC line
+    bool continued_ = false;       // a CONT or CONC line extended a text
 
     OpenRecord open_ = OpenRecord::None;
     // Persons and families.
@@ -575,13 +633,19 @@ private:
 };
 
 // Reads every line; the completeness failure wins over a malformed line, which ends the reading.
+// Blank lines are skipped wherever they stand: one of them must not cost a whole family file.
 Status read_lines(std::string_view text, RecordReader& reader) {
     CompletenessCheck completeness;
     bool malformed = false;
     for_each_line(text, [&](std::string_view text_line) {
-        if (!completeness.complete()) completeness.see(text_line);
+        const std::string_view content = without_leading_white_space(text_line);
+        if (!completeness.complete()) completeness.see(content);
         if (malformed) return !completeness.complete();
-        if (const std::optional<Line> line = split_line(text_line)) {
+        if (content.empty()) {
+            reader.skip_blank_line();
+        } else if (!begins_with_level(content)) {
+            reader.read_text_line(content);
+        } else if (const std::optional<Line> line = split_line(content)) {
             reader.read(*line);
         } else {
             malformed = true;
@@ -755,6 +819,7 @@ Result<ParsedGedcom> parse_gedcom_file(const std::string& path, GedcomSummary su
     if (parsed.people.empty()) return fail(std::string(no_people_message));
     PersonIndex index;
     if (!index.build(parsed.people)) return fail(std::string(bad_person_id_message));
+    reader.append_line_warnings();
 
     ReadTotals totals;
     totals.unresolved_notes = PostProcessor(parsed, index).run();

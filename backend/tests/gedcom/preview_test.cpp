@@ -121,8 +121,8 @@ TEST(GedcomPreviewFiles, RefusedSharedFiles) {
 }
 
 // Files as other programs and older systems write them: each file's decoding warning comes first,
-// then the warning about its declared set.
-TEST(GedcomPreviewFiles, WildFilesWarnAboutHowTheyWereDecoded) {
+// then the warning about its declared set, then those about the lines skipped or mended.
+TEST(GedcomPreviewFiles, WildFilesWarnAboutHowTheyWereRead) {
     const auto declared = [](std::string_view set) {
         return "Declared encoding " + std::string(set) + "; non-UTF-8 characters need review.";
     };
@@ -141,14 +141,25 @@ TEST(GedcomPreviewFiles, WildFilesWarnAboutHowTheyWereDecoded) {
         {"cp1252-ansi.ged", 1, 0, "ANSI", {std::string(windows1252_warning), declared("ANSI")}},
         {"cp437-ibmpc.ged", 1, 0, "IBMPC", {std::string(cp437_warning), declared("IBMPC")}},
         {"glued-surname.ged", 3, 0, "UTF-8", {}},
+        {"blank-lines.ged", 2, 1, "UTF-8", {"7 blank line(s) were skipped."}},
+        {"indented.ged", 2, 1, "UTF-8", {}},
+        {"stray-lines.ged",
+         2,
+         1,
+         "UTF-8",
+         {"2 line(s) without a level number were read as text continuing the line before."}},
     };
     for (const Case& c : cases) {
-        const Result<GedcomPreview> preview = preview_gedcom_file(test_data(std::string("gedcom-wild/") + c.file));
+        const std::string path = test_data(std::string("gedcom-wild/") + c.file);
+        const Result<GedcomPreview> preview = preview_gedcom_file(path);
         ASSERT_TRUE(preview) << c.file << ": " << preview.error().message;
         EXPECT_EQ(preview->people_count, c.people) << c.file;
         EXPECT_EQ(preview->relationship_count, c.relationships) << c.file;
         EXPECT_EQ(preview->encoding, c.encoding) << c.file;
         EXPECT_EQ(preview->warnings, c.warnings) << c.file;
+        // The import's reading, which skips the summary, warns the same: these files leave
+        // nothing behind that the summary would name.
+        EXPECT_EQ(parse_gedcom_file(path, GedcomSummary::Skipped)->warnings, c.warnings) << c.file;
     }
 }
 
@@ -181,19 +192,22 @@ TEST(GedcomPreview, EveryWarningInItsOrder) {
                                        "0 HEAD\n1 CHAR MACINTOSH\n"
                                        "0 @I1@ INDI\n1 NAME Ren\xE9 /Dubois/\n1 NOTE @N9@\n1 _UID 1\n1 BIRT\n2 AGE 3\n"
                                        "1 OBJE\n2 FILE a.jpg\n1 OBJE\n2 FILE missing.jpg\n1 OBJE @O1@\n"
-                                       "0 @I2@ INDI\n1 _UID 2\n"
+                                       "0 @I2@ INDI\n1 _UID 2\n1 NOTE n\nmore\n\n"
                                        "0 @I3@ INDI\n"
                                        "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE\n1 CHIL @I7@\n1 CHIL @I7@\n1 CHIL @I2@\n"
                                        "0 @S1@ SOUR\n1 REPO @R9@\n"
                                        "0 @S2@ SOUR\n1 REPO @R1@\n"
                                        "0 @R1@ REPO\n0 @R2@ REPO\n0 @R3@ REPO\n"
-                                       "0 @X1@ _LOC\n"
+                                       "0 @X1@ _LOC\nstray\n"
                                        "0 TRLR\n");
     const Result<GedcomPreview> preview = preview_gedcom_file(path);
     ASSERT_TRUE(preview) << preview.error().message;
     const Warnings expected{
         std::string(latin1_warning),  // a declared set that is not read falls back to Latin-1
         "Declared encoding MACINTOSH; non-UTF-8 characters need review.",
+        "1 blank line(s) were skipped.",
+        "1 line(s) without a level number were read as text continuing the line before.",
+        "1 line(s) without a level number have no text to continue and remain in the original GEDCOM only.",
         "1 shared note reference(s) could not be resolved; their identifiers were retained in person notes.",
         "Source @S1@ refers to repository @R9@, which is missing from this GEDCOM.",
         "2 repository record(s) have no linked source and remain in the original GEDCOM only.",

@@ -62,27 +62,129 @@ TEST(GedcomReader, Refusals) {
         {"empty file", "", incomplete},
         {"no trailer", "0 HEAD\n0 @I1@ INDI\n", incomplete},
         {"no header", "0 @I1@ INDI\n0 TRLR\n", incomplete},
-        {"incompleteness before a malformed line", "0 HEAD\n\n0 @I1@ INDI\n", incomplete},
-        {"blank line", "0 HEAD\n\n0 @I1@ INDI\n0 TRLR\n", malformed},
-        {"line of a carriage return", "0 HEAD\r\n\r\n0 @I1@ INDI\r\n0 TRLR\r\n", malformed},
-        {"blank line between carriage returns", "0 HEAD\r\r0 @I1@ INDI\r0 TRLR\r", malformed},
-        {"blank line between line feeds and carriage returns", "0 HEAD\n\r\n\r0 @I1@ INDI\n\r0 TRLR\n\r", malformed},
-        {"line feed after a carriage return and a line feed", "0 HEAD\r\n\n0 @I1@ INDI\r\n0 TRLR\r\n", malformed},
-        {"indented lines pass the completeness test only", " 0 HEAD\n 0 @I1@ INDI\n 0 TRLR\n", malformed},
-        {"unicode white space too", "\u00A00 HEAD\n0 @I1@ INDI\n\u30000 TRLR\n", malformed},
+        {"incompleteness before a malformed line", "0 HEAD\n-1 X\n0 @I1@ INDI\n", incomplete},
         {"minus sign", "0 HEAD\n0 @I1@ INDI\n-1 NAME A\n0 TRLR\n", malformed},
+        {"minus sign after indentation", "0 HEAD\n0 @I1@ INDI\n \t-1 NAME A\n0 TRLR\n", malformed},
+        {"minus sign before the level's run of digits", "0 HEAD\n0 @I1@ INDI\n-12\n0 TRLR\n", malformed},
         {"plus sign alone", "0 HEAD\n0 @I1@ INDI\n+ NAME A\n0 TRLR\n", malformed},
+        {"plus sign before text", "0 HEAD\n0 @I1@ INDI\n1 NOTE a\n+b\n0 TRLR\n", malformed},
         {"two plus signs", "0 HEAD\n0 @I1@ INDI\n++1 NAME A\n0 TRLR\n", malformed},
         {"letter in the level", "0 HEAD\n0 @I1@ INDI\n1a NAME A\n0 TRLR\n", malformed},
-        {"tab after the level", "0 HEAD\n0 @I1@ INDI\n1\tNAME A\n0 TRLR\n", malformed},
         {"level beyond 64 bits", "0 HEAD\n0 @I1@ INDI\n18446744073709551616 X\n0 TRLR\n", malformed},
         {"no people", "0 HEAD\n0 @S1@ SOUR\n0 TRLR\n", no_people},
+        {"only a blank line between header and trailer", "0 HEAD\n\n0 TRLR\n", no_people},
         {"person after the trailer at the end", "0 HEAD\n0 TRLR\n0 @I1@ INDI\n", no_people},
+        {"person without xref after the trailer at the end", "0 HEAD\n0 TRLR\n0 INDI\n", no_people},
         {"person without xref", "0 HEAD\n0 INDI\n1 NAME A\n0 TRLR\n", bad_id},
         {"repeated xref", "0 HEAD\n0 @I1@ INDI\n0 @I1@ INDI\n0 TRLR\n", bad_id},
         {"xref that is not first", "0 HEAD\n0 @I1@ INDI\n0 INDI @I2@\n0 TRLR\n", bad_id},
+        {"repeated xref beside people without one", "0 HEAD\n0 INDI\n0 @I1@ INDI\n0 INDI\n0 @I1@ INDI\n0 TRLR\n",
+         bad_id},
     };
     for (const Case& c : cases) EXPECT_EQ(parse_failure(c.text), c.message) << c.what;
+}
+
+// Blank lines, indented lines, tabs and runs of spaces between the fields, and text that lost
+// its level, as other programs and hand edits leave them.
+TEST(GedcomReader, BlankIndentedAndLevellessLines) {
+    const std::string blank = "1 blank line(s) were skipped.";
+    const auto continued = [](int count) {
+        return std::to_string(count) + " line(s) without a level number were read as text continuing the line before.";
+    };
+    const auto ignored = [](int count) {
+        return std::to_string(count) +
+               " line(s) without a level number have no text to continue and remain in the original GEDCOM only.";
+    };
+    // The file as read: the first person's name, sex, notes and events, and the source titles.
+    const auto read_as = [](const ParsedGedcom& file) {
+        const GedcomPerson& person = file.people.at(0);
+        std::string text = std::string(person.name) + "|" + std::string(person.sex) + "|";
+        for (std::string_view note : person.notes) text += "[" + std::string(note) + "]";
+        for (const std::string& event : describe(person.events)) text += "{" + event + "}";
+        for (const auto& [xref, title] : file.source_titles) text += "<" + std::string(title) + ">";
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string read;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"blank lines between records and after the trailer",
+         "0 HEAD\n\n0 @I1@ INDI\n1 NAME A\n\n\n0 TRLR\n\n",
+         "A||",
+         {"4 blank line(s) were skipped."}},
+        {"lines of only white space",
+         "0 HEAD\n \t\n0 @I1@ INDI\r\n\r\n1 NAME A\n\u00A0\u3000\n0 TRLR\n",
+         "A||",
+         {"3 blank line(s) were skipped."}},
+        {"blank line between carriage returns", "0 HEAD\r\r0 @I1@ INDI\r1 NAME A\r0 TRLR\r", "A||", {blank}},
+        {"line feed after a carriage return and a line feed",
+         "0 HEAD\r\n\n0 @I1@ INDI\r\n1 NAME A\r\n0 TRLR\r\n",
+         "A||",
+         {blank}},
+        {"blank line between line feeds and carriage returns",
+         "0 HEAD\n\r\n\r0 @I1@ INDI\n\r1 NAME A\n\r0 TRLR\n\r",
+         "A||",
+         {blank}},
+        {"indented by level", " 0 HEAD\n 0 @I1@ INDI\n  1 NAME A\n\t\t2 GIVN A\n 0 TRLR\n", "A||", {}},
+        {"indented by unicode white space", "\u00A00 HEAD\n0 @I1@ INDI\n\u20031 NAME A\n\u30000 TRLR\n", "A||", {}},
+        {"runs of spaces and tabs between the fields",
+         "0\tHEAD\n0  @I1@ \t INDI\n1   NAME A\n1\tSEX\tM\n0 \tTRLR\n",
+         "A|M|",
+         {}},
+        {"the value starts after one space",
+         "0 HEAD\n0 @I1@ INDI\n1 NAME A\n1   SEX  M \n1 NOTE \ta\t\n0 TRLR\n",
+         "A| M |[\ta\t]",
+         {}},
+        {"text continues a note",
+         "0 HEAD\n0 @I1@ INDI\n1 NAME A\n1 NOTE a\nb\n  c d \n0 TRLR\n",
+         "A||[a\nb\nc d ]",
+         {continued(2)}},
+        {"text after a blank line",
+         "0 HEAD\n0 @I1@ INDI\n1 NAME A\n1 NOTE a\n\nb\n0 TRLR\n",
+         "A||[a\nb]",
+         {blank, continued(1)}},
+        {"text after a note's continuation",
+         "0 HEAD\n0 @I1@ INDI\n1 NAME A\n1 NOTE a\n2 CONC b\nc\n2 CONT d\ne\n0 TRLR\n",
+         "A||[ab\nc\nd\ne]",
+         {continued(2)}},
+        {"text continues an event's detail and its note",
+         "0 HEAD\n0 @I1@ INDI\n1 NAME A\n1 OCCU Farmer\nand fisher\n2 NOTE n\nmore\n2 DATE 1900\n0 TRLR\n",
+         "A||{occupation|1900||Farmer\nand fisher\nn\nmore|-}",
+         {continued(2)}},
+        {"text that starts like a list, or with a minus sign alone",
+         "0 HEAD\n0 @I1@ INDI\n1 NAME A\n1 NOTE List\n- one\n-two\n-\n0 TRLR\n",
+         "A||[List\n- one\n-two\n-]",
+         {continued(3)}},
+        {"text continues a source title",
+         "0 HEAD\n0 @I1@ INDI\n1 NAME A\n0 @S1@ SOUR\n1 TITL Parish\nbook\n0 TRLR\n",
+         "A||<Parish\nbook>",
+         {continued(1)}},
+        {"text continues a shared note's first line",
+         "0 HEAD\n0 @I1@ INDI\n1 NAME A\n1 NOTE @N1@\n0 @N1@ NOTE Shared\ntext\n0 TRLR\n",
+         "A||[Shared\ntext]",
+         {continued(1)}},
+        {"text after a person's or a family's first line",
+         "0 HEAD\n0 @I1@ INDI\nstray\n1 NAME A\n0 @F1@ FAM\nstray\n0 TRLR\n",
+         "A||",
+         {ignored(2)}},
+        {"text after lines that take none",
+         "0 HEAD\nbefore\n0 @I1@ INDI\n1 NAME A\n1 SEX F\nx\n1 OBJE\n2 FILE a.jpg\ny\n0 TRLR\nz\n",
+         "A|F|",
+         {ignored(4), "1 media reference(s) could not be resolved locally and will remain in the original GEDCOM."}},
+        {"text after a continuation that is no text",
+         "0 HEAD\n0 @I1@ INDI\n1 NAME A\n1 CONT a\nb\n0 TRLR\n",
+         "A||",
+         {ignored(1), "1 unsupported INDI:CONT tag(s) retained in the original file"}},
+    };
+    for (const Case& c : cases) {
+        const Result<ParsedGedcom> file = parse_text(c.text);
+        ASSERT_TRUE(file) << c.what << ": " << file.error().message;
+        EXPECT_EQ(read_as(*file), c.read) << c.what;
+        EXPECT_EQ(file->warnings, c.warnings) << c.what;
+    }
 }
 
 TEST(GedcomReader, AcceptedLineForms) {

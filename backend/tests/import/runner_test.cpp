@@ -145,10 +145,11 @@ TEST_F(ImportCommandsTest, AFailedImportAnswersItsMessageAfterItsProgress) {
 }
 
 // Files as other programs and older systems write them (line ends, UTF-16 without a mark, legacy
-// character sets, surnames written against the given name) import with their texts intact.
+// character sets, surnames written against the given name, blank and indented lines, notes that
+// go on without CONT) import with their texts intact.
 TEST_F(ImportCommandsTest, FilesFromOtherProgramsImportWithTheirNamesPlacesAndNotes) {
-    // Each person as "name|notes|places of the facts".
-    const std::vector<std::string> berg{"Anna Berg||", "Olof Berg||"};
+    // Each person as "name|sex|notes|date/place of each fact".
+    const std::vector<std::string> berg{"Anna Berg|F||", "Olof Berg|||"};
     const struct {
         const char* file;
         std::vector<std::string> people;
@@ -158,10 +159,17 @@ TEST_F(ImportCommandsTest, FilesFromOtherProgramsImportWithTheirNamesPlacesAndNo
         {"lf-cr.ged", berg, 1},
         {"utf16le-no-bom.ged", berg, 1},
         {"utf16be-no-bom.ged", berg, 1},
-        {"ansel.ged", {"Dolorès Vacqué||Łódź, Polska", "Jürgen Müller||Köln", "Søren Åsen||Ærø, François"}, 0},
-        {"cp1252-ansi.ged", {"Renée Léon|Pite Sami — nearly extinct; “quoted” € 5|"}, 0},
-        {"cp437-ibmpc.ged", {"John C. Frémont|Zürich, Köln, Ångström|"}, 0},
-        {"glued-surname.ged", {"Henry Patton Foote Blythe||", "Mary Jones Jr.||", "Smith John||"}, 0},
+        {"ansel.ged", {"Dolorès Vacqué|||/Łódź, Polska", "Jürgen Müller|||/Köln", "Søren Åsen|||/Ærø, François"}, 0},
+        {"cp1252-ansi.ged", {"Renée Léon||Pite Sami — nearly extinct; “quoted” € 5|"}, 0},
+        {"cp437-ibmpc.ged", {"John C. Frémont||Zürich, Köln, Ångström|"}, 0},
+        {"glued-surname.ged", {"Henry Patton Foote Blythe|||", "Mary Jones Jr.|||", "Smith John|||"}, 0},
+        {"blank-lines.ged", berg, 1},
+        {"indented.ged", {"Anna Berg|F||3 MAR 1850/Rønne, Bornholm, Denmark", "Olof Berg|M||"}, 1},
+        {"stray-lines.ged",
+         {"Anna Berg|F|Born at the farm by the lake.\nThe next line of the note was written without CONT,\nand so was "
+          "this one.|1850/",
+          "Olof Berg|||"},
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -176,10 +184,11 @@ TEST_F(ImportCommandsTest, FilesFromOtherProgramsImportWithTheirNamesPlacesAndNo
         std::vector<std::string> people;
         const json::Value listed_people = json::parse(listed.out).value();
         for (const json::Value& person : listed_people.array) {
-            std::string places;
+            std::string facts;
             for (const json::Value& fact : person.find("facts")->array)
-                places += (places.empty() ? "" : ";") + fact.find("place")->string;
-            people.push_back(person.find("name")->string + "|" + person.find("notes")->string + "|" + places);
+                facts += (facts.empty() ? "" : ";") + fact.find("dateText")->string + "/" + fact.find("place")->string;
+            people.push_back(person.find("name")->string + "|" + person.find("sex")->string + "|" +
+                             person.find("notes")->string + "|" + facts);
         }
         std::ranges::sort(people);
         EXPECT_EQ(people, c.people);
