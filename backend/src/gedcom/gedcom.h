@@ -49,6 +49,8 @@ inline constexpr std::string_view continued_lines_warning =
     "{} line(s) without a level number were read as text continuing the line before.";
 inline constexpr std::string_view ignored_lines_warning =
     "{} line(s) without a level number have no text to continue and remain in the original GEDCOM only.";
+inline constexpr std::string_view unidentified_people_warning =
+    "{} person record(s) have no identifier, so no family can link to them.";
 
 // ---------------------------------------------------------------------------------------------
 // Loading and decoding
@@ -121,7 +123,7 @@ struct GedcomMedia {
 };
 
 struct GedcomPerson {
-    std::string_view xref;
+    std::string_view xref;  // as written; when the record has none, one of the reader's that nothing names
     std::string_view name;
     std::string_view sex;
     std::vector<std::string_view> variants;

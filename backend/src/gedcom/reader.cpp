@@ -271,6 +271,8 @@ public:
         warn(blank_lines_warning, totals_.blank);
         warn(continued_lines_warning, totals_.continued);
         warn(ignored_lines_warning, totals_.ignored);
+        warn(unidentified_people_warning,
+             static_cast<std::uint64_t>(std::ranges::count_if(parsed_.people, has_own_identifier)));
     }
 
     std::vector<UnsupportedTag> unsupported_tags() const {
@@ -337,7 +339,7 @@ private:
         const bool has_xref = !line.xref.empty();
         switch (line.code) {
             case "INDI"_tag:
-                parsed_.people.emplace_back().xref = line.xref;
+                parsed_.people.emplace_back().xref = has_xref ? line.xref : own_identifier();
                 open_ = OpenRecord::Person;
                 return;
             case "FAM"_tag:
@@ -372,6 +374,15 @@ private:
             default: tally(TagScope::Record, line.tag);
         }
     }
+
+    // A person without an identifier gets one that no line can hold, since a line feed ends every
+    // line: nothing in the file can point at the person, nor share the identifier.
+    std::string_view own_identifier() {
+        const fmt::format_int number(++own_identifiers_);
+        return store_.keep({own_identifier_mark, std::string_view(number.data(), number.size())});
+    }
+
+    static bool has_own_identifier(const GedcomPerson& person) { return person.xref.starts_with(own_identifier_mark); }
 
     // CONC and CONT extend a text; any other line leaves it alone.
     bool continue_text(GrowingText& builder, std::string_view& target, const Line& line) {
@@ -600,11 +611,14 @@ private:
         std::uint64_t ignored = 0;    // lines without a level that had no text to continue
     };
 
+    static constexpr std::string_view own_identifier_mark = "\n";
+
     ParsedGedcom& parsed_;
     GedcomTextStore& store_;
     std::unordered_map<TallyKey, std::uint64_t, TallyKeyHash> tally_;
     std::string scratch_;
     LineTotals totals_;
+    std::uint64_t own_identifiers_ = 0;
     int last_level_ = -1;          // of the line before; none before the first
     bool last_continues_ = false;  // the line before was a CONT or CONC line
     bool continued_ = false;       // a CONT or CONC line extended a text
@@ -782,7 +796,7 @@ struct RecordCounts {
 
 // About the number of people and families, counted in one pass by the end of the xref that
 // starts each record ("@ INDI", "@ FAM"). A longer tag ("@ FAMX") counts too, which only reserves
-// room that is never touched; a record without an xref is refused later anyway.
+// room that is never touched; a record without an xref is rare and not counted.
 RecordCounts count_records(std::string_view text) {
     RecordCounts counts;
     const char* at = text.data();

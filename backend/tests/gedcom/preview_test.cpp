@@ -193,7 +193,7 @@ TEST(GedcomPreview, EveryWarningInItsOrder) {
                                        "0 @I1@ INDI\n1 NAME Ren\xE9 /Dubois/\n1 NOTE @N9@\n1 _UID 1\n1 BIRT\n2 AGE 3\n"
                                        "1 OBJE\n2 FILE a.jpg\n1 OBJE\n2 FILE missing.jpg\n1 OBJE @O1@\n"
                                        "0 @I2@ INDI\n1 _UID 2\n1 NOTE n\nmore\n\n"
-                                       "0 @I3@ INDI\n"
+                                       "0 @I3@ INDI\n0 INDI\n"
                                        "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE\n1 CHIL @I7@\n1 CHIL @I7@\n1 CHIL @I2@\n"
                                        "0 @S1@ SOUR\n1 REPO @R9@\n"
                                        "0 @S2@ SOUR\n1 REPO @R1@\n"
@@ -208,6 +208,7 @@ TEST(GedcomPreview, EveryWarningInItsOrder) {
         "1 blank line(s) were skipped.",
         "1 line(s) without a level number were read as text continuing the line before.",
         "1 line(s) without a level number have no text to continue and remain in the original GEDCOM only.",
+        "1 person record(s) have no identifier, so no family can link to them.",
         "1 shared note reference(s) could not be resolved; their identifiers were retained in person notes.",
         "Source @S1@ refers to repository @R9@, which is missing from this GEDCOM.",
         "2 repository record(s) have no linked source and remain in the original GEDCOM only.",
@@ -220,7 +221,7 @@ TEST(GedcomPreview, EveryWarningInItsOrder) {
         "2 media reference(s) could not be resolved locally and will remain in the original GEDCOM.",
     };
     EXPECT_EQ(preview->warnings, expected);
-    EXPECT_EQ(preview->people_count, 3u);
+    EXPECT_EQ(preview->people_count, 4u);
     EXPECT_EQ(preview->relationship_count, 7u);
     EXPECT_EQ(preview->source_count, 2u);
     EXPECT_EQ(preview->encoding, "MACINTOSH");

@@ -75,9 +75,7 @@ TEST(GedcomReader, Refusals) {
         {"only a blank line between header and trailer", "0 HEAD\n\n0 TRLR\n", no_people},
         {"person after the trailer at the end", "0 HEAD\n0 TRLR\n0 @I1@ INDI\n", no_people},
         {"person without xref after the trailer at the end", "0 HEAD\n0 TRLR\n0 INDI\n", no_people},
-        {"person without xref", "0 HEAD\n0 INDI\n1 NAME A\n0 TRLR\n", bad_id},
         {"repeated xref", "0 HEAD\n0 @I1@ INDI\n0 @I1@ INDI\n0 TRLR\n", bad_id},
-        {"xref that is not first", "0 HEAD\n0 @I1@ INDI\n0 INDI @I2@\n0 TRLR\n", bad_id},
         {"repeated xref beside people without one", "0 HEAD\n0 INDI\n0 @I1@ INDI\n0 INDI\n0 @I1@ INDI\n0 TRLR\n",
          bad_id},
     };
@@ -185,6 +183,27 @@ TEST(GedcomReader, BlankIndentedAndLevellessLines) {
         EXPECT_EQ(read_as(*file), c.read) << c.what;
         EXPECT_EQ(file->warnings, c.warnings) << c.what;
     }
+}
+
+TEST(GedcomReader, PeopleWithoutAnIdentifierHaveOneOfTheirOwn) {
+    const Result<ParsedGedcom> file =
+        parse_text(gedcom("0 @I1@ INDI\n1 NAME Pointed\n0 INDI\n1 NAME Loose\n0 INDI @I2@\n1 NAME Misplaced\n"
+                          "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL\n1 MARR\n"));
+    ASSERT_TRUE(file) << file.error().message;
+    ASSERT_EQ(file->people.size(), 3u);
+    const std::string_view loose = file->people[1].xref, misplaced = file->people[2].xref;
+    EXPECT_FALSE(loose.empty());
+    EXPECT_NE(loose, misplaced);
+    EXPECT_NE(misplaced, "@I2@");
+    // The family reaches the person it names, and nobody else: an empty CHIL and a WIFE naming
+    // a record that put its identifier in the wrong place are missing members.
+    EXPECT_EQ(count_missing_family_members(*file), 2u);
+    EXPECT_EQ(file->people[0].events.size(), 1u);
+    EXPECT_TRUE(file->people[1].events.empty());
+    EXPECT_TRUE(file->people[2].events.empty());
+    EXPECT_EQ(file->warnings,
+              (std::vector<std::string>{"2 person record(s) have no identifier, so no family can link to them.",
+                                        "2 relationship reference(s) point to people not present in this GEDCOM"}));
 }
 
 TEST(GedcomReader, AcceptedLineForms) {

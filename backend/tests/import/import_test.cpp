@@ -207,6 +207,26 @@ TEST_F(ImportTest, FamiliesBecomeParentAndCoupleLinksInOrder) {
                             "Wife unknown_parent Child", "Husband spouse Wife", "Birth parent unknown_parent Adopted"));
 }
 
+TEST_F(ImportTest, PeopleWithoutAnIdentifierKeepTheirOwnFactsBesideAFamily) {
+    const auto tree = only_tree(import_text(
+        gedcom("0 INDI\n1 NAME First loose\n1 BIRT\n2 DATE 1801\n0 @H@ INDI\n1 NAME Husband\n1 BIRT\n2 DATE 1802\n"
+               "0 INDI\n1 NAME Second loose\n1 BIRT\n2 DATE 1803\n0 @W@ INDI\n1 NAME Wife\n"
+               "0 @F@ FAM\n1 HUSB @H@\n1 WIFE @W@\n1 CHIL\n1 MARR\n")));
+    std::map<std::string, std::string> names;
+    std::vector<std::string> facts;
+    for (const Person& person : tree.people) {
+        names[person.id] = person.name;
+        for (const Fact& fact : person.facts) facts.push_back(person.name + " " + fact.kind + " " + fact.date_text);
+    }
+    std::ranges::sort(facts);
+    EXPECT_THAT(facts, ElementsAre("First loose birth 1801", "Husband birth 1802", "Husband marriage ",
+                                   "Second loose birth 1803", "Wife marriage "));
+    ASSERT_EQ(tree.relationships.size(), 1u);
+    EXPECT_EQ(names[tree.relationships[0].from_id] + " " + tree.relationships[0].kind + " " +
+                  names[tree.relationships[0].to_id],
+              "Husband spouse Wife");
+}
+
 TEST_F(ImportTest, ACoupleIsMarriedOnlyWithAMarriageAndNoOtherRelationship) {
     const struct {
         std::string family_lines;
