@@ -684,7 +684,14 @@ private:
 };
 
 Result<MatchSet> compute_match_set(GazetteerConnection& gazetteer, std::string_view place_text) {
-    return TextMatch(gazetteer).run(read_place_text(place_text));
+    std::optional<Error> failed;
+    auto reading = read_place_text(place_text, [&](const std::string& part) {
+        auto found = query_places_by_normalized_name(gazetteer, part);
+        if (!found) failed = found.error();
+        return found && !found->empty();
+    });
+    if (failed) return std::unexpected(*failed);
+    return TextMatch(gazetteer).run(reading);
 }
 
 std::string name_at_level(const GazetteerPlace& place, std::string_view level) {

@@ -95,7 +95,7 @@ RawPart read_raw_part(std::string_view raw) {
 
 }  // namespace
 
-PlaceReading read_place_text(std::string_view text) {
+PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known) {
     PlaceReading reading;
     while (true) {
         auto comma = text.find(',');
@@ -109,6 +109,7 @@ PlaceReading read_place_text(std::string_view text) {
             if (auto word = said_by(words[skip]); word != Said::Nothing) said = word;
             ++skip;
         }
+        if (skip > 0 && known && known(raw.text)) skip = 0, said = Said::Nothing;
         auto part = joined(std::span(words).subspan(skip));
         if (said == Said::Near && !reading.parts.empty() && !reading.near) reading.near = std::move(part);
         else if (!part.empty()) {

@@ -3,6 +3,7 @@
 // readings of a part's abbreviated words.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +24,10 @@ struct PlaceReading {
     std::optional<std::string> now;
 };
 
-PlaceReading read_place_text(std::string_view text);
+// A part whose first words read as words of doubt or nearness is kept whole where `known` says the
+// whole part names a place ("Near North Side", a neighbourhood of Chicago).
+using KnownPlaceName = std::function<bool(const std::string& normalized)>;
+PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known = {});
 
 // The readings of a normalised part: as written, then with the abbreviated words of place names
 // written out ("mt kisco" is also "mount kisco", "washington co" "washington county").
