@@ -117,8 +117,8 @@ Result<int64_t> query_place_population(GazetteerConnection& gazetteer, const std
 // ("new york" for New York City).
 Result<std::vector<GazetteerPlace>> query_places_by_own_region_name(GazetteerConnection& gazetteer,
                                                                     std::string_view normalized);
-// The towns that carry the text as a name of a region or land elsewhere, which the look-up leaves
-// out ("viborg" for Vyborg, "posen" for Poznań).
+// The towns that carry the text as a name of a region or country elsewhere, which the look-up
+// leaves out ("kiev" for Kyiv, which names Kyiv Oblast).
 Result<std::vector<GazetteerPlace>> query_places_by_left_out_name(GazetteerConnection& gazetteer,
                                                                   std::string_view normalized);
 // The places that carry the text, written in plain letters, as one of their names in plain letters

@@ -141,15 +141,20 @@ public:
     // abroad do not widen them) and must hold it. When no town of that part is left, the answer is
     // the most specific qualifier that holds up. When a first part names nothing the gazetteer
     // knows, the later parts are read as the places it lies in, not as the town.
-    // A note of what the place is now serves as a further qualifier where it holds the rest.
+    // A note of what the place is now serves as a further qualifier where it narrows the answer.
     Result<MatchSet> run(const PlaceReading& reading) {
-        auto set = MatchSet();
+        auto set = BV_TRY(match(reading.parts, reading.near));
         if (reading.now) {
             auto texts = reading.parts;
             texts.push_back(*reading.now);
-            set = BV_TRY(match(texts, reading.near));
+            auto noted = BV_TRY(match(texts, reading.near));
+            // The note only narrows: an answer of its own ("Lancaster, Lancashire now Merseyside"
+            // is no Merseyside) is set aside.
+            bool narrows = !noted.places.empty() && std::ranges::all_of(noted.places, [&](const GazetteerPlace& place) {
+                return std::ranges::find(set.places, place.id, &GazetteerPlace::id) != set.places.end();
+            });
+            if (narrows) set = std::move(noted);
         }
-        if (set.places.empty()) set = BV_TRY(match(reading.parts, reading.near));
         set.unsure = set.unsure || reading.unsure;
         return set;
     }
@@ -182,7 +187,6 @@ private:
     // gazetteer does not know it.
     Result<MatchSet> match_parts(std::vector<Part>& parts, std::size_t first, bool unknown_first) {
         BV_TRY_STATUS(read_first_as_town_of_region(parts, first));
-        BV_TRY_STATUS(add_towns_named_like_their_regions(parts[first]));
         BV_TRY_STATUS(read_first_as_city_of_region(parts[first]));
         std::span<const Part> all(parts);
         if (BV_TRY(context_of(all.subspan(first + 1))).empty()) {
@@ -365,23 +369,6 @@ private:
         auto found = BV_TRY(query_places_by_own_region_name(gazetteer_, text));
         for (auto& place : BV_TRY(query_places_by_left_out_name(gazetteer_, text))) found.push_back(std::move(place));
         return found;
-    }
-
-    // A town carries the name of a region or land that holds it but the look-up leaves it out
-    // ("viborg" for Vyborg, which Viipuri province held): a first part that names the region names
-    // the town too.
-    Status add_towns_named_like_their_regions(Part& part) {
-        auto regions = of_level(part.places, "region");
-        if (regions.empty()) return {};
-        Places towns;
-        for (const auto& text : part.texts)
-            for (auto& place : BV_TRY(query_places_by_left_out_name(gazetteer_, text)))
-                if (place.level == "locality" &&
-                    std::ranges::find(part.places, place.id, &GazetteerPlace::id) == part.places.end())
-                    towns.push_back(std::move(place));
-        for (auto& town : BV_TRY(inside_of(each_once(std::move(towns)), regions)))
-            part.places.push_back(std::move(town));
-        return {};
     }
 
     // "Kyiv, Ukraine", "Leningrad, USSR": a first part that finds a region only through a short or

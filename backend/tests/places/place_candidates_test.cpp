@@ -885,7 +885,8 @@ TEST(WordsAroundPlaces, APlaceNearATown) {
     expect_unsure(far_only, {{"Thornton, Nr. Bradford", {"g:bradford"}}});
 }
 
-// A note of what the place is now, in brackets or not, is a further qualifier.
+// A note of what the place is now, in brackets or not, is a further qualifier where it narrows the
+// answer.
 TEST(WordsAroundPlaces, ANoteOfWhatThePlaceIsNow) {
     TestGazetteer fixture{{
         {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom", "uk"}},
@@ -901,8 +902,14 @@ TEST(WordsAroundPlaces, ANoteOfWhatThePlaceIsNow) {
         {"country:PL", "country", "Poland", "PL", std::nullopt, {"poland"}},
         {"g:neustadt-de", "locality", "Neustadt", "DE", "country:DE", {"neustadt"}, 10.82, 54.11},
         {"g:neustadt-pl", "locality", "Neustadt", "PL", "country:PL", {"neustadt"}, 18.40, 54.60},
+        holding({"admin2:GB.ENG.LAN", "county", "Lancashire", "GB", "admin1:GB.ENG", {"lancashire"}, -2.6, 53.9},
+                {"admin2:GB.ENG.LIV"}),
+        {"g:lancaster", "locality", "Lancaster", "GB", "admin2:GB.ENG.LAN", {"lancaster"}, -2.80, 54.05},
     }};
     expect_cases(fixture, {
+                              // a note that would be the answer itself is set aside
+                              {"Lancaster, Lancashire now Merseyside", {"g:lancaster"}, "high"},
+                              {"Lancaster, England (now Merseyside)", {"g:lancaster"}, "high"},
                               {"Liverpool, England (now Merseyside)", {"g:liverpool"}, "high"},
                               {"Liverpool (now Merseyside)", {"g:liverpool"}, "high"},
                               {"Liverpool, England now Merseyside", {"g:liverpool"}, "high"},

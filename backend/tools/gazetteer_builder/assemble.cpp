@@ -442,8 +442,11 @@ private:
         }
         for (const auto& id : own_historic_places_) {
             auto& place = places_[index_.at(id)];
+            // A land of the table it holds comes with the places it held, counted through those.
             for (const auto& member : members_[id])
-                if (auto found = index_.find(member.member_id); found != index_.end())
+                if (auto found = index_.find(member.member_id);
+                    found != index_.end() &&
+                    std::ranges::find(own_historic_places_, member.member_id) == own_historic_places_.end())
                     *place.population += places_[found->second].population.value_or(0);
         }
     }
@@ -465,11 +468,12 @@ private:
     Status add_town_names() {
         for (const auto& row : sources_.historic_areas) {
             if (row.kind != HistoricArea::Kind::Town) continue;
-            auto found = index_.find("geonames:" + std::to_string(row.town_id));
-            if (found == index_.end()) return row_error(row, row.is->code + " is no town of the data");
+            auto id = std::to_string(row.town_id);
+            auto found = index_.find("geonames:" + id);
+            if (found == index_.end()) return row_error(row, id + " is no town of the data");
             auto& town = places_[found->second];
             if (normalize_place_text(town.name) != normalize_place_text(row.name))
-                return row_error(row, row.is->code + " is " + town.name + ", not " + row.name);
+                return row_error(row, id + " is " + town.name + ", not " + row.name);
             for (const auto& raw : row.names)
                 if (auto name = normalize_place_text(raw); std::ranges::find(town.names, name) == town.names.end())
                     town.names.push_back(std::move(name));

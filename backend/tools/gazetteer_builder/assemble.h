@@ -39,9 +39,9 @@ struct BuiltPlace {
     // Names left out because they name the place's own region ("new york" for New York City):
     // kept apart, for a text that names the region twice ("New York, New York").
     std::vector<std::string> region_names;
-    // Names of a town left out because they name a region or land elsewhere ("posen" for Poznań,
-    // "viborg" for Vyborg): kept apart, for a text that names the town by a name it shares with
-    // a land that held it.
+    // Names of a town left out because they name a region or country of today elsewhere: kept
+    // apart, for a text that names the town by a name it shares with such a region that a land of
+    // the table widens ("kiev" for Kyiv, which names Kyiv Oblast).
     std::vector<std::string> elsewhere_names;
     // Its names in plain letters where they differ ("jyvaskyla" for "jyväskylä"): a text written
     // without accents finds the place, after those that bear the name as written.
