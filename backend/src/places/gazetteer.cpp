@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -82,13 +84,17 @@ Result<const GazetteerConnection::Impl::Extras*> extras_of(GazetteerConnection::
     if (!impl.extras) {
         GazetteerConnection::Impl::Extras extras;
         auto tables = BV_TRY(impl.conn.prepare(
-            "SELECT name FROM sqlite_master WHERE type='table' AND name IN ('area_members','own_region_names') "
+            "SELECT name FROM sqlite_master WHERE type='table' AND name IN ('area_members','own_region_names',"
+            "'left_out_names','plain_names','abbreviations') "
             "UNION ALL SELECT 'population' FROM pragma_table_info('places') WHERE name='population'"));
         while (BV_TRY(tables.step())) {
             auto name = BV_TRY(tables.get<std::string>(0));
             extras.members = extras.members || name == "area_members";
             extras.region_names = extras.region_names || name == "own_region_names";
             extras.population = extras.population || name == "population";
+            extras.left_out_names = extras.left_out_names || name == "left_out_names";
+            extras.plain_names = extras.plain_names || name == "plain_names";
+            extras.abbreviations = extras.abbreviations || name == "abbreviations";
         }
         impl.extras = extras;
     }
@@ -129,16 +135,48 @@ Result<int64_t> query_place_population(GazetteerConnection& gazetteer, const std
     return population;
 }
 
+namespace {
+
+// The places a table of the builder's that pairs a normalised text with a place id names; none for
+// a gazetteer without that table.
+Result<std::vector<GazetteerPlace>> places_named_in(GazetteerConnection::Impl& impl, bool present,
+                                                    std::optional<db::Statement>& slot, std::string_view table,
+                                                    std::string_view text) {
+    if (!present) return std::vector<GazetteerPlace>();
+    auto* statement = BV_TRY(impl.statement(
+        slot, fmt::format("SELECT DISTINCT p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude "
+                          "FROM {} n JOIN places p ON p.id=n.place_id WHERE n.normalized=?1",
+                          table)));
+    BV_TRY_STATUS(statement->bind(1, text));
+    return read_gazetteer_places(*statement);
+}
+
+}  // namespace
+
 Result<std::vector<GazetteerPlace>> query_places_by_own_region_name(GazetteerConnection& gazetteer,
                                                                     std::string_view normalized) {
     auto& impl = gazetteer.impl();
-    if (!BV_TRY(extras_of(impl))->region_names) return std::vector<GazetteerPlace>();
-    auto* statement =
-        BV_TRY(impl.statement(impl.places_by_region_name,
-                              "SELECT DISTINCT p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude "
-                              "FROM own_region_names n JOIN places p ON p.id=n.place_id WHERE n.normalized=?1"));
-    BV_TRY_STATUS(statement->bind(1, normalized));
-    return read_gazetteer_places(*statement);
+    return places_named_in(impl, BV_TRY(extras_of(impl))->region_names, impl.places_by_region_name, "own_region_names",
+                           normalized);
+}
+
+Result<std::vector<GazetteerPlace>> query_places_by_left_out_name(GazetteerConnection& gazetteer,
+                                                                  std::string_view normalized) {
+    auto& impl = gazetteer.impl();
+    return places_named_in(impl, BV_TRY(extras_of(impl))->left_out_names, impl.places_by_left_out_name,
+                           "left_out_names", normalized);
+}
+
+Result<std::vector<GazetteerPlace>> query_places_by_plain_name(GazetteerConnection& gazetteer, std::string_view plain) {
+    auto& impl = gazetteer.impl();
+    return places_named_in(impl, BV_TRY(extras_of(impl))->plain_names, impl.places_by_plain_name, "plain_names", plain);
+}
+
+Result<std::vector<GazetteerPlace>> query_places_by_abbreviation(GazetteerConnection& gazetteer,
+                                                                 std::string_view normalized) {
+    auto& impl = gazetteer.impl();
+    return places_named_in(impl, BV_TRY(extras_of(impl))->abbreviations, impl.places_by_abbreviation, "abbreviations",
+                           normalized);
 }
 
 Result<std::vector<PlacePoint>> query_town_points(GazetteerConnection& gazetteer, std::string_view parent_id) {

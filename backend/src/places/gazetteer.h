@@ -117,6 +117,17 @@ Result<int64_t> query_place_population(GazetteerConnection& gazetteer, const std
 // ("new york" for New York City).
 Result<std::vector<GazetteerPlace>> query_places_by_own_region_name(GazetteerConnection& gazetteer,
                                                                     std::string_view normalized);
+// The towns that carry the text as a name of a region or country elsewhere, which the look-up
+// leaves out ("kiev" for Kyiv, which names Kyiv Oblast).
+Result<std::vector<GazetteerPlace>> query_places_by_left_out_name(GazetteerConnection& gazetteer,
+                                                                  std::string_view normalized);
+// The places that carry the text, written in plain letters, as one of their names in plain letters
+// where they differ ("jyvaskyla" for Jyväskylä); those whose name is the text itself are not among
+// them.
+Result<std::vector<GazetteerPlace>> query_places_by_plain_name(GazetteerConnection& gazetteer, std::string_view plain);
+// The places records abbreviate by the text ("penna" for Pennsylvania, "lan" for Lancashire).
+Result<std::vector<GazetteerPlace>> query_places_by_abbreviation(GazetteerConnection& gazetteer,
+                                                                 std::string_view normalized);
 // The points (latitude, longitude) of the towns whose parent is the place.
 struct PlacePoint {
     double latitude = 0;

@@ -21,12 +21,18 @@ struct GazetteerConnection::Impl {
     std::optional<db::Statement> population_of;
     std::optional<db::Statement> places_by_region_name;
     std::optional<db::Statement> towns_of;
+    std::optional<db::Statement> places_by_left_out_name;
+    std::optional<db::Statement> places_by_plain_name;
+    std::optional<db::Statement> places_by_abbreviation;
 
     // Which of the builder's extras the file has; read on first need.
     struct Extras {
         bool members = false;
         bool population = false;
         bool region_names = false;
+        bool left_out_names = false;
+        bool plain_names = false;
+        bool abbreviations = false;
     };
     std::optional<Extras> extras;
     std::unordered_map<std::string, AreaMembers> members;

@@ -9,6 +9,9 @@
 #include <set>
 #include <span>
 
+#include "places/place_geometry.h"
+#include "places/place_reading.h"
+
 namespace brevanty {
 
 namespace {
@@ -70,37 +73,12 @@ Places most_specific(Places places) {
 
 // One comma-separated part of a text: what it says and what the gazetteer finds for it.
 struct Part {
-    std::vector<std::string> texts;  // as written, then with "Mt.", "Ft." and "St." written out
+    std::vector<std::string> texts;  // as written, then with its abbreviated words written out
     Places places;
+    // The ids of the places found only through a name in plain letters ("Jyvaskyla"): a place
+    // that bears the name as written goes before them.
+    std::set<std::string, std::less<>> plain;
 };
-
-// The readings of a part: as written, and with the abbreviated words of place names written out
-// ("mt kisco" is also "mount kisco", "ft wayne" "fort wayne", "st helens" "saint helens").
-std::vector<std::string> readings_of(const std::string& text) {
-    static constexpr std::pair<std::string_view, std::string_view> abbreviations[]{
-        {"mt", "mount"}, {"ft", "fort"}, {"st", "saint"}};
-    std::string read;
-    bool changed = false;
-    for (auto piece : std::views::split(text, ' ')) {
-        std::string_view word(piece.begin(), piece.end());
-        auto full = std::ranges::find(abbreviations, word, &std::pair<std::string_view, std::string_view>::first);
-        if (full != std::end(abbreviations)) word = full->second, changed = true;
-        if (!read.empty()) read += ' ';
-        read += word;
-    }
-    if (!changed) return {text};
-    return {text, read};
-}
-
-// A code or abbreviation: one to three plain letters, spaces aside ("usa", "u s", "nv").
-bool is_code(std::string_view text) {
-    std::size_t letters = 0;
-    for (char c : text) {
-        if (c >= 'a' && c <= 'z') ++letters;
-        else if (c != ' ') return false;
-    }
-    return letters >= 1 && letters <= 3;
-}
 
 // Whether the part names the place by a name of its own: the name the gazetteer shows it by, with
 // or without its accents, a county's or region's name without its generic word, or a region's or
@@ -118,6 +96,20 @@ bool own_name_of(const GazetteerPlace& place, const Part& part) {
     return is_region_or_country(place) && is_code(part.texts.front());
 }
 
+// A historic county, land or country of its time that is a place of its own (the builder gives it
+// an id of this form), not a place of today it widens.
+bool is_historic_place(const GazetteerPlace& place) {
+    return place.id.starts_with("historic:");
+}
+
+// Whether the part names the place by the whole name it is shown by, with or without accents.
+bool named_in_full(const GazetteerPlace& place, const Part& part) {
+    auto name = normalize_place_text(place.name);
+    auto plain = fold_place_text(name);
+    return std::ranges::any_of(part.texts,
+                               [&](const std::string& text) { return text == name || fold_place_text(text) == plain; });
+}
+
 // "About ten times the people": a count of 0 is unknown and never the smaller.
 bool far_larger(int64_t people, int64_t than) {
     return than > 0 && people >= 10 * than;
@@ -127,90 +119,16 @@ bool far_larger(int64_t people, int64_t than) {
 // nothing of the name.
 enum class Reach { Today, Then };
 
-// Where a town lies beside the towns of a county: inside them or at their edge, near, or far.
-enum class Beside { Inside, Near, Far };
-constexpr double county_edge_km = 2;
-constexpr double county_near_km = 30;
-
-struct Point {
-    double x = 0;
-    double y = 0;
-};
-
-double cross(Point o, Point a, Point b) {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
-// The convex hull, counter-clockwise, of the points.
-std::vector<Point> hull_of(std::vector<Point> points) {
-    std::ranges::sort(points, [](Point a, Point b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
-    if (points.size() < 3) return points;
-    std::vector<Point> hull(2 * points.size());
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
-        hull[k++] = points[i];
-    }
-    for (std::size_t i = points.size() - 1, lower = k + 1; i > 0; --i) {
-        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i - 1]) <= 0) --k;
-        hull[k++] = points[i - 1];
-    }
-    hull.resize(k - 1);
-    return hull;
-}
-
-// The distance from the origin to the segment a-b.
-double distance_to(Point a, Point b) {
-    double dx = b.x - a.x, dy = b.y - a.y;
-    double length = dx * dx + dy * dy;
-    double t = length > 0 ? std::clamp(-(a.x * dx + a.y * dy) / length, 0.0, 1.0) : 0.0;
-    return std::hypot(a.x + t * dx, a.y + t * dy);
-}
-
-// The county's towns stand for its area: a town inside their hull or within a short way of it lies
-// in the county (an independent city it surrounds, a town on its border); one a little farther off
-// lies near it.
-Beside beside(const PlacePoint& town, const std::vector<PlacePoint>& county_towns) {
-    if (county_towns.empty()) return Beside::Far;
-    constexpr double radians = std::numbers::pi / 180;
-    double kx = 111.32 * std::cos(town.latitude * radians), ky = 110.57;  // km a degree, here
-    std::vector<Point> points;
-    for (const auto& point : county_towns)
-        points.push_back(
-            {std::remainder(point.longitude - town.longitude, 360.0) * kx, (point.latitude - town.latitude) * ky});
-    auto hull = hull_of(std::move(points));
-    bool inside = hull.size() >= 3;
-    double distance = std::numeric_limits<double>::max();
-    for (std::size_t i = 0; i < hull.size(); ++i) {
-        const auto& a = hull[i];
-        const auto& b = hull[(i + 1) % hull.size()];
-        inside = inside && cross(a, b, Point{}) >= 0;
-        distance = std::min(distance, distance_to(a, b));
-    }
-    if (inside || distance <= county_edge_km) return Beside::Inside;
-    return distance <= county_near_km ? Beside::Near : Beside::Far;
-}
-
-// A first part that names a building or ground within a town ("Community Church, Reno, NV"),
-// rather than a village too small for the gazetteer.
-bool names_a_site(std::string_view text) {
-    static constexpr std::string_view site_words[]{
-        "abbey",  "academy",  "asylum",    "castle",     "cathedral",  "cemetary",    "cemetery", "ch",
-        "chap",   "chapel",   "church",    "churchyard", "college",    "crematorium", "farm",     "graveyard",
-        "hall",   "home",     "hospital",  "hotel",      "house",      "infirmary",   "inn",      "jail",
-        "kirk",   "manor",    "meeting",   "minster",    "mosque",     "palace",      "priory",   "prison",
-        "school", "seminary", "synagogue", "temple",     "university", "workhouse"};
-    for (auto word : std::views::split(text, ' '))
-        if (std::ranges::find(site_words, std::string_view(word.begin(), word.end())) != std::end(site_words))
-            return true;
-    return false;
-}
+// "About 30 km": how far a place a record names as near a town may lie from it.
+constexpr double near_town_km = 30;
 
 struct MatchSet {
     Places places;
     // False when the answer is a town that only a later part named, after a first part that the
     // gazetteer does not know ("Lathom, Chester"): the text may name a place near that town.
     bool certain = true;
+    // The record is unsure of the place or names a place near it ("near Dublin", "prob. Cork").
+    bool unsure = false;
 };
 
 // The places a text stands for, read on one gazetteer connection.
@@ -223,14 +141,53 @@ public:
     // abroad do not widen them) and must hold it. When no town of that part is left, the answer is
     // the most specific qualifier that holds up. When a first part names nothing the gazetteer
     // knows, the later parts are read as the places it lies in, not as the town.
-    Result<MatchSet> run(const std::vector<std::string>& texts) {
+    // A note of what the place is now serves as a further qualifier where it narrows the answer.
+    Result<MatchSet> run(const PlaceReading& reading) {
+        auto set = BV_TRY(match(reading.parts, reading.near));
+        if (reading.now) {
+            auto texts = reading.parts;
+            texts.push_back(*reading.now);
+            auto noted = BV_TRY(match(texts, reading.near));
+            // The note only narrows: an answer of its own ("Lancaster, Lancashire now Merseyside"
+            // is no Merseyside) is set aside.
+            bool narrows = !noted.places.empty() && std::ranges::all_of(noted.places, [&](const GazetteerPlace& place) {
+                return std::ranges::find(set.places, place.id, &GazetteerPlace::id) != set.places.end();
+            });
+            if (narrows) set = std::move(noted);
+        }
+        set.unsure = set.unsure || reading.unsure;
+        return set;
+    }
+
+private:
+    Result<MatchSet> match(const std::vector<std::string>& texts, const std::optional<std::string>& near) {
         std::vector<Part> parts;
-        for (const auto& text : texts) parts.push_back(BV_TRY(part_of(text)));
+        for (std::size_t i = 0; i < texts.size(); ++i) parts.push_back(BV_TRY(part_of(texts[i], i > 0)));
         auto named = std::ranges::find_if(parts, [](const Part& part) { return !part.places.empty(); });
-        if (named == parts.end()) return MatchSet();
+        if (named == parts.end()) {
+            if (!near) return MatchSet();
+            return MatchSet{BV_TRY(towns_named(*near)), true, true};
+        }
         auto first = static_cast<std::size_t>(named - parts.begin());
         bool unknown_first = first > 0 && !std::ranges::any_of(std::span(texts).first(first), names_a_site);
+        bool placed_near = true;
+        if (near) {
+            // Where none of the places lies near the town, or the gazetteer knows none of them,
+            // the town the record names is the place it is near.
+            auto towns = BV_TRY(towns_named(*near));
+            placed_near = keep_near(parts[first], towns);
+            if (!placed_near && !towns.empty()) return MatchSet{std::move(towns), true, true};
+        }
+        auto set = BV_TRY(match_parts(parts, first, unknown_first));
+        set.unsure = !placed_near;
+        return set;
+    }
+
+    // The first part that names anything is the town, or the place its later parts name when the
+    // gazetteer does not know it.
+    Result<MatchSet> match_parts(std::vector<Part>& parts, std::size_t first, bool unknown_first) {
         BV_TRY_STATUS(read_first_as_town_of_region(parts, first));
+        BV_TRY_STATUS(read_first_as_city_of_region(parts[first]));
         std::span<const Part> all(parts);
         if (BV_TRY(context_of(all.subspan(first + 1))).empty()) {
             MatchSet set{BV_TRY(by_name_alone(all.subspan(first)))};
@@ -248,7 +205,7 @@ public:
             auto context = BV_TRY(context_of(qualifiers));
             // The last part that names an area: the most specific of its areas.
             if (context.empty()) return MatchSet{most_specific(std::move(candidates))};
-            auto [kept, beside_county] = BV_TRY(narrowed_by(in_countries(candidates, context), qualifiers));
+            auto [kept, beside_county] = BV_TRY(narrowed_by_any_time(in_countries(candidates, context), qualifiers));
             if (!beside_county.empty()) {
                 kept.insert(kept.end(), beside_county.begin(), beside_county.end());
                 return MatchSet{each_once(std::move(kept)), false};
@@ -260,15 +217,52 @@ public:
         return MatchSet();
     }
 
-private:
-    // The part's places found through each of its readings, each once.
-    Result<Part> part_of(const std::string& text) {
-        Part part{readings_of(text), {}};
-        for (const auto& reading : part.texts)
-            for (auto& place : BV_TRY(query_places_by_normalized_name(gazetteer_, reading)))
-                if (std::ranges::find(part.places, place.id, &GazetteerPlace::id) == part.places.end())
+    // The part's places found through each of its readings, each once, then those found only
+    // through a name in plain letters. A qualifier that records abbreviate a place by ("Penna.",
+    // "LAN") stands for that place alone.
+    Result<Part> part_of(const std::string& text, bool qualifier) {
+        Part part{readings_of(text), {}, {}};
+        auto add = [&](Places found, bool plain) {
+            for (auto& place : found)
+                if (std::ranges::find(part.places, place.id, &GazetteerPlace::id) == part.places.end()) {
+                    if (plain) part.plain.insert(place.id);
                     part.places.push_back(std::move(place));
+                }
+        };
+        if (qualifier) {
+            for (const auto& reading : part.texts)
+                add(BV_TRY(query_places_by_abbreviation(gazetteer_, reading)), false);
+            if (!part.places.empty()) return part;
+        }
+        for (const auto& reading : part.texts) add(BV_TRY(query_places_by_normalized_name(gazetteer_, reading)), false);
+        // In plain letters both ways: "Jyvaskyla" finds Jyväskylä, "Cádiz" the city the data
+        // names "Cadiz".
+        for (const auto& reading : part.texts) {
+            auto plain = fold_place_text(reading);
+            if (plain != reading) add(BV_TRY(query_places_by_normalized_name(gazetteer_, plain)), true);
+            add(BV_TRY(query_places_by_plain_name(gazetteer_, plain)), true);
+        }
         return part;
+    }
+
+    // The towns a part names by their own names, the one far the largest alone.
+    Result<Places> towns_named(const std::string& text) {
+        auto part = BV_TRY(part_of(text, false));
+        auto towns = BV_TRY(own_names_first(of_level(part.places, "locality"), part));
+        return each_once(BV_TRY(far_the_largest(std::move(towns))));
+    }
+
+    // "Thornton, Nr. Bradford": of the places the part finds, those within about 30 km of one of
+    // the towns. False when none is, and the part's places stay as they were.
+    static bool keep_near(Part& part, const Places& towns) {
+        Places kept;
+        std::ranges::copy_if(part.places, std::back_inserter(kept), [&](const GazetteerPlace& place) {
+            return std::ranges::any_of(
+                towns, [&](const GazetteerPlace& town) { return km_between(place, town) <= near_town_km; });
+        });
+        if (kept.empty()) return false;
+        part.places = std::move(kept);
+        return true;
     }
 
     Result<int64_t> people_of(const GazetteerPlace& place) { return query_place_population(gazetteer_, place.id); }
@@ -281,32 +275,70 @@ private:
 
     // Of the places a part finds through their own names and through other names, those found only
     // through another of their names are dropped ("London" is not the City of London, "Morgan" not
-    // Rock Creek), unless such a place is far the larger.
+    // Rock Creek), unless such a place is far the larger, or a town that lies in the county or
+    // region found by its own name ("Torino": the province of Torino holds Turin, the city of that
+    // name). Of places all found through other names, one far larger than every other is the
+    // answer ("Königsberg": Kaliningrad, not Chojna).
     Result<Places> own_names_first(Places places, const Part& part) {
+        places = written_first(std::move(places), part);
         Places own, other;
         for (auto& place : places) (own_name_of(place, part) ? own : other).push_back(std::move(place));
-        if (own.empty()) return other;
+        if (own.empty()) return far_the_largest(std::move(other));
         auto largest_own = BV_TRY(most_people(own));
-        for (auto& place : other)
-            if (far_larger(BV_TRY(people_of(place)), largest_own)) own.push_back(std::move(place));
+        auto own_areas = areas_of(own);
+        for (auto& place : other) {
+            bool in_own_area =
+                place.level == "locality" && !own_areas.empty() && BV_TRY(lies_in(place, own_areas, Reach::Today));
+            if (in_own_area || far_larger(BV_TRY(people_of(place)), largest_own)) own.push_back(std::move(place));
+        }
         return own;
+    }
+
+    // Places that bear the part's name as written go before those of their kind found only in
+    // plain letters.
+    static Places written_first(Places places, const Part& part) {
+        if (part.plain.empty()) return places;
+        auto plain = [&](const GazetteerPlace& place) { return part.plain.contains(place.id); };
+        std::set<std::string, std::less<>> written_levels;
+        for (const auto& place : places)
+            if (!plain(place)) written_levels.insert(place.level);
+        std::erase_if(
+            places, [&](const GazetteerPlace& place) { return plain(place) && written_levels.contains(place.level); });
+        return places;
+    }
+
+    // Of the towns, the one with about ten times the people of every other, else all of them;
+    // places of other kinds stay.
+    Result<Places> far_the_largest(Places places) {
+        auto towns = of_level(places, "locality");
+        if (towns.size() < 2) return places;
+        std::vector<int64_t> people;
+        for (const auto& town : towns) people.push_back(BV_TRY(people_of(town)));
+        auto most = std::ranges::max_element(people) - people.begin();
+        for (std::size_t i = 0; i < towns.size(); ++i)
+            if (towns[i].id != towns[most].id && !far_larger(people[most], people[i])) return places;
+        std::erase_if(places, [&](const GazetteerPlace& place) {
+            return place.level == "locality" && place.id != towns[most].id;
+        });
+        return places;
     }
 
     // "New York, NY" and "New York, New York": a first part that names the region a later part
     // names stands for the town of that name within the region, else the county, the largest,
     // found through any of its names, those it carries as the region's own name included.
     Status read_first_as_town_of_region(std::vector<Part>& parts, std::size_t first) {
+        auto later = std::span(parts).subspan(first + 1);
         for (const auto& region : of_level(parts[first].places, "region")) {
-            bool named_again = std::ranges::any_of(std::span(parts).subspan(first + 1), [&](const Part& part) {
+            auto names = [&](const Part& part) {
                 return std::ranges::find(part.places, region.id, &GazetteerPlace::id) != part.places.end();
-            });
-            if (!named_again) continue;
+            };
+            auto again = std::ranges::find_if(later, names);
+            if (again == later.end() || BV_TRY(ruled_out(region, std::span(std::next(again), later.end())))) continue;
             Places found;
             for (const auto& place : parts[first].places)
                 if (place.level == "locality" || place.level == "county") found.push_back(place);
             for (const auto& text : parts[first].texts)
-                for (auto& place : BV_TRY(query_places_by_own_region_name(gazetteer_, text)))
-                    found.push_back(std::move(place));
+                for (auto& place : BV_TRY(towns_left_out_by(text))) found.push_back(std::move(place));
             found = BV_TRY(inside_of(each_once(std::move(found)), {region}));
             auto towns = of_level(found, "locality");
             if (!towns.empty()) found = std::move(towns);
@@ -318,6 +350,59 @@ private:
             parts[first].places = {*largest};
             return {};
         }
+        return {};
+    }
+
+    // Whether a part names areas none of which holds the region ("Washington, Washington,
+    // Pennsylvania": the state of Washington lies in no Pennsylvania).
+    Result<bool> ruled_out(const GazetteerPlace& region, std::span<const Part> parts) {
+        for (const auto& part : parts) {
+            auto areas = areas_of(part.places);
+            if (!areas.empty() && BV_TRY(inside_of({region}, areas)).empty()) return true;
+        }
+        return false;
+    }
+
+    // The places that carry the text as a name the look-up leaves out: of their own region, or of a
+    // region or land elsewhere.
+    Result<Places> towns_left_out_by(const std::string& text) {
+        auto found = BV_TRY(query_places_by_own_region_name(gazetteer_, text));
+        for (auto& place : BV_TRY(query_places_by_left_out_name(gazetteer_, text))) found.push_back(std::move(place));
+        return found;
+    }
+
+    // "Kyiv, Ukraine", "Leningrad, USSR": a first part that finds a region only through a short or
+    // other name of it, and a town of that name that the region does not hold and that has more
+    // people than it, stands for the town. Regions named in full ("Kyiv Oblast") stay.
+    Status read_first_as_city_of_region(Part& part) {
+        Places towns = of_level(part.places, "locality");
+        for (const auto& text : part.texts)
+            for (auto& place : BV_TRY(towns_left_out_by(text)))
+                if (place.level == "locality") towns.push_back(std::move(place));
+        towns = each_once(std::move(towns));
+        if (towns.empty()) return {};
+        auto most = BV_TRY(most_people(towns));
+        Places larger;
+        for (const auto& town : towns)
+            if (BV_TRY(people_of(town)) == most) larger.push_back(town);
+        bool replaced = false;
+        for (const auto& region : of_level(part.places, "region")) {
+            if (named_in_full(region, part) || most <= BV_TRY(people_of(region))) continue;
+            // A region the town lies in stays ("Kyiv City"); one that only held it as a land of
+            // its time did (the Kiev governorate widens Kyiv Oblast) goes.
+            bool holds_town = false;
+            for (const auto& town : larger) {
+                auto enclosing = BV_TRY(gazetteer_place_ancestors(gazetteer_, town));
+                holds_town = holds_town || std::ranges::find(enclosing, region.id) != enclosing.end();
+            }
+            if (holds_town) continue;
+            std::erase(part.places, region);
+            replaced = true;
+        }
+        if (!replaced) return {};
+        for (auto& town : larger)
+            if (std::ranges::find(part.places, town.id, &GazetteerPlace::id) == part.places.end())
+                part.places.push_back(std::move(town));
         return {};
     }
 
@@ -378,6 +463,12 @@ private:
     // The places that lie in one of the areas; where none does today, those that lay in one of
     // them as a country of its time held its lands ("Pilsen, Austria").
     Result<Places> inside_of(const Places& places, const Places& areas) {
+        if (then_too_) {
+            Places inside;
+            for (const auto& place : places)
+                if (BV_TRY(lies_in(place, areas, Reach::Then))) inside.push_back(place);
+            return inside;
+        }
         for (auto reach : {Reach::Today, Reach::Then}) {
             Places inside;
             for (const auto& place : places)
@@ -474,6 +565,18 @@ private:
         return Narrowed{std::move(places), {}};
     }
 
+    // Narrowed as above; where that leaves nothing, the places that lay in the qualifiers as the
+    // countries of their time held them count too ("Orsha, Mogilev, Russia": the Orsha of Mogilev,
+    // which the Russian Empire held, not the Orsha of Russia today).
+    Result<Narrowed> narrowed_by_any_time(Places places, std::span<const Part> qualifiers) {
+        auto narrowed = BV_TRY(narrowed_by(places, qualifiers));
+        if (!narrowed.places.empty() || !narrowed.beside_county.empty()) return narrowed;
+        then_too_ = true;
+        auto again = narrowed_by(std::move(places), qualifiers);
+        then_too_ = false;
+        return again;
+    }
+
     // The town part's places that the qualifiers left, those found by their own names first. A town
     // that lies in a county of its name is
     // the answer ("Jackson, Ohio"). A county and a town outside it of one name are both offered,
@@ -483,7 +586,8 @@ private:
         auto counties = of_level(kept, "county");
         if (towns.empty() || counties.empty()) return most_specific(std::move(kept));
         for (const auto& town : towns)
-            if (BV_TRY(lies_in(town, counties, Reach::Today))) return most_specific(std::move(kept));
+            if (BV_TRY(lies_in(town, counties, Reach::Today)) || BV_TRY(within_county(town, counties)))
+                return most_specific(std::move(kept));
         auto town_people = BV_TRY(most_people(towns));
         auto county_people = BV_TRY(most_people(counties));
         if (far_larger(county_people, town_people)) return each_once(std::move(counties));
@@ -492,42 +596,89 @@ private:
         return each_once(std::move(towns));
     }
 
+    // Whether the town lies within the area of one of the counties, though the data does not put it
+    // there ("Toronto" in Toronto county).
+    Result<bool> within_county(const GazetteerPlace& town, const Places& counties) {
+        for (const auto& county : counties)
+            if (beside({town.latitude, town.longitude}, BV_TRY(towns_of_county(county))) == Beside::Inside) return true;
+        return false;
+    }
+
+    // A land of its time named alone after its capital is the capital ("Warsaw" is the city, not the
+    // governorate; "Mecklenburg" the land, not its village): a town of the name that stands at the
+    // land's point, which is its seat's, and lies in it.
+    Result<Places> capitals_for_lands(Places named, const Places& found) {
+        constexpr double seat_km = 2;
+        Places answer;
+        for (auto& place : named) {
+            Places capitals;
+            if (is_historic_place(place))
+                for (const auto& town : of_level(found, "locality"))
+                    if (km_between(town, place) <= seat_km && BV_TRY(lies_in(town, {place}, Reach::Today)))
+                        capitals.push_back(town);
+            if (capitals.empty()) answer.push_back(std::move(place));
+            answer.insert(answer.end(), capitals.begin(), capitals.end());
+        }
+        return answer;
+    }
+
     // One text of a single part, or one whose later parts name no region, county or country. A
     // name that is the own name of a region or country is that place ("Wales", "Texas"; "Georgia"
     // the state and the country). Otherwise every place the name finds by its own name is a
     // candidate, but for the towns and counties found only through another name of a region or
     // country ("Illinois" is no name of a town in Missouri); a name of places of several kinds or
-    // countries thus never settles on one.
+    // countries thus never settles on one. An old name of a country that places of today bear as
+    // their own is offered beside them ("Gold Coast": Ghana and the city in Queensland), unless the
+    // country is far the smaller ("Norfolk" is hardly Norfolk Island).
     Result<Places> by_name_alone(std::span<const Part> parts) {
-        Places found, named;
+        Places found, named, old_names;
         std::vector<bool> own;
-        for (const auto& part : parts)
+        for (const auto& part : parts) {
             for (auto& place : BV_TRY(own_names_first(part.places, part))) {
                 own.push_back(own_name_of(place, part));
                 if (is_region_or_country(place) && own.back()) named.push_back(place);
                 found.push_back(std::move(place));
             }
+            for (const auto& country : of_level(part.places, "country"))
+                if (!own_name_of(country, part)) old_names.push_back(country);
+        }
         std::erase_if(named, [&](const GazetteerPlace& place) {
             return place.level == "region" && std::ranges::any_of(named, [&](const GazetteerPlace& country) {
                        return country.level == "country" && country.country_code == place.country_code;
                    });
         });
-        if (!named.empty()) return each_once(std::move(named));
-        if (std::ranges::any_of(found, is_region_or_country)) {
+        if (!named.empty()) found = BV_TRY(capitals_for_lands(std::move(named), found));
+        else if (std::ranges::any_of(found, is_region_or_country)) {
             Places kept;
             for (std::size_t i = 0; i < found.size(); ++i)
                 if (level_rank(found[i].level) <= level_rank("region") || own[i]) kept.push_back(found[i]);
             found = std::move(kept);
+        }
+        if (!found.empty()) {
+            auto most = BV_TRY(most_people(found));
+            for (const auto& country : old_names)
+                if (auto people = BV_TRY(people_of(country)); people > 0 && !far_larger(most, people))
+                    found.push_back(country);
         }
         return each_once(std::move(found));
     }
 
     GazetteerConnection& gazetteer_;
     TextMap<std::vector<std::string>> around_;
+    // Whether a place that lay in an area as a country of its time held it counts even where
+    // places of today do.
+    bool then_too_ = false;
 };
 
-Result<MatchSet> compute_match_set(GazetteerConnection& gazetteer, const std::vector<std::string>& texts) {
-    return TextMatch(gazetteer).run(texts);
+Result<MatchSet> compute_match_set(GazetteerConnection& gazetteer, std::string_view place_text) {
+    std::optional<Error> failed;
+    auto reading = read_place_text(place_text, [&](const std::string& part) {
+        auto found = query_places_by_normalized_name(gazetteer, part);
+        if (!found) failed = found.error();
+        return found && !found->empty();
+    });
+    if (failed) return std::unexpected(*failed);
+    return TextMatch(gazetteer).run(reading);
 }
 
 std::string name_at_level(const GazetteerPlace& place, std::string_view level) {
@@ -575,12 +726,12 @@ Result<PlaceCandidate> build_offline_place_candidate(GazetteerConnection& gazett
 namespace {
 
 // The candidates of a text on an open connection: the match set, "high" for a single place,
-// "medium" for every candidate of several.
+// "medium" for every candidate of several or of a record unsure of its place.
 Result<std::vector<PlaceCandidate>> candidates_on(GazetteerConnection& gazetteer, std::string_view place_text) {
-    auto [places, certain] = BV_TRY(compute_match_set(gazetteer, split_place_text_parts(place_text)));
-    bool single = places.size() == 1 && certain;
+    auto [places, certain, unsure] = BV_TRY(compute_match_set(gazetteer, place_text));
+    bool single = places.size() == 1 && certain && !unsure;
     auto confidence = single ? std::string_view("high") : std::string_view("medium");
-    auto rationale = single ? single_match_rationale : several_matches_rationale;
+    auto rationale = single ? single_match_rationale : unsure ? unsure_record_rationale : several_matches_rationale;
     std::vector<PlaceCandidate> candidates;
     candidates.reserve(places.size());
     for (const auto& place : places)
@@ -596,12 +747,11 @@ Result<std::optional<GazetteerPlace>> place_of_id_on(GazetteerConnection& gazett
     return std::optional<GazetteerPlace>(BV_TRY(with_label(gazetteer, std::move(*place))));
 }
 
-// The one place a text matches, labelled; none for no part, no match or several.
+// The one place a text matches, labelled; none for no part, no match, several, or a record unsure
+// of its place.
 Result<std::optional<GazetteerPlace>> place_of_text_on(GazetteerConnection& gazetteer, std::string_view place_text) {
-    auto parts = split_place_text_parts(place_text);
-    if (parts.empty()) return std::optional<GazetteerPlace>();
-    auto [places, certain] = BV_TRY(compute_match_set(gazetteer, parts));
-    if (places.size() != 1 || !certain) return std::optional<GazetteerPlace>();
+    auto [places, certain, unsure] = BV_TRY(compute_match_set(gazetteer, place_text));
+    if (places.size() != 1 || !certain || unsure) return std::optional<GazetteerPlace>();
     return std::optional<GazetteerPlace>(BV_TRY(with_label(gazetteer, std::move(places.front()))));
 }
 

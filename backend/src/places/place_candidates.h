@@ -41,6 +41,9 @@ inline constexpr std::array<std::string_view, 3> candidate_sources{offline_candi
 inline constexpr json::Words candidate_source_words{"", candidate_sources};
 inline constexpr std::string_view single_match_rationale = "Exact offline gazetteer match";
 inline constexpr std::string_view several_matches_rationale = "Multiple offline gazetteer matches need context";
+// The record says the place is uncertain or only near ("near Dublin", "prob. Cork", "Cork?").
+inline constexpr std::string_view unsure_record_rationale =
+    "The record is unsure of this place or names a place near it";
 
 // Candidates for a place text, sorted by id; "high" confidence when exactly one place matches,
 // "medium" for every candidate otherwise. No part, no match: an empty list.

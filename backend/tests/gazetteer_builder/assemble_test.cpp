@@ -364,3 +364,400 @@ TEST(AssembleHistoricAreas, RowsThatNameNoPlaceOfTheData) {
         EXPECT_EQ(assembly.error().message, c.message);
     }
 }
+
+namespace {
+
+bool has(const Names& names, const std::string& name) {
+    return std::ranges::find(names, name) != names.end();
+}
+
+// A place of today for each kind of division to widen or to lie in, with a town in each country.
+Sources division_sources() {
+    Sources sources;
+    sources.countries = {
+        {.code = "NO", .english = {"Norway"}, .all = {"Norway"}},
+        {.code = "SE", .english = {"Sweden"}, .all = {"Sweden"}},
+        {.code = "BY", .english = {"Belarus"}, .all = {"Belarus"}},
+        {.code = "SK", .english = {"Slovakia"}, .all = {"Slovakia"}},
+        {.code = "FI", .english = {"Finland"}, .all = {"Finland"}},
+        {.code = "LK", .english = {"Sri Lanka"}, .all = {"Sri Lanka"}},
+    };
+    sources.admin1 = {{"NO.04", "Innlandet"}, {"SE.10", "Dalarna"},     {"BY.05", "Minsk"},
+                      {"SK.07", "Prešov"},    {"FI.15", "Kymenlaakso"}, {"LK.29", "Central"}};
+    sources.localities = {
+        locality(1, "Hamar", "Hamar", {}, "NO", "04"),     locality(2, "Falun", "Falun", {}, "SE", "10"),
+        locality(3, "Barysaw", "Barysaw", {}, "BY", "05"), locality(4, "Levoča", "Levoca", {}, "SK", "07"),
+        locality(5, "Kotka", "Kotka", {}, "FI", "15"),     locality(6, "Kandy", "Kandy", {}, "LK", "29"),
+    };
+    return sources;
+}
+
+}  // namespace
+
+// A land of a kind of division is also named with the division's word, as records write it, and so
+// is the place of today it widens; the row's own name is a name of the widened place too.
+TEST(AssembleHistoricAreas, DivisionsAreNamedWithTheirWords) {
+    using Kind = HistoricArea::Kind;
+    struct Case {
+        HistoricArea row;
+        std::string place_id;
+        Names present;
+        Names absent;
+    };
+    const Case cases[] = {
+        {{.kind = Kind::Land, .division = "amt", .name = "Hedemarken", .in = "NO", .holds = {ref("NO", "Norway")}},
+         "historic:NO.hedemarken",
+         {"hedemarken", "hedemarken amt", "hedemarkens amt"},
+         {}},
+        // A name ending in s takes no second one.
+        {{.kind = Kind::Land, .division = "amt", .name = "Kristians", .in = "NO", .holds = {ref("NO", "Norway")}},
+         "historic:NO.kristians",
+         {"kristians", "kristians amt"},
+         {"kristianss amt"}},
+        {{.kind = Kind::Land, .division = "lan", .name = "Kopparberg", .is = ref("SE.10", "Dalarna")},
+         "admin1:SE.10",
+         {"dalarna", "kopparberg", "kopparberg län", "kopparbergs län", "kopparberg lan", "kopparbergs lan"},
+         {}},
+        // Only the Scandinavian divisions take the genitive.
+        {{.kind = Kind::Land, .division = "governorate", .name = "Minsk", .in = "BY", .holds = {ref("BY", "Belarus")}},
+         "historic:BY.minsk",
+         {"minsk", "minsk gubernia", "minsk guberniya", "minsk government", "minsk governorate"},
+         {"minsks gubernia"}},
+        {{.kind = Kind::Land, .division = "comitat", .name = "Szepes", .in = "SK", .holds = {ref("SK", "Slovakia")}},
+         "historic:SK.szepes",
+         {"szepes", "szepes vármegye", "szepes varmegye", "szepes megye", "szepes comitat", "szepes county"},
+         {}},
+        // The row's other names take the words too.
+        {{.kind = Kind::Land,
+          .division = "province",
+          .name = "Viipuri",
+          .in = "FI",
+          .names = {"Viborg"},
+          .holds = {ref("FI", "Finland")}},
+         "historic:FI.viipuri",
+         {"viipuri lääni", "viipuri län", "viipuri province", "viborg", "viborg län", "viborg province"},
+         {"viipuris län"}},
+        // A plain land takes no word, and a country it widens gets its name.
+        {{.kind = Kind::Land, .name = "Ceylon", .is = ref("LK", "Sri Lanka")},
+         "country:LK",
+         {"sri lanka", "ceylon"},
+         {"ceylon province", "ceylon county", "ceylon amt"}},
+    };
+    for (const auto& c : cases) {
+        auto sources = division_sources();
+        sources.historic_areas = {c.row};
+        auto assembly = assemble_places(sources);
+        ASSERT_TRUE(assembly) << c.row.name << ": " << assembly.error().message;
+        auto names = place_of(*assembly, c.place_id).names;
+        for (const auto& name : c.present) EXPECT_TRUE(has(names, name)) << c.place_id << " lacks " << name;
+        for (const auto& name : c.absent) EXPECT_FALSE(has(names, name)) << c.place_id << " has " << name;
+    }
+}
+
+namespace {
+
+// Russia, Ukraine and Belarus with their towns; Moldova for a land of its own.
+Sources soviet_sources() {
+    Sources sources;
+    sources.countries = {
+        {.code = "RU", .english = {"Russia"}, .all = {"Russia"}},
+        {.code = "UA", .english = {"Ukraine"}, .all = {"Ukraine"}},
+        {.code = "BY", .english = {"Belarus"}, .all = {"Belarus"}},
+        {.code = "MD", .english = {"Moldova"}, .all = {"Moldova"}},
+    };
+    sources.admin1 = {{"RU.48", "Moscow"}, {"UA.12", "Kyiv City"}, {"BY.04", "Minsk City"}, {"MD.57", "Chișinău"}};
+    auto town = [](int64_t id, std::string name, std::string country, std::string admin1, int64_t people) {
+        auto record = locality(id, name, name, {}, std::move(country), std::move(admin1));
+        record.population = people;
+        return record;
+    };
+    sources.localities = {town(1, "Moscow", "RU", "48", 10000000), town(2, "Kyiv", "UA", "12", 3000000),
+                          town(3, "Bila Tserkva", "UA", "12", 200000), town(4, "Minsk", "BY", "04", 2000000),
+                          town(5, "Chisinau", "MD", "57", 600000)};
+    using Kind = HistoricArea::Kind;
+    sources.historic_areas = {{.kind = Kind::Then,
+                               .name = "Soviet Union",
+                               .in = "RU",
+                               .names = {"USSR"},
+                               .holds = {ref("UA", "Ukraine"), ref("BY", "Belarus")}}};
+    return sources;
+}
+
+}  // namespace
+
+// A country of its time of its own is a place at the level of a region, in the country it names,
+// holding its lands always; its people are those of what it held.
+TEST(AssembleHistoricAreas, CountryOfItsTimeOfItsOwn) {
+    auto assembly = assemble_places(soviet_sources()).value();
+    const auto& union_ = place_of(assembly, "historic:RU.soviet-union");
+    EXPECT_EQ(union_.level, "region");
+    EXPECT_EQ(union_.parent_id, "country:RU");
+    EXPECT_EQ(union_.names, (Names{"soviet union", "ussr"}));
+    EXPECT_EQ(union_.population, 5200000);
+    EXPECT_EQ(assembly.members, (std::vector<AreaMember>{
+                                    {"historic:RU.soviet-union", "country:BY", "BY", false},
+                                    {"historic:RU.soviet-union", "country:UA", "UA", false},
+                                }));
+    // The union lies in Russia: its people are not added to Russia's again.
+    EXPECT_EQ(place_of(assembly, "country:RU").population, 10000000);
+}
+
+// A country of its time of its own holds a land of the table named by its row, and what the land
+// held, always.
+TEST(AssembleHistoricAreas, CountryOfItsTimeHoldsALandOfTheTable) {
+    using Kind = HistoricArea::Kind;
+    auto sources = soviet_sources();
+    sources.historic_areas.front().holds.push_back(ref("", "Bessarabia"));
+    sources.historic_areas.push_back(
+        {.kind = Kind::Land, .name = "Bessarabia", .in = "MD", .holds = {ref("MD", "Moldova")}});
+    auto assembly = assemble_places(sources).value();
+    EXPECT_EQ(assembly.members, (std::vector<AreaMember>{
+                                    {"historic:MD.bessarabia", "country:MD", "MD", false},
+                                    {"historic:RU.soviet-union", "country:BY", "BY", false},
+                                    {"historic:RU.soviet-union", "country:MD", "MD", false},
+                                    {"historic:RU.soviet-union", "country:UA", "UA", false},
+                                    {"historic:RU.soviet-union", "historic:MD.bessarabia", "MD", false},
+                                }));
+}
+
+namespace {
+
+// A town of Romania and a town row that gives it the names records use.
+Sources town_row_sources() {
+    auto sources = Sources{};
+    sources.countries = {{.code = "RO", .english = {"Romania"}, .all = {"Romania"}}};
+    sources.admin1 = {{"RO.25", "Maramureş"}};
+    sources.localities = {locality(1, "Sighetu Marmaţiei", "Sighetu Marmatiei", {"Sighet"}, "RO", "25")};
+    // The reader gives a town row its town's id and name as its "is".
+    sources.historic_areas = {{.kind = HistoricArea::Kind::Town,
+                               .name = "Sighetu Marmaţiei",
+                               .is = ref("1", "Sighetu Marmaţiei"),
+                               .names = {"Marmaros Sziget", "Máramaros-Sziget", "Sighet"},
+                               .town_id = 1,
+                               .line = 4}};
+    return sources;
+}
+
+}  // namespace
+
+// A town row adds its names to the town of its id, each once, and they are found in plain letters
+// too; it adds no place.
+TEST(AssembleHistoricAreas, TownRowsNameTheirTown) {
+    auto assembly = assemble_places(town_row_sources()).value();
+    const auto& town = place_of(assembly, "geonames:1");
+    EXPECT_EQ(town.names,
+              (Names{"sighetu marmaţiei", "sighetu marmatiei", "sighet", "marmaros sziget", "máramaros sziget"}));
+    EXPECT_EQ(town.plain_names, (Names{"maramaros sziget"}));
+    EXPECT_EQ(assembly.places.size(), 3u);  // the town, its region and its country
+    EXPECT_EQ(assembly.historic_places, 0u);
+}
+
+// A town row whose id is no town of the data, or names the town wrongly, fails the assembly.
+TEST(AssembleHistoricAreas, TownRowsThatNameNoTownOfTheData) {
+    struct Case {
+        int64_t id;
+        std::string name;
+        std::string message;
+    };
+    const Case cases[] = {
+        {2, "Sighetu Marmaţiei", "historic-areas.tsv line 4: 2 is no town of the data"},
+        {1, "Sziget", "historic-areas.tsv line 4: 1 is Sighetu Marmaţiei, not Sziget"},
+    };
+    for (const auto& c : cases) {
+        auto sources = town_row_sources();
+        auto& row = sources.historic_areas.front();
+        row.name = c.name;
+        row.is = ref(std::to_string(c.id), c.name);
+        row.town_id = c.id;
+        auto assembly = assemble_places(sources);
+        ASSERT_FALSE(assembly) << c.message;
+        EXPECT_EQ(assembly.error().message, c.message);
+    }
+}
+
+// A name written in two languages is found by each and by the whole; an alternate one too, each
+// language subject to the rules that leave names out.
+TEST(AssemblePlaces, NamesInTwoLanguages) {
+    Sources sources;
+    sources.countries = {{.code = "ES", .english = {"Spain"}, .all = {"Spain"}},
+                         {.code = "IT", .english = {"Italy"}, .all = {"Italy"}}};
+    sources.admin1 = {{"ES.59", "Euskadi / País Vasco"}, {"IT.17", "Trentino-Alto Adige"}};
+    sources.localities = {
+        locality(1, "Donostia / San Sebastián", "Donostia / San Sebastian", {}, "ES", "59"),
+        locality(2, "Bolzano", "Bolzano", {"Bozen/Bolzano"}, "IT", "17"),
+        // "Euskadi" is one of its region's names.
+        locality(3, "Bilbao", "Bilbao", {"Bilbo/Euskadi"}, "ES", "59"),
+    };
+    auto assembly = assemble_places(sources).value();
+    auto names = names_by_id(assembly);
+    const std::map<std::string, Names> expected{
+        {"geonames:1",
+         {"donostia san sebastián", "donostia", "san sebastián", "donostia san sebastian", "san sebastian"}},
+        {"admin1:ES.59", {"euskadi país vasco", "euskadi", "país vasco"}},
+        {"geonames:2", {"bolzano", "bozen", "bozen bolzano"}},
+        {"geonames:3", {"bilbao", "bilbo", "bilbo euskadi"}},
+    };
+    for (const auto& [id, want] : expected) EXPECT_EQ(names[id], want) << id;
+    EXPECT_EQ(place_of(assembly, "geonames:3").region_names, (Names{"euskadi"}));
+}
+
+// A place's names in plain letters, once each, where they differ from every name it has.
+TEST(AssemblePlaces, PlainNames) {
+    Sources sources;
+    sources.countries = {{.code = "FI", .english = {"Finland"}, .all = {"Finland", "Suomi"}},
+                         {.code = "PL", .english = {"Poland"}, .all = {"Poland", "Polska"}},
+                         {.code = "NO", .english = {"Norway"}, .all = {"Norway", "Norge"}}};
+    sources.admin1 = {{"PL.74", "Łódź Voivodeship"}, {"FI.13", "Central Finland"}, {"NO.54", "Troms"}};
+    sources.admin2 = {{"FI.13.Y", "Jyväskylä"}};
+    sources.localities = {
+        // No ascii twin: its plain name is new.
+        locality(1, "Łódź", "", {}, "PL", "74"),
+        // Its ascii name is its plain name already; an alternate gives one, once for its two spellings.
+        locality(2, "Tromsø", "Tromso", {"Tromsø by", "Tromsö by"}, "NO", "54"),
+        // Plain already.
+        locality(3, "Muurame", "Muurame", {"Muurame kunta"}, "FI", "13", "Y"),
+    };
+    auto assembly = assemble_places(sources).value();
+    std::map<std::string, Names> plain;
+    for (const auto& place : assembly.places)
+        if (!place.plain_names.empty()) plain[place.id] = place.plain_names;
+    EXPECT_EQ(plain, (std::map<std::string, Names>{
+                         {"geonames:1", {"lodz"}},
+                         {"geonames:2", {"tromso by"}},
+                         {"admin1:PL.74", {"lodz voivodeship"}},
+                         {"admin2:FI.13.Y", {"jyvaskyla"}},
+                     }));
+}
+
+// A town's alternate name that names a region elsewhere is kept apart; its own region's name too.
+// A land of the table named like a town takes no name from it: records name the town so.
+TEST(AssemblePlaces, NamesLeftOutAsAreasElsewhere) {
+    Sources sources;
+    sources.countries = {{.code = "RU", .english = {"Russia"}, .all = {"Russia"}},
+                         {.code = "DK", .english = {"Denmark"}, .all = {"Denmark"}},
+                         {.code = "PL", .english = {"Poland"}, .all = {"Poland"}}};
+    sources.admin1 = {{"RU.42", "Leningrad Oblast"}, {"DK.82", "Central Jutland"}, {"PL.86", "Greater Poland"}};
+    sources.localities = {
+        locality(1, "Vyborg", "Vyborg", {"Viborg", "Wiborg", "Leningrad Oblast", "Central Jutland"}, "RU", "42"),
+        locality(2, "Viborg", "Viborg", {}, "DK", "82"),
+        locality(3, "Poznań", "Poznan", {"Posen", "Central Jutland"}, "PL", "86"),
+    };
+    sources.historic_areas = {
+        {.kind = HistoricArea::Kind::Land, .name = "Viborg", .in = "DK", .holds = {ref("DK.82", "Central Jutland")}},
+        {.kind = HistoricArea::Kind::Land, .name = "Posen", .is = ref("PL.86", "Greater Poland")},
+    };
+    auto assembly = assemble_places(sources).value();
+    const auto& vyborg = place_of(assembly, "geonames:1");
+    EXPECT_EQ(vyborg.names, (Names{"vyborg", "viborg", "wiborg"}));
+    EXPECT_EQ(vyborg.region_names, (Names{"leningrad oblast"}));
+    EXPECT_EQ(vyborg.elsewhere_names, (Names{"central jutland"}));
+    // Nor does a land that widens the town's own region.
+    const auto& poznan = place_of(assembly, "geonames:3");
+    EXPECT_EQ(poznan.names, (Names{"poznań", "poznan", "posen"}));
+    EXPECT_EQ(poznan.elsewhere_names, (Names{"central jutland"}));
+    EXPECT_TRUE(has(place_of(assembly, "historic:DK.viborg").names, "viborg"));
+    EXPECT_TRUE(has(place_of(assembly, "admin1:PL.86").names, "posen"));
+    EXPECT_EQ(assembly.left_out(LeftOut::AreaElsewhere), 2u);
+}
+
+// A seat keeps its county's name ("Torino" for Turin) when it holds more than a tenth of the
+// county's people; a small seat or a town that is no seat loses it.
+TEST(AssemblePlaces, SeatKeepsTheNameOfItsCounty) {
+    struct Case {
+        std::string feature_code;
+        int64_t people;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {"PPLA", 120, true},                          // 120 of 1120
+        {"PPLA2", 120, true},  {"PPLA", 100, false},  // 100 of 1100
+        {"PPLA2", 100, false}, {"PPL", 100000, false},
+    };
+    for (const auto& c : cases) {
+        Sources sources;
+        sources.countries = {{.code = "IT", .english = {"Italy"}, .all = {"Italy"}}};
+        sources.admin1 = {{"IT.12", "Piedmont"}};
+        sources.admin2 = {{"IT.12.TO", "Provincia di Torino"}};
+        auto seat = locality(1, "Turin", "Turin", {"Torino", "Turijn"}, "IT", "12", "TO");
+        seat.feature_code = c.feature_code;
+        seat.population = c.people;
+        sources.localities = {seat, locality(2, "Chieri", "Chieri", {}, "IT", "12", "TO")};
+        auto assembly = assemble_places(sources).value();
+        auto label = c.feature_code + " " + std::to_string(c.people);
+        EXPECT_EQ(has(place_of(assembly, "geonames:1").names, "torino"), c.keeps) << label;
+        EXPECT_TRUE(has(place_of(assembly, "geonames:1").names, "turijn")) << label;
+        EXPECT_EQ(assembly.left_out(LeftOut::OwnCounty), c.keeps ? 0u : 1u) << label;
+    }
+}
+
+namespace {
+
+// Places of today by code and historic rows for the abbreviations to name.
+Sources abbreviation_sources() {
+    auto sources = historic_sources();
+    sources.countries.push_back({.code = "US", .english = {"United States", "USA"}, .all = {"United States", "USA"}});
+    sources.admin1.insert(sources.admin1.end(), {{"US.NM", "New Mexico"}, {"US.PA", "Pennsylvania"}});
+    sources.localities.push_back(locality(20, "Santa Fe", "Santa Fe", {}, "US", "NM"));
+    sources.localities.push_back(locality(21, "Erie", "Erie", {}, "US", "PA"));
+    sources.abbreviations = {
+        {.kind = "state", .forms = {"N. Mex.", "N.M.", "NM"}, .place = ref("US.NM", "New Mexico"), .line = 2},
+        {.kind = "state", .forms = {"Penna."}, .place = ref("US.PA", "Pennsylvania"), .line = 3},
+        // A country by one of its names other than the usual.
+        {.kind = "country", .forms = {"U.S."}, .place = ref("US", "USA"), .line = 4},
+        // Historic rows by name: one of its own, one that widens a county of today.
+        {.kind = "chapman", .forms = {"NTH"}, .place = ref("", "Northamptonshire"), .line = 5},
+        {.kind = "chapman", .forms = {"LAN"}, .place = ref("", "Lancashire"), .line = 6},
+        // A county of today by a name the historic table gave it.
+        {.kind = "county", .forms = {"Lancs."}, .place = ref("GB.ENG.H2", "Lancs"), .line = 7},
+    };
+    return sources;
+}
+
+}  // namespace
+
+// Each form, normalised and also without its spaces, stands for the place of today or the historic
+// row it names.
+TEST(AssembleAbbreviations, FormsAndTheirPlaces) {
+    auto assembly = assemble_places(abbreviation_sources()).value();
+    const std::vector<AbbreviationRow> expected{
+        {"lan", "admin2:GB.ENG.H2"},
+        {"lancs", "admin2:GB.ENG.H2"},
+        {"n m", "admin1:US.NM"},
+        {"n mex", "admin1:US.NM"},
+        {"nm", "admin1:US.NM"},
+        {"nmex", "admin1:US.NM"},
+        {"nth", "historic:GB.ENG.northamptonshire"},
+        {"penna", "admin1:US.PA"},
+        {"u s", "country:US"},
+        {"us", "country:US"},
+    };
+    EXPECT_EQ(assembly.abbreviations, expected);
+}
+
+// A row that names no place of the data, names one wrongly, or has a form without letters fails
+// the assembly.
+TEST(AssembleAbbreviations, RowsThatNameNoPlaceOfTheData) {
+    struct Case {
+        Abbreviation row;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{.kind = "state", .forms = {"Nev."}, .place = ref("US.NV", "Nevada"), .line = 8},
+         "abbreviations.tsv line 8: US.NV is no place of the data"},
+        {{.kind = "state", .forms = {"Nev."}, .place = ref("US.NM", "Nevada"), .line = 9},
+         "abbreviations.tsv line 9: US.NM is New Mexico, not Nevada"},
+        {{.kind = "country", .forms = {"Fr."}, .place = ref("FR", "France"), .line = 10},
+         "abbreviations.tsv line 10: FR is no place of the data"},
+        {{.kind = "chapman", .forms = {"RUT"}, .place = ref("", "Rutland"), .line = 11},
+         "abbreviations.tsv line 11: Rutland is no row of the historic table"},
+        {{.kind = "county", .forms = {"Northants.", "..."}, .place = ref("", "Northamptonshire"), .line = 12},
+         "abbreviations.tsv line 12: a form without letters"},
+    };
+    for (const auto& c : cases) {
+        auto sources = abbreviation_sources();
+        sources.abbreviations.push_back(c.row);
+        auto assembly = assemble_places(sources);
+        ASSERT_FALSE(assembly) << c.message;
+        EXPECT_EQ(assembly.error().message, c.message);
+    }
+}

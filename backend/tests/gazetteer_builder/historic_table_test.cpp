@@ -23,6 +23,12 @@ std::string nation_of(const HistoricArea& row) {
     return code.substr(0, code.find('.', 3));
 }
 
+// The country of today a row's place lies in, or that it widens a place of.
+std::string country_of(const HistoricArea& row) {
+    const auto& code = row.is ? row.is->code : row.in;
+    return code.substr(0, code.find('.'));
+}
+
 class HistoricTable : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -52,18 +58,56 @@ TEST_F(HistoricTable, EveryCountyOfTodayInBritainAndIrelandLiesInAHistoricCounty
         for (const auto& place : row->holds) held.insert(place.code);
     }
     auto today = read_admin_names(files.admin2_names).value();
-    for (const auto& county : today)
-        if (county.code.starts_with("GB.") || county.code.starts_with("IE."))
+    for (const auto& county : today) {
+        if (county.code.starts_with("GB.") || county.code.starts_with("IE.")) {
             EXPECT_TRUE(held.contains(county.code)) << county.code << " " << county.name;
+        }
+    }
 }
 
-TEST_F(HistoricTable, EveryHistoricCountyAndLandHoldsAPlaceOfToday) {
+// Every county, land, division and country of its time is a place of today or holds one (a
+// country of its time of its own may hold them through the lands it names).
+TEST_F(HistoricTable, EveryHistoricAreaHoldsAPlaceOfToday) {
+    auto holds_today = [&](const HistoricArea& row) {
+        return row.is || std::ranges::any_of(row.holds, [](const AreaRef& place) { return !place.code.empty(); });
+    };
     for (const auto& row : rows) {
-        if (row.kind == HistoricArea::Kind::Then) continue;
-        bool holds_today =
-            row.is || std::ranges::any_of(row.holds, [](const AreaRef& place) { return !place.code.empty(); });
-        EXPECT_TRUE(holds_today) << row.name;
+        bool holds = holds_today(row);
+        if (row.kind == HistoricArea::Kind::Then)
+            for (const auto& place : row.holds) {
+                auto land = std::ranges::find(rows, place.name, &HistoricArea::name);
+                holds = holds || (place.code.empty() && land != rows.end() && holds_today(*land));
+            }
+        EXPECT_TRUE(holds) << row.name;
     }
+}
+
+// Within one country, no two areas of one kind share a name; and there are as many of each kind
+// as the lists of the time give: the 34 governorates whose towns lie in other regions or countries
+// today, the 8 provinces of Finland, the 63 counties of Hungary and 8 of Croatia-Slavonia, the 18
+// amter of Norway, the 19 amter of Denmark with the 5 of South Jutland of 1920, the 6 län of Sweden
+// renamed or merged in 1997-98.
+TEST_F(HistoricTable, DivisionsOfACountryHaveNamesOfTheirOwn) {
+    std::map<std::string, std::map<std::string, std::string>> named;  // kind and country -> name -> row
+    std::map<std::string, int> of_kind;
+    for (const auto& row : rows) {
+        if (row.division.empty()) continue;
+        auto kind = row.division + " " + country_of(row);
+        ++of_kind[row.division == "amt" ? kind : row.division];
+        std::vector<std::string> names{brevanty::normalize_place_text(row.name)};
+        for (const auto& name : row.names) names.push_back(brevanty::normalize_place_text(name));
+        for (const auto& name : names) {
+            auto [at, fresh] = named[kind].emplace(name, row.name);
+            EXPECT_TRUE(fresh || at->second == row.name)
+                << kind << ": " << name << " names " << at->second << " and " << row.name;
+        }
+    }
+    EXPECT_EQ(of_kind, (std::map<std::string, int>{{"amt DK", 24},
+                                                   {"amt NO", 18},
+                                                   {"comitat", 71},
+                                                   {"governorate", 34},
+                                                   {"lan", 6},
+                                                   {"province", 8}}));
 }
 
 TEST_F(HistoricTable, CountiesOfANationHaveNamesOfTheirOwn) {
@@ -83,4 +127,42 @@ TEST_F(HistoricTable, CountiesOfANationHaveNamesOfTheirOwn) {
     // The counties of the censuses of 1891.
     EXPECT_EQ(in_nation,
               (std::map<std::string, int>{{"GB.ENG", 39}, {"GB.NIR", 6}, {"GB.SCT", 33}, {"GB.WLS", 13}, {"IE", 26}}));
+}
+
+// Every abbreviation names a place of the data or a row of the historic table, by a name the data
+// gives it; within one kind, no form stands for two places of one country (a form may stand for
+// places of two countries, "WA" for Washington and Western Australia).
+TEST_F(HistoricTable, AbbreviationsNameOnePlaceOfACountry) {
+    auto abbreviations = read_abbreviations(files.abbreviations).value();
+    ASSERT_FALSE(abbreviations.empty());
+    std::map<std::string, std::string> names_of;  // code -> the data's name
+    for (const auto& list : {files.admin1_names, files.admin2_names}) {
+        auto areas = read_admin_names(list).value();
+        for (const auto& area : areas) names_of[area.code] = area.name;
+    }
+    auto countries = read_country_names(files.country_names).value();
+
+    std::map<std::string, std::set<std::string>> places_of;  // kind, form and country -> places
+    for (const auto& row : abbreviations) {
+        std::string country;
+        if (row.place.code.empty()) {
+            auto land = std::ranges::find(rows, row.place.name, &HistoricArea::name);
+            ASSERT_NE(land, rows.end()) << row.place.name << " is no row of the historic table";
+            country = country_of(*land);
+        } else if (row.place.code.size() == 2) {
+            auto named = std::ranges::find(countries, row.place.code, &CountryNames::code);
+            ASSERT_NE(named, countries.end()) << row.place.code;
+            EXPECT_TRUE(std::ranges::find(named->all, row.place.name) != named->all.end()) << row.place.name;
+            country = row.place.code;
+        } else {
+            EXPECT_EQ(names_of[row.place.code], row.place.name) << row.place.code;
+            country = row.place.code.substr(0, 2);
+        }
+        for (const auto& form : row.forms) {
+            auto key = row.kind + " " + brevanty::normalize_place_text(form) + " " + country;
+            places_of[key].insert(row.place.code + " " + row.place.name);
+            EXPECT_EQ(places_of[key].size(), 1u) << key << " names " << *places_of[key].begin() << " and "
+                                                 << row.place.name;
+        }
+    }
 }

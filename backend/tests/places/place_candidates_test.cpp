@@ -724,18 +724,458 @@ TEST(CountyOrTown, ATownBesideTheNamedCounty) {
                           });
 }
 
-// "Mt." and "Ft." are read as Mount and Fort, "St." as Saint.
+// "Mt." and "Ft." are read as Mount and Fort, "St." as Saint; "Co.", "Cnty." and "Cty." after a
+// name as County, "Par." as Parish.
 TEST(PlaceCandidatesReadings, AbbreviatedWordsAreWrittenOut) {
     TestGazetteer fixture{{
         {"g:mount-kisco", "locality", "Mount Kisco", "US", std::nullopt, {"mount kisco"}},
         {"g:fort-wayne", "locality", "Fort Wayne", "US", std::nullopt, {"fort wayne"}},
         {"g:saint-paul", "locality", "Saint Paul", "US", std::nullopt, {"saint paul"}},
         {"g:mt-hope", "locality", "Mt Hope", "US", std::nullopt, {"mt hope"}},
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.PA", "region", "Pennsylvania", "US", "country:US", {"pennsylvania", "pa"}},
+        {"admin1:US.OH", "region", "Ohio", "US", "country:US", {"ohio", "oh"}},
+        {"admin1:US.LA", "region", "Louisiana", "US", "country:US", {"louisiana", "la"}},
+        {"admin2:US.PA.125",
+         "county",
+         "Washington County",
+         "US",
+         "admin1:US.PA",
+         {"washington county", "washington"},
+         -80.25,
+         40.19},
+        {"g:washington-pa", "locality", "Washington", "US", "admin2:US.PA.125", {"washington"}, -80.25, 40.17},
+        {"admin2:US.OH.167", "county", "Washington County", "US", "admin1:US.OH", {"washington county", "washington"}},
+        {"admin2:US.LA.071", "county", "Orleans Parish", "US", "admin1:US.LA", {"orleans parish", "orleans"}},
     }};
     expect_cases(fixture, {
                               {"Mt. Kisco", {"g:mount-kisco"}, "high"},
                               {"Ft. Wayne", {"g:fort-wayne"}, "high"},
                               {"St. Paul", {"g:saint-paul"}, "high"},
                               {"Mt. Hope", {"g:mt-hope"}, "high"},  // as written, too
+                              {"Washington Co., PA", {"admin2:US.PA.125"}, "high"},
+                              {"Washington Cnty, PA", {"admin2:US.PA.125"}, "high"},
+                              {"Washington Cty, PA", {"admin2:US.PA.125"}, "high"},
+                              {"Washington Co., Ohio", {"admin2:US.OH.167"}, "high"},
+                              {"Orleans Par., Louisiana", {"admin2:US.LA.071"}, "high"},
+                          });
+}
+
+namespace {
+
+TestPlace abbreviated(TestPlace place, std::vector<std::string> forms) {
+    place.abbreviations = std::move(forms);
+    return place;
+}
+
+}  // namespace
+
+// A form records abbreviate a place by stands for it only after the first part, and there for it
+// alone: "Man." after a town is Manitoba, not the Isle of Man, which carries "man" as a name.
+TEST(Abbreviations, StandForTheirPlaceOnlyAsAQualifier) {
+    TestGazetteer fixture{{
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        abbreviated({"admin1:CA.03", "region", "Manitoba", "CA", "country:CA", {"manitoba", "mb"}}, {"man"}),
+        {"g:winnipeg", "locality", "Winnipeg", "CA", "admin1:CA.03", {"winnipeg"}, -97.14, 49.90},
+        {"country:IM", "country", "Isle of Man", "IM", std::nullopt, {"isle of man", "man"}},
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        abbreviated({"admin1:US.PA", "region", "Pennsylvania", "US", "country:US", {"pennsylvania", "pa"}}, {"penna"}),
+        {"g:pittsburgh", "locality", "Pittsburgh", "US", "admin1:US.PA", {"pittsburgh"}, -80.00, 40.44},
+        {"country:IT", "country", "Italy", "IT", std::nullopt, {"italy"}},
+        {"g:penna", "locality", "Penna", "IT", "country:IT", {"penna"}, 13.92, 42.62},
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom", "uk"}},
+        abbreviated({"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}}, {"eng"}),
+        abbreviated(holding({"historic:GB.ENG.yorkshire", "county", "Yorkshire", "GB", "admin1:GB.ENG", {"yorkshire"}},
+                            {"admin2:GB.ENG.LDS"}),
+                    {"yks"}),
+        {"admin2:GB.ENG.LDS", "county", "City and Borough of Leeds", "GB", "admin1:GB.ENG", {"leeds"}},
+        {"g:leeds", "locality", "Leeds", "GB", "admin2:GB.ENG.LDS", {"leeds"}, -1.55, 53.80},
+        {"g:leeds-us", "locality", "Leeds", "US", "country:US", {"leeds"}, -86.55, 33.55},
+        // "WA" is the code of a state and of an Australian state.
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        abbreviated({"admin1:US.WA", "region", "Washington", "US", "country:US", {"washington"}}, {"wa"}),
+        abbreviated({"admin1:AU.08", "region", "Western Australia", "AU", "country:AU", {"western australia"}}, {"wa"}),
+        {"g:perth-au", "locality", "Perth", "AU", "admin1:AU.08", {"perth"}, 115.86, -31.95},
+        {"g:perth-gb", "locality", "Perth", "GB", "country:GB", {"perth"}, -3.43, 56.40},
+        {"g:spokane", "locality", "Spokane", "US", "admin1:US.WA", {"spokane"}, -117.43, 47.66},
+        {"g:albany-au", "locality", "Albany", "AU", "admin1:AU.08", {"albany"}, 117.88, -35.02},
+        {"g:albany-wa", "locality", "Albany", "US", "admin1:US.WA", {"albany"}, -122.0, 47.0},
+    }};
+    expect_cases(fixture, {
+                              {"Winnipeg, Man.", {"g:winnipeg"}, "high"},
+                              {"Man.", {"country:IM"}, "high"},  // first, a form is only a name
+                              {"Pittsburgh, Penna.", {"g:pittsburgh"}, "high"},
+                              {"Penna", {"g:penna"}, "high"},
+                              {"Penna, Italy", {"g:penna"}, "high"},
+                              // a Chapman code, of a historic county and of a nation
+                              {"Leeds, YKS", {"g:leeds"}, "high"},
+                              {"Leeds, YKS, ENG", {"g:leeds"}, "high"},
+                              {"Hunslet, YKS", {"historic:GB.ENG.yorkshire"}, "high"},
+                              {"YKS", {}, "medium"},
+                              // a code of two countries' places: the country the text names decides
+                              {"Perth, WA, Australia", {"g:perth-au"}, "high"},
+                              {"Albany, WA, Australia", {"g:albany-au"}, "high"},
+                              {"Albany, WA, USA", {"g:albany-wa"}, "high"},
+                              // else the town's namesakes that lie in either
+                              {"Albany, WA", {"g:albany-au", "g:albany-wa"}, "medium"},
+                              {"Perth, WA", {"g:perth-au"}, "high"},
+                              {"Spokane, WA", {"g:spokane"}, "high"},
+                          });
+}
+
+namespace {
+
+struct UnsureCase {
+    const char* text;
+    std::vector<std::string> ids;
+};
+
+// Candidates of medium confidence, off the map, for the reason that the record is unsure.
+void expect_unsure(const TestGazetteer& fixture, std::initializer_list<UnsureCase> cases) {
+    for (const auto& c : cases) {
+        expect_candidates(fixture, c.text, c.ids, "medium");
+        auto candidates = match_place_candidates(fixture.file(), c.text);
+        ASSERT_TRUE(candidates) << c.text;
+        for (const auto& candidate : *candidates) EXPECT_EQ(candidate.rationale, unsure_record_rationale) << c.text;
+    }
+}
+
+}  // namespace
+
+// Words of doubt keep the place but not its certainty; a person's tie to a place ("of", "at") says
+// nothing of it.
+TEST(WordsAroundPlaces, DoubtKeepsThePlaceButNotItsCertainty) {
+    TestGazetteer fixture{{
+        {"country:IE", "country", "Ireland", "IE", std::nullopt, {"ireland"}},
+        {"g:dublin", "locality", "Dublin", "IE", "country:IE", {"dublin"}, -6.26, 53.35},
+        {"g:cork", "locality", "Cork", "IE", "country:IE", {"cork"}, -8.47, 51.90},
+        {"g:newtown-1", "locality", "Newtown", "IE", "country:IE", {"newtown"}, -7.11, 52.33},
+        {"g:newtown-2", "locality", "Newtown", "IE", "country:IE", {"newtown"}, -6.80, 53.52},
+    }};
+    expect_unsure(fixture, {
+                               {"near Dublin, Ireland", {"g:dublin"}},
+                               {"prob. Cork, Ireland", {"g:cork"}},
+                               {"Cork?, Ireland", {"g:cork"}},
+                               {"Cork (?), Ireland", {"g:cork"}},
+                               {"abt. Cork", {"g:cork"}},
+                               {"prob. Newtown", {"g:newtown-1", "g:newtown-2"}},  // unsure before several
+                           });
+    expect_cases(fixture, {
+                              {"of Dublin, Ireland", {"g:dublin"}, "high"},
+                              {"at Dublin", {"g:dublin"}, "high"},
+                          });
+}
+
+// "Thornton, Nr. Bradford": the Thornton within about 30 km of Bradford; with none there, Bradford
+// itself, the largest Bradford where one has ten times the people of the others, the record unsure.
+TEST(WordsAroundPlaces, APlaceNearATown) {
+    std::vector<TestPlace> places{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom", "uk"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        with_people({"g:bradford", "locality", "Bradford", "GB", "admin1:GB.ENG", {"bradford"}, -1.75, 53.79}, 350000),
+        with_people({"g:bradford-pa", "locality", "Bradford", "US", "country:US", {"bradford"}, -78.64, 41.96}, 8000),
+        {"g:thornton-lan", "locality", "Thornton", "GB", "admin1:GB.ENG", {"thornton"}, -3.00, 53.87},
+        {"g:thornton-co", "locality", "Thornton", "US", "country:US", {"thornton"}, -104.97, 39.87},
+    };
+    TestGazetteer far_only(places);
+    places.push_back({"g:thornton-yks", "locality", "Thornton", "GB", "admin1:GB.ENG", {"thornton"}, -1.85, 53.79});
+    TestGazetteer one_near(places);
+    expect_cases(one_near, {{"Thornton, Nr. Bradford", {"g:thornton-yks"}, "high"}});
+    expect_unsure(far_only, {{"Thornton, Nr. Bradford", {"g:bradford"}}});
+}
+
+// A note of what the place is now, in brackets or not, is a further qualifier where it narrows the
+// answer.
+TEST(WordsAroundPlaces, ANoteOfWhatThePlaceIsNow) {
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom", "uk"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        holding({"historic:GB.ENG.merseyside", "county", "Merseyside", "GB", "admin1:GB.ENG", {"merseyside"}},
+                {"admin2:GB.ENG.LIV"}),
+        {"admin2:GB.ENG.LIV", "county", "Liverpool", "GB", "admin1:GB.ENG", {"liverpool"}, -2.98, 53.41},
+        {"g:liverpool", "locality", "Liverpool", "GB", "admin2:GB.ENG.LIV", {"liverpool"}, -2.98, 53.41},
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        {"admin1:AU.02", "region", "New South Wales", "AU", "country:AU", {"new south wales"}},
+        {"g:liverpool-au", "locality", "Liverpool", "AU", "admin1:AU.02", {"liverpool"}, 150.92, -33.92},
+        {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
+        {"country:PL", "country", "Poland", "PL", std::nullopt, {"poland"}},
+        {"g:neustadt-de", "locality", "Neustadt", "DE", "country:DE", {"neustadt"}, 10.82, 54.11},
+        {"g:neustadt-pl", "locality", "Neustadt", "PL", "country:PL", {"neustadt"}, 18.40, 54.60},
+        holding({"admin2:GB.ENG.LAN", "county", "Lancashire", "GB", "admin1:GB.ENG", {"lancashire"}, -2.6, 53.9},
+                {"admin2:GB.ENG.LIV"}),
+        {"g:lancaster", "locality", "Lancaster", "GB", "admin2:GB.ENG.LAN", {"lancaster"}, -2.80, 54.05},
+    }};
+    expect_cases(fixture, {
+                              // a note that would be the answer itself is set aside
+                              {"Lancaster, Lancashire now Merseyside", {"g:lancaster"}, "high"},
+                              {"Lancaster, England (now Merseyside)", {"g:lancaster"}, "high"},
+                              {"Liverpool, England (now Merseyside)", {"g:liverpool"}, "high"},
+                              {"Liverpool (now Merseyside)", {"g:liverpool"}, "high"},
+                              {"Liverpool, England now Merseyside", {"g:liverpool"}, "high"},
+                              {"Neustadt [now Poland]", {"g:neustadt-pl"}, "high"},
+                          });
+}
+
+// A part that is only a site word names a site of the part before it; the town is the next part.
+TEST(WordsAroundPlaces, ASiteWordJoinsThePartBeforeIt) {
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom", "uk"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        {"g:london", "locality", "London", "GB", "admin1:GB.ENG", {"london"}, -0.13, 51.51},
+        {"g:buckingham", "locality", "Buckingham", "GB", "admin1:GB.ENG", {"buckingham"}, -0.99, 52.00},
+    }};
+    expect_cases(fixture, {
+                              {"Buckingham,Palace,London,England", {"g:london"}, "high"},
+                              {"Buckingham, London, England", {"g:buckingham"}, "high"},
+                          });
+}
+
+// A country of its time of its own holds the places of today's countries it held; an old name of a
+// country that a town of today bears as its own name offers both.
+TEST(CountriesOfTheirTime, ACountryOfItsOwnAndAnOldName) {
+    TestGazetteer fixture{{
+        {"country:UA", "country", "Ukraine", "UA", std::nullopt, {"ukraine"}},
+        {"country:RU", "country", "Russia", "RU", std::nullopt, {"russia"}},
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        holding({"historic:RU.soviet-union", "region", "Soviet Union", "RU", "country:RU", {"soviet union", "ussr"}},
+                {"country:UA", "country:RU"}),
+        {"admin1:UA.12", "region", "Kyiv City", "UA", "country:UA", {"kyiv city"}},
+        {"g:kyiv", "locality", "Kyiv", "UA", "admin1:UA.12", {"kyiv", "kiev"}, 30.52, 50.45},
+        {"g:kiev-us", "locality", "Kiev", "US", "country:US", {"kiev"}, -90.0, 40.0},
+        with_people({"country:GH", "country", "Ghana", "GH", std::nullopt, {"ghana", "gold coast"}}, 7000000),
+        with_people({"g:accra", "locality", "Accra", "GH", "country:GH", {"accra"}, -0.19, 5.56}, 2000000),
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        {"admin1:AU.04", "region", "Queensland", "AU", "country:AU", {"queensland"}},
+        with_people({"g:gold-coast", "locality", "Gold Coast", "AU", "admin1:AU.04", {"gold coast"}, 153.43, -28.00},
+                    640000),
+    }};
+    expect_cases(fixture, {
+                              {"Kyiv, USSR", {"g:kyiv"}, "high"},
+                              {"Kiev, USSR", {"g:kyiv"}, "high"},
+                              {"Gold Coast", {"country:GH", "g:gold-coast"}, "medium"},
+                              {"Accra, Gold Coast", {"g:accra"}, "high"},
+                              {"Gold Coast, Queensland", {"g:gold-coast"}, "high"},
+                          });
+}
+
+// A region found by the short name of the city it is named after, with fewer people than the city
+// and not holding it, gives way to the city; a region named in full stays.
+TEST(RegionsNamedAfterTheirCity, TheCityGoesBeforeTheRegion) {
+    // The city carries the old name as a name the look-up leaves out, of a region elsewhere or of
+    // its own region.
+    for (auto left_out : {&TestPlace::left_out_names, &TestPlace::region_names}) {
+        TestPlace saint_petersburg = with_people({"g:spb",
+                                                  "locality",
+                                                  "Saint Petersburg",
+                                                  "RU",
+                                                  "admin1:RU.66",
+                                                  {"saint petersburg", "petrograd"},
+                                                  30.32,
+                                                  59.94},
+                                                 5400000);
+        saint_petersburg.*left_out = {"leningrad"};
+        TestGazetteer fixture{{
+            {"country:UA", "country", "Ukraine", "UA", std::nullopt, {"ukraine"}},
+            with_people({"admin1:UA.13", "region", "Kyiv Oblast", "UA", "country:UA", {"kyiv oblast", "kyiv"}},
+                        1700000),
+            {"admin1:UA.12", "region", "Kyiv City", "UA", "country:UA", {"kyiv city"}},
+            with_people({"g:kyiv", "locality", "Kyiv", "UA", "admin1:UA.12", {"kyiv", "kiev"}, 30.52, 50.45}, 2900000),
+            {"country:RU", "country", "Russia", "RU", std::nullopt, {"russia"}},
+            with_people(
+                {"admin1:RU.42", "region", "Leningrad Oblast", "RU", "country:RU", {"leningrad oblast", "leningrad"}},
+                2000000),
+            {"admin1:RU.66", "region", "Saint Petersburg", "RU", "country:RU", {"saint petersburg"}},
+            saint_petersburg,
+        }};
+        expect_cases(fixture, {
+                                  {"Kyiv, Ukraine", {"g:kyiv"}, "high"},
+                                  {"Kyiv", {"g:kyiv"}, "high"},
+                                  {"Kyiv Oblast, Ukraine", {"admin1:UA.13"}, "high"},
+                                  {"Leningrad, Russia", {"g:spb"}, "high"},
+                                  {"Leningrad Oblast", {"admin1:RU.42"}, "high"},
+                              });
+    }
+}
+
+// A town that lies in a county of its name is the answer, found by another name or in plain
+// letters, and lying in the county by its parent or within the county's towns.
+TEST(CountyOrTown, ATownInTheCountyOfItsName) {
+    auto town = [](std::string id, std::string name, std::string parent, double latitude, double longitude) {
+        auto normalized = normalize_place_text(name);
+        return TestPlace{id, "locality", name, "CA", parent, {normalized}, longitude, latitude};
+    };
+    TestGazetteer fixture{{
+        {"country:IT", "country", "Italy", "IT", std::nullopt, {"italy", "italia"}},
+        {"admin1:IT.12", "region", "Piedmont", "IT", "country:IT", {"piedmont", "piemonte"}},
+        with_people({"admin2:IT.12.TO", "county", "Torino", "IT", "admin1:IT.12", {"torino"}}, 2200000),
+        with_people({"g:turin", "locality", "Turin", "IT", "admin2:IT.12.TO", {"turin", "torino"}, 7.69, 45.07},
+                    870000),
+        {"country:ES", "country", "Spain", "ES", std::nullopt, {"spain"}},
+        {"admin1:ES.51", "region", "Andalusia", "ES", "country:ES", {"andalusia"}},
+        {"admin2:ES.51.CA", "county", "Provincia de Cádiz", "ES", "admin1:ES.51", {"provincia de cádiz", "cádiz"}},
+        {"g:cadiz", "locality", "Cadiz", "ES", "admin2:ES.51.CA", {"cadiz"}, -6.29, 36.53},
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        {"admin1:CA.08", "region", "Ontario", "CA", "country:CA", {"ontario"}},
+        {"admin2:CA.08.3520", "county", "Toronto", "CA", "admin1:CA.08", {"toronto"}},
+        town("g:toronto", "Toronto", "admin1:CA.08", 43.653, -79.383),
+        town("g:etobicoke", "Etobicoke", "admin2:CA.08.3520", 43.62, -79.52),
+        town("g:mimico", "Mimico", "admin2:CA.08.3520", 43.61, -79.50),
+        town("g:north-york", "North York", "admin2:CA.08.3520", 43.77, -79.41),
+        town("g:scarborough", "Scarborough", "admin2:CA.08.3520", 43.77, -79.23),
+        town("g:leslieville", "Leslieville", "admin2:CA.08.3520", 43.66, -79.33),
+    }};
+    expect_cases(fixture, {
+                              {"Torino, Italy", {"g:turin"}, "high"},
+                              {"Torino, Piemonte, Italia", {"g:turin"}, "high"},
+                              {"Cádiz, Spain", {"g:cadiz"}, "high"},
+                              {"Toronto, Ontario, Canada", {"g:toronto"}, "high"},
+                          });
+}
+
+// A name without its accents finds the place through its names in plain letters; a place that
+// bears the name as written goes before one of its kind found only in plain letters.
+TEST(OwnNamesFirst, NamesWithoutTheirAccents) {
+    auto with_plain = [](TestPlace place, std::vector<std::string> plain) {
+        place.plain_names = std::move(plain);
+        return place;
+    };
+    TestGazetteer fixture{{
+        {"country:FI", "country", "Finland", "FI", std::nullopt, {"finland"}},
+        with_plain({"g:jyvaskyla", "locality", "Jyväskylä", "FI", "country:FI", {"jyväskylä"}}, {"jyvaskyla"}),
+        {"country:ES", "country", "Spain", "ES", std::nullopt, {"spain"}},
+        with_plain({"g:cadiz", "locality", "Cádiz", "ES", "country:ES", {"cádiz"}}, {"cadiz"}),
+        {"country:NO", "country", "Norway", "NO", std::nullopt, {"norway"}},
+        with_plain({"g:as-no", "locality", "Ås", "NO", "country:NO", {"ås"}}, {"as"}),
+        {"country:BE", "country", "Belgium", "BE", std::nullopt, {"belgium"}},
+        {"g:as-be", "locality", "As", "BE", "country:BE", {"as"}},
+    }};
+    expect_cases(fixture, {
+                              {"Jyvaskyla, Finland", {"g:jyvaskyla"}, "high"},
+                              {"Jyvaskyla", {"g:jyvaskyla"}, "high"},
+                              {"Cadiz", {"g:cadiz"}, "high"},
+                              {"Ås", {"g:as-no"}, "high"},
+                              {"As", {"g:as-be"}, "high"},
+                              {"As, Norway", {"g:as-no"}, "high"},  // the only one the country leaves
+                          });
+}
+
+// "Washington, Washington, Pennsylvania": the second part is the county, for the state of that name
+// lies in no Pennsylvania.
+TEST(OwnNamesFirst, ATownNamedLikeARegionTheLaterPartsRuleOut) {
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.WA", "region", "Washington", "US", "country:US", {"washington", "wa"}},
+        {"admin1:US.PA", "region", "Pennsylvania", "US", "country:US", {"pennsylvania", "pa"}},
+        [] {
+            auto town = with_people(
+                {"g:washington-wa", "locality", "Washington", "US", "admin1:US.WA", {}, -122.0, 47.5}, 500000);
+            town.region_names = {"washington"};
+            return town;
+        }(),
+        with_people({"admin2:US.PA.125",
+                     "county",
+                     "Washington County",
+                     "US",
+                     "admin1:US.PA",
+                     {"washington county", "washington"},
+                     -80.25,
+                     40.19},
+                    210000),
+        with_people(
+            {"g:washington-pa", "locality", "Washington", "US", "admin2:US.PA.125", {"washington"}, -80.25, 40.17},
+            13000),
+    }};
+    expect_cases(fixture, {
+                              {"Washington, Washington, Pennsylvania, USA", {"g:washington-pa"}, "high"},
+                              {"Washington, Pennsylvania, USA", {"g:washington-pa"}, "high"},
+                              {"Washington, Washington, USA", {"g:washington-wa"}, "high"},
+                          });
+}
+
+// Of places found only through other names, one with ten times the people of every other is the
+// answer; a town that carries a land's name as a name the look-up leaves out is that land's town.
+TEST(OwnNamesFirst, TheFarLargestOfOtherNames) {
+    TestGazetteer fixture{{
+        {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
+        {"country:RU", "country", "Russia", "RU", std::nullopt, {"russia"}},
+        {"country:PL", "country", "Poland", "PL", std::nullopt, {"poland"}},
+        {"country:RO", "country", "Romania", "RO", std::nullopt, {"romania"}},
+        holding({"historic:DE.prussia", "region", "Prussia", "DE", "country:DE", {"prussia"}},
+                {"admin1:RU.23", "admin1:PL.ZP", "admin1:PL.PM", "admin1:PL.WP"}),
+        {"admin1:RU.23", "region", "Kaliningrad Oblast", "RU", "country:RU", {"kaliningrad oblast"}},
+        {"admin1:PL.ZP", "region", "West Pomerania", "PL", "country:PL", {"west pomerania"}},
+        {"admin1:PL.PM", "region", "Pomerania", "PL", "country:PL", {"pomerania"}},
+        {"admin1:PL.WP", "region", "Greater Poland", "PL", "country:PL", {"greater poland"}},
+        with_people({"g:kaliningrad",
+                     "locality",
+                     "Kaliningrad",
+                     "RU",
+                     "admin1:RU.23",
+                     {"kaliningrad", "königsberg"},
+                     20.51,
+                     54.71},
+                    490000),
+        with_people({"g:chojna", "locality", "Chojna", "PL", "admin1:PL.ZP", {"chojna", "königsberg"}, 14.43, 52.96},
+                    7000),
+        with_people({"g:malbork", "locality", "Malbork", "PL", "admin1:PL.PM", {"malbork", "marienburg"}, 19.03, 54.04},
+                    38000),
+        with_people(
+            {"g:feldioara", "locality", "Feldioara", "RO", "country:RO", {"feldioara", "marienburg"}, 25.59, 45.82},
+            5000),
+        holding({"historic:PL.posen", "region", "Posen", "PL", "country:PL", {"posen"}, 16.93, 52.41},
+                {"admin1:PL.WP"}),
+        [] {
+            auto town =
+                with_people({"g:poznan", "locality", "Poznań", "PL", "admin1:PL.WP", {"poznań"}, 16.93, 52.41}, 540000);
+            town.left_out_names = {"posen"};
+            return town;
+        }(),
+    }};
+    expect_cases(fixture, {
+                              {"Königsberg, Prussia", {"g:kaliningrad"}, "high"},
+                              {"Königsberg", {"g:kaliningrad"}, "high"},
+                              {"Marienburg", {"g:feldioara", "g:malbork"}, "medium"},  // not ten times
+                              {"Marienburg, Prussia", {"g:malbork"}, "high"},
+                              {"Posen, Posen, Prussia", {"g:poznan"}, "high"},
+                          });
+}
+
+// "Orsha, Mogilev, Russia": today's Russia holds an Orsha, but none in Mogilev; the Orsha that the
+// Russian Empire held there is the answer.
+TEST(HistoricAreas, ATownACountryOfItsTimeHeld) {
+    TestGazetteer fixture{{
+        holding({"country:RU", "country", "Russia", "RU", std::nullopt, {"russia"}}, {}, {"country:BY"}),
+        {"country:BY", "country", "Belarus", "BY", std::nullopt, {"belarus"}},
+        {"admin1:BY.MOG", "region", "Mogilev Region", "BY", "country:BY", {"mogilev region", "mogilev"}},
+        {"admin1:RU.77", "region", "Tver Oblast", "RU", "country:RU", {"tver oblast"}},
+        {"g:orsha-by", "locality", "Orsha", "BY", "admin1:BY.MOG", {"orsha"}, 30.42, 54.51},
+        {"g:orsha-ru", "locality", "Orsha", "RU", "admin1:RU.77", {"orsha"}, 35.0, 56.9},
+    }};
+    expect_cases(fixture, {
+                              {"Orsha, Mogilev, Russia", {"g:orsha-by"}, "high"},
+                              {"Orsha, Russia", {"g:orsha-ru"}, "high"},
+                              {"Orsha, Mogilev", {"g:orsha-by"}, "high"},
+                          });
+}
+
+// A land of its time named alone after its capital, which stands at the land's point, is the
+// capital; a land whose town of that name lies elsewhere in it stays the land.
+TEST(HistoricAreas, ALandNamedAfterItsCapital) {
+    TestGazetteer fixture{{
+        {"country:PL", "country", "Poland", "PL", std::nullopt, {"poland"}},
+        {"admin1:PL.MZ", "region", "Masovia", "PL", "country:PL", {"masovia"}},
+        holding({"historic:PL.warsaw", "region", "Warsaw", "PL", "country:PL", {"warsaw"}, 21.01, 52.23},
+                {"admin1:PL.MZ"}),
+        {"g:warsaw", "locality", "Warsaw", "PL", "admin1:PL.MZ", {"warsaw", "warszawa"}, 21.01, 52.23},
+        {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
+        {"admin1:DE.MV", "region", "Mecklenburg-Vorpommern", "DE", "country:DE", {"mecklenburg vorpommern"}},
+        holding({"historic:DE.mecklenburg", "region", "Mecklenburg", "DE", "country:DE", {"mecklenburg"}, 11.41, 53.63},
+                {"admin1:DE.MV"}),
+        {"g:mecklenburg", "locality", "Mecklenburg", "DE", "admin1:DE.MV", {"mecklenburg"}, 11.46, 53.84},
+    }};
+    expect_cases(fixture, {
+                              {"Warsaw", {"g:warsaw"}, "high"},
+                              {"Mecklenburg", {"historic:DE.mecklenburg"}, "high"},
                           });
 }

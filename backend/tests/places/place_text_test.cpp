@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "places/gazetteer.h"
+#include "places/place_reading.h"
 
 using namespace brevanty;
 
@@ -109,4 +110,78 @@ TEST(WithoutGenericWords, Table) {
         {"lancashire", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(without_generic_words(c.text), c.expected) << c.text;
+}
+
+TEST(ReadPlaceText, WordsAndNotesAroundThePlaces) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> parts;
+        bool unsure;
+        std::optional<std::string> near;
+        std::optional<std::string> now;
+    };
+    const Case cases[] = {
+        {"Springfield, Illinois, USA", {"springfield", "illinois", "usa"}, false, {}, {}},
+        // words of doubt, before the place or as marks after it
+        {"prob. Cork, Ireland", {"cork", "ireland"}, true, {}, {}},
+        {"Possibly Cork", {"cork"}, true, {}, {}},
+        {"abt. Cork", {"cork"}, true, {}, {}},
+        {"Cork?, Ireland", {"cork", "ireland"}, true, {}, {}},
+        {"Cork (?), Ireland", {"cork", "ireland"}, true, {}, {}},
+        {"Cork, Ireland [?]", {"cork", "ireland"}, true, {}, {}},
+        // a first part near a place: the record is unsure of it, there is no town to be near
+        {"near Dublin, Ireland", {"dublin", "ireland"}, true, {}, {}},
+        {"nr. Dublin", {"dublin"}, true, {}, {}},
+        // the words alone cannot tell a village called Near Sawrey from a place near Sawrey
+        {"Near Sawrey, Lancashire", {"sawrey", "lancashire"}, true, {}, {}},
+        // a lone word is a name, never a word before one
+        {"Near", {"near"}, false, {}, {}},
+        {"Of", {"of"}, false, {}, {}},
+        // a person's tie to the place says nothing of it
+        {"of Dublin, Ireland", {"dublin", "ireland"}, false, {}, {}},
+        {"at Dublin", {"dublin"}, false, {}, {}},
+        {"of near Dublin", {"dublin"}, true, {}, {}},
+        // a later part near a town: the town, out of the parts
+        {"Thornton, Nr. Bradford", {"thornton"}, false, "bradford", {}},
+        {"Thornton, near Bradford, Yorkshire", {"thornton", "yorkshire"}, false, "bradford", {}},
+        // a note of what the place is now, in brackets or after the word
+        {"Liverpool, England (now Merseyside)", {"liverpool", "england"}, false, {}, "merseyside"},
+        {"Danzig [now Poland]", {"danzig"}, false, {}, "poland"},
+        {"Lancaster, Lancashire now Merseyside", {"lancaster", "lancashire"}, false, {}, "merseyside"},
+        {"Cork (?), Ireland (now Republic of Ireland)", {"cork", "ireland"}, true, {}, "republic of ireland"},
+        // "now" that begins or ends a part, and brackets of any other note, stay in the name
+        {"Now Lake, Texas", {"now lake", "texas"}, false, {}, {}},
+        {"Saint-Étienne (Loire), France", {"saint étienne loire", "france"}, false, {}, {}},
+        // a site word alone joins the part before it, unless it comes first
+        {"Buckingham,Palace,London,England", {"buckingham palace", "london", "england"}, false, {}, {}},
+        {"Palace, London", {"palace", "london"}, false, {}, {}},
+        // parts that are empty once read are no parts
+        {"Dublin, , ?", {"dublin"}, true, {}, {}},
+    };
+    for (const auto& c : cases) {
+        auto reading = read_place_text(c.text);
+        EXPECT_EQ(reading.parts, c.parts) << c.text;
+        EXPECT_EQ(reading.unsure, c.unsure) << c.text;
+        EXPECT_EQ(reading.near, c.near) << c.text;
+        EXPECT_EQ(reading.now, c.now) << c.text;
+    }
+}
+
+TEST(ReadingsOf, AbbreviatedWordsWrittenOut) {
+    struct Case {
+        const char* part;
+        std::vector<std::string> readings;
+    };
+    const Case cases[] = {
+        {"mt kisco", {"mt kisco", "mount kisco"}},
+        {"mt st helens", {"mt st helens", "mount saint helens"}},
+        {"washington co", {"washington co", "washington county"}},
+        {"washington cnty", {"washington cnty", "washington county"}},
+        {"washington cty", {"washington cty", "washington county"}},
+        {"orleans par", {"orleans par", "orleans parish"}},
+        {"co down", {"co down"}},  // "Co." before a name is read by the gazetteer's own names
+        {"co", {"co"}},            // a generic word alone is a name
+        {"paris", {"paris"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(readings_of(c.part), c.readings) << c.part;
 }

@@ -13,6 +13,7 @@
 
 #include "commands/store_test.h"
 #include "core/json.h"
+#include "places/place_candidates.h"
 
 using namespace brevanty;
 using namespace brevanty::commands;
@@ -35,6 +36,7 @@ enum class Sound {
     TownAmong,    // the town is among the candidates, and every candidate's label holds these names
     AreaAmong,    // the area named first is among the candidates, and none has high confidence
     TownAndArea,  // two candidates of medium confidence: the town named first and the area named second
+    Unsure,       // one candidate of medium confidence, the record unsure of it: the town of this label
 };
 
 // A candidate that must never be offered: the first name of its label is `name` (any when empty),
@@ -57,6 +59,9 @@ const Never outside_united_states{"", "", united_states};
 const Never outside_california{"", "", "California"};
 const Never denmark_in_australia{"Denmark", "Western Australia", ""};
 
+// The villages are too small for the gazetteer; the län they lay in is in it now.
+const std::vector<std::string> kristianstads_lan{"Kristianstad", "Sweden"};
+
 const std::vector<Row> rows{
     {"Ronne, Bornholm, Denmark", Sound::Town, {"Rønne", "Bornholm Kommune", "Denmark"}, {denmark_in_australia}},
     {"San Francisco, San Francisco Co., CA, USA",
@@ -67,7 +72,7 @@ const std::vector<Row> rows{
      Sound::Town,
      {"Reno", "Washoe County", "Nevada"},
      {{"Concord", "North Carolina", ""}, {"Reno", "Ohio", ""}, {"Reno", "Texas", ""}}},
-    {"Gladsax, Kristianstad Lan, Sweden", Sound::Country, {"Sweden"}, {}},
+    {"Gladsax, Kristianstad Lan, Sweden", Sound::Area, kristianstads_lan, {}},
     {"Sweden", Sound::Country, {"Sweden"}, {}},
     {"Sparks, Washoe Co., NV, USA", Sound::Town, {"Sparks", "Washoe County", "Nevada"}, {{"Sparks", "Georgia", ""}}},
     {"Simrishamn, Kristianstad Lan, Sweden", Sound::Town, {"Simrishamn", "Skåne"}, {}},
@@ -80,9 +85,9 @@ const std::vector<Row> rows{
      {{"Danville", "", "California"}}},
     {"Woodland, Yolo Co., CA, USA", Sound::Town, {"Woodland", "California"}, {{"Woodland", "North Carolina", ""}}},
     {"UC Berkeley, CA, USA", Sound::AtMost, {"California", united_states}, {outside_california}},
-    {"Tommarp, Kristianstad Lan, Sweden", Sound::Country, {"Sweden"}, {}},
-    {"Smestorp, Kristianstad Lan, Sweden", Sound::Country, {"Sweden"}, {}},
-    {"Grostorp, Kristianstad Lan, Sweden", Sound::Country, {"Sweden"}, {}},
+    {"Tommarp, Kristianstad Lan, Sweden", Sound::Area, kristianstads_lan, {}},
+    {"Smestorp, Kristianstad Lan, Sweden", Sound::Area, kristianstads_lan, {}},
+    {"Grostorp, Kristianstad Lan, Sweden", Sound::Area, kristianstads_lan, {}},
     {"Santa Rosa, Sonoma Co., CA, USA", Sound::TownAmong, {"Santa Rosa", "California"}, {outside_california}},
     {"San Ramon, Conta Costa Co., CA, USA", Sound::Town, {"San Ramon", "California"}, {{"", "Uruguay", ""}}},
     {"Sacramento, Sacramento Co., CA, USA",
@@ -206,6 +211,104 @@ const std::vector<Row> central_european_rows{
     {"Saxony, Germany", Sound::Area, {"Saxony", "Germany"}, {}},
 };
 
+// Eastern and northern Europe as records before 1918 name it.
+const std::vector<Row> eastern_rows{
+    {"Berdichev, Kiev, Russia", Sound::Town, {"Berdychiv", "Zhytomyr Oblast", "Ukraine"}, {}},
+    {"Pinsk, Minsk, Russia", Sound::Town, {"Pinsk", "Belarus"}, {{"Minsk", "", ""}}},
+    {"Lida, Vilna, Russia", Sound::Town, {"Lida", "Belarus"}, {{"Vilnius", "", ""}}},
+    {"Dvinsk, Vitebsk, Russia", Sound::Town, {"Daugavpils", "Latvia"}, {}},
+    {"Bialystok, Grodno, Russia", Sound::Town, {"Białystok", "Poland"}, {}},
+    {"Kamenets-Podolsk, Podolia, Russia", Sound::Town, {"Kamianets-Podilskyi", "Ukraine"}, {}},
+    {"Kiev, Russia", Sound::Town, {"Kyiv", "Ukraine"}, {{"Kyiv Oblast", "", ""}}},
+    {"Kyiv, Ukraine", Sound::Town, {"Kyiv", "Ukraine"}, {{"Kyiv Oblast", "", ""}}},
+    {"Suwalki, Suwalki, Russia", Sound::Town, {"Suwałki", "Poland"}, {}},
+    {"Viborg, Finland", Sound::Town, {"Vyborg", "Russian Federation"}, {}},
+    {"Nagyvarad, Hungary", Sound::Town, {"Oradea", "Romania"}, {}},
+    {"Marmaros Sziget, Hungary", Sound::EitherOf, {"Sighetu Marmaţiei", "Máramaros"}, {}},
+    {"Szepes, Hungary", Sound::Area, {"Szepes", "Slovakia"}, {}},
+    {"Zips, Ungarn", Sound::Area, {"Szepes", "Slovakia"}, {}},
+    {"Nordre Bergenhus, Norway", Sound::Area, {"Nordre Bergenhus", "Norway"}, {}},
+    // Leikanger is too small for the gazetteer.
+    {"Leikanger, Nordre Bergenhus, Norway", Sound::Area, {"Nordre Bergenhus", "Norway"}, {}},
+    {"Kristians Amt, Norway", Sound::Area, {"Kristians", "Norway"}, {}},
+    {"Kopparbergs län, Sweden", Sound::Area, {"Dalarna", "Sweden"}, {}},
+    {"Malmöhus län, Sweden", Sound::Area, {"Malmöhus", "Sweden"}, {}},
+    {"Hjørring Amt, Denmark", Sound::Area, {"Hjørring", "Denmark"}, {}},
+    {"Åbo, Åbo och Björneborgs län, Finland", Sound::Town, {"Turku", "Finland"}, {}},
+};
+
+// Countries and names of their time, 1800-1990.
+const std::vector<Row> then_rows{
+    {"Wilno, Poland", Sound::Town, {"Vilnius", "Lithuania"}, {}},
+    {"Lwow, Poland", Sound::Town, {"Lviv", "Ukraine"}, {}},
+    {"Fiume, Italy", Sound::Town, {"Rijeka", "Croatia"}, {}},
+    {"Kiev, USSR", Sound::Town, {"Kyiv", "Ukraine"}, {{"Kyiv Oblast", "", ""}}},
+    {"Leningrad, USSR", Sound::Town, {"Saint Petersburg", "Russian Federation"}, {}},
+    {"Moskva, Rossiya", Sound::Town, {"Moscow", "Russian Federation"}, {{"Moscow Oblast", "", ""}}},
+    {"Zagreb, Yugoslavia", Sound::Town, {"Zagreb", "Croatia"}, {}},
+    {"Jerusalem, Palestine", Sound::Town, {"Jerusalem"}, {}},
+    {"Karachi, India", Sound::Town, {"Karachi", "Pakistan"}, {}},
+    {"Accra, Gold Coast", Sound::Town, {"Accra", "Ghana"}, {{"", "Australia", ""}}},
+    {"Persia", Sound::Country, {"Islamic Republic of Iran"}, {}},
+    {"Ceylon", Sound::Country, {"Sri Lanka"}, {}},
+    {"Colombo, Ceylon", Sound::Town, {"Colombo", "Sri Lanka"}, {}},
+    {"Canada West", Sound::Area, {"Ontario", "Canada"}, {}},
+    {"Van Diemen's Land", Sound::Area, {"Tasmania", "Australia"}, {}},
+    {"Salisbury, Rhodesia", Sound::Town, {"Harare", "Zimbabwe"}, {}},
+    {"Königsberg, Prussia", Sound::Town, {"Kaliningrad", "Russian Federation"}, {}},
+    {"Georgetown, British Guiana", Sound::Town, {"Georgetown", "Guyana"}, {}},
+};
+
+// A county abbreviated, a town named like its county or region, names without their accents.
+// ("Reno, Washoe Co., NV, USA" stands in the first table too.)
+const std::vector<Row> named_alike_rows{
+    {"Washington Co., PA", Sound::Area, {"Washington County", "Pennsylvania"}, {}},
+    {"Lancaster Co., Pennsylvania, USA", Sound::Area, {"Lancaster County", "Pennsylvania"}, {}},
+    {"Washington, Washington, Pennsylvania, USA", Sound::Town, {"Washington", "Washington County", "Pennsylvania"}, {}},
+    {"Torino, Piemonte, Italia", Sound::Town, {"Turin", "Italy"}, {}},
+    {"Napoli, Campania, Italia", Sound::Town, {"Naples", "Italy"}, {}},
+    {"Geneva, Switzerland", Sound::Town, {"Geneva", "Switzerland"}, {}},
+    {"Cádiz, Spain", Sound::Town, {"Cadiz", "Spain"}, {}},
+    {"Lima, Peru", Sound::Town, {"Lima", "Peru"}, {}},
+    {"Tromsø, Norge", Sound::Town, {"Tromsø", "Norway"}, {}},
+    {"Santo Domingo, Dominican Republic", Sound::Town, {"Santo Domingo", "Dominican Republic"}, {}},
+    {"Jyvaskyla, Finland", Sound::Town, {"Jyväskylä", "Finland"}, {}},
+    {"San Sebastián, Spain", Sound::Town, {"Donostia / San Sebastián", "Spain"}, {}},
+};
+
+const Never in_australia{"", "Australia", ""};
+
+// Abbreviations and codes as records write them; words of doubt and nearness.
+const std::vector<Row> abbreviated_rows{
+    {"Liverpool, LAN, ENG", Sound::Town, {"Liverpool", "England"}, {in_australia}},
+    {"Cardiff, GLA, WLS", Sound::Town, {"Cardiff", "Wales"}, {in_australia}},
+    {"Edinburgh, MLN, SCT", Sound::Town, {"Edinburgh", "Scotland"}, {}},
+    {"Belfast, ANT, NIR", Sound::Town, {"Belfast", "Northern Ireland"}, {}},
+    {"Winnipeg, Man.", Sound::Town, {"Winnipeg", "Manitoba"}, {{"", "Isle of Man", ""}}},
+    {"Toronto, Ont.", Sound::Town, {"Toronto", "Ontario"}, {in_australia}},
+    {"Montreal, Que.", Sound::Town, {"Montréal", "Quebec"}, {}},
+    {"Sydney, N.S.W.", Sound::Town, {"Sydney", "New South Wales"}, {}},
+    {"Adelaide, S.A.", Sound::Town, {"Adelaide", "South Australia"}, {}},
+    {"Topeka, Kan.", Sound::Town, {"Topeka", "Kansas"}, {}},
+    {"Columbus, O.", Sound::Town, {"Columbus", "Ohio"}, {}},
+    {"Pittsburgh, Penna.", Sound::Town, {"Pittsburgh", "Pennsylvania"}, {}},
+    {"Appleby, Westm.", Sound::Town, {"Appleby-in-Westmorland", "England"}, {}},
+    {"London, Eng.", Sound::Town, {"London", "England"}, {}},
+    {"Glasgow, Scot.", Sound::Town, {"Glasgow", "Scotland"}, {}},
+    {"Cork, Ire.", Sound::Town, {"Cork", "Ireland"}, {}},
+    {"near Dublin, Ireland", Sound::Unsure, {"Dublin", "Ireland"}, {}},
+    {"prob. Cork, Ireland", Sound::Unsure, {"Cork", "Ireland"}, {}},
+    {"of Liverpool, Lancashire, England", Sound::Town, {"Liverpool", "England"}, {}},
+    {"Buckingham,Palace,London,England", Sound::Town, {"London", "England"}, {{"Buckingham", "", ""}}},
+    // The gazetteer has no Thornton near Bradford (the village is too small for it): the answer is
+    // the town the record names it near, which the record is unsure of.
+    {"Thornton, Nr. Bradford", Sound::Unsure, {"Bradford", "England"}, {}},
+    {"Liverpool, England (now Merseyside)", Sound::Town, {"Liverpool", "England"}, {in_australia}},
+};
+
+const std::vector<const std::vector<Row>*> later_tables{
+    &area_rows, &british_rows, &central_european_rows, &eastern_rows, &then_rows, &named_alike_rows, &abbreviated_rows};
+
 // The texts of the README's tables: the first cell of each row but the headings, without the
 // number of facts the first table writes beside it ("| Sweden (7) | ...").
 std::set<std::string> readme_texts() {
@@ -306,6 +409,12 @@ void expect_sound(const Row& row, const json::Value& candidates) {
             }
             EXPECT_EQ(std::ranges::count_if(list, is_town), 1) << json::to_json(candidates);
             break;
+        case Sound::Unsure:
+            ASSERT_EQ(list.size(), 1u) << json::to_json(candidates);
+            EXPECT_FALSE(high(list[0]));
+            EXPECT_EQ(list[0].find("rationale")->string, unsure_record_rationale);
+            EXPECT_TRUE(is_town(list[0]) && holds_in_order(label(list[0]), row.label)) << label(list[0]);
+            break;
         case Sound::TownAmong:
             EXPECT_TRUE(std::ranges::any_of(list, [&](const json::Value& c) {
                 return is_town(c) && label_names(label(c)).front() == row.label.front();
@@ -334,7 +443,7 @@ protected:
         // The export gives "UC Berkeley, CA, USA" to an education, an event the import does not
         // keep: one more person carries it as a residence.
         add_residence("Student", "UC Berkeley, CA, USA");
-        for (const auto* table : {&area_rows, &british_rows, &central_european_rows})
+        for (const auto* table : later_tables)
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
     }
 
@@ -372,8 +481,7 @@ protected:
 
 TEST_F(RealPlaceTexts, EveryListedTextGetsItsSoundMatchInTheQueueAndOnTheMap) {
     auto all_rows = rows;
-    for (const auto* table : {&area_rows, &british_rows, &central_european_rows})
-        all_rows.insert(all_rows.end(), table->begin(), table->end());
+    for (const auto* table : later_tables) all_rows.insert(all_rows.end(), table->begin(), table->end());
     std::set<std::string> covered;
     for (const auto& row : all_rows) covered.insert(row.text);
     ASSERT_EQ(covered, readme_texts()) << "every text of the README needs its row here";

@@ -38,14 +38,21 @@ void TestGazetteer::write(const std::vector<TestPlace>& places) const {
     auto any = [&](auto has) { return std::ranges::any_of(places, has); };
     bool populations = any([](const TestPlace& p) { return p.population.has_value(); });
     bool members = any([](const TestPlace& p) { return !p.holds.empty() || !p.holds_then.empty(); });
-    bool region_names = any([](const TestPlace& p) { return !p.region_names.empty(); });
     execute(std::string("CREATE TABLE places(id TEXT PRIMARY KEY,level TEXT,name TEXT,country_code TEXT,"
                         "admin1_code TEXT,longitude REAL,latitude REAL,parent_id TEXT") +
             (populations ? ",population INTEGER);" : ");") +
             "CREATE TABLE place_names(place_id TEXT,normalized TEXT);");
     if (members)
         execute("CREATE TABLE area_members(area_id TEXT,member_id TEXT,member_country TEXT,fallback INTEGER);");
-    if (region_names) execute("CREATE TABLE own_region_names(normalized TEXT,place_id TEXT);");
+    // The builder's tables that pair a normalised text with a place.
+    const std::pair<std::vector<std::string> TestPlace::*, const char*> named_in[]{
+        {&TestPlace::region_names, "own_region_names"},
+        {&TestPlace::left_out_names, "left_out_names"},
+        {&TestPlace::plain_names, "plain_names"},
+        {&TestPlace::abbreviations, "abbreviations"}};
+    for (auto [list, table] : named_in)
+        if (any([&](const TestPlace& p) { return !(p.*list).empty(); }))
+            execute(std::string("CREATE TABLE ") + table + "(normalized TEXT,place_id TEXT);");
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -90,8 +97,9 @@ void TestGazetteer::write(const std::vector<TestPlace>& places) const {
             for (const auto& member : *list)
                 execute("INSERT INTO area_members VALUES(" + quoted(p.id) + "," + quoted(member) + "," +
                         quoted(country_of(member)) + "," + std::to_string(fallback) + ")");
-        for (const auto& name : p.region_names)
-            execute("INSERT INTO own_region_names VALUES(" + quoted(name) + "," + quoted(p.id) + ")");
+        for (auto [list, table] : named_in)
+            for (const auto& name : p.*list)
+                execute(std::string("INSERT INTO ") + table + " VALUES(" + quoted(name) + "," + quoted(p.id) + ")");
     }
 }
 

@@ -64,13 +64,27 @@ std::optional<LeftOut> own_area_rule(const std::string& name, std::initializer_l
     return std::nullopt;
 }
 
+// The names a name written in two languages holds ("Donostia / San Sebastián"), each on its own;
+// none for a name of one.
+std::vector<std::string_view> languages_of(std::string_view raw) {
+    std::vector<std::string_view> pieces;
+    for (auto slash = raw.find('/'); slash != std::string_view::npos; slash = raw.find('/')) {
+        pieces.push_back(raw.substr(0, slash));
+        raw.remove_prefix(slash + 1);
+    }
+    if (pieces.empty()) return {};
+    pieces.push_back(raw);
+    return pieces;
+}
+
 // Normalised names, each once, in the order first given.
 class NameList {
 public:
-    // A primary name: always kept.
+    // A primary name: always kept, and so is each of its languages.
     void add(std::string_view raw) {
         auto name = normalize_place_text(raw);
         if (!name.empty() && seen_.insert(name).second) names_.push_back(std::move(name));
+        for (auto piece : languages_of(raw)) add(piece);
     }
 
     // An alternate name, kept unless `leave_out` says by which rule it goes; true when it is new
@@ -79,6 +93,7 @@ public:
     // then find the town.
     template <typename Rule>
     bool add_alternate(std::string_view raw, Rule leave_out) {
+        for (auto piece : languages_of(raw)) add_alternate(piece, leave_out);
         auto name = normalize_place_text(raw);
         if (name.empty() || seen_.contains(name)) return false;
         if (std::optional<LeftOut> rule = leave_out(name)) {
@@ -187,8 +202,11 @@ public:
         for (const auto& admin2 : sources_.admin2) add_county(admin2);
         BV_TRY_STATUS(add_historic_areas());
         for (const auto& locality : sources_.localities) add_locality(locality);
+        BV_TRY_STATUS(add_town_names());
         add_countries();
         sum_populations();
+        add_plain_names();
+        auto abbreviations = BV_TRY(abbreviation_rows());
         std::vector<AreaMember> members;
         for (auto& [area, held] : members_) members.insert(members.end(), held.begin(), held.end());
         // Each place an area held once; one held both always and as a fallback is held always.
@@ -198,6 +216,7 @@ public:
         members.erase(first, last);
         return Assembly{.places = std::move(places_),
                         .members = std::move(members),
+                        .abbreviations = std::move(abbreviations),
                         .historic_places = historic_places_,
                         .historic_widenings = historic_widenings_,
                         .names_left_out = left_out_,
@@ -238,6 +257,14 @@ private:
                        .longitude = position->longitude,
                        .parent_id = country_id(country)},
             names);
+    }
+
+    // The people of the towns of a county code.
+    int64_t people_of_county(const std::string& code) {
+        int64_t people = 0;
+        if (auto towns = by_admin2_.find(code); towns != by_admin2_.end())
+            for (const auto* town : towns->second) people += town->population;
+        return people;
     }
 
     // The admin-1 codes of some Natural Earth features name a different GeoNames region
@@ -299,12 +326,19 @@ private:
         const auto* region_names = names.unless_named_alike(names_of(region_names_, region));
         const auto* county_names = names.unless_named_alike(names_of(county_names_, county));
         auto own_areas = {country_id(locality.country_code), region_id(region)};
-        std::vector<std::string> of_region;
+        bool is_seat = (locality.feature_code.starts_with("PPLA") || locality.feature_code == "PPLC") &&
+                       locality.population * 10 > people_of_county(county);
+        std::vector<std::string> of_region, elsewhere;
         auto leave_out = [&](const std::string& name) -> std::optional<LeftOut> {
             if (region_names && region_names->contains(name)) of_region.push_back(name);
             if (auto rule = own_area_rule(name, {country_names, region_names})) return rule;
-            if (names_an_area_elsewhere(name, own_areas)) return LeftOut::AreaElsewhere;
-            if (county_names && county_names->contains(name)) return LeftOut::OwnCounty;
+            if (names_an_area_elsewhere(name, own_areas)) {
+                elsewhere.push_back(name);
+                return LeftOut::AreaElsewhere;
+            }
+            // A county named after its seat ("Torino" for Turin) leaves the seat that name, unless
+            // the seat is a small part of it (Freehold is no "Monmouth").
+            if (county_names && county_names->contains(name) && !is_seat) return LeftOut::OwnCounty;
             return std::nullopt;
         };
         for (const auto& alternate : locality.alternate_names) names.add_alternate(alternate, leave_out);
@@ -324,7 +358,8 @@ private:
                        .parent_id = parent,
                        .feature_code = locality.feature_code,
                        .population = locality.population,
-                       .region_names = std::move(of_region)},
+                       .region_names = std::move(of_region),
+                       .elsewhere_names = std::move(elsewhere)},
             names);
     }
 
@@ -407,8 +442,11 @@ private:
         }
         for (const auto& id : own_historic_places_) {
             auto& place = places_[index_.at(id)];
+            // A land of the table it holds comes with the places it held, counted through those.
             for (const auto& member : members_[id])
-                if (auto found = index_.find(member.member_id); found != index_.end())
+                if (auto found = index_.find(member.member_id);
+                    found != index_.end() &&
+                    std::ranges::find(own_historic_places_, member.member_id) == own_historic_places_.end())
                     *place.population += places_[found->second].population.value_or(0);
         }
     }
@@ -418,11 +456,82 @@ private:
     Status add_historic_areas() {
         const auto& rows = sources_.historic_areas;
         for (const auto& row : rows) {
+            if (row.kind == HistoricArea::Kind::Town) continue;
             if (!row_ids_.emplace(row.name, BV_TRY(historic_place(row))).second)
                 return row_error(row, "its name stands on another row");
         }
         for (const auto& row : rows) BV_TRY_STATUS(add_holdings(row));
         return {};
+    }
+
+    // The names records give a town of today that the data lacks ("Marmaros Sziget").
+    Status add_town_names() {
+        for (const auto& row : sources_.historic_areas) {
+            if (row.kind != HistoricArea::Kind::Town) continue;
+            auto id = std::to_string(row.town_id);
+            auto found = index_.find("geonames:" + id);
+            if (found == index_.end()) return row_error(row, id + " is no town of the data");
+            auto& town = places_[found->second];
+            if (normalize_place_text(town.name) != normalize_place_text(row.name))
+                return row_error(row, id + " is " + town.name + ", not " + row.name);
+            for (const auto& raw : row.names)
+                if (auto name = normalize_place_text(raw); std::ranges::find(town.names, name) == town.names.end())
+                    town.names.push_back(std::move(name));
+        }
+        return {};
+    }
+
+    // Every name in plain letters where that differs from the name and from the place's other names.
+    void add_plain_names() {
+        for (auto& place : places_) {
+            for (const auto& name : place.names) {
+                auto plain = brevanty::fold_place_text(name);
+                if (plain != name && std::ranges::find(place.names, plain) == place.names.end() &&
+                    std::ranges::find(place.plain_names, plain) == place.plain_names.end())
+                    place.plain_names.push_back(std::move(plain));
+            }
+        }
+    }
+
+    // The table of abbreviations: each form, as written and without its spaces ("n mex", "nmex"),
+    // for the place of today or the historic row it names.
+    brevanty::Result<std::vector<AbbreviationRow>> abbreviation_rows() const {
+        std::vector<AbbreviationRow> rows;
+        for (const auto& row : sources_.abbreviations) {
+            auto bad = [&](std::string_view what) {
+                return brevanty::fail(fmt::format("abbreviations.tsv line {}: {}", row.line, what));
+            };
+            std::string id;
+            if (row.place.code.empty()) {
+                auto found = row_ids_.find(row.place.name);
+                if (found == row_ids_.end()) return bad(row.place.name + " is no row of the historic table");
+                id = found->second;
+            } else {
+                auto parts = code_parts(row.place.code);
+                id = parts.size() == 1   ? country_id(row.place.code)
+                     : parts.size() == 2 ? region_id(row.place.code)
+                                         : county_id(row.place.code);
+                auto found = index_.find(id);
+                if (found == index_.end()) return bad(row.place.code + " is no place of the data");
+                const auto& place = places_[found->second];
+                auto named = normalize_place_text(row.place.name);
+                if (normalize_place_text(place.name) != named &&
+                    std::ranges::find(place.names, named) == place.names.end())
+                    return bad(row.place.code + " is " + place.name + ", not " + row.place.name);
+            }
+            for (const auto& raw : row.forms) {
+                auto form = normalize_place_text(raw);
+                if (form.empty()) return bad("a form without letters");
+                auto joined = form;
+                std::erase(joined, ' ');
+                rows.push_back({form, id});
+                if (joined != form) rows.push_back({joined, id});
+            }
+        }
+        std::ranges::sort(rows);
+        auto [first, last] = std::ranges::unique(rows);
+        rows.erase(first, last);
+        return rows;
     }
 
     static std::unexpected<brevanty::Error> row_error(const HistoricArea& row, std::string_view what) {
@@ -466,8 +575,8 @@ private:
         }
         auto in = code_parts(row.in);
         bool county = row.kind == HistoricArea::Kind::County;
-        if (row.kind == HistoricArea::Kind::Then || in.size() != (county ? 2u : 1u))
-            return row_error(row, "a county lies in a region, a land in a country");
+        if (in.size() != (county ? 2u : 1u))
+            return row_error(row, "a county lies in a region, a land or a country of its time in a country");
         if (county ? !regions_.contains(row.in) : !country_names_.contains(row.in))
             return row_error(row, row.in + " is no place of the data");
         auto position = BV_TRY(historic_position(row));
@@ -476,9 +585,9 @@ private:
         for (const auto& name : historic_names(row)) names.add_alternate(name, {});
         auto slug = brevanty::fold_place_text(normalize_place_text(row.name));
         std::ranges::replace(slug, ' ', '-');
+        // Its names are no reason to take a name from a town: the lands were often named after their
+        // towns ("Viborg", "Pozsony"), and records name the towns so.
         auto id = "historic:" + row.in + "." + slug;
-        if (!county)
-            for (const auto& name : names.kept()) area_owners_[name].push_back(id);
         own_historic_places_.push_back(id);
         ++historic_places_;
         add(BuiltPlace{.id = id,
@@ -493,11 +602,16 @@ private:
         return id;
     }
 
-    // A row's names beside its own: its short name and other names, and for a county of Ireland
-    // the forms "County X" and "Co. X".
+    // A row's names beside its own: its short name and other names, each also with the word of its
+    // kind of division as records write it ("Hedemarkens amt", "Kopparbergs län", "Minsk
+    // gubernia"), and for a county of Ireland the forms "County X" and "Co. X".
     static std::vector<std::string> historic_names(const HistoricArea& row) {
-        std::vector<std::string> names{without_generic_words(normalize_place_text(row.name))};
+        std::vector<std::string> names{normalize_place_text(row.name),
+                                       without_generic_words(normalize_place_text(row.name))};
         for (const auto& name : row.names) names.push_back(normalize_place_text(name));
+        auto bare = names;
+        for (const auto& name : bare)
+            for (const auto& form : division_forms(row.division, name)) names.push_back(form);
         const auto& code = row.is ? row.is->code : row.in;
         if (row.kind == HistoricArea::Kind::County && (code.starts_with("IE") || code.starts_with("GB.NIR"))) {
             auto base = normalize_place_text(row.name);
@@ -506,6 +620,27 @@ private:
         }
         std::erase_if(names, [](const std::string& name) { return name.empty(); });
         return names;
+    }
+
+    // A division's name as records write it with the division's word.
+    static std::vector<std::string> division_forms(std::string_view division, const std::string& name) {
+        static const std::map<std::string_view, std::vector<std::string_view>> words{
+            {"governorate", {"gubernia", "guberniya", "government", "governorate"}},
+            {"province", {"lääni", "län", "province"}},
+            {"comitat", {"vármegye", "varmegye", "megye", "comitat", "county"}},
+            {"amt", {"amt"}},
+            {"lan", {"län", "lan"}},
+        };
+        auto found = words.find(division);
+        if (name.empty() || found == words.end()) return {};
+        // The genitive of Scandinavian names: "Hedemarkens amt", "Kopparbergs län".
+        bool genitive = (division == "amt" || division == "lan") && !name.ends_with('s');
+        std::vector<std::string> forms;
+        for (auto word : found->second) {
+            forms.push_back(fmt::format("{} {}", name, word));
+            if (genitive) forms.push_back(fmt::format("{}s {}", name, word));
+        }
+        return forms;
     }
 
     // The towns of the places of today a row names by code.
@@ -542,8 +677,11 @@ private:
     // What a row held: the places of today it names, and the rows it names with all they held; a
     // county code with towns but no county of its own makes the row's place their county.
     Status add_holdings(const HistoricArea& row) {
+        if (row.kind == HistoricArea::Kind::Town) return {};
         const auto& id = row_ids_.at(row.name);
-        bool fallback = row.kind == HistoricArea::Kind::Then;
+        // A country of its time of its own (the Soviet Union) held its lands always; one named like
+        // a country of today only where that country holds nothing of a text's name.
+        bool fallback = row.kind == HistoricArea::Kind::Then && row.is;
         for (const auto& held : row.holds) {
             if (held.code.empty()) {
                 auto other = row_ids_.find(held.name);

@@ -21,6 +21,7 @@ struct Sources {
     std::vector<RegionFeature> region_features;
     std::vector<CountryNames> countries;
     std::vector<HistoricArea> historic_areas;
+    std::vector<Abbreviation> abbreviations;
 };
 
 struct BuiltPlace {
@@ -38,6 +39,20 @@ struct BuiltPlace {
     // Names left out because they name the place's own region ("new york" for New York City):
     // kept apart, for a text that names the region twice ("New York, New York").
     std::vector<std::string> region_names;
+    // Names of a town left out because they name a region or country of today elsewhere: kept
+    // apart, for a text that names the town by a name it shares with such a region that a land of
+    // the table widens ("kiev" for Kyiv, which names Kyiv Oblast).
+    std::vector<std::string> elsewhere_names;
+    // Its names in plain letters where they differ ("jyvaskyla" for "jyväskylä"): a text written
+    // without accents finds the place, after those that bear the name as written.
+    std::vector<std::string> plain_names;
+};
+
+// A form records abbreviate a place by ("penna", "lan"), normalised, and the place.
+struct AbbreviationRow {
+    std::string form;
+    std::string place_id;
+    auto operator<=>(const AbbreviationRow&) const = default;
 };
 
 // A place of today that a historic county, land or country of its time held: the place widens the
@@ -63,6 +78,7 @@ using LeftOutCounts = std::array<std::size_t, left_out_rules>;
 struct Assembly {
     std::vector<BuiltPlace> places;
     std::vector<AreaMember> members;
+    std::vector<AbbreviationRow> abbreviations;
     // Historic counties and lands that became places of their own, and those that widen a place of
     // today of their name.
     std::size_t historic_places = 0;

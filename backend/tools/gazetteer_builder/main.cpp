@@ -30,6 +30,7 @@ brevanty::Result<Sources> read_sources(const SourceFiles& files) {
     sources.region_features = BV_TRY(read_region_features(files.region_features));
     sources.countries = BV_TRY(read_country_names(files.country_names));
     sources.historic_areas = BV_TRY(read_historic_areas(files.historic_areas));
+    sources.abbreviations = BV_TRY(read_abbreviations(files.abbreviations));
     return sources;
 }
 
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "gazetteer_builder: {}\n", assembly.error().message);
         return 1;
     }
-    auto counts = write_gazetteer(std::move(assembly->places), assembly->members, out);
+    auto counts = write_gazetteer(std::move(assembly->places), assembly->members, assembly->abbreviations, out);
     if (!counts) {
         fmt::print(stderr, "gazetteer_builder: {}\n", counts.error().message);
         return 1;
@@ -83,5 +84,6 @@ int main(int argc, char** argv) {
         "gazetteer_builder: {} historic counties and lands of their own, {} that widen a place of today, "
         "{} places of today they held\n",
         assembly->historic_places, assembly->historic_widenings, assembly->members.size());
+    fmt::print("gazetteer_builder: {} abbreviations of places\n", assembly->abbreviations.size());
     return 0;
 }

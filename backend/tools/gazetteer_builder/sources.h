@@ -22,6 +22,7 @@ struct SourceFiles {
     std::filesystem::path region_features;  // Natural Earth admin-1 states and provinces (GeoJSON)
     std::filesystem::path country_names;    // a folder of per-language country name files
     std::filesystem::path historic_areas;   // historic-areas.tsv, beside node_modules
+    std::filesystem::path abbreviations;    // abbreviations.tsv, beside node_modules
 
     // Where the packages of backend/gazetteer-data put them, under its node_modules folder.
     static SourceFiles under(const std::filesystem::path& node_modules);
@@ -70,14 +71,30 @@ struct AreaRef {
 
 // One row of the historic table.
 struct HistoricArea {
-    enum class Kind { County, Land, Then };
+    // A county lies in a region; a land (a governorate, province, Hungarian county, amt or län
+    // too) in a country; a country of its time widens one of today or is a place of its own; a
+    // town row gives a town of today names that records use.
+    enum class Kind { County, Land, Then, Town };
     Kind kind = Kind::County;
+    // The land's kind of division as the table names it ("governorate", "amt"...), empty for a
+    // plain land: records write its name with that division's word ("Hedemarkens amt").
+    std::string division;
     std::string name;
     std::optional<AreaRef> is;  // today's place of its name, which it widens
     std::string in;             // for a place of its own: the code of its region or country
     std::vector<std::string> names;
     std::vector<AreaRef> holds;
-    std::string seat;  // empty: none
+    std::string seat;     // empty: none
+    int64_t town_id = 0;  // a town row's GeoNames id
+    std::size_t line = 0;
+};
+
+// One row of the table of abbreviations: the forms records write for a place ("Penna.", "LAN"),
+// which stand for it as a qualifier only.
+struct Abbreviation {
+    std::string kind;  // "chapman", "county", "state", "province" or "country"
+    std::vector<std::string> forms;
+    AreaRef place;  // a code with its name, or a row of the historic table by its name
     std::size_t line = 0;
 };
 
@@ -86,5 +103,6 @@ Result<std::vector<AdminName>> read_admin_names(const std::filesystem::path& fil
 Result<std::vector<RegionFeature>> read_region_features(const std::filesystem::path& file);
 Result<std::vector<CountryNames>> read_country_names(const std::filesystem::path& folder);
 Result<std::vector<HistoricArea>> read_historic_areas(const std::filesystem::path& file);
+Result<std::vector<Abbreviation>> read_abbreviations(const std::filesystem::path& file);
 
 }  // namespace gazetteer_builder

@@ -24,6 +24,12 @@ constexpr std::string_view schema =
     "PRIMARY KEY(normalized,place_id)) WITHOUT ROWID;"
     "CREATE TABLE own_region_names(normalized TEXT NOT NULL,place_id TEXT NOT NULL,"
     "PRIMARY KEY(normalized,place_id)) WITHOUT ROWID;"
+    "CREATE TABLE left_out_names(normalized TEXT NOT NULL,place_id TEXT NOT NULL,"
+    "PRIMARY KEY(normalized,place_id)) WITHOUT ROWID;"
+    "CREATE TABLE plain_names(normalized TEXT NOT NULL,place_id TEXT NOT NULL,"
+    "PRIMARY KEY(normalized,place_id)) WITHOUT ROWID;"
+    "CREATE TABLE abbreviations(normalized TEXT NOT NULL,place_id TEXT NOT NULL,"
+    "PRIMARY KEY(normalized,place_id)) WITHOUT ROWID;"
     "CREATE TABLE area_members(area_id TEXT NOT NULL,member_id TEXT NOT NULL,member_country TEXT NOT NULL,"
     "fallback INTEGER NOT NULL,PRIMARY KEY(area_id,member_id)) WITHOUT ROWID;";
 
@@ -59,6 +65,16 @@ brevanty::Result<std::size_t> insert_names(db::Connection& conn, const std::vect
     return rows.size();
 }
 
+Status insert_abbreviations(db::Connection& conn, const std::vector<AbbreviationRow>& rows) {
+    auto insert = BV_TRY(conn.prepare("INSERT INTO abbreviations VALUES(?1,?2)"));
+    for (const auto& row : rows) {
+        insert.reset();
+        BV_TRY_STATUS(insert.bind_all(row.form, row.place_id));
+        BV_TRY(insert.run());
+    }
+    return {};
+}
+
 Status insert_members(db::Connection& conn, const std::vector<AreaMember>& members) {
     auto insert = BV_TRY(conn.prepare("INSERT INTO area_members VALUES(?1,?2,?3,?4)"));
     for (const auto& member : members) {
@@ -71,6 +87,7 @@ Status insert_members(db::Connection& conn, const std::vector<AreaMember>& membe
 }
 
 brevanty::Result<WriteCounts> write_tables(std::vector<BuiltPlace> places, const std::vector<AreaMember>& members,
+                                           const std::vector<AbbreviationRow>& abbreviations,
                                            const std::filesystem::path& file) {
     std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
     auto conn = BV_TRY(db::open_sqlite_plain(file, db::PlainAccess::ReadWriteCreate, 5000));
@@ -80,6 +97,9 @@ brevanty::Result<WriteCounts> write_tables(std::vector<BuiltPlace> places, const
     WriteCounts counts{.places = places.size(),
                        .names = BV_TRY(insert_names(conn, places, &BuiltPlace::names, "place_names"))};
     BV_TRY(insert_names(conn, places, &BuiltPlace::region_names, "own_region_names"));
+    BV_TRY(insert_names(conn, places, &BuiltPlace::elsewhere_names, "left_out_names"));
+    BV_TRY(insert_names(conn, places, &BuiltPlace::plain_names, "plain_names"));
+    BV_TRY_STATUS(insert_abbreviations(conn, abbreviations));
     BV_TRY_STATUS(insert_members(conn, members));
     BV_TRY_STATUS(conn.execute_batch(indexes));
     BV_TRY_STATUS(transaction.commit());
@@ -89,13 +109,14 @@ brevanty::Result<WriteCounts> write_tables(std::vector<BuiltPlace> places, const
 }  // namespace
 
 brevanty::Result<WriteCounts> write_gazetteer(std::vector<BuiltPlace> places, const std::vector<AreaMember>& members,
+                                              const std::vector<AbbreviationRow>& abbreviations,
                                               const std::filesystem::path& file) {
     auto partial = file;
     partial += ".partial";
     std::error_code ignored;
     std::filesystem::remove(partial, ignored);
     auto written = [&]() -> brevanty::Result<WriteCounts> {
-        auto counts = BV_TRY(write_tables(std::move(places), members, partial));
+        auto counts = BV_TRY(write_tables(std::move(places), members, abbreviations, partial));
         BV_TRY_STATUS(brevanty::write_gazetteer_search_index(partial));
         std::error_code error;
         std::filesystem::rename(partial, file, error);

@@ -17,6 +17,7 @@ struct WriteCounts {
 // Writes the file whole, search index included, under a temporary name beside `file`, and
 // only then puts it in place, so a failed or cut-short build never leaves a partial gazetteer.
 brevanty::Result<WriteCounts> write_gazetteer(std::vector<BuiltPlace> places, const std::vector<AreaMember>& members,
+                                              const std::vector<AbbreviationRow>& abbreviations,
                                               const std::filesystem::path& file);
 
 }  // namespace gazetteer_builder

@@ -1,0 +1,43 @@
+// Reading a place text as records write it, before any look-up: its comma-separated parts, the
+// words of doubt and nearness and the notes that stand around the places it names, and the other
+// readings of a part's abbreviated words.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brevanty {
+
+struct PlaceReading {
+    // The normalised parts that name places, in order: notes, words of doubt and nearness read
+    // off, a part that is only a site word joined to the part before it ("Buckingham, Palace").
+    std::vector<std::string> parts;
+    // The record is unsure of the place or names a place near it ("near Dublin", "prob. Cork",
+    // "Cork?").
+    bool unsure = false;
+    // A later part names a town the place lies near ("Thornton, Nr. Bradford"): that town.
+    std::optional<std::string> near;
+    // A note of what the place is now ("(now Merseyside)", "[now Poland]"): a further qualifier.
+    std::optional<std::string> now;
+};
+
+// A part whose first words read as words of doubt or nearness is kept whole where `known` says the
+// whole part names a place ("Near North Side", a neighbourhood of Chicago).
+using KnownPlaceName = std::function<bool(const std::string& normalized)>;
+PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known = {});
+
+// The readings of a normalised part: as written, then with the abbreviated words of place names
+// written out ("mt kisco" is also "mount kisco", "washington co" "washington county").
+std::vector<std::string> readings_of(const std::string& part);
+
+// A code or abbreviation: one to three plain letters, spaces aside ("usa", "u s", "nv").
+bool is_code(std::string_view normalized);
+
+// A part that names a building or ground within a town ("Community Church"), rather than a
+// village too small for the gazetteer.
+bool names_a_site(std::string_view normalized);
+
+}  // namespace brevanty
