@@ -102,12 +102,9 @@ TEST_F(HistoricTable, DivisionsOfACountryHaveNamesOfTheirOwn) {
                 << kind << ": " << name << " names " << at->second << " and " << row.name;
         }
     }
-    EXPECT_EQ(of_kind, (std::map<std::string, int>{{"amt DK", 24},
-                                                   {"amt NO", 18},
-                                                   {"comitat", 71},
-                                                   {"governorate", 34},
-                                                   {"lan", 6},
-                                                   {"province", 8}}));
+    EXPECT_EQ(of_kind,
+              (std::map<std::string, int>{
+                  {"amt DK", 24}, {"amt NO", 18}, {"comitat", 71}, {"governorate", 34}, {"lan", 6}, {"province", 8}}));
 }
 
 TEST_F(HistoricTable, CountiesOfANationHaveNamesOfTheirOwn) {
@@ -160,9 +157,9 @@ TEST_F(HistoricTable, AbbreviationsNameOnePlaceOfACountry) {
         }
         for (const auto& form : row.forms) {
             auto key = row.kind + " " + brevanty::normalize_place_text(form) + " " + country;
-            places_of[key].insert(row.place.code + " " + row.place.name);
-            EXPECT_EQ(places_of[key].size(), 1u) << key << " names " << *places_of[key].begin() << " and "
-                                                 << row.place.name;
+            auto& places = places_of[key];
+            places.insert(row.place.code + " " + row.place.name);
+            EXPECT_EQ(places.size(), 1u) << key << " names " << *places.begin() << " and " << *places.rbegin();
         }
     }
 }
