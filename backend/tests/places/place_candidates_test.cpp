@@ -449,6 +449,14 @@ TestPlace holding(TestPlace place, std::vector<std::string> today, std::vector<s
     return place;
 }
 
+// A town found by its name, at a point of its own.
+TestPlace town_at(std::string id, std::string name, std::string country, std::string parent, double latitude,
+                  double longitude) {
+    auto normalized = normalize_place_text(name);
+    return TestPlace{std::move(id),     "locality",   std::move(name), std::move(country),
+                     std::move(parent), {normalized}, longitude,       latitude};
+}
+
 struct RuleCase {
     const char* text;
     std::vector<std::string> ids;
@@ -693,8 +701,7 @@ TEST(OwnNamesFirst, ATownNamedLikeTheRegionTheTextNames) {
 // answer, one near them is offered beside the county, one far off leaves the county.
 TEST(CountyOrTown, ATownBesideTheNamedCounty) {
     auto town = [](std::string id, std::string name, std::string county, double latitude, double longitude) {
-        auto normalized = normalize_place_text(name);
-        return TestPlace{id, "locality", name, "US", county, {normalized}, longitude, latitude};
+        return town_at(std::move(id), std::move(name), "US", std::move(county), latitude, longitude);
     };
     TestGazetteer fixture{{
         {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
@@ -1002,8 +1009,7 @@ TEST(RegionsNamedAfterTheirCity, TheCityGoesBeforeTheRegion) {
 // letters, and lying in the county by its parent or within the county's towns.
 TEST(CountyOrTown, ATownInTheCountyOfItsName) {
     auto town = [](std::string id, std::string name, std::string parent, double latitude, double longitude) {
-        auto normalized = normalize_place_text(name);
-        return TestPlace{id, "locality", name, "CA", parent, {normalized}, longitude, latitude};
+        return town_at(std::move(id), std::move(name), "CA", std::move(parent), latitude, longitude);
     };
     TestGazetteer fixture{{
         {"country:IT", "country", "Italy", "IT", std::nullopt, {"italy", "italia"}},
