@@ -375,6 +375,8 @@ private:
     // other name of it, and a town of that name that the region does not hold and that has more
     // people than it, stands for the town. Regions named in full ("Kyiv Oblast") stay.
     Status read_first_as_city_of_region(Part& part) {
+        auto regions = of_level(part.places, "region");
+        if (regions.empty()) return {};  // most texts: no look-up of left-out names
         Places towns = of_level(part.places, "locality");
         for (const auto& text : part.texts)
             for (auto& place : BV_TRY(towns_left_out_by(text)))
@@ -386,7 +388,7 @@ private:
         for (const auto& town : towns)
             if (BV_TRY(people_of(town)) == most) larger.push_back(town);
         bool replaced = false;
-        for (const auto& region : of_level(part.places, "region")) {
+        for (const auto& region : regions) {
             if (named_in_full(region, part) || most <= BV_TRY(people_of(region))) continue;
             // A region the town lies in stays ("Kyiv City"); one that only held it as a land of
             // its time did (the Kiev governorate widens Kyiv Oblast) goes.
