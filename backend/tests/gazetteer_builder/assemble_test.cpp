@@ -381,13 +381,15 @@ Sources division_sources() {
         {.code = "SK", .english = {"Slovakia"}, .all = {"Slovakia"}},
         {.code = "FI", .english = {"Finland"}, .all = {"Finland"}},
         {.code = "LK", .english = {"Sri Lanka"}, .all = {"Sri Lanka"}},
+        {.code = "PL", .english = {"Poland"}, .all = {"Poland"}},
     };
-    sources.admin1 = {{"NO.04", "Innlandet"}, {"SE.10", "Dalarna"},     {"BY.05", "Minsk"},
-                      {"SK.07", "Prešov"},    {"FI.15", "Kymenlaakso"}, {"LK.29", "Central"}};
+    sources.admin1 = {{"NO.04", "Innlandet"},   {"SE.10", "Dalarna"}, {"BY.05", "Minsk"},       {"SK.07", "Prešov"},
+                      {"FI.15", "Kymenlaakso"}, {"LK.29", "Central"}, {"PL.80", "Subcarpathia"}};
     sources.localities = {
-        locality(1, "Hamar", "Hamar", {}, "NO", "04"),     locality(2, "Falun", "Falun", {}, "SE", "10"),
-        locality(3, "Barysaw", "Barysaw", {}, "BY", "05"), locality(4, "Levoča", "Levoca", {}, "SK", "07"),
-        locality(5, "Kotka", "Kotka", {}, "FI", "15"),     locality(6, "Kandy", "Kandy", {}, "LK", "29"),
+        locality(1, "Hamar", "Hamar", {}, "NO", "04"),       locality(2, "Falun", "Falun", {}, "SE", "10"),
+        locality(3, "Barysaw", "Barysaw", {}, "BY", "05"),   locality(4, "Levoča", "Levoca", {}, "SK", "07"),
+        locality(5, "Kotka", "Kotka", {}, "FI", "15"),       locality(6, "Kandy", "Kandy", {}, "LK", "29"),
+        locality(7, "Przemyśl", "Przemysl", {}, "PL", "80"),
     };
     return sources;
 }
@@ -437,6 +439,18 @@ TEST(AssembleHistoricAreas, DivisionsAreNamedWithTheirWords) {
          "historic:FI.viipuri",
          {"viipuri lääni", "viipuri län", "viipuri province", "viborg", "viborg län", "viborg province"},
          {"viipuris län"}},
+        // A voivodeship is also written with the word before its name; the name it is shown by,
+        // which holds the word already, takes none.
+        {{.kind = Kind::Land,
+          .division = "voivodeship",
+          .name = "Lwów Voivodeship",
+          .in = "PL",
+          .names = {"Lwów", "Lemberg"},
+          .holds = {ref("PL", "Poland")}},
+         "historic:PL.lwow-voivodeship",
+         {"lwów voivodeship", "lwów province", "województwo lwów", "wojewodztwo lwów", "woj lwów", "lemberg",
+          "lemberg voivodeship", "lemberg province"},
+         {"lwów voivodeship voivodeship", "województwo lwów voivodeship"}},
         // A plain land takes no word, and a country it widens gets its name.
         {{.kind = Kind::Land, .name = "Ceylon", .is = ref("LK", "Sri Lanka")},
          "country:LK",

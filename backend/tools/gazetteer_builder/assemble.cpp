@@ -622,23 +622,32 @@ private:
         return names;
     }
 
-    // A division's name as records write it with the division's word.
+    // A division's name as records write it with the division's word ("{}" stands for the name). A
+    // name that already holds one of the words ("Lwów Voivodeship") takes no other.
     static std::vector<std::string> division_forms(std::string_view division, const std::string& name) {
-        static const std::map<std::string_view, std::vector<std::string_view>> words{
-            {"governorate", {"gubernia", "guberniya", "government", "governorate"}},
-            {"province", {"lääni", "län", "province"}},
-            {"comitat", {"vármegye", "varmegye", "megye", "comitat", "county"}},
-            {"amt", {"amt"}},
-            {"lan", {"län", "lan"}},
+        static const std::map<std::string_view, std::vector<std::string_view>> patterns{
+            {"governorate", {"{} gubernia", "{} guberniya", "{} government", "{} governorate"}},
+            {"province", {"{} lääni", "{} län", "{} province"}},
+            {"comitat", {"{} vármegye", "{} varmegye", "{} megye", "{} comitat", "{} county"}},
+            {"amt", {"{} amt"}},
+            {"lan", {"{} län", "{} lan"}},
+            {"voivodeship",
+             {"{} voivodeship", "{} voivodship", "{} province", "województwo {}", "wojewodztwo {}", "woj {}"}},
         };
-        auto found = words.find(division);
-        if (name.empty() || found == words.end()) return {};
+        auto found = patterns.find(division);
+        if (name.empty() || found == patterns.end()) return {};
+        auto words = " " + name + " ";
+        for (auto pattern : found->second) {
+            auto word = std::string(pattern);
+            std::erase(word, '{'), std::erase(word, '}');
+            if (words.find(" " + normalize_place_text(word) + " ") != std::string::npos) return {};
+        }
         // The genitive of Scandinavian names: "Hedemarkens amt", "Kopparbergs län".
         bool genitive = (division == "amt" || division == "lan") && !name.ends_with('s');
         std::vector<std::string> forms;
-        for (auto word : found->second) {
-            forms.push_back(fmt::format("{} {}", name, word));
-            if (genitive) forms.push_back(fmt::format("{}s {}", name, word));
+        for (auto pattern : found->second) {
+            forms.push_back(fmt::format(fmt::runtime(pattern), name));
+            if (genitive) forms.push_back(fmt::format(fmt::runtime(pattern), name + "s"));
         }
         return forms;
     }

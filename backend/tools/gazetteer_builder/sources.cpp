@@ -220,7 +220,7 @@ AreaRef area_ref(std::string_view text) {
 }
 
 // The kinds of land by the word that names them in the table; a plain land has none.
-constexpr std::string_view divisions[]{"governorate", "province", "comitat", "amt", "lan"};
+constexpr std::string_view divisions[]{"governorate", "province", "comitat", "amt", "lan", "voivodeship"};
 
 std::optional<HistoricArea::Kind> kind_of(std::string_view word, std::string& division) {
     if (word == "county") return HistoricArea::Kind::County;
