@@ -86,7 +86,7 @@ TEST_F(HistoricTable, EveryHistoricAreaHoldsAPlaceOfToday) {
 // as the lists of the time give: the 34 governorates whose towns lie in other regions or countries
 // today, the 8 provinces of Finland, the 63 counties of Hungary and 8 of Croatia-Slavonia, the 18
 // amter of Norway, the 19 amter of Denmark with the 5 of South Jutland of 1920, the 6 län of Sweden
-// renamed or merged in 1997-98.
+// renamed or merged in 1997-98, the 16 voivodeships of Poland of 1919-39.
 TEST_F(HistoricTable, DivisionsOfACountryHaveNamesOfTheirOwn) {
     std::map<std::string, std::map<std::string, std::string>> named;  // kind and country -> name -> row
     std::map<std::string, int> of_kind;
@@ -102,9 +102,13 @@ TEST_F(HistoricTable, DivisionsOfACountryHaveNamesOfTheirOwn) {
                 << kind << ": " << name << " names " << at->second << " and " << row.name;
         }
     }
-    EXPECT_EQ(of_kind,
-              (std::map<std::string, int>{
-                  {"amt DK", 24}, {"amt NO", 18}, {"comitat", 71}, {"governorate", 34}, {"lan", 6}, {"province", 8}}));
+    EXPECT_EQ(of_kind, (std::map<std::string, int>{{"amt DK", 24},
+                                                   {"amt NO", 18},
+                                                   {"comitat", 71},
+                                                   {"governorate", 34},
+                                                   {"lan", 6},
+                                                   {"province", 8},
+                                                   {"voivodeship", 16}}));
 }
 
 TEST_F(HistoricTable, CountiesOfANationHaveNamesOfTheirOwn) {
