@@ -125,9 +125,12 @@ TEST_F(HistoricTable, CountiesOfANationHaveNamesOfTheirOwn) {
                 << nation << ": " << name << " names " << at->second << " and " << row->name;
         }
     }
-    // The counties of the censuses of 1891.
-    EXPECT_EQ(in_nation,
-              (std::map<std::string, int>{{"GB.ENG", 39}, {"GB.NIR", 6}, {"GB.SCT", 33}, {"GB.WLS", 13}, {"IE", 26}}));
+    // The counties of the censuses of 1891; Connecticut's eight of 1666-1960; Alaska's Wade Hampton
+    // Census Area, Kusilvak's name until 2015.
+    EXPECT_EQ(
+        in_nation,
+        (std::map<std::string, int>{
+            {"GB.ENG", 39}, {"GB.NIR", 6}, {"GB.SCT", 33}, {"GB.WLS", 13}, {"IE", 26}, {"US.AK", 1}, {"US.CT", 8}}));
 }
 
 // Every abbreviation names a place of the data or a row of the historic table, by a name the data
