@@ -49,14 +49,14 @@ double distance_to(Point a, Point b) {
 
 }  // namespace
 
-Beside beside(const PlacePoint& town, const std::vector<PlacePoint>& county_towns) {
-    if (county_towns.empty()) return Beside::Far;
+double km_outside(const PlacePoint& point, const std::vector<PlacePoint>& towns) {
+    if (towns.empty()) return std::numeric_limits<double>::max();
     constexpr double radians = std::numbers::pi / 180;
-    double kx = 111.32 * std::cos(town.latitude * radians), ky = 110.57;  // km a degree, here
+    double kx = 111.32 * std::cos(point.latitude * radians), ky = 110.57;  // km a degree, here
     std::vector<Point> points;
-    for (const auto& point : county_towns)
+    for (const auto& town : towns)
         points.push_back(
-            {std::remainder(point.longitude - town.longitude, 360.0) * kx, (point.latitude - town.latitude) * ky});
+            {std::remainder(town.longitude - point.longitude, 360.0) * kx, (town.latitude - point.latitude) * ky});
     auto hull = hull_of(std::move(points));
     bool inside = hull.size() >= 3;
     double distance = std::numeric_limits<double>::max();
@@ -66,17 +66,26 @@ Beside beside(const PlacePoint& town, const std::vector<PlacePoint>& county_town
         inside = inside && cross(a, b, Point{}) >= 0;
         distance = std::min(distance, distance_to(a, b));
     }
-    if (inside || distance <= county_edge_km) return Beside::Inside;
+    return inside ? 0 : distance;
+}
+
+Beside beside(const PlacePoint& town, const std::vector<PlacePoint>& county_towns) {
+    auto distance = km_outside(town, county_towns);
+    if (distance <= county_edge_km) return Beside::Inside;
     return distance <= county_near_km ? Beside::Near : Beside::Far;
 }
 
-double km_between(const GazetteerPlace& a, const GazetteerPlace& b) {
+double km_between(const PlacePoint& a, const PlacePoint& b) {
     constexpr double radians = std::numbers::pi / 180;
     double dlat = (b.latitude - a.latitude) * radians, dlon = (b.longitude - a.longitude) * radians;
     double h = std::sin(dlat / 2) * std::sin(dlat / 2) + std::cos(a.latitude * radians) *
                                                              std::cos(b.latitude * radians) * std::sin(dlon / 2) *
                                                              std::sin(dlon / 2);
     return 2 * 6371 * std::asin(std::min(1.0, std::sqrt(h)));
+}
+
+double km_between(const GazetteerPlace& a, const GazetteerPlace& b) {
+    return km_between(PlacePoint{a.latitude, a.longitude}, PlacePoint{b.latitude, b.longitude});
 }
 
 }  // namespace brevanty

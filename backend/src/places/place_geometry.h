@@ -16,7 +16,12 @@ enum class Beside { Inside, Near, Far };
 // lies near it.
 Beside beside(const PlacePoint& town, const std::vector<PlacePoint>& county_towns);
 
+// How far in km a point lies outside the hull of the towns: 0 inside it, and the distance to the
+// nearest town when there are fewer than three.
+double km_outside(const PlacePoint& point, const std::vector<PlacePoint>& towns);
+
 // The distance in km between two places along the earth's surface.
 double km_between(const GazetteerPlace& a, const GazetteerPlace& b);
+double km_between(const PlacePoint& a, const PlacePoint& b);
 
 }  // namespace brevanty

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assemble.h"
+#include "places/gazetteer.h"
 
 using namespace gazetteer_builder;
 
@@ -562,6 +563,8 @@ TEST(AssembleHistoricAreas, TownRowsNameTheirTown) {
     EXPECT_EQ(town.names,
               (Names{"sighetu marmaţiei", "sighetu marmatiei", "sighet", "marmaros sziget", "máramaros sziget"}));
     EXPECT_EQ(town.plain_names, (Names{"maramaros sziget"}));
+    // The row's names are the town's names of their time, even the one the data gives it already.
+    EXPECT_EQ(town.period_names, (Names{"marmaros sziget", "máramaros sziget", "sighet"}));
     EXPECT_EQ(assembly.places.size(), 3u);  // the town, its region and its country
     EXPECT_EQ(assembly.historic_places, 0u);
 }
@@ -674,34 +677,105 @@ TEST(AssemblePlaces, NamesLeftOutAsAreasElsewhere) {
     EXPECT_EQ(assembly.left_out(LeftOut::AreaElsewhere), 2u);
 }
 
-// A seat keeps its county's name ("Torino" for Turin) when it holds more than a tenth of the
-// county's people; a small seat or a town that is no seat loses it.
-TEST(AssemblePlaces, SeatKeepsTheNameOfItsCounty) {
+namespace {
+
+// A seat that the data also calls by its county's name, in a country with three more counties and
+// their seats.
+Sources seat_sources(const std::string& country, const std::string& county_name, const std::string& seat_name,
+                     const std::string& other_name, const std::string& feature_code,
+                     const std::vector<std::pair<std::string, std::string>>& counties) {
+    Sources sources;
+    sources.countries = {{.code = country, .english = {country}, .all = {country}}};
+    sources.admin1 = {{country + ".01", "Region"}};
+    sources.admin2 = {{country + ".01.A", county_name}};
+    auto seat = locality(1, seat_name, seat_name, {other_name}, country, "01", "A");
+    seat.feature_code = feature_code;
+    seat.population = 50;  // a small part of its county
+    auto other = locality(2, "Other", "Other", {other_name}, country, "01", "A");
+    other.population = 1000;
+    sources.localities = {seat, other};
+    int64_t id = 10;
+    for (const auto& [name, seat_of] : counties) {
+        auto code = "B" + std::to_string(id);
+        sources.admin2.push_back({country + ".01." + code, name});
+        auto town = locality(id++, seat_of, seat_of, {}, country, "01", code);
+        town.feature_code = "PPLA2";
+        sources.localities.push_back(town);
+    }
+    return sources;
+}
+
+}  // namespace
+
+// A seat keeps the name of the county named after it where its country names its counties after
+// their seats ("Venezia" for Venice, though the province holds far more people), or where the county
+// bears no generic word, being the town itself ("Warszawa" for Warsaw); elsewhere the county's name
+// among the seat's names is no name of it ("Allegheny" for Pittsburgh), nor of a town that is no seat.
+TEST(AssemblePlaces, SeatKeepsTheNameOfItsCountyWhereCountiesAreNamedAfterTheirSeats) {
+    const std::vector<std::pair<std::string, std::string>> named_after_seats{
+        {"Provincia di Milano", "Milano"}, {"Provincia di Padova", "Padova"}, {"Provincia di Verona", "Verona"}};
+    const std::vector<std::pair<std::string, std::string>> named_otherwise{
+        {"Adams County", "Gettysburg"}, {"Berks County", "Reading"}, {"Centre County", "Bellefonte"}};
     struct Case {
-        std::string feature_code;
-        int64_t people;
+        const char* label;
+        Sources sources;
         bool keeps;
     };
     const Case cases[] = {
-        {"PPLA", 120, true},                          // 120 of 1120
-        {"PPLA2", 120, true},  {"PPLA", 100, false},  // 100 of 1100
-        {"PPLA2", 100, false}, {"PPL", 100000, false},
+        {"Venice", seat_sources("IT", "Provincia di Venezia", "Venice", "Venezia", "PPLA", named_after_seats), true},
+        {"Pittsburgh", seat_sources("US", "Allegheny County", "Pittsburgh", "Allegheny", "PPLA2", named_otherwise),
+         false},
+        {"Warsaw", seat_sources("PL", "Warszawa", "Warsaw", "Warszawa", "PPLC", named_otherwise), true},
+        {"no seat", seat_sources("IT", "Provincia di Venezia", "Mestre", "Venezia", "PPL", named_after_seats), false},
     };
     for (const auto& c : cases) {
-        Sources sources;
-        sources.countries = {{.code = "IT", .english = {"Italy"}, .all = {"Italy"}}};
-        sources.admin1 = {{"IT.12", "Piedmont"}};
-        sources.admin2 = {{"IT.12.TO", "Provincia di Torino"}};
-        auto seat = locality(1, "Turin", "Turin", {"Torino", "Turijn"}, "IT", "12", "TO");
-        seat.feature_code = c.feature_code;
-        seat.population = c.people;
-        sources.localities = {seat, locality(2, "Chieri", "Chieri", {}, "IT", "12", "TO")};
-        auto assembly = assemble_places(sources).value();
-        auto label = c.feature_code + " " + std::to_string(c.people);
-        EXPECT_EQ(has(place_of(assembly, "geonames:1").names, "torino"), c.keeps) << label;
-        EXPECT_TRUE(has(place_of(assembly, "geonames:1").names, "turijn")) << label;
-        EXPECT_EQ(assembly.left_out(LeftOut::OwnCounty), c.keeps ? 0u : 1u) << label;
+        auto assembly = assemble_places(c.sources).value();
+        const auto& seat = place_of(assembly, "geonames:1");
+        auto county_name = c.sources.localities.front().alternate_names.front();
+        EXPECT_EQ(has(seat.names, brevanty::normalize_place_text(county_name)), c.keeps) << c.label;
+        // A town that is no seat loses it everywhere.
+        EXPECT_FALSE(has(place_of(assembly, "geonames:2").names, brevanty::normalize_place_text(county_name)))
+            << c.label;
     }
+}
+
+// A town loses the name of a historic land that held its region, as it loses its region's own
+// name ("Pfalz" for a town of the Palatinate); the land's seat, named like it, keeps it, and so does
+// a town of that name elsewhere.
+TEST(AssemblePlaces, NamesOfTheLandsAroundATownAreNoNamesOfIt) {
+    Sources sources;
+    sources.countries = {{.code = "DE", .english = {"Germany"}, .all = {"Germany"}},
+                         {.code = "SK", .english = {"Slovakia"}, .all = {"Slovakia"}}};
+    sources.admin1 = {{"DE.08", "Rheinland-Pfalz"}, {"SK.02", "Bratislava Region"}, {"SK.03", "Trnava Region"}};
+    auto at = [](LocalityRecord town, double latitude) {
+        town.latitude = latitude;
+        return town;
+    };
+    sources.localities = {
+        at(locality(1, "Hirschhorn", "Hirschhorn", {"Pfalz"}, "DE", "08"), 49.5),
+        at(locality(2, "Speyer", "Speyer", {}, "DE", "08"), 49.3),
+        at(locality(3, "Bratislava", "Bratislava", {"Pozsony", "Pressburg"}, "SK", "02"), 48.1),
+        at(locality(4, "Trnava", "Trnava", {"Pozsony"}, "SK", "03"), 48.4),
+    };
+    sources.historic_areas = {
+        {.kind = HistoricArea::Kind::Land,
+         .name = "Palatinate",
+         .in = "DE",
+         .names = {"Pfalz"},
+         .holds = {ref("DE.08", "Rheinland-Pfalz")},
+         .seat = "Speyer"},
+        {.kind = HistoricArea::Kind::Land,
+         .division = "comitat",
+         .name = "Pozsony",
+         .in = "SK",
+         .holds = {ref("SK.02", "Bratislava Region"), ref("SK.03", "Trnava Region")},
+         .seat = "Bratislava"},
+    };
+    auto assembly = assemble_places(sources).value();
+    EXPECT_EQ(place_of(assembly, "geonames:1").names, (Names{"hirschhorn"}));
+    EXPECT_EQ(place_of(assembly, "geonames:1").elsewhere_names, (Names{"pfalz"}));
+    EXPECT_EQ(place_of(assembly, "geonames:3").names, (Names{"bratislava", "pozsony", "pressburg"}));
+    EXPECT_EQ(place_of(assembly, "geonames:4").names, (Names{"trnava"}));
 }
 
 namespace {
@@ -773,5 +847,121 @@ TEST(AssembleAbbreviations, RowsThatNameNoPlaceOfTheData) {
         auto assembly = assemble_places(sources);
         ASSERT_FALSE(assembly) << c.message;
         EXPECT_EQ(assembly.error().message, c.message);
+    }
+}
+
+// The data lists airports' codes among towns' names: they are no names of the towns, but a town's
+// own short name and its initials stay, and so do the abbreviations of our own table.
+TEST(AssemblePlaces, AirportCodesAreNoNamesOfTowns) {
+    auto sources = abbreviation_sources();
+    sources.countries.push_back({.code = "GB", .english = {"United Kingdom"}, .all = {"United Kingdom"}});
+    sources.admin1.push_back({"US.WA", "Washington"});
+    sources.admin1.push_back({"US.NY", "New York"});
+    sources.admin1.push_back({"GB.ENG", "England"});
+    sources.localities.insert(sources.localities.end(),
+                              {locality(30, "Seattle", "Seattle", {"SEA", "Emerald City"}, "US", "WA"),
+                               locality(31, "New York City", "New York City", {"NYC", "JFK", "LGA"}, "US", "NY"),
+                               locality(32, "Ely", "Ely", {"ELY"}, "GB", "ENG"),
+                               locality(33, "Santa Fe Springs", "Santa Fe Springs", {"NMX"}, "US", "NM")});
+    sources.abbreviations.push_back(
+        {.kind = "state", .forms = {"NMX"}, .place = ref("US.NM", "New Mexico"), .line = 9});
+    auto assembly = assemble_places(sources).value();
+    EXPECT_EQ(place_of(assembly, "geonames:30").names, (Names{"seattle", "emerald city"}));
+    EXPECT_EQ(place_of(assembly, "geonames:31").names, (Names{"new york city", "nyc"}));
+    EXPECT_EQ(place_of(assembly, "geonames:32").names, (Names{"ely"}));
+    EXPECT_EQ(place_of(assembly, "geonames:33").names, (Names{"santa fe springs"}));
+    EXPECT_TRUE(std::ranges::find(assembly.abbreviations, AbbreviationRow{"nmx", "admin1:US.NM"}) !=
+                assembly.abbreviations.end());
+    EXPECT_EQ(assembly.left_out(LeftOut::AirportCode), 4u);  // sea, jfk, lga, nmx
+}
+
+namespace {
+
+// Two regions of a country whose towns and Natural Earth points carry the codes of before: the
+// town of Hanoi carries "44", which the data's regions give Quang Tri, and the point named Ha Noi
+// carries it too; Quang Tri's own town and point carry "64".
+Sources renumbered_sources() {
+    Sources sources;
+    sources.countries = {{.code = "VN", .english = {"Vietnam"}, .all = {"Vietnam"}},
+                         {.code = "MT", .english = {"Malta"}, .all = {"Malta"}}};
+    sources.admin1 = {{"VN.01", "Hanoi"},
+                      {"VN.44", "Quang Tri"},
+                      {"VN.64", "Somewhere Else"},
+                      {"MT.58", "Tarxien"},
+                      {"MT.59", "Ta' Xbiex"}};
+    auto town = [](int64_t id, std::string name, std::string country, std::string admin1, double latitude,
+                   double longitude, std::string feature_code) {
+        auto record = locality(id, name, name, {}, std::move(country), std::move(admin1));
+        record.latitude = latitude, record.longitude = longitude, record.feature_code = std::move(feature_code);
+        return record;
+    };
+    sources.localities = {
+        town(1, "Hanoi", "VN", "44", 21.03, 105.85, "PPLC"),   town(2, "Dong Anh", "VN", "44", 21.14, 105.85, "PPL"),
+        town(3, "Dong Ha", "VN", "64", 16.82, 107.10, "PPLA"), town(4, "Quang Tri", "VN", "64", 16.75, 107.19, "PPL"),
+        town(5, "Tarxien", "MT", "59", 35.87, 14.52, "PPLA"),  town(6, "Ta' Xbiex", "MT", "58", 35.90, 14.49, "PPLA"),
+    };
+    sources.region_features = {
+        {.admin1_code = "VN.44", .country_code = "VN", .latitude = 21.1, .longitude = 105.9, .names = {"Ha Noi"}},
+        {.admin1_code = "VN.64", .country_code = "VN", .latitude = 16.7, .longitude = 107.0, .names = {"Quang Tri"}},
+    };
+    return sources;
+}
+
+RegionCode moves(std::string code, std::string to, std::string name) {
+    return {.code = std::move(code), .region = ref(std::move(to), std::move(name)), .line = 3};
+}
+
+RegionCode moves_town(int64_t id, std::string town, std::string to, std::string name) {
+    return {.kind = RegionCode::Kind::Town,
+            .town_id = id,
+            .name = std::move(town),
+            .region = ref(std::move(to), std::move(name)),
+            .line = 4};
+}
+
+}  // namespace
+
+// Where towns carry codes the data's regions give other places, the build fails and says which;
+// the table of region codes moves them, and Natural Earth's points with them, so that every town
+// is labelled with the region it lies in.
+TEST(AssembleRegionCodes, TownsMoveToTheRegionsTheyLieIn) {
+    auto failed = assemble_places(renumbered_sources());
+    ASSERT_FALSE(failed);
+    for (const auto* fault : {"VN.44 Quang Tri: Natural Earth gives its name to a region 494 km from its towns",
+                              "MT.58 Tarxien: its seat carries MT.59, whose seat carries MT.58"})
+        EXPECT_NE(failed.error().message.find(fault), std::string::npos) << failed.error().message;
+
+    auto sources = renumbered_sources();
+    sources.region_codes = {moves("VN.44", "VN.01", "Hanoi"), moves("VN.64", "VN.44", "Quang Tri"),
+                            moves_town(5, "Tarxien", "MT.58", "Tarxien"),
+                            moves_town(6, "Ta' Xbiex", "MT.59", "Ta' Xbiex")};
+    auto assembly = assemble_places(sources);
+    ASSERT_TRUE(assembly) << assembly.error().message;
+    for (const auto& [town, region] : std::map<std::string, std::string>{{"geonames:1", "admin1:VN.01"},
+                                                                         {"geonames:3", "admin1:VN.44"},
+                                                                         {"geonames:5", "admin1:MT.58"},
+                                                                         {"geonames:6", "admin1:MT.59"}})
+        EXPECT_EQ(place_of(*assembly, town).parent_id, region) << town;
+    // Each region stands at the point of its name and is also found by it.
+    const auto& hanoi = place_of(*assembly, "admin1:VN.01");
+    EXPECT_EQ(hanoi.latitude, 21.1);
+    EXPECT_TRUE(has(hanoi.names, "ha noi"));
+    EXPECT_EQ(place_of(*assembly, "admin1:VN.44").latitude, 16.7);
+}
+
+// A row that names no region or town of the data, or a code no town carries, fails the assembly.
+TEST(AssembleRegionCodes, RowsThatNameNothingOfTheData) {
+    const std::pair<RegionCode, const char*> cases[] = {
+        {moves("VN.44", "VN.02", "Ha Giang"), "region-codes.tsv line 3: VN.02 is no region of the data"},
+        {moves("VN.44", "VN.01", "Hanoi City"), "region-codes.tsv line 3: VN.01 is Hanoi, not Hanoi City"},
+        {moves("VN.99", "VN.01", "Hanoi"), "region-codes.tsv line 3: no town carries VN.99"},
+        {moves_town(5, "Birgu", "MT.58", "Tarxien"), "region-codes.tsv line 4: Tarxien is the town of that id"},
+    };
+    for (const auto& [row, message] : cases) {
+        auto sources = renumbered_sources();
+        sources.region_codes = {row};
+        auto assembly = assemble_places(sources);
+        ASSERT_FALSE(assembly) << message;
+        EXPECT_EQ(assembly.error().message, message);
     }
 }

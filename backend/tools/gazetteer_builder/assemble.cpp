@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -12,6 +13,7 @@
 #include <unordered_set>
 
 #include "places/gazetteer.h"
+#include "places/place_geometry.h"
 
 namespace gazetteer_builder {
 
@@ -53,6 +55,22 @@ std::vector<Position> positions_of(const Localities& localities) {
     points.reserve(localities.size());
     for (const auto* locality : localities) points.push_back({locality->latitude, locality->longitude});
     return points;
+}
+
+// Three capital letters: how the data writes an airport's code among a town's other names.
+bool is_airport_code(std::string_view name) {
+    return name.size() == 3 && std::ranges::all_of(name, [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// The first letters of a name's words, in capitals: "New York City" -> "NYC".
+std::string initials_of(std::string_view name) {
+    std::string initials;
+    bool start = true;
+    for (char c : name) {
+        if (start && c != ' ') initials += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        start = c == ' ';
+    }
+    return initials;
 }
 
 using NameSet = std::unordered_set<std::string>;
@@ -195,6 +213,7 @@ public:
                 by_admin2_[locality.country_code + "." + locality.admin1 + "." + locality.admin2].push_back(&locality);
         }
         for (const auto& feature : sources.region_features) features_by_code_[feature.admin1_code].push_back(&feature);
+        find_seats();
     }
 
     brevanty::Result<Assembly> run() {
@@ -202,6 +221,7 @@ public:
         for (const auto& admin2 : sources_.admin2) add_county(admin2);
         BV_TRY_STATUS(add_historic_areas());
         for (const auto& locality : sources_.localities) add_locality(locality);
+        BV_TRY_STATUS(check_region_labels());
         BV_TRY_STATUS(add_town_names());
         add_countries();
         sum_populations();
@@ -235,7 +255,12 @@ private:
         names.add(admin1.name);
         const auto* country_names = names.unless_named_alike(names_of(country_names_, country));
         std::optional<Position> position;
-        for (const auto* feature : features_by_code_[admin1.code]) {
+        // The feature that bears the region's name gives its point; the others that fit (the
+        // provinces merged into it) give their names.
+        auto features = features_by_code_[admin1.code];
+        std::ranges::stable_partition(features,
+                                      [&](const RegionFeature* feature) { return bears(*feature, admin1.name); });
+        for (const auto* feature : features) {
             if (!feature_fits(*feature, admin1.name, code)) continue;
             if (!position) position = Position{feature->latitude, feature->longitude};
             for (const auto& name : feature->names) names.add_alternate(name, {country_names});
@@ -259,21 +284,44 @@ private:
             names);
     }
 
-    // The people of the towns of a county code.
-    int64_t people_of_county(const std::string& code) {
-        int64_t people = 0;
-        if (auto towns = by_admin2_.find(code); towns != by_admin2_.end())
-            for (const auto* town : towns->second) people += town->population;
-        return people;
+    // The seat of each county, its largest town that is a seat of any rank; and the countries that
+    // name most of their counties after their seats (Italy's provinces, Spain's, Mexico's
+    // municipalities), unlike the counties of the United States or of England.
+    void find_seats() {
+        for (const auto& [code, towns] : by_admin2_)
+            for (const auto* town : towns)
+                if ((town->feature_code.starts_with("PPLA") || town->feature_code == "PPLC") &&
+                    (!seats_.contains(code) || town->population > seats_[code]->population))
+                    seats_[code] = town;
+        std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> named;  // country -> (alike, counties)
+        for (const auto& county : sources_.admin2) {
+            auto seat = seats_.find(county.code);
+            if (seat == seats_.end()) continue;
+            auto name = normalize_place_text(county.name);
+            auto short_name = without_generic_words(name);
+            if (short_name.empty()) short_name = name;
+            auto& [alike, counties] = named[seat->second->country_code];
+            ++counties;
+            for (const auto& own : {seat->second->name, seat->second->ascii_name})
+                if (brevanty::fold_place_text(normalize_place_text(own)) == brevanty::fold_place_text(short_name)) {
+                    ++alike;
+                    break;
+                }
+        }
+        for (const auto& [country, count] : named)
+            if (2 * count.first > count.second) named_after_seats_.insert(country);
+        // A county named without a generic word is the town it is named after ("Warszawa", the city
+        // with the rights of a county).
+        for (const auto& county : sources_.admin2)
+            if (seats_.contains(county.code) && without_generic_words(normalize_place_text(county.name)).empty())
+                city_counties_.insert(county.code);
     }
 
     // The admin-1 codes of some Natural Earth features name a different GeoNames region
     // (codes were renumbered): a feature counts only when one of its names is the region's
     // name, or when the nearest locality of its country to its label point lies in the region.
     bool feature_fits(const RegionFeature& feature, const std::string& region_name, const std::string& code) {
-        auto own = normalize_place_text(region_name);
-        for (const auto& name : feature.names)
-            if (normalize_place_text(name) == own) return true;
+        if (bears(feature, region_name)) return true;
         const LocalityRecord* nearest = nullptr;
         double best = std::numeric_limits<double>::max();
         double shrink = std::cos(feature.latitude * std::numbers::pi / 180);
@@ -284,6 +332,80 @@ private:
             if (distance < best) best = distance, nearest = locality;
         }
         return nearest && nearest->admin1 == code;
+    }
+
+    static bool bears(const RegionFeature& feature, const std::string& region_name) {
+        auto own = normalize_place_text(region_name);
+        return std::ranges::any_of(feature.names,
+                                   [&](const std::string& name) { return normalize_place_text(name) == own; });
+    }
+
+    // A region's name as its sources may write it: without its generic word and its accents.
+    static std::string key_of(const std::string& name) {
+        auto normalized = normalize_place_text(name);
+        auto short_name = without_generic_words(normalized);
+        return brevanty::fold_place_text(short_name.empty() ? normalized : short_name);
+    }
+
+    // Whether each region's name agrees with the towns that carry its code: Natural Earth gives
+    // the name to a region where its towns lie, and no seat of another region's name carries its
+    // code while its own seat carries that region's.
+    Status check_region_labels() {
+        constexpr double far_km = 100;
+        std::vector<std::string> faults;
+        for (const auto& admin1 : sources_.admin1) {
+            const auto& towns = by_admin1_[admin1.code];
+            if (!regions_.contains(admin1.code) || towns.empty()) continue;
+            auto country = code_parts(admin1.code).front();
+            auto key = key_of(admin1.name);
+            std::vector<brevanty::PlacePoint> points;
+            for (const auto* town : towns) points.push_back({town->latitude, town->longitude});
+            auto named = [&](const RegionFeature& feature) {
+                return std::ranges::any_of(feature.names, [&](const std::string& name) { return key_of(name) == key; });
+            };
+            if (std::ranges::none_of(features_by_code_[admin1.code],
+                                     [&](const auto* feature) { return named(*feature); })) {
+                double nearest = -1;
+                for (const auto& feature : sources_.region_features)
+                    if (feature.country_code == country && named(feature)) {
+                        auto km = brevanty::km_outside({feature.latitude, feature.longitude}, points);
+                        if (nearest < 0 || km < nearest) nearest = km;
+                    }
+                if (nearest > far_km)
+                    faults.push_back(
+                        fmt::format("{} {}: Natural Earth gives its name to a region {:.0f} km from its towns",
+                                    admin1.code, admin1.name, nearest));
+            }
+            if (auto other = swapped_seat(admin1.code, key))
+                faults.push_back(fmt::format("{} {}: its seat carries {}, whose seat carries {}", admin1.code,
+                                             admin1.name, *other, admin1.code));
+        }
+        if (faults.empty()) return {};
+        std::string all;
+        for (const auto& fault : faults) all += (all.empty() ? "" : "; ") + fault;
+        return brevanty::fail("region labels that disagree with their towns: " + all);
+    }
+
+    // The code another region's seat carries where the seat named like this region carries that
+    // code and the seat named like that region carries this one.
+    std::optional<std::string> swapped_seat(const std::string& code, const std::string& key) {
+        auto country = code_parts(code).front();
+        auto seat_named = [&](const std::string& wanted) {
+            std::vector<const LocalityRecord*> seats;
+            for (const auto* town : by_country_[country])
+                if ((town->feature_code.starts_with("PPLA") || town->feature_code == "PPLC") &&
+                    (key_of(town->name) == wanted || key_of(town->ascii_name) == wanted))
+                    seats.push_back(town);
+            return seats;
+        };
+        for (const auto* seat : seat_named(key)) {
+            auto carried = country + "." + seat->admin1;
+            auto other = admin_names_.find(carried);
+            if (carried == code || other == admin_names_.end()) continue;
+            for (const auto* back : seat_named(key_of(other->second)))
+                if (country + "." + back->admin1 == code) return carried;
+        }
+        return std::nullopt;
     }
 
     void add_county(const AdminName& admin2) {
@@ -326,22 +448,33 @@ private:
         const auto* region_names = names.unless_named_alike(names_of(region_names_, region));
         const auto* county_names = names.unless_named_alike(names_of(county_names_, county));
         auto own_areas = {country_id(locality.country_code), region_id(region)};
-        bool is_seat = (locality.feature_code.starts_with("PPLA") || locality.feature_code == "PPLC") &&
-                       locality.population * 10 > people_of_county(county);
+        // A county named after its seat ("Torino" for Turin, "Venezia" for Venice) leaves the seat
+        // that name where its country names its counties so; elsewhere the county's name among a
+        // town's names is no name of the town ("Allegheny" for Pittsburgh, "Hudson" for Jersey
+        // City).
+        bool is_seat = seats_.contains(county) && seats_.at(county) == &locality &&
+                       (named_after_seats_.contains(locality.country_code) || city_counties_.contains(county));
         std::vector<std::string> of_region, elsewhere;
+        // The data lists airports' codes among towns' names ("SEA" for Seattle); a town named so
+        // keeps its name ("Ely", "Ayr"), being added before, and so does one whose initials it is
+        // ("NYC").
+        bool airport = false;
         auto leave_out = [&](const std::string& name) -> std::optional<LeftOut> {
             if (region_names && region_names->contains(name)) of_region.push_back(name);
             if (auto rule = own_area_rule(name, {country_names, region_names})) return rule;
-            if (names_an_area_elsewhere(name, own_areas)) {
+            if (names_an_area_elsewhere(name, own_areas) ||
+                names_a_land_around(name, locality, {region_id(region), county_id(county)})) {
                 elsewhere.push_back(name);
                 return LeftOut::AreaElsewhere;
             }
-            // A county named after its seat ("Torino" for Turin) leaves the seat that name, unless
-            // the seat is a small part of it (Freehold is no "Monmouth").
             if (county_names && county_names->contains(name) && !is_seat) return LeftOut::OwnCounty;
+            if (airport) return LeftOut::AirportCode;
             return std::nullopt;
         };
-        for (const auto& alternate : locality.alternate_names) names.add_alternate(alternate, leave_out);
+        for (const auto& alternate : locality.alternate_names) {
+            airport = is_airport_code(alternate) && alternate != initials_of(locality.name);
+            names.add_alternate(alternate, leave_out);
+        }
         auto orphan = orphan_parents_.find(county);
         std::string parent = counties_.contains(county)        ? county_id(county)
                              : orphan != orphan_parents_.end() ? orphan->second
@@ -415,6 +548,25 @@ private:
                                    [&](const std::string& id) { return std::ranges::find(own, id) == own.end(); });
     }
 
+    // Whether the name is a name of a historic land that held the town's region or county, as the
+    // data gives towns the names of the areas around them ("Pfalz" for Hirschhorn). The town the
+    // land had its seat in keeps it ("Pozsony" for Bratislava), the land being named after it.
+    bool names_a_land_around(const std::string& name, const LocalityRecord& town,
+                             std::initializer_list<std::string> around) const {
+        constexpr double seat_km = 2;
+        auto lands = land_names_.find(name);
+        if (lands == land_names_.end()) return false;
+        return std::ranges::any_of(lands->second, [&](const std::string& id) {
+            auto held = members_.find(id);
+            bool holds = held != members_.end() && std::ranges::any_of(held->second, [&](const AreaMember& member) {
+                             return std::ranges::find(around, member.member_id) != around.end();
+                         });
+            const auto& point = historic_points_.at(id);
+            return holds && brevanty::km_between(brevanty::PlacePoint{town.latitude, town.longitude},
+                                                 brevanty::PlacePoint{point.latitude, point.longitude}) > seat_km;
+        });
+    }
+
     void add(BuiltPlace place, NameList& names) {
         auto counts = names.left_out();
         for (std::size_t i = 0; i < counts.size(); ++i) left_out_[i] += counts[i];
@@ -474,9 +626,11 @@ private:
             auto& town = places_[found->second];
             if (normalize_place_text(town.name) != normalize_place_text(row.name))
                 return row_error(row, id + " is " + town.name + ", not " + row.name);
-            for (const auto& raw : row.names)
-                if (auto name = normalize_place_text(raw); std::ranges::find(town.names, name) == town.names.end())
-                    town.names.push_back(std::move(name));
+            for (const auto& raw : row.names) {
+                auto name = normalize_place_text(raw);
+                town.period_names.push_back(name);
+                if (std::ranges::find(town.names, name) == town.names.end()) town.names.push_back(std::move(name));
+            }
         }
         return {};
     }
@@ -585,9 +739,11 @@ private:
         for (const auto& name : historic_names(row)) names.add_alternate(name, {});
         auto slug = brevanty::fold_place_text(normalize_place_text(row.name));
         std::ranges::replace(slug, ' ', '-');
-        // Its names are no reason to take a name from a town: the lands were often named after their
-        // towns ("Viborg", "Pozsony"), and records name the towns so.
         auto id = "historic:" + row.in + "." + slug;
+        if (!county) {
+            for (const auto& name : names.kept()) land_names_[name].push_back(id);
+            historic_points_[id] = position;
+        }
         own_historic_places_.push_back(id);
         ++historic_places_;
         add(BuiltPlace{.id = id,
@@ -735,6 +891,13 @@ private:
     std::unordered_map<std::string, std::vector<std::string>> extra_country_names_;
     std::map<std::string, std::vector<AreaMember>> members_;
     std::vector<std::string> own_historic_places_;
+    // The lands of their own by each of their names, and their points (their seats').
+    std::unordered_map<std::string, std::vector<std::string>> land_names_;
+    std::unordered_map<std::string, Position> historic_points_;
+    // The seat of each county code (its largest town that is a seat), and the countries most of
+    // whose counties bear their seat's name.
+    std::unordered_map<std::string, const LocalityRecord*> seats_;
+    std::unordered_set<std::string> named_after_seats_, city_counties_;
     std::size_t historic_places_ = 0, historic_widenings_ = 0;
     std::unordered_map<std::string, std::vector<const RegionFeature*>> features_by_code_;
     std::unordered_set<std::string> regions_, counties_, used_countries_;
@@ -748,7 +911,73 @@ private:
 
 }  // namespace
 
-brevanty::Result<Assembly> assemble_places(const Sources& sources) {
+namespace {
+
+std::unexpected<brevanty::Error> region_code_error(const RegionCode& row, std::string_view what) {
+    return brevanty::fail(fmt::format("region-codes.tsv line {}: {}", row.line, what));
+}
+
+// The towns and Natural Earth points whose codes name another region of today moved to that
+// region, as the table of region codes says.
+Status move_to_regions_of_today(Sources& sources) {
+    std::unordered_map<std::string, std::string> admin1_names, moved;  // code -> name; old -> new code
+    for (const auto& admin1 : sources.admin1) admin1_names[admin1.code] = admin1.name;
+    std::unordered_map<int64_t, const RegionCode*> towns;
+    std::vector<const RegionCode*> points;
+    for (const auto& row : sources.region_codes) {
+        auto name = admin1_names.find(row.region.code);
+        if (name == admin1_names.end()) return region_code_error(row, row.region.code + " is no region of the data");
+        if (normalize_place_text(name->second) != normalize_place_text(row.region.name))
+            return region_code_error(row, row.region.code + " is " + name->second + ", not " + row.region.name);
+        if (row.kind == RegionCode::Kind::Code) moved[row.code] = row.region.code;
+        if (row.kind == RegionCode::Kind::Town) towns[row.town_id] = &row;
+        if (row.kind == RegionCode::Kind::Point) points.push_back(&row);
+    }
+    std::unordered_set<std::string> carried;
+    std::size_t towns_moved = 0;
+    for (auto& locality : sources.localities) {
+        std::optional<std::string> to;
+        if (auto row = towns.find(locality.geoname_id); row != towns.end()) {
+            if (normalize_place_text(locality.name) != normalize_place_text(row->second->name))
+                return region_code_error(*row->second, locality.name + " is the town of that id");
+            to = row->second->region.code;
+            ++towns_moved;
+        } else if (auto code = moved.find(locality.country_code + "." + locality.admin1); code != moved.end()) {
+            carried.insert(code->first);
+            to = code->second;
+        }
+        if (!to) continue;
+        auto parts = code_parts(*to);
+        if (parts.front() != locality.country_code)
+            return brevanty::fail(*to + " is no region of the country of " + locality.name);
+        locality.admin1 = parts[1];
+        locality.admin2.clear();
+    }
+    if (towns_moved != towns.size()) return brevanty::fail("region-codes.tsv names a town the data does not have");
+    for (const auto& row : sources.region_codes)
+        if (row.kind == RegionCode::Kind::Code && !carried.contains(row.code))
+            return region_code_error(row, "no town carries " + row.code);
+    // Each point by the code it carries before any moves.
+    std::vector<std::pair<RegionFeature*, const RegionCode*>> named_points;
+    for (const auto* row : points) {
+        auto point = std::ranges::find_if(sources.region_features, [&](const RegionFeature& feature) {
+            return feature.admin1_code == row->code &&
+                   std::ranges::any_of(feature.names, [&](const std::string& name) { return name == row->name; });
+        });
+        if (point == sources.region_features.end())
+            return region_code_error(*row, "no Natural Earth point " + row->code + " " + row->name);
+        named_points.emplace_back(&*point, row);
+    }
+    for (auto& feature : sources.region_features)
+        if (auto code = moved.find(feature.admin1_code); code != moved.end()) feature.admin1_code = code->second;
+    for (auto [point, row] : named_points) point->admin1_code = row->region.code;
+    return {};
+}
+
+}  // namespace
+
+brevanty::Result<Assembly> assemble_places(Sources sources) {
+    BV_TRY_STATUS(move_to_regions_of_today(sources));
     return Assembler(sources).run();
 }
 

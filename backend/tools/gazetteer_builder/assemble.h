@@ -22,6 +22,7 @@ struct Sources {
     std::vector<CountryNames> countries;
     std::vector<HistoricArea> historic_areas;
     std::vector<Abbreviation> abbreviations;
+    std::vector<RegionCode> region_codes;
 };
 
 struct BuiltPlace {
@@ -46,6 +47,9 @@ struct BuiltPlace {
     // Its names in plain letters where they differ ("jyvaskyla" for "jyväskylä"): a text written
     // without accents finds the place, after those that bear the name as written.
     std::vector<std::string> plain_names;
+    // The names of its time that the historic table gives a town ("Pola" for Pula): with the
+    // country of its time, they name this town before any place of today of that name.
+    std::vector<std::string> period_names;
 };
 
 // A form records abbreviate a place by ("penna", "lan"), normalised, and the place.
@@ -71,8 +75,9 @@ enum class LeftOut : std::size_t {
     OwnCountryOrRegion,  // it names the place's own country or region
     AreaElsewhere,       // it names a region or country that is not the town's own
     OwnCounty,           // it names the town's own county
+    AirportCode,         // it is the code of the town's airport ("SEA", "DEN")
 };
-inline constexpr std::size_t left_out_rules = 3;
+inline constexpr std::size_t left_out_rules = 4;
 using LeftOutCounts = std::array<std::size_t, left_out_rules>;
 
 struct Assembly {
@@ -103,6 +108,11 @@ struct Assembly {
 // The historic table adds its counties and lands: a place of its own where no place of today bears
 // its name, else its names and the places it held go to that place of today. A row that names a
 // place the data does not have fails the whole assembly.
-brevanty::Result<Assembly> assemble_places(const Sources& sources);
+// The table of region codes first moves the towns whose codes name another region of today
+// (Vietnam's provinces were renumbered in 2025; two Maltese towns carry each other's codes); a row
+// that names no region or town of the data fails the assembly, and so does a region whose name and
+// towns still disagree afterwards: its seat carries the code of the region named like the other's
+// seat, or Natural Earth gives its name only to a region far from its towns.
+brevanty::Result<Assembly> assemble_places(Sources sources);
 
 }  // namespace gazetteer_builder

@@ -31,6 +31,7 @@ brevanty::Result<Sources> read_sources(const SourceFiles& files) {
     sources.countries = BV_TRY(read_country_names(files.country_names));
     sources.historic_areas = BV_TRY(read_historic_areas(files.historic_areas));
     sources.abbreviations = BV_TRY(read_abbreviations(files.abbreviations));
+    sources.region_codes = BV_TRY(read_region_codes(files.region_codes));
     return sources;
 }
 
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "gazetteer_builder: {}\n", sources.error().message);
         return 1;
     }
-    auto assembly = assemble_places(*sources);
+    auto assembly = assemble_places(std::move(*sources));
     if (!assembly) {
         fmt::print(stderr, "gazetteer_builder: {}\n", assembly.error().message);
         return 1;
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
                assembly->left_out(LeftOut::AreaElsewhere));
     fmt::print("gazetteer_builder: {} alternate names of towns left out that name the town's own county\n",
                assembly->left_out(LeftOut::OwnCounty));
+    fmt::print("gazetteer_builder: {} airport codes left out of towns' other names\n",
+               assembly->left_out(LeftOut::AirportCode));
     fmt::print("gazetteer_builder: {} names without a generic word added to counties, {} to regions\n",
                assembly->county_short_names, assembly->region_short_names);
     fmt::print(

@@ -24,11 +24,13 @@ SourceFiles SourceFiles::under(const std::filesystem::path& node_modules) {
         .country_names = node_modules / "i18n-iso-countries" / "langs",
         .historic_areas = (node_modules / ".." / "historic-areas.tsv").lexically_normal(),
         .abbreviations = (node_modules / ".." / "abbreviations.tsv").lexically_normal(),
+        .region_codes = (node_modules / ".." / "region-codes.tsv").lexically_normal(),
     };
 }
 
 std::vector<std::filesystem::path> SourceFiles::all() const {
-    return {localities, admin1_names, admin2_names, region_features, country_names, historic_areas, abbreviations};
+    return {localities,    admin1_names,   admin2_names,  region_features,
+            country_names, historic_areas, abbreviations, region_codes};
 }
 
 namespace {
@@ -281,6 +283,30 @@ Result<Abbreviation> abbreviation(const std::vector<std::string_view>& column, s
     return row;
 }
 
+// "code	VN.44	VN.01 Hanoi", "town	2562320 Ta’ Xbiex	MT.59 Ta’ Xbiex" or "point	ER.01 Semenawi
+// Keyih Bahri	ER.06 Northern Red Sea".
+Result<RegionCode> region_code(const std::vector<std::string_view>& column, std::size_t line_number) {
+    RegionCode row{.region = area_ref(column[2]), .line = line_number};
+    if (row.region.code.empty() || row.region.name.empty()) return fail("the region is a code and its name");
+    auto space = column[1].find(' ');
+    if (column[0] == "code") {
+        row.code = column[1];
+        if (row.code.find('.') == std::string::npos) return fail("a code row names a region code");
+        return row;
+    }
+    if (space == std::string_view::npos) return fail("a town or point row gives a name after its id or code");
+    row.name = column[1].substr(space + 1);
+    if (column[0] == "point") {
+        row.kind = RegionCode::Kind::Point;
+        row.code = column[1].substr(0, space);
+        return row;
+    }
+    row.kind = RegionCode::Kind::Town;
+    if (column[0] != "town" || !parse_number(column[1].substr(0, space), row.town_id))
+        return fail("a row is a code, town or point row");
+    return row;
+}
+
 }  // namespace
 
 Result<std::vector<HistoricArea>> read_historic_areas(const std::filesystem::path& file) {
@@ -289,6 +315,10 @@ Result<std::vector<HistoricArea>> read_historic_areas(const std::filesystem::pat
 
 Result<std::vector<Abbreviation>> read_abbreviations(const std::filesystem::path& file) {
     return read_rows<Abbreviation>(file, 3, abbreviation);
+}
+
+Result<std::vector<RegionCode>> read_region_codes(const std::filesystem::path& file) {
+    return read_rows<RegionCode>(file, 3, region_code);
 }
 
 }  // namespace gazetteer_builder

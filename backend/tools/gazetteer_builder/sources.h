@@ -23,6 +23,7 @@ struct SourceFiles {
     std::filesystem::path country_names;    // a folder of per-language country name files
     std::filesystem::path historic_areas;   // historic-areas.tsv, beside node_modules
     std::filesystem::path abbreviations;    // abbreviations.tsv, beside node_modules
+    std::filesystem::path region_codes;     // region-codes.tsv, beside node_modules
 
     // Where the packages of backend/gazetteer-data put them, under its node_modules folder.
     static SourceFiles under(const std::filesystem::path& node_modules);
@@ -102,7 +103,22 @@ Result<std::vector<LocalityRecord>> read_localities(const std::filesystem::path&
 Result<std::vector<AdminName>> read_admin_names(const std::filesystem::path& file);
 Result<std::vector<RegionFeature>> read_region_features(const std::filesystem::path& file);
 Result<std::vector<CountryNames>> read_country_names(const std::filesystem::path& folder);
+// One row of the table of region codes: the region of today that towns or Natural Earth points
+// carrying an old or wrong code lie in. A code row moves every town and point that carries the code;
+// a town row moves one town, named by its GeoNames id and name; a point row moves one Natural Earth
+// region point, named by the code it carries and its name.
+struct RegionCode {
+    enum class Kind { Code, Town, Point };
+    Kind kind = Kind::Code;
+    std::string code;     // the code carried: "VN.44"; for a town row, empty
+    int64_t town_id = 0;  // a town row's GeoNames id
+    std::string name;     // the name of a town or point row's town or point
+    AreaRef region;       // "VN.01 Hanoi"
+    std::size_t line = 0;
+};
+
 Result<std::vector<HistoricArea>> read_historic_areas(const std::filesystem::path& file);
 Result<std::vector<Abbreviation>> read_abbreviations(const std::filesystem::path& file);
+Result<std::vector<RegionCode>> read_region_codes(const std::filesystem::path& file);
 
 }  // namespace gazetteer_builder
