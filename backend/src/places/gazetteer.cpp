@@ -85,7 +85,7 @@ Result<const GazetteerConnection::Impl::Extras*> extras_of(GazetteerConnection::
         GazetteerConnection::Impl::Extras extras;
         auto tables = BV_TRY(impl.conn.prepare(
             "SELECT name FROM sqlite_master WHERE type='table' AND name IN ('area_members','own_region_names',"
-            "'left_out_names','plain_names','abbreviations') "
+            "'left_out_names','plain_names','abbreviations','period_names') "
             "UNION ALL SELECT 'population' FROM pragma_table_info('places') WHERE name='population'"));
         while (BV_TRY(tables.step())) {
             auto name = BV_TRY(tables.get<std::string>(0));
@@ -95,6 +95,7 @@ Result<const GazetteerConnection::Impl::Extras*> extras_of(GazetteerConnection::
             extras.left_out_names = extras.left_out_names || name == "left_out_names";
             extras.plain_names = extras.plain_names || name == "plain_names";
             extras.abbreviations = extras.abbreviations || name == "abbreviations";
+            extras.period_names = extras.period_names || name == "period_names";
         }
         impl.extras = extras;
     }
@@ -176,6 +177,13 @@ Result<std::vector<GazetteerPlace>> query_places_by_abbreviation(GazetteerConnec
                                                                  std::string_view normalized) {
     auto& impl = gazetteer.impl();
     return places_named_in(impl, BV_TRY(extras_of(impl))->abbreviations, impl.places_by_abbreviation, "abbreviations",
+                           normalized);
+}
+
+Result<std::vector<GazetteerPlace>> query_places_by_period_name(GazetteerConnection& gazetteer,
+                                                                std::string_view normalized) {
+    auto& impl = gazetteer.impl();
+    return places_named_in(impl, BV_TRY(extras_of(impl))->period_names, impl.places_by_period_name, "period_names",
                            normalized);
 }
 

@@ -128,6 +128,9 @@ Result<std::vector<GazetteerPlace>> query_places_by_plain_name(GazetteerConnecti
 // The places records abbreviate by the text ("penna" for Pennsylvania, "lan" for Lancashire).
 Result<std::vector<GazetteerPlace>> query_places_by_abbreviation(GazetteerConnection& gazetteer,
                                                                  std::string_view normalized);
+// The towns our table names by a name of their time ("pola" for Pula).
+Result<std::vector<GazetteerPlace>> query_places_by_period_name(GazetteerConnection& gazetteer,
+                                                                std::string_view normalized);
 // The points (latitude, longitude) of the towns whose parent is the place.
 struct PlacePoint {
     double latitude = 0;

@@ -24,6 +24,7 @@ struct GazetteerConnection::Impl {
     std::optional<db::Statement> places_by_left_out_name;
     std::optional<db::Statement> places_by_plain_name;
     std::optional<db::Statement> places_by_abbreviation;
+    std::optional<db::Statement> places_by_period_name;
 
     // Which of the builder's extras the file has; read on first need.
     struct Extras {
@@ -33,6 +34,7 @@ struct GazetteerConnection::Impl {
         bool left_out_names = false;
         bool plain_names = false;
         bool abbreviations = false;
+        bool period_names = false;
     };
     std::optional<Extras> extras;
     std::unordered_map<std::string, AreaMembers> members;

@@ -56,6 +56,9 @@ CountryCodes countries_of_level(const Places& part, std::string_view level) {
     return codes;
 }
 
+using Ids = std::set<std::string, std::less<>>;
+const Ids no_ids;
+
 // The places sorted by id, each once.
 Places each_once(Places places) {
     std::ranges::stable_sort(places, {}, &GazetteerPlace::id);
@@ -77,7 +80,9 @@ struct Part {
     Places places;
     // The ids of the places found only through a name in plain letters ("Jyvaskyla"): a place
     // that bears the name as written goes before them.
-    std::set<std::string, std::less<>> plain;
+    Ids plain;
+    // The ids of the towns our table names by the text as a name of their time ("Pola": Pula).
+    Ids period;
 };
 
 // Whether the part names the place by a name of its own: the name the gazetteer shows it by, with
@@ -119,6 +124,9 @@ bool far_larger(int64_t people, int64_t than) {
 // nothing of the name.
 enum class Reach { Today, Then };
 
+// How far from a land's point its capital may stand: the point is the capital's.
+constexpr double seat_km = 2;
+
 // "About 30 km": how far a place a record names as near a town may lie from it.
 constexpr double near_town_km = 30;
 
@@ -138,16 +146,17 @@ public:
 
     // The first part that names anything is the town; the parts after it qualify it. Their
     // regions, counties and countries give the countries it may lie in (the town's own namesakes
-    // abroad do not widen them) and must hold it. When no town of that part is left, the answer is
-    // the most specific qualifier that holds up. When a first part names nothing the gazetteer
-    // knows, the later parts are read as the places it lies in, not as the town.
+    // abroad do not widen them) and must hold it; a town they name holds the places within about
+    // 30 km of it. When no town of that part is left, the answer is the most specific qualifier
+    // that holds up. When a first part names nothing the gazetteer knows, the later parts are read
+    // as the places it lies in.
     // A note of what the place is now serves as a further qualifier where it narrows the answer.
     Result<MatchSet> run(const PlaceReading& reading) {
-        auto set = BV_TRY(match(reading.parts, reading.near));
+        auto set = BV_TRY(match(reading.parts, reading.sites, reading.near));
         if (reading.now) {
             auto texts = reading.parts;
             texts.push_back(*reading.now);
-            auto noted = BV_TRY(match(texts, reading.near));
+            auto noted = BV_TRY(match(texts, reading.sites, reading.near));
             // The note only narrows: an answer of its own ("Lancaster, Lancashire now Merseyside"
             // is no Merseyside) is set aside.
             bool narrows = !noted.places.empty() && std::ranges::all_of(noted.places, [&](const GazetteerPlace& place) {
@@ -160,21 +169,41 @@ public:
     }
 
 private:
-    Result<MatchSet> match(const std::vector<std::string>& texts, const std::optional<std::string>& near) {
-        std::vector<Part> parts;
-        for (std::size_t i = 0; i < texts.size(); ++i) parts.push_back(BV_TRY(part_of(texts[i], i > 0)));
+    // `sites`: the parts that name a site within a town. `near`: the town the place lies near and
+    // the parts that qualify it.
+    Result<MatchSet> match(const std::vector<std::string>& texts, const std::vector<std::size_t>& sites,
+                           const std::vector<std::string>& near) {
+        Places towns;
+        if (!near.empty()) {
+            auto anchor = BV_TRY(match(near, {}, {}));
+            towns = each_once(BV_TRY(far_the_largest(of_level(anchor.places, "locality"))));
+            // "Harewood, Nr Charles Town, Virginia" where the gazetteer knows no such town in
+            // Virginia: the place lies in what the parts of nearness name.
+            if (towns.empty() && !anchor.places.empty()) {
+                auto all = texts;
+                all.insert(all.end(), near.begin(), near.end());
+                return match(all, sites, {});
+            }
+        }
+        auto parts = BV_TRY(parts_of(texts));
+        // A site word says the part before it is a town ("Marlborough, Castle" is no region).
+        for (auto site : sites)
+            if (auto localities = of_level(parts[site].places, "locality"); !localities.empty())
+                parts[site].places = std::move(localities);
         auto named = std::ranges::find_if(parts, [](const Part& part) { return !part.places.empty(); });
         if (named == parts.end()) {
-            if (!near) return MatchSet();
-            return MatchSet{BV_TRY(towns_named(*near)), true, true};
+            if (near.empty()) return MatchSet();
+            return MatchSet{std::move(towns), true, true};
         }
         auto first = static_cast<std::size_t>(named - parts.begin());
-        bool unknown_first = first > 0 && !std::ranges::any_of(std::span(texts).first(first), names_a_site);
+        auto is_site = [&](std::size_t i) {
+            return names_a_site(texts[i]) || std::ranges::find(sites, i) != sites.end();
+        };
+        bool unknown_first = first > 0 && std::ranges::none_of(std::views::iota(std::size_t{0}, first), is_site);
         bool placed_near = true;
-        if (near) {
+        if (!near.empty()) {
             // Where none of the places lies near the town, or the gazetteer knows none of them,
             // the town the record names is the place it is near.
-            auto towns = BV_TRY(towns_named(*near));
             placed_near = keep_near(parts[first], towns);
             if (!placed_near && !towns.empty()) return MatchSet{std::move(towns), true, true};
         }
@@ -183,45 +212,82 @@ private:
         return set;
     }
 
+    // The parts of a text, the last first: a qualifier's abbreviation gives way to a place that
+    // bears the text as its own name in the countries the parts after it name.
+    Result<std::vector<Part>> parts_of(const std::vector<std::string>& texts) {
+        std::vector<Part> parts(texts.size());
+        CountryCodes later;
+        for (auto i = texts.size(); i-- > 0;) {
+            parts[i] = BV_TRY(part_of(texts[i], i > 0 ? &later : nullptr));
+            for (const auto& code : BV_TRY(context_of(std::span(parts).subspan(i, 1)))) later.insert(code);
+        }
+        return parts;
+    }
+
     // The first part that names anything is the town, or the place its later parts name when the
     // gazetteer does not know it.
     Result<MatchSet> match_parts(std::vector<Part>& parts, std::size_t first, bool unknown_first) {
         BV_TRY_STATUS(read_first_as_town_of_region(parts, first));
         BV_TRY_STATUS(read_first_as_city_of_region(parts[first]));
         std::span<const Part> all(parts);
-        if (BV_TRY(context_of(all.subspan(first + 1))).empty()) {
+        auto names_nothing = [](std::span<const Part> some) {
+            return std::ranges::all_of(some, [](const Part& part) { return part.places.empty(); });
+        };
+        if (names_nothing(all.subspan(first + 1))) {
             MatchSet set{BV_TRY(by_name_alone(all.subspan(first)))};
             set.certain = !(unknown_first && set.places.size() == 1 && set.places.front().level == "locality");
             return set;
         }
         BV_TRY_STATUS(read_country_parts_as_countries(parts));
-        BV_TRY_STATUS(read_region_parts_as_regions(parts));
-        // The town, then each qualifier in turn as the answer, read as a region, county or country.
+        BV_TRY_STATUS(read_region_parts_as_regions(parts, first));
+        // The town, then each qualifier in turn as the answer: as its area, else as the town of its
+        // name ("St Mary's, London": London; "Little Compton, Newport, RI": Newport County; after a
+        // first part the gazetteer does not know, "Lathom, Chester, England": Chester).
         for (auto town = first; town < parts.size(); ++town) {
             bool as_town = town == first && !unknown_first;
-            auto candidates = as_town ? parts[town].places : areas_of(parts[town].places);
-            if (candidates.empty()) continue;
             auto qualifiers = all.subspan(town + 1);
-            auto context = BV_TRY(context_of(qualifiers));
-            // The last part that names an area: the most specific of its areas.
-            if (context.empty()) return MatchSet{most_specific(std::move(candidates))};
-            auto [kept, beside_county] = BV_TRY(narrowed_by_any_time(in_countries(candidates, context), qualifiers));
-            if (!beside_county.empty()) {
-                kept.insert(kept.end(), beside_county.begin(), beside_county.end());
-                return MatchSet{each_once(std::move(kept)), false};
+            auto areas = areas_of(parts[town].places);
+            // A town that only bears the name among others is no answer here ("Valois, Bretagne":
+            // no Bretagne-de-Marsan).
+            auto towns = own_towns_of(parts[town]);
+            std::vector<Places> readings{parts[town].places};
+            if (!as_town) readings = {areas, towns};
+            for (auto& candidates : readings) {
+                if (candidates.empty()) continue;
+                bool of_towns = !as_town && candidates.front().level == "locality";
+                Places kept = candidates;
+                if (!names_nothing(qualifiers)) {
+                    // Qualifiers that name towns only place the text by distance alone.
+                    auto context = BV_TRY(context_of(qualifiers));
+                    if (!context.empty()) candidates = in_countries(candidates, context);
+                    auto narrowed = BV_TRY(
+                        narrowed_by_any_time(std::move(candidates), qualifiers, as_town ? parts[town].period : no_ids));
+                    if (!narrowed.beside_county.empty()) {
+                        narrowed.places.insert(narrowed.places.end(), narrowed.beside_county.begin(),
+                                               narrowed.beside_county.end());
+                        return MatchSet{each_once(std::move(narrowed.places)), false};
+                    }
+                    kept = std::move(narrowed.places);
+                }
+                if (kept.empty()) continue;
+                if (of_towns) {
+                    MatchSet set{BV_TRY(towns_by_name(std::move(kept), parts[town]))};
+                    set.certain = !(unknown_first && set.places.size() == 1);
+                    return set;
+                }
+                if (!as_town) return MatchSet{most_specific(std::move(kept))};
+                return MatchSet{BV_TRY(settled(BV_TRY(own_names_first(std::move(kept), parts[town]))))};
             }
-            if (kept.empty()) continue;
-            if (!as_town) return MatchSet{most_specific(std::move(kept))};
-            return MatchSet{BV_TRY(settled(BV_TRY(own_names_first(std::move(kept), parts[town]))))};
         }
         return MatchSet();
     }
 
     // The part's places found through each of its readings, each once, then those found only
     // through a name in plain letters. A qualifier that records abbreviate a place by ("Penna.",
-    // "LAN") stands for that place alone.
-    Result<Part> part_of(const std::string& text, bool qualifier) {
-        Part part{readings_of(text), {}, {}};
+    // "LAN") stands for that place alone, unless a place of the countries the later parts name bears
+    // the text as its own name ("Amity, Berks, Pennsylvania": Berks County, not Berkshire).
+    Result<Part> part_of(const std::string& text, const CountryCodes* later) {
+        Part part{readings_of(text), {}, {}, {}};
         auto add = [&](Places found, bool plain) {
             for (auto& place : found)
                 if (std::ranges::find(part.places, place.id, &GazetteerPlace::id) == part.places.end()) {
@@ -229,12 +295,11 @@ private:
                     part.places.push_back(std::move(place));
                 }
         };
-        if (qualifier) {
-            for (const auto& reading : part.texts)
-                add(BV_TRY(query_places_by_abbreviation(gazetteer_, reading)), false);
-            if (!part.places.empty()) return part;
+        for (const auto& reading : part.texts) {
+            add(BV_TRY(query_places_by_normalized_name(gazetteer_, reading)), false);
+            for (const auto& place : BV_TRY(query_places_by_period_name(gazetteer_, reading)))
+                part.period.insert(place.id);
         }
-        for (const auto& reading : part.texts) add(BV_TRY(query_places_by_normalized_name(gazetteer_, reading)), false);
         // In plain letters both ways: "Jyvaskyla" finds Jyväskylä, "Cádiz" the city the data
         // names "Cadiz".
         for (const auto& reading : part.texts) {
@@ -242,24 +307,33 @@ private:
             if (plain != reading) add(BV_TRY(query_places_by_normalized_name(gazetteer_, plain)), true);
             add(BV_TRY(query_places_by_plain_name(gazetteer_, plain)), true);
         }
+        if (later) {
+            Places abbreviated;
+            for (const auto& reading : part.texts)
+                for (auto& place : BV_TRY(query_places_by_abbreviation(gazetteer_, reading)))
+                    if (std::ranges::find(abbreviated, place.id, &GazetteerPlace::id) == abbreviated.end())
+                        abbreviated.push_back(std::move(place));
+            // Read by the countries the later parts name, where they name any ("City, NB, NLD" is
+            // no New Brunswick).
+            if (!later->empty()) abbreviated = in_countries(abbreviated, *later);
+            bool own_here = std::ranges::any_of(part.places, [&](const GazetteerPlace& place) {
+                return later->contains(place.country_code) && own_name_of(place, part);
+            });
+            if (!abbreviated.empty() && !own_here) return Part{part.texts, std::move(abbreviated), {}, {}};
+        }
         return part;
     }
 
-    // The towns a part names by their own names, the one far the largest alone.
-    Result<Places> towns_named(const std::string& text) {
-        auto part = BV_TRY(part_of(text, false));
-        auto towns = BV_TRY(own_names_first(of_level(part.places, "locality"), part));
+    // The towns of a part by their own names, the one far the largest alone.
+    Result<Places> towns_by_name(Places towns, const Part& part) {
+        towns = BV_TRY(own_names_first(of_level(towns, "locality"), part));
         return each_once(BV_TRY(far_the_largest(std::move(towns))));
     }
 
     // "Thornton, Nr. Bradford": of the places the part finds, those within about 30 km of one of
     // the towns. False when none is, and the part's places stay as they were.
     static bool keep_near(Part& part, const Places& towns) {
-        Places kept;
-        std::ranges::copy_if(part.places, std::back_inserter(kept), [&](const GazetteerPlace& place) {
-            return std::ranges::any_of(
-                towns, [&](const GazetteerPlace& town) { return km_between(place, town) <= near_town_km; });
-        });
+        auto kept = near_any(part.places, towns);
         if (kept.empty()) return false;
         part.places = std::move(kept);
         return true;
@@ -389,7 +463,13 @@ private:
             if (BV_TRY(people_of(town)) == most) larger.push_back(town);
         bool replaced = false;
         for (const auto& region : regions) {
-            if (named_in_full(region, part) || most <= BV_TRY(people_of(region))) continue;
+            if (named_in_full(region, part)) continue;
+            // A land of its time named after its capital, which stands at its point, is the capital
+            // ("Lwow, Poland": Lviv, not the Lwów voivodeship that held Polish ground too).
+            bool capital = is_historic_place(region) && std::ranges::any_of(larger, [&](const GazetteerPlace& town) {
+                               return km_between(town, region) <= seat_km;
+                           });
+            if (!capital && most <= BV_TRY(people_of(region))) continue;
             // A region the town lies in stays ("Kyiv City"); one that only held it as a land of
             // its time did (the Kiev governorate widens Kyiv Oblast) goes.
             bool holds_town = false;
@@ -397,7 +477,7 @@ private:
                 auto enclosing = BV_TRY(gazetteer_place_ancestors(gazetteer_, town));
                 holds_town = holds_town || std::ranges::find(enclosing, region.id) != enclosing.end();
             }
-            if (holds_town) continue;
+            if (holds_town && !capital) continue;
             std::erase(part.places, region);
             replaced = true;
         }
@@ -500,14 +580,17 @@ private:
     // A part that names a region stands for the region, as one that names a country stands for the
     // country: the towns and counties of that name are no candidates ("Wales" is not the village in
     // Yorkshire, "Ohio" not an Ohio County), unless they lie in the region of that name ("Madrid,
-    // Spain" is the city), a region or county of a later part holds them ("Virginia, St. Louis,
-    // Minnesota" is the town) or the later parts place the text in other countries only.
-    Status read_region_parts_as_regions(std::vector<Part>& parts) {
+    // Spain" is the city), a region or county of a later part holds them or the later parts place
+    // the text in other countries only. A qualifier whose regions hold none of the places of the
+    // parts before it keeps them: "Salford, Manchester" is no parish of Jamaica.
+    Status read_region_parts_as_regions(std::vector<Part>& parts, std::size_t first) {
         for (std::size_t i = 0; i < parts.size(); ++i) {
             auto rest = std::span<const Part>(parts).subspan(i + 1);
             auto named = countries_of_level(parts[i].places, "region");
             if (named.empty() || BV_TRY(placed_elsewhere(named, rest))) continue;
-            auto holders = of_level(parts[i].places, "region");
+            auto regions = of_level(parts[i].places, "region");
+            if (i > first && BV_TRY(others_hold_instead(parts, first, i, regions))) continue;
+            auto holders = regions;
             for (const auto& part : rest)
                 std::ranges::copy_if(part.places, std::back_inserter(holders), [](const GazetteerPlace& place) {
                     return place.level == "region" || place.level == "county";
@@ -520,6 +603,21 @@ private:
             parts[i].places = std::move(kept);
         }
         return {};
+    }
+
+    // Whether the regions of a qualifier hold none of the places of the parts before it while its
+    // counties or towns do, a town holding those within about 30 km of it.
+    Result<bool> others_hold_instead(const std::vector<Part>& parts, std::size_t first, std::size_t qualifier,
+                                     const Places& regions) {
+        Places before;
+        for (auto j = first; j < qualifier; ++j)
+            before.insert(before.end(), parts[j].places.begin(), parts[j].places.end());
+        for (auto reach : {Reach::Today, Reach::Then})
+            for (const auto& place : before)
+                if (BV_TRY(lies_in(place, regions, reach))) return false;
+        auto counties = of_level(parts[qualifier].places, "county");
+        if (!counties.empty() && !BV_TRY(inside_of(before, counties)).empty()) return true;
+        return !near_any(before, of_level(parts[qualifier].places, "locality")).empty();
     }
 
     // The points of the towns of a county, those of the counties of today it held included.
@@ -539,16 +637,34 @@ private:
     // first. Each must hold the place: a town of that name in another state, county or country is no
     // answer, and the qualifier itself is then the answer. Only the areas of a qualifier that lie in
     // the qualifiers outside it count ("Antrim, Northern Ireland" is not the Antrim County of
-    // Michigan). A county that holds none of the towns still holds one that lies within its area or
-    // at its edge ("Charlottesville, Albemarle"); a town near it is offered beside it ("Kansas City,
-    // Clay").
+    // Michigan). Where no area of a qualifier holds the places, a town it names holds those within
+    // about 30 km of it ("Salford, Manchester"; "Buckingham, London" holds nothing). A county that
+    // holds none of the towns still holds one that lies within its area or at its edge
+    // ("Charlottesville, Albemarle"); a town near it is offered beside it ("Kansas City, Clay").
     Result<Narrowed> narrowed_by(Places places, std::span<const Part> qualifiers) {
         Places outer;
+        // Only the qualifier next to the places reads as a town: one farther out names a land the
+        // gazetteer knows only as some village's name ("Troyes, Aube, Champagne").
+        auto next = std::ranges::find_if(qualifiers, [](const Part& part) { return !part.places.empty(); });
         for (auto part = qualifiers.rbegin(); part != qualifiers.rend() && !places.empty(); ++part) {
             auto areas = areas_of(part->places);
             if (!outer.empty()) areas = BV_TRY(inside_of(areas, outer));
-            if (areas.empty()) continue;
-            auto held = BV_TRY(inside_of(places, areas));
+            auto held = areas.empty() ? Places() : BV_TRY(inside_of(places, areas));
+            if (!held.empty()) {
+                places = std::move(held);
+                outer = std::move(areas);
+                continue;
+            }
+            Places towns;
+            if (next != qualifiers.end() && &*part == &*next) towns = BV_TRY(towns_of_qualifier(*part, outer));
+            // A town far smaller than the places says nothing of them ("Myslenice, Makow": a
+            // village Maków elsewhere; "Tunis, Africa").
+            if (!towns.empty()) {
+                auto most = BV_TRY(most_people(towns));
+                if (far_larger(BV_TRY(most_people(places)), most)) towns.clear();
+            }
+            if (areas.empty() && towns.empty()) continue;
+            if (!towns.empty()) held = near_any(of_level(places, "locality"), towns);
             if (held.empty()) {
                 Places near, near_counties;
                 for (const auto& county : of_level(areas, "county")) {
@@ -560,17 +676,66 @@ private:
                     }
                 }
                 if (held.empty() && !near.empty()) return Narrowed{std::move(near), std::move(near_counties)};
+                if (!held.empty()) outer = std::move(areas);
             }
             places = std::move(held);
-            outer = std::move(areas);
         }
         return Narrowed{std::move(places), {}};
+    }
+
+    // The towns a qualifier names by their own names that lie in the areas outside it, the one far
+    // the largest alone. A qualifier that also names areas names only the towns that lie in them
+    // (Kraków in the county of Kraków, not Manchester in New Hampshire beside the Manchester of
+    // England); a town that bears the name only among others names none ("Tunis, Africa": no
+    // Mahdia, once called Africa).
+    Result<Places> towns_of_qualifier(const Part& part, const Places& outer) {
+        auto towns = own_towns_of(part);
+        if (!outer.empty()) towns = BV_TRY(inside_of(towns, outer));
+        auto areas = areas_of(part.places);
+        if (!areas.empty()) {
+            Places within;
+            for (const auto& town : towns)
+                if (BV_TRY(lies_in(town, areas, Reach::Today))) within.push_back(town);
+            towns = std::move(within);
+        }
+        return each_once(BV_TRY(far_the_largest(std::move(towns))));
+    }
+
+    // The towns a part names by their own names.
+    static Places own_towns_of(const Part& part) {
+        Places towns;
+        std::ranges::copy_if(part.places, std::back_inserter(towns), [&](const GazetteerPlace& place) {
+            return place.level == "locality" && own_name_of(place, part);
+        });
+        return towns;
+    }
+
+    // The places within about 30 km of one of the towns.
+    static Places near_any(const Places& places, const Places& towns) {
+        Places kept;
+        std::ranges::copy_if(places, std::back_inserter(kept), [&](const GazetteerPlace& place) {
+            return std::ranges::any_of(
+                towns, [&](const GazetteerPlace& town) { return km_between(place, town) <= near_town_km; });
+        });
+        return kept;
     }
 
     // Narrowed as above; where that leaves nothing, the places that lay in the qualifiers as the
     // countries of their time held them count too ("Orsha, Mogilev, Russia": the Orsha of Mogilev,
     // which the Russian Empire held, not the Orsha of Russia today).
-    Result<Narrowed> narrowed_by_any_time(Places places, std::span<const Part> qualifiers) {
+    // A town our table names by the text as a name of its time, where the qualifiers hold it as a
+    // country of its time held it, goes before the places of today of that name ("Pola, Italy":
+    // Pula, which Italy held 1920-47, not Polla).
+    Result<Narrowed> narrowed_by_any_time(Places places, std::span<const Part> qualifiers, const Ids& period) {
+        Places of_their_time;
+        std::ranges::copy_if(places, std::back_inserter(of_their_time),
+                             [&](const GazetteerPlace& place) { return period.contains(place.id); });
+        if (!of_their_time.empty()) {
+            then_too_ = true;
+            auto named = narrowed_by(std::move(of_their_time), qualifiers);
+            then_too_ = false;
+            if (!named || !named->places.empty()) return named;
+        }
         auto narrowed = BV_TRY(narrowed_by(places, qualifiers));
         if (!narrowed.places.empty() || !narrowed.beside_county.empty()) return narrowed;
         then_too_ = true;
@@ -610,7 +775,6 @@ private:
     // governorate; "Mecklenburg" the land, not its village): a town of the name that stands at the
     // land's point, which is its seat's, and lies in it.
     Result<Places> capitals_for_lands(Places named, const Places& found) {
-        constexpr double seat_km = 2;
         Places answer;
         for (auto& place : named) {
             Places capitals;

@@ -53,8 +53,9 @@ bool is_site_word(std::string_view part) {
     return std::ranges::find(words, part) != std::end(words);
 }
 
-// One raw part with its marks of doubt ("Cork?", "Cork (?)") and its note of what the place is
-// now ("England (now Merseyside)", "Lancashire now Merseyside") taken off.
+// One raw part with its marks of doubt ("Cork?", "Cork (?)") and its notes in brackets taken off:
+// a note of what the place is now ("England (now Merseyside)", "Lancashire now Merseyside") is kept
+// apart, any other ("Richmond (Independent City)", "(historical)") read off.
 struct RawPart {
     std::string text;  // normalised
     bool unsure = false;
@@ -70,13 +71,22 @@ RawPart read_raw_part(std::string_view raw) {
             part.unsure = true;
         }
     for (auto [open, close] : {std::pair('(', ')'), std::pair('[', ']')}) {
-        auto start = text.find(open);
-        auto end = start == std::string::npos ? start : text.find(close, start);
-        if (end == std::string::npos) continue;
-        auto note = normalize_place_text(std::string_view(text).substr(start + 1, end - start - 1));
-        if (!note.starts_with("now ")) continue;
-        part.now = note.substr(4);
-        text.erase(start, end - start + 1);
+        for (auto start = text.find(open); start != std::string::npos; start = text.find(open, start)) {
+            auto end = text.find(close, start);
+            if (end == std::string::npos) break;
+            auto note = normalize_place_text(std::string_view(text).substr(start + 1, end - start - 1));
+            bool rest = !normalize_place_text(text.substr(0, start) + text.substr(end + 1)).empty();
+            // A part that is only a note in brackets ("[Liverpool]") is the editor's place.
+            if (!rest && !note.starts_with("now ")) {
+                text[start] = text[end] = ' ';
+                continue;
+            }
+            if (note.starts_with("now ") && part.now.empty()) part.now = note.substr(4);
+            // "London (probably)": a note of doubt
+            auto words = words_of(note);
+            part.unsure = part.unsure || (words.size() == 1 && said_by(words.front()) == Said::Unsure);
+            text.erase(start, end - start + 1);
+        }
     }
     auto last = text.find_last_not_of(" \t");
     if (last != std::string::npos && text[last] == '?') {
@@ -93,10 +103,43 @@ RawPart read_raw_part(std::string_view raw) {
     return part;
 }
 
+bool starts_with_words(std::span<const std::string_view> words, std::string_view phrase) {
+    auto wanted = words_of(phrase);
+    return words.size() >= wanted.size() && std::ranges::equal(words.first(wanted.size()), wanted);
+}
+
+// A part that says where a person was without naming a place: at sea, on board, on the way.
+bool says_where_without_a_place(std::span<const std::string_view> words) {
+    static constexpr std::string_view phrases[]{
+        "at sea",    "lost at sea", "died at sea",   "buried at sea", "drowned at sea", "on board",   "onboard",
+        "aboard",    "en route",    "enroute",       "in route",      "on route",       "in transit", "on the way",
+        "on way",    "on voyage",   "on the voyage", "on ship",       "on the ship",    "on a ship",  "at home",
+        "at church", "at school",   "at work",       "at the front",  "at war",
+    };
+    return std::ranges::any_of(phrases, [&](std::string_view phrase) { return starts_with_words(words, phrase); });
+}
+
+// Words of everyday speech that follow "at" or "of" where a record says where a person was
+// without naming a place ("at home", "of this parish"), never the name of a place.
+bool is_everyday_word(std::string_view word) {
+    static constexpr std::string_view everyday[]{
+        "home",   "sea",     "church",  "school", "work",  "hospital", "house", "residence", "farm", "war",
+        "front",  "rest",    "birth",   "night",  "day",   "college",  "camp",  "prison",    "jail", "asylum",
+        "office", "present", "unknown", "same",   "place", "there",    "here",  "this",      "that", "his",
+        "her",    "their",   "my",      "our",    "its",   "your",     "large", "sanatorium"};
+    return std::ranges::find(everyday, word) != std::end(everyday);
+}
+
+// An article, which a name may begin with ("The Hague") as everyday speech does ("at the mill").
+bool is_article(std::string_view word) {
+    return word == "the" || word == "a" || word == "an";
+}
+
 }  // namespace
 
 PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known) {
     PlaceReading reading;
+    bool after_near = false;  // the parts after "near Y" qualify Y
     while (true) {
         auto comma = text.find(',');
         auto raw = read_raw_part(text.substr(0, comma));
@@ -109,13 +152,28 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known)
             if (auto word = said_by(words[skip]); word != Said::Nothing) said = word;
             ++skip;
         }
-        if (skip > 0 && known && known(raw.text)) skip = 0, said = Said::Nothing;
-        auto part = joined(std::span(words).subspan(skip));
-        if (said == Said::Near && !reading.parts.empty() && !reading.near) reading.near = std::move(part);
-        else if (!part.empty()) {
+        bool whole = skip > 0 && known && known(raw.text);
+        if (whole) skip = 0, said = Said::Nothing;
+        auto rest = std::span<const std::string_view>(words).subspan(skip);
+        // "at home", "of this parish", "at the mill": words of everyday speech, no place; "at The
+        // Hague" names one.
+        bool everyday =
+            skip > 0 && !rest.empty() &&
+            (is_everyday_word(rest.front()) || (is_article(rest.front()) && !(known && known(joined(rest)))));
+        auto part = joined(rest);
+        if (!whole && (says_where_without_a_place(words) || everyday)) {
+            // names no place
+        } else if (is_site_word(part)) {
+            // a site within the town the part before it names, or a word on its own
+            if (!reading.parts.empty() && !after_near) reading.sites.push_back(reading.parts.size() - 1);
+        } else if (after_near) {
+            if (!part.empty()) reading.near.push_back(std::move(part));
+        } else if (said == Said::Near && !reading.parts.empty()) {
+            reading.near.push_back(std::move(part));
+            after_near = true;
+        } else if (!part.empty()) {
             reading.unsure = reading.unsure || said != Said::Nothing;
-            if (is_site_word(part) && !reading.parts.empty()) reading.parts.back() += " " + part;
-            else reading.parts.push_back(std::move(part));
+            reading.parts.push_back(std::move(part));
         }
         if (comma == std::string_view::npos) break;
         text.remove_prefix(comma + 1);
@@ -152,14 +210,32 @@ bool is_code(std::string_view normalized) {
 
 bool names_a_site(std::string_view normalized) {
     static constexpr std::string_view site_words[]{
-        "abbey",  "academy",  "asylum",    "castle",     "cathedral",  "cemetary",    "cemetery", "ch",
-        "chap",   "chapel",   "church",    "churchyard", "college",    "crematorium", "farm",     "graveyard",
-        "hall",   "home",     "hospital",  "hotel",      "house",      "infirmary",   "inn",      "jail",
-        "kirk",   "manor",    "meeting",   "minster",    "mosque",     "palace",      "priory",   "prison",
-        "school", "seminary", "synagogue", "temple",     "university", "workhouse"};
-    return std::ranges::any_of(words_of(normalized), [](std::string_view word) {
-        return std::ranges::find(site_words, word) != std::end(site_words);
-    });
+        // English
+        "abbey", "academy", "asylum", "barracks", "base", "baptist", "castle", "cathedral", "catholic", "cem",
+        "cemetary", "cemetery", "ch", "chap", "chapel", "chur", "church", "churchyard", "college", "crematorium",
+        "episcopal", "farm", "fort", "grave", "graveyard", "hall", "home", "hospital", "hotel", "house", "infirmary",
+        "inn", "jail", "kirk", "library", "lutheran", "manor", "mausoleum", "meeting", "memorial", "methodist",
+        "minster", "monument", "mosque", "museum", "palace", "presbyterian", "priory", "prison", "school", "seminary",
+        "synagogue", "temple", "tomb", "tower", "university", "workhouse",
+        // French, German, Dutch, Scandinavian, Spanish, Italian
+        "abbaye", "basilique", "cathédrale", "chapelle", "château", "chateau", "cimetière", "couvent", "église",
+        "eglise", "monastère", "prieuré", "dom", "friedhof", "kirche", "kloster", "schloss", "kerk", "kirke", "kyrka",
+        "catedral", "convento", "iglesia", "castello", "chiesa", "duomo"};
+    auto words = words_of(normalized);
+    // An address: a house number, or a street ("17 Bruton St.", "Sussex Square").
+    static constexpr std::string_view streets[]{"street", "st", "road", "rd", "lane", "square", "avenue", "ave"};
+    if (words.empty()) return false;
+    if (std::ranges::all_of(words.front(), [](char c) { return c >= '0' && c <= '9'; })) return true;
+    if (words.size() > 1 && std::ranges::find(streets, words.back()) != std::end(streets)) return true;
+    // A church by its dedication ("St Giles", "Holy Trinity", "All Saints"): a place the gazetteer
+    // knows by such a name is a town, so only one it does not know is read so.
+    static constexpr std::string_view saints[]{"st", "saint", "ste", "sainte", "sts", "ss"};
+    static constexpr std::string_view dedications[]{"holy", "all saints", "all souls", "our lady", "christ church"};
+    if (words.size() > 1 && std::ranges::find(saints, words.front()) != std::end(saints)) return true;
+    if (std::ranges::any_of(dedications, [&](std::string_view phrase) { return starts_with_words(words, phrase); }))
+        return true;
+    return std::ranges::any_of(
+        words, [](std::string_view word) { return std::ranges::find(site_words, word) != std::end(site_words); });
 }
 
 }  // namespace brevanty

@@ -3,6 +3,7 @@
 // readings of a part's abbreviated words.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,19 +14,24 @@ namespace brevanty {
 
 struct PlaceReading {
     // The normalised parts that name places, in order: notes, words of doubt and nearness read
-    // off, a part that is only a site word joined to the part before it ("Buckingham, Palace").
+    // off; a part that is only a site word ("Windsor, Castle") and a part that names no place
+    // ("At sea", "on board") left out.
     std::vector<std::string> parts;
+    // The indices of the parts a site word followed ("Buckingham, Palace"): a site within a town.
+    std::vector<std::size_t> sites;
     // The record is unsure of the place or names a place near it ("near Dublin", "prob. Cork",
     // "Cork?").
     bool unsure = false;
-    // A later part names a town the place lies near ("Thornton, Nr. Bradford"): that town.
-    std::optional<std::string> near;
+    // A later part names a town the place lies near ("Mill Farm, near Paris, Kentucky"): that town
+    // and the parts after it, which qualify the town.
+    std::vector<std::string> near;
     // A note of what the place is now ("(now Merseyside)", "[now Poland]"): a further qualifier.
     std::optional<std::string> now;
 };
 
 // A part whose first words read as words of doubt or nearness is kept whole where `known` says the
-// whole part names a place ("Near North Side", a neighbourhood of Chicago).
+// whole part names a place ("Near North Side", a neighbourhood of Chicago); `known` also keeps a
+// name after "at" or "of" that begins with an article ("at The Hague").
 using KnownPlaceName = std::function<bool(const std::string& normalized)>;
 PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known = {});
 
@@ -36,8 +42,8 @@ std::vector<std::string> readings_of(const std::string& part);
 // A code or abbreviation: one to three plain letters, spaces aside ("usa", "u s", "nv").
 bool is_code(std::string_view normalized);
 
-// A part that names a building or ground within a town ("Community Church"), rather than a
-// village too small for the gazetteer.
+// A part the gazetteer does not know that names a building or ground within a town ("Community
+// Church", "Rose Hill Cem.", "St Giles"), rather than a village too small for the gazetteer.
 bool names_a_site(std::string_view normalized);
 
 }  // namespace brevanty

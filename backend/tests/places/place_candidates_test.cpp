@@ -405,10 +405,11 @@ TEST_F(RegionsAndCounties, ANamedCountyMustHoldTheTown) {
 }
 
 // After a first part the gazetteer does not know, a later part is read as the area the place lies
-// in; a town it names is no certain answer, unless the first part is a site within that town.
+// in, else as its town; a town is no certain answer, the record may name a place near it, unless
+// the first part is a site within that town.
 TEST_F(RegionsAndCounties, AnUnknownFirstPartLiesInTheLaterParts) {
     expect("Little Compton, Newport, RI", {"admin2:US.RI.005"}, "high");
-    expect("Lathom, Chester, England", {"admin1:GB.ENG"}, "high");
+    expect("Lathom, Chester, England", {"g:chester"}, "medium");
     expect("Lathom, Chester", {"admin2:US.PA.029", "g:chester"}, "medium");
     expect("Llanfwrog, Ruthin", {"g:ruthin"}, "medium");
     expect("St Mary's Church, Newport, RI", {"g:newport-ri"}, "high");
@@ -455,6 +456,12 @@ TestPlace town_at(std::string id, std::string name, std::string country, std::st
     auto normalized = normalize_place_text(name);
     return TestPlace{std::move(id),     "locality",   std::move(name), std::move(country),
                      std::move(parent), {normalized}, longitude,       latitude};
+}
+
+// The place with further names of its own.
+TestPlace with_names(TestPlace place, std::vector<std::string> names) {
+    place.names.insert(place.names.end(), names.begin(), names.end());
+    return place;
 }
 
 struct RuleCase {
@@ -924,17 +931,204 @@ TEST(WordsAroundPlaces, ANoteOfWhatThePlaceIsNow) {
                           });
 }
 
-// A part that is only a site word names a site of the part before it; the town is the next part.
-TEST(WordsAroundPlaces, ASiteWordJoinsThePartBeforeIt) {
+// A part that is only a site word says where in a town the part before it names: that town, where
+// the parts after it hold it or it lies near the town they name, else that town; alone it says
+// nothing.
+TEST(WordsAroundPlaces, ASiteWordSaysWhereInTheTownBeforeIt) {
     TestGazetteer fixture{{
         {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom", "uk"}},
         {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
-        {"g:london", "locality", "London", "GB", "admin1:GB.ENG", {"london"}, -0.13, 51.51},
-        {"g:buckingham", "locality", "Buckingham", "GB", "admin1:GB.ENG", {"buckingham"}, -0.99, 52.00},
+        holding({"historic:GB.ENG.berkshire", "county", "Berkshire", "GB", "admin1:GB.ENG", {"berkshire"}},
+                {"admin2:GB.ENG.P9"}),
+        {"admin2:GB.ENG.P9", "county", "Windsor and Maidenhead", "GB", "admin1:GB.ENG", {"windsor and maidenhead"}},
+        town_at("g:windsor", "Windsor", "GB", "admin2:GB.ENG.P9", 51.48, -0.61),
+        town_at("g:windsor-ca", "Windsor", "CA", "country:CA", 42.30, -83.02),
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        town_at("g:london", "London", "GB", "admin1:GB.ENG", 51.51, -0.13),
+        town_at("g:buckingham", "Buckingham", "GB", "admin1:GB.ENG", 52.00, -0.99),
+        town_at("g:westminster", "Westminster", "GB", "admin1:GB.ENG", 51.50, -0.14),
+        {"country:NZ", "country", "New Zealand", "NZ", std::nullopt, {"new zealand"}},
+        {"admin1:NZ.MA", "region", "Marlborough", "NZ", "country:NZ", {"marlborough"}},
+        town_at("g:marlborough", "Marlborough", "GB", "admin1:GB.ENG", 51.42, -1.73),
     }};
     expect_cases(fixture, {
+                              {"Windsor, Castle, Berkshire, England", {"g:windsor"}, "high"},
+                              {"Westminster, Abbey, London, England", {"g:westminster"}, "high"},
+                              // Buckingham lies far from London: the palace stands in London
                               {"Buckingham,Palace,London,England", {"g:london"}, "high"},
-                              {"Buckingham, London, England", {"g:buckingham"}, "high"},
+                              // the place before a site word is a town, not a region of its name
+                              {"Marlborough, Castle", {"g:marlborough"}, "high"},
+                              {"Castle, London, England", {"g:london"}, "high"},
+                          });
+}
+
+// A town that a later part names holds the places within about 30 km of it, as a county would; a
+// place of the first part that lies farther off leaves the town as the answer. After a first part
+// the gazetteer does not know, the answer is the town, of medium confidence where the record may
+// name a place near it, of high where it names a church or a building within it. A town far
+// smaller than the place says nothing of it.
+TEST(TownsAsQualifiers, ATownHoldsThePlacesNearIt) {
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom", "uk"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        with_people(town_at("g:london", "London", "GB", "admin1:GB.ENG", 51.51, -0.13), 9000000),
+        with_people(town_at("g:spitalfields", "Spitalfields", "GB", "admin1:GB.ENG", 51.52, -0.07), 10000),
+        with_people(town_at("g:st-marys", "St Mary's", "GB", "admin1:GB.ENG", 49.91, -6.31), 1600),
+        {"country:BB", "country", "Barbados", "BB", std::nullopt, {"barbados"}},
+        with_people({"admin1:BB.01", "region", "Christ Church", "BB", "country:BB", {"christ church"}, -59.5, 13.1},
+                    2000),
+        // Manchester names a county of its own, and a parish of Jamaica
+        {"admin2:GB.ENG.I2", "county", "Manchester", "GB", "admin1:GB.ENG", {"manchester"}, -2.24, 53.48},
+        with_people(town_at("g:manchester", "Manchester", "GB", "admin2:GB.ENG.I2", 53.48, -2.24), 400000),
+        with_people(town_at("g:salford", "Salford", "GB", "admin1:GB.ENG", 53.49, -2.29), 130000),
+        {"country:JM", "country", "Jamaica", "JM", std::nullopt, {"jamaica"}},
+        {"admin1:JM.04", "region", "Manchester", "JM", "country:JM", {"manchester"}, -77.5, 18.05},
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        with_people(town_at("g:nyc", "New York City", "US", "country:US", 40.71, -74.01), 8800000),
+        with_people(town_at("g:manhattan", "Manhattan", "US", "country:US", 40.78, -73.97), 1600000),
+        with_people(town_at("g:manhattan-ks", "Manhattan", "US", "country:US", 39.18, -96.57), 55000),
+        {"country:TN", "country", "Tunisia", "TN", std::nullopt, {"tunisia"}},
+        with_people(town_at("g:tunis", "Tunis", "TN", "country:TN", 36.80, 10.18), 700000),
+        {"country:MX", "country", "Mexico", "MX", std::nullopt, {"mexico"}},
+        with_people(town_at("g:africa", "Africa", "MX", "country:MX", 19.0, -97.9), 500),
+    }};
+    expect_cases(fixture, {
+                              {"St Mary's, London, England", {"g:london"}, "high"},
+                              {"Christ Church, Spitalfields, London", {"g:spitalfields"}, "high"},
+                              // the Manchester that is a town near Salford, not the parish abroad
+                              {"Salford, Manchester", {"g:salford"}, "high"},
+                              // a district within its city stays
+                              {"Manhattan, New York City", {"g:manhattan"}, "high"},
+                              {"Lathom, London", {"g:london"}, "medium"},
+                              {"St Giles, Cripplegate, London, England", {"g:london"}, "high"},
+                              {"17 Bruton St., London", {"g:london"}, "high"},
+                              {"Tunis, Africa", {"g:tunis"}, "high"},
+                          });
+}
+
+// A later part that names both an area and a town of its name is the area where that holds the
+// places before it ("Tuchow, Krakow, Poland": the voivodeship of Kraków held Tuchów); an
+// abbreviation of our table gives way to a place that bears the text as its own name in the country
+// the later parts name ("Berks, Pennsylvania" is Berks County, not Berkshire).
+TEST(AreaOrTown, TheReadingThatHoldsThePlacesBeforeIt) {
+    std::vector<TestPlace> places{
+        {"country:PL", "country", "Poland", "PL", std::nullopt, {"poland"}},
+        {"admin1:PL.77", "region", "Lesser Poland", "PL", "country:PL", {"lesser poland"}},
+        {"admin2:PL.77.KRK", "county", "Kraków", "PL", "admin1:PL.77", {"kraków", "krakow"}, 19.94, 50.06},
+        {"admin2:PL.77.TAR", "county", "Powiat tarnowski", "PL", "admin1:PL.77", {"powiat tarnowski"}, 20.99, 50.01},
+        with_names(town_at("g:krakow", "Kraków", "PL", "admin2:PL.77.KRK", 50.06, 19.94), {"krakow"}),
+        with_names(town_at("g:tuchow", "Tuchów", "PL", "admin2:PL.77.TAR", 49.89, 21.05), {"tuchow"}),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.PA", "region", "Pennsylvania", "US", "country:US", {"pennsylvania", "pa"}},
+        {"admin2:US.PA.011", "county", "Berks County", "US", "admin1:US.PA", {"berks county", "berks"}, -75.9, 40.4},
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom", "uk"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        abbreviated({"historic:GB.ENG.berkshire", "county", "Berkshire", "GB", "admin1:GB.ENG", {"berkshire", "berks"}},
+                    {"berks"}),
+        town_at("g:reading", "Reading", "GB", "historic:GB.ENG.berkshire", 51.45, -0.97),
+    };
+    TestGazetteer without_voivodeship(places);
+    places.push_back(holding({"historic:PL.krakow-voivodeship",
+                              "region",
+                              "Kraków Voivodeship",
+                              "PL",
+                              "country:PL",
+                              {"kraków voivodeship", "krakow"},
+                              19.94,
+                              50.06},
+                             {"admin2:PL.77.KRK", "admin2:PL.77.TAR"}));
+    TestGazetteer fixture(places);
+    expect_cases(fixture, {
+                              {"Tuchow, Krakow, Poland", {"g:tuchow"}, "high"},
+                              {"Krakow, Poland", {"g:krakow"}, "high"},
+                              {"Amity, Berks, Pennsylvania", {"admin2:US.PA.011"}, "high"},
+                              {"Reading, Berks", {"g:reading"}, "high"},
+                          });
+    // Where no area of the name holds it and the town lies far off, the part is that town's.
+    expect_cases(without_voivodeship, {{"Tuchow, Krakow, Poland", {"admin2:PL.77.KRK"}, "high"}});
+}
+
+// "Mill Farm, near Paris, Kentucky": the parts after the town the record names a place near
+// qualify that town; where they name an area that holds no town of that name, the place lies in
+// the area.
+TEST(WordsAroundPlaces, ThePartsAfterATownNearbyQualifyIt) {
+    TestGazetteer fixture{{
+        {"country:FR", "country", "France", "FR", std::nullopt, {"france"}},
+        with_people(town_at("g:paris-fr", "Paris", "FR", "country:FR", 48.86, 2.35), 2100000),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.KY", "region", "Kentucky", "US", "country:US", {"kentucky", "ky"}},
+        {"admin1:US.VA", "region", "Virginia", "US", "country:US", {"virginia", "va"}},
+        {"admin1:US.WV", "region", "West Virginia", "US", "country:US", {"west virginia", "wv"}},
+        with_people(town_at("g:paris-ky", "Paris", "US", "admin1:US.KY", 38.21, -84.25), 10000),
+        town_at("g:charles-town", "Charles Town", "US", "admin1:US.WV", 39.29, -77.86),
+    }};
+    expect_unsure(fixture, {
+                               {"Mill Farm, near Paris, Kentucky", {"g:paris-ky"}},
+                               {"Mill Farm, near Paris", {"g:paris-fr"}},
+                           });
+    expect_cases(fixture, {{"Harewood, Nr Charles Town, Virginia", {"admin1:US.VA"}, "high"}});
+}
+
+// Texts that say where a person was without naming a place have no candidate; a word before a place
+// is read off only where what follows is no word of everyday speech; a note in brackets is read off.
+TEST(WordsAroundPlaces, TextsThatNameNoPlaceAndNotesInBrackets) {
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.WA", "region", "Washington", "US", "country:US", {"washington", "wa"}},
+        {"admin1:US.VA", "region", "Virginia", "US", "country:US", {"virginia", "va"}},
+        town_at("g:home", "Home", "US", "admin1:US.WA", 47.27, -122.76),
+        town_at("g:sea-town", "Sea", "US", "admin1:US.WA", 47.0, -122.0),
+        town_at("g:richmond", "Richmond", "US", "admin1:US.VA", 37.54, -77.44),
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom", "uk"}},
+        town_at("g:liverpool", "Liverpool", "GB", "country:GB", 53.41, -2.98),
+    }};
+    expect_cases(fixture, {
+                              {"At sea", {}, "medium"},
+                              {"At Sea, Atlantic Ocean", {}, "medium"},
+                              {"Lost at sea", {}, "medium"},
+                              {"On board the SS Bremen, en route to New York", {}, "medium"},
+                              {"At home", {}, "medium"},
+                              {"At home, Liverpool", {"g:liverpool"}, "high"},
+                              {"Home", {"g:home"}, "high"},
+                              {"Richmond (Independent City), Virginia, United States", {"g:richmond"}, "high"},
+                          });
+}
+
+// A town our table names by a name of its time, where a country of its time the text names held
+// it, goes before a place of today of that name ("Pola, Italy": Pula, not Polla); a land of its time
+// named after its capital is the capital where the text names the country ("Lwow, Poland").
+TEST(HistoricAreas, NamesAndCapitalsOfTheirTime) {
+    TestGazetteer fixture{{
+        holding({"country:IT", "country", "Italy", "IT", std::nullopt, {"italy"}}, {}, {"admin1:HR.04"}),
+        {"country:HR", "country", "Croatia", "HR", std::nullopt, {"croatia"}},
+        {"admin1:HR.04", "region", "Istria", "HR", "country:HR", {"istria"}},
+        [] {
+            auto pula = with_names(town_at("g:pula", "Pula", "HR", "admin1:HR.04", 44.87, 13.85), {"pola"});
+            pula.period_names = {"pola"};
+            return pula;
+        }(),
+        with_names(town_at("g:polla", "Polla", "IT", "country:IT", 40.52, 15.50), {"pola"}),
+        holding({"country:PL", "country", "Poland", "PL", std::nullopt, {"poland"}}, {}, {"admin1:UA.15"}),
+        {"country:UA", "country", "Ukraine", "UA", std::nullopt, {"ukraine"}},
+        {"admin1:UA.15", "region", "Lviv", "UA", "country:UA", {"lviv", "lwow"}, 24.03, 49.84},
+        {"admin1:PL.80", "region", "Subcarpathia", "PL", "country:PL", {"subcarpathia"}},
+        holding({"historic:UA.lwow-voivodeship",
+                 "region",
+                 "Lwów Voivodeship",
+                 "UA",
+                 "country:UA",
+                 {"lwów voivodeship", "lwow"},
+                 24.03,
+                 49.84},
+                {"admin1:UA.15", "admin1:PL.80"}),
+        with_people(with_names(town_at("g:lviv", "Lviv", "UA", "admin1:UA.15", 49.84, 24.03), {"lwow"}), 720000),
+        with_names(town_at("g:przemysl", "Przemyśl", "PL", "admin1:PL.80", 49.78, 22.77), {"przemysl"}),
+    }};
+    expect_cases(fixture, {
+                              {"Pola, Italy", {"g:pula"}, "high"},
+                              {"Pola, Croatia", {"g:pula"}, "high"},
+                              {"Lwow, Poland", {"g:lviv"}, "high"},
+                              {"Przemysl, Lwow, Poland", {"g:przemysl"}, "high"},
                           });
 }
 

@@ -113,50 +113,68 @@ TEST(WithoutGenericWords, Table) {
 }
 
 TEST(ReadPlaceText, WordsAndNotesAroundThePlaces) {
+    using Texts = std::vector<std::string>;
     struct Case {
         const char* text;
-        std::vector<std::string> parts;
+        Texts parts;
         bool unsure;
-        std::optional<std::string> near;
+        Texts near;
         std::optional<std::string> now;
+        std::vector<std::size_t> sites;
     };
     const Case cases[] = {
-        {"Springfield, Illinois, USA", {"springfield", "illinois", "usa"}, false, {}, {}},
+        {"Springfield, Illinois, USA", {"springfield", "illinois", "usa"}, false, {}, {}, {}},
         // words of doubt, before the place or as marks after it
-        {"prob. Cork, Ireland", {"cork", "ireland"}, true, {}, {}},
-        {"Possibly Cork", {"cork"}, true, {}, {}},
-        {"abt. Cork", {"cork"}, true, {}, {}},
-        {"Cork?, Ireland", {"cork", "ireland"}, true, {}, {}},
-        {"Cork (?), Ireland", {"cork", "ireland"}, true, {}, {}},
-        {"Cork, Ireland [?]", {"cork", "ireland"}, true, {}, {}},
+        {"prob. Cork, Ireland", {"cork", "ireland"}, true, {}, {}, {}},
+        {"Possibly Cork", {"cork"}, true, {}, {}, {}},
+        {"abt. Cork", {"cork"}, true, {}, {}, {}},
+        {"Cork?, Ireland", {"cork", "ireland"}, true, {}, {}, {}},
+        {"Cork (?), Ireland", {"cork", "ireland"}, true, {}, {}, {}},
+        {"Cork, Ireland [?]", {"cork", "ireland"}, true, {}, {}, {}},
         // a first part near a place: the record is unsure of it, there is no town to be near
-        {"near Dublin, Ireland", {"dublin", "ireland"}, true, {}, {}},
-        {"nr. Dublin", {"dublin"}, true, {}, {}},
+        {"near Dublin, Ireland", {"dublin", "ireland"}, true, {}, {}, {}},
+        {"nr. Dublin", {"dublin"}, true, {}, {}, {}},
         // the words alone cannot tell a village called Near Sawrey from a place near Sawrey
-        {"Near Sawrey, Lancashire", {"sawrey", "lancashire"}, true, {}, {}},
+        {"Near Sawrey, Lancashire", {"sawrey", "lancashire"}, true, {}, {}, {}},
         // a lone word is a name, never a word before one
-        {"Near", {"near"}, false, {}, {}},
-        {"Of", {"of"}, false, {}, {}},
+        {"Near", {"near"}, false, {}, {}, {}},
+        {"Of", {"of"}, false, {}, {}, {}},
+        {"Home", {"home"}, false, {}, {}, {}},
         // a person's tie to the place says nothing of it
-        {"of Dublin, Ireland", {"dublin", "ireland"}, false, {}, {}},
-        {"at Dublin", {"dublin"}, false, {}, {}},
-        {"of near Dublin", {"dublin"}, true, {}, {}},
-        // a later part near a town: the town, out of the parts
-        {"Thornton, Nr. Bradford", {"thornton"}, false, "bradford", {}},
-        {"Thornton, near Bradford, Yorkshire", {"thornton", "yorkshire"}, false, "bradford", {}},
+        {"of Dublin, Ireland", {"dublin", "ireland"}, false, {}, {}, {}},
+        {"at Dublin", {"dublin"}, false, {}, {}, {}},
+        {"of near Dublin", {"dublin"}, true, {}, {}, {}},
+        // a later part near a town: the town and the parts after it, which qualify the town
+        {"Thornton, Nr. Bradford", {"thornton"}, false, {"bradford"}, {}, {}},
+        {"Thornton, near Bradford, Yorkshire", {"thornton"}, false, {"bradford", "yorkshire"}, {}, {}},
+        {"Mill Farm, near Paris, Kentucky", {"mill farm"}, false, {"paris", "kentucky"}, {}, {}},
         // a note of what the place is now, in brackets or after the word
-        {"Liverpool, England (now Merseyside)", {"liverpool", "england"}, false, {}, "merseyside"},
-        {"Danzig [now Poland]", {"danzig"}, false, {}, "poland"},
-        {"Lancaster, Lancashire now Merseyside", {"lancaster", "lancashire"}, false, {}, "merseyside"},
-        {"Cork (?), Ireland (now Republic of Ireland)", {"cork", "ireland"}, true, {}, "republic of ireland"},
-        // "now" that begins or ends a part, and brackets of any other note, stay in the name
-        {"Now Lake, Texas", {"now lake", "texas"}, false, {}, {}},
-        {"Saint-Étienne (Loire), France", {"saint étienne loire", "france"}, false, {}, {}},
-        // a site word alone joins the part before it, unless it comes first
-        {"Buckingham,Palace,London,England", {"buckingham palace", "london", "england"}, false, {}, {}},
-        {"Palace, London", {"palace", "london"}, false, {}, {}},
+        {"Liverpool, England (now Merseyside)", {"liverpool", "england"}, false, {}, "merseyside", {}},
+        {"Danzig [now Poland]", {"danzig"}, false, {}, "poland", {}},
+        {"Lancaster, Lancashire now Merseyside", {"lancaster", "lancashire"}, false, {}, "merseyside", {}},
+        {"Cork (?), Ireland (now Republic of Ireland)", {"cork", "ireland"}, true, {}, "republic of ireland", {}},
+        // "now" that begins or ends a part stays in the name; a note in brackets of anything else is
+        // read off, unless it is all the part holds
+        {"Now Lake, Texas", {"now lake", "texas"}, false, {}, {}, {}},
+        {"Saint-Étienne (Loire), France", {"saint étienne", "france"}, false, {}, {}, {}},
+        {"Richmond (Independent City), Virginia", {"richmond", "virginia"}, false, {}, {}, {}},
+        {"Bremen (historical) [Germany]", {"bremen"}, false, {}, {}, {}},
+        {"[Liverpool], England", {"liverpool", "england"}, false, {}, {}, {}},
+        // a site word alone says where in the town the part before it names; on its own, nothing
+        {"Buckingham,Palace,London,England", {"buckingham", "london", "england"}, false, {}, {}, {0}},
+        {"Windsor, Castle, Berkshire", {"windsor", "berkshire"}, false, {}, {}, {0}},
+        {"Palace, London", {"london"}, false, {}, {}, {}},
+        // where a person was without naming a place
+        {"At sea", {}, false, {}, {}, {}},
+        {"At Sea, Atlantic Ocean", {"atlantic ocean"}, false, {}, {}, {}},
+        {"Lost at sea off Cape Horn", {}, false, {}, {}, {}},
+        {"On board the SS Bremen, en route to New York", {}, false, {}, {}, {}},
+        {"Aboard ship", {}, false, {}, {}, {}},
+        {"At home, Liverpool", {"liverpool"}, false, {}, {}, {}},
+        {"at the residence of his son, Boston", {"boston"}, false, {}, {}, {}},
+        {"of this parish", {}, false, {}, {}, {}},
         // parts that are empty once read are no parts
-        {"Dublin, , ?", {"dublin"}, true, {}, {}},
+        {"Dublin, , ?", {"dublin"}, true, {}, {}, {}},
     };
     for (const auto& c : cases) {
         auto reading = read_place_text(c.text);
@@ -164,7 +182,16 @@ TEST(ReadPlaceText, WordsAndNotesAroundThePlaces) {
         EXPECT_EQ(reading.unsure, c.unsure) << c.text;
         EXPECT_EQ(reading.near, c.near) << c.text;
         EXPECT_EQ(reading.now, c.now) << c.text;
+        EXPECT_EQ(reading.sites, c.sites) << c.text;
     }
+}
+
+// After "at" or "of", a name that begins with an article is a place where the gazetteer knows it.
+TEST(ReadPlaceText, AnArticleBeginsANameTheGazetteerKnows) {
+    auto known = [](const std::string& name) { return name == "the hague"; };
+    EXPECT_EQ(read_place_text("at The Hague, Netherlands", known).parts,
+              (std::vector<std::string>{"the hague", "netherlands"}));
+    EXPECT_TRUE(read_place_text("at the mill, Holland", known).parts == std::vector<std::string>{"holland"});
 }
 
 TEST(ReadingsOf, AbbreviatedWordsWrittenOut) {

@@ -81,8 +81,10 @@ TEST_F(RealGazetteer, EveryNameIsNormalised) {
 }
 
 TEST_F(RealGazetteer, RegionCodesPostalCodesAndCountyShortNames) {
-    EXPECT_EQ(column("SELECT admin1_code FROM places WHERE level='region' AND country_code='GB' ORDER BY 1"),
-              (std::vector<std::string>{"ENG", "NIR", "SCT", "WLS"}));
+    EXPECT_EQ(
+        column(
+            "SELECT admin1_code FROM places WHERE level='region' AND country_code='GB' AND id LIKE 'admin1:%' ORDER BY 1"),
+        (std::vector<std::string>{"ENG", "NIR", "SCT", "WLS"}));
     EXPECT_TRUE(ids_named("il").contains("admin1:US.IL"));
     EXPECT_TRUE(ids_named("tx").contains("admin1:US.TX"));
     EXPECT_TRUE(ids_named("sangamon").contains("admin2:US.IL.167"));

@@ -37,6 +37,7 @@ enum class Sound {
     AreaAmong,    // the area named first is among the candidates, and none has high confidence
     TownAndArea,  // two candidates of medium confidence: the town named first and the area named second
     Unsure,       // one candidate of medium confidence, the record unsure of it: the town of this label
+    Nothing,      // no candidate: the text names no place the gazetteer knows
 };
 
 // A candidate that must never be offered: the first name of its label is `name` (any when empty),
@@ -306,8 +307,53 @@ const std::vector<Row> abbreviated_rows{
     {"Liverpool, England (now Merseyside)", Sound::Town, {"Liverpool", "England"}, {in_australia}},
 };
 
+// Words that name no place, a church before its town, lands of their time in Africa and America,
+// regions people name.
+const std::vector<Row> unnamed_and_regional_rows{
+    {"At sea", Sound::Nothing, {}, {}},
+    {"At Sea, Atlantic Ocean", Sound::Nothing, {}, {}},
+    {"At home", Sound::Nothing, {}, {}},
+    {"Den", Sound::Nothing, {}, {}},  // Denver's airport code is no name of it
+    {"St Mary's, London, England", Sound::Town, {"London", "England"}, {{"St Mary's", "", ""}}},
+    {"Christ Church, Spitalfields, London", Sound::EitherOf, {"London", "Spitalfields"}, {{"", "Barbados", ""}}},
+    {"St Giles, Cripplegate, London, England", Sound::Town, {"London", "England"}, {}},
+    {"Durban, Natal", Sound::Town, {"Durban", "KwaZulu-Natal", "South Africa"}, {{"", "Brazil", ""}}},
+    {"Cape Colony", Sound::Area, {"Cape Colony", "South Africa"}, {}},
+    {"Washington Territory, USA", Sound::Area, {"Washington Territory", united_states}, {}},
+    {"Oklahoma Territory", Sound::Area, {"Oklahoma Territory", united_states}, {}},
+    {"Fairfield County, Connecticut", Sound::Area, {"Fairfield County", "Connecticut"}, {}},
+    {"Richmond (Independent City), Virginia, United States", Sound::Town, {"Richmond", "Virginia"}, {}},
+    {"New England", Sound::Area, {"New England", united_states}, {{"New England", "North Dakota", ""}}},
+    {"North Wales", Sound::Area, {"North Wales", "United Kingdom"}, {{"", "Pennsylvania", ""}}},
+    {"Pfalz, Germany", Sound::Area, {"Palatinate", "Germany"}, {{"Hirschhorn", "", ""}}},
+    {"Hanoi, Vietnam", Sound::Town, {"Hanoi", "Vietnam"}, {{"", "Quang Tri", ""}}},
+    {"Huế, Vietnam", Sound::Town, {"Huế", "Thừa Thiên Huế Province", "Vietnam"}, {{"", "Dak Lak", ""}}},
+};
+
+const Never south_carolina{"", "South Carolina", ""};
+
+// Forms records write every day that an earlier change of the matching broke.
+const std::vector<Row> everyday_rows{
+    {"Tuchow, Tarnow, Krakow, Poland", Sound::Town, {"Tuchów", "Poland"}, {}},
+    {"Tuchow, Krakow, Poland", Sound::Town, {"Tuchów", "Poland"}, {}},
+    {"Gniezno, Poznan, Poland", Sound::Town, {"Gniezno", "Poland"}, {}},
+    {"Przemysl, Lwow, Poland", Sound::Town, {"Przemyśl", "Poland"}, {{"", "Ukraine", ""}}},
+    {"Allegheny, Pennsylvania, United States", Sound::Area, {"Allegheny County", "Pennsylvania"}, {}},
+    {"Hudson, New Jersey, United States", Sound::Area, {"Hudson County", "New Jersey"}, {}},
+    {"Amity, Berks, Pennsylvania", Sound::Area, {"Berks County", "Pennsylvania"}, {{"", "England", ""}}},
+    {"Mill Farm, near Paris, Kentucky", Sound::Unsure, {"Paris", "Kentucky"}, {{"", "France", ""}}},
+    {"Harewood, Nr Charles Town, Virginia", Sound::EitherOf, {"Charles Town", "Virginia"}, {south_carolina}},
+    {"Point Farm, Nr North Bend, Ohio", Sound::Unsure, {"North Bend", "Ohio"}, {{"", "Indiana", ""}}},
+    {"Windsor, Castle, Berkshire, England", Sound::Town, {"Windsor", "England"}, {}},
+    {"Wallingford, Castle, Berkshire, England", Sound::Town, {"Wallingford", "England"}, {}},
+    {"Westminster, Abbey, London, England", Sound::Town, {"City of Westminster", "Greater London"}, {}},
+    {"At Sea", Sound::Nothing, {}, {}},
+    // "Pfalz, Germany" stands in the table above.
+};
+
 const std::vector<const std::vector<Row>*> later_tables{
-    &area_rows, &british_rows, &central_european_rows, &eastern_rows, &then_rows, &named_alike_rows, &abbreviated_rows};
+    &area_rows,        &british_rows,     &central_european_rows,     &eastern_rows, &then_rows,
+    &named_alike_rows, &abbreviated_rows, &unnamed_and_regional_rows, &everyday_rows};
 
 // The texts of the README's tables: the first cell of each row but the headings, without the
 // number of facts the first table writes beside it ("| Sweden (7) | ...").
@@ -415,6 +461,7 @@ void expect_sound(const Row& row, const json::Value& candidates) {
             EXPECT_EQ(list[0].find("rationale")->string, unsure_record_rationale);
             EXPECT_TRUE(is_town(list[0]) && holds_in_order(label(list[0]), row.label)) << label(list[0]);
             break;
+        case Sound::Nothing: EXPECT_TRUE(list.empty()) << json::to_json(candidates); break;
         case Sound::TownAmong:
             EXPECT_TRUE(std::ranges::any_of(list, [&](const json::Value& c) {
                 return is_town(c) && label_names(label(c)).front() == row.label.front();

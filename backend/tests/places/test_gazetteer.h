@@ -29,6 +29,7 @@ struct TestPlace {
     std::vector<std::string> left_out_names;  // names left out as those of a region elsewhere
     std::vector<std::string> plain_names;     // its names in plain letters where they differ
     std::vector<std::string> abbreviations;   // forms records abbreviate it by, normalised
+    std::vector<std::string> period_names;    // names of its time that our table gives a town
 };
 
 // A fresh temporary folder, removed with everything in it at the end of the test.
