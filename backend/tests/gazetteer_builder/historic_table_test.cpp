@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "assemble.h"
 #include "places/gazetteer.h"
 #include "sources.h"
 
@@ -169,4 +170,86 @@ TEST_F(HistoricTable, AbbreviationsNameOnePlaceOfACountry) {
             EXPECT_EQ(places.size(), 1u) << key << " names " << *places.begin() << " and " << *places.rbegin();
         }
     }
+}
+
+// The lands that the sections on Southern Africa, the territories of the United States, Poland
+// between the wars and the regions people name list, each with the places of today it held.
+TEST_F(HistoricTable, LandsOfTheirTimeAndRegionsPeopleName) {
+    auto row_named = [&](const std::string& name) {
+        auto row = std::ranges::find(rows, name, &HistoricArea::name);
+        return row == rows.end() ? nullptr : &*row;
+    };
+    auto holds_within = [](const HistoricArea& row, std::string_view prefix) {
+        return std::ranges::any_of(row.holds, [&](const AreaRef& place) { return place.code.starts_with(prefix); });
+    };
+    // The organized territories, Dakota among them, each also written "Territory of X".
+    const char* territories[] = {"Northwest", "Southwest",  "Indiana",  "Illinois",   "Michigan",    "Wisconsin",
+                                 "Iowa",      "Minnesota",  "Missouri", "Arkansas",   "Mississippi", "Alabama",
+                                 "Orleans",   "Florida",    "Kansas",   "Nebraska",   "Colorado",    "Utah",
+                                 "Nevada",    "New Mexico", "Arizona",  "Washington", "Oregon",      "Idaho",
+                                 "Montana",   "Wyoming",    "Oklahoma", "Hawaii",     "Alaska",      "Dakota"};
+    for (std::string name : territories) {
+        const auto* row = row_named(name + " Territory");
+        ASSERT_NE(row, nullptr) << name;
+        EXPECT_EQ(row->in, "US") << name;
+        EXPECT_TRUE(holds_within(*row, "US.")) << name;
+        // Their official names were "Territory Northwest of the River Ohio" and "South of".
+        if (name != "Dakota" && name != "Northwest" && name != "Southwest")
+            EXPECT_NE(std::ranges::find(row->names, "Territory of " + name), row->names.end()) << name;
+    }
+    struct Land {
+        const char* name;
+        const char* country;
+        const char* holds_within;
+    };
+    const Land lands[] = {
+        {"Indian Territory", "US", "US.OK."}, {"Cherokee Nation", "US", "US.OK."},
+        {"Creek Nation", "US", "US.OK."},     {"Choctaw Nation", "US", "US.OK."},
+        {"Chickasaw Nation", "US", "US.OK."}, {"Seminole Nation", "US", "US.OK."},
+        {"Cape Colony", "ZA", "ZA."},         {"Natal", "ZA", "ZA."},
+        {"Transvaal", "ZA", "ZA."},           {"Orange Free State", "ZA", "ZA."},
+        {"New England", "US", "US."},         {"North Wales", "GB", "GB.WLS."},
+        {"South Wales", "GB", "GB.WLS."},     {"Mid Wales", "GB", "GB.WLS."},
+        {"West Wales", "GB", "GB.WLS."},      {"Scandinavia", "SE", "NO"},
+        {"Duchy of Nassau", "DE", "DE."},
+    };
+    for (const auto& land : lands) {
+        const auto* row = row_named(land.name);
+        ASSERT_NE(row, nullptr) << land.name;
+        EXPECT_EQ(row->in, land.country) << land.name;
+        EXPECT_TRUE(holds_within(*row, land.holds_within)) << land.name;
+    }
+    // Poland of 1920-39 holds its sixteen voivodeships by name.
+    const auto* poland = row_named("Poland");
+    ASSERT_NE(poland, nullptr);
+    auto voivodeships = std::ranges::count_if(poland->holds, [&](const AreaRef& place) {
+        const auto* row = place.code.empty() ? row_named(place.name) : nullptr;
+        return row && row->division == "voivodeship";
+    });
+    EXPECT_EQ(voivodeships, 16);
+}
+
+// The whole place data assembles with the tables: every row names places of the data, and every
+// region's name agrees with the towns that carry its code once the table of region codes has moved
+// them.
+TEST_F(HistoricTable, TheWholeDataAssemblesAndItsRegionLabelsAgreeWithTheirTowns) {
+    Sources sources{.localities = read_localities(files.localities).value(),
+                    .admin1 = read_admin_names(files.admin1_names).value(),
+                    .admin2 = read_admin_names(files.admin2_names).value(),
+                    .region_features = read_region_features(files.region_features).value(),
+                    .countries = read_country_names(files.country_names).value(),
+                    .historic_areas = rows,
+                    .abbreviations = read_abbreviations(files.abbreviations).value(),
+                    .region_codes = read_region_codes(files.region_codes).value()};
+    auto without_codes = sources;
+    without_codes.region_codes.clear();
+    without_codes.historic_areas.clear();  // Tonkin and its neighbours hold the regions of today
+    without_codes.abbreviations.clear();
+    auto assembly = assemble_places(std::move(sources));
+    EXPECT_TRUE(assembly) << assembly.error().message;
+    // Without the table, the renumbered regions of Vietnam and the Maltese towns disagree.
+    auto unmoved = assemble_places(std::move(without_codes));
+    ASSERT_FALSE(unmoved);
+    for (const auto* region : {"VN.44 Quang Tri", "MT.58 Tarxien"})
+        EXPECT_NE(unmoved.error().message.find(region), std::string::npos) << unmoved.error().message;
 }
