@@ -731,17 +731,21 @@ private:
         std::ranges::copy_if(places, std::back_inserter(of_their_time),
                              [&](const GazetteerPlace& place) { return period.contains(place.id); });
         if (!of_their_time.empty()) {
-            then_too_ = true;
-            auto named = narrowed_by(std::move(of_their_time), qualifiers);
-            then_too_ = false;
+            auto named = narrowed_by_then(std::move(of_their_time), qualifiers);
             if (!named || !named->places.empty()) return named;
         }
         auto narrowed = BV_TRY(narrowed_by(places, qualifiers));
         if (!narrowed.places.empty() || !narrowed.beside_county.empty()) return narrowed;
+        return narrowed_by_then(std::move(places), qualifiers);
+    }
+
+    // Narrowed with the places that lay in an area as a country of its time held it counting even
+    // where places of today do.
+    Result<Narrowed> narrowed_by_then(Places places, std::span<const Part> qualifiers) {
         then_too_ = true;
-        auto again = narrowed_by(std::move(places), qualifiers);
+        auto narrowed = narrowed_by(std::move(places), qualifiers);
         then_too_ = false;
-        return again;
+        return narrowed;
     }
 
     // The town part's places that the qualifiers left, those found by their own names first. A town

@@ -108,13 +108,13 @@ bool starts_with_words(std::span<const std::string_view> words, std::string_view
     return words.size() >= wanted.size() && std::ranges::equal(words.first(wanted.size()), wanted);
 }
 
-// A part that says where a person was without naming a place: at sea, on board, on the way.
+// A part that says where a person was without naming a place: lost at sea, on board, on the way.
+// ("at home", "at sea" are "at" before a word of everyday speech, below.)
 bool says_where_without_a_place(std::span<const std::string_view> words) {
     static constexpr std::string_view phrases[]{
-        "at sea",    "lost at sea", "died at sea",   "buried at sea", "drowned at sea", "on board",   "onboard",
-        "aboard",    "en route",    "enroute",       "in route",      "on route",       "in transit", "on the way",
-        "on way",    "on voyage",   "on the voyage", "on ship",       "on the ship",    "on a ship",  "at home",
-        "at church", "at school",   "at work",       "at the front",  "at war",
+        "lost at sea", "died at sea",   "buried at sea", "drowned at sea", "on board",   "onboard",    "aboard",
+        "en route",    "enroute",       "in route",      "on route",       "in transit", "on the way", "on way",
+        "on voyage",   "on the voyage", "on ship",       "on the ship",    "on a ship",
     };
     return std::ranges::any_of(phrases, [&](std::string_view phrase) { return starts_with_words(words, phrase); });
 }

@@ -62,6 +62,11 @@ bool is_airport_code(std::string_view name) {
     return name.size() == 3 && std::ranges::all_of(name, [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
+// A town the data marks as the seat of a division of any rank, or as a capital.
+bool is_seat_town(const LocalityRecord& town) {
+    return town.feature_code.starts_with("PPLA") || town.feature_code == "PPLC";
+}
+
 // The first letters of a name's words, in capitals: "New York City" -> "NYC".
 std::string initials_of(std::string_view name) {
     std::string initials;
@@ -290,8 +295,7 @@ private:
     void find_seats() {
         for (const auto& [code, towns] : by_admin2_)
             for (const auto* town : towns)
-                if ((town->feature_code.starts_with("PPLA") || town->feature_code == "PPLC") &&
-                    (!seats_.contains(code) || town->population > seats_[code]->population))
+                if (is_seat_town(*town) && (!seats_.contains(code) || town->population > seats_[code]->population))
                     seats_[code] = town;
         std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> named;  // country -> (alike, counties)
         for (const auto& county : sources_.admin2) {
@@ -299,7 +303,9 @@ private:
             if (seat == seats_.end()) continue;
             auto name = normalize_place_text(county.name);
             auto short_name = without_generic_words(name);
-            if (short_name.empty()) short_name = name;
+            // A county named without a generic word is the town it is named after ("Warszawa", the
+            // city with the rights of a county).
+            if (short_name.empty()) short_name = name, city_counties_.insert(county.code);
             auto& [alike, counties] = named[seat->second->country_code];
             ++counties;
             for (const auto& own : {seat->second->name, seat->second->ascii_name})
@@ -310,11 +316,6 @@ private:
         }
         for (const auto& [country, count] : named)
             if (2 * count.first > count.second) named_after_seats_.insert(country);
-        // A county named without a generic word is the town it is named after ("Warszawa", the city
-        // with the rights of a county).
-        for (const auto& county : sources_.admin2)
-            if (seats_.contains(county.code) && without_generic_words(normalize_place_text(county.name)).empty())
-                city_counties_.insert(county.code);
     }
 
     // The admin-1 codes of some Natural Earth features name a different GeoNames region
@@ -347,11 +348,27 @@ private:
         return brevanty::fold_place_text(short_name.empty() ? normalized : short_name);
     }
 
+    // The seats of a country by the keys of their names.
+    using SeatsByKey =
+        std::unordered_map<std::string, std::unordered_map<std::string, std::vector<const LocalityRecord*>>>;
+
     // Whether each region's name agrees with the towns that carry its code: Natural Earth gives
     // the name to a region where its towns lie, and no seat of another region's name carries its
     // code while its own seat carries that region's.
     Status check_region_labels() {
         constexpr double far_km = 100;
+        // Each Natural Earth point's names and each seat's name as keys, read once.
+        std::unordered_map<const RegionFeature*, NameSet> feature_keys;
+        for (const auto& feature : sources_.region_features)
+            for (const auto& name : feature.names) feature_keys[&feature].insert(key_of(name));
+        SeatsByKey seats;
+        for (const auto& locality : sources_.localities)
+            if (is_seat_town(locality)) {
+                auto& named = seats[locality.country_code];
+                named[key_of(locality.name)].push_back(&locality);
+                if (auto ascii = key_of(locality.ascii_name); ascii != key_of(locality.name))
+                    named[ascii].push_back(&locality);
+            }
         std::vector<std::string> faults;
         for (const auto& admin1 : sources_.admin1) {
             const auto& towns = by_admin1_[admin1.code];
@@ -360,9 +377,7 @@ private:
             auto key = key_of(admin1.name);
             std::vector<brevanty::PlacePoint> points;
             for (const auto* town : towns) points.push_back({town->latitude, town->longitude});
-            auto named = [&](const RegionFeature& feature) {
-                return std::ranges::any_of(feature.names, [&](const std::string& name) { return key_of(name) == key; });
-            };
+            auto named = [&](const RegionFeature& feature) { return feature_keys[&feature].contains(key); };
             if (std::ranges::none_of(features_by_code_[admin1.code],
                                      [&](const auto* feature) { return named(*feature); })) {
                 double nearest = -1;
@@ -376,7 +391,7 @@ private:
                         fmt::format("{} {}: Natural Earth gives its name to a region {:.0f} km from its towns",
                                     admin1.code, admin1.name, nearest));
             }
-            if (auto other = swapped_seat(admin1.code, key))
+            if (auto other = swapped_seat(admin1.code, key, seats[country]))
                 faults.push_back(fmt::format("{} {}: its seat carries {}, whose seat carries {}", admin1.code,
                                              admin1.name, *other, admin1.code));
         }
@@ -388,21 +403,19 @@ private:
 
     // The code another region's seat carries where the seat named like this region carries that
     // code and the seat named like that region carries this one.
-    std::optional<std::string> swapped_seat(const std::string& code, const std::string& key) {
+    std::optional<std::string> swapped_seat(
+        const std::string& code, const std::string& key,
+        const std::unordered_map<std::string, std::vector<const LocalityRecord*>>& seats) const {
         auto country = code_parts(code).front();
-        auto seat_named = [&](const std::string& wanted) {
-            std::vector<const LocalityRecord*> seats;
-            for (const auto* town : by_country_[country])
-                if ((town->feature_code.starts_with("PPLA") || town->feature_code == "PPLC") &&
-                    (key_of(town->name) == wanted || key_of(town->ascii_name) == wanted))
-                    seats.push_back(town);
-            return seats;
+        auto seats_named = [&](const std::string& wanted) {
+            auto found = seats.find(wanted);
+            return found == seats.end() ? std::vector<const LocalityRecord*>() : found->second;
         };
-        for (const auto* seat : seat_named(key)) {
+        for (const auto* seat : seats_named(key)) {
             auto carried = country + "." + seat->admin1;
             auto other = admin_names_.find(carried);
             if (carried == code || other == admin_names_.end()) continue;
-            for (const auto* back : seat_named(key_of(other->second)))
+            for (const auto* back : seats_named(key_of(other->second)))
                 if (country + "." + back->admin1 == code) return carried;
         }
         return std::nullopt;
