@@ -85,7 +85,7 @@ Result<const GazetteerConnection::Impl::Extras*> extras_of(GazetteerConnection::
         GazetteerConnection::Impl::Extras extras;
         auto tables = BV_TRY(impl.conn.prepare(
             "SELECT name FROM sqlite_master WHERE type='table' AND name IN ('area_members','own_region_names',"
-            "'left_out_names','plain_names','abbreviations','period_names') "
+            "'left_out_names','plain_names','abbreviations','period_names','qualifier_names') "
             "UNION ALL SELECT 'population' FROM pragma_table_info('places') WHERE name='population'"));
         while (BV_TRY(tables.step())) {
             auto name = BV_TRY(tables.get<std::string>(0));
@@ -96,6 +96,7 @@ Result<const GazetteerConnection::Impl::Extras*> extras_of(GazetteerConnection::
             extras.plain_names = extras.plain_names || name == "plain_names";
             extras.abbreviations = extras.abbreviations || name == "abbreviations";
             extras.period_names = extras.period_names || name == "period_names";
+            extras.qualifier_names = extras.qualifier_names || name == "qualifier_names";
         }
         impl.extras = extras;
     }
@@ -185,6 +186,13 @@ Result<std::vector<GazetteerPlace>> query_places_by_period_name(GazetteerConnect
     auto& impl = gazetteer.impl();
     return places_named_in(impl, BV_TRY(extras_of(impl))->period_names, impl.places_by_period_name, "period_names",
                            normalized);
+}
+
+Result<std::vector<GazetteerPlace>> query_places_by_qualifier_name(GazetteerConnection& gazetteer,
+                                                                   std::string_view normalized) {
+    auto& impl = gazetteer.impl();
+    return places_named_in(impl, BV_TRY(extras_of(impl))->qualifier_names, impl.places_by_qualifier_name,
+                           "qualifier_names", normalized);
 }
 
 Result<std::vector<PlacePoint>> query_town_points(GazetteerConnection& gazetteer, std::string_view parent_id) {

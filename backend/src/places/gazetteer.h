@@ -131,6 +131,10 @@ Result<std::vector<GazetteerPlace>> query_places_by_abbreviation(GazetteerConnec
 // The towns our table names by a name of their time ("pola" for Pula).
 Result<std::vector<GazetteerPlace>> query_places_by_period_name(GazetteerConnection& gazetteer,
                                                                 std::string_view normalized);
+// The areas records name by the text after a text's first part only, as they name a district or a
+// land of their time by its seat's name ("arnsberg" for the Regierungsbezirk Arnsberg).
+Result<std::vector<GazetteerPlace>> query_places_by_qualifier_name(GazetteerConnection& gazetteer,
+                                                                   std::string_view normalized);
 // The points (latitude, longitude) of the towns whose parent is the place.
 struct PlacePoint {
     double latitude = 0;

@@ -25,6 +25,7 @@ struct GazetteerConnection::Impl {
     std::optional<db::Statement> places_by_plain_name;
     std::optional<db::Statement> places_by_abbreviation;
     std::optional<db::Statement> places_by_period_name;
+    std::optional<db::Statement> places_by_qualifier_name;
 
     // Which of the builder's extras the file has; read on first need.
     struct Extras {
@@ -35,6 +36,7 @@ struct GazetteerConnection::Impl {
         bool plain_names = false;
         bool abbreviations = false;
         bool period_names = false;
+        bool qualifier_names = false;
     };
     std::optional<Extras> extras;
     std::unordered_map<std::string, AreaMembers> members;

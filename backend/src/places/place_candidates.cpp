@@ -308,6 +308,8 @@ private:
             add(BV_TRY(query_places_by_plain_name(gazetteer_, plain)), true);
         }
         if (later) {
+            // Districts and lands records name by their seat's name ("Lippstadt, Arnsberg, Westfalen").
+            for (const auto& reading : part.texts) add(BV_TRY(query_places_by_qualifier_name(gazetteer_, reading)), false);
             Places abbreviated;
             for (const auto& reading : part.texts)
                 for (auto& place : BV_TRY(query_places_by_abbreviation(gazetteer_, reading)))

@@ -244,11 +244,13 @@ Sources historic_sources() {
          .name = "Lancashire",
          .is = ref("GB.ENG.H2", "Lancashire"),
          .names = {"Lancs"},
+         .qualifier_names = {"Lancaster", "Lancaster"},
          .holds = {ref("GB.ENG.H8", "Liverpool")}},
         {.kind = Kind::County,
          .name = "Northamptonshire",
          .in = "GB.ENG",
          .names = {"Northants"},
+         .qualifier_names = {"Kettering"},
          .holds = {ref("GB.ENG.J1", "Northamptonshire")},
          .seat = "Kettering"},
         {.kind = Kind::County,
@@ -298,6 +300,10 @@ TEST(AssembleHistoricAreas, PlacesNamesAndHoldings) {
         {"country:AT", {"austria", "austria hungary"}},
     };
     for (const auto& [id, want] : expected) EXPECT_EQ(names[id], want) << id;
+    // Names as a qualifier only stay apart from the names, each once.
+    EXPECT_EQ(place_of(assembly, "admin2:GB.ENG.H2").qualifier_names, Names{"lancaster"});
+    EXPECT_EQ(place_of(assembly, "historic:GB.ENG.northamptonshire").qualifier_names, Names{"kettering"});
+    EXPECT_TRUE(place_of(assembly, "geonames:3").qualifier_names.empty());
 
     const auto& northamptonshire = place_of(assembly, "historic:GB.ENG.northamptonshire");
     EXPECT_EQ(northamptonshire.level, "county");

@@ -50,7 +50,8 @@ void TestGazetteer::write(const std::vector<TestPlace>& places) const {
         {&TestPlace::left_out_names, "left_out_names"},
         {&TestPlace::plain_names, "plain_names"},
         {&TestPlace::abbreviations, "abbreviations"},
-        {&TestPlace::period_names, "period_names"}};
+        {&TestPlace::period_names, "period_names"},
+        {&TestPlace::qualifier_names, "qualifier_names"}};
     for (auto [list, table] : named_in)
         if (any([&](const TestPlace& p) { return !(p.*list).empty(); }))
             execute(std::string("CREATE TABLE ") + table + "(normalized TEXT,place_id TEXT);");

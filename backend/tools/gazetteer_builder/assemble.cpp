@@ -738,6 +738,7 @@ private:
             auto& place = places_[index_.at(id)];
             for (auto& name : names)
                 if (std::ranges::find(place.names, name) == place.names.end()) place.names.push_back(std::move(name));
+            add_qualifier_names(place, row);
             return id;
         }
         auto in = code_parts(row.in);
@@ -768,7 +769,15 @@ private:
                        .longitude = position.longitude,
                        .parent_id = county ? region_id(row.in) : country_id(row.in)},
             names);
+        add_qualifier_names(places_.back(), row);
         return id;
+    }
+
+    static void add_qualifier_names(BuiltPlace& place, const HistoricArea& row) {
+        for (const auto& raw : row.qualifier_names)
+            if (auto name = normalize_place_text(raw);
+                std::ranges::find(place.qualifier_names, name) == place.qualifier_names.end())
+                place.qualifier_names.push_back(std::move(name));
     }
 
     // A row's names beside its own: its short name and other names, each also with the word of its

@@ -50,6 +50,9 @@ struct BuiltPlace {
     // The names of its time that the historic table gives a town ("Pola" for Pula): with the
     // country of its time, they name this town before any place of today of that name.
     std::vector<std::string> period_names;
+    // Names the historic table gives an area as a qualifier only ("arnsberg" for the Regierungsbezirk
+    // Arnsberg): a text's later part finds the area by them, beside the town that bears the name.
+    std::vector<std::string> qualifier_names;
 };
 
 // A form records abbreviate a place by ("penna", "lan"), normalised, and the place.

@@ -234,17 +234,21 @@ std::optional<HistoricArea::Kind> kind_of(std::string_view word, std::string& di
     return HistoricArea::Kind::Land;
 }
 
-// The rows of a tab-separated table of ours: each line that is no comment, split into exactly
-// `columns` columns and made a row by `parse`, whose refusal names the file and the line.
+// The rows of a tab-separated table of ours: each line that is no comment, split into `columns`
+// columns (the last `optional` of them may be left off) and made a row by `parse`, whose refusal
+// names the file and the line.
 template <typename Row, typename Parse>
-Result<std::vector<Row>> read_rows(const std::filesystem::path& file, std::size_t columns, Parse parse) {
+Result<std::vector<Row>> read_rows(const std::filesystem::path& file, std::size_t columns, Parse parse,
+                                   std::size_t optional = 0) {
     auto text = BV_TRY(read_file(file));
     std::vector<Row> rows;
     for (auto [line_number, line] : lines_of(text)) {
         if (line.front() == '#') continue;
         auto column = split(line, '\t');
-        auto row = column.size() == columns ? parse(column, line_number)
-                                            : Result<Row>(fail(fmt::format("expected {} columns", columns)));
+        bool whole = column.size() <= columns && column.size() + optional >= columns;
+        auto expected = optional == 0 ? fmt::format("expected {} columns", columns)
+                                      : fmt::format("expected {} to {} columns", columns - optional, columns);
+        auto row = whole ? parse(column, line_number) : Result<Row>(fail(expected));
         if (!row)
             return fail(fmt::format("{} line {}: {}", file.filename().string(), line_number, row.error().message));
         rows.push_back(std::move(*row));
@@ -263,6 +267,8 @@ Result<HistoricArea> historic_area(const std::vector<std::string_view>& column, 
     for (auto name : list_of(column[4])) area.names.emplace_back(name);
     for (auto held : list_of(column[5])) area.holds.push_back(area_ref(held));
     if (column[6] != "-") area.seat = column[6];
+    if (column.size() > 7)
+        for (auto name : list_of(column[7])) area.qualifier_names.emplace_back(name);
     area.line = line_number;
     if (area.name.empty()) return fail("no name");
     if (area.kind == HistoricArea::Kind::Town) {
@@ -310,7 +316,7 @@ Result<RegionCode> region_code(const std::vector<std::string_view>& column, std:
 }  // namespace
 
 Result<std::vector<HistoricArea>> read_historic_areas(const std::filesystem::path& file) {
-    return read_rows<HistoricArea>(file, 7, historic_area);
+    return read_rows<HistoricArea>(file, 8, historic_area, 1);
 }
 
 Result<std::vector<Abbreviation>> read_abbreviations(const std::filesystem::path& file) {

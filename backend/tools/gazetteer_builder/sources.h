@@ -84,6 +84,10 @@ struct HistoricArea {
     std::optional<AreaRef> is;  // today's place of its name, which it widens
     std::string in;             // for a place of its own: the code of its region or country
     std::vector<std::string> names;
+    // Names it answers to only after a text's first part: the name of its seat or capital, by which
+    // records name a district or a land ("Lippstadt, Arnsberg, Westfalen") while that name alone is
+    // the town's.
+    std::vector<std::string> qualifier_names;
     std::vector<AreaRef> holds;
     std::string seat;     // empty: none
     int64_t town_id = 0;  // a town row's GeoNames id

@@ -30,6 +30,8 @@ constexpr std::string_view schema =
     "PRIMARY KEY(normalized,place_id)) WITHOUT ROWID;"
     "CREATE TABLE period_names(normalized TEXT NOT NULL,place_id TEXT NOT NULL,"
     "PRIMARY KEY(normalized,place_id)) WITHOUT ROWID;"
+    "CREATE TABLE qualifier_names(normalized TEXT NOT NULL,place_id TEXT NOT NULL,"
+    "PRIMARY KEY(normalized,place_id)) WITHOUT ROWID;"
     "CREATE TABLE abbreviations(normalized TEXT NOT NULL,place_id TEXT NOT NULL,"
     "PRIMARY KEY(normalized,place_id)) WITHOUT ROWID;"
     "CREATE TABLE area_members(area_id TEXT NOT NULL,member_id TEXT NOT NULL,member_country TEXT NOT NULL,"
@@ -102,6 +104,7 @@ brevanty::Result<WriteCounts> write_tables(std::vector<BuiltPlace> places, const
     BV_TRY(insert_names(conn, places, &BuiltPlace::elsewhere_names, "left_out_names"));
     BV_TRY(insert_names(conn, places, &BuiltPlace::plain_names, "plain_names"));
     BV_TRY(insert_names(conn, places, &BuiltPlace::period_names, "period_names"));
+    BV_TRY(insert_names(conn, places, &BuiltPlace::qualifier_names, "qualifier_names"));
     BV_TRY_STATUS(insert_abbreviations(conn, abbreviations));
     BV_TRY_STATUS(insert_members(conn, members));
     BV_TRY_STATUS(conn.execute_batch(indexes));
