@@ -262,9 +262,8 @@ private:
                     if (!context.empty()) candidates = in_countries(candidates, context);
                     auto narrowed = BV_TRY(
                         narrowed_by_any_time(std::move(candidates), qualifiers, as_town ? parts[town].period : no_ids));
-                    if (!narrowed.beside_county.empty()) {
-                        narrowed.places.insert(narrowed.places.end(), narrowed.beside_county.begin(),
-                                               narrowed.beside_county.end());
+                    if (!narrowed.beside.empty()) {
+                        narrowed.places.insert(narrowed.places.end(), narrowed.beside.begin(), narrowed.beside.end());
                         return MatchSet{each_once(std::move(narrowed.places)), false};
                     }
                     kept = std::move(narrowed.places);
@@ -309,7 +308,8 @@ private:
         }
         if (later) {
             // Districts and lands records name by their seat's name ("Lippstadt, Arnsberg, Westfalen").
-            for (const auto& reading : part.texts) add(BV_TRY(query_places_by_qualifier_name(gazetteer_, reading)), false);
+            for (const auto& reading : part.texts)
+                add(BV_TRY(query_places_by_qualifier_name(gazetteer_, reading)), false);
             Places abbreviated;
             for (const auto& reading : part.texts)
                 for (auto& place : BV_TRY(query_places_by_abbreviation(gazetteer_, reading)))
@@ -632,17 +632,20 @@ private:
 
     struct Narrowed {
         Places places;
-        Places beside_county;  // a county the towns lie near but not in: offered beside them
+        // Offered beside the places, the answer being unsure: a county the towns lie near but not
+        // in, or the town a later part names beside the places of an area named after it.
+        Places beside;
     };
 
     // Narrows the places by the regions, counties and countries each qualifier names, the outermost
     // first. Each must hold the place: a town of that name in another state, county or country is no
     // answer, and the qualifier itself is then the answer. Only the areas of a qualifier that lie in
     // the qualifiers outside it count ("Antrim, Northern Ireland" is not the Antrim County of
-    // Michigan). Where no area of a qualifier holds the places, a town it names holds those within
-    // about 30 km of it ("Salford, Manchester"; "Buckingham, London" holds nothing). A county that
-    // holds none of the towns still holds one that lies within its area or at its edge
-    // ("Charlottesville, Albemarle"); a town near it is offered beside it ("Kansas City, Clay").
+    // Michigan). A county that holds none of the towns still holds one that lies within its area or
+    // at its edge ("Charlottesville, Albemarle"); a town near it is offered beside it ("Kansas City,
+    // Clay"; "Timahoe, Kildare": County Kildare, and the Timahoe of Laois near its edge), and
+    // nearness to the county's town never carries the answer into another county. A qualifier that
+    // names no county holding the places reads as a town: see `narrowed_by_town`.
     Result<Narrowed> narrowed_by(Places places, std::span<const Part> qualifiers) {
         Places outer;
         // Only the qualifier next to the places reads as a town: one farther out names a land the
@@ -657,19 +660,10 @@ private:
                 outer = std::move(areas);
                 continue;
             }
-            Places towns;
-            if (next != qualifiers.end() && &*part == &*next) towns = BV_TRY(towns_of_qualifier(*part, outer));
-            // A town far smaller than the places says nothing of them ("Myslenice, Makow": a
-            // village Maków elsewhere; "Tunis, Africa").
-            if (!towns.empty()) {
-                auto most = BV_TRY(most_people(towns));
-                if (far_larger(BV_TRY(most_people(places)), most)) towns.clear();
-            }
-            if (areas.empty() && towns.empty()) continue;
-            if (!towns.empty()) held = near_any(of_level(places, "locality"), towns);
-            if (held.empty()) {
+            auto counties = BV_TRY(counties_of(*part, areas));
+            if (!counties.empty()) {
                 Places near, near_counties;
-                for (const auto& county : of_level(areas, "county")) {
+                for (const auto& county : counties) {
                     auto county_towns = BV_TRY(towns_of_county(county));
                     for (const auto& town : of_level(places, "locality")) {
                         auto where = beside({town.latitude, town.longitude}, county_towns);
@@ -679,10 +673,95 @@ private:
                 }
                 if (held.empty() && !near.empty()) return Narrowed{std::move(near), std::move(near_counties)};
                 if (!held.empty()) outer = std::move(areas);
+                places = std::move(held);
+                continue;
             }
-            places = std::move(held);
+            if (next == qualifiers.end() || &*part != &*next) {
+                if (!areas.empty()) places.clear();
+                continue;
+            }
+            auto after = std::span(part.base(), qualifiers.end());
+            auto town = BV_TRY(narrowed_by_town(places, *part, outer, after));
+            if (!town.beside.empty()) return Narrowed{std::move(town.places), std::move(town.beside)};
+            if (town.read) {
+                places = std::move(town.places);
+                continue;
+            }
+            if (!areas.empty()) places.clear();
         }
         return Narrowed{std::move(places), {}};
+    }
+
+    // How a qualifier that names a town reads, where no area of it holds the places.
+    struct ReadAsTown {
+        Places places;
+        Places beside;
+        bool read = false;  // false: the part names no town that says anything of the places
+    };
+
+    // A qualifier that names a town, where no county of its name holds the places: the town holds
+    // the places within about 30 km of it ("Salford, Manchester"; "Whitechapel, London"). Where none
+    // lies so near but an area named after that town holds places of the parts before it and a later
+    // part names an area, those places are the answer, the record likely naming a district of its
+    // time by its seat, with the town beside them ("Lippstadt, Arnsberg, Westfalen": the
+    // Regierungsbezirk Arnsberg held Lippstadt, 50 km from Arnsberg). Otherwise the answer is that
+    // town ("St Mary's, London": London; "Buckingham, London" holds nothing). A town far smaller
+    // than the places says nothing of them ("Myslenice, Makow": a village Maków elsewhere; "Tunis,
+    // Africa").
+    Result<ReadAsTown> narrowed_by_town(const Places& places, const Part& part, const Places& outer,
+                                        std::span<const Part> after) {
+        auto towns = BV_TRY(towns_of_qualifier(part, outer));
+        if (towns.empty() || far_larger(BV_TRY(most_people(places)), BV_TRY(most_people(towns)))) return ReadAsTown();
+        auto localities = of_level(places, "locality");
+        auto near = near_any(localities, towns);
+        bool area_follows =
+            std::ranges::any_of(after, [](const Part& later) { return std::ranges::any_of(later.places, is_area); });
+        if (near.empty() && area_follows) {
+            auto named_after = BV_TRY(areas_named_after(towns, part));
+            if (!named_after.empty()) {
+                auto held = BV_TRY(inside_of(localities, named_after));
+                if (!held.empty()) return ReadAsTown{std::move(held), std::move(towns), true};
+            }
+        }
+        return ReadAsTown{std::move(near), {}, true};
+    }
+
+    // The counties a qualifier names that read as counties: not a county that is the town of its
+    // name ("Tarnów", "Derby": the city's own county), which the part names as a town.
+    Result<Places> counties_of(const Part& part, const Places& areas) {
+        Places counties;
+        auto towns = own_towns_of(part);
+        for (const auto& county : of_level(areas, "county")) {
+            bool city = false;
+            auto people = BV_TRY(people_of(county));
+            auto name = normalize_place_text(county.name);
+            auto short_name = without_generic_words(name);
+            for (const auto& town : towns) {
+                auto town_name = normalize_place_text(town.name);
+                city = city || ((town_name == name || town_name == short_name) &&
+                                2 * BV_TRY(people_of(town)) > people && BV_TRY(lies_in(town, {county}, Reach::Today)));
+            }
+            if (!city) counties.push_back(county);
+        }
+        return counties;
+    }
+
+    // The areas around the towns that bear the part's whole name in theirs, an article before it
+    // aside ("Regierungsbezirk Arnsberg" around Arnsberg, "Provincia dell' Aquila" around L'Aquila).
+    Result<Places> areas_named_after(const Places& towns, const Part& part) {
+        auto name = fold_place_text(part.texts.front());
+        for (std::string_view article : {"l ", "la ", "le ", "il ", "lo ", "the "})
+            if (name.starts_with(article)) name.erase(0, article.size());
+        Places named;
+        for (const auto& town : towns)
+            for (const auto& id : BV_TRY(gazetteer_place_ancestors(gazetteer_, town))) {
+                auto area = BV_TRY(query_place_by_id(gazetteer_, id));
+                if (area && area->level != "country" &&
+                    (" " + fold_place_text(normalize_place_text(area->name)) + " ").find(" " + name + " ") !=
+                        std::string::npos)
+                    named.push_back(std::move(*area));
+            }
+        return each_once(std::move(named));
     }
 
     // The towns a qualifier names by their own names that lie in the areas outside it, the one far
@@ -737,7 +816,7 @@ private:
             if (!named || !named->places.empty()) return named;
         }
         auto narrowed = BV_TRY(narrowed_by(places, qualifiers));
-        if (!narrowed.places.empty() || !narrowed.beside_county.empty()) return narrowed;
+        if (!narrowed.places.empty() || !narrowed.beside.empty()) return narrowed;
         return narrowed_by_then(std::move(places), qualifiers);
     }
 

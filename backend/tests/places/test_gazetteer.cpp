@@ -46,12 +46,9 @@ void TestGazetteer::write(const std::vector<TestPlace>& places) const {
         execute("CREATE TABLE area_members(area_id TEXT,member_id TEXT,member_country TEXT,fallback INTEGER);");
     // The builder's tables that pair a normalised text with a place.
     const std::pair<std::vector<std::string> TestPlace::*, const char*> named_in[]{
-        {&TestPlace::region_names, "own_region_names"},
-        {&TestPlace::left_out_names, "left_out_names"},
-        {&TestPlace::plain_names, "plain_names"},
-        {&TestPlace::abbreviations, "abbreviations"},
-        {&TestPlace::period_names, "period_names"},
-        {&TestPlace::qualifier_names, "qualifier_names"}};
+        {&TestPlace::region_names, "own_region_names"}, {&TestPlace::left_out_names, "left_out_names"},
+        {&TestPlace::plain_names, "plain_names"},       {&TestPlace::abbreviations, "abbreviations"},
+        {&TestPlace::period_names, "period_names"},     {&TestPlace::qualifier_names, "qualifier_names"}};
     for (auto [list, table] : named_in)
         if (any([&](const TestPlace& p) { return !(p.*list).empty(); }))
             execute(std::string("CREATE TABLE ") + table + "(normalized TEXT,place_id TEXT);");

@@ -23,13 +23,13 @@ struct TestPlace {
     std::optional<std::string> admin1_code;
     // What the builder writes beside the two tables; written only when some place has it.
     std::optional<int64_t> population;
-    std::vector<std::string> holds;           // places of today a historic area held
-    std::vector<std::string> holds_then;      // held as a country of its time held its lands
-    std::vector<std::string> region_names;    // names left out as the own region's names
-    std::vector<std::string> left_out_names;  // names left out as those of a region elsewhere
-    std::vector<std::string> plain_names;     // its names in plain letters where they differ
-    std::vector<std::string> abbreviations;   // forms records abbreviate it by, normalised
-    std::vector<std::string> period_names;    // names of its time that our table gives a town
+    std::vector<std::string> holds;            // places of today a historic area held
+    std::vector<std::string> holds_then;       // held as a country of its time held its lands
+    std::vector<std::string> region_names;     // names left out as the own region's names
+    std::vector<std::string> left_out_names;   // names left out as those of a region elsewhere
+    std::vector<std::string> plain_names;      // its names in plain letters where they differ
+    std::vector<std::string> abbreviations;    // forms records abbreviate it by, normalised
+    std::vector<std::string> period_names;     // names of its time that our table gives a town
     std::vector<std::string> qualifier_names;  // names it answers to only after a text's first part
 };
 
