@@ -8,6 +8,7 @@
 #include <ranges>
 #include <set>
 #include <span>
+#include <tuple>
 
 #include "places/place_geometry.h"
 #include "places/place_reading.h"
@@ -127,6 +128,9 @@ enum class Reach { Today, Then };
 // How far from a land's point its capital may stand: the point is the capital's.
 constexpr double seat_km = 2;
 
+// How far from a city the towns of its own county may lie: its suburbs.
+constexpr double city_km = 12;
+
 // "About 30 km": how far a place a record names as near a town may lie from it.
 constexpr double near_town_km = 30;
 
@@ -137,6 +141,9 @@ struct MatchSet {
     bool certain = true;
     // The record is unsure of the place or names a place near it ("near Dublin", "prob. Cork").
     bool unsure = false;
+    // The places offered beside the answer, after it: a county the town lies near, a town named
+    // after a district.
+    Ids beside;
 };
 
 // The places a text stands for, read on one gazetteer connection.
@@ -207,9 +214,184 @@ private:
             placed_near = keep_near(parts[first], towns);
             if (!placed_near && !towns.empty()) return MatchSet{std::move(towns), true, true};
         }
-        auto set = BV_TRY(match_parts(parts, first, unknown_first));
+        auto set = BV_TRY(likeliest_reading(parts, first, unknown_first));
         set.unsure = !placed_near;
+        BV_TRY_STATUS(order_by_likelihood(set, parts, first));
         return set;
+    }
+
+    // The most likely first: the answer before what is offered beside it; a place in a land or
+    // country of its time the text names ("Milan, Lombardy-Venetia"); a town our table names by the
+    // text as a name of its time before the places of today that bear it; then by people, the most
+    // first.
+    Status order_by_likelihood(MatchSet& set, const std::vector<Part>& parts, std::size_t first) {
+        Places lands;
+        for (const auto& part : std::span(parts).subspan(first + 1))
+            for (const auto& place : part.places)
+                if (is_area(place) && !BV_TRY(query_area_members(gazetteer_, place.id))->ids.empty())
+                    lands.push_back(place);
+        struct Key {
+            bool beside;
+            bool outside_lands;
+            bool today;
+            int64_t fewer;
+        };
+        std::vector<std::pair<Key, GazetteerPlace>> keyed;
+        for (auto& place : set.places) {
+            Key key{set.beside.contains(place.id), !lands.empty() && !BV_TRY(lies_in(place, lands, Reach::Then)),
+                    !parts[first].period.contains(place.id), -BV_TRY(people_of(place))};
+            keyed.emplace_back(key, std::move(place));
+        }
+        std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) {
+            const auto& [x, y] = std::pair{a.first, b.first};
+            return std::tie(x.beside, x.outside_lands, x.today, x.fewer) <
+                   std::tie(y.beside, y.outside_lands, y.today, y.fewer);
+        });
+        set.places.clear();
+        for (auto& [key, place] : keyed) set.places.push_back(std::move(place));
+        return {};
+    }
+
+    // The likeliest reading of a text whose qualifiers name places of several countries: with the
+    // qualifiers read within each of those countries in turn, the readings that hold a place of the first part beat
+    // those that do not ("Guadix, Granada": Guadix in the Spanish province, not the department of Nicaragua), whatever
+    // kind of place each qualifier names there, and of those the one far the largest stands alone ("Gateshead,
+    // Newcastle": the Gateshead of England, not the suburb in New South Wales); else all of them are offered. A reading
+    // counts only where every qualifier names something in its country ("Norfolk, England" is no Norfolk of Virginia
+    // near the town of England, Arkansas) and says something of the places. Otherwise the text is read across all the
+    // countries at once, but where that answer is a region the rule of kinds preferred to a place of
+    // its name not far smaller, the readings of the qualifiers are weighed alike ("Noja, Bari": the
+    // province of Italy and the region of Somalia).
+    Result<MatchSet> likeliest_reading(const std::vector<Part>& parts, std::size_t first, bool unknown_first) {
+        auto whole = parts;
+        auto across = BV_TRY(match_parts(whole, first, unknown_first));
+        auto countries = BV_TRY(countries_of_parts(std::span<const Part>(parts).subspan(first + 1)));
+        if (countries.size() < 2) return across;
+        std::vector<MatchSet> holding, others;
+        std::vector<int64_t> people, others_people;
+        std::pair<std::size_t, bool> others_rank{};
+        auto outermost = parts.size() - 1;
+        while (parts[outermost].places.empty()) --outermost;
+        for (const auto& code : countries) {
+            std::vector<Part> within;
+            bool named_everywhere = true;
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                within.push_back(i <= first ? parts[i] : BV_TRY(in_country(parts[i], code)));
+                if (i > first && !parts[i].places.empty())
+                    named_everywhere = named_everywhere && !within[i].places.empty() &&
+                                       (i != outermost || BV_TRY(names_country(parts[i], within[i])));
+            }
+            if (!named_everywhere) continue;
+            passed_over_ = false;
+            auto set = BV_TRY(match_parts(within, first, unknown_first));
+            // A qualifier that says nothing of the places there ("Richmond, Yorkshire": a hamlet of
+            // Virginia beside the city) leaves the text unread in that country.
+            if (passed_over_) continue;
+            Places held;
+            std::ranges::copy_if(set.places, std::back_inserter(held), [&](const GazetteerPlace& place) {
+                return std::ranges::find(parts[first].places, place.id, &GazetteerPlace::id) !=
+                       parts[first].places.end();
+            });
+            if (held.empty()) {
+                // Of the readings that hold no place of the first part, those whose answer is the
+                // innermost qualifier go first ("Newtown, Louth, Ireland": the county, not the
+                // country of a reading that placed nothing), then those that answer in a country
+                // where the first part names places ("Warm Springs, Georgia": the state, not the
+                // country).
+                if (set.places.empty()) continue;
+                auto part = std::ranges::find_if(std::views::iota(first + 1, parts.size()), [&](std::size_t i) {
+                    return std::ranges::any_of(set.places, [&](const GazetteerPlace& place) {
+                        return std::ranges::find(parts[i].places, place.id, &GazetteerPlace::id) !=
+                               parts[i].places.end();
+                    });
+                });
+                bool named_here =
+                    std::ranges::any_of(parts[first].places,
+                                        [&](const GazetteerPlace& place) { return place.country_code == code; }) &&
+                    std::ranges::all_of(set.places,
+                                        [&](const GazetteerPlace& place) { return place.country_code == code; });
+                std::pair rank{*part, !named_here};
+                if (!others.empty() && rank > others_rank) continue;
+                if (others.empty() || rank < others_rank) others.clear(), others_people.clear(), others_rank = rank;
+                others_people.push_back(BV_TRY(most_people(set.places)));
+                others.push_back(std::move(set));
+                continue;
+            }
+            people.push_back(BV_TRY(most_people(held)));
+            holding.push_back(std::move(set));
+        }
+        if (holding.empty() && BV_TRY(settled_by_kind(across, parts)))
+            holding = std::move(others), people = std::move(others_people);
+        if (holding.empty()) return across;
+        for (std::size_t i = 0; i < holding.size(); ++i) {
+            bool largest = true;
+            for (std::size_t j = 0; j < holding.size(); ++j)
+                largest = largest && (i == j || far_larger(people[i], people[j]));
+            if (largest) return std::move(holding[i]);
+        }
+        MatchSet all{{}, false};
+        for (auto& set : holding) {
+            all.places.insert(all.places.end(), set.places.begin(), set.places.end());
+            all.beside.insert(set.beside.begin(), set.beside.end());
+        }
+        all.places = each_once(std::move(all.places));
+        if (all.places.size() == 1) all.certain = std::ranges::all_of(holding, &MatchSet::certain);
+        return all;
+    }
+
+    // Whether the answer is a region or country that the rule of kinds preferred over a place of
+    // another kind and country of its name not far smaller ("Noja, Bari": the region of Somalia
+    // beside the province of Italy).
+    Result<bool> settled_by_kind(const MatchSet& answer, const std::vector<Part>& parts) {
+        for (const auto& place : answer.places) {
+            if (!is_region_or_country(place)) continue;
+            auto people = BV_TRY(people_of(place));
+            for (const auto& part : parts) {
+                if (std::ranges::find(part.places, place.id, &GazetteerPlace::id) == part.places.end()) continue;
+                for (const auto& other : part.places)
+                    if (other.country_code != place.country_code && other.level != place.level &&
+                        !far_larger(people, BV_TRY(people_of(other))))
+                        return true;
+            }
+        }
+        return false;
+    }
+
+    // Whether the outermost qualifier names something in a country: a place there that is not far
+    // smaller than the largest area it names ("England" names no town of Arkansas, "Yorkshire" no
+    // hamlet of Virginia). The qualifiers within it are read inside what it names.
+    Result<bool> names_country(const Part& part, const Part& within) {
+        auto areas = areas_of(part.places);
+        return !far_larger(BV_TRY(most_people(areas.empty() ? part.places : areas)),
+                           BV_TRY(most_people(within.places)));
+    }
+
+    // The countries of today the parts' places lie in, and those the lands of their time among
+    // them held.
+    Result<CountryCodes> countries_of_parts(std::span<const Part> parts) {
+        CountryCodes codes;
+        for (const auto& part : parts)
+            for (const auto& place : part.places) {
+                codes.insert(place.country_code);
+                if (is_area(place))
+                    for (const auto& code : BV_TRY(query_area_members(gazetteer_, place.id))->countries)
+                        codes.insert(code);
+            }
+        return codes;
+    }
+
+    // The part with only its places of this country of today, or that held places of it.
+    Result<Part> in_country(const Part& part, const std::string& code) {
+        Part kept{part.texts, {}, part.plain, part.period};
+        for (const auto& place : part.places) {
+            bool held = false;
+            if (place.country_code != code && is_area(place)) {
+                const auto& countries = BV_TRY(query_area_members(gazetteer_, place.id))->countries;
+                held = std::ranges::find(countries, code) != countries.end();
+            }
+            if (place.country_code == code || held) kept.places.push_back(place);
+        }
+        return kept;
     }
 
     // The parts of a text, the last first: a qualifier's abbreviation gives way to a place that
@@ -249,7 +431,7 @@ private:
             auto areas = areas_of(parts[town].places);
             // A town that only bears the name among others is no answer here ("Valois, Bretagne":
             // no Bretagne-de-Marsan).
-            auto towns = own_towns_of(parts[town]);
+            auto towns = BV_TRY(own_towns_of(parts[town]));
             std::vector<Places> readings{parts[town].places};
             if (!as_town) readings = {areas, towns};
             for (auto& candidates : readings) {
@@ -263,8 +445,11 @@ private:
                     auto narrowed = BV_TRY(
                         narrowed_by_any_time(std::move(candidates), qualifiers, as_town ? parts[town].period : no_ids));
                     if (!narrowed.beside.empty()) {
+                        MatchSet set{{}, false};
+                        for (const auto& place : narrowed.beside) set.beside.insert(place.id);
                         narrowed.places.insert(narrowed.places.end(), narrowed.beside.begin(), narrowed.beside.end());
-                        return MatchSet{each_once(std::move(narrowed.places)), false};
+                        set.places = each_once(std::move(narrowed.places));
+                        return set;
                     }
                     kept = std::move(narrowed.places);
                 }
@@ -275,7 +460,10 @@ private:
                     return set;
                 }
                 if (!as_town) return MatchSet{most_specific(std::move(kept))};
-                return MatchSet{BV_TRY(settled(BV_TRY(own_names_first(std::move(kept), parts[town]))))};
+                // The later parts settle the text: of the towns they leave, one far the largest
+                // stands alone ("Yokohama, Japan": not also the village of Aomori).
+                return MatchSet{BV_TRY(far_the_largest_of_own(
+                    BV_TRY(settled(BV_TRY(own_names_first(std::move(kept), parts[town])))), parts[town]))};
             }
         }
         return MatchSet();
@@ -397,6 +585,17 @@ private:
             return place.level == "locality" && place.id != towns[most].id;
         });
         return places;
+    }
+
+    // Of the towns a part names by their own names, the one far the largest alone; those found
+    // through another name stay ("Springfield, NY": the town and Springfield Gardens in Queens).
+    Result<Places> far_the_largest_of_own(Places places, const Part& part) {
+        Places own, rest;
+        for (auto& place : places)
+            (place.level == "locality" && own_name_of(place, part) ? own : rest).push_back(std::move(place));
+        own = BV_TRY(far_the_largest(std::move(own)));
+        own.insert(own.end(), rest.begin(), rest.end());
+        return each_once(std::move(own));
     }
 
     // "New York, NY" and "New York, New York": a first part that names the region a later part
@@ -632,8 +831,9 @@ private:
 
     struct Narrowed {
         Places places;
-        // Offered beside the places, the answer being unsure: a county the towns lie near but not
-        // in, or the town a later part names beside the places of an area named after it.
+        // Offered beside the places, the answer being unsure: the towns near the edge of the county
+        // the text names, or the town a later part names beside the places an area named after it
+        // holds.
         Places beside;
     };
 
@@ -660,34 +860,38 @@ private:
                 outer = std::move(areas);
                 continue;
             }
-            auto counties = BV_TRY(counties_of(*part, areas));
-            if (!counties.empty()) {
-                Places near, near_counties;
-                for (const auto& county : counties) {
-                    auto county_towns = BV_TRY(towns_of_county(county));
-                    for (const auto& town : of_level(places, "locality")) {
-                        auto where = beside({town.latitude, town.longitude}, county_towns);
-                        if (where == Beside::Inside) held.push_back(town);
-                        if (where == Beside::Near) near.push_back(town), near_counties.push_back(county);
-                    }
+            auto [counties, city_counties] = BV_TRY(counties_of(*part, areas));
+            bool is_next = next != qualifiers.end() && &*part == &*next;
+            if (counties.empty() && is_next) {
+                auto after = std::span(part.base(), qualifiers.end());
+                auto town = BV_TRY(narrowed_by_town(places, *part, outer, after));
+                if (!town.beside.empty()) return Narrowed{std::move(town.places), std::move(town.beside)};
+                if (town.read) {
+                    places = std::move(town.places);
+                    continue;
                 }
-                if (held.empty() && !near.empty()) return Narrowed{std::move(near), std::move(near_counties)};
-                if (!held.empty()) outer = std::move(areas);
-                places = std::move(held);
-                continue;
             }
-            if (next == qualifiers.end() || &*part != &*next) {
+            // A city's own county still holds what lies at its edge where its town says nothing
+            // of the places ("Windsor, Essex, Ontario": the county's one town is a village).
+            if (counties.empty()) counties = std::move(city_counties);
+            if (counties.empty()) {
                 if (!areas.empty()) places.clear();
+                passed_over_ = passed_over_ || (areas.empty() && !part->places.empty());
                 continue;
             }
-            auto after = std::span(part.base(), qualifiers.end());
-            auto town = BV_TRY(narrowed_by_town(places, *part, outer, after));
-            if (!town.beside.empty()) return Narrowed{std::move(town.places), std::move(town.beside)};
-            if (town.read) {
-                places = std::move(town.places);
-                continue;
+            Places near, near_counties;
+            for (const auto& county : counties) {
+                auto county_towns = BV_TRY(towns_of_county(county));
+                for (const auto& town : of_level(places, "locality")) {
+                    auto where = beside({town.latitude, town.longitude}, county_towns);
+                    if (where == Beside::Inside) held.push_back(town);
+                    if (where == Beside::Near) near.push_back(town), near_counties.push_back(county);
+                }
             }
-            if (!areas.empty()) places.clear();
+            // The county the text names is the answer, the towns near its edge beside it.
+            if (held.empty() && !near.empty()) return Narrowed{std::move(near_counties), std::move(near)};
+            if (!held.empty()) outer = std::move(areas);
+            places = std::move(held);
         }
         return Narrowed{std::move(places), {}};
     }
@@ -717,33 +921,64 @@ private:
         bool area_follows =
             std::ranges::any_of(after, [](const Part& later) { return std::ranges::any_of(later.places, is_area); });
         if (near.empty() && area_follows) {
-            auto named_after = BV_TRY(areas_named_after(towns, part));
-            if (!named_after.empty()) {
-                auto held = BV_TRY(inside_of(localities, named_after));
-                if (!held.empty()) return ReadAsTown{std::move(held), std::move(towns), true};
+            for (const auto& area : BV_TRY(areas_named_after(towns, part))) {
+                auto held = BV_TRY(inside_of(localities, {area}));
+                if (held.empty()) continue;
+                // An area the part names by its own name ("Coruña": the Provincia da Coruña) holds
+                // the places as if the part had named it.
+                if (named_by(area, part)) return ReadAsTown{std::move(held), {}, true};
+                return ReadAsTown{std::move(held), std::move(towns), true};
             }
         }
+        // Within an area an outer part names, a town the part names only by another of its names says
+        // nothing of places it does not hold ("Schneidemühl, Bromberg, Posen": the Regierungsbezirk
+        // Bromberg, not the city of Bydgoszcz).
+        bool own = std::ranges::any_of(towns, [&](const GazetteerPlace& town) { return own_name_of(town, part); });
+        if (near.empty() && !own && !outer.empty()) return ReadAsTown();
         return ReadAsTown{std::move(near), {}, true};
     }
 
-    // The counties a qualifier names that read as counties: not a county that is the town of its
-    // name ("Tarnów", "Derby": the city's own county), which the part names as a town.
-    Result<Places> counties_of(const Part& part, const Places& areas) {
+    // Whether the area's name is the part's text once its generic word and the article or
+    // preposition before the name are left off ("Provincia dell' Aquila" for "L'Aquila").
+    static bool named_by(const GazetteerPlace& area, const Part& part) {
+        auto bare = [](std::string name) {
+            for (std::string_view word : {"l ", "la ", "le ", "il ", "lo ", "the ", "of ", "da ", "de ", "di ", "del ",
+                                          "dell ", "della ", "des ", "du ", "do "})
+                if (name.starts_with(word)) name.erase(0, word.size());
+            return name;
+        };
+        auto name = fold_place_text(normalize_place_text(area.name));
+        auto short_name = without_generic_words(name);
+        return bare(short_name.empty() ? name : short_name) == bare(fold_place_text(part.texts.front()));
+    }
+
+    // The counties a qualifier names, and apart from them those that are the town of their name
+    // ("Tarnów", "Derby": the city's own county), which the part names as a town.
+    struct NamedCounties {
         Places counties;
-        auto towns = own_towns_of(part);
+        Places cities;
+    };
+    Result<NamedCounties> counties_of(const Part& part, const Places& areas) {
+        NamedCounties named;
+        auto towns = BV_TRY(own_towns_of(part));
         for (const auto& county : of_level(areas, "county")) {
             bool city = false;
-            auto people = BV_TRY(people_of(county));
             auto name = normalize_place_text(county.name);
             auto short_name = without_generic_words(name);
             for (const auto& town : towns) {
                 auto town_name = normalize_place_text(town.name);
-                city = city || ((town_name == name || town_name == short_name) &&
-                                2 * BV_TRY(people_of(town)) > people && BV_TRY(lies_in(town, {county}, Reach::Today)));
+                if ((town_name != name && town_name != short_name) || !BV_TRY(lies_in(town, {county}, Reach::Today)))
+                    continue;
+                // Its towns all lie in the town's own streets ("Tarnów", a city that is its own county,
+                // unlike the county of Kilkenny around the town of Kilkenny).
+                auto county_towns = BV_TRY(towns_of_county(county));
+                city = city || std::ranges::all_of(county_towns, [&](const PlacePoint& point) {
+                           return km_between(point, PlacePoint{town.latitude, town.longitude}) <= city_km;
+                       });
             }
-            if (!city) counties.push_back(county);
+            (city ? named.cities : named.counties).push_back(county);
         }
-        return counties;
+        return named;
     }
 
     // The areas around the towns that bear the part's whole name in theirs, an article before it
@@ -752,6 +987,7 @@ private:
         auto name = fold_place_text(part.texts.front());
         for (std::string_view article : {"l ", "la ", "le ", "il ", "lo ", "the "})
             if (name.starts_with(article)) name.erase(0, article.size());
+        if (name.empty()) return Places();
         Places named;
         for (const auto& town : towns)
             for (const auto& id : BV_TRY(gazetteer_place_ancestors(gazetteer_, town))) {
@@ -770,7 +1006,7 @@ private:
     // England); a town that bears the name only among others names none ("Tunis, Africa": no
     // Mahdia, once called Africa).
     Result<Places> towns_of_qualifier(const Part& part, const Places& outer) {
-        auto towns = own_towns_of(part);
+        auto towns = BV_TRY(own_towns_of(part));
         if (!outer.empty()) towns = BV_TRY(inside_of(towns, outer));
         auto areas = areas_of(part.places);
         if (!areas.empty()) {
@@ -782,13 +1018,17 @@ private:
         return each_once(BV_TRY(far_the_largest(std::move(towns))));
     }
 
-    // The towns a part names by their own names.
-    static Places own_towns_of(const Part& part) {
-        Places towns;
-        std::ranges::copy_if(part.places, std::back_inserter(towns), [&](const GazetteerPlace& place) {
-            return place.level == "locality" && own_name_of(place, part);
-        });
-        return towns;
+    // The towns a part names by their own names, and those it names by another name that are far
+    // larger than each of them ("Newcastle" in England: Newcastle upon Tyne, not the village of
+    // County Down; "Calcutta": Kolkata, not the village of Ohio).
+    Result<Places> own_towns_of(const Part& part) {
+        Places own, other;
+        for (const auto& town : of_level(part.places, "locality"))
+            (own_name_of(town, part) ? own : other).push_back(town);
+        auto largest_own = BV_TRY(most_people(own));
+        for (auto& town : other)
+            if (far_larger(BV_TRY(people_of(town)), largest_own)) own.push_back(std::move(town));
+        return own;
     }
 
     // The places within about 30 km of one of the towns.
@@ -856,6 +1096,27 @@ private:
         return false;
     }
 
+    // The places without a county that a town of its name among them lies in: the town is the
+    // place the name stands for ("Manchester": the city, not also its metropolitan borough).
+    Result<Places> without_counties_of_their_towns(Places places) {
+        Places kept;
+        for (const auto& place : places) {
+            bool town_of_it = false;
+            if (place.level == "county") {
+                auto name = normalize_place_text(place.name);
+                auto short_name = without_generic_words(name);
+                for (const auto& town : of_level(places, "locality")) {
+                    auto town_name = normalize_place_text(town.name);
+                    if (town_name != name && town_name != short_name) continue;
+                    town_of_it = town_of_it || BV_TRY(lies_in(town, {place}, Reach::Today)) ||
+                                 BV_TRY(within_county(town, {place}));
+                }
+            }
+            if (!town_of_it) kept.push_back(place);
+        }
+        return kept;
+    }
+
     // A land of its time named alone after its capital is the capital ("Warsaw" is the city, not the
     // governorate; "Mecklenburg" the land, not its village): a town of the name that stands at the
     // land's point, which is its seat's, and lies in it.
@@ -898,13 +1159,31 @@ private:
                        return country.level == "country" && country.country_code == place.country_code;
                    });
         });
-        if (!named.empty()) found = BV_TRY(capitals_for_lands(std::move(named), found));
+        // A region named by its own name settles the text only where no town of that name in another
+        // country is close to it in size, a country only where none is larger ("Manchester": not
+        // the parish of Jamaica alone, beside the city of England).
+        bool rivalled = false;
+        if (!named.empty()) {
+            auto largest_named = BV_TRY(most_people(named));
+            bool countries =
+                std::ranges::all_of(named, [](const GazetteerPlace& place) { return place.level == "country"; });
+            for (std::size_t i = 0; i < found.size() && !rivalled; ++i) {
+                if (!own[i] || found[i].level != "locality") continue;
+                auto people = BV_TRY(people_of(found[i]));
+                rivalled = people > 0 && (countries ? people >= largest_named : !far_larger(largest_named, people)) &&
+                           std::ranges::none_of(named, [&](const GazetteerPlace& place) {
+                               return place.country_code == found[i].country_code;
+                           });
+            }
+        }
+        if (!named.empty() && !rivalled) found = BV_TRY(capitals_for_lands(std::move(named), found));
         else if (std::ranges::any_of(found, is_region_or_country)) {
             Places kept;
             for (std::size_t i = 0; i < found.size(); ++i)
                 if (level_rank(found[i].level) <= level_rank("region") || own[i]) kept.push_back(found[i]);
             found = std::move(kept);
         }
+        found = BV_TRY(without_counties_of_their_towns(std::move(found)));
         if (!found.empty()) {
             auto most = BV_TRY(most_people(found));
             for (const auto& country : old_names)
@@ -916,6 +1195,8 @@ private:
 
     GazetteerConnection& gazetteer_;
     TextMap<std::vector<std::string>> around_;
+    // Whether the narrowing passed over a qualifier that names places but said nothing of them.
+    bool passed_over_ = false;
     // Whether a place that lay in an area as a country of its time held it counts even where
     // places of today do.
     bool then_too_ = false;
@@ -979,7 +1260,7 @@ namespace {
 // The candidates of a text on an open connection: the match set, "high" for a single place,
 // "medium" for every candidate of several or of a record unsure of its place.
 Result<std::vector<PlaceCandidate>> candidates_on(GazetteerConnection& gazetteer, std::string_view place_text) {
-    auto [places, certain, unsure] = BV_TRY(compute_match_set(gazetteer, place_text));
+    auto [places, certain, unsure, beside] = BV_TRY(compute_match_set(gazetteer, place_text));
     bool single = places.size() == 1 && certain && !unsure;
     auto confidence = single ? std::string_view("high") : std::string_view("medium");
     auto rationale = single ? single_match_rationale : unsure ? unsure_record_rationale : several_matches_rationale;
@@ -1001,7 +1282,7 @@ Result<std::optional<GazetteerPlace>> place_of_id_on(GazetteerConnection& gazett
 // The one place a text matches, labelled; none for no part, no match, several, or a record unsure
 // of its place.
 Result<std::optional<GazetteerPlace>> place_of_text_on(GazetteerConnection& gazetteer, std::string_view place_text) {
-    auto [places, certain, unsure] = BV_TRY(compute_match_set(gazetteer, place_text));
+    auto [places, certain, unsure, beside] = BV_TRY(compute_match_set(gazetteer, place_text));
     if (places.size() != 1 || !certain || unsure) return std::optional<GazetteerPlace>();
     return std::optional<GazetteerPlace>(BV_TRY(with_label(gazetteer, std::move(places.front()))));
 }
