@@ -362,6 +362,14 @@ TEST(AssembleHistoricAreas, RowsThatNameNoPlaceOfTheData) {
           .holds = {ref("CZ.87", "Plzeň Region"), ref("", "Silesia")},
           .line = 10},
          "historic-areas.tsv line 10: Silesia is no row of the table"},
+        {{.kind = Kind::Region,
+          .name = "Lancashire and Bohemia",
+          .in = "GB.ENG",
+          .holds = {ref("GB.ENG.H2", "Lancashire"), ref("CZ.87", "Plzeň Region")},
+          .line = 11},
+         "historic-areas.tsv line 11: a county lies in a region, any other row in a country"},
+        {{.kind = Kind::Region, .name = "Atlantis", .in = "XX", .holds = {ref("IE", "Ireland")}, .line = 12},
+         "historic-areas.tsv line 12: XX is no place of the data"},
     };
     for (const auto& c : cases) {
         auto sources = historic_sources();
@@ -539,6 +547,76 @@ TEST(AssembleHistoricAreas, CountryOfItsTimeHoldsALandOfTheTable) {
                                     {"historic:RU.soviet-union", "country:UA", "UA", false},
                                     {"historic:RU.soviet-union", "historic:MD.bessarabia", "MD", false},
                                 }));
+}
+
+namespace {
+
+// Hispaniola, an island of two countries, over the Dominican Republic and Haiti with their towns; and
+// the Dominican Republic under its old name, which records write for it after a town, though alone it
+// is its capital's.
+Sources island_sources() {
+    Sources sources;
+    sources.countries = {
+        {.code = "DO", .english = {"Dominican Republic"}, .all = {"Dominican Republic"}},
+        {.code = "HT", .english = {"Haiti"}, .all = {"Haiti"}},
+    };
+    sources.admin1 = {{"DO.34", "Nacional"}, {"DO.18", "Puerto Plata"}, {"HT.11", "Ouest"}};
+    auto town = [](int64_t id, std::string name, std::string country, std::string admin1, int64_t people,
+                   double longitude) {
+        auto record = locality(id, name, name, {}, std::move(country), std::move(admin1));
+        record.population = people;
+        record.latitude = 19.0;
+        record.longitude = longitude;
+        return record;
+    };
+    sources.localities = {town(1, "Santo Domingo", "DO", "34", 2000000, -70.0),
+                          town(2, "Puerto Plata", "DO", "18", 150000, -70.7),
+                          town(3, "Port-au-Prince", "HT", "11", 1000000, -72.3)};
+    using Kind = HistoricArea::Kind;
+    sources.historic_areas = {
+        {.kind = Kind::Region,
+         .name = "Hispaniola",
+         .in = "DO",
+         .names = {"La Española"},
+         .holds = {ref("DO", "Dominican Republic"), ref("HT", "Haiti")}},
+        {.kind = Kind::Land,
+         .name = "Republic of Santo Domingo",
+         .is = ref("DO", "Dominican Republic"),
+         .qualifier_names = {"Santo Domingo"}},
+    };
+    return sources;
+}
+
+}  // namespace
+
+// A region of several countries is a place of its own with no parent, so that it is labelled by its
+// name alone, counted a place of the country that holds most of it; it holds its countries always,
+// and its people are theirs, not added to that country's.
+TEST(AssembleHistoricAreas, RegionOfSeveralCountriesLiesInNone) {
+    auto assembly = assemble_places(island_sources()).value();
+    const auto& island = place_of(assembly, "historic:DO.hispaniola");
+    EXPECT_EQ(island.level, "region");
+    EXPECT_EQ(island.country_code, "DO");
+    EXPECT_EQ(island.parent_id, std::nullopt);
+    EXPECT_EQ(island.admin1_code, std::nullopt);
+    EXPECT_EQ(island.names, (Names{"hispaniola", "la española"}));
+    EXPECT_EQ(island.population, 3150000);
+    EXPECT_NEAR(island.longitude, -71.0, 0.1);  // the middle of its towns
+    EXPECT_EQ(assembly.members, (std::vector<AreaMember>{
+                                    {"historic:DO.hispaniola", "country:DO", "DO", false},
+                                    {"historic:DO.hispaniola", "country:HT", "HT", false},
+                                }));
+    EXPECT_EQ(place_of(assembly, "country:DO").population, 2150000);
+}
+
+// A row that widens a country gives it its names, and its names as a qualifier apart from them.
+TEST(AssembleHistoricAreas, CountryWidenedWithNamesAsAQualifier) {
+    auto assembly = assemble_places(island_sources()).value();
+    const auto& country = place_of(assembly, "country:DO");
+    EXPECT_EQ(country.names, (Names{"dominican republic", "republic of santo domingo"}));
+    EXPECT_EQ(country.qualifier_names, Names{"santo domingo"});
+    EXPECT_TRUE(place_of(assembly, "geonames:1").qualifier_names.empty());
+    EXPECT_EQ(assembly.historic_widenings, 1u);
 }
 
 namespace {

@@ -39,6 +39,18 @@ protected:
         rows = read_historic_areas(files.historic_areas).value();
     }
 
+    // The whole place data with our tables.
+    Sources whole_sources() const {
+        return Sources{.localities = read_localities(files.localities).value(),
+                       .admin1 = read_admin_names(files.admin1_names).value(),
+                       .admin2 = read_admin_names(files.admin2_names).value(),
+                       .region_features = read_region_features(files.region_features).value(),
+                       .countries = read_country_names(files.country_names).value(),
+                       .historic_areas = rows,
+                       .abbreviations = read_abbreviations(files.abbreviations).value(),
+                       .region_codes = read_region_codes(files.region_codes).value()};
+    }
+
     std::vector<const HistoricArea*> counties() const {
         std::vector<const HistoricArea*> found;
         for (const auto& row : rows)
@@ -84,7 +96,7 @@ TEST_F(HistoricTable, EveryHistoricAreaHoldsAPlaceOfToday) {
 }
 
 // Within one country, no two areas of one kind share a name; and there are as many of each kind
-// as the lists of the time give: the 34 governorates whose towns lie in other regions or countries
+// as the lists of the time give: the 41 governorates whose towns lie in other regions or countries
 // today, the 8 provinces of Finland, the 63 counties of Hungary and 8 of Croatia-Slavonia, the 18
 // amter of Norway, the 19 amter of Denmark with the 5 of South Jutland of 1920, the 6 län of Sweden
 // renamed or merged in 1997-98, the 16 voivodeships of Poland of 1919-39.
@@ -106,7 +118,7 @@ TEST_F(HistoricTable, DivisionsOfACountryHaveNamesOfTheirOwn) {
     EXPECT_EQ(of_kind, (std::map<std::string, int>{{"amt DK", 24},
                                                    {"amt NO", 18},
                                                    {"comitat", 71},
-                                                   {"governorate", 34},
+                                                   {"governorate", 41},
                                                    {"lan", 6},
                                                    {"province", 8},
                                                    {"voivodeship", 16}}));
@@ -233,14 +245,7 @@ TEST_F(HistoricTable, LandsOfTheirTimeAndRegionsPeopleName) {
 // region's name agrees with the towns that carry its code once the table of region codes has moved
 // them.
 TEST_F(HistoricTable, TheWholeDataAssemblesAndItsRegionLabelsAgreeWithTheirTowns) {
-    Sources sources{.localities = read_localities(files.localities).value(),
-                    .admin1 = read_admin_names(files.admin1_names).value(),
-                    .admin2 = read_admin_names(files.admin2_names).value(),
-                    .region_features = read_region_features(files.region_features).value(),
-                    .countries = read_country_names(files.country_names).value(),
-                    .historic_areas = rows,
-                    .abbreviations = read_abbreviations(files.abbreviations).value(),
-                    .region_codes = read_region_codes(files.region_codes).value()};
+    auto sources = whole_sources();
     auto without_codes = sources;
     without_codes.region_codes.clear();
     without_codes.historic_areas.clear();  // Tonkin and its neighbours hold the regions of today
@@ -252,4 +257,172 @@ TEST_F(HistoricTable, TheWholeDataAssemblesAndItsRegionLabelsAgreeWithTheirTowns
     ASSERT_FALSE(unmoved);
     for (const auto* region : {"VN.44 Quang Tri", "MT.58 Tarxien"})
         EXPECT_NE(unmoved.error().message.find(region), std::string::npos) << unmoved.error().message;
+}
+
+// The lands and states of their time beyond Europe and in France, Spain and Portugal, the towns'
+// names of their time and the regions of several countries: each of its kind, in the country it
+// names or widening a place of it, and holding the places of today it held, named by code or by
+// their rows ("" where it only gives a place of today its names).
+TEST_F(HistoricTable, LandsOfTheirTimeBeyondEuropeAndInTheWest) {
+    using Kind = HistoricArea::Kind;
+    struct Land {
+        const char* name;
+        Kind kind;
+        const char* country;
+        const char* holds;  // a code it holds begins so, or the row it holds
+    };
+    const Land lands[] = {
+        {"Virginia", Kind::Then, "US", "US.WV"},
+        {"Massachusetts", Kind::Then, "US", "US.ME"},
+        {"North Carolina", Kind::Then, "US", "US.TN"},
+        {"North-West Territories", Kind::Then, "CA", "CA.11"},
+        {"Assiniboia", Kind::Land, "CA", "CA.11"},
+        {"Athabasca", Kind::Land, "CA", "CA.01"},
+        {"District of Alberta", Kind::Land, "CA", ""},
+        {"Cape Breton Island", Kind::Land, "CA", "CA.07."},
+        {"United States", Kind::Land, "US", "PR"},
+        {"Peru", Kind::Then, "PE", "CL.15"},
+        {"Bolivia", Kind::Then, "BO", "CL.03"},
+        {"Colombia", Kind::Then, "CO", "PA"},
+        {"Panama Canal Zone", Kind::Land, "PA", "PA.04."},
+        {"Republic of Santo Domingo", Kind::Land, "DO", ""},
+        {"Saint-Domingue", Kind::Land, "HT", ""},
+        {"Syria", Kind::Then, "SY", "LB"},
+        {"Mount Lebanon", Kind::Then, "LB", "LB.08"},
+        {"Romania", Kind::Then, "RO", "Bukovina"},
+        {"Punjab Province", Kind::Then, "PK", "IN.23"},
+        {"Bengal", Kind::Land, "IN", "BD"},
+        {"Bombay Presidency", Kind::Land, "IN", "PK.05"},
+        {"Madras Presidency", Kind::Land, "IN", "IN.25"},
+        {"Central Provinces", Kind::Land, "IN", "IN.35"},
+        {"United Provinces", Kind::Then, "IN", "IN.39"},
+        {"North-West Frontier Province", Kind::Land, "PK", ""},
+        {"Département d'Alger", Kind::Land, "DZ", "DZ.20"},
+        {"Département d'Oran", Kind::Land, "DZ", "DZ.15"},
+        {"Département de Constantine", Kind::Land, "DZ", "DZ.12"},
+        {"Auckland Province", Kind::Then, "NZ", "NZ.G1"},
+        {"Otago Province", Kind::Then, "NZ", "NZ.F8"},
+        {"Perm", Kind::Land, "RU", "RU.71"},
+        {"Tobolsk", Kind::Land, "RU", "RU.78"},
+        {"Charente-Inférieure", Kind::Land, "FR", ""},
+        {"Seine-et-Oise", Kind::Land, "FR", "FR.11."},
+        {"Bretagne", Kind::Land, "FR", "FR.52.44"},
+        {"Savoie", Kind::Then, "FR", "FR.84.74"},
+        {"Béarn", Kind::Land, "FR", "FR.75.64"},
+        {"Provence", Kind::Land, "FR", "FR.93."},
+        {"Cataluña", Kind::Land, "ES", ""},
+        {"Castilla la Vieja", Kind::Land, "ES", "ES.55."},
+        {"Algarve", Kind::Land, "PT", "PT.09"},
+        {"Trás-os-Montes", Kind::Land, "PT", "PT.05"},
+        {"Dutch West Indies", Kind::Region, "CW", "SR"},
+        {"West Indies", Kind::Region, "CU", "VI"},
+        {"British West Indies", Kind::Region, "JM", "BM"},
+        {"Scandinavia", Kind::Region, "SE", "DK"},
+        {"Sint Eustatius", Kind::Land, "BQ", ""},
+    };
+    for (const auto& land : lands) {
+        auto row = std::ranges::find(rows, land.name, &HistoricArea::name);
+        ASSERT_NE(row, rows.end()) << land.name;
+        EXPECT_EQ(row->kind, land.kind) << land.name;
+        EXPECT_EQ(country_of(*row), land.country) << land.name;
+        std::string_view holds = land.holds;
+        if (holds.empty()) {
+            EXPECT_TRUE(row->is && row->holds.empty()) << land.name;
+            continue;
+        }
+        EXPECT_TRUE(std::ranges::any_of(row->holds, [&](const AreaRef& place) {
+            return place.code.empty() ? place.name == holds : place.code.starts_with(holds);
+        })) << land.name;
+    }
+}
+
+// In the assembled data, what records write finds the places of their time: the names of a land, a
+// widened place or a town, a land's names as a qualifier only, and the abbreviations that stand for
+// two places; a region of several countries lies in none, and a state of its time holds what it
+// lost only where it holds no place of a text's name.
+TEST_F(HistoricTable, FormsRecordsWriteFindThePlacesOfTheirTime) {
+    auto assembly = assemble_places(whole_sources()).value();
+    std::map<std::string, const BuiltPlace*> by_id;
+    for (const auto& place : assembly.places) by_id[place.id] = &place;
+    auto place = [&](const std::string& id) {
+        auto found = by_id.find(id);
+        return found == by_id.end() ? nullptr : found->second;
+    };
+    struct Form {
+        const char* form;  // normalised
+        const char* id;
+    };
+    auto has = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::ranges::find(names, name) != names.end();
+    };
+    const Form named[] = {
+        {"assiniboia", "historic:CA.assiniboia"},
+        {"north west territories", "admin1:CA.13"},
+        {"charente inferieure", "admin2:FR.75.17"},
+        {"vascongadas", "admin1:ES.59"},
+        {"cataluna", "admin1:ES.56"},
+        {"st eustatius", "admin1:BQ.SE"},
+        {"canal zone", "historic:PA.panama-canal-zone"},
+        {"perm gubernia", "admin1:RU.90"},
+        {"ufa gubernia", "historic:RU.ufa"},
+        {"mont liban", "admin1:LB.05"},
+        {"north west frontier province", "admin1:PK.03"},
+        {"united provinces", "admin1:IN.36"},
+        {"auckland province", "admin1:NZ.E7"},
+        {"bearn", "historic:FR.bearn"},
+        {"rawal pindi", "geonames:1166993"},
+        {"aspinwall", "geonames:3712076"},
+        {"york", "geonames:6167865"},
+        {"bytown", "geonames:6094817"},
+        {"leningrad", "geonames:498817"},
+    };
+    for (const auto& form : named) {
+        const auto* found = place(form.id);
+        ASSERT_NE(found, nullptr) << form.id;
+        EXPECT_TRUE(has(found->names, form.form) || has(found->plain_names, form.form)) << form.form;
+    }
+    const Form qualifiers[] = {
+        {"bombay", "historic:IN.bombay-presidency"},
+        {"madras", "historic:IN.madras-presidency"},
+        {"alger", "historic:DZ.departement-d-alger"},
+        {"oran", "historic:DZ.departement-d-oran"},
+        {"santo domingo", "country:DO"},
+    };
+    for (const auto& form : qualifiers) {
+        const auto* found = place(form.id);
+        ASSERT_NE(found, nullptr) << form.id;
+        EXPECT_TRUE(has(found->qualifier_names, form.form)) << form.form;
+        EXPECT_FALSE(has(found->names, form.form)) << form.form;
+    }
+    const AbbreviationRow abbreviations[] = {
+        {"d w i", "country:VI"},
+        {"dwi", "historic:CW.dutch-west-indies"},
+        {"n w t", "admin1:CA.13"},
+        {"nwt", "historic:US.northwest-territory"},
+        {"c b", "historic:CA.cape-breton-island"},
+        {"cz", "historic:PA.panama-canal-zone"},
+        {"col", "admin1:MX.08"},
+        {"col", "admin1:US.CO"},
+        {"n h", "admin1:NL.07"},
+        {"u p", "admin1:IN.36"},
+    };
+    for (const auto& row : abbreviations)
+        EXPECT_TRUE(std::ranges::binary_search(assembly.abbreviations, row)) << row.form << " " << row.place_id;
+    for (const auto* id : {"historic:CU.west-indies", "historic:JM.british-west-indies",
+                           "historic:CW.dutch-west-indies", "historic:SE.scandinavia"}) {
+        const auto* region = place(id);
+        ASSERT_NE(region, nullptr) << id;
+        EXPECT_EQ(region->parent_id, std::nullopt) << id;
+    }
+    EXPECT_EQ(place("historic:CA.assiniboia")->parent_id, "country:CA");
+    auto member = [&](const std::string& area, const std::string& held) {
+        return std::ranges::find_if(
+            assembly.members, [&](const AreaMember& row) { return row.area_id == area && row.member_id == held; });
+    };
+    auto west_virginia = member("admin1:US.VA", "admin1:US.WV");
+    ASSERT_NE(west_virginia, assembly.members.end());
+    EXPECT_TRUE(west_virginia->fallback);
+    auto puerto_rico = member("country:US", "country:PR");
+    ASSERT_NE(puerto_rico, assembly.members.end());
+    EXPECT_FALSE(puerto_rico->fallback);
 }

@@ -342,7 +342,8 @@ const std::vector<Row> everyday_rows{
     {"Hudson, New Jersey, United States", Sound::Area, {"Hudson County", "New Jersey"}, {}},
     {"Amity, Berks, Pennsylvania", Sound::Area, {"Berks County", "Pennsylvania"}, {{"", "England", ""}}},
     {"Mill Farm, near Paris, Kentucky", Sound::Unsure, {"Paris", "Kentucky"}, {{"", "France", ""}}},
-    {"Harewood, Nr Charles Town, Virginia", Sound::EitherOf, {"Charles Town", "Virginia"}, {south_carolina}},
+    // Virginia of its time held West Virginia: the town near which the record places Harewood.
+    {"Harewood, Nr Charles Town, Virginia", Sound::Unsure, {"Charles Town", "West Virginia"}, {south_carolina}},
     {"Point Farm, Nr North Bend, Ohio", Sound::Unsure, {"North Bend", "Ohio"}, {{"", "Indiana", ""}}},
     {"Windsor, Castle, Berkshire, England", Sound::Town, {"Windsor", "England"}, {}},
     {"Wallingford, Castle, Berkshire, England", Sound::Town, {"Wallingford", "England"}, {}},

@@ -526,7 +526,9 @@ private:
                 names = country_name_list(*found->second);
             }
             names.add(display);
-            for (const auto& name : extra_country_names_[code]) names.add_alternate(name, {});
+            const auto& rows = country_rows_[code];
+            for (const auto* row : rows)
+                for (const auto& name : historic_names(*row)) names.add_alternate(name, {});
             index_[country_id(code)] = places_.size();
             places_.push_back(BuiltPlace{.id = country_id(code),
                                          .level = "country",
@@ -535,6 +537,7 @@ private:
                                          .latitude = position->latitude,
                                          .longitude = position->longitude,
                                          .names = names.take()});
+            for (const auto* row : rows) add_qualifier_names(places_.back(), *row);
         }
     }
 
@@ -729,22 +732,23 @@ private:
         if (row.is) {
             auto id = BV_TRY(today_place(*row.is, row));
             ++historic_widenings_;
-            auto names = historic_names(row);
+            // Countries are added last: their rows are kept until then.
             if (id.starts_with("country:")) {
-                auto& extra = extra_country_names_[row.is->code];
-                extra.insert(extra.end(), names.begin(), names.end());
+                country_rows_[row.is->code].push_back(&row);
                 return id;
             }
             auto& place = places_[index_.at(id)];
-            for (auto& name : names)
+            for (auto& name : historic_names(row))
                 if (std::ranges::find(place.names, name) == place.names.end()) place.names.push_back(std::move(name));
             add_qualifier_names(place, row);
             return id;
         }
         auto in = code_parts(row.in);
         bool county = row.kind == HistoricArea::Kind::County;
+        // A region of several countries lies in none: its label is its name alone ("West Indies").
+        bool of_countries = row.kind == HistoricArea::Kind::Region;
         if (in.size() != (county ? 2u : 1u))
-            return row_error(row, "a county lies in a region, a land or a country of its time in a country");
+            return row_error(row, "a county lies in a region, any other row in a country");
         if (county ? !regions_.contains(row.in) : !country_names_.contains(row.in))
             return row_error(row, row.in + " is no place of the data");
         auto position = BV_TRY(historic_position(row));
@@ -767,7 +771,9 @@ private:
                        .admin1_code = county ? std::optional<std::string>(in[1]) : std::nullopt,
                        .latitude = position.latitude,
                        .longitude = position.longitude,
-                       .parent_id = county ? region_id(row.in) : country_id(row.in)},
+                       .parent_id = county         ? std::optional(region_id(row.in))
+                                    : of_countries ? std::nullopt
+                                                   : std::optional(country_id(row.in))},
             names);
         add_qualifier_names(places_.back(), row);
         return id;
@@ -910,7 +916,8 @@ private:
     std::unordered_map<std::string, std::string> admin_names_;     // the data's name of a region or county code
     std::unordered_map<std::string, std::string> row_ids_;         // the place of each historic row, by its name
     std::unordered_map<std::string, std::string> orphan_parents_;  // county codes without a county: their place
-    std::unordered_map<std::string, std::vector<std::string>> extra_country_names_;
+    // The rows that widen a country of today, by its code.
+    std::unordered_map<std::string, std::vector<const HistoricArea*>> country_rows_;
     std::map<std::string, std::vector<AreaMember>> members_;
     std::vector<std::string> own_historic_places_;
     // The lands of their own by each of their names, and their points (their seats').

@@ -229,6 +229,7 @@ std::optional<HistoricArea::Kind> kind_of(std::string_view word, std::string& di
     if (word == "land") return HistoricArea::Kind::Land;
     if (word == "then") return HistoricArea::Kind::Then;
     if (word == "town") return HistoricArea::Kind::Town;
+    if (word == "region") return HistoricArea::Kind::Region;
     if (std::ranges::find(divisions, word) == std::end(divisions)) return std::nullopt;
     division = word;
     return HistoricArea::Kind::Land;
@@ -279,6 +280,8 @@ Result<HistoricArea> historic_area(const std::vector<std::string_view>& column, 
     }
     if (area.is && area.is->code.empty()) return fail("\"is\" names no code");
     if (area.is.has_value() == !area.in.empty()) return fail("give either \"is\" or \"in\"");
+    if (area.kind == HistoricArea::Kind::Region && area.is)
+        return fail("a region of several countries is a place of its own: give \"in\"");
     return area;
 }
 

@@ -74,8 +74,10 @@ struct AreaRef {
 struct HistoricArea {
     // A county lies in a region; a land (a governorate, province, Hungarian county, amt or län
     // too) in a country; a country of its time widens one of today or is a place of its own; a
-    // town row gives a town of today names that records use.
-    enum class Kind { County, Land, Then, Town };
+    // town row gives a town of today names that records use; a region whose lands lie in several
+    // countries and that was never one country's division (the West Indies) is a place of its own
+    // that lies in none, though it counts as a place of the country that holds most of it.
+    enum class Kind { County, Land, Then, Town, Region };
     Kind kind = Kind::County;
     // The land's kind of division as the table names it ("governorate", "amt"...), empty for a
     // plain land: records write its name with that division's word ("Hedemarkens amt").

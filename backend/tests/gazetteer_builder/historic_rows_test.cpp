@@ -1,0 +1,66 @@
+// Reading the rows of the historic table: each kind by its word, and what each kind must give.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "sources.h"
+
+using namespace gazetteer_builder;
+
+namespace {
+
+// The table with one row under its header, in a folder of its own.
+class HistoricRows : public ::testing::Test {
+protected:
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    Result<std::vector<HistoricArea>> read(const std::string& row) {
+        std::filesystem::create_directories(folder_);
+        auto file = folder_ / "historic-areas.tsv";
+        std::ofstream(file) << "# kind\tname\tis\tin\tnames\tholds\tseat\n" << row << "\n";
+        return read_historic_areas(file);
+    }
+
+private:
+    std::filesystem::path folder_ =
+        std::filesystem::temp_directory_path() /
+        ("historic-rows-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+};
+
+}  // namespace
+
+TEST_F(HistoricRows, RegionOfSeveralCountries) {
+    auto rows = read("region\tWest Indies\t-\tCU\tW. Indies|W.I.\tCU Cuba|JM Jamaica\t-");
+    ASSERT_TRUE(rows) << rows.error().message;
+    ASSERT_EQ(rows->size(), 1u);
+    const auto& row = rows->front();
+    EXPECT_EQ(row.kind, HistoricArea::Kind::Region);
+    EXPECT_TRUE(row.division.empty());
+    EXPECT_EQ(row.in, "CU");
+    EXPECT_FALSE(row.is);
+    EXPECT_EQ(row.names, (std::vector<std::string>{"W. Indies", "W.I."}));
+    ASSERT_EQ(row.holds.size(), 2u);
+    EXPECT_EQ(row.holds[1].code, "JM");
+    EXPECT_EQ(row.holds[1].name, "Jamaica");
+}
+
+// A region of several countries widens none of today: it is a place of its own.
+TEST_F(HistoricRows, RowsRefused) {
+    struct Case {
+        const char* row;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"region\tWest Indies\tCU Cuba\t-\t-\t-\t-",
+         "historic-areas.tsv line 2: a region of several countries is a place of its own: give \"in\""},
+        {"region\tWest Indies\tCU Cuba\tCU\t-\t-\t-", "historic-areas.tsv line 2: give either \"is\" or \"in\""},
+        {"realm\tWest Indies\t-\tCU\t-\t-\t-", "historic-areas.tsv line 2: unknown kind"},
+    };
+    for (const auto& c : cases) {
+        auto rows = read(c.row);
+        ASSERT_FALSE(rows) << c.row;
+        EXPECT_EQ(rows.error().message, c.message);
+    }
+}
