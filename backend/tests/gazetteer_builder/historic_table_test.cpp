@@ -194,7 +194,7 @@ TEST_F(HistoricTable, AbbreviationsNameOnePlaceOfACountry) {
 }
 
 // The lands that the sections on Southern Africa, the territories of the United States, Poland
-// between the wars, the regions people name and Germany's lands and districts list, each
+// between the wars, the regions people name and Germany's and Italy's lands and districts list, each
 // with the places of today it held (across today's borders where it lay on both sides).
 TEST_F(HistoricTable, LandsOfTheirTimeAndRegionsPeopleName) {
     auto row_named = [&](const std::string& name) {
@@ -249,6 +249,8 @@ TEST_F(HistoricTable, LandsOfTheirTimeAndRegionsPeopleName) {
         {"Regierungsbezirk Aachen", "DE", "BE."},
         {"Regierungsbezirk Schleswig", "DE", "DK."},
         {"New March", "PL", "PL.87."},
+        {"Kingdom of the Two Sicilies", "IT", "IT.15"},
+        {"Terra di Lavoro", "IT", "IT.07."},
     };
     for (const auto& land : lands) {
         const auto* row = row_named(land.name);
@@ -282,11 +284,11 @@ TEST_F(HistoricTable, TheWholeDataAssemblesAndItsRegionLabelsAgreeWithTheirTowns
         EXPECT_NE(unmoved.error().message.find(region), std::string::npos) << unmoved.error().message;
 }
 
-// The districts, states, provinces and regions of Germany and Austria of their time are found
+// The districts, states, provinces and regions of Germany, Austria and Italy of their time are found
 // by the forms records write: a district with its words before the name, a seat's or capital's name
 // only as a qualifier (the name alone stays the town's), and the abbreviations of German and Austrian
 // records.
-TEST_F(HistoricTable, GermanRecordsNameTheirLandsAndDistricts) {
+TEST_F(HistoricTable, GermanAndItalianRecordsNameTheirLandsAndDistricts) {
     const auto& assembly = whole_assembly(files, rows);
     ASSERT_TRUE(assembly) << assembly.error().message;
     auto place = [&](const std::string& id) -> const BuiltPlace* {
@@ -325,6 +327,13 @@ TEST_F(HistoricTable, GermanRecordsNameTheirLandsAndDistricts) {
         {"neumark", As::Qualifier, "historic:PL.new-march"},
         {"unterelsass", As::Name, "admin2:FR.44.67"},
         {"österreich ob der enns", As::Name, "admin1:AT.04"},
+        {"lombardy venetia", As::Name, "historic:IT.lombardy-venetia"},
+        {"regno delle due sicilie", As::Name, "historic:IT.kingdom-of-the-two-sicilies"},
+        {"terra di lavoro", As::Name, "historic:IT.terra-di-lavoro"},
+        {"calabria ulteriore prima", As::Name, "admin2:IT.03.RC"},
+        {"noto", As::Qualifier, "historic:IT.valle-di-noto"},
+        {"südtirol", As::Name, "admin2:IT.17.BZ"},
+        {"l aquila", As::Qualifier, "admin2:IT.01.AQ"},
         {"oö", As::Abbreviation, "admin1:AT.04"},
         {"stmk", As::Abbreviation, "admin1:AT.06"},
         {"pr", As::Abbreviation, "historic:DE.prussia"},
