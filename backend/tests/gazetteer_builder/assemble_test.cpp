@@ -397,14 +397,17 @@ Sources division_sources() {
         {.code = "FI", .english = {"Finland"}, .all = {"Finland"}},
         {.code = "LK", .english = {"Sri Lanka"}, .all = {"Sri Lanka"}},
         {.code = "PL", .english = {"Poland"}, .all = {"Poland"}},
+        {.code = "DE", .english = {"Germany"}, .all = {"Germany"}},
     };
-    sources.admin1 = {{"NO.04", "Innlandet"},   {"SE.10", "Dalarna"}, {"BY.05", "Minsk"},       {"SK.07", "Prešov"},
-                      {"FI.15", "Kymenlaakso"}, {"LK.29", "Central"}, {"PL.80", "Subcarpathia"}};
+    sources.admin1 = {{"NO.04", "Innlandet"},    {"SE.10", "Dalarna"},     {"BY.05", "Minsk"},
+                      {"SK.07", "Prešov"},       {"FI.15", "Kymenlaakso"}, {"LK.29", "Central"},
+                      {"PL.80", "Subcarpathia"}, {"DE.07", "Westphalia"}};
+    sources.admin2 = {{"DE.07.059", "Regierungsbezirk Arnsberg"}};
     sources.localities = {
         locality(1, "Hamar", "Hamar", {}, "NO", "04"),       locality(2, "Falun", "Falun", {}, "SE", "10"),
         locality(3, "Barysaw", "Barysaw", {}, "BY", "05"),   locality(4, "Levoča", "Levoca", {}, "SK", "07"),
         locality(5, "Kotka", "Kotka", {}, "FI", "15"),       locality(6, "Kandy", "Kandy", {}, "LK", "29"),
-        locality(7, "Przemyśl", "Przemysl", {}, "PL", "80"),
+        locality(7, "Przemyśl", "Przemysl", {}, "PL", "80"), locality(8, "Arnsberg", "Arnsberg", {}, "DE", "07", "059"),
     };
     return sources;
 }
@@ -466,6 +469,35 @@ TEST(AssembleHistoricAreas, DivisionsAreNamedWithTheirWords) {
          {"lwów voivodeship", "lwów province", "województwo lwów", "wojewodztwo lwów", "woj lwów", "lemberg",
           "lemberg voivodeship", "lemberg province"},
          {"lwów voivodeship voivodeship", "województwo lwów voivodeship"}},
+        // A district is named with its words after the name of its seat, which it answers to alone
+        // only as a qualifier; so is today's district it widens.
+        {{.kind = Kind::Land,
+          .division = "district",
+          .name = "Regierungsbezirk Minden",
+          .in = "DE",
+          .qualifier_names = {"Minden"},
+          .holds = {ref("DE", "Germany")}},
+         "historic:DE.regierungsbezirk-minden",
+         {"regierungsbezirk minden", "regierungs bezirk minden", "reg bez minden", "regbez minden", "rb minden"},
+         {"minden", "rb regierungsbezirk minden", "regierungsbezirk regierungsbezirk minden"}},
+        {{.kind = Kind::Land,
+          .division = "district",
+          .name = "Regierungsbezirk Arnsberg",
+          .is = ref("DE.07.059", "Regierungsbezirk Arnsberg"),
+          .qualifier_names = {"Arnsberg"}},
+         "admin2:DE.07.059",
+         {"regierungsbezirk arnsberg", "reg bez arnsberg", "regbez arnsberg", "rb arnsberg"},
+         {"arnsberg"}},
+        // A name that says its kind with another word takes none, a name of its own takes them all.
+        {{.kind = Kind::Land,
+          .division = "district",
+          .name = "Stade",
+          .in = "DE",
+          .names = {"Landdrostei Stade", "Elbe-Weser"},
+          .holds = {ref("DE", "Germany")}},
+         "historic:DE.stade",
+         {"stade", "rb stade", "landdrostei stade", "elbe weser", "regierungsbezirk elbe weser"},
+         {"rb landdrostei stade", "regierungsbezirk landdrostei stade"}},
         // A plain land takes no word, and a country it widens gets its name.
         {{.kind = Kind::Land, .name = "Ceylon", .is = ref("LK", "Sri Lanka")},
          "country:LK",
@@ -480,6 +512,9 @@ TEST(AssembleHistoricAreas, DivisionsAreNamedWithTheirWords) {
         auto names = place_of(*assembly, c.place_id).names;
         for (const auto& name : c.present) EXPECT_TRUE(has(names, name)) << c.place_id << " lacks " << name;
         for (const auto& name : c.absent) EXPECT_FALSE(has(names, name)) << c.place_id << " has " << name;
+        Names qualifiers;
+        for (const auto& name : c.row.qualifier_names) qualifiers.push_back(brevanty::normalize_place_text(name));
+        EXPECT_EQ(place_of(*assembly, c.place_id).qualifier_names, qualifiers) << c.place_id;
     }
 }
 

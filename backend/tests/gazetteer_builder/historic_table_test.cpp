@@ -30,6 +30,23 @@ std::string country_of(const HistoricArea& row) {
     return code.substr(0, code.find('.'));
 }
 
+Sources whole_sources(const SourceFiles& files, std::vector<HistoricArea> rows) {
+    return Sources{.localities = read_localities(files.localities).value(),
+                   .admin1 = read_admin_names(files.admin1_names).value(),
+                   .admin2 = read_admin_names(files.admin2_names).value(),
+                   .region_features = read_region_features(files.region_features).value(),
+                   .countries = read_country_names(files.country_names).value(),
+                   .historic_areas = std::move(rows),
+                   .abbreviations = read_abbreviations(files.abbreviations).value(),
+                   .region_codes = read_region_codes(files.region_codes).value()};
+}
+
+// The whole place data assembled with the tables, once for every test that reads it.
+const brevanty::Result<Assembly>& whole_assembly(const SourceFiles& files, const std::vector<HistoricArea>& rows) {
+    static const auto assembly = assemble_places(whole_sources(files, rows));
+    return assembly;
+}
+
 class HistoricTable : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -37,18 +54,6 @@ protected:
         if (!std::filesystem::exists(files.admin2_names))
             GTEST_SKIP() << "the place data is not installed (scripts/install-deps.sh installs it)";
         rows = read_historic_areas(files.historic_areas).value();
-    }
-
-    // The whole place data with our tables.
-    Sources whole_sources() const {
-        return Sources{.localities = read_localities(files.localities).value(),
-                       .admin1 = read_admin_names(files.admin1_names).value(),
-                       .admin2 = read_admin_names(files.admin2_names).value(),
-                       .region_features = read_region_features(files.region_features).value(),
-                       .countries = read_country_names(files.country_names).value(),
-                       .historic_areas = rows,
-                       .abbreviations = read_abbreviations(files.abbreviations).value(),
-                       .region_codes = read_region_codes(files.region_codes).value()};
     }
 
     std::vector<const HistoricArea*> counties() const {
@@ -99,7 +104,10 @@ TEST_F(HistoricTable, EveryHistoricAreaHoldsAPlaceOfToday) {
 // as the lists of the time give: the 41 governorates whose towns lie in other regions or countries
 // today, the 8 provinces of Finland, the 63 counties of Hungary and 8 of Croatia-Slavonia, the 18
 // amter of Norway, the 19 amter of Denmark with the 5 of South Jutland of 1920, the 6 län of Sweden
-// renamed or merged in 1997-98, the 16 voivodeships of Poland of 1919-39.
+// renamed or merged in 1997-98, the 16 voivodeships of Poland of 1919-39; and 65 districts of
+// Germany: 37 Regierungsbezirke of Prussia (Hohenzollern's among them), Bavaria's 8 Kreise but the
+// Palatinate (a land of the table) with the 2 merged in 1932-33, Württemberg's 4 Kreise, Hesse's 3
+// provinces, Saxony's 5 Kreishauptmannschaften, and 7 Regierungsbezirke of today named by their seats.
 TEST_F(HistoricTable, DivisionsOfACountryHaveNamesOfTheirOwn) {
     std::map<std::string, std::map<std::string, std::string>> named;  // kind and country -> name -> row
     std::map<std::string, int> of_kind;
@@ -118,6 +126,7 @@ TEST_F(HistoricTable, DivisionsOfACountryHaveNamesOfTheirOwn) {
     EXPECT_EQ(of_kind, (std::map<std::string, int>{{"amt DK", 24},
                                                    {"amt NO", 18},
                                                    {"comitat", 71},
+                                                   {"district", 65},
                                                    {"governorate", 41},
                                                    {"lan", 6},
                                                    {"province", 8},
@@ -185,7 +194,8 @@ TEST_F(HistoricTable, AbbreviationsNameOnePlaceOfACountry) {
 }
 
 // The lands that the sections on Southern Africa, the territories of the United States, Poland
-// between the wars and the regions people name list, each with the places of today it held.
+// between the wars, the regions people name and Germany's and Italy's lands and districts list, each
+// with the places of today it held (across today's borders where it lay on both sides).
 TEST_F(HistoricTable, LandsOfTheirTimeAndRegionsPeopleName) {
     auto row_named = [&](const std::string& name) {
         auto row = std::ranges::find(rows, name, &HistoricArea::name);
@@ -215,15 +225,32 @@ TEST_F(HistoricTable, LandsOfTheirTimeAndRegionsPeopleName) {
         const char* holds_within;
     };
     const Land lands[] = {
-        {"Indian Territory", "US", "US.OK."}, {"Cherokee Nation", "US", "US.OK."},
-        {"Creek Nation", "US", "US.OK."},     {"Choctaw Nation", "US", "US.OK."},
-        {"Chickasaw Nation", "US", "US.OK."}, {"Seminole Nation", "US", "US.OK."},
-        {"Cape Colony", "ZA", "ZA."},         {"Natal", "ZA", "ZA."},
-        {"Transvaal", "ZA", "ZA."},           {"Orange Free State", "ZA", "ZA."},
-        {"New England", "US", "US."},         {"North Wales", "GB", "GB.WLS."},
-        {"South Wales", "GB", "GB.WLS."},     {"Mid Wales", "GB", "GB.WLS."},
-        {"West Wales", "GB", "GB.WLS."},      {"Scandinavia", "SE", "NO"},
+        {"Indian Territory", "US", "US.OK."},
+        {"Cherokee Nation", "US", "US.OK."},
+        {"Creek Nation", "US", "US.OK."},
+        {"Choctaw Nation", "US", "US.OK."},
+        {"Chickasaw Nation", "US", "US.OK."},
+        {"Seminole Nation", "US", "US.OK."},
+        {"Cape Colony", "ZA", "ZA."},
+        {"Natal", "ZA", "ZA."},
+        {"Transvaal", "ZA", "ZA."},
+        {"Orange Free State", "ZA", "ZA."},
+        {"New England", "US", "US."},
+        {"North Wales", "GB", "GB.WLS."},
+        {"South Wales", "GB", "GB.WLS."},
+        {"Mid Wales", "GB", "GB.WLS."},
+        {"West Wales", "GB", "GB.WLS."},
+        {"Scandinavia", "SE", "NO"},
         {"Duchy of Nassau", "DE", "DE."},
+        {"Grand Duchy of Oldenburg", "DE", "DE.10"},
+        {"Erzgebirge", "DE", "CZ."},
+        {"Regierungsbezirk Gumbinnen", "RU", "LT."},
+        {"Regierungsbezirk Oppeln", "PL", "CZ."},
+        {"Regierungsbezirk Aachen", "DE", "BE."},
+        {"Regierungsbezirk Schleswig", "DE", "DK."},
+        {"New March", "PL", "PL.87."},
+        {"Kingdom of the Two Sicilies", "IT", "IT.15"},
+        {"Terra di Lavoro", "IT", "IT.07."},
     };
     for (const auto& land : lands) {
         const auto* row = row_named(land.name);
@@ -245,18 +272,92 @@ TEST_F(HistoricTable, LandsOfTheirTimeAndRegionsPeopleName) {
 // region's name agrees with the towns that carry its code once the table of region codes has moved
 // them.
 TEST_F(HistoricTable, TheWholeDataAssemblesAndItsRegionLabelsAgreeWithTheirTowns) {
-    auto sources = whole_sources();
-    auto without_codes = sources;
-    without_codes.region_codes.clear();
-    without_codes.historic_areas.clear();  // Tonkin and its neighbours hold the regions of today
-    without_codes.abbreviations.clear();
-    auto assembly = assemble_places(std::move(sources));
+    const auto& assembly = whole_assembly(files, rows);
     EXPECT_TRUE(assembly) << assembly.error().message;
+    auto without_codes = whole_sources(files, {});  // Tonkin and its neighbours hold the regions of today
+    without_codes.region_codes.clear();
+    without_codes.abbreviations.clear();
     // Without the table, the renumbered regions of Vietnam and the Maltese towns disagree.
     auto unmoved = assemble_places(std::move(without_codes));
     ASSERT_FALSE(unmoved);
     for (const auto* region : {"VN.44 Quang Tri", "MT.58 Tarxien"})
         EXPECT_NE(unmoved.error().message.find(region), std::string::npos) << unmoved.error().message;
+}
+
+// The districts, states, provinces and regions of Germany, Austria and Italy of their time are found
+// by the forms records write: a district with its words before the name, a seat's or capital's name
+// only as a qualifier (the name alone stays the town's), and the abbreviations of German and Austrian
+// records.
+TEST_F(HistoricTable, GermanAndItalianRecordsNameTheirLandsAndDistricts) {
+    const auto& assembly = whole_assembly(files, rows);
+    ASSERT_TRUE(assembly) << assembly.error().message;
+    auto place = [&](const std::string& id) -> const BuiltPlace* {
+        auto found = std::ranges::find(assembly->places, id, &BuiltPlace::id);
+        return found == assembly->places.end() ? nullptr : &*found;
+    };
+    enum class As { Name, Qualifier, Abbreviation };
+    struct Case {
+        const char* form;  // as normalised
+        As as;
+        const char* place_id;
+    };
+    const Case cases[] = {
+        {"regierungsbezirk arnsberg", As::Name, "admin2:DE.07.059"},
+        {"reg bez arnsberg", As::Name, "admin2:DE.07.059"},
+        {"arnsberg", As::Qualifier, "admin2:DE.07.059"},
+        {"rb minden", As::Name, "historic:DE.regierungsbezirk-minden"},
+        {"minden", As::Qualifier, "historic:DE.regierungsbezirk-minden"},
+        {"regbez gumbinnen", As::Name, "historic:RU.regierungsbezirk-gumbinnen"},
+        {"landdrostei stade", As::Name, "historic:DE.regierungsbezirk-stade"},
+        {"kreishauptmannschaft dresden", As::Name, "historic:DE.kreishauptmannschaft-dresden"},
+        {"dresden", As::Qualifier, "historic:DE.kreishauptmannschaft-dresden"},
+        {"neckarkreis", As::Name, "historic:DE.neckarkreis"},
+        {"niederbayern", As::Name, "admin2:DE.02.092"},
+        {"unterfranken und aschaffenburg", As::Name, "admin2:DE.02.096"},
+        {"hannover", As::Qualifier, "historic:DE.hanover"},
+        {"oldenburg", As::Qualifier, "historic:DE.grand-duchy-of-oldenburg"},
+        {"braunschweig", As::Qualifier, "historic:DE.duchy-of-brunswick"},
+        {"waldeck", As::Qualifier, "historic:DE.waldeck-pyrmont"},
+        {"sachsen coburg", As::Name, "historic:DE.saxe-coburg-and-gotha"},
+        {"reuß j l", As::Name, "historic:DE.reuss-younger-line"},
+        {"wurtemburg", As::Name, "historic:DE.wurttemberg"},
+        {"provinz sachsen", As::Name, "historic:DE.prussian-province-of-saxony"},
+        {"ostfriesland", As::Name, "historic:DE.east-frisia"},
+        {"oberschlesien", As::Name, "historic:PL.upper-silesia"},
+        {"neumark", As::Qualifier, "historic:PL.new-march"},
+        {"unterelsass", As::Name, "admin2:FR.44.67"},
+        {"österreich ob der enns", As::Name, "admin1:AT.04"},
+        {"lombardy venetia", As::Name, "historic:IT.lombardy-venetia"},
+        {"regno delle due sicilie", As::Name, "historic:IT.kingdom-of-the-two-sicilies"},
+        {"terra di lavoro", As::Name, "historic:IT.terra-di-lavoro"},
+        {"calabria ulteriore prima", As::Name, "admin2:IT.03.RC"},
+        {"noto", As::Qualifier, "historic:IT.valle-di-noto"},
+        {"südtirol", As::Name, "admin2:IT.17.BZ"},
+        {"l aquila", As::Qualifier, "admin2:IT.01.AQ"},
+        {"oö", As::Abbreviation, "admin1:AT.04"},
+        {"stmk", As::Abbreviation, "admin1:AT.06"},
+        {"pr", As::Abbreviation, "historic:DE.prussia"},
+        {"ndb", As::Abbreviation, "admin2:DE.02.092"},
+        {"o s", As::Abbreviation, "historic:PL.upper-silesia"},
+    };
+    auto has = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::ranges::find(names, name) != names.end();
+    };
+    for (const auto& c : cases) {
+        const auto* found = place(c.place_id);
+        ASSERT_NE(found, nullptr) << c.place_id;
+        switch (c.as) {
+            case As::Name: EXPECT_TRUE(has(found->names, c.form)) << c.place_id << " lacks " << c.form; break;
+            case As::Qualifier:
+                EXPECT_TRUE(has(found->qualifier_names, c.form)) << c.place_id << " lacks " << c.form;
+                EXPECT_FALSE(has(found->names, c.form)) << c.place_id << " is named " << c.form << " alone";
+                break;
+            case As::Abbreviation:
+                EXPECT_TRUE(std::ranges::binary_search(assembly->abbreviations, AbbreviationRow{c.form, c.place_id}))
+                    << c.form << " does not stand for " << c.place_id;
+                break;
+        }
+    }
 }
 
 // The lands and states of their time beyond Europe and in France, Spain and Portugal, the towns'
@@ -341,7 +442,9 @@ TEST_F(HistoricTable, LandsOfTheirTimeBeyondEuropeAndInTheWest) {
 // two places; a region of several countries lies in none, and a state of its time holds what it
 // lost only where it holds no place of a text's name.
 TEST_F(HistoricTable, FormsRecordsWriteFindThePlacesOfTheirTime) {
-    auto assembly = assemble_places(whole_sources()).value();
+    const auto& whole = whole_assembly(files, rows);
+    ASSERT_TRUE(whole) << whole.error().message;
+    const auto& assembly = *whole;
     std::map<std::string, const BuiltPlace*> by_id;
     for (const auto& place : assembly.places) by_id[place.id] = &place;
     auto place = [&](const std::string& id) {

@@ -788,12 +788,14 @@ private:
 
     // A row's names beside its own: its short name and other names, each also with the word of its
     // kind of division as records write it ("Hedemarkens amt", "Kopparbergs län", "Minsk
-    // gubernia"), and for a county of Ireland the forms "County X" and "Co. X".
+    // gubernia"), and for a county of Ireland the forms "County X" and "Co. X". A name it answers
+    // to as a qualifier only names it anywhere with the word ("Regierungsbezirk Arnsberg").
     static std::vector<std::string> historic_names(const HistoricArea& row) {
         std::vector<std::string> names{normalize_place_text(row.name),
                                        without_generic_words(normalize_place_text(row.name))};
         for (const auto& name : row.names) names.push_back(normalize_place_text(name));
         auto bare = names;
+        for (const auto& name : row.qualifier_names) bare.push_back(normalize_place_text(name));
         for (const auto& name : bare)
             for (const auto& form : division_forms(row.division, name)) names.push_back(form);
         const auto& code = row.is ? row.is->code : row.in;
@@ -807,7 +809,8 @@ private:
     }
 
     // A division's name as records write it with the division's word ("{}" stands for the name). A
-    // name that already holds one of the words ("Lwów Voivodeship") takes no other.
+    // name that already holds one of the words ("Lwów Voivodeship"), or another word of its kind
+    // ("Landdrostei Stade" for a district), takes no other.
     static std::vector<std::string> division_forms(std::string_view division, const std::string& name) {
         static const std::map<std::string_view, std::vector<std::string_view>> patterns{
             {"governorate", {"{} gubernia", "{} guberniya", "{} government", "{} governorate"}},
@@ -817,15 +820,23 @@ private:
             {"lan", {"{} län", "{} lan"}},
             {"voivodeship",
              {"{} voivodeship", "{} voivodship", "{} province", "województwo {}", "wojewodztwo {}", "woj {}"}},
+            {"district", {"regierungsbezirk {}", "regierungs bezirk {}", "reg bez {}", "regbez {}", "rb {}"}},
+        };
+        static const std::map<std::string_view, std::vector<std::string_view>> other_words{
+            {"district", {"landdrostei", "kreishauptmannschaft", "kreisdirektion", "provinz", "province", "kreis"}},
         };
         auto found = patterns.find(division);
         if (name.empty() || found == patterns.end()) return {};
         auto words = " " + name + " ";
-        for (auto pattern : found->second) {
-            auto word = std::string(pattern);
-            std::erase(word, '{'), std::erase(word, '}');
-            if (words.find(" " + normalize_place_text(word) + " ") != std::string::npos) return {};
-        }
+        auto holds = [&](std::string_view word) {
+            auto bare = std::string(word);
+            std::erase(bare, '{'), std::erase(bare, '}');
+            return words.find(" " + normalize_place_text(bare) + " ") != std::string::npos;
+        };
+        auto others = other_words.find(division);
+        if (std::ranges::any_of(found->second, holds) ||
+            (others != other_words.end() && std::ranges::any_of(others->second, holds)))
+            return {};
         // The genitive of Scandinavian names: "Hedemarkens amt", "Kopparbergs län".
         bool genitive = (division == "amt" || division == "lan") && !name.ends_with('s');
         std::vector<std::string> forms;

@@ -222,7 +222,7 @@ AreaRef area_ref(std::string_view text) {
 }
 
 // The kinds of land by the word that names them in the table; a plain land has none.
-constexpr std::string_view divisions[]{"governorate", "province", "comitat", "amt", "lan", "voivodeship"};
+constexpr std::string_view divisions[]{"governorate", "province", "comitat", "amt", "lan", "voivodeship", "district"};
 
 std::optional<HistoricArea::Kind> kind_of(std::string_view word, std::string& division) {
     if (word == "county") return HistoricArea::Kind::County;
