@@ -84,6 +84,11 @@ struct Part {
     Ids plain;
     // The ids of the towns our table names by the text as a name of their time ("Pola": Pula).
     Ids period;
+    // The part names the district around the town of its name ("Kreis Hirschberg").
+    bool district = false;
+    // The ids of the places found only as our table's abbreviations of the text ("N.H." for North
+    // Holland), which the data does not name so.
+    Ids abbreviated;
 };
 
 // Whether the part names the place by a name of its own: the name the gazetteer shows it by, with
@@ -159,11 +164,12 @@ public:
     // as the places it lies in.
     // A note of what the place is now serves as a further qualifier where it narrows the answer.
     Result<MatchSet> run(const PlaceReading& reading) {
-        auto set = BV_TRY(match(reading.parts, reading.sites, reading.near));
+        Marks marks{reading.sites, reading.districts, reading.abbreviated, reading.named_sites};
+        auto set = BV_TRY(match(reading.parts, marks, reading.near));
         if (reading.now) {
             auto texts = reading.parts;
             texts.push_back(*reading.now);
-            auto noted = BV_TRY(match(texts, reading.sites, reading.near));
+            auto noted = BV_TRY(match(texts, marks, reading.near));
             // The note only narrows: an answer of its own ("Lancaster, Lancashire now Merseyside"
             // is no Merseyside) is set aside.
             bool narrows = !noted.places.empty() && std::ranges::all_of(noted.places, [&](const GazetteerPlace& place) {
@@ -176,10 +182,18 @@ public:
     }
 
 private:
-    // `sites`: the parts that name a site within a town. `near`: the town the place lies near and
-    // the parts that qualify it.
-    Result<MatchSet> match(const std::vector<std::string>& texts, const std::vector<std::size_t>& sites,
+    // What the reading says of the parts beside their texts.
+    struct Marks {
+        std::vector<std::size_t> sites;        // the parts a site word followed: a town
+        std::vector<std::size_t> districts;    // the parts that name a district by its town
+        std::vector<std::size_t> abbreviated;  // the parts written as abbreviations
+        std::vector<std::size_t> named_sites;  // the parts that carried their site word ("Windsor Castle")
+    };
+
+    // `near`: the town the place lies near and the parts that qualify it.
+    Result<MatchSet> match(const std::vector<std::string>& texts, const Marks& marks,
                            const std::vector<std::string>& near) {
+        const auto& sites = marks.sites;
         Places towns;
         if (!near.empty()) {
             auto anchor = BV_TRY(match(near, {}, {}));
@@ -189,10 +203,11 @@ private:
             if (towns.empty() && !anchor.places.empty()) {
                 auto all = texts;
                 all.insert(all.end(), near.begin(), near.end());
-                return match(all, sites, {});
+                return match(all, marks, {});
             }
         }
-        auto parts = BV_TRY(parts_of(texts));
+        auto parts = BV_TRY(parts_of(texts, marks));
+        BV_TRY_STATUS(read_dedication_as_church(texts, parts));
         // A site word says the part before it is a town ("Marlborough, Castle" is no region).
         for (auto site : sites)
             if (auto localities = of_level(parts[site].places, "locality"); !localities.empty())
@@ -215,9 +230,33 @@ private:
             if (!placed_near && !towns.empty()) return MatchSet{std::move(towns), true, true};
         }
         auto set = BV_TRY(likeliest_reading(parts, first, unknown_first));
+        // "Beaumont Palace, Oxford": a site named like no town the later parts hold is a site of the
+        // town they name.
+        bool site_elsewhere = std::ranges::find(marks.named_sites, first) != marks.named_sites.end() &&
+                              std::ranges::none_of(set.places, [&](const GazetteerPlace& place) {
+                                  return std::ranges::find(parts[first].places, place.id, &GazetteerPlace::id) !=
+                                         parts[first].places.end();
+                              });
+        if (site_elsewhere && first + 1 < parts.size()) {
+            auto rest = texts;
+            rest[first].clear();
+            return match(rest, marks, near);
+        }
         set.unsure = !placed_near;
         BV_TRY_STATUS(order_by_likelihood(set, parts, first));
         return set;
+    }
+
+    // A dedication just before a part that names only towns is the church of that town, no place of its own,
+    // where none of its places lies near the town ("St Andrew, Holborn, London": Holborn, not the
+    // parish of Guernsey); one that the town holds stays ("St. Louis, St. Louis, Missouri").
+    Status read_dedication_as_church(const std::vector<std::string>& texts, std::vector<Part>& parts) {
+        if (parts.size() < 2 || parts.front().places.empty() || !names_a_dedication(texts.front())) return {};
+        const auto& next = parts[1].places;
+        auto towns = of_level(next, "locality");
+        if (!towns.empty() && towns.size() == next.size() && near_any(parts.front().places, towns).empty())
+            parts.front().places.clear();
+        return {};
     }
 
     // The most likely first: the answer before what is offered beside it; a place in a land or
@@ -252,24 +291,29 @@ private:
         return {};
     }
 
-    // The likeliest reading of a text whose qualifiers name places of several countries: with the
-    // qualifiers read within each of those countries in turn, the readings that hold a place of the first part beat
-    // those that do not ("Guadix, Granada": Guadix in the Spanish province, not the department of Nicaragua), whatever
-    // kind of place each qualifier names there, and of those the one far the largest stands alone ("Gateshead,
-    // Newcastle": the Gateshead of England, not the suburb in New South Wales); else all of them are offered. A reading
-    // counts only where every qualifier names something in its country ("Norfolk, England" is no Norfolk of Virginia
-    // near the town of England, Arkansas) and says something of the places. Otherwise the text is read across all the
-    // countries at once, but where that answer is a region the rule of kinds preferred to a place of
-    // its name not far smaller, the readings of the qualifiers are weighed alike ("Noja, Bari": the
-    // province of Italy and the region of Somalia).
-    Result<MatchSet> likeliest_reading(const std::vector<Part>& parts, std::size_t first, bool unknown_first) {
+    // The likeliest reading of a text whose qualifiers name places of several countries. With the
+    // qualifiers read within each of those countries in turn, the readings that hold a place of the
+    // first part beat those that do not ("Guadix, Granada": Guadix in the Spanish province, not the
+    // department of Nicaragua), whatever kind of place each qualifier names there, and of those the
+    // one far the largest stands alone ("Gateshead, Newcastle": the Gateshead of England, not the
+    // suburb in New South Wales); else all of them are offered. A reading counts only where every
+    // qualifier names something in its country ("Norfolk, England" is no Norfolk of Virginia near the
+    // town of England, Arkansas) and says something of the places. Where no reading holds the first
+    // part, the text is read across all the countries at once; but where that answer lies in several
+    // countries, or is a region the rule of kinds preferred to a place of its name not far smaller,
+    // the readings of the qualifiers are weighed ("Noja, Bari": the province of Italy beside the
+    // region of Somalia; "Lebanan, NH": New Hampshire, where the first part names towns, not North
+    // Holland).
+    Result<MatchSet> likeliest_reading(std::vector<Part> parts, std::size_t first, bool unknown_first) {
         auto whole = parts;
         auto across = BV_TRY(match_parts(whole, first, unknown_first));
+        // A qualifier that names a country stands for it in every reading ("Denmark, Denmark").
+        BV_TRY_STATUS(read_country_parts_as_countries(parts));
         auto countries = BV_TRY(countries_of_parts(std::span<const Part>(parts).subspan(first + 1)));
         if (countries.size() < 2) return across;
         std::vector<MatchSet> holding, others;
         std::vector<int64_t> people, others_people;
-        std::pair<std::size_t, bool> others_rank{};
+        std::tuple<std::size_t, bool, bool> others_rank{};
         auto outermost = parts.size() - 1;
         while (parts[outermost].places.empty()) --outermost;
         for (const auto& code : countries) {
@@ -299,18 +343,25 @@ private:
                 // where the first part names places ("Warm Springs, Georgia": the state, not the
                 // country).
                 if (set.places.empty()) continue;
-                auto part = std::ranges::find_if(std::views::iota(first + 1, parts.size()), [&](std::size_t i) {
+                auto answering = std::ranges::find_if(std::views::iota(first + 1, within.size()), [&](std::size_t i) {
                     return std::ranges::any_of(set.places, [&](const GazetteerPlace& place) {
-                        return std::ranges::find(parts[i].places, place.id, &GazetteerPlace::id) !=
-                               parts[i].places.end();
+                        return std::ranges::find(within[i].places, place.id, &GazetteerPlace::id) !=
+                               within[i].places.end();
                     });
                 });
+                if (answering == std::ranges::end(std::views::iota(first + 1, within.size()))) continue;
+                auto part = *answering;
                 bool named_here =
                     std::ranges::any_of(parts[first].places,
                                         [&](const GazetteerPlace& place) { return place.country_code == code; }) &&
                     std::ranges::all_of(set.places,
                                         [&](const GazetteerPlace& place) { return place.country_code == code; });
-                std::pair rank{*part, !named_here};
+                // and those named by a name the data gives them before our table's abbreviations
+                // ("Lebanan, NH": New Hampshire, not North Holland).
+                bool by_abbreviation = std::ranges::any_of(set.places, [&](const GazetteerPlace& place) {
+                    return within[part].abbreviated.contains(place.id);
+                });
+                std::tuple rank{part, !named_here, by_abbreviation};
                 if (!others.empty() && rank > others_rank) continue;
                 if (others.empty() || rank < others_rank) others.clear(), others_people.clear(), others_rank = rank;
                 others_people.push_back(BV_TRY(most_people(set.places)));
@@ -320,7 +371,10 @@ private:
             people.push_back(BV_TRY(most_people(held)));
             holding.push_back(std::move(set));
         }
-        if (holding.empty() && BV_TRY(settled_by_kind(across, parts)))
+        bool across_countries = std::ranges::any_of(across.places, [&](const GazetteerPlace& place) {
+            return place.country_code != across.places.front().country_code;
+        });
+        if (holding.empty() && (across_countries || BV_TRY(settled_by_kind(across, parts))))
             holding = std::move(others), people = std::move(others_people);
         if (holding.empty()) return across;
         for (std::size_t i = 0; i < holding.size(); ++i) {
@@ -396,11 +450,15 @@ private:
 
     // The parts of a text, the last first: a qualifier's abbreviation gives way to a place that
     // bears the text as its own name in the countries the parts after it name.
-    Result<std::vector<Part>> parts_of(const std::vector<std::string>& texts) {
+    Result<std::vector<Part>> parts_of(const std::vector<std::string>& texts, const Marks& marks) {
         std::vector<Part> parts(texts.size());
         CountryCodes later;
         for (auto i = texts.size(); i-- > 0;) {
-            parts[i] = BV_TRY(part_of(texts[i], i > 0 ? &later : nullptr));
+            auto marked = [&](const std::vector<std::size_t>& indices) {
+                return std::ranges::find(indices, i) != indices.end();
+            };
+            parts[i] = BV_TRY(part_of(texts[i], i > 0 ? &later : nullptr, marked(marks.abbreviated)));
+            parts[i].district = marked(marks.districts);
             for (const auto& code : BV_TRY(context_of(std::span(parts).subspan(i, 1)))) later.insert(code);
         }
         return parts;
@@ -420,6 +478,7 @@ private:
             set.certain = !(unknown_first && set.places.size() == 1 && set.places.front().level == "locality");
             return set;
         }
+        BV_TRY_STATUS(keep_states_to_today(parts, first));
         BV_TRY_STATUS(read_country_parts_as_countries(parts));
         BV_TRY_STATUS(read_region_parts_as_regions(parts, first));
         // The town, then each qualifier in turn as the answer: as its area, else as the town of its
@@ -472,8 +531,12 @@ private:
     // The part's places found through each of its readings, each once, then those found only
     // through a name in plain letters. A qualifier that records abbreviate a place by ("Penna.",
     // "LAN") stands for that place alone, unless a place of the countries the later parts name bears
-    // the text as its own name ("Amity, Berks, Pennsylvania": Berks County, not Berkshire).
-    Result<Part> part_of(const std::string& text, const CountryCodes* later) {
+    // the text as its own name ("Amity, Berks, Pennsylvania": Berks County, not Berkshire); where no
+    // later part names a country, a region's or country's own code stands for it alone ("Lebanon,
+    // NH": New Hampshire, not also Noord-Holland). A first part written as an abbreviation stands for
+    // the place it abbreviates ("Penna." is Pennsylvania, not Penna in Tuscany), unless it is a
+    // region's or country's own name ("Man.": the Isle of Man).
+    Result<Part> part_of(const std::string& text, const CountryCodes* later, bool written_short) {
         Part part{readings_of(text), {}, {}, {}};
         auto add = [&](Places found, bool plain) {
             for (auto& place : found)
@@ -494,24 +557,36 @@ private:
             if (plain != reading) add(BV_TRY(query_places_by_normalized_name(gazetteer_, plain)), true);
             add(BV_TRY(query_places_by_plain_name(gazetteer_, plain)), true);
         }
-        if (later) {
-            // Districts and lands records name by their seat's name ("Lippstadt, Arnsberg, Westfalen").
+        if (!later && !written_short) return part;
+        // Districts and lands records name by their seat's name ("Lippstadt, Arnsberg, Westfalen").
+        if (later)
             for (const auto& reading : part.texts)
                 add(BV_TRY(query_places_by_qualifier_name(gazetteer_, reading)), false);
-            Places abbreviated;
-            for (const auto& reading : part.texts)
-                for (auto& place : BV_TRY(query_places_by_abbreviation(gazetteer_, reading)))
-                    if (std::ranges::find(abbreviated, place.id, &GazetteerPlace::id) == abbreviated.end())
-                        abbreviated.push_back(std::move(place));
-            // Read by the countries the later parts name, where they name any ("City, NB, NLD" is
-            // no New Brunswick).
-            if (!later->empty()) abbreviated = in_countries(abbreviated, *later);
-            bool own_here = std::ranges::any_of(part.places, [&](const GazetteerPlace& place) {
-                return later->contains(place.country_code) && own_name_of(place, part);
-            });
-            if (!abbreviated.empty() && !own_here) return Part{part.texts, std::move(abbreviated), {}, {}};
+        Places abbreviated;
+        for (const auto& reading : part.texts)
+            for (auto& place : BV_TRY(query_places_by_abbreviation(gazetteer_, reading)))
+                if (std::ranges::find(abbreviated, place.id, &GazetteerPlace::id) == abbreviated.end())
+                    abbreviated.push_back(std::move(place));
+        auto own_land = [&](const GazetteerPlace& place) {
+            return is_region_or_country(place) && own_name_of(place, part) &&
+                   std::ranges::find(part.places, place.id, &GazetteerPlace::id) != part.places.end();
+        };
+        if (!later) {
+            if (abbreviated.empty() || std::ranges::any_of(part.places, own_land)) return part;
+            return Part{part.texts, std::move(abbreviated), {}, {}};
         }
-        return part;
+        // Read by the countries the later parts name, where they name any ("City, NB, NLD" is
+        // no New Brunswick).
+        if (!later->empty()) abbreviated = in_countries(abbreviated, *later);
+        bool own_here = std::ranges::any_of(part.places, [&](const GazetteerPlace& place) {
+            return later->contains(place.country_code) && own_name_of(place, part);
+        });
+        if (abbreviated.empty() || own_here) return part;
+        Part short_form{part.texts, std::move(abbreviated), {}, {}};
+        for (const auto& place : short_form.places)
+            if (std::ranges::find(part.places, place.id, &GazetteerPlace::id) == part.places.end())
+                short_form.abbreviated.insert(place.id);
+        return short_form;
     }
 
     // The towns of a part by their own names, the one far the largest alone.
@@ -738,9 +813,46 @@ private:
         for (const auto& area : areas) {
             if (std::ranges::find(enclosing, area.id) != enclosing.end()) return true;
             const auto* members = BV_TRY(query_area_members(gazetteer_, area.id));
-            if (among(members->ids) || (reach == Reach::Then && among(members->fallback_ids))) return true;
+            if (among(members->ids)) return true;
+            if (reach == Reach::Then && among(members->fallback_ids) && !kept_to_today_.contains(area.id)) return true;
         }
         return false;
+    }
+
+    // The states of today that a text reads only as they are today: a state of its time lost lands
+    // ("Bradford, MA" is no Bradford of Maine, which Massachusetts held until 1820, where Bradfords
+    // lie in many states), unless a county a later part names lies in those lands ("Falmouth,
+    // Cumberland Co., Mass.") or the first part's places of that country all lie in them ("Thames,
+    // Auckland, New Zealand").
+    Status keep_states_to_today(const std::vector<Part>& parts, std::size_t first) {
+        kept_to_today_.clear();
+        auto qualifiers = std::span(parts).subspan(first + 1);
+        auto in_lands = [&](const GazetteerPlace& place, const std::vector<std::string>& lands) -> Result<bool> {
+            const auto& enclosing = *BV_TRY(around(place));
+            return std::ranges::any_of(
+                lands, [&](const std::string& id) { return std::ranges::find(enclosing, id) != enclosing.end(); });
+        };
+        for (const auto& part : qualifiers)
+            for (const auto& state : part.places) {
+                if (!state.id.starts_with("admin1:")) continue;
+                const auto& lands = BV_TRY(query_area_members(gazetteer_, state.id))->fallback_ids;
+                if (lands.empty()) continue;
+                bool county_there = false;
+                for (const auto& other : qualifiers)
+                    for (const auto& county : of_level(other.places, "county"))
+                        county_there = county_there || BV_TRY(in_lands(county, lands));
+                bool all_there = false;
+                for (const auto& place : parts[first].places) {
+                    if (place.country_code != state.country_code) continue;
+                    if (!BV_TRY(in_lands(place, lands))) {
+                        all_there = false;
+                        break;
+                    }
+                    all_there = true;
+                }
+                if (!county_there && !all_there) kept_to_today_.insert(state.id);
+            }
+        return {};
     }
 
     // The places that lie in one of the areas; where none does today, those that lay in one of
@@ -852,6 +964,10 @@ private:
         // gazetteer knows only as some village's name ("Troyes, Aube, Champagne").
         auto next = std::ranges::find_if(qualifiers, [](const Part& part) { return !part.places.empty(); });
         for (auto part = qualifiers.rbegin(); part != qualifiers.rend() && !places.empty(); ++part) {
+            if (part->district) {
+                places = BV_TRY(narrowed_by_district(std::move(places), *part));
+                continue;
+            }
             auto areas = areas_of(part->places);
             if (!outer.empty()) areas = BV_TRY(inside_of(areas, outer));
             auto held = areas.empty() ? Places() : BV_TRY(inside_of(places, areas));
@@ -860,6 +976,8 @@ private:
                 outer = std::move(areas);
                 continue;
             }
+            auto within = qualifiers.first(static_cast<std::size_t>(std::distance(part, qualifiers.rend())) - 1);
+            if (BV_TRY(contradicted(places, areas, within))) continue;
             auto [counties, city_counties] = BV_TRY(counties_of(*part, areas));
             bool is_next = next != qualifiers.end() && &*part == &*next;
             if (counties.empty() && is_next) {
@@ -894,6 +1012,33 @@ private:
             places = std::move(held);
         }
         return Narrowed{std::move(places), {}};
+    }
+
+    // Whether the regions or countries of a qualifier are contradicted by a part within it that names
+    // an area holding the places and lying outside them ("Saint-Lô, Manche, Normandie, Bretagne": not
+    // Brittany, which holds neither Saint-Lô nor Normandy); such a qualifier is passed over.
+    Result<bool> contradicted(const Places& places, const Places& areas, std::span<const Part> inner) {
+        if (areas.empty() || !std::ranges::all_of(areas, is_region_or_country)) return false;
+        for (const auto& part : inner) {
+            auto holders = areas_of(part.places);
+            Places holding;
+            for (const auto& area : holders)
+                if (!BV_TRY(inside_of(places, {area})).empty()) holding.push_back(area);
+            if (!holding.empty() && BV_TRY(inside_of(holding, areas)).empty()) return true;
+        }
+        return false;
+    }
+
+    // A part that names the district around a town by the town ("Schmiedeberg, Kreis Hirschberg"):
+    // the places within about 30 km of a town of that name, else those in an area of that name, else
+    // those of the lands whose records name their districts so ("Leck, Kreis Südtondern", whose
+    // district the gazetteer does not know, is the Leck of Schleswig, not Liège).
+    Result<Places> narrowed_by_district(Places places, const Part& part) {
+        auto held = near_any(of_level(places, "locality"), of_level(part.places, "locality"));
+        if (auto areas = areas_of(part.places); held.empty() && !areas.empty()) held = BV_TRY(inside_of(places, areas));
+        if (held.empty())
+            held = in_countries(places, {"AT", "BE", "CH", "CZ", "DE", "DK", "FR", "IT", "LT", "LU", "PL", "RU"});
+        return held.empty() ? places : held;
     }
 
     // How a qualifier that names a town reads, where no area of it holds the places.
@@ -1197,6 +1342,8 @@ private:
     TextMap<std::vector<std::string>> around_;
     // Whether the narrowing passed over a qualifier that names places but said nothing of them.
     bool passed_over_ = false;
+    // The states of today whose lands of their time do not count for this text.
+    Ids kept_to_today_;
     // Whether a place that lay in an area as a country of its time held it counts even where
     // places of today do.
     bool then_too_ = false;

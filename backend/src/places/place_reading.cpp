@@ -135,6 +135,128 @@ bool is_article(std::string_view word) {
     return word == "the" || word == "a" || word == "an";
 }
 
+// Whether the raw part is written with a dot ("Penna.", "Frankfurt a. M.").
+bool raw_text_has_dot(std::string_view raw) {
+    return raw.find('.') != std::string_view::npos;
+}
+
+// A part written as an abbreviation: one or a few short words ("Penna.", "P.E.I.", "N.W. Terr.").
+bool is_abbreviation(std::span<const std::string_view> words) {
+    return !words.empty() && words.size() <= 3 &&
+           std::ranges::all_of(words, [](std::string_view word) { return word.size() <= 5; });
+}
+
+// "X bei Y" and "X b. Y" (normalised "x b y"): X near Y; none where the whole is a name.
+template <typename Known>
+std::optional<std::pair<std::string, std::string>> split_near(const std::string& part, Known is_known) {
+    auto words = words_of(part);
+    for (std::size_t i = 1; i + 1 < words.size(); ++i)
+        if ((words[i] == "bei" || words[i] == "b") && !is_known(part))
+            return std::pair{joined(std::span(words).first(i)), joined(std::span(words).subspan(i + 1))};
+    return std::nullopt;
+}
+
+// A number alone, or the postal code after a name ("Aurillac, 15", "Springfield, IL 62704"): four
+// or more digits, or a number of a département in its own part.
+bool is_number(std::string_view word) {
+    return !word.empty() && std::ranges::all_of(word, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The words without the postal codes after a name, and none for a part that is only numbers.
+std::vector<std::string_view> without_postal_codes(std::vector<std::string_view> words) {
+    if (std::ranges::all_of(words, is_number)) return {};
+    while (words.size() > 1 && is_number(words.back()) && words.back().size() >= 4) words.pop_back();
+    return words;
+}
+
+// Words before a town's name that say the part names the district around it: the German and
+// Austrian Kreis, Amt, Oberamt, Bezirksamt and Bezirkshauptmannschaft.
+bool is_district_word(std::string_view word) {
+    static constexpr std::string_view words[]{"kreis",   "landkreis", "kr",         "amt", "oa",
+                                              "oberamt", "ba",        "bezirksamt", "bh",  "bez"};
+    return std::ranges::find(words, word) != std::end(words);
+}
+
+// Words around a name that say what kind of place it is, the name being the place: a parish, a
+// church's parish, a municipality, a province.
+bool wraps_before(std::span<const std::string_view> words, std::size_t& length) {
+    static constexpr std::string_view phrases[]{"parish of",
+                                                "pfarrei",
+                                                "kirchspiel",
+                                                "kirchdorf",
+                                                "freguesia de",
+                                                "freguesia da",
+                                                "freguesia do",
+                                                "concelho de",
+                                                "concelho da",
+                                                "concelho do",
+                                                "prov",
+                                                "province of",
+                                                "provincie",
+                                                "provincia di",
+                                                "provincia de",
+                                                "département de l",
+                                                "département de la",
+                                                "département du",
+                                                "département des",
+                                                "département de",
+                                                "departement de",
+                                                "dept of",
+                                                "dept"};
+    for (auto phrase : phrases)
+        if (starts_with_words(words, phrase)) {
+            length = words_of(phrase).size();
+            return words.size() > length;
+        }
+    return false;
+}
+
+bool wraps_after(std::string_view word) {
+    static constexpr std::string_view words[]{"parish", "prestegjeld", "sogn", "socken", "församling", "forsamling"};
+    return std::ranges::find(words, word) != std::end(words);
+}
+
+// The readings of a name written with the abbreviations of German records inside it ("Frankfurt a.
+// M.", "Königsberg i. Pr.", "Beuthen O.S."): the name written out, then without its preposition,
+// and the land it names apart, where one does; none for a name without them.
+struct Written {
+    std::vector<std::string> names;
+    std::string base;
+    std::string land;
+};
+std::optional<Written> written_out(std::span<const std::string_view> words) {
+    auto at = std::ranges::find_if(words.begin() + (words.empty() ? 0 : 1), words.end(),
+                                   [](std::string_view word) { return word == "a" || word == "i" || word == "o"; });
+    if (at == words.end() || std::next(at) == words.end()) return std::nullopt;
+    auto base = joined(std::span(words.begin(), at));
+    auto rest = std::span(std::next(at), words.end());
+    struct Form {
+        std::string_view marker;  // the marker and the words after it
+        std::string_view written;
+        std::string_view plain;
+        std::string_view land;
+    };
+    static constexpr Form forms[]{
+        {"a m", "am main", "main", ""},
+        {"a d o", "an der oder", "oder", ""},
+        {"i pr", "in preußen", "preußen", "preußen"},
+        {"i v", "im vogtland", "vogtland", "vogtland"},
+        {"i schl", "in schlesien", "schlesien", "schlesien"},
+        {"o s", "oberschlesien", "o s", "oberschlesien"},
+    };
+    auto marker = joined(std::span(at, words.end()));
+    for (const auto& form : forms)
+        if (marker == form.marker)
+            return Written{{base + " " + std::string(form.written), base + " " + std::string(form.plain)},
+                           base,
+                           std::string(form.land)};
+    // "a. d. Saale", "a. Rhein", "i. Allgäu": the river or land written out.
+    auto name = joined(rest.front() == "d" && rest.size() > 1 ? rest.subspan(1) : rest);
+    if (*at == "a") return Written{{base + " an der " + name, base + " am " + name, base + " " + name}, base, ""};
+    if (*at == "i") return Written{{base + " in " + name, base + " im " + name, base + " " + name}, base, name};
+    return std::nullopt;
+}
+
 }  // namespace
 
 PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known) {
@@ -160,12 +282,48 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known)
         bool everyday =
             skip > 0 && !rest.empty() &&
             (is_everyday_word(rest.front()) || (is_article(rest.front()) && !(known && known(joined(rest)))));
-        auto part = joined(rest);
+        auto kept = without_postal_codes(std::vector<std::string_view>(rest.begin(), rest.end()));
+        auto part = joined(kept);
+        auto is_known = [&](const std::string& name) { return known && known(name); };
+        bool district = false, dotted = raw_text_has_dot(text.substr(0, comma));
+        std::string land;
+        if (!part.empty() && !is_known(part)) {
+            std::size_t length = 0;
+            if (kept.size() > 1 && is_district_word(kept.front())) {
+                district = true;
+                part = joined(std::span(kept).subspan(1));
+            } else if (wraps_before(kept, length)) {
+                part = joined(std::span(kept).subspan(length));
+            } else if (kept.size() > 1 && wraps_after(kept.back())) {
+                part = joined(std::span(kept).first(kept.size() - 1));
+            } else if (auto written = dotted ? written_out(kept) : std::nullopt) {
+                auto name = std::ranges::find_if(written->names, is_known);
+                part = name != written->names.end() ? *name : written->base;
+                if (name == written->names.end()) land = written->land;
+            }
+        }
+        auto words_of_part = words_of(part);
+        bool site_after = words_of_part.size() > 1 && is_site_word(words_of_part.back()) && !is_known(part);
         if (!whole && (says_where_without_a_place(words) || everyday)) {
             // names no place
         } else if (is_site_word(part)) {
-            // a site within the town the part before it names, or a word on its own
-            if (!reading.parts.empty() && !after_near) reading.sites.push_back(reading.parts.size() - 1);
+            // a site within the town the part before it names ("Windsor, Castle"), unless the two
+            // are a palace's name ("Buckingham, Palace"); or a word on its own
+            if (!reading.parts.empty() && !after_near) {
+                auto& before = reading.parts.back();
+                if (is_known(before + " " + part)) before += " " + part;
+                else reading.sites.push_back(reading.parts.size() - 1);
+            }
+        } else if (site_after && !after_near && said != Said::Near) {
+            // a town and its site word in one part ("Windsor Castle"), as over two
+            reading.parts.push_back(joined(std::span(words_of_part).first(words_of_part.size() - 1)));
+            reading.sites.push_back(reading.parts.size() - 1);
+            reading.named_sites.push_back(reading.parts.size() - 1);
+        } else if (auto split = split_near(part, is_known); split && !after_near) {
+            // "Deutz bei Köln": Deutz near Köln, the parts after it qualifying Köln
+            reading.parts.push_back(std::move(split->first));
+            reading.near.push_back(std::move(split->second));
+            after_near = true;
         } else if (after_near) {
             if (!part.empty()) reading.near.push_back(std::move(part));
         } else if (said == Said::Near && !reading.parts.empty()) {
@@ -173,7 +331,10 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known)
             after_near = true;
         } else if (!part.empty()) {
             reading.unsure = reading.unsure || said != Said::Nothing;
+            if (district) reading.districts.push_back(reading.parts.size());
+            if (dotted && is_abbreviation(kept)) reading.abbreviated.push_back(reading.parts.size());
             reading.parts.push_back(std::move(part));
+            if (!land.empty()) reading.parts.push_back(std::move(land));
         }
         if (comma == std::string_view::npos) break;
         text.remove_prefix(comma + 1);
@@ -229,13 +390,17 @@ bool names_a_site(std::string_view normalized) {
     if (words.size() > 1 && std::ranges::find(streets, words.back()) != std::end(streets)) return true;
     // A church by its dedication ("St Giles", "Holy Trinity", "All Saints"): a place the gazetteer
     // knows by such a name is a town, so only one it does not know is read so.
-    static constexpr std::string_view saints[]{"st", "saint", "ste", "sainte", "sts", "ss"};
-    static constexpr std::string_view dedications[]{"holy", "all saints", "all souls", "our lady", "christ church"};
-    if (words.size() > 1 && std::ranges::find(saints, words.front()) != std::end(saints)) return true;
-    if (std::ranges::any_of(dedications, [&](std::string_view phrase) { return starts_with_words(words, phrase); }))
-        return true;
+    if (names_a_dedication(normalized)) return true;
     return std::ranges::any_of(
         words, [](std::string_view word) { return std::ranges::find(site_words, word) != std::end(site_words); });
+}
+
+bool names_a_dedication(std::string_view normalized) {
+    static constexpr std::string_view saints[]{"st", "saint", "ste", "sainte", "sts", "ss"};
+    static constexpr std::string_view dedications[]{"holy", "all saints", "all souls", "our lady", "christ church"};
+    auto words = words_of(normalized);
+    if (words.size() > 1 && std::ranges::find(saints, words.front()) != std::end(saints)) return true;
+    return std::ranges::any_of(dedications, [&](std::string_view phrase) { return starts_with_words(words, phrase); });
 }
 
 }  // namespace brevanty

@@ -19,6 +19,9 @@ struct PlaceReading {
     std::vector<std::string> parts;
     // The indices of the parts a site word followed ("Buckingham, Palace"): a site within a town.
     std::vector<std::size_t> sites;
+    // Of those, the parts that carried the site word themselves ("Windsor Castle"): where the later
+    // parts hold no town of the name, the site bears another's name ("Beaumont Palace, Oxford").
+    std::vector<std::size_t> named_sites;
     // The record is unsure of the place or names a place near it ("near Dublin", "prob. Cork",
     // "Cork?").
     bool unsure = false;
@@ -27,6 +30,11 @@ struct PlaceReading {
     std::vector<std::string> near;
     // A note of what the place is now ("(now Merseyside)", "[now Poland]"): a further qualifier.
     std::optional<std::string> now;
+    // The indices of the parts that name the district around a town by the town ("Kreis Hirschberg",
+    // "OA Marbach"): the part holds the town's name.
+    std::vector<std::size_t> districts;
+    // The indices of the parts written as abbreviations, with their dots ("Penna.", "P.E.I.").
+    std::vector<std::size_t> abbreviated;
 };
 
 // A part whose first words read as words of doubt or nearness is kept whole where `known` says the
@@ -45,5 +53,8 @@ bool is_code(std::string_view normalized);
 // A part the gazetteer does not know that names a building or ground within a town ("Community
 // Church", "Rose Hill Cem.", "St Giles"), rather than a village too small for the gazetteer.
 bool names_a_site(std::string_view normalized);
+
+// A church named by its dedication ("St Andrew", "Holy Trinity", "Christ Church", "All Saints").
+bool names_a_dedication(std::string_view normalized);
 
 }  // namespace brevanty

@@ -19,7 +19,7 @@ struct MatchCase {
     std::vector<std::string> ids;
 };
 
-// The text's candidates, by id, all of this confidence; the map settles the text exactly when the
+// The text's candidates, most likely first, all of this confidence; the map settles the text exactly when the
 // confidence is high.
 void expect_candidates(const TestGazetteer& fixture, const char* text, const std::vector<std::string>& ids,
                        std::string_view confidence) {
@@ -85,7 +85,7 @@ protected:
         {"g:hoya-de", "locality", "Hoya", "DE", "country:DE", {"hoya"}},
     }};
 
-    // Each text's candidates, by id.
+    // Each text's candidates, most likely first.
     void expect_matches(const std::vector<MatchCase>& cases) {
         for (const auto& c : cases) expect_match(c.text, c.ids);
     }
@@ -185,8 +185,9 @@ TEST_F(PlaceCandidates, QualifiersNarrow) {
         {"Reno, USA", {"admin2:US.KS.155", "g:reno-nv", "g:reno-oh"}},  // and the county of that name
         {"Community Church, Reno, NV, USA", {"g:reno-nv"}},  // the first part that names anything is the town
         {"San Francisco, CA, USA", {"g:sf-us"}},
-        {"San Francisco, USA", {"g:sf-us"}},                           // the county in Guatemala adds no country
-        {"San Francisco", {"admin2:GT.04.01", "g:sf-gt", "g:sf-us"}},  // alone, places of two countries
+        {"San Francisco, USA", {"g:sf-us"}},  // the county in Guatemala adds no country
+        // alone, places of two countries; the town stands for the county of its name it lies in
+        {"San Francisco", {"g:sf-gt", "g:sf-us"}},
         {"Springfield, Sangamon County", {"g:spring-b"}},
         {"Springfield, Cook, Illinois, USA", {"g:spring-a"}},
         {"Springfield, Washoe, USA", {"admin2:US.NV.031"}},  // a county that holds none is the answer
@@ -668,7 +669,7 @@ TEST(OwnNamesFirst, OtherNamesGiveWay) {
                               {"Christiania, Norway", {"g:oslo"}, "high"},
                               {"USA", {"country:US"}, "high"},
                               {"U.S.", {"country:US"}, "high"},
-                              {"Bombay", {"g:bombay-ny", "g:mumbai"}, "medium"},  // Mumbai is far the larger
+                              {"Bombay", {"g:mumbai", "g:bombay-ny"}, "medium"},  // Mumbai is far the larger
                               {"Ronne", {"g:ronne"}, "high"},                     // its own name without the accent
                           });
 }
@@ -1335,7 +1336,7 @@ TEST(OwnNamesFirst, TheFarLargestOfOtherNames) {
     expect_cases(fixture, {
                               {"Königsberg, Prussia", {"g:kaliningrad"}, "high"},
                               {"Königsberg", {"g:kaliningrad"}, "high"},
-                              {"Marienburg", {"g:feldioara", "g:malbork"}, "medium"},  // not ten times
+                              {"Marienburg", {"g:malbork", "g:feldioara"}, "medium"},  // not ten times
                               {"Marienburg, Prussia", {"g:malbork"}, "high"},
                               {"Posen, Posen, Prussia", {"g:poznan"}, "high"},
                           });
