@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/result.h"
+#include "shown_names.h"
 #include "sources.h"
 
 namespace gazetteer_builder {
@@ -23,6 +24,7 @@ struct Sources {
     std::vector<HistoricArea> historic_areas;
     std::vector<Abbreviation> abbreviations;
     std::vector<RegionCode> region_codes;
+    std::vector<ShownName> shown_names;
 };
 
 struct BuiltPlace {
@@ -50,6 +52,10 @@ struct BuiltPlace {
     // The names of its time that the historic table gives a town ("Pola" for Pula): with the
     // country of its time, they name this town before any place of today of that name.
     std::vector<std::string> period_names;
+    // The name its label shows where that is not its own name: its kind added ("County Sligo"), or
+    // its English name ("Killarney" for "Cill Airne"). A label leaves out an enclosing place whose
+    // own or shown name is a name it lists already ("Sligo, Connacht", not "Sligo, County Sligo").
+    std::optional<std::string> shown_name;
 };
 
 // A form records abbreviate a place by ("penna", "lan"), normalised, and the place.
@@ -94,6 +100,9 @@ struct Assembly {
     std::size_t county_short_names = 0;
     std::size_t region_short_names = 0;
 
+    // What the labels show otherwise than the data: names and parents changed.
+    std::vector<LabelChange> label_changes;
+
     std::size_t left_out(LeftOut rule) const { return names_left_out[static_cast<std::size_t>(rule)]; }
 };
 
@@ -108,6 +117,9 @@ struct Assembly {
 // The historic table adds its counties and lands: a place of its own where no place of today bears
 // its name, else its names and the places it held go to that place of today. A row that names a
 // place the data does not have fails the whole assembly.
+// The table of names shown and Natural Earth's names then give places the names users know them by
+// (show_names_in_users_words), and a town the data puts in one of its own wards lies in the area
+// above it.
 // The table of region codes first moves the towns whose codes name another region of today
 // (Vietnam's provinces were renumbered in 2025; two Maltese towns carry each other's codes); a row
 // that names no region or town of the data fails the assembly, and so does a region whose name and
