@@ -287,43 +287,56 @@ Result<std::string> gazetteer_place_label(GazetteerConnection& gazetteer, const 
     return label_of(impl, place, BV_TRY(enclosing_places(impl, place)));
 }
 
+namespace {
+
+// The positions of the places that share a label with another, by label.
+std::vector<std::vector<std::size_t>> equal_labels(const std::vector<GazetteerPlace>& places) {
+    std::map<std::string, std::vector<std::size_t>> alike;
+    for (std::size_t i = 0; i < places.size(); ++i) alike[places[i].label].push_back(i);
+    std::vector<std::vector<std::size_t>> groups;
+    for (auto& [label, members] : alike)
+        if (members.size() > 1) groups.push_back(std::move(members));
+    return groups;
+}
+
+bool lies_in(const Enclosing& enclosing, const std::string& id) {
+    return std::ranges::find(enclosing, id, &Enclosing::value_type::first) != enclosing.end();
+}
+
+}  // namespace
+
 Status label_places_apart(GazetteerConnection& gazetteer, std::vector<GazetteerPlace>& places) {
     auto& impl = gazetteer.impl();
-    std::map<std::string, std::vector<std::size_t>> alike;
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        if (places[i].label.empty()) places[i].label = BV_TRY(gazetteer_place_label(gazetteer, places[i]));
-        alike[places[i].label].push_back(i);
+    std::vector<Enclosing> enclosing;
+    for (auto& place : places) {
+        if (place.label.empty()) place.label = BV_TRY(gazetteer_place_label(gazetteer, place));
+        enclosing.push_back(BV_TRY(enclosing_places(impl, place)));
     }
-    for (const auto& [label, members] : alike) {
-        if (members.size() < 2) continue;
-        std::vector<Enclosing> enclosing;
-        for (auto i : members) enclosing.push_back(BV_TRY(enclosing_places(impl, places[i])));
-        auto encloses = [&](std::size_t k, std::size_t j) {
-            return std::ranges::find(enclosing[j], places[members[k]].id, &Enclosing::value_type::first) !=
-                   enclosing[j].end();
-        };
-        for (std::size_t k = 0; k < members.size(); ++k) {
-            auto& place = places[members[k]];
-            bool holds_another = false, held = false;
-            for (std::size_t j = 0; j < members.size(); ++j) {
-                holds_another = holds_another || (j != k && encloses(k, j));
-                held = held || (j != k && encloses(j, k));
-            }
-            if (holds_another) place.label = with_level(place);
-            // A place that lies in another of its label is told apart by that one's level.
-            if (holds_another || held) continue;
-            // The nearest enclosing place its label leaves out that not every other one lies in.
+    // First an area that holds another place of its label says its level.
+    for (const auto& members : equal_labels(places)) {
+        std::vector<std::size_t> holders;
+        for (auto k : members)
+            if (std::ranges::any_of(members, [&](auto j) { return lies_in(enclosing[j], places[k].id); }))
+                holders.push_back(k);
+        for (auto k : holders) places[k].label = with_level(places[k]);
+    }
+    // Then each place still of one label with others gets the nearest enclosing place its label
+    // leaves out that not all the others lie in.
+    for (const auto& members : equal_labels(places)) {
+        std::vector<std::string> labels;
+        for (auto k : members) {
+            std::string label = places[k].label;
             for (const auto& [id, row] : enclosing[k]) {
-                auto shared_by_all = std::ranges::all_of(std::views::iota(std::size_t{0}, members.size()), [&](auto j) {
-                    return j == k ||
-                           std::ranges::find(enclosing[j], id, &Enclosing::value_type::first) != enclosing[j].end();
-                });
-                auto with = BV_TRY(label_of(impl, place, enclosing[k], id));
-                if (shared_by_all || with == label) continue;
-                place.label = with;
+                bool all_lie_in =
+                    std::ranges::all_of(members, [&](auto j) { return j == k || lies_in(enclosing[j], id); });
+                auto with = BV_TRY(label_of(impl, places[k], enclosing[k], id));
+                if (all_lie_in || with == places[k].label) continue;
+                label = std::move(with);
                 break;
             }
+            labels.push_back(std::move(label));
         }
+        for (std::size_t i = 0; i < members.size(); ++i) places[members[i]].label = std::move(labels[i]);
     }
     return {};
 }

@@ -121,19 +121,29 @@ void english_county_names(std::vector<BuiltPlace>& places, const Sources& source
     }
 }
 
-// The positions of the areas named like a town that lies in them.
-std::set<std::size_t> named_like_a_town_within(const std::vector<BuiltPlace>& places, const Index& index) {
+// The positions of the areas named like a town whose label would read as theirs: a town that lies
+// in them, or beside them in the place that holds both (the council area of Sydney beside the city,
+// which the data puts straight in New South Wales). Names compare accents and all ("Quebec" holds
+// "Québec", its French name, and stays as it is).
+std::set<std::size_t> named_like_a_town(const std::vector<BuiltPlace>& places, const Index& index) {
+    std::unordered_map<std::string, std::vector<std::size_t>> areas_in;  // parent -> areas
+    for (std::size_t i = 0; i < places.size(); ++i)
+        if ((places[i].level == "region" || places[i].level == "county") && places[i].parent_id)
+            areas_in[*places[i].parent_id].push_back(i);
     std::set<std::size_t> named;
     for (const auto& town : places) {
         if (town.level != "locality") continue;
-        auto key = key_of(shown(town));
+        auto key = normalize_place_text(shown(town));
+        auto alike = [&](std::size_t at) { return normalize_place_text(shown(places[at])) == key; };
+        if (town.parent_id)
+            for (auto at : areas_in[*town.parent_id])
+                if (alike(at)) named.insert(at);
         std::unordered_set<std::string> seen;
         for (auto parent = town.parent_id; parent && seen.insert(*parent).second;) {
             auto found = index.find(*parent);
             if (found == index.end() || places[found->second].level == "country") break;
-            const auto& area = places[found->second];
-            if (key_of(shown(area)) == key) named.insert(found->second);
-            parent = area.parent_id;
+            if (alike(found->second)) named.insert(found->second);
+            parent = places[found->second].parent_id;
         }
     }
     return named;
@@ -264,10 +274,10 @@ std::string filled(const std::string& pattern, const std::string& name) {
     return fmt::format(fmt::runtime(pattern), name);
 }
 
-// The regions and counties of today named like a town within them.
+// The regions and counties of today named like a town.
 void today_kinds(std::vector<BuiltPlace>& places, const Index& index, const Sources& sources,
                  std::vector<LabelChange>& changes) {
-    for (auto at : named_like_a_town_within(places, index)) {
+    for (auto at : named_like_a_town(places, index)) {
         auto& place = places[at];
         if (!place.id.starts_with("admin1:") && !place.id.starts_with("admin2:")) continue;
         bool region = place.level == "region";
