@@ -37,5 +37,5 @@ for input in "${inputs[@]}"; do
 done
 if ((stale)); then
   mkdir -p "$(dirname "$out")"
-  "$builder" --data "$data/node_modules" --out "$out"
+  "$builder" --data "$data/node_modules" --out "$out" --renames build/gazetteer-renames.tsv
 fi

@@ -1,6 +1,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
+#include <ranges>
 #include <unordered_set>
 
 #include "places/gazetteer_internal.h"
@@ -85,7 +87,7 @@ Result<const GazetteerConnection::Impl::Extras*> extras_of(GazetteerConnection::
         GazetteerConnection::Impl::Extras extras;
         auto tables = BV_TRY(impl.conn.prepare(
             "SELECT name FROM sqlite_master WHERE type='table' AND name IN ('area_members','own_region_names',"
-            "'left_out_names','plain_names','abbreviations','period_names','qualifier_names') "
+            "'left_out_names','plain_names','abbreviations','period_names','qualifier_names','shown_names') "
             "UNION ALL SELECT 'population' FROM pragma_table_info('places') WHERE name='population'"));
         while (BV_TRY(tables.step())) {
             auto name = BV_TRY(tables.get<std::string>(0));
@@ -97,6 +99,7 @@ Result<const GazetteerConnection::Impl::Extras*> extras_of(GazetteerConnection::
             extras.abbreviations = extras.abbreviations || name == "abbreviations";
             extras.period_names = extras.period_names || name == "period_names";
             extras.qualifier_names = extras.qualifier_names || name == "qualifier_names";
+            extras.shown_names = extras.shown_names || name == "shown_names";
         }
         impl.extras = extras;
     }
@@ -208,17 +211,22 @@ Result<std::vector<PlacePoint>> query_town_points(GazetteerConnection& gazetteer
 
 namespace {
 
-// The name and parent of an enclosing place; none when it has no row. Many places of one answer
-// share their county, region and country, so each is read once per connection.
+// The name shown, own name and parent of a place; none when it has no row. Many places of one
+// answer share their county, region and country, so each is read once per connection.
 Result<const GazetteerConnection::Impl::AncestorRow*> ancestor_row(GazetteerConnection::Impl& impl,
                                                                    const std::string& id) {
     if (auto known = impl.ancestors.find(id); known != impl.ancestors.end())
         return known->second ? &*known->second : nullptr;
-    auto* step = BV_TRY(impl.statement(impl.name_and_parent_of, "SELECT name,parent_id FROM places WHERE id=?1"));
+    bool shown_names = BV_TRY(extras_of(impl))->shown_names;
+    auto* step = BV_TRY(impl.statement(impl.name_and_parent_of,
+                                       shown_names ? "SELECT coalesce(s.shown,p.name),p.parent_id,p.name FROM places p "
+                                                     "LEFT JOIN shown_names s ON s.place_id=p.id WHERE p.id=?1"
+                                                   : "SELECT name,parent_id,name FROM places WHERE id=?1"));
     BV_TRY_STATUS(step->bind(1, id));
     std::optional<GazetteerConnection::Impl::AncestorRow> row;
     if (BV_TRY(step->step()))
-        row = {BV_TRY(step->get<std::string>(0)), BV_TRY(step->get<std::optional<std::string>>(1))};
+        row = {BV_TRY(step->get<std::string>(0)), BV_TRY(step->get<std::optional<std::string>>(1)),
+               BV_TRY(step->get<std::string>(2))};
     auto& stored = impl.ancestors.emplace(id, std::move(row)).first->second;
     return stored ? &*stored : nullptr;
 }
@@ -245,17 +253,100 @@ Status walk_enclosing_places(GazetteerConnection::Impl& impl, const GazetteerPla
 
 }  // namespace
 
-Result<std::string> gazetteer_place_label(GazetteerConnection& gazetteer, const GazetteerPlace& place) {
-    std::vector<std::string> names{place.name};
-    BV_TRY_STATUS(walk_enclosing_places(gazetteer.impl(), place, [&](const std::string&, const auto& row) {
-        if (std::find(names.begin(), names.end(), row.name) == names.end()) names.push_back(row.name);
-    }));
-    std::string label;
-    for (const auto& name : names) {
-        if (!label.empty()) label += ", ";
-        label += name;
+namespace {
+
+using Enclosing = std::vector<std::pair<std::string, const GazetteerConnection::Impl::AncestorRow*>>;
+
+Result<Enclosing> enclosing_places(GazetteerConnection::Impl& impl, const GazetteerPlace& place) {
+    Enclosing enclosing;
+    BV_TRY_STATUS(walk_enclosing_places(
+        impl, place, [&](const std::string& id, const auto& row) { enclosing.emplace_back(id, &row); }));
+    return enclosing;
+}
+
+// The place's name and those of the places enclosing it, as labels show them; each left out whose
+// name shown or own name is one listed already ("Sligo, Connacht", not "Sligo, County Sligo,
+// Connacht"), unless it is the one to add.
+Result<std::string> label_of(GazetteerConnection::Impl& impl, const GazetteerPlace& place, const Enclosing& enclosing,
+                             std::string_view add = {}) {
+    const auto* own = BV_TRY(ancestor_row(impl, place.id));
+    std::string label = own ? own->name : place.name;
+    std::vector<std::string> compared{label, place.name};
+    for (const auto& [id, row] : enclosing) {
+        auto listed = [&](const std::string& name) { return std::ranges::find(compared, name) != compared.end(); };
+        if (id != add && (listed(row->name) || listed(row->own))) continue;
+        label += ", " + row->name;
+        compared.insert(compared.end(), {row->name, row->own});
     }
     return label;
+}
+
+// The label with the place's level after its name: "Sydney (county), New South Wales, Australia".
+std::string with_level(const GazetteerPlace& place) {
+    auto comma = place.label.find(", ");
+    auto name = place.label.substr(0, comma);
+    return name + " (" + place.level + ")" + (comma == std::string::npos ? "" : place.label.substr(comma));
+}
+
+}  // namespace
+
+Result<std::string> gazetteer_place_label(GazetteerConnection& gazetteer, const GazetteerPlace& place) {
+    auto& impl = gazetteer.impl();
+    return label_of(impl, place, BV_TRY(enclosing_places(impl, place)));
+}
+
+namespace {
+
+// The positions of the places that share a label with another, by label.
+std::vector<std::vector<std::size_t>> equal_labels(const std::vector<GazetteerPlace>& places) {
+    std::map<std::string, std::vector<std::size_t>> alike;
+    for (std::size_t i = 0; i < places.size(); ++i) alike[places[i].label].push_back(i);
+    std::vector<std::vector<std::size_t>> groups;
+    for (auto& [label, members] : alike)
+        if (members.size() > 1) groups.push_back(std::move(members));
+    return groups;
+}
+
+bool lies_in(const Enclosing& enclosing, const std::string& id) {
+    return std::ranges::find(enclosing, id, &Enclosing::value_type::first) != enclosing.end();
+}
+
+}  // namespace
+
+Status label_places_apart(GazetteerConnection& gazetteer, std::vector<GazetteerPlace>& places) {
+    auto& impl = gazetteer.impl();
+    std::vector<Enclosing> enclosing;
+    for (auto& place : places) {
+        if (place.label.empty()) place.label = BV_TRY(gazetteer_place_label(gazetteer, place));
+        enclosing.push_back(BV_TRY(enclosing_places(impl, place)));
+    }
+    // First an area that holds another place of its label says its level.
+    for (const auto& members : equal_labels(places)) {
+        std::vector<std::size_t> holders;
+        for (auto k : members)
+            if (std::ranges::any_of(members, [&](auto j) { return lies_in(enclosing[j], places[k].id); }))
+                holders.push_back(k);
+        for (auto k : holders) places[k].label = with_level(places[k]);
+    }
+    // Then each place still of one label with others gets the nearest enclosing place its label
+    // leaves out that not all the others lie in.
+    for (const auto& members : equal_labels(places)) {
+        std::vector<std::string> labels;
+        for (auto k : members) {
+            std::string label = places[k].label;
+            for (const auto& [id, row] : enclosing[k]) {
+                bool all_lie_in =
+                    std::ranges::all_of(members, [&](auto j) { return j == k || lies_in(enclosing[j], id); });
+                auto with = BV_TRY(label_of(impl, places[k], enclosing[k], id));
+                if (all_lie_in || with == places[k].label) continue;
+                label = std::move(with);
+                break;
+            }
+            labels.push_back(std::move(label));
+        }
+        for (std::size_t i = 0; i < members.size(); ++i) places[members[i]].label = std::move(labels[i]);
+    }
+    return {};
 }
 
 Result<std::vector<std::string>> gazetteer_place_ancestors(GazetteerConnection& gazetteer,

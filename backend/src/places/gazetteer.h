@@ -143,8 +143,17 @@ struct PlacePoint {
 Result<std::vector<PlacePoint>> query_town_points(GazetteerConnection& gazetteer, std::string_view parent_id);
 
 // The place's name followed by the names of its enclosing places ("Springfield, Sangamon County,
-// Illinois, United States"), a name equal to one already listed left out, cycles cut.
+// Illinois, United States"), cycles cut: each as labels show it, which the builder may give apart
+// from the place's own name ("County Sligo" for the county whose own name is "Sligo", "Killarney"
+// for "Cill Airne"). An enclosing place whose name shown or own name is one listed already is left
+// out: "Sligo, Connacht, Ireland".
 Result<std::string> gazetteer_place_label(GazetteerConnection& gazetteer, const GazetteerPlace& place);
+// Labels the places of one answer (those without a label) and tells apart any whose labels are
+// still equal: one that encloses another of its label says its level ("Derby (county), England"
+// beside the town "Derby, England"); any other gets the nearest enclosing place its label leaves out
+// that not all the others lie in. Places the gazetteer gives nothing to tell apart keep their labels
+// (two towns of one name in one region whose counties the data does not name).
+Status label_places_apart(GazetteerConnection& gazetteer, std::vector<GazetteerPlace>& places);
 // The ids of the places that enclose this one, from the nearest outwards, by the same walk.
 Result<std::vector<std::string>> gazetteer_place_ancestors(GazetteerConnection& gazetteer, const GazetteerPlace& place);
 

@@ -37,6 +37,7 @@ struct GazetteerConnection::Impl {
         bool abbreviations = false;
         bool period_names = false;
         bool qualifier_names = false;
+        bool shown_names = false;
     };
     std::optional<Extras> extras;
     std::unordered_map<std::string, AreaMembers> members;
@@ -45,8 +46,9 @@ struct GazetteerConnection::Impl {
     // Rows of enclosing places read by label walks; none for an id without a row. The file is
     // read-only, so they stay true for the life of the connection.
     struct AncestorRow {
-        std::string name;
+        std::string name;  // the name labels show
         std::optional<std::string> parent_id;
+        std::string own;  // its own name, where labels show another ("Sligo" for "County Sligo")
     };
     std::unordered_map<std::string, std::optional<AncestorRow>> ancestors;
 

@@ -1379,7 +1379,7 @@ Result<GazetteerPlace> with_label(GazetteerConnection& gazetteer, GazetteerPlace
 
 Result<PlaceCandidate> build_offline_place_candidate(GazetteerConnection& gazetteer, const GazetteerPlace& place,
                                                      std::string_view confidence, std::string_view rationale) {
-    auto label = BV_TRY(gazetteer_place_label(gazetteer, place));
+    auto label = place.label.empty() ? BV_TRY(gazetteer_place_label(gazetteer, place)) : place.label;
     PlaceCandidate candidate{
         .id = place.id,
         .address =
@@ -1408,6 +1408,7 @@ namespace {
 // "medium" for every candidate of several or of a record unsure of its place.
 Result<std::vector<PlaceCandidate>> candidates_on(GazetteerConnection& gazetteer, std::string_view place_text) {
     auto [places, certain, unsure, beside] = BV_TRY(compute_match_set(gazetteer, place_text));
+    BV_TRY_STATUS(label_places_apart(gazetteer, places));
     bool single = places.size() == 1 && certain && !unsure;
     auto confidence = single ? std::string_view("high") : std::string_view("medium");
     auto rationale = single ? single_match_rationale : unsure ? unsure_record_rationale : several_matches_rationale;

@@ -1084,3 +1084,224 @@ TEST(AssembleRegionCodes, RowsThatNameNothingOfTheData) {
         EXPECT_EQ(assembly.error().message, message);
     }
 }
+
+namespace {
+
+// Counties the data names in Irish, one named like its town and one not, one whose name says its
+// kind; a town named in Irish; Swedish and Brazilian regions named like their capitals and one not;
+// Danish and Norwegian amter and a Hungarian county of the historic table.
+Sources shown_name_sources() {
+    Sources sources;
+    for (const auto* code : {"IE", "SE", "BR", "DK", "NO", "SK"})
+        sources.countries.push_back({.code = code, .english = {code}, .all = {code}});
+    sources.admin1 = {{"IE.U", "Ulster"},     {"IE.M", "Munster"},       {"SE.26", "Stockholm"},
+                      {"SE.10", "Dalarna"},   {"BR.27", "São Paulo"},    {"DK.19", "North Denmark"},
+                      {"NO.34", "Innlandet"}, {"SK.08", "Prešov Region"}};
+    sources.admin2 = {{"IE.U.02", "An Cabhán"}, {"IE.M.11", "Kerry"}, {"IE.U.06", "County Donegal"}};
+    sources.localities = {
+        locality(1, "Cavan", "Cavan", {}, "IE", "U", "02"),
+        locality(2, "Cill Airne", "Cill Airne", {"Cill Airne", "Killarney"}, "IE", "M", "11"),
+        locality(3, "Donegal", "Donegal", {}, "IE", "U", "06"),
+        locality(4, "Stockholm", "Stockholm", {}, "SE", "26"),
+        locality(5, "Falun", "Falun", {}, "SE", "10"),
+        locality(6, "São Paulo", "Sao Paulo", {}, "BR", "27"),
+        locality(7, "Aalborg", "Aalborg", {}, "DK", "19"),
+        locality(8, "Lillehammer", "Lillehammer", {}, "NO", "34"),
+        locality(9, "Levoča", "Levoca", {}, "SK", "08"),
+    };
+    sources.region_features = {
+        // Britain's and Ireland's features are their counties.
+        {.admin1_code = "IE.02",
+         .country_code = "IE",
+         .names = {"Cavan", "An Cabhán"},
+         .english = "Cavan",
+         .alternates = {"An Cabhán"}},
+        {.admin1_code = "SE.26",
+         .country_code = "SE",
+         .latitude = 59.3,
+         .longitude = 18.1,
+         .names = {"Stockholm", "Stockholms län"},
+         .language_names = {"Stockholms län"},
+         .kinds = {"Laen", "län"},
+         .kind_english = "County"},
+        {.admin1_code = "BR.27",
+         .country_code = "BR",
+         .latitude = -23.5,
+         .longitude = -46.6,
+         .names = {"São Paulo"},
+         .kinds = {"Estado"},
+         .kind_english = "State"},
+    };
+    using Kind = HistoricArea::Kind;
+    sources.historic_areas = {
+        {.kind = Kind::County, .name = "Cavan", .is = ref("IE.U.02", "An Cabhán")},
+        {.kind = Kind::Land,
+         .division = "amt",
+         .name = "Aalborg",
+         .in = "DK",
+         .holds = {ref("DK.19", "North Denmark")},
+         .seat = "Aalborg"},
+        {.kind = Kind::Land,
+         .division = "amt",
+         .name = "Kristians",
+         .in = "NO",
+         .holds = {ref("NO.34", "Innlandet")},
+         .seat = "Lillehammer"},
+        {.kind = Kind::Land,
+         .division = "comitat",
+         .name = "Szepes",
+         .in = "SK",
+         .holds = {ref("SK.08", "Prešov Region")},
+         .seat = "Levoča"},
+    };
+    sources.shown_names = {
+        {.kind = ShownName::Kind::Town, .town_id = 2, .name = "Cill Airne", .shown = "Killarney", .line = 3},
+        {.kind = ShownName::Kind::County, .name = "IE", .shown = "County {}"},
+        {.kind = ShownName::Kind::Region, .name = "SE", .shown = "native"},
+    };
+    return sources;
+}
+
+}  // namespace
+
+// A place the data names in Irish is shown by its English name, and an area named like a town it
+// holds, or like its seat, with its kind: in its country's words where Natural Earth gives them,
+// else as the table of names shown says, else with Natural Earth's English word; an amt always.
+// The matching's own name and the names stay the data's.
+TEST(AssembleShownNames, EnglishNamesAndTheKindsOfAreasNamedLikeTheirTowns) {
+    auto assembly = assemble_places(shown_name_sources()).value();
+    const std::map<std::string, std::optional<std::string>> expected{
+        {"admin2:IE.U.02", "County Cavan"},  // "An Cabhán", then "Cavan", the town's name
+        {"admin2:IE.M.11", std::nullopt},    // no town is named Kerry
+        {"admin2:IE.U.06", std::nullopt},    // its name says its kind
+        {"geonames:2", "Killarney"},
+        {"geonames:1", std::nullopt},
+        {"admin1:SE.26", "Stockholms län"},
+        {"admin1:SE.10", std::nullopt},
+        {"admin1:BR.27", "São Paulo State"},
+        {"historic:DK.aalborg", "Aalborg amt"},
+        {"historic:NO.kristians", "Kristians amt"},  // an amt shows its word, named like a town or not
+        {"historic:SK.szepes", std::nullopt},        // named like no town
+    };
+    for (const auto& [id, shown] : expected) EXPECT_EQ(place_of(assembly, id).shown_name, shown) << id;
+    const auto& cavan = place_of(assembly, "admin2:IE.U.02");
+    EXPECT_EQ(cavan.name, "An Cabhán");
+    EXPECT_EQ(cavan.names, (Names{"an cabhán", "cavan", "county cavan", "co cavan"}));
+    EXPECT_EQ(place_of(assembly, "geonames:2").names, (Names{"cill airne", "killarney"}));
+    using Why = LabelChange::Why;
+    EXPECT_EQ(assembly.label_changes, (std::vector<LabelChange>{
+                                          {Why::EnglishName, "admin2:IE.U.02", "An Cabhán", "Cavan"},
+                                          {Why::EnglishName, "geonames:2", "Cill Airne", "Killarney"},
+                                          {Why::Kind, "admin1:BR.27", "São Paulo", "São Paulo State"},
+                                          {Why::Kind, "admin1:SE.26", "Stockholm", "Stockholms län"},
+                                          {Why::Kind, "admin2:IE.U.02", "Cavan", "County Cavan"},
+                                          {Why::Kind, "historic:DK.aalborg", "Aalborg", "Aalborg amt"},
+                                          {Why::Kind, "historic:NO.kristians", "Kristians", "Kristians amt"},
+                                      }));
+}
+
+// A town of the table of names shown that the data does not have, or whose English name is none of
+// its names, fails the assembly.
+TEST(AssembleShownNames, TownRowsThatDisagreeWithTheData) {
+    struct Case {
+        ShownName row;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{.town_id = 99, .name = "Cill Airne", .shown = "Killarney", .line = 5},
+         "shown-names.tsv line 5: no town of the data has that id"},
+        {{.town_id = 2, .name = "Cill Chainnigh", .shown = "Killarney", .line = 5},
+         "shown-names.tsv line 5: the town of that id is Cill Airne, not Cill Chainnigh"},
+        {{.town_id = 2, .name = "Cill Airne", .shown = "Kilkenny", .line = 5},
+         "shown-names.tsv line 5: Kilkenny is none of the names the data gives Cill Airne"},
+    };
+    for (const auto& c : cases) {
+        auto sources = shown_name_sources();
+        sources.shown_names.front() = c.row;
+        auto assembly = assemble_places(sources);
+        ASSERT_FALSE(assembly) << c.message;
+        EXPECT_EQ(assembly.error().message, c.message);
+    }
+}
+
+// A seat that the data puts in one of its own barrios lies in its municipality; a village in a
+// barrio, and a city in the district that is the city itself, stay where they are.
+TEST(AssembleShownNames, SeatsLieOutsideTheirOwnWards) {
+    Sources sources;
+    sources.countries = {{.code = "PR", .english = {"Puerto Rico"}, .all = {"Puerto Rico"}},
+                         {.code = "AT", .english = {"Austria"}, .all = {"Austria"}}};
+    sources.admin1 = {{"PR.025", "Caguas"}, {"AT.05", "Salzburg"}};
+    sources.admin2 = {{"PR.025.1", "Cañabón Barrio"}, {"PR.025.2", "Beatriz Barrio"}, {"AT.05.501", "Salzburg Stadt"}};
+    auto seat = [](int64_t id, std::string name, std::string country, std::string admin1, std::string admin2) {
+        auto record = locality(id, name, name, {}, std::move(country), std::move(admin1), std::move(admin2));
+        record.feature_code = "PPLA";
+        return record;
+    };
+    sources.localities = {seat(1, "Caguas", "PR", "025", "1"), locality(2, "Beatriz", "Beatriz", {}, "PR", "025", "2"),
+                          seat(3, "Salzburg", "AT", "05", "501")};
+    auto assembly = assemble_places(sources).value();
+    EXPECT_EQ(place_of(assembly, "geonames:1").parent_id, "admin1:PR.025");
+    EXPECT_EQ(place_of(assembly, "geonames:2").parent_id, "admin2:PR.025.2");
+    EXPECT_EQ(place_of(assembly, "geonames:3").parent_id, "admin2:AT.05.501");
+    EXPECT_EQ(assembly.label_changes,
+              (std::vector<LabelChange>{{LabelChange::Why::OutOfWard, "geonames:1", "Cañabón Barrio", "Caguas"}}));
+}
+
+namespace {
+
+// A borough, a town of another name that a palace's bare name would find, and a palace of the
+// table of sites in the borough.
+Sources site_sources() {
+    Sources sources;
+    sources.countries = {{.code = "GB", .english = {"United Kingdom"}, .all = {"United Kingdom"}}};
+    sources.admin1 = {{"GB.ENG", "England"}};
+    sources.localities = {locality(1, "City of Westminster", "City of Westminster", {"Westminster"}, "GB", "ENG"),
+                          locality(2, "Buckingham", "Buckingham", {}, "GB", "ENG")};
+    sources.historic_areas = {{.kind = HistoricArea::Kind::Site,
+                               .name = "Buckingham Palace",
+                               .is = ref("1", "City of Westminster"),
+                               .names = {"Buckingham House", "Westminster"},
+                               .town_id = 1,
+                               .line = 7}};
+    return sources;
+}
+
+}  // namespace
+
+// A site row's names are ordinary names of the town it stands in, not names of their time; the
+// town's own names among them count once, and no place is added.
+TEST(AssembleHistoricAreas, SiteRowsNameTheTownTheyStandIn) {
+    auto assembly = assemble_places(site_sources()).value();
+    const auto& westminster = place_of(assembly, "geonames:1");
+    EXPECT_EQ(westminster.names,
+              (Names{"city of westminster", "westminster", "buckingham palace", "buckingham house"}));
+    EXPECT_TRUE(westminster.period_names.empty());
+    EXPECT_EQ(place_of(assembly, "geonames:2").names, (Names{"buckingham"}));
+    EXPECT_EQ(assembly.places.size(), 4u);  // two towns, their region and their country
+}
+
+// A site row whose town is none of the data, or named wrongly, or a name of it that another place
+// bears, fails the assembly.
+TEST(AssembleHistoricAreas, SiteRowsThatDisagreeWithTheData) {
+    struct Case {
+        int64_t id;
+        std::string town;
+        std::vector<std::string> names;
+        std::string message;
+    };
+    const Case cases[] = {
+        {9, "City of Westminster", {}, "historic-areas.tsv line 7: 9 is no town of the data"},
+        {1, "Westminster", {}, "historic-areas.tsv line 7: 1 is City of Westminster, not Westminster"},
+        {1, "City of Westminster", {"Buckingham"}, "historic-areas.tsv line 7: buckingham names another place"},
+    };
+    for (const auto& c : cases) {
+        auto sources = site_sources();
+        auto& row = sources.historic_areas.front();
+        row.is = ref(std::to_string(c.id), c.town);
+        row.town_id = c.id;
+        row.names = c.names;
+        auto assembly = assemble_places(sources);
+        ASSERT_FALSE(assembly) << c.message;
+        EXPECT_EQ(assembly.error().message, c.message);
+    }
+}

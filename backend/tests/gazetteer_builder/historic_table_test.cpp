@@ -38,7 +38,8 @@ Sources whole_sources(const SourceFiles& files, std::vector<HistoricArea> rows) 
                    .countries = read_country_names(files.country_names).value(),
                    .historic_areas = std::move(rows),
                    .abbreviations = read_abbreviations(files.abbreviations).value(),
-                   .region_codes = read_region_codes(files.region_codes).value()};
+                   .region_codes = read_region_codes(files.region_codes).value(),
+                   .shown_names = read_shown_names(files.shown_names).value()};
 }
 
 // The whole place data assembled with the tables, once for every test that reads it.
@@ -528,4 +529,58 @@ TEST_F(HistoricTable, FormsRecordsWriteFindThePlacesOfTheirTime) {
     auto puerto_rico = member("country:US", "country:PR");
     ASSERT_NE(puerto_rico, assembly.members.end());
     EXPECT_FALSE(puerto_rico->fallback);
+}
+
+// Every palace and royal house names a town of the data by its GeoNames id and name.
+TEST_F(HistoricTable, SitesNameTownsOfTheData) {
+    auto localities = read_localities(files.localities).value();
+    std::map<int64_t, std::string> towns;
+    for (const auto& town : localities) towns.emplace(town.geoname_id, town.name);
+    std::size_t sites = 0;
+    for (const auto& row : rows) {
+        if (row.kind != HistoricArea::Kind::Site) continue;
+        ++sites;
+        ASSERT_TRUE(row.is);
+        EXPECT_EQ(towns[row.town_id], row.is->name) << row.name;
+    }
+    EXPECT_GT(sites, 0u);
+}
+
+// On the whole data the labels show the English names of Ireland's and Wales's places named in
+// Irish or Welsh, the kinds of the areas named like a town, and Puerto Rico's seats outside their
+// barrios; a county named like no town stays bare, and so does a county whose name has its kind.
+TEST_F(HistoricTable, TheNamesShownOnTheWholeData) {
+    const auto& assembly = whole_assembly(files, rows);
+    ASSERT_TRUE(assembly) << assembly.error().message;
+    std::map<std::string, std::string> shown;  // the name shown last, by id: an English name comes first
+    for (const auto& change : assembly->label_changes)
+        if (change.why != LabelChange::Why::OutOfWard) shown[change.id] = change.to;
+    const std::pair<const char*, const char*> expected[] = {
+        {"admin2:IE.U.02", "County Cavan"},          // An Cabhán
+        {"admin2:IE.L.18", "County Longford"},       // An Longfort
+        {"admin2:IE.L.23", "Offaly"},                // Uíbh Fhailí: no town is named Offaly
+        {"admin2:GB.WLS.Y8", "Powys"},               // Sir Powys
+        {"geonames:2963370", "Killarney"},           // Cill Airne
+        {"geonames:2962361", "Mullingar"},           // An Muileann gCearr
+        {"admin2:IE.C.25", "County Sligo"},          // Sligo
+        {"admin2:IE.L.12", "County Kildare"},        // Kildare
+        {"admin2:IE.M.11", ""},                      // Kerry: no town is named Kerry
+        {"admin2:IE.M.04", ""},                      // County Cork
+        {"historic:NO.kristians", "Kristians amt"},  // Kristians
+        {"historic:DK.aalborg", "Aalborg amt"},      // Aalborg
+        {"historic:SE.malmohus", "Malmöhus län"},    // Malmöhus
+        {"admin1:SE.26", "Stockholms län"},          // Stockholm
+        {"admin1:SE.10", ""},                        // Dalarna
+        {"admin1:BR.27", "São Paulo State"},         // São Paulo
+        {"admin2:AU.02.17200", "Sydney Council"},    // Sydney, beside the city in New South Wales
+    };
+    for (auto [id, after] : expected) EXPECT_EQ(shown[id], after) << id;
+    std::set<std::string> out_of_wards;
+    for (const auto& change : assembly->label_changes)
+        if (change.why == LabelChange::Why::OutOfWard) out_of_wards.insert(change.from + " -> " + change.to);
+    EXPECT_TRUE(out_of_wards.contains("Cañabón Barrio -> Caguas"));
+    EXPECT_TRUE(out_of_wards.contains("Segundo Barrio -> Ponce"));
+    // Only Puerto Rico's seats lay in their own barrios, each seat of its 78 municipalities but three.
+    for (const auto& change : out_of_wards) EXPECT_NE(change.find("Barrio"), std::string::npos) << change;
+    EXPECT_EQ(out_of_wards.size(), 75u);
 }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "places/gazetteer.h"
+#include "places/place_candidates.h"
 #include "places/test_gazetteer.h"
 
 using namespace brevanty;
@@ -176,6 +177,108 @@ TEST(GazetteerLabel, WalksParentsSkippingRepeatsAndCycles) {
     auto label = gazetteer_place_label(*gazetteer, GazetteerPlace{.id = "nowhere", .name = "Nowhere"});
     ASSERT_TRUE(label);
     EXPECT_EQ(*label, "Nowhere");
+}
+
+// Places the builder shows by another name than their own: a county named like its town, with its
+// kind; a town the data names in Irish, by its English name; two towns of one name in one region,
+// one of them in a county of its name; a town and the county of its name it lies in.
+std::vector<TestPlace> shown_elsewhere() {
+    return {
+        {"country:IE", "country", "Ireland", "IE", std::nullopt, {"ireland"}},
+        {"admin1:IE.C", "region", "Connacht", "IE", "country:IE", {"connacht"}},
+        {"admin1:IE.M", "region", "Munster", "IE", "country:IE", {"munster"}},
+        {"admin2:IE.C.25", "county", "Sligo", "IE", "admin1:IE.C", {"sligo"}},
+        {"admin2:IE.M.11", "county", "Kerry", "IE", "admin1:IE.M", {"kerry"}},
+        {"geonames:1", "locality", "Sligo", "IE", "admin2:IE.C.25", {"sligo"}},
+        {"geonames:2", "locality", "Cill Airne", "IE", "admin2:IE.M.11", {"cill airne", "killarney"}},
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.WLS", "region", "Wales", "GB", "country:GB", {"wales"}},
+        {"admin2:GB.WLS.Y6", "county", "Newport", "GB", "admin1:GB.WLS", {"newport"}},
+        {"geonames:3", "locality", "Newport", "GB", "admin2:GB.WLS.Y6", {"newport"}},
+        {"geonames:4", "locality", "Newport", "GB", "admin1:GB.WLS", {"newport"}},
+        {"geonames:5", "locality", "Bala", "GB", "admin1:GB.WLS", {"bala"}},
+        {"geonames:6", "locality", "Bala", "GB", "admin1:GB.WLS", {"bala"}},
+    };
+}
+
+void show_names(const TestGazetteer& fixture) {
+    fixture.execute(
+        "CREATE TABLE shown_names(place_id TEXT PRIMARY KEY NOT NULL,shown TEXT NOT NULL) WITHOUT ROWID;"
+        "INSERT INTO shown_names VALUES('admin2:IE.C.25','County Sligo'),('geonames:2','Killarney');");
+}
+
+TEST(GazetteerLabel, ShowsTheNamesTheBuilderShowsLeavingOutACountyNamedLikeItsTown) {
+    struct Case {
+        const char* name;
+        const char* id;
+        const char* shown;    // the label where the builder shows names
+        const char* as_data;  // the label of a gazetteer without them
+    };
+    const Case cases[] = {
+        {"sligo", "admin2:IE.C.25", "County Sligo, Connacht, Ireland", "Sligo, Connacht, Ireland"},
+        // The county whose own name is the town's is left out, as before.
+        {"sligo", "geonames:1", "Sligo, Connacht, Ireland", "Sligo, Connacht, Ireland"},
+        {"killarney", "geonames:2", "Killarney, Kerry, Munster, Ireland", "Cill Airne, Kerry, Munster, Ireland"},
+        {"kerry", "admin2:IE.M.11", "Kerry, Munster, Ireland", "Kerry, Munster, Ireland"},
+    };
+    for (bool shown : {false, true}) {
+        TestGazetteer fixture(shown_elsewhere());
+        if (shown) show_names(fixture);
+        auto gazetteer = open_gazetteer_readonly(fixture.file());
+        ASSERT_TRUE(gazetteer);
+        for (const auto& c : cases) {
+            auto place = place_named(*gazetteer, c.name, c.id);
+            // The matching reads the place's own name, whatever the label shows.
+            EXPECT_NE(place.name, "County Sligo");
+            auto label = gazetteer_place_label(*gazetteer, place);
+            ASSERT_TRUE(label) << label.error().message;
+            EXPECT_EQ(*label, shown ? c.shown : c.as_data) << c.id;
+        }
+    }
+}
+
+TEST(GazetteerLabel, PlacesOfOneAnswerWithEqualLabelsAreToldApart) {
+    TestGazetteer fixture(shown_elsewhere());
+    auto gazetteer = open_gazetteer_readonly(fixture.file());
+    ASSERT_TRUE(gazetteer);
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> places;  // normalised name, id
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        // The county encloses the town of its label: it says its level.
+        {{{"newport", "admin2:GB.WLS.Y6"}, {"newport", "geonames:3"}},
+         {"Newport (county), Wales, United Kingdom", "Newport, Wales, United Kingdom"}},
+        // The town in the county of its name gets the county its label left out.
+        {{{"newport", "geonames:3"}, {"newport", "geonames:4"}},
+         {"Newport, Newport, Wales, United Kingdom", "Newport, Wales, United Kingdom"}},
+        // Nothing in the data tells these apart: their labels stay.
+        {{{"bala", "geonames:5"}, {"bala", "geonames:6"}},
+         {"Bala, Wales, United Kingdom", "Bala, Wales, United Kingdom"}},
+        // Labels that differ already stay as they are.
+        {{{"sligo", "geonames:1"}, {"kerry", "admin2:IE.M.11"}},
+         {"Sligo, Connacht, Ireland", "Kerry, Munster, Ireland"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<GazetteerPlace> places;
+        for (auto [name, id] : c.places) places.push_back(place_named(*gazetteer, name, id));
+        ASSERT_TRUE(label_places_apart(*gazetteer, places));
+        std::vector<std::string> labels;
+        for (const auto& place : places) labels.push_back(place.label);
+        EXPECT_EQ(labels, c.labels);
+    }
+    // The review's candidates of a text are told apart the same way.
+    auto candidates = match_place_candidates(fixture.file(), "Newport");
+    ASSERT_TRUE(candidates) << candidates.error().message;
+    std::set<std::string> labels;
+    for (const auto& candidate : *candidates) labels.insert(candidate.address.label);
+    EXPECT_GE(candidates->size(), 2u);
+    EXPECT_EQ(labels.size(), candidates->size());
+    // A label given beforehand is kept and compared as given.
+    std::vector<GazetteerPlace> given{place_named(*gazetteer, "sligo", "geonames:1")};
+    given.front().label = "Sligo town";
+    ASSERT_TRUE(label_places_apart(*gazetteer, given));
+    EXPECT_EQ(given.front().label, "Sligo town");
 }
 
 TEST(GazetteerSearch, ShortQueriesAnswerNothingWithoutOpening) {

@@ -60,8 +60,9 @@ const Never outside_united_states{"", "", united_states};
 const Never outside_california{"", "", "California"};
 const Never denmark_in_australia{"Denmark", "Western Australia", ""};
 
-// The villages are too small for the gazetteer; the län they lay in is in it now.
-const std::vector<std::string> kristianstads_lan{"Kristianstad", "Sweden"};
+// The villages are too small for the gazetteer; the län they lay in is in it now, shown with its
+// word as records write it (bare, it would read as the town).
+const std::vector<std::string> kristianstads_lan{"Kristianstads län", "Sweden"};
 
 const std::vector<Row> rows{
     {"Ronne, Bornholm, Denmark", Sound::Town, {"Rønne", "Bornholm Kommune", "Denmark"}, {denmark_in_australia}},
@@ -110,7 +111,7 @@ const std::vector<Row> area_rows{
     // The historic county is in the gazetteer now.
     {"Cardiganshire, Wales", Sound::Area, {"Cardiganshire", "Wales", "United Kingdom"}, {wales_village}},
     {"Flintshire, Wales", Sound::Area, {"County of Flintshire", "Wales"}, {wales_village}},
-    {"Powys, Wales, United Kingdom", Sound::Area, {"Sir Powys", "Wales"}, {wales_village}},
+    {"Powys, Wales, United Kingdom", Sound::Area, {"Powys", "Wales"}, {wales_village}},
     {"Scotland", Sound::Area, {"Scotland", "United Kingdom"}, {{"Scotland", united_states, ""}}},
     {"Inverness-shire, Scotland",
      Sound::Area,
@@ -172,7 +173,7 @@ const std::vector<Row> british_rows{
     {"Newport, Monmouthshire, Wales", Sound::Town, {"Newport", "Wales"}, {{"Newport", "", "Wales"}}},
     {"Neath, Glamorgan, Wales", Sound::Town, {"Neath", "Neath Port Talbot"}, {}},
     {"Llandudno, Caernarvonshire, Wales", Sound::Town, {"Llandudno", "Conwy"}, {}},
-    {"Montgomeryshire, Wales", Sound::EitherOf, {"Montgomeryshire", "Sir Powys"}, {}},
+    {"Montgomeryshire, Wales", Sound::EitherOf, {"Montgomeryshire", "Powys"}, {}},
     {"Newry, Down, Ireland", Sound::Town, {"Newry", "Northern Ireland"}, {republic_of_ireland}},
     {"Portadown, Armagh, Ireland", Sound::Town, {"Portadown", "Northern Ireland"}, {republic_of_ireland}},
     {"Omagh, Tyrone, Ireland", Sound::Town, {"Omagh", "Northern Ireland"}, {republic_of_ireland}},
@@ -180,7 +181,7 @@ const std::vector<Row> british_rows{
     {"Ballymena, County Antrim, Ireland", Sound::Town, {"Ballymena", "Northern Ireland"}, {republic_of_ireland}},
     {"County Fermanagh, Ireland", Sound::Area, {"County Fermanagh", "Northern Ireland"}, {republic_of_ireland}},
     {"Queen's County, Ireland", Sound::Area, {"Laois", "Ireland"}, {}},
-    {"Co. Cavan, Ireland", Sound::Area, {"An Cabhán", "Ireland"}, {}},
+    {"Co. Cavan, Ireland", Sound::Area, {"County Cavan", "Ireland"}, {}},
     {"Tralee, Co. Kerry, Ireland", Sound::Town, {"Tralee", "Kerry"}, {}},
     {"Ennis, County Clare, Ireland", Sound::Town, {"Ennis", "Clare"}, {}},
     {"Wayne, Ohio, USA", Sound::Area, {"Wayne County", "Ohio"}, {}},
@@ -228,13 +229,13 @@ const std::vector<Row> eastern_rows{
     {"Marmaros Sziget, Hungary", Sound::EitherOf, {"Sighetu Marmaţiei", "Máramaros"}, {}},
     {"Szepes, Hungary", Sound::Area, {"Szepes", "Slovakia"}, {}},
     {"Zips, Ungarn", Sound::Area, {"Szepes", "Slovakia"}, {}},
-    {"Nordre Bergenhus, Norway", Sound::Area, {"Nordre Bergenhus", "Norway"}, {}},
+    {"Nordre Bergenhus, Norway", Sound::Area, {"Nordre Bergenhus amt", "Norway"}, {}},
     // Leikanger is too small for the gazetteer.
-    {"Leikanger, Nordre Bergenhus, Norway", Sound::Area, {"Nordre Bergenhus", "Norway"}, {}},
-    {"Kristians Amt, Norway", Sound::Area, {"Kristians", "Norway"}, {}},
+    {"Leikanger, Nordre Bergenhus, Norway", Sound::Area, {"Nordre Bergenhus amt", "Norway"}, {}},
+    {"Kristians Amt, Norway", Sound::Area, {"Kristians amt", "Norway"}, {}},
     {"Kopparbergs län, Sweden", Sound::Area, {"Dalarna", "Sweden"}, {}},
-    {"Malmöhus län, Sweden", Sound::Area, {"Malmöhus", "Sweden"}, {}},
-    {"Hjørring Amt, Denmark", Sound::Area, {"Hjørring", "Denmark"}, {}},
+    {"Malmöhus län, Sweden", Sound::Area, {"Malmöhus län", "Sweden"}, {}},
+    {"Hjørring Amt, Denmark", Sound::Area, {"Hjørring amt", "Denmark"}, {}},
     {"Åbo, Åbo och Björneborgs län, Finland", Sound::Town, {"Turku", "Finland"}, {}},
 };
 

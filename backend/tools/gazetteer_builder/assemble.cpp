@@ -228,6 +228,9 @@ public:
         for (const auto& locality : sources_.localities) add_locality(locality);
         BV_TRY_STATUS(check_region_labels());
         BV_TRY_STATUS(add_town_names());
+        auto label_changes = take_seats_out_of_wards(places_);
+        auto renames = BV_TRY(show_names_in_users_words(places_, sources_, row_ids_));
+        label_changes.insert(label_changes.end(), renames.begin(), renames.end());
         add_countries();
         sum_populations();
         add_plain_names();
@@ -246,7 +249,8 @@ public:
                         .historic_widenings = historic_widenings_,
                         .names_left_out = left_out_,
                         .county_short_names = county_short_names_,
-                        .region_short_names = region_short_names_};
+                        .region_short_names = region_short_names_,
+                        .label_changes = std::move(label_changes)};
     }
 
 private:
@@ -624,7 +628,7 @@ private:
     Status add_historic_areas() {
         const auto& rows = sources_.historic_areas;
         for (const auto& row : rows) {
-            if (row.kind == HistoricArea::Kind::Town) continue;
+            if (row.kind == HistoricArea::Kind::Town || row.kind == HistoricArea::Kind::Site) continue;
             if (!row_ids_.emplace(row.name, BV_TRY(historic_place(row))).second)
                 return row_error(row, "its name stands on another row");
         }
@@ -632,20 +636,29 @@ private:
         return {};
     }
 
-    // The names records give a town of today that the data lacks ("Marmaros Sziget").
+    // The names records give a town of today that the data lacks ("Marmaros Sziget"), as names of
+    // their time; and the names of the palaces and royal houses that stand in a town, as its names
+    // ("Buckingham Palace" for the City of Westminster), none of which another place bears.
     Status add_town_names() {
+        std::unordered_set<std::string> all_names;
+        for (const auto& place : places_) all_names.insert(place.names.begin(), place.names.end());
         for (const auto& row : sources_.historic_areas) {
-            if (row.kind != HistoricArea::Kind::Town) continue;
+            bool site = row.kind == HistoricArea::Kind::Site;
+            if (row.kind != HistoricArea::Kind::Town && !site) continue;
             auto id = std::to_string(row.town_id);
             auto found = index_.find("geonames:" + id);
             if (found == index_.end()) return row_error(row, id + " is no town of the data");
             auto& town = places_[found->second];
-            if (normalize_place_text(town.name) != normalize_place_text(row.name))
-                return row_error(row, id + " is " + town.name + ", not " + row.name);
-            for (const auto& raw : row.names) {
-                auto name = normalize_place_text(raw);
-                town.period_names.push_back(name);
-                if (std::ranges::find(town.names, name) == town.names.end()) town.names.push_back(std::move(name));
+            if (normalize_place_text(town.name) != normalize_place_text(row.is->name))
+                return row_error(row, id + " is " + town.name + ", not " + row.is->name);
+            std::vector<std::string> names{normalize_place_text(row.name)};
+            for (const auto& raw : row.names) names.push_back(normalize_place_text(raw));
+            if (!site) names.erase(names.begin());
+            for (auto& name : names) {
+                bool own = std::ranges::find(town.names, name) != town.names.end();
+                if (site && !own && all_names.contains(name)) return row_error(row, name + " names another place");
+                if (!site) town.period_names.push_back(name);
+                if (!own) town.names.push_back(std::move(name));
             }
         }
         return {};
@@ -881,7 +894,7 @@ private:
     // What a row held: the places of today it names, and the rows it names with all they held; a
     // county code with towns but no county of its own makes the row's place their county.
     Status add_holdings(const HistoricArea& row) {
-        if (row.kind == HistoricArea::Kind::Town) return {};
+        if (row.kind == HistoricArea::Kind::Town || row.kind == HistoricArea::Kind::Site) return {};
         const auto& id = row_ids_.at(row.name);
         // A country of its time of its own (the Soviet Union) held its lands always; one named like
         // a country of today only where that country holds nothing of a text's name.

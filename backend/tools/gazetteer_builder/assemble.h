@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/result.h"
+#include "shown_names.h"
 #include "sources.h"
 
 namespace gazetteer_builder {
@@ -23,6 +24,7 @@ struct Sources {
     std::vector<HistoricArea> historic_areas;
     std::vector<Abbreviation> abbreviations;
     std::vector<RegionCode> region_codes;
+    std::vector<ShownName> shown_names;
 };
 
 struct BuiltPlace {
@@ -53,6 +55,10 @@ struct BuiltPlace {
     // Names the historic table gives an area as a qualifier only ("arnsberg" for the Regierungsbezirk
     // Arnsberg): a text's later part finds the area by them, beside the town that bears the name.
     std::vector<std::string> qualifier_names;
+    // The name its label shows where that is not its own name: its kind added ("County Sligo"), or
+    // its English name ("Killarney" for "Cill Airne"). A label leaves out an enclosing place whose
+    // own or shown name is a name it lists already ("Sligo, Connacht", not "Sligo, County Sligo").
+    std::optional<std::string> shown_name;
 };
 
 // A form records abbreviate a place by ("penna", "lan"), normalised, and the place.
@@ -97,6 +103,9 @@ struct Assembly {
     std::size_t county_short_names = 0;
     std::size_t region_short_names = 0;
 
+    // What the labels show otherwise than the data: names and parents changed.
+    std::vector<LabelChange> label_changes;
+
     std::size_t left_out(LeftOut rule) const { return names_left_out[static_cast<std::size_t>(rule)]; }
 };
 
@@ -111,6 +120,9 @@ struct Assembly {
 // The historic table adds its counties and lands: a place of its own where no place of today bears
 // its name, else its names and the places it held go to that place of today. A row that names a
 // place the data does not have fails the whole assembly.
+// The table of names shown and Natural Earth's names then give places the names users know them by
+// (show_names_in_users_words), and a town the data puts in one of its own wards lies in the area
+// above it.
 // The table of region codes first moves the towns whose codes name another region of today
 // (Vietnam's provinces were renumbered in 2025; two Maltese towns carry each other's codes); a row
 // that names no region or town of the data fails the assembly, and so does a region whose name and

@@ -25,12 +25,13 @@ SourceFiles SourceFiles::under(const std::filesystem::path& node_modules) {
         .historic_areas = (node_modules / ".." / "historic-areas.tsv").lexically_normal(),
         .abbreviations = (node_modules / ".." / "abbreviations.tsv").lexically_normal(),
         .region_codes = (node_modules / ".." / "region-codes.tsv").lexically_normal(),
+        .shown_names = (node_modules / ".." / "shown-names.tsv").lexically_normal(),
     };
 }
 
 std::vector<std::filesystem::path> SourceFiles::all() const {
-    return {localities,    admin1_names,   admin2_names,  region_features,
-            country_names, historic_areas, abbreviations, region_codes};
+    return {localities,     admin1_names,  admin2_names, region_features, country_names,
+            historic_areas, abbreviations, region_codes, shown_names};
 }
 
 namespace {
@@ -149,15 +150,30 @@ Result<std::vector<RegionFeature>> read_region_features(const std::filesystem::p
         if (code == p.end() || !code->is_string() || country == p.end() || !country->is_string() ||
             latitude == p.end() || !latitude->is_number() || longitude == p.end() || !longitude->is_number())
             continue;  // a feature without a GeoNames code or a label point cannot be joined
-        RegionFeature region{code->get<std::string>(),
-                             country->get<std::string>(),
-                             latitude->get<double>(),
-                             longitude->get<double>(),
-                             {}};
+        RegionFeature region{.admin1_code = code->get<std::string>(),
+                             .country_code = country->get<std::string>(),
+                             .latitude = latitude->get<double>(),
+                             .longitude = longitude->get<double>()};
+        auto text = [&](std::string_view key) {
+            auto found = p.find(key);
+            return found != p.end() && found->is_string() ? found->get<std::string>() : std::string();
+        };
+        region.english = text("name_en");
+        region.gns_name = text("gns_name");
+        region.gns_language = text("gns_lang");
+        region.kind_english = text("type_en");
+        for (auto kind : split(text("type"), '|'))
+            if (!kind.empty()) region.kinds.emplace_back(kind);
         for (const auto& [key, value] : p.items()) {
             if (key == "name_alt" && value.is_string()) {
-                for (auto alternate : split(value.get_ref<const std::string&>(), '|'))
+                for (auto alternate : split(value.get_ref<const std::string&>(), '|')) {
                     region.names.emplace_back(alternate);
+                    region.alternates.emplace_back(alternate);
+                    region.language_names.emplace_back(alternate);
+                }
+            } else if (key.starts_with("name_") && key != "name_len") {
+                add_text(region.names, value);
+                add_text(region.language_names, value);
             } else if (key.starts_with("name") || key == "gn_name" || key == "gns_name" || key == "woe_name") {
                 add_text(region.names, value);
             }
@@ -230,6 +246,7 @@ std::optional<HistoricArea::Kind> kind_of(std::string_view word, std::string& di
     if (word == "then") return HistoricArea::Kind::Then;
     if (word == "town") return HistoricArea::Kind::Town;
     if (word == "region") return HistoricArea::Kind::Region;
+    if (word == "site") return HistoricArea::Kind::Site;
     if (std::ranges::find(divisions, word) == std::end(divisions)) return std::nullopt;
     division = word;
     return HistoricArea::Kind::Land;
@@ -272,11 +289,15 @@ Result<HistoricArea> historic_area(const std::vector<std::string_view>& column, 
         for (auto name : list_of(column[7])) area.qualifier_names.emplace_back(name);
     area.line = line_number;
     if (area.name.empty()) return fail("no name");
-    if (area.kind == HistoricArea::Kind::Town) {
-        auto id = column[2].substr(0, column[2].find(' '));
-        if (!parse_number(id, area.town_id) || !area.in.empty() || !area.holds.empty())
-            return fail("a town row names its town by GeoNames id and name, and nothing it holds");
-        area.is = AreaRef{std::string(id), area.name};
+    if (area.kind == HistoricArea::Kind::Town || area.kind == HistoricArea::Kind::Site) {
+        auto space = column[2].find(' ');
+        auto id = column[2].substr(0, space);
+        bool site = area.kind == HistoricArea::Kind::Site;
+        if (!parse_number(id, area.town_id) || !area.in.empty() || !area.holds.empty() ||
+            (site && space == std::string_view::npos))
+            return fail(std::string("a ") + (site ? "site" : "town") +
+                        " row names its town by GeoNames id and name, and nothing it holds");
+        area.is = AreaRef{std::string(id), site ? std::string(column[2].substr(space + 1)) : area.name};
     }
     if (area.is && area.is->code.empty()) return fail("\"is\" names no code");
     if (area.is.has_value() == !area.in.empty()) return fail("give either \"is\" or \"in\"");
@@ -316,6 +337,27 @@ Result<RegionCode> region_code(const std::vector<std::string_view>& column, std:
     return row;
 }
 
+// "town	2964180 Gaillimh	Galway", "county	AU	{} Council" or "region	PR	{}
+// Municipality".
+Result<ShownName> shown_name(const std::vector<std::string_view>& column, std::size_t line_number) {
+    ShownName row{.shown = std::string(column[2]), .line = line_number};
+    if (column[0] == "town") {
+        auto space = column[1].find(' ');
+        if (space == std::string_view::npos || !parse_number(column[1].substr(0, space), row.town_id))
+            return fail("a town row names its town by GeoNames id and name");
+        row.name = column[1].substr(space + 1);
+        if (row.shown.empty()) return fail("a town row gives the name shown");
+        return row;
+    }
+    if (column[0] != "county" && column[0] != "region") return fail("a row is a town, county or region row");
+    row.kind = column[0] == "county" ? ShownName::Kind::County : ShownName::Kind::Region;
+    row.name = column[1];
+    bool native = row.kind == ShownName::Kind::Region && row.shown == "native";
+    if (row.name.size() != 2 || (row.shown.find("{}") == std::string::npos && !native))
+        return fail("a county or region row gives a country code and a form with {} for the name");
+    return row;
+}
+
 }  // namespace
 
 Result<std::vector<HistoricArea>> read_historic_areas(const std::filesystem::path& file) {
@@ -328,6 +370,10 @@ Result<std::vector<Abbreviation>> read_abbreviations(const std::filesystem::path
 
 Result<std::vector<RegionCode>> read_region_codes(const std::filesystem::path& file) {
     return read_rows<RegionCode>(file, 3, region_code);
+}
+
+Result<std::vector<ShownName>> read_shown_names(const std::filesystem::path& file) {
+    return read_rows<ShownName>(file, 3, shown_name);
 }
 
 }  // namespace gazetteer_builder

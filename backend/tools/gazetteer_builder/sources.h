@@ -24,6 +24,7 @@ struct SourceFiles {
     std::filesystem::path historic_areas;   // historic-areas.tsv, beside node_modules
     std::filesystem::path abbreviations;    // abbreviations.tsv, beside node_modules
     std::filesystem::path region_codes;     // region-codes.tsv, beside node_modules
+    std::filesystem::path shown_names;      // shown-names.tsv, beside node_modules
 
     // Where the packages of backend/gazetteer-data put them, under its node_modules folder.
     static SourceFiles under(const std::filesystem::path& node_modules);
@@ -55,6 +56,15 @@ struct RegionFeature {
     double latitude = 0;
     double longitude = 0;
     std::vector<std::string> names;  // its names in every language it carries
+    // Its English name, its names in other languages (Natural Earth's alternates and GNS name, with the
+    // GNS name's language), and its kind of division in its country's words and in English.
+    std::string english;
+    std::vector<std::string> alternates;
+    std::vector<std::string> language_names;  // its alternates and its names in each language
+    std::string gns_name;
+    std::string gns_language;
+    std::vector<std::string> kinds;
+    std::string kind_english;
 };
 
 struct CountryNames {
@@ -76,8 +86,9 @@ struct HistoricArea {
     // too) in a country; a country of its time widens one of today or is a place of its own; a
     // town row gives a town of today names that records use; a region whose lands lie in several
     // countries and that was never one country's division (the West Indies) is a place of its own
-    // that lies in none, though it counts as a place of the country that holds most of it.
-    enum class Kind { County, Land, Then, Town, Region };
+    // that lies in none, though it counts as a place of the country that holds most of it; a site row
+    // (a palace or royal house) gives the town of today it stands in the names records write for it.
+    enum class Kind { County, Land, Then, Town, Region, Site };
     Kind kind = Kind::County;
     // The land's kind of division as the table names it ("governorate", "amt"...), empty for a
     // plain land: records write its name with that division's word ("Hedemarkens amt").
@@ -92,7 +103,19 @@ struct HistoricArea {
     std::vector<std::string> qualifier_names;
     std::vector<AreaRef> holds;
     std::string seat;     // empty: none
+    int64_t town_id = 0;  // a town or site row's GeoNames id
+    std::size_t line = 0;
+};
+
+// One row of the table of names shown: the English name of a town the data names in Irish, or the
+// form that says the kind of a country's counties or regions named like a town they hold
+// ("{} Municipality"), where the data gives none.
+struct ShownName {
+    enum class Kind { Town, County, Region };
+    Kind kind = Kind::Town;
     int64_t town_id = 0;  // a town row's GeoNames id
+    std::string name;     // the town's name in the data, or a country code
+    std::string shown;    // the English name, or the form with "{}" for the name
     std::size_t line = 0;
 };
 
@@ -126,5 +149,6 @@ struct RegionCode {
 Result<std::vector<HistoricArea>> read_historic_areas(const std::filesystem::path& file);
 Result<std::vector<Abbreviation>> read_abbreviations(const std::filesystem::path& file);
 Result<std::vector<RegionCode>> read_region_codes(const std::filesystem::path& file);
+Result<std::vector<ShownName>> read_shown_names(const std::filesystem::path& file);
 
 }  // namespace gazetteer_builder

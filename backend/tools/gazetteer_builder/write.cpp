@@ -34,6 +34,7 @@ constexpr std::string_view schema =
     "PRIMARY KEY(normalized,place_id)) WITHOUT ROWID;"
     "CREATE TABLE abbreviations(normalized TEXT NOT NULL,place_id TEXT NOT NULL,"
     "PRIMARY KEY(normalized,place_id)) WITHOUT ROWID;"
+    "CREATE TABLE shown_names(place_id TEXT PRIMARY KEY NOT NULL,shown TEXT NOT NULL) WITHOUT ROWID;"
     "CREATE TABLE area_members(area_id TEXT NOT NULL,member_id TEXT NOT NULL,member_country TEXT NOT NULL,"
     "fallback INTEGER NOT NULL,PRIMARY KEY(area_id,member_id)) WITHOUT ROWID;";
 
@@ -79,6 +80,18 @@ Status insert_abbreviations(db::Connection& conn, const std::vector<Abbreviation
     return {};
 }
 
+// The names labels show for the places shown by another name than their own.
+Status insert_shown_names(db::Connection& conn, const std::vector<BuiltPlace>& places) {
+    auto insert = BV_TRY(conn.prepare("INSERT INTO shown_names VALUES(?1,?2)"));
+    for (const auto& place : places) {
+        if (!place.shown_name) continue;
+        insert.reset();
+        BV_TRY_STATUS(insert.bind_all(place.id, *place.shown_name));
+        BV_TRY(insert.run());
+    }
+    return {};
+}
+
 Status insert_members(db::Connection& conn, const std::vector<AreaMember>& members) {
     auto insert = BV_TRY(conn.prepare("INSERT INTO area_members VALUES(?1,?2,?3,?4)"));
     for (const auto& member : members) {
@@ -106,6 +119,7 @@ brevanty::Result<WriteCounts> write_tables(std::vector<BuiltPlace> places, const
     BV_TRY(insert_names(conn, places, &BuiltPlace::period_names, "period_names"));
     BV_TRY(insert_names(conn, places, &BuiltPlace::qualifier_names, "qualifier_names"));
     BV_TRY_STATUS(insert_abbreviations(conn, abbreviations));
+    BV_TRY_STATUS(insert_shown_names(conn, places));
     BV_TRY_STATUS(insert_members(conn, members));
     BV_TRY_STATUS(conn.execute_batch(indexes));
     BV_TRY_STATUS(transaction.commit());

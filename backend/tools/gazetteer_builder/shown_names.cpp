@@ -1,0 +1,339 @@
+#include "shown_names.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <optional>
+#include <set>
+#include <unordered_set>
+
+#include "assemble.h"
+#include "places/gazetteer.h"
+
+namespace gazetteer_builder {
+
+namespace {
+
+using brevanty::fold_place_text;
+using brevanty::normalize_place_text;
+using Index = std::unordered_map<std::string, std::size_t>;
+
+// A name as two places' names are compared: normalised, in plain letters.
+std::string key_of(std::string_view name) {
+    return fold_place_text(normalize_place_text(name));
+}
+
+bool has_word(std::string_view normalized, std::string_view word) {
+    auto words = " " + std::string(normalized) + " ";
+    return words.find(" " + std::string(word) + " ") != std::string::npos;
+}
+
+Index index_of(const std::vector<BuiltPlace>& places) {
+    Index index;
+    for (std::size_t i = 0; i < places.size(); ++i) index.emplace(places[i].id, i);
+    return index;
+}
+
+BuiltPlace* place_at(std::vector<BuiltPlace>& places, const Index& index, const std::optional<std::string>& id) {
+    if (!id) return nullptr;
+    auto found = index.find(*id);
+    return found == index.end() ? nullptr : &places[found->second];
+}
+
+// The name the place's label shows.
+const std::string& shown(const BuiltPlace& place) {
+    return place.shown_name ? *place.shown_name : place.name;
+}
+
+// Shows the place by another name in labels; its names, and its own name that the matching reads,
+// stay as they were.
+LabelChange rename(BuiltPlace& place, std::string name, LabelChange::Why why) {
+    LabelChange change{.why = why, .id = place.id, .from = shown(place), .to = name};
+    place.shown_name = std::move(name);
+    return change;
+}
+
+std::unexpected<brevanty::Error> row_error(const ShownName& row, std::string_view what) {
+    return brevanty::fail(fmt::format("shown-names.tsv line {}: {}", row.line, what));
+}
+
+// The towns the table gives an English name, which must be one of the town's names in the data.
+brevanty::Status english_town_names(std::vector<BuiltPlace>& places, const Index& index, const Sources& sources,
+                                    std::vector<LabelChange>& changes) {
+    std::unordered_map<int64_t, const LocalityRecord*> localities;
+    for (const auto& locality : sources.localities) localities.emplace(locality.geoname_id, &locality);
+    for (const auto& row : sources.shown_names) {
+        if (row.kind != ShownName::Kind::Town) continue;
+        auto* town = place_at(places, index, "geonames:" + std::to_string(row.town_id));
+        auto locality = localities.find(row.town_id);
+        if (!town || locality == localities.end()) return row_error(row, "no town of the data has that id");
+        if (normalize_place_text(town->name) != normalize_place_text(row.name))
+            return row_error(row, "the town of that id is " + town->name + ", not " + row.name);
+        const auto& alternates = locality->second->alternate_names;
+        if (std::ranges::find(alternates, row.shown) == alternates.end())
+            return row_error(row, row.shown + " is none of the names the data gives " + row.name);
+        changes.push_back(rename(*town, row.shown, LabelChange::Why::EnglishName));
+    }
+    return {};
+}
+
+// "Powys, Sir" -> "Sir Powys": how the GNS writes a name with its generic word.
+std::string uninverted(const std::string& name) {
+    auto comma = name.find(", ");
+    if (comma == std::string::npos) return name;
+    return name.substr(comma + 2) + " " + name.substr(0, comma);
+}
+
+// Whether the feature gives the name as one in another language than English: among its alternates,
+// or as its GNS name of another language.
+bool in_another_language(const RegionFeature& feature, const std::string& name) {
+    auto own = normalize_place_text(name);
+    auto named = [&](const std::string& other) { return normalize_place_text(other) == own; };
+    if (std::ranges::any_of(feature.alternates, named)) return true;
+    return !feature.gns_language.empty() && feature.gns_language != "eng" && named(uninverted(feature.gns_name));
+}
+
+// Whether the county lies where Irish or Welsh is spoken beside English: Ireland, Northern Ireland,
+// Wales.
+bool in_ireland_or_wales(const BuiltPlace& county) {
+    return county.country_code == "IE" || county.id.starts_with("admin2:GB.WLS.") ||
+           county.id.starts_with("admin2:GB.NIR.");
+}
+
+// Natural Earth's features of Britain and Ireland are their counties ("IE.02" is the data's county
+// "IE.U.02"): a county the data names in Irish or Welsh is shown by the feature's English name.
+void english_county_names(std::vector<BuiltPlace>& places, const Sources& sources, std::vector<LabelChange>& changes) {
+    std::map<std::pair<std::string, std::string>, std::vector<BuiltPlace*>> counties;  // country, last code part
+    for (auto& place : places)
+        if (place.level == "county" && place.id.starts_with("admin2:") && in_ireland_or_wales(place))
+            counties[{place.country_code, place.id.substr(place.id.rfind('.') + 1)}].push_back(&place);
+    for (const auto& feature : sources.region_features) {
+        auto dot = feature.admin1_code.find('.');
+        if (dot == std::string::npos || feature.english.empty()) continue;
+        auto found = counties.find({feature.country_code, feature.admin1_code.substr(dot + 1)});
+        if (found == counties.end() || found->second.size() != 1) continue;
+        auto& county = *found->second.front();
+        if (normalize_place_text(feature.english) != normalize_place_text(shown(county)) &&
+            in_another_language(feature, county.name))
+            changes.push_back(rename(county, feature.english, LabelChange::Why::EnglishName));
+    }
+}
+
+// The positions of the areas named like a town whose label would read as theirs: a town that lies
+// in them, or beside them in the place that holds both (the council area of Sydney beside the city,
+// which the data puts straight in New South Wales). Names compare accents and all ("Quebec" holds
+// "Québec", its French name, and stays as it is).
+std::set<std::size_t> named_like_a_town(const std::vector<BuiltPlace>& places, const Index& index) {
+    std::unordered_map<std::string, std::vector<std::size_t>> areas_in;  // parent -> areas
+    for (std::size_t i = 0; i < places.size(); ++i)
+        if ((places[i].level == "region" || places[i].level == "county") && places[i].parent_id)
+            areas_in[*places[i].parent_id].push_back(i);
+    std::set<std::size_t> named;
+    for (const auto& town : places) {
+        if (town.level != "locality") continue;
+        auto key = normalize_place_text(shown(town));
+        auto alike = [&](std::size_t at) { return normalize_place_text(shown(places[at])) == key; };
+        if (town.parent_id)
+            for (auto at : areas_in[*town.parent_id])
+                if (alike(at)) named.insert(at);
+        std::unordered_set<std::string> seen;
+        for (auto parent = town.parent_id; parent && seen.insert(*parent).second;) {
+            auto found = index.find(*parent);
+            if (found == index.end() || places[found->second].level == "country") break;
+            if (alike(found->second)) named.insert(found->second);
+            parent = places[found->second].parent_id;
+        }
+    }
+    return named;
+}
+
+// A division's name with its word, as its records write it: Norway's amter and Sweden's län in
+// the genitive ("Kristians amt", "Hedemarkens amt", "Kristianstads län"), Denmark's not ("Aalborg
+// amt"), the others in English.
+std::optional<std::string> historic_form(const HistoricArea& row, const std::string& country) {
+    const auto& name = row.name;
+    bool genitive = !name.ends_with('s') && (row.division == "lan" || (row.division == "amt" && country == "NO"));
+    auto owner = genitive ? name + "s" : name;
+    if (row.division == "amt") return owner + " amt";
+    if (row.division == "lan") return owner + " län";
+    if (row.division == "governorate") return name + " Governorate";
+    if (row.division == "province") return name + " Province";
+    if (row.division == "comitat") return name + " County";
+    if (row.kind == HistoricArea::Kind::County && (country == "IE" || row.in == "GB.NIR")) return "County " + name;
+    return std::nullopt;
+}
+
+// Whether the name already says its kind: a generic word ("County Antrim", "Viborg Amt"), or a word
+// of the row's division or of its Natural Earth feature's kind.
+bool says_its_kind(const std::string& name, std::initializer_list<std::string_view> kinds) {
+    auto normalized = normalize_place_text(name);
+    if (!brevanty::without_generic_words(normalized).empty()) return true;
+    for (auto kind : kinds) {
+        auto word = normalize_place_text(kind);
+        if (!word.empty() && has_word(normalized, word)) return true;
+    }
+    return false;
+}
+
+// The seat of a historic row: the largest town that bears its seat's name.
+const BuiltPlace* seat_of(const HistoricArea& row, const std::vector<BuiltPlace>& places) {
+    if (row.seat.empty()) return nullptr;
+    auto seat = normalize_place_text(row.seat);
+    const BuiltPlace* found = nullptr;
+    for (const auto& place : places)
+        if (place.level == "locality" && std::ranges::find(place.names, seat) != place.names.end() &&
+            (!found || place.population.value_or(0) > found->population.value_or(0)))
+            found = &place;
+    return found;
+}
+
+bool bears(const BuiltPlace& town, const std::string& name) {
+    auto key = key_of(name);
+    return std::ranges::any_of(town.names, [&](const std::string& other) { return fold_place_text(other) == key; });
+}
+
+// The historic table's divisions and Irish counties of their own: an amt or län always shows its
+// word, any other the word of its kind where it is named like its seat.
+void historic_kinds(std::vector<BuiltPlace>& places, const Index& index, const Sources& sources,
+                    const HistoricIds& historic_ids, std::vector<LabelChange>& changes) {
+    for (const auto& row : sources.historic_areas) {
+        if (row.is || (row.division.empty() && row.kind != HistoricArea::Kind::County)) continue;
+        auto id = historic_ids.find(row.name);
+        auto* place = id == historic_ids.end() ? nullptr : place_at(places, index, id->second);
+        auto word = row.division == "lan" ? std::string_view("län") : std::string_view(row.division);
+        if (!place || says_its_kind(shown(*place), {word})) continue;
+        auto form = historic_form(row, place->country_code);
+        if (!form) continue;
+        const auto* seat = seat_of(row, places);
+        bool always = row.division == "amt" || row.division == "lan";
+        if (always || (seat && bears(*seat, row.name)))
+            changes.push_back(rename(*place, *form, LabelChange::Why::Kind));
+    }
+}
+
+// The feature of a region: the one that bears its name, else the first with its code.
+const RegionFeature* feature_of(const BuiltPlace& region, const Sources& sources) {
+    const RegionFeature* first = nullptr;
+    auto code = region.id.substr(region.id.find(':') + 1);
+    auto own = normalize_place_text(region.name);
+    for (const auto& feature : sources.region_features) {
+        if (feature.admin1_code != code) continue;
+        if (std::ranges::any_of(feature.names, [&](const auto& name) { return normalize_place_text(name) == own; }))
+            return &feature;
+        if (!first) first = &feature;
+    }
+    return first;
+}
+
+// A region's name with its kind in its country's language, as its feature gives it ("Stockholms
+// län", "Oslo fylke"); the name as written must stand in it, accents and all.
+std::optional<std::string> native_form(const BuiltPlace& region, const RegionFeature& feature) {
+    for (const auto& kind : feature.kinds) {
+        if (normalize_place_text(kind).empty()) continue;
+        std::vector<std::string> forms{region.name + " " + kind, region.name + "s " + kind, kind + " " + region.name};
+        for (auto& form : forms) form = normalize_place_text(form);
+        for (const auto& name : feature.language_names)
+            if (name.find(region.name) != std::string::npos && name.find(',') == std::string::npos &&
+                std::ranges::find(forms, normalize_place_text(name)) != forms.end())
+                return name;
+    }
+    return std::nullopt;
+}
+
+// The form of the table of names shown for a country's counties or regions.
+std::optional<std::string> table_form(const Sources& sources, ShownName::Kind kind, const std::string& country) {
+    for (const auto& row : sources.shown_names)
+        if (row.kind == kind && row.name == country) return row.shown;
+    return std::nullopt;
+}
+
+// Natural Earth's English word for the kind ("State", "Prefecture"), each word capitalised, where
+// it is plain words.
+std::optional<std::string> english_form(const RegionFeature& feature) {
+    auto kind = feature.kind_english;
+    if (normalize_place_text(kind).empty() || kind.find_first_of("()/|,") != std::string::npos) return std::nullopt;
+    for (std::size_t i = 0; i < kind.size(); ++i)
+        if (i == 0 || kind[i - 1] == ' ')
+            kind[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(kind[i])));
+    return "{} " + kind;
+}
+
+// Whether a Scandinavian name takes no "s" in the genitive: it ends in one, in x or z, or in a vowel
+// ("Västerås kommun", "Malmö kommun", but "Helsingborgs kommun").
+bool genitive_as_is(const std::string& name) {
+    auto folded = fold_place_text(normalize_place_text(name));
+    return folded.empty() || std::string_view("sxzaeiouy").find(folded.back()) != std::string_view::npos;
+}
+
+// The form with the name for "{}", or its genitive for "{}s" ("{}s kommun").
+std::string filled(const std::string& pattern, const std::string& name) {
+    if (auto at = pattern.find("{}s"); at != std::string::npos)
+        return pattern.substr(0, at) + name + (genitive_as_is(name) ? "" : "s") + pattern.substr(at + 3);
+    return fmt::format(fmt::runtime(pattern), name);
+}
+
+// The regions and counties of today named like a town.
+void today_kinds(std::vector<BuiltPlace>& places, const Index& index, const Sources& sources,
+                 std::vector<LabelChange>& changes) {
+    for (auto at : named_like_a_town(places, index)) {
+        auto& place = places[at];
+        if (!place.id.starts_with("admin1:") && !place.id.starts_with("admin2:")) continue;
+        bool region = place.level == "region";
+        const auto* feature = region ? feature_of(place, sources) : nullptr;
+        std::vector<std::string_view> kinds;
+        if (feature) {
+            kinds.insert(kinds.end(), feature->kinds.begin(), feature->kinds.end());
+            kinds.push_back(feature->kind_english);
+        }
+        const auto& name = shown(place);
+        if (std::ranges::any_of(kinds, [&](auto kind) { return says_its_kind(name, {kind}); }) ||
+            says_its_kind(name, {}))
+            continue;
+        auto pattern =
+            table_form(sources, region ? ShownName::Kind::Region : ShownName::Kind::County, place.country_code);
+        if (!pattern && feature) pattern = english_form(*feature);
+        std::optional<std::string> form;
+        if (pattern == "native") form = feature ? native_form(place, *feature) : std::nullopt;
+        else if (pattern) form = filled(*pattern, name);
+        if (form && *form != name) changes.push_back(rename(place, *form, LabelChange::Why::Kind));
+    }
+}
+
+bool names_a_ward(const std::string& name) {
+    auto normalized = normalize_place_text(name);
+    return has_word(normalized, "barrio") || has_word(normalized, "ward");
+}
+
+}  // namespace
+
+std::vector<LabelChange> take_seats_out_of_wards(std::vector<BuiltPlace>& places) {
+    auto index = index_of(places);
+    std::vector<LabelChange> changes;
+    for (auto& town : places) {
+        if (town.level != "locality" || !town.feature_code || !town.feature_code->starts_with("PPLA")) continue;
+        const auto* ward = place_at(places, index, town.parent_id);
+        if (!ward || ward->level != "county" || !names_a_ward(ward->name)) continue;
+        const auto* region = place_at(places, index, ward->parent_id);
+        if (!region || region->level != "region" || key_of(region->name) != key_of(town.name)) continue;
+        changes.push_back({.why = LabelChange::Why::OutOfWard, .id = town.id, .from = ward->name, .to = region->name});
+        town.parent_id = region->id;
+    }
+    return changes;
+}
+
+brevanty::Result<std::vector<LabelChange>> show_names_in_users_words(std::vector<BuiltPlace>& places,
+                                                                     const Sources& sources,
+                                                                     const HistoricIds& historic_ids) {
+    auto index = index_of(places);
+    std::vector<LabelChange> changes;
+    BV_TRY_STATUS(english_town_names(places, index, sources, changes));
+    english_county_names(places, sources, changes);
+    historic_kinds(places, index, sources, historic_ids, changes);
+    today_kinds(places, index, sources, changes);
+    std::ranges::sort(changes);
+    return changes;
+}
+
+}  // namespace gazetteer_builder

@@ -1,0 +1,50 @@
+// The names places are shown by in labels, in the words of the people who read them: English names
+// where the data gives an Irish or Welsh one, the kind of an area named like a town it holds
+// ("County Sligo", "Stockholms län", "São Paulo State"), and no town inside one of its own wards.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/result.h"
+#include "sources.h"
+
+namespace gazetteer_builder {
+
+struct BuiltPlace;
+struct Sources;
+
+// One change of what a label shows.
+struct LabelChange {
+    enum class Why {
+        EnglishName,  // the data's name is Irish or Welsh; the English one is shown
+        Kind,         // the area is named like a town it holds: its kind is shown with its name
+        OutOfWard,    // the town lay in one of its own wards or barrios: it lies in the area above
+    };
+    Why why = Why::EnglishName;
+    std::string id;
+    std::string from;  // the name before, or for a town taken out of a ward the ward's name
+    std::string to;    // the name shown, or the name of the town's new parent
+    auto operator<=>(const LabelChange&) const = default;
+};
+
+// The historic table's places of their own, by the name of their row.
+using HistoricIds = std::unordered_map<std::string, std::string>;
+
+// A town that is the seat of its region and that the data puts in a county named as a ward or
+// barrio ("Caguas" in "Cañabón Barrio") lies in the region instead.
+std::vector<LabelChange> take_seats_out_of_wards(std::vector<BuiltPlace>& places);
+
+// Shows the places by their English names where the data names them in Irish or Welsh (a county
+// whose Natural Earth feature lists the data's name among its names in other languages, a town of
+// the table of names shown), then shows the kind of every county, region and division of the
+// historic table that is named like a town it holds, or like its seat: a Scandinavian amt or län
+// always, as its records write it. The name shown (`shown_name`) is for labels only: the place's
+// names and its own name, which the matching reads, stay as they were. A row of the table that names
+// a town the data does not have, or an English name that is none of the town's names, fails.
+brevanty::Result<std::vector<LabelChange>> show_names_in_users_words(std::vector<BuiltPlace>& places,
+                                                                     const Sources& sources,
+                                                                     const HistoricIds& historic_ids);
+
+}  // namespace gazetteer_builder
