@@ -474,6 +474,9 @@ private:
             return std::ranges::all_of(some, [](const Part& part) { return part.places.empty(); });
         };
         if (names_nothing(all.subspan(first + 1))) {
+            // A district the gazetteer does not know still says whose records name it so.
+            if (std::ranges::any_of(all.subspan(first + 1), &Part::district))
+                parts[first].places = BV_TRY(narrowed_by_district(std::move(parts[first].places), {}));
             MatchSet set{BV_TRY(by_name_alone(all.subspan(first)))};
             set.certain = !(unknown_first && set.places.size() == 1 && set.places.front().level == "locality");
             return set;
@@ -882,12 +885,25 @@ private:
         for (std::size_t i = 0; i < parts.size(); ++i) {
             auto named = countries_of_level(parts[i].places, "country");
             if (named.empty() || BV_TRY(placed_elsewhere(named, std::span<const Part>(parts).subspan(i + 1)))) continue;
+            if (BV_TRY(outgrown_by_other_places(parts[i]))) continue;
             std::erase_if(parts[i].places, [&](const GazetteerPlace& place) {
                 return level_rank(place.level) > level_rank("region") ||
                        (place.level == "region" && named.contains(place.country_code));
             });
         }
         return {};
+    }
+
+    // Whether a part names its countries only by other names and a place of another kind larger than
+    // they are ("Granada": Grenada's name in Spanish, beside the Spanish province and city).
+    Result<bool> outgrown_by_other_places(const Part& part) {
+        auto countries = of_level(part.places, "country");
+        if (std::ranges::any_of(countries, [&](const GazetteerPlace& country) { return own_name_of(country, part); }))
+            return false;
+        auto largest = BV_TRY(most_people(countries));
+        for (const auto& place : part.places)
+            if (place.level != "country" && BV_TRY(people_of(place)) > largest) return true;
+        return false;
     }
 
     // A part that names a region stands for the region, as one that names a country stands for the
@@ -965,7 +981,7 @@ private:
         auto next = std::ranges::find_if(qualifiers, [](const Part& part) { return !part.places.empty(); });
         for (auto part = qualifiers.rbegin(); part != qualifiers.rend() && !places.empty(); ++part) {
             if (part->district) {
-                places = BV_TRY(narrowed_by_district(std::move(places), *part));
+                places = BV_TRY(narrowed_by_district(std::move(places), part->places));
                 continue;
             }
             auto areas = areas_of(part->places);
@@ -1033,11 +1049,13 @@ private:
     // the places within about 30 km of a town of that name, else those in an area of that name, else
     // those of the lands whose records name their districts so ("Leck, Kreis Südtondern", whose
     // district the gazetteer does not know, is the Leck of Schleswig, not Liège).
-    Result<Places> narrowed_by_district(Places places, const Part& part) {
-        auto held = near_any(of_level(places, "locality"), of_level(part.places, "locality"));
-        if (auto areas = areas_of(part.places); held.empty() && !areas.empty()) held = BV_TRY(inside_of(places, areas));
+    Result<Places> narrowed_by_district(Places places, const Places& named) {
+        auto held = near_any(of_level(places, "locality"), of_level(named, "locality"));
+        if (auto areas = areas_of(named); held.empty() && !areas.empty()) held = BV_TRY(inside_of(places, areas));
+        // Germany first, then the lands German and Austrian records named so before 1918-45.
+        if (held.empty()) held = in_countries(places, {"DE"});
         if (held.empty())
-            held = in_countries(places, {"AT", "BE", "CH", "CZ", "DE", "DK", "FR", "IT", "LT", "LU", "PL", "RU"});
+            held = in_countries(places, {"AT", "BE", "CH", "CZ", "DK", "FR", "IT", "LT", "LU", "PL", "RU"});
         return held.empty() ? places : held;
     }
 

@@ -376,8 +376,8 @@ bool names_a_site(std::string_view normalized) {
         "cemetary", "cemetery", "ch", "chap", "chapel", "chur", "church", "churchyard", "college", "crematorium",
         "episcopal", "farm", "fort", "grave", "graveyard", "hall", "home", "hospital", "hotel", "house", "infirmary",
         "inn", "jail", "kirk", "library", "lutheran", "manor", "mausoleum", "meeting", "memorial", "methodist",
-        "minster", "monument", "mosque", "museum", "palace", "presbyterian", "priory", "prison", "school", "seminary",
-        "synagogue", "temple", "tomb", "tower", "university", "workhouse",
+        "minster", "monument", "mosque", "museum", "palace", "presbyterian", "priory", "prison", "room", "school",
+        "seminary", "synagogue", "temple", "tomb", "tower", "university", "workhouse",
         // French, German, Dutch, Scandinavian, Spanish, Italian
         "abbaye", "basilique", "cathédrale", "chapelle", "château", "chateau", "cimetière", "couvent", "église",
         "eglise", "monastère", "prieuré", "dom", "friedhof", "kirche", "kloster", "schloss", "kerk", "kirke", "kyrka",

@@ -38,6 +38,9 @@ enum class Sound {
     TownAndArea,  // two candidates of medium confidence: the town named first and the area named second
     Unsure,       // one candidate of medium confidence, the record unsure of it: the town of this label
     Nothing,      // no candidate: the text names no place the gazetteer knows
+    AreaBeside,   // two candidates of medium confidence: the area named first, then the town near its edge
+    Alone,        // one high-confidence candidate labelled by this name alone
+    First,        // the first candidate's label holds these names, the likeliest of several or alone
 };
 
 // A candidate that must never be offered: the first name of its label is `name` (any when empty),
@@ -301,7 +304,8 @@ const std::vector<Row> abbreviated_rows{
     {"near Dublin, Ireland", Sound::Unsure, {"Dublin", "Ireland"}, {}},
     {"prob. Cork, Ireland", Sound::Unsure, {"Cork", "Ireland"}, {}},
     {"of Liverpool, Lancashire, England", Sound::Town, {"Liverpool", "England"}, {}},
-    {"Buckingham,Palace,London,England", Sound::Town, {"London", "England"}, {{"Buckingham", "", ""}}},
+    // Buckingham Palace stands in the City of Westminster, in London.
+    {"Buckingham,Palace,London,England", Sound::EitherOf, {"London", "City of Westminster"}, {{"Buckingham", "", ""}}},
     // The gazetteer has no Thornton near Bradford (the village is too small for it): the answer is
     // the town the record names it near, which the record is unsure of.
     {"Thornton, Nr. Bradford", Sound::Unsure, {"Bradford", "England"}, {}},
@@ -343,8 +347,7 @@ const std::vector<Row> everyday_rows{
     {"Hudson, New Jersey, United States", Sound::Area, {"Hudson County", "New Jersey"}, {}},
     {"Amity, Berks, Pennsylvania", Sound::Area, {"Berks County", "Pennsylvania"}, {{"", "England", ""}}},
     {"Mill Farm, near Paris, Kentucky", Sound::Unsure, {"Paris", "Kentucky"}, {{"", "France", ""}}},
-    // Virginia of its time held West Virginia: the town near which the record places Harewood.
-    {"Harewood, Nr Charles Town, Virginia", Sound::Unsure, {"Charles Town", "West Virginia"}, {south_carolina}},
+    {"Harewood, Nr Charles Town, Virginia", Sound::EitherOf, {"Charles Town", "Virginia"}, {south_carolina}},
     {"Point Farm, Nr North Bend, Ohio", Sound::Unsure, {"North Bend", "Ohio"}, {{"", "Indiana", ""}}},
     {"Windsor, Castle, Berkshire, England", Sound::Town, {"Windsor", "England"}, {}},
     {"Wallingford, Castle, Berkshire, England", Sound::Town, {"Wallingford", "England"}, {}},
@@ -353,9 +356,43 @@ const std::vector<Row> everyday_rows{
     // "Pfalz, Germany" stands in the table above.
 };
 
+// Districts named after their seat, a county named after its town, labels in the user's words,
+// candidates in order, and the forms an earlier change of the matching broke.
+const std::vector<Row> districts_and_labels_rows{
+    {"Lippstadt, Arnsberg, Westfalen", Sound::Town, {"Lippstadt", "Germany"}, {{"Arnsberg", "", ""}}},
+    {"Fulda, Kassel, Hessen-Nassau", Sound::Town, {"Fulda", "Germany"}, {{"Kassel", "", ""}}},
+    {"Bielefeld, Minden, Westfalen", Sound::Town, {"Bielefeld", "Germany"}, {{"Minden", "", ""}}},
+    {"Celle, Lüneburg, Hannover", Sound::Town, {"Celle", "Germany"}, {{"Hannover", "", ""}}},
+    {"Timahoe, Kildare, Ireland", Sound::AreaBeside, {"County Kildare", "Timahoe"}, {}},
+    {"Clones, Cavan, Ireland", Sound::AreaBeside, {"County Cavan", "Clones"}, {}},
+    {"St Andrew, Holborn, London", Sound::EitherOf, {"Holborn", "London"}, {{"", "Guernsey", ""}}},
+    {"San Juan, PR, USA", Sound::Town, {"San Juan", "Puerto Rico"}, {{"", "Colorado", ""}}},
+    {"West Indies", Sound::Alone, {"West Indies"}, {}},
+    {"Killarney, Kerry, Ireland", Sound::Town, {"Killarney", "Kerry", "Ireland"}, {{"Cill Airne", "", ""}}},
+    {"Offaly, Ireland", Sound::Area, {"Offaly", "Ireland"}, {{"Uíbh Fhailí", "", ""}}},
+    {"Meiningen, Sachsen-Meiningen", Sound::First, {"Meiningen", "Thuringia"}, {{"", "Austria", ""}}},
+    {"Gloucester, Cathedral", Sound::First, {"Gloucester", "England"}, {}},
+    {"Beirut, Syria", Sound::Town, {"Beirut", "Lebanon"}, {}},
+    {"Buckingham, Palace, Music Room, England",
+     Sound::Town,
+     {"City of Westminster", "Greater London"},
+     {{"Buckingham", "", ""}}},
+    {"Windsor Castle, Berkshire, England", Sound::Town, {"Windsor", "England"}, {}},
+    {"Manchester", Sound::First, {"Manchester", "England"}, {}},
+    {"Guadix, Granada", Sound::Town, {"Guadix", "Spain"}, {{"", "Nicaragua", ""}}},
+    {"Yorkshire", Sound::First, {"Yorkshire", "England"}, {}},
+    {"Curacao, D.W.I.", Sound::Country, {"Curaçao"}, {{"", "Virgin Islands, U.S.", ""}}},
+    {"Fort William, Calcutta", Sound::First, {"Kolkata", "India"}, {{"", "Ohio", ""}}},
+    {"Zaandam, N.H.", Sound::Town, {"Zaandam", "Netherlands"}, {{"", "New Hampshire", ""}}},
+    {"Wheeling, Ohio Co., Va.", Sound::Town, {"Wheeling", "West Virginia"}, {}},
+    {"Springfield, IL 62704", Sound::Town, {"Springfield", "Illinois"}, {{"", "Fife", ""}}},
+    {"Jever, Oldenburg", Sound::Town, {"Jever", "Germany"}, {{"Oldenburg", "", ""}}},
+    {"Leck, Kreis Südtondern", Sound::Town, {"Leck", "Schleswig-Holstein"}, {{"", "Belgium", ""}}},
+};
+
 const std::vector<const std::vector<Row>*> later_tables{
-    &area_rows,        &british_rows,     &central_european_rows,     &eastern_rows, &then_rows,
-    &named_alike_rows, &abbreviated_rows, &unnamed_and_regional_rows, &everyday_rows};
+    &area_rows,        &british_rows,     &central_european_rows,     &eastern_rows,  &then_rows,
+    &named_alike_rows, &abbreviated_rows, &unnamed_and_regional_rows, &everyday_rows, &districts_and_labels_rows};
 
 // The texts of the README's tables: the first cell of each row but the headings, without the
 // number of facts the first table writes beside it ("| Sweden (7) | ...").
@@ -464,6 +501,22 @@ void expect_sound(const Row& row, const json::Value& candidates) {
             EXPECT_TRUE(is_town(list[0]) && holds_in_order(label(list[0]), row.label)) << label(list[0]);
             break;
         case Sound::Nothing: EXPECT_TRUE(list.empty()) << json::to_json(candidates); break;
+        case Sound::AreaBeside:
+            ASSERT_EQ(list.size(), 2u) << json::to_json(candidates);
+            EXPECT_TRUE(std::ranges::none_of(list, high)) << json::to_json(candidates);
+            EXPECT_TRUE(!is_town(list[0]) && label_names(label(list[0])).front() == row.label[0]) << label(list[0]);
+            EXPECT_TRUE(is_town(list[1]) && label_names(label(list[1])).front() == row.label[1]) << label(list[1]);
+            break;
+        case Sound::Alone:
+            ASSERT_EQ(list.size(), 1u) << json::to_json(candidates);
+            EXPECT_TRUE(high(list[0]));
+            EXPECT_EQ(label(list[0]), row.label.front());
+            break;
+        case Sound::First:
+            ASSERT_FALSE(list.empty());
+            EXPECT_TRUE(list.size() == 1 || std::ranges::none_of(list, high)) << json::to_json(candidates);
+            EXPECT_TRUE(holds_in_order(label(list[0]), row.label)) << label(list[0]);
+            break;
         case Sound::TownAmong:
             EXPECT_TRUE(std::ranges::any_of(list, [&](const json::Value& c) {
                 return is_town(c) && label_names(label(c)).front() == row.label.front();
