@@ -134,7 +134,7 @@ enum class Reach { Today, Then };
 constexpr double seat_km = 2;
 
 // How far from a city the towns of its own county may lie: its suburbs.
-constexpr double city_km = 12;
+constexpr double city_km = 16;
 
 // "About 30 km": how far a place a record names as near a town may lie from it.
 constexpr double near_town_km = 30;
@@ -164,7 +164,7 @@ public:
     // as the places it lies in.
     // A note of what the place is now serves as a further qualifier where it narrows the answer.
     Result<MatchSet> run(const PlaceReading& reading) {
-        Marks marks{reading.sites, reading.districts, reading.abbreviated, reading.named_sites};
+        Marks marks{reading.sites, reading.districts, reading.abbreviated, reading.named_sites, reading.countries};
         auto set = BV_TRY(match(reading.parts, marks, reading.near));
         if (reading.now) {
             auto texts = reading.parts;
@@ -188,6 +188,8 @@ private:
         std::vector<std::size_t> districts;    // the parts that name a district by its town
         std::vector<std::size_t> abbreviated;  // the parts written as abbreviations
         std::vector<std::size_t> named_sites;  // the parts that carried their site word ("Windsor Castle")
+        // the parts whose words say whose records write them, and the codes of those countries
+        std::vector<std::pair<std::size_t, std::string_view>> countries;
     };
 
     // `near`: the town the place lies near and the parts that qualify it.
@@ -229,6 +231,7 @@ private:
             placed_near = keep_near(parts[first], towns);
             if (!placed_near && !towns.empty()) return MatchSet{std::move(towns), true, true};
         }
+        unknown_between_ = unknown_between(texts, parts, first, is_site);
         auto set = BV_TRY(likeliest_reading(parts, first, unknown_first));
         // "Beaumont Palace, Oxford": a site named like no town the later parts hold is a site of the
         // town they name.
@@ -257,6 +260,26 @@ private:
         if (!towns.empty() && towns.size() == next.size() && near_any(parts.front().places, towns).empty())
             parts.front().places.clear();
         return {};
+    }
+
+    // Whether the qualifiers that name anything name only places our table abbreviates so.
+    static bool only_abbreviations(std::span<const Part> qualifiers) {
+        return std::ranges::all_of(qualifiers, [](const Part& part) {
+            return std::ranges::all_of(
+                part.places, [&](const GazetteerPlace& place) { return part.abbreviated.contains(place.id); });
+        });
+    }
+
+    // Whether a part that names nothing the gazetteer knows, and is no site or district, stands between
+    // the first part and the parts that qualify it.
+    template <typename IsSite>
+    static bool unknown_between(const std::vector<std::string>& texts, const std::vector<Part>& parts,
+                                std::size_t first, IsSite is_site) {
+        auto later = std::find_if(parts.begin() + static_cast<std::ptrdiff_t>(first) + 1, parts.end(),
+                                  [](const Part& part) { return !part.places.empty(); });
+        for (auto i = first + 1; i < static_cast<std::size_t>(later - parts.begin()); ++i)
+            if (!texts[i].empty() && !parts[i].district && !is_site(i)) return later != parts.end();
+        return false;
     }
 
     // The most likely first: the answer before what is offered beside it; a place in a land or
@@ -459,6 +482,17 @@ private:
             };
             parts[i] = BV_TRY(part_of(texts[i], i > 0 ? &later : nullptr, marked(marks.abbreviated)));
             parts[i].district = marked(marks.districts);
+            // "Mora socken": the Mora of Sweden, where there is one.
+            for (const auto& [index, codes] : marks.countries) {
+                if (index != i) continue;
+                Places kept;
+                std::ranges::copy_if(parts[i].places, std::back_inserter(kept), [&](const GazetteerPlace& place) {
+                    return std::ranges::any_of(std::views::split(codes, ' '), [&](auto code) {
+                        return std::string_view(code.begin(), code.end()) == place.country_code;
+                    });
+                });
+                if (!kept.empty()) parts[i].places = std::move(kept);
+            }
             for (const auto& code : BV_TRY(context_of(std::span(parts).subspan(i, 1)))) later.insert(code);
         }
         return parts;
@@ -467,8 +501,12 @@ private:
     // The first part that names anything is the town, or the place its later parts name when the
     // gazetteer does not know it.
     Result<MatchSet> match_parts(std::vector<Part>& parts, std::size_t first, bool unknown_first) {
-        BV_TRY_STATUS(read_first_as_town_of_region(parts, first));
-        BV_TRY_STATUS(read_first_as_city_of_region(parts[first]));
+        abbreviation_passed_over_ = false;
+        // After a first part the gazetteer does not know, the part that names something qualifies it.
+        if (!unknown_first) {
+            BV_TRY_STATUS(read_first_as_town_of_region(parts, first));
+            BV_TRY_STATUS(read_first_as_city_of_region(parts[first]));
+        }
         std::span<const Part> all(parts);
         auto names_nothing = [](std::span<const Part> some) {
             return std::ranges::all_of(some, [](const Part& part) { return part.places.empty(); });
@@ -501,9 +539,12 @@ private:
                 bool of_towns = !as_town && candidates.front().level == "locality";
                 Places kept = candidates;
                 if (!names_nothing(qualifiers)) {
-                    // Qualifiers that name towns only place the text by distance alone.
+                    // Qualifiers that name towns only place the text by distance alone; an
+                    // abbreviation of our table alone may stand for another country's place.
                     auto context = BV_TRY(context_of(qualifiers));
-                    if (!context.empty()) candidates = in_countries(candidates, context);
+                    if (auto kept_in = in_countries(candidates, context);
+                        !context.empty() && (!kept_in.empty() || !only_abbreviations(qualifiers)))
+                        candidates = std::move(kept_in);
                     auto narrowed = BV_TRY(
                         narrowed_by_any_time(std::move(candidates), qualifiers, as_town ? parts[town].period : no_ids));
                     if (!narrowed.beside.empty()) {
@@ -524,8 +565,12 @@ private:
                 if (!as_town) return MatchSet{most_specific(std::move(kept))};
                 // The later parts settle the text: of the towns they leave, one far the largest
                 // stands alone ("Yokohama, Japan": not also the village of Aomori).
-                return MatchSet{BV_TRY(far_the_largest_of_own(
-                    BV_TRY(settled(BV_TRY(own_names_first(std::move(kept), parts[town])))), parts[town]))};
+                // A part the gazetteer does not know between them may name the area of a smaller
+                // town of the name ("Saint-Laurent, Île d'Orléans, Québec"): all stay.
+                auto towns = BV_TRY(settled(BV_TRY(own_names_first(std::move(kept), parts[town]))));
+                if (unknown_between_) return MatchSet{each_once(std::move(towns)), !abbreviation_passed_over_};
+                return MatchSet{BV_TRY(far_the_largest_of_own(std::move(towns), parts[town])),
+                                !abbreviation_passed_over_};
             }
         }
         return MatchSet();
@@ -994,6 +1039,18 @@ private:
             }
             auto within = qualifiers.first(static_cast<std::size_t>(std::distance(part, qualifiers.rend())) - 1);
             if (BV_TRY(contradicted(places, areas, within))) continue;
+            // An abbreviation of our table that holds none of the places, where they are towns, says
+            // less than the town itself ("Colima, Col." where "Col." stood only for Colorado): the
+            // towns stay, the record being unsure of them.
+            bool only_abbreviated =
+                !part->places.empty() && std::ranges::all_of(part->places, [&](const GazetteerPlace& p) {
+                    return part->abbreviated.contains(p.id);
+                });
+            if (only_abbreviated && !of_level(places, "locality").empty()) {
+                abbreviation_passed_over_ = true;
+                places = of_level(places, "locality");
+                continue;
+            }
             auto [counties, city_counties] = BV_TRY(counties_of(*part, areas));
             bool is_next = next != qualifiers.end() && &*part == &*next;
             if (counties.empty() && is_next) {
@@ -1037,6 +1094,8 @@ private:
         if (areas.empty() || !std::ranges::all_of(areas, is_region_or_country)) return false;
         for (const auto& part : inner) {
             auto holders = areas_of(part.places);
+            // A part that can be read within the qualifier agrees with it ("Cumberland, VA").
+            if (!BV_TRY(inside_of(holders, areas)).empty()) continue;
             Places holding;
             for (const auto& area : holders)
                 if (!BV_TRY(inside_of(places, {area})).empty()) holding.push_back(area);
@@ -1115,6 +1174,15 @@ private:
         return bare(short_name.empty() ? name : short_name) == bare(fold_place_text(part.texts.front()));
     }
 
+    // Whether the county is the town's own: its towns all lie in the town's own streets ("Tarnów", a
+    // city that is its own county, unlike the county of Kilkenny around the town of Kilkenny).
+    Result<bool> is_city_of(const GazetteerPlace& county, const GazetteerPlace& town) {
+        auto county_towns = BV_TRY(towns_of_county(county));
+        return std::ranges::all_of(county_towns, [&](const PlacePoint& point) {
+            return km_between(point, PlacePoint{town.latitude, town.longitude}) <= city_km;
+        });
+    }
+
     // The counties a qualifier names, and apart from them those that are the town of their name
     // ("Tarnów", "Derby": the city's own county), which the part names as a town.
     struct NamedCounties {
@@ -1132,12 +1200,7 @@ private:
                 auto town_name = normalize_place_text(town.name);
                 if ((town_name != name && town_name != short_name) || !BV_TRY(lies_in(town, {county}, Reach::Today)))
                     continue;
-                // Its towns all lie in the town's own streets ("Tarnów", a city that is its own county,
-                // unlike the county of Kilkenny around the town of Kilkenny).
-                auto county_towns = BV_TRY(towns_of_county(county));
-                city = city || std::ranges::all_of(county_towns, [&](const PlacePoint& point) {
-                           return km_between(point, PlacePoint{town.latitude, town.longitude}) <= city_km;
-                       });
+                city = city || BV_TRY(is_city_of(county, town));
             }
             (city ? named.cities : named.counties).push_back(county);
         }
@@ -1259,8 +1322,9 @@ private:
         return false;
     }
 
-    // The places without a county that a town of its name among them lies in: the town is the
-    // place the name stands for ("Manchester": the city, not also its metropolitan borough).
+    // The places without a county that is the own county of a town of its name among them: the town
+    // is the place the name stands for ("Manchester": the city, not also its metropolitan borough;
+    // "Cork" stays the county and the city).
     Result<Places> without_counties_of_their_towns(Places places) {
         Places kept;
         for (const auto& place : places) {
@@ -1271,8 +1335,10 @@ private:
                 for (const auto& town : of_level(places, "locality")) {
                     auto town_name = normalize_place_text(town.name);
                     if (town_name != name && town_name != short_name) continue;
-                    town_of_it = town_of_it || BV_TRY(lies_in(town, {place}, Reach::Today)) ||
-                                 BV_TRY(within_county(town, {place}));
+                    town_of_it =
+                        town_of_it ||
+                        ((BV_TRY(lies_in(town, {place}, Reach::Today)) || BV_TRY(within_county(town, {place}))) &&
+                         BV_TRY(is_city_of(place, town)));
                 }
             }
             if (!town_of_it) kept.push_back(place);
@@ -1360,6 +1426,10 @@ private:
     TextMap<std::vector<std::string>> around_;
     // Whether the narrowing passed over a qualifier that names places but said nothing of them.
     bool passed_over_ = false;
+    // Whether a part the gazetteer does not know stands between the first part and its qualifiers.
+    bool unknown_between_ = false;
+    // Whether the narrowing passed over an abbreviation that held none of the towns.
+    bool abbreviation_passed_over_ = false;
     // The states of today whose lands of their time do not count for this text.
     Ids kept_to_today_;
     // Whether a place that lay in an area as a country of its time held it counts even where

@@ -211,9 +211,15 @@ bool wraps_before(std::span<const std::string_view> words, std::size_t& length) 
     return false;
 }
 
-bool wraps_after(std::string_view word) {
-    static constexpr std::string_view words[]{"parish", "prestegjeld", "sogn", "socken", "församling", "forsamling"};
-    return std::ranges::find(words, word) != std::end(words);
+// The word of a parish after its name, and the countries whose records write it so (none for words
+// of many).
+std::optional<std::string_view> wraps_after(std::string_view word) {
+    static constexpr std::pair<std::string_view, std::string_view> words[]{
+        {"parish", ""},      {"prestegjeld", "NO"},   {"sogn", "DK NO"},
+        {"socken", "SE FI"}, {"församling", "SE FI"}, {"forsamling", "SE FI"}};
+    auto found = std::ranges::find(words, word, &std::pair<std::string_view, std::string_view>::first);
+    if (found == std::end(words)) return std::nullopt;
+    return found->second;
 }
 
 // The readings of a name written with the abbreviations of German records inside it ("Frankfurt a.
@@ -250,10 +256,12 @@ std::optional<Written> written_out(std::span<const std::string_view> words) {
             return Written{{base + " " + std::string(form.written), base + " " + std::string(form.plain)},
                            base,
                            std::string(form.land)};
-    // "a. d. Saale", "a. Rhein", "i. Allgäu": the river or land written out.
+    // "a. d. Saale", "a. Rhein", "i. Allgäu": the river or land written out, where the gazetteer knows
+    // the whole name; an abbreviation it cannot tell ("Stetten a.H.") leaves the part as it is.
     auto name = joined(rest.front() == "d" && rest.size() > 1 ? rest.subspan(1) : rest);
-    if (*at == "a") return Written{{base + " an der " + name, base + " am " + name, base + " " + name}, base, ""};
-    if (*at == "i") return Written{{base + " in " + name, base + " im " + name, base + " " + name}, base, name};
+    auto whole = joined(words);
+    if (*at == "a") return Written{{base + " an der " + name, base + " am " + name, base + " " + name}, whole, ""};
+    if (*at == "i") return Written{{base + " in " + name, base + " im " + name, base + " " + name}, whole, ""};
     return std::nullopt;
 }
 
@@ -294,8 +302,9 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known)
                 part = joined(std::span(kept).subspan(1));
             } else if (wraps_before(kept, length)) {
                 part = joined(std::span(kept).subspan(length));
-            } else if (kept.size() > 1 && wraps_after(kept.back())) {
+            } else if (auto lands = kept.size() > 1 ? wraps_after(kept.back()) : std::nullopt) {
                 part = joined(std::span(kept).first(kept.size() - 1));
+                if (!lands->empty()) reading.countries.emplace_back(reading.parts.size(), *lands);
             } else if (auto written = dotted ? written_out(kept) : std::nullopt) {
                 auto name = std::ranges::find_if(written->names, is_known);
                 part = name != written->names.end() ? *name : written->base;
@@ -303,7 +312,9 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known)
             }
         }
         auto words_of_part = words_of(part);
-        bool site_after = words_of_part.size() > 1 && is_site_word(words_of_part.back()) && !is_known(part);
+        // ("St Andrew's Church" is a church, not a town with its church)
+        bool site_after = words_of_part.size() > 1 && is_site_word(words_of_part.back()) && !is_known(part) &&
+                          !names_a_dedication(part);
         if (!whole && (says_where_without_a_place(words) || everyday)) {
             // names no place
         } else if (is_site_word(part)) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace brevanty {
@@ -35,6 +36,9 @@ struct PlaceReading {
     std::vector<std::size_t> districts;
     // The indices of the parts written as abbreviations, with their dots ("Penna.", "P.E.I.").
     std::vector<std::size_t> abbreviated;
+    // The parts whose words of a parish say whose records write them ("Mora socken": Sweden's), with
+    // the codes of those countries.
+    std::vector<std::pair<std::size_t, std::string_view>> countries;
 };
 
 // A part whose first words read as words of doubt or nearness is kept whole where `known` says the

@@ -819,6 +819,8 @@ TEST(Abbreviations, StandForTheirPlaceOnlyAsAQualifier) {
     expect_cases(fixture, {
                               {"Winnipeg, Man.", {"g:winnipeg"}, "high"},
                               {"Man.", {"country:IM"}, "high"},  // first, a form is only a name
+                              // but written as one, it stands for the place it abbreviates
+                              {"Penna.", {"admin1:US.PA"}, "high"},
                               {"Pittsburgh, Penna.", {"g:pittsburgh"}, "high"},
                               {"Penna", {"g:penna"}, "high"},
                               {"Penna, Italy", {"g:penna"}, "high"},
@@ -1378,5 +1380,164 @@ TEST(HistoricAreas, ALandNamedAfterItsCapital) {
     expect_cases(fixture, {
                               {"Warsaw", {"g:warsaw"}, "high"},
                               {"Mecklenburg", {"historic:DE.mecklenburg"}, "high"},
+                          });
+}
+
+namespace {
+
+TestPlace with_qualifier_names(TestPlace place, std::vector<std::string> names) {
+    place.qualifier_names = std::move(names);
+    return place;
+}
+
+// Places of Westphalia: the Regierungsbezirk Arnsberg, and its towns Arnsberg and Lippstadt, which
+// lie some 36 km apart.
+std::vector<TestPlace> westphalia(bool district_by_seat) {
+    TestPlace district{"admin2:DE.07.059",
+                       "county",
+                       "Regierungsbezirk Arnsberg",
+                       "DE",
+                       "admin1:DE.07",
+                       {"regierungsbezirk arnsberg"},
+                       8.0,
+                       51.4};
+    if (district_by_seat) district = with_qualifier_names(district, {"arnsberg"});
+    return {
+        {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
+        {"admin1:DE.07", "region", "North Rhine-Westphalia", "DE", "country:DE", {"north rhine westphalia"}},
+        holding({"historic:DE.westphalia", "region", "Westphalia", "DE", "country:DE", {"westphalia", "westfalen"}},
+                {"admin1:DE.07"}),
+        district,
+        with_people(town_at("g:arnsberg", "Arnsberg", "DE", "admin2:DE.07.059", 51.38, 8.08), 73000),
+        with_people(town_at("g:lippstadt", "Lippstadt", "DE", "admin2:DE.07.059", 51.67, 8.35), 67000),
+        with_people(town_at("g:meschede", "Meschede", "DE", "admin2:DE.07.059", 51.35, 8.28), 30000),
+    };
+}
+
+}  // namespace
+
+// A later part that names only a town, where an area named after it holds the first part's town,
+// is read as that area: the district of its time named by its seat. Named so in our table, the
+// district holds its towns for certain; without it, the first part's town is offered first and the
+// seat beside it. A town within about 30 km of the seat stays as certain as before, and the seat's
+// name alone or first is the town.
+TEST(DistrictsByTheirSeat, TheDistrictHoldsItsTowns) {
+    TestGazetteer named(westphalia(true));
+    expect_cases(named, {
+                            {"Lippstadt, Arnsberg, Westfalen", {"g:lippstadt"}, "high"},
+                            {"Meschede, Arnsberg, Westfalen", {"g:meschede"}, "high"},
+                            {"Arnsberg", {"g:arnsberg"}, "high"},
+                            {"Arnsberg, Germany", {"g:arnsberg"}, "high"},
+                        });
+    TestGazetteer unnamed(westphalia(false));
+    expect_cases(unnamed, {
+                              {"Lippstadt, Arnsberg, Westfalen", {"g:lippstadt", "g:arnsberg"}, "medium"},
+                              {"Meschede, Arnsberg, Westfalen", {"g:meschede"}, "high"},
+                              // no area follows: the town the record names, where the place is not near
+                              {"Lippstadt, Arnsberg", {"g:arnsberg"}, "high"},
+                          });
+}
+
+// A county a later part names holds the towns in it or at its edge; a town near its edge is offered
+// beside it, the county first, though it lies within 30 km of the county's own town; a county that
+// is its city's own reads as the city.
+TEST(CountiesAndTheirTowns, NearnessToTheCountyTownCarriesNoAnswerAcrossItsEdge) {
+    TestGazetteer fixture{{
+        {"country:IE", "country", "Ireland", "IE", std::nullopt, {"ireland"}},
+        {"admin1:IE.L", "region", "Leinster", "IE", "country:IE", {"leinster"}},
+        with_people({"admin2:IE.L.12", "county", "Kildare", "IE", "admin1:IE.L", {"kildare"}, -6.8, 53.15}, 180000),
+        with_people({"admin2:IE.L.15", "county", "Laois", "IE", "admin1:IE.L", {"laois"}, -7.3, 53.0}, 90000),
+        with_people(town_at("g:kildare", "Kildare", "IE", "admin2:IE.L.12", 53.16, -6.91), 8000),
+        with_people(town_at("g:naas", "Naas", "IE", "admin2:IE.L.12", 53.22, -6.66), 22000),
+        with_people(town_at("g:athy", "Athy", "IE", "admin2:IE.L.12", 52.99, -6.98), 10000),
+        with_people(town_at("g:timahoe", "Timahoe", "IE", "admin2:IE.L.15", 52.96, -7.20), 600),
+        with_people(town_at("g:clifden", "Clifden", "IE", "country:IE", 53.49, -10.02), 2000),
+        {"country:PL", "country", "Poland", "PL", std::nullopt, {"poland"}},
+        {"admin1:PL.77", "region", "Lesser Poland", "PL", "country:PL", {"lesser poland"}},
+        with_people({"admin2:PL.77.TAR", "county", "Tarnów", "PL", "admin1:PL.77", {"tarnów", "tarnow"}, 20.99, 50.01},
+                    110000),
+        with_people(with_names(town_at("g:tarnow", "Tarnów", "PL", "admin2:PL.77.TAR", 50.01, 20.99), {"tarnow"}),
+                    110000),
+        with_people(with_names(town_at("g:tuchow", "Tuchów", "PL", "admin1:PL.77", 49.89, 21.05), {"tuchow"}), 6000),
+    }};
+    expect_cases(fixture, {
+                              {"Timahoe, Kildare, Ireland", {"admin2:IE.L.12", "g:timahoe"}, "medium"},
+                              {"Clifden, Kildare, Ireland", {"admin2:IE.L.12"}, "high"},
+                              {"Athy, Kildare, Ireland", {"g:athy"}, "high"},
+                              {"Tuchow, Tarnow, Poland", {"g:tuchow"}, "high"},
+                          });
+}
+
+// The likeliest reading across countries: a qualifier's reading that holds the first part's town
+// beats one that does not, whatever kinds of place it names, and of readings that hold one, the one
+// far the largest stands alone; a name alone that a region of one country and a far larger town of
+// another bear stays medium, the larger first; the later parts leave the far largest of the towns of
+// the name, but not where a part the gazetteer does not know stands between.
+TEST(LikeliestReading, AcrossCountriesAndKinds) {
+    TestGazetteer fixture{{
+        {"country:ES", "country", "Spain", "ES", std::nullopt, {"spain"}},
+        {"admin1:ES.AN", "region", "Andalusia", "ES", "country:ES", {"andalusia"}},
+        with_people({"admin2:ES.AN.GR",
+                     "county",
+                     "Provincia de Granada",
+                     "ES",
+                     "admin1:ES.AN",
+                     {"provincia de granada", "granada"},
+                     -3.6,
+                     37.2},
+                    900000),
+        with_people(town_at("g:granada", "Granada", "ES", "admin2:ES.AN.GR", 37.18, -3.60), 230000),
+        with_people(town_at("g:guadix", "Guadix", "ES", "admin2:ES.AN.GR", 37.30, -3.14), 19000),
+        {"country:NI", "country", "Nicaragua", "NI", std::nullopt, {"nicaragua"}},
+        with_people({"admin1:NI.06", "region", "Granada", "NI", "country:NI", {"granada"}, -86.0, 11.9}, 200000),
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        with_names(
+            with_people(town_at("g:newcastle-gb", "Newcastle upon Tyne", "GB", "admin1:GB.ENG", 54.97, -1.61), 300000),
+            {"newcastle"}),
+        with_people(town_at("g:gateshead-gb", "Gateshead", "GB", "admin1:GB.ENG", 54.96, -1.60), 120000),
+        with_people(town_at("g:newcastle-down", "Newcastle", "GB", "country:GB", 54.21, -5.89), 7000),
+        with_people(town_at("g:manchester-gb", "Manchester", "GB", "admin1:GB.ENG", 53.48, -2.24), 550000),
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        {"admin1:AU.02", "region", "New South Wales", "AU", "country:AU", {"new south wales"}},
+        {"admin2:AU.02.NC", "county", "Newcastle", "AU", "admin1:AU.02", {"newcastle"}, 151.75, -32.93},
+        with_people(town_at("g:newcastle-au", "Newcastle", "AU", "admin2:AU.02.NC", -32.93, 151.78), 300000),
+        with_people(town_at("g:gateshead-au", "Gateshead", "AU", "admin2:AU.02.NC", -32.98, 151.69), 11000),
+        {"country:JM", "country", "Jamaica", "JM", std::nullopt, {"jamaica"}},
+        with_people({"admin1:JM.04", "region", "Manchester", "JM", "country:JM", {"manchester"}, -77.5, 18.05}, 60000),
+        {"country:JP", "country", "Japan", "JP", std::nullopt, {"japan"}},
+        with_people(town_at("g:yokohama", "Yokohama", "JP", "country:JP", 35.44, 139.64), 3700000),
+        with_people(town_at("g:yokohama-village", "Yokohama", "JP", "country:JP", 41.08, 141.25), 4000),
+    }};
+    expect_cases(fixture, {
+                              {"Guadix, Granada", {"g:guadix"}, "high"},
+                              {"Gateshead, Newcastle", {"g:gateshead-gb"}, "high"},
+                              {"Manchester", {"g:manchester-gb", "admin1:JM.04"}, "medium"},
+                              {"Yokohama, Japan", {"g:yokohama"}, "high"},
+                              {"Yokohama, Kanto, Japan", {"g:yokohama", "g:yokohama-village"}, "medium"},
+                          });
+}
+
+// An abbreviation of our table that holds none of the first part's towns is no answer: the town is,
+// with medium confidence. A region's own code, after a town the gazetteer knows elsewhere, goes
+// before another country's region that our table alone abbreviates so.
+TEST(LikeliestReading, AnAbbreviationThatHoldsNoneOfTheTowns) {
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        abbreviated({"admin1:US.CO", "region", "Colorado", "US", "country:US", {"colorado", "co"}}, {"col"}),
+        abbreviated({"admin1:US.NH", "region", "New Hampshire", "US", "country:US", {"new hampshire", "nh"}}, {"nh"}),
+        abbreviated({"admin1:US.PA", "region", "Pennsylvania", "US", "country:US", {"pennsylvania"}}, {"pa"}),
+        town_at("g:lebanon-pa", "Lebanon", "US", "admin1:US.PA", 40.34, -76.41),
+        {"country:MX", "country", "Mexico", "MX", std::nullopt, {"mexico"}},
+        {"admin1:MX.08", "region", "Chihuahua", "MX", "country:MX", {"chihuahua"}},
+        town_at("g:colima", "Colima", "MX", "admin1:MX.08", 19.24, -103.72),
+        {"country:NL", "country", "Netherlands", "NL", std::nullopt, {"netherlands"}},
+        abbreviated({"admin1:NL.07", "region", "North Holland", "NL", "country:NL", {"north holland"}}, {"nh", "n h"}),
+        town_at("g:zaandam", "Zaandam", "NL", "admin1:NL.07", 52.44, 4.83),
+    }};
+    expect_cases(fixture, {
+                              {"Colima, Col.", {"g:colima"}, "medium"},
+                              {"Zaandam, N.H.", {"g:zaandam"}, "high"},
+                              {"Lebanon, NH", {"admin1:US.NH"}, "high"},
                           });
 }

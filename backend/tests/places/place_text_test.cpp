@@ -186,6 +186,67 @@ TEST(ReadPlaceText, WordsAndNotesAroundThePlaces) {
     }
 }
 
+// What records write around a place: postal codes and numbers, the words of a parish, municipality
+// or province, the district around a town, a place near a town, the abbreviations inside German
+// names (written out where the gazetteer knows the whole name, else the land apart), a town and its
+// site word in one part, a palace named over two parts, and parts written as abbreviations.
+TEST(ReadPlaceText, FormsOfRecords) {
+    using Texts = std::vector<std::string>;
+    using Indices = std::vector<std::size_t>;
+    auto known = [](const std::string& name) {
+        for (const char* whole :
+             {"frankfurt am main", "frankfurt oder", "buckingham palace", "orleans parish", "amt neuhaus", "windsor"})
+            if (name == whole) return true;
+        return false;
+    };
+    struct Case {
+        const char* text;
+        Texts parts;
+        Texts near = {};
+        Indices districts = {};
+        Indices sites = {};
+        Indices abbreviated = {};
+    };
+    const Case cases[] = {
+        {"Springfield, IL 62704", {"springfield", "il"}},
+        {"Springfield, IL 62704-1234", {"springfield", "il"}},
+        {"Aurillac, 15", {"aurillac"}},
+        {", Vendôme, 41269, Loir-et-Cher", {"vendôme", "loir et cher"}},
+        {"Plot 1, Grave 49", {"plot 1", "grave 49"}},  // short numbers are names' own
+        {"Parish of Kilbarchan, Co. of Renfrew", {"kilbarchan", "co of renfrew"}},
+        {"Mora socken", {"mora"}},
+        {"Sogndal prestegjeld, Sogn", {"sogndal", "sogn"}},
+        {"Freguesia de São Pedro, Concelho de Ponta Delgada", {"são pedro", "ponta delgada"}},
+        {"Mechelen, prov. Antwerpen", {"mechelen", "antwerpen"}},
+        {"Quierzy, Département de l'Aisne", {"quierzy", "aisne"}},
+        {"Pfarrei Oberammergau, Oberbayern", {"oberammergau", "oberbayern"}},
+        {"Orleans Parish, Louisiana", {"orleans parish", "louisiana"}},  // a name the gazetteer knows
+        {"Leck, Kreis Südtondern", {"leck", "südtondern"}, {}, {1}},
+        {"Steinheim, OA Marbach", {"steinheim", "marbach"}, {}, {1}},
+        {"Hüsten, Kr. Arnsberg", {"hüsten", "arnsberg"}, {}, {1}},
+        {"Amt Neuhaus, Hannover", {"amt neuhaus", "hannover"}},
+        {"Deutz bei Köln, Rheinprovinz", {"deutz"}, {"köln", "rheinprovinz"}},
+        {"Deutz b. Köln", {"deutz"}, {"köln"}},
+        {"Frankfurt a. M.", {"frankfurt am main"}},
+        {"Frankfurt a. d. O.", {"frankfurt oder"}},
+        {"Königsberg i. Pr.", {"königsberg", "preußen"}},
+        {"Beuthen O.S.", {"beuthen", "oberschlesien"}},
+        {"Reichenbach i. V., Sachsen", {"reichenbach", "vogtland", "sachsen"}},
+        {"Windsor Castle, Berkshire", {"windsor", "berkshire"}, {}, {}, {0}},
+        {"Buckingham, Palace, London", {"buckingham palace", "london"}},
+        {"Penna.", {"penna"}, {}, {}, {}, {0}},
+        {"Sydney, N.S.W.", {"sydney", "n s w"}, {}, {}, {}, {1}},
+    };
+    for (const auto& c : cases) {
+        auto reading = read_place_text(c.text, known);
+        EXPECT_EQ(reading.parts, c.parts) << c.text;
+        EXPECT_EQ(reading.near, c.near) << c.text;
+        EXPECT_EQ(reading.districts, c.districts) << c.text;
+        EXPECT_EQ(reading.sites, c.sites) << c.text;
+        EXPECT_EQ(reading.abbreviated, c.abbreviated) << c.text;
+    }
+}
+
 // After "at" or "of", a name that begins with an article is a place where the gazetteer knows it.
 TEST(ReadPlaceText, AnArticleBeginsANameTheGazetteerKnows) {
     auto known = [](const std::string& name) { return name == "the hague"; };

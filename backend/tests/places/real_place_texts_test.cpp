@@ -390,6 +390,60 @@ const std::vector<Row> districts_and_labels_rows{
     {"Leck, Kreis Südtondern", Sound::Town, {"Leck", "Schleswig-Holstein"}, {{"", "Belgium", ""}}},
 };
 
+// Texts of the forms German, Italian, American, British and other records write, beyond the
+// README's tables: districts and states of their time, words around a town's name, abbreviations,
+// lands of their time beyond Europe, palaces and labels in the user's words.
+const std::vector<Row> record_form_rows{
+    {"Frankfurt a. M.", Sound::Town, {"Frankfurt am Main", "Germany"}, {}},
+    {"Frankfurt a. d. O.", Sound::Town, {"Frankfurt (Oder)", "Germany"}, {}},
+    {"Königsberg i. Pr.", Sound::Town, {"Kaliningrad", "Russian Federation"}, {}},
+    {"Beuthen O.S.", Sound::Town, {"Bytom", "Poland"}, {}},
+    {"Reichenbach i. V.", Sound::Town, {"Reichenbach/Vogtland", "Saxony"}, {}},
+    {"Deutz bei Köln", Sound::Town, {"Deutz", "Germany"}, {}},
+    {"Pfarrei Oberammergau, Oberbayern", Sound::Town, {"Oberammergau", "Bavaria"}, {}},
+    {"Schmiedeberg, Kreis Hirschberg", Sound::Town, {"Kowary", "Poland"}, {{"", "Saxony", ""}}},
+    {"Arys, Kreis Johannisburg", Sound::Town, {"Orzysz", "Poland"}, {{"", "Kazakhstan", ""}}},
+    {"Steinheim, OA Marbach", Sound::Town, {"Steinheim an der Murr", "Baden-Wurttemberg"}, {}},
+    {"Norden, Ostfriesland", Sound::Town, {"Norden", "Lower Saxony"}, {{"", "Hong Kong", ""}}},
+    {"Königshütte, Oberschlesien", Sound::Town, {"Chorzów", "Poland"}, {}},
+    {"Grafenau, Niederbayern", Sound::Town, {"Grafenau", "Bavaria"}, {}},
+    {"Coburg, Sachsen-Coburg", Sound::Town, {"Coburg", "Bavaria"}, {{"", "Australia", ""}}},
+    {"Pyrmont, Waldeck", Sound::Town, {"Bad Pyrmont", "Lower Saxony"}, {}},
+    {"Meppen, Hannover", Sound::Town, {"Meppen", "Lower Saxony"}, {}},
+    {"Brilon, Westf., Pr.", Sound::Town, {"Brilon", "Germany"}, {}},
+    {"Braunau am Inn, OÖ", Sound::Town, {"Braunau am Inn", "Austria"}, {}},
+    {"Milan, Lombardy-Venetia", Sound::Town, {"Milan", "Italy"}, {{"", "Colombia", ""}}},
+    {"Naples, Kingdom of the Two Sicilies", Sound::Town, {"Naples", "Italy"}, {}},
+    {"Caserta, Terra di Lavoro", Sound::Town, {"Caserta", "Italy"}, {}},
+    {"Bozen, Südtirol", Sound::Town, {"Bolzano", "Italy"}, {{"", "Switzerland", ""}}},
+    {"Kassel, Germany", Sound::Town, {"Kassel", "Germany"}, {}},
+    {"Arnsberg", Sound::Town, {"Arnsberg", "Germany"}, {}},
+    {"Regina, Assiniboia, N.W.T.", Sound::Town, {"Regina", "Saskatchewan"}, {}},
+    {"Iquique, Peru", Sound::Town, {"Iquique", "Chile"}, {}},
+    {"Aspinwall, Colombia", Sound::Town, {"Colón", "Panama"}, {}},
+    {"York, Upper Canada", Sound::Town, {"Toronto", "Ontario"}, {}},
+    {"Czernowitz, Bukovina, Romania", Sound::Town, {"Chernivtsi", "Ukraine"}, {}},
+    {"Blida, Alger, Algérie", Sound::Town, {"Blida", "Algeria"}, {}},
+    {"Ekaterinburg, Perm, Russia", Sound::Town, {"Yekaterinburg", "Russian Federation"}, {}},
+    {"Penna.", Sound::Area, {"Pennsylvania", united_states}, {}},
+    {"P.E.I.", Sound::Area, {"Prince Edward Island", "Canada"}, {}},
+    {"Columbia, SC 29201", Sound::Town, {"Columbia", "South Carolina"}, {}},
+    {"Aurillac, 15", Sound::Town, {"Aurillac", "France"}, {}},
+    {"Mechelen, prov. Antwerpen", Sound::Town, {"Mechelen", "Belgium"}, {{"", "Netherlands", ""}}},
+    {"Parish of Kilbarchan, Co. of Renfrew", Sound::Town, {"Kilbarchan", "Scotland"}, {}},
+    {"Skive sogn", Sound::Town, {"Skive", "Denmark"}, {}},
+    {"Agana, Guam, USA", Sound::Town, {"Hagåtña", "Guam"}, {}},
+    {"Gerona, Cataluña", Sound::Town, {"Girona", "Spain"}, {{"", "Philippines", ""}}},
+    {"Lagos, Algarve", Sound::Town, {"Lagos", "Portugal"}, {{"", "Nigeria", ""}}},
+    {"Pau, Béarn", Sound::Town, {"Pau", "France"}, {}},
+    {"Hamilton, Bermuda, B.W.I.", Sound::Town, {"Hamilton", "Bermuda"}, {}},
+    {"Scandinavia", Sound::Alone, {"Scandinavia"}, {}},
+    {"Stockholms län", Sound::Area, {"Stockholms län", "Sweden"}, {}},
+    {"Holyrood Palace, Edinburgh", Sound::Town, {"Edinburgh", "Scotland"}, {}},
+    {"Schloss Schönbrunn, Wien", Sound::Town, {"Vienna", "Austria"}, {}},
+    {"Port Arthur, Manchuria", Sound::Town, {"Lüshun", "Liaoning"}, {{"", "Texas", ""}}},
+};
+
 const std::vector<const std::vector<Row>*> later_tables{
     &area_rows,        &british_rows,     &central_european_rows,     &eastern_rows,  &then_rows,
     &named_alike_rows, &abbreviated_rows, &unnamed_and_regional_rows, &everyday_rows, &districts_and_labels_rows};
@@ -547,6 +601,36 @@ protected:
         add_residence("Student", "UC Berkeley, CA, USA");
         for (const auto* table : later_tables)
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
+        for (const auto& row : record_form_rows) add_residence("Resident of " + row.text, row.text);
+    }
+
+    // Each row's text gets its sound match in the queue; a single high-confidence candidate puts
+    // every fact of it on the map at that place, any other answer leaves it among the unresolved.
+    void expect_rows(const std::vector<Row>& rows) {
+        auto queue = value_of("list_place_review_items", tree_args(tree, R"(,"filter":{})"));
+        std::map<std::string, std::vector<const json::Value*>> items;
+        for (const auto& item : queue.array) items[item.find("rawPlace")->string].push_back(&item);
+        auto map = value_of("get_place_map", tree_args(tree, R"(,"filter":{})"));
+        std::map<std::string, std::set<std::string>> mapped, unresolved;
+        for (const auto& place : map.find("places")->array)
+            for (const auto& person : place.find("personIds")->array)
+                mapped[place.find("id")->string].insert(person.string);
+        for (const auto& place : map.find("unresolved")->array)
+            for (const auto& person : place.find("personIds")->array)
+                unresolved[place.find("place")->string].insert(person.string);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.text);
+            const auto& facts = items[row.text];
+            ASSERT_FALSE(facts.empty());
+            const auto& candidates = *facts.front()->find("candidates");
+            expect_sound(row, candidates);
+            std::set<std::string> people;
+            for (const auto* item : facts) people.insert(item->find("personId")->string);
+            bool single = candidates.array.size() == 1 && candidates.array[0].find("confidence")->string == "high";
+            EXPECT_EQ(unresolved.contains(row.text), !single);
+            const auto& settled = single ? mapped[candidates.array[0].find("id")->string] : unresolved[row.text];
+            EXPECT_TRUE(std::ranges::includes(settled, people));
+        }
     }
 
     void add_residence(const std::string& name, const std::string& place) {
@@ -588,33 +672,9 @@ TEST_F(RealPlaceTexts, EveryListedTextGetsItsSoundMatchInTheQueueAndOnTheMap) {
     for (const auto& row : all_rows) covered.insert(row.text);
     ASSERT_EQ(covered, readme_texts()) << "every text of the README needs its row here";
 
-    // The queue's items and people of each text.
-    auto queue = value_of("list_place_review_items", tree_args(tree, R"(,"filter":{})"));
-    std::map<std::string, std::vector<const json::Value*>> items;
-    for (const auto& item : queue.array) items[item.find("rawPlace")->string].push_back(&item);
-    auto map = value_of("get_place_map", tree_args(tree, R"(,"filter":{})"));
-    std::map<std::string, std::set<std::string>> mapped, unresolved;
-    for (const auto& place : map.find("places")->array)
-        for (const auto& person : place.find("personIds")->array)
-            mapped[place.find("id")->string].insert(person.string);
-    for (const auto& place : map.find("unresolved")->array)
-        for (const auto& person : place.find("personIds")->array)
-            unresolved[place.find("place")->string].insert(person.string);
+    expect_rows(all_rows);
+}
 
-    for (const auto& row : all_rows) {
-        SCOPED_TRACE(row.text);
-        const auto& facts = items[row.text];
-        ASSERT_FALSE(facts.empty());
-        const auto& candidates = *facts.front()->find("candidates");
-        expect_sound(row, candidates);
-
-        // One candidate of high confidence puts every fact of the text on the map at that place;
-        // any other answer leaves the text among the unresolved.
-        std::set<std::string> people;
-        for (const auto* item : facts) people.insert(item->find("personId")->string);
-        bool single = candidates.array.size() == 1 && candidates.array[0].find("confidence")->string == "high";
-        EXPECT_EQ(unresolved.contains(row.text), !single);
-        const auto& settled = single ? mapped[candidates.array[0].find("id")->string] : unresolved[row.text];
-        EXPECT_TRUE(std::ranges::includes(settled, people));
-    }
+TEST_F(RealPlaceTexts, FormsOfRecordsGetTheirSoundMatchInTheQueueAndOnTheMap) {
+    expect_rows(record_form_rows);
 }
