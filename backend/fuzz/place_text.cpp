@@ -148,11 +148,11 @@ const std::filesystem::path& gazetteer() {
     return file;
 }
 
-// What the matching relies on: the parts a site word follows are parts, in order, and no part,
-// part of nearness or note is empty.
+// What the matching relies on: the parts a site word follows are parts, in order (two site words
+// after one part name it twice), and no part, part of nearness or note is empty.
 void check_reading(const PlaceReading& reading) {
     for (std::size_t i = 0; i < reading.sites.size(); ++i)
-        if (reading.sites[i] >= reading.parts.size() || (i > 0 && reading.sites[i] <= reading.sites[i - 1]))
+        if (reading.sites[i] >= reading.parts.size() || (i > 0 && reading.sites[i] < reading.sites[i - 1]))
             std::abort();
     for (const auto& texts : {reading.parts, reading.near})
         for (const auto& text : texts)
