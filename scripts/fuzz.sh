@@ -46,16 +46,25 @@ seeds() {
   for d in "${dirs[@]}"; do [[ -d $d ]] && echo "$d"; done
 }
 
+# A target's own libFuzzer options, one a line.
+options() {
+  case $1 in
+    # Texts of hundreds of parts; the target refuses longer ones.
+    place_text) echo "-max_len=65536" ;;
+  esac
+}
+
 run_target() {
   local target=$1 seconds=$2 out=$3
   local program="$build/bin/fuzz_$target"
   [[ -x $program ]] || { echo "no fuzz target $target (build first: scripts/fuzz.sh --build)" >&2; return 2; }
   mkdir -p "$out/corpus"
-  local seed_dirs=()
+  local seed_dirs=() own_options=()
   mapfile -t seed_dirs < <(seeds "$target")
+  mapfile -t own_options < <(options "$target")
   UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}" \
     "$program" -max_total_time="$seconds" -timeout="${BREVANTY_FUZZ_TIMEOUT:-120}" -rss_limit_mb=2560 -print_final_stats=1 \
-    -artifact_prefix="$out/" "$out/corpus" "${seed_dirs[@]}" >"$out/fuzz.log" 2>&1
+    "${own_options[@]}" -artifact_prefix="$out/" "$out/corpus" "${seed_dirs[@]}" >"$out/fuzz.log" 2>&1
 }
 
 case "${1:-}" in
@@ -63,6 +72,7 @@ case "${1:-}" in
   --list) targets ;;
   --smoke)
     seconds=${2:?seconds}; logs=${3:?log folder}
+    mkdir -p "$logs"
     if ! build_targets >"$logs/fuzz-build.log" 2>&1; then
       tail -30 "$logs/fuzz-build.log" >&2
       echo "fuzz build failed"

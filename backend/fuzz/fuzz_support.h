@@ -14,9 +14,11 @@
 namespace brevanty::fuzz {
 
 // A private folder under the temporary folder, made on first use and removed when the process
-// ends normally (a crash leaves it for the post-mortem).
+// ends normally (a crash leaves it for the post-mortem). The path is never destroyed: a static one
+// was destroyed before the handler that removes the folder ran, since it was made after the handler
+// was registered, and every run left its folder behind.
 inline const std::filesystem::path& scratch_folder() {
-    static const std::filesystem::path folder = [] {
+    static const std::filesystem::path* folder = [] {
         std::filesystem::path base = std::filesystem::temp_directory_path() / "brevanty-fuzz-XXXXXX";
         std::string pattern = base.string();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
@@ -24,9 +26,9 @@ inline const std::filesystem::path& scratch_folder() {
             std::error_code ignored;
             std::filesystem::remove_all(scratch_folder(), ignored);
         });
-        return std::filesystem::path(pattern);
+        return new std::filesystem::path(pattern);
     }();
-    return folder;
+    return *folder;
 }
 
 // Writes the bytes as the scratch file `name` and answers its path.

@@ -62,6 +62,10 @@ struct RawPart {
     std::string now;  // normalised, empty when none
 };
 
+// A part holds a note or two; each note read costs a pass over the whole part, so the notes after
+// these many stay in the text as words (nested or repeated brackets, hundreds of them, are no record's).
+constexpr std::size_t most_notes_read = 8;
+
 RawPart read_raw_part(std::string_view raw) {
     RawPart part;
     std::string text(raw);
@@ -70,8 +74,10 @@ RawPart read_raw_part(std::string_view raw) {
             text.erase(at, mark.size());
             part.unsure = true;
         }
+    std::size_t notes = 0;
     for (auto [open, close] : {std::pair('(', ')'), std::pair('[', ']')}) {
-        for (auto start = text.find(open); start != std::string::npos; start = text.find(open, start)) {
+        for (auto start = text.find(open); start != std::string::npos && notes < most_notes_read;
+             start = text.find(open, start), ++notes) {
             auto end = text.find(close, start);
             if (end == std::string::npos) break;
             auto note = normalize_place_text(std::string_view(text).substr(start + 1, end - start - 1));
@@ -265,12 +271,16 @@ std::optional<Written> written_out(std::span<const std::string_view> words) {
     return std::nullopt;
 }
 
+// A place text names a handful of places. The matching weighs each part against the parts after it,
+// so a longer text (a note, a damaged field) is read only as far as its first parts.
+constexpr std::size_t most_parts_read = 32;
+
 }  // namespace
 
 PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known) {
     PlaceReading reading;
     bool after_near = false;  // the parts after "near Y" qualify Y
-    while (true) {
+    for (std::size_t read = 1;; ++read) {
         auto comma = text.find(',');
         auto raw = read_raw_part(text.substr(0, comma));
         reading.unsure = reading.unsure || raw.unsure;
@@ -347,7 +357,7 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known)
             reading.parts.push_back(std::move(part));
             if (!land.empty()) reading.parts.push_back(std::move(land));
         }
-        if (comma == std::string_view::npos) break;
+        if (comma == std::string_view::npos || read == most_parts_read) break;
         text.remove_prefix(comma + 1);
     }
     return reading;

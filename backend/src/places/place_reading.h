@@ -41,6 +41,8 @@ struct PlaceReading {
     std::vector<std::pair<std::size_t, std::string_view>> countries;
 };
 
+// A text is read as far as its first 32 comma-separated parts (the rest is left out), and a part's
+// notes in brackets as far as its first 8 (later ones stay words of the part).
 // A part whose first words read as words of doubt or nearness is kept whole where `known` says the
 // whole part names a place ("Near North Side", a neighbourhood of Chicago); `known` also keeps a
 // name after "at" or "of" that begins with an article ("at The Hague").

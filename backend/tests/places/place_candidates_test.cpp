@@ -140,6 +140,24 @@ TEST_F(PlaceCandidates, MatchSetRules) {
     });
 }
 
+// The matching weighs every part against the parts after it: a text of thousands of parts is
+// matched as its first 32, and a qualifier after those says nothing.
+TEST_F(PlaceCandidates, ALongTextIsMatchedAsItsFirstParts) {
+    auto repeated = [](const std::string& part, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += part + ", ";
+        return text;
+    };
+    auto thousands = "Paris, " + repeated("TX", 20000) + "France";
+    auto within = "Paris, " + repeated("Atlantis", 30) + "Texas";
+    auto beyond = "Paris, " + repeated("Atlantis", 31) + "Texas";
+    expect_matches({
+        {thousands.c_str(), {"g:paris-us"}},
+        {within.c_str(), {"g:paris-us"}},
+        {beyond.c_str(), {"g:paris-fr", "g:paris-us"}},
+    });
+}
+
 // A part that names a country stands for it, unless the parts after it name other countries only.
 TEST_F(PlaceCandidates, ACountryPartIsTheCountry) {
     expect_matches({

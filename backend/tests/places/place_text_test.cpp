@@ -255,6 +255,46 @@ TEST(ReadPlaceText, AnArticleBeginsANameTheGazetteerKnows) {
     EXPECT_TRUE(read_place_text("at the mill, Holland", known).parts == std::vector<std::string>{"holland"});
 }
 
+// Every part is weighed against the parts after it and every note read costs a pass over its part,
+// so a text of thousands of parts or brackets is read only as far as its first 32 parts and a
+// part's first 8 notes; the notes after those stay in the part as words.
+TEST(ReadPlaceText, ALongTextIsReadAsFarAsItsFirstPartsAndNotes) {
+    auto numbered = [](int from, int to) {
+        std::vector<std::string> parts;
+        for (int i = from; i <= to; ++i) parts.push_back("p" + std::to_string(i));
+        return parts;
+    };
+    auto joined = [](const std::vector<std::string>& parts) {
+        std::string text;
+        for (const auto& part : parts) text += (text.empty() ? "" : ", ") + part;
+        return text;
+    };
+    EXPECT_EQ(read_place_text(joined(numbered(1, 32))).parts, numbered(1, 32));
+    EXPECT_EQ(read_place_text(joined(numbered(1, 20000))).parts, numbered(1, 32));
+    // The parts counted are those written, empty or not.
+    EXPECT_EQ(read_place_text(std::string(31, ',') + "Cork, Ireland").parts, std::vector<std::string>{"cork"});
+    // A place near a town far down the text is out of reach.
+    auto far_near = read_place_text(joined(numbered(1, 40)) + ", near Dublin");
+    EXPECT_EQ(far_near.parts, numbered(1, 32));
+    EXPECT_TRUE(far_near.near.empty());
+
+    std::string nested = std::string(20000, '(') + "Cork" + std::string(20000, ')') + ", Ireland";
+    EXPECT_EQ(read_place_text(nested).parts, (std::vector<std::string>{"cork", "ireland"}));
+    std::string notes = "Cork", kept = "cork";
+    for (int i = 0; i < 20000; ++i) {
+        notes += " [n" + std::to_string(i) + "]";
+        if (i >= 8) kept += " n" + std::to_string(i);
+    }
+    EXPECT_EQ(read_place_text(notes).parts, std::vector<std::string>{kept});
+    // A note of doubt among the first 8 is read; the 9th is a word of the part.
+    auto eighth = read_place_text("Cork (a) (b) (c) (d) (e) (f) (g) (probably)");
+    EXPECT_EQ(eighth.parts, std::vector<std::string>{"cork"});
+    EXPECT_TRUE(eighth.unsure);
+    auto ninth = read_place_text("Cork (a) (b) (c) (d) (e) (f) (g) (h) (probably)");
+    EXPECT_EQ(ninth.parts, std::vector<std::string>{"cork probably"});
+    EXPECT_FALSE(ninth.unsure);
+}
+
 TEST(ReadingsOf, AbbreviatedWordsWrittenOut) {
     struct Case {
         const char* part;

@@ -431,7 +431,7 @@ const std::vector<Row> record_form_rows{
     {"Aurillac, 15", Sound::Town, {"Aurillac", "France"}, {}},
     {"Mechelen, prov. Antwerpen", Sound::Town, {"Mechelen", "Belgium"}, {{"", "Netherlands", ""}}},
     {"Parish of Kilbarchan, Co. of Renfrew", Sound::Town, {"Kilbarchan", "Scotland"}, {}},
-    {"Skive sogn", Sound::Town, {"Skive", "Denmark"}, {}},
+    {"Skive sogn", Sound::TownAmong, {"Skive", "Denmark"}, {}},
     {"Agana, Guam, USA", Sound::Town, {"Hagåtña", "Guam"}, {}},
     {"Gerona, Cataluña", Sound::Town, {"Girona", "Spain"}, {{"", "Philippines", ""}}},
     {"Lagos, Algarve", Sound::Town, {"Lagos", "Portugal"}, {{"", "Nigeria", ""}}},

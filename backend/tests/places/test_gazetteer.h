@@ -1,13 +1,14 @@
-// Small gazetteers written by the tests themselves, in a temporary folder.
+// Small gazetteers written by the tests themselves, in a temporary folder. The writer itself needs
+// no GoogleTest, so the fuzz targets write their gazetteer with it too.
 #pragma once
-
-#include <sqlite3.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/result.h"
 
 namespace brevanty::testing {
 
@@ -33,6 +34,12 @@ struct TestPlace {
     std::vector<std::string> qualifier_names;  // names it answers to only after a text's first part
 };
 
+// Writes a gazetteer file with the two tables the program reads, no index of its own, and the
+// builder's extra tables where some place has what they hold.
+Status write_test_gazetteer(const std::filesystem::path& file, const std::vector<TestPlace>& places);
+// Runs SQL on a gazetteer file.
+Status execute_gazetteer_sql(const std::filesystem::path& file, const std::string& sql);
+
 // A fresh temporary folder, removed with everything in it at the end of the test.
 class TempFolder {
 public:
@@ -46,7 +53,7 @@ private:
     std::filesystem::path path_;
 };
 
-// Writes a gazetteer with exactly the two tables the program reads, no index of its own.
+// A gazetteer written as above in a folder of its own; a failure to write fails the test.
 class TestGazetteer {
 public:
     explicit TestGazetteer(const std::vector<TestPlace>& places);
@@ -55,7 +62,6 @@ public:
     void execute(const std::string& sql) const;
 
 private:
-    void write(const std::vector<TestPlace>& places) const;
     TempFolder folder_;
     std::filesystem::path file_;
 };
