@@ -164,6 +164,22 @@ TEST_F(ImportTest, PeopleKeepTheirNamesVariantsNotesAndSex) {
     EXPECT_EQ(unknown.facts.at(0).place, "");
 }
 
+// A note under a name joins the person's notes marked as the name's, a source under it as the
+// person's own does; the source itself is imported as any other.
+TEST_F(ImportTest, ANamesNoteAndSourceJoinThePersonsNotes) {
+    const auto tree = only_tree(import_text(
+        gedcom("0 @I1@ INDI\n1 NAME Ingrid /Lind/\n2 GIVN Ingrid\n2 NOTE Known as Inga\n3 CONT in the village.\n"
+               "2 SOUR @S1@\n3 PAGE 12\n1 NOTE Own note\n"
+               "0 @S1@ SOUR\n1 TITL Parish book\n")));
+    ASSERT_EQ(tree.people.size(), 1u);
+    EXPECT_EQ(tree.people.at(0).name, "Ingrid Lind");
+    EXPECT_EQ(tree.people.at(0).notes,
+              "Name note: Known as Inga\nin the village.\nGEDCOM source reference: @S1@\nOwn note");
+    ASSERT_EQ(tree.sources.size(), 1u);
+    EXPECT_EQ(tree.sources.at(0).citation, "@S1@");
+    EXPECT_EQ(tree.sources.at(0).title, "Parish book");
+}
+
 // Windows programs write code page 1252 under every label, and under none. Whatever the label,
 // its characters reach the tree's names, notes and places, never as control characters; the
 // preview warns as it always has for each label.
