@@ -72,7 +72,8 @@ struct DecodedGedcom {
 
 // UTF-16 by byte-order mark, or without one when the text starts with "0" as one 16-bit unit; else
 // UTF-8 (leading U+FEFF marks removed); else the set of the last level-1 CHAR line when it is
-// ANSEL, ANSI (Windows-1252) or IBMPC (code page 437); else Latin-1. Never fails.
+// ANSEL, code page 1252 (ANSI, cp1252, Windows-1252) or IBMPC (code page 437); else Latin-1 with
+// the bytes 0x80-0x9F read as code page 1252 reads them. Never fails.
 DecodedGedcom decode_gedcom_text(std::string bytes);
 
 // The bytes after a UTF-16 mark as 16-bit code units; an odd final byte is dropped.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -117,10 +118,18 @@ std::string single_byte_to_utf8(std::string_view bytes, const char* charset, std
     return text;
 }
 
-std::string latin1_to_utf8(std::string_view bytes) {
-    std::size_t high = 0;
-    for (unsigned char c : bytes) high += c >> 7;
-    return single_byte_to_utf8(bytes, "ISO-8859-1", bytes.size() + high);
+// Code page 1252 is Latin-1 but for 0x80-0x9F, where it places letters, quotes, dashes and the
+// euro sign (the five bytes it leaves undefined stay the C1 controls Latin-1 reads). Windows
+// programs write these bytes whatever set they declare, and no text of a family record means a
+// control character, so every single-byte file not read by a set of its own is read this way.
+// A byte of 0xA0 and up takes two bytes of UTF-8; one of 0x80-0x9F at most three.
+std::string windows1252_to_utf8(std::string_view bytes) {
+    std::size_t high = 0, c1 = 0;
+    for (unsigned char c : bytes) {
+        high += c >> 7;
+        c1 += (c & 0xE0) == 0x80;
+    }
+    return single_byte_to_utf8(bytes, "windows-1252", bytes.size() + high + c1);
 }
 
 // ANSEL as GEDCOM writes it: ASCII below 0x80; above it spacing letters and signs, and combining
@@ -255,6 +264,13 @@ std::string ansel_to_utf8(std::string_view bytes) {
 
 enum class DeclaredSet { Other, Ansel, Windows1252, Cp437 };
 
+// Windows programs name code page 1252 "ANSI", "cp1252" or "Windows-1252", in any case, with or
+// without the dash (the converter's comparison of names ignores case and punctuation).
+bool names_windows1252(const std::string& name) {
+    return std::ranges::any_of(std::array{"ANSI", "cp1252", "windows-1252"},
+                               [&](const char* label) { return ucnv_compareNames(name.c_str(), label) == 0; });
+}
+
 // The character set the last level-1 CHAR line names, as the reader will report it. Every set
 // read here keeps ASCII, so the lines can be found before the bytes are decoded.
 DeclaredSet declared_character_set(std::string_view bytes) {
@@ -266,7 +282,7 @@ DeclaredSet declared_character_set(std::string_view bytes) {
     });
     const std::string name = to_lower(trim_view(declared));
     if (name == "ansel") return DeclaredSet::Ansel;
-    if (name == "ansi") return DeclaredSet::Windows1252;
+    if (names_windows1252(name)) return DeclaredSet::Windows1252;
     if (name == "ibmpc") return DeclaredSet::Cp437;
     return DeclaredSet::Other;
 }
@@ -343,7 +359,7 @@ DecodedGedcom decode_gedcom_text(std::string bytes) {
             break;
         case DeclaredSet::Windows1252:
             decoded.warnings.emplace_back(windows1252_warning);
-            decoded.text = single_byte_to_utf8(bytes, "windows-1252", std::nullopt);
+            decoded.text = windows1252_to_utf8(bytes);
             break;
         case DeclaredSet::Cp437:
             decoded.warnings.emplace_back(cp437_warning);
@@ -351,7 +367,7 @@ DecodedGedcom decode_gedcom_text(std::string bytes) {
             break;
         case DeclaredSet::Other:
             decoded.warnings.emplace_back(latin1_warning);
-            decoded.text = latin1_to_utf8(bytes);
+            decoded.text = windows1252_to_utf8(bytes);
             break;
     }
     return decoded;

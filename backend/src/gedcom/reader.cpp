@@ -5,6 +5,7 @@
 #include <array>
 #include <cassert>
 #include <cstring>
+#include <span>
 
 #include <fmt/format.h>
 #include <unicode/uchar.h>
@@ -179,17 +180,66 @@ std::optional<std::string_view> kind_of(const EventTag (&table)[N], std::uint64_
     return std::nullopt;
 }
 
+// Whether the words stand at this place of the name as words of their own; the name's words are
+// parted by single spaces.
+bool stands_at(std::string_view name, std::size_t at, std::string_view words) {
+    const std::size_t end = at + words.size();
+    return end <= name.size() && (at == 0 || name[at - 1] == ' ') && (end == name.size() || name[end] == ' ') &&
+           std::memcmp(name.data() + at, words.data(), words.size()) == 0;
+}
+
+// Whether the words stand anywhere in the name as words of their own.
+bool holds_words(std::string_view name, std::string_view words) {
+    for (std::size_t at = name.find(words); at != std::string_view::npos; at = name.find(words, at + 1))
+        if (stands_at(name, at, words)) return true;
+    return false;
+}
+
+// Whether the name holds every word of a piece that lists them parted by white space or commas.
+bool holds_each_word(std::string_view name, std::string_view piece) {
+    std::size_t start = 0;
+    while (start < piece.size()) {
+        std::size_t end = start;
+        while (end < piece.size() && piece[end] != ',' && !is_ascii_white_space(piece[end])) ++end;
+        if (end > start && !holds_words(name, piece.substr(start, end - start))) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// Whether a piece of a name (given names, surname, prefixes, suffix, nickname) says nothing the
+// name does not: every word of it stands in the name. Most pieces are the name's first or last
+// words, looked at first: names come by the hundred thousand, each with its pieces.
+bool name_holds(std::string_view name, std::string_view piece) {
+    const bool first_or_last = piece.size() <= name.size() &&
+                               (stands_at(name, 0, piece) || stands_at(name, name.size() - piece.size(), piece));
+    return first_or_last || holds_each_word(name, piece);
+}
+
+bool is_name_piece(std::uint64_t code) {
+    switch (code) {
+        case "GIVN"_tag:
+        case "SURN"_tag:
+        case "NPFX"_tag:
+        case "SPFX"_tag:
+        case "NSFX"_tag:
+        case "NICK"_tag: return true;
+    }
+    return false;
+}
+
 constexpr std::string_view adoption_kind = "adoption";
 constexpr std::string_view other_kind = "other";
 
 // Where an unsupported tag was met; the tally key is the prefix and the tag.
-enum class TagScope : std::uint8_t { Record, Person, PersonEvent, Family, FamilyEvent };
+enum class TagScope : std::uint8_t { Record, Person, PersonEvent, Name, Family, FamilyEvent };
 
 std::string_view scope_prefix(TagScope scope) {
     switch (scope) {
         case TagScope::Record: return "";
         case TagScope::Person: return "INDI:";
         case TagScope::PersonEvent: return "EVENT:";
+        case TagScope::Name: return "NAME:";
         case TagScope::Family: return "FAM:";
         case TagScope::FamilyEvent: return "FAMILY_EVENT:";
     }
@@ -210,6 +260,13 @@ struct TallyKeyHash {
 
 // ---------------------------------------------------------------------------------------------
 // Records
+
+// A note written under a person's NAME, by its place among the person's notes: it joins them
+// marked as the name's once the notes are resolved.
+struct NameNote {
+    std::size_t person;
+    std::size_t note;
+};
 
 enum class OpenRecord { None, Person, Family, Source, Repository, Note, Object };
 
@@ -249,8 +306,10 @@ public:
     void read_text_line(std::string_view text) {
         const int level = last_continues_ ? last_level_ : std::min(last_level_ + 1, deeper_level);
         continued_ = false;
+        stand_in_ = true;
         if (level > 1 || (level == 1 && open_ == OpenRecord::Note))
             read(Line{.level = level, .tag = "CONT", .code = "CONT"_tag, .value = text});
+        stand_in_ = false;
         ++(continued_ ? totals_.continued : totals_.ignored);
     }
 
@@ -275,6 +334,8 @@ public:
              static_cast<std::uint64_t>(std::ranges::count_if(parsed_.people, has_own_identifier)));
     }
 
+    std::span<const NameNote> name_notes() const { return name_notes_; }
+
     std::vector<UnsupportedTag> unsupported_tags() const {
         std::vector<UnsupportedTag> tags;
         tags.reserve(tally_.size());
@@ -291,7 +352,14 @@ private:
             parsed_.warnings.push_back(fmt::format("Declared encoding {}; non-UTF-8 characters need review.", value));
     }
 
-    void tally(TagScope scope, std::string_view tag) { ++tally_[TallyKey{scope, tag}]; }
+    // A line without a level that continues nothing is counted among those lines, not as a tag.
+    void tally(TagScope scope, std::string_view tag) {
+        if (!stand_in_) ++tally_[TallyKey{scope, tag}];
+    }
+
+    std::string_view source_reference(std::string_view value) {
+        return store_.keep({"GEDCOM source reference: ", value});
+    }
 
     GedcomEvent& open_event() {
         return open_ == OpenRecord::Person ? events_.back() : parsed_.families.back().events.back();
@@ -310,6 +378,8 @@ private:
         event_open_ = false;
         note_open_ = false;
         event_note_open_ = false;
+        name_.reset();
+        name_note_open_ = false;
         media_level_ = 0;
         pending_family_.reset();
     }
@@ -415,12 +485,18 @@ private:
             media_level_ = 0;
             if (event_open_) {
                 read_person_event_line(person, line);
+            } else if (name_) {
+                read_name_line(person, line);
             } else {
                 read_person_sub_line(person, line);
             }
             return;
         }
-        if (event_note_open_) continue_text(event_note_text_, event_notes_.back(), line);
+        if (event_note_open_) {
+            continue_text(event_note_text_, event_notes_.back(), line);
+        } else if (name_) {
+            read_name_line(person, line);
+        }
     }
 
     void read_person_top(GedcomPerson& person, const Line& line) {
@@ -434,6 +510,7 @@ private:
                 } else {
                     person.variants.push_back(name);
                 }
+                name_ = name;
                 return;
             }
             case "SEX"_tag: person.sex = value; return;
@@ -444,7 +521,7 @@ private:
                 person.notes.push_back(value);
                 note_open_ = true;
                 return;
-            case "SOUR"_tag: person.notes.push_back(store_.keep({"GEDCOM source reference: ", value})); return;
+            case "SOUR"_tag: person.notes.push_back(source_reference(value)); return;
             case "OBJE"_tag:
             case "_PHOTO"_tag: open_media(person, value, 1); return;
             case "TITL"_tag:
@@ -510,6 +587,35 @@ private:
         if (line.code == "TITL"_tag) note_text_.append(person.notes.back(), store_, " \u00B7 ", line.value);
     }
 
+    // The lines under a NAME: a piece of the name that the name holds says nothing more, a note
+    // joins the person's notes with its continuation lines, a source as the person's own does.
+    // Every other line is tallied: the original holds more than the tree will.
+    void read_name_line(GedcomPerson& person, const Line& line) {
+        if (line.level == 2 && name_note_open_) {
+            note_text_.close(store_);  // the notes may move below
+            name_note_open_ = false;
+        }
+        if (line.level == 2 && is_name_piece(line.code) && name_holds(*name_, line.value)) return;
+        read_name_part(person, line);
+    }
+
+    // Out of line, so that the pieces under every name take the short way above.
+    [[gnu::noinline]] void read_name_part(GedcomPerson& person, const Line& line) {
+        if (line.level == 2) {
+            switch (line.code) {
+                case "NOTE"_tag:
+                    person.notes.push_back(line.value);
+                    name_notes_.push_back({parsed_.people.size() - 1, person.notes.size() - 1});
+                    name_note_open_ = true;
+                    return;
+                case "SOUR"_tag: person.notes.push_back(source_reference(line.value)); return;
+            }
+        } else if (name_note_open_ && continue_text(note_text_, person.notes.back(), line)) {
+            return;
+        }
+        tally(TagScope::Name, line.tag);
+    }
+
     static void add_adoptive_family(GedcomPerson& person, std::string_view family) {
         auto& families = person.adoptive_families;
         const auto at = std::ranges::lower_bound(families, family);
@@ -565,7 +671,7 @@ private:
                 family.notes.push_back(value);
                 note_open_ = true;
                 return;
-            case "SOUR"_tag: family.notes.push_back(store_.keep({"GEDCOM source reference: ", value})); return;
+            case "SOUR"_tag: family.notes.push_back(source_reference(value)); return;
             case "_SREL"_tag: read_family_relationship(family, value); return;
         }
         if (const std::optional<std::string_view> kind = kind_of(family_event_tags, line.code)) {
@@ -622,6 +728,7 @@ private:
     int last_level_ = -1;          // of the line before; none before the first
     bool last_continues_ = false;  // the line before was a CONT or CONC line
     bool continued_ = false;       // a CONT or CONC line extended a text
+    bool stand_in_ = false;        // the line read stands in for a line without a level
 
     OpenRecord open_ = OpenRecord::None;
     // Persons and families.
@@ -631,6 +738,9 @@ private:
     bool event_open_ = false;
     bool note_open_ = false;
     bool event_note_open_ = false;
+    std::optional<std::string_view> name_;  // the name of the open NAME line
+    bool name_note_open_ = false;
+    std::vector<NameNote> name_notes_;
     int media_level_ = 0;  // the level of the OBJE line of the open media entry; 0 when none
     std::optional<std::string_view> pending_family_;
     // Sources, repositories, notes, objects: their entries in the model's maps, whose nodes stay put.
@@ -677,8 +787,8 @@ Status read_lines(std::string_view text, RecordReader& reader) {
 
 class PostProcessor {
 public:
-    PostProcessor(ParsedGedcom& parsed, const PersonIndex& index)
-        : parsed_(parsed), store_(*parsed.store), index_(index) {}
+    PostProcessor(ParsedGedcom& parsed, const PersonIndex& index, std::span<const NameNote> name_notes)
+        : parsed_(parsed), store_(*parsed.store), index_(index), name_notes_(name_notes) {}
 
     std::uint64_t run() {
         for (GedcomPerson& person : parsed_.people) {
@@ -686,6 +796,7 @@ public:
             for (GedcomEvent& event : person.events) fold_notes(event);
             for (GedcomMedia& media : person.media) take_media_object(media);
         }
+        mark_name_notes();
         for (GedcomFamily& family : parsed_.families)
             for (GedcomEvent& event : family.events) fold_notes(event);
         hand_families_to_spouses();
@@ -714,6 +825,16 @@ private:
             scratch_.append(resolve(note));
         }
         event.detail = store_.keep({scratch_});
+    }
+
+    // Marks each name note as the name's. A last person whose record was never completed has
+    // left the list, and its notes with it.
+    void mark_name_notes() {
+        for (const NameNote& name_note : name_notes_) {
+            if (name_note.person >= parsed_.people.size()) break;
+            std::string_view& note = parsed_.people[name_note.person].notes[name_note.note];
+            note = store_.keep({"Name note: ", note});
+        }
     }
 
     void take_media_object(GedcomMedia& media) const {
@@ -764,6 +885,7 @@ private:
     ParsedGedcom& parsed_;
     GedcomTextStore& store_;
     const PersonIndex& index_;
+    std::span<const NameNote> name_notes_;  // in the order of the people
     std::uint64_t unresolved_ = 0;
     std::string scratch_;
 };
@@ -836,7 +958,7 @@ Result<ParsedGedcom> parse_gedcom_file(const std::string& path, GedcomSummary su
     reader.append_line_warnings();
 
     ReadTotals totals;
-    totals.unresolved_notes = PostProcessor(parsed, index).run();
+    totals.unresolved_notes = PostProcessor(parsed, index, reader.name_notes()).run();
     if (summary == GedcomSummary::Skipped) return parsed;
     totals.unsupported_tags = reader.unsupported_tags();
     append_summary_warnings(parsed, totals, index, path);

@@ -206,6 +206,8 @@ TEST(DecodeGedcomText, EncodingsAndWarnings) {
         {"1 CHAR ANSEL\n1 CHAR ANSI\n\xE9", "1 CHAR ANSEL\n1 CHAR ANSI\n\xC3\xA9", ansi},
         {"1 CHAR ASCII\n\xE9", "1 CHAR ASCII\n\xC3\xA9", latin1},
         {"2 CHAR ANSEL\n\xE9", "2 CHAR ANSEL\n\xC3\xA9", latin1},
+        // Valid UTF-8 stays UTF-8 whatever the file declares, its C1 controls included.
+        {"1 CHAR cp1252\n\xC2\x93x\xC2\x94", "1 CHAR cp1252\n\xC2\x93x\xC2\x94", ""},
     };
     for (const Case& c : cases) {
         const DecodedGedcom decoded = decode_gedcom_text(c.bytes);
@@ -213,6 +215,34 @@ TEST(DecodeGedcomText, EncodingsAndWarnings) {
         const std::vector<std::string> warnings =
             c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning};
         EXPECT_EQ(decoded.warnings, warnings) << testing::PrintToString(c.bytes);
+    }
+}
+
+// Windows programs write code page 1252 under every label, and without one: its characters at
+// 0x80-0x9F never become C1 controls, and the five bytes it leaves undefined stay as Latin-1
+// reads them. Only the warning tells the labels apart.
+TEST(DecodeGedcomText, CodePage1252UnderEveryLabel) {
+    std::string high;
+    for (int byte = 0x80; byte <= 0xA0; ++byte) high.push_back(static_cast<char>(byte));
+    high += "\xE9\xFF";
+    const std::string read_as =
+        "\u20AC\u0081\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039\u0152\u008D\u017D\u008F"
+        "\u0090\u2018\u2019\u201C\u201D\u2022\u2013\u2014\u02DC\u2122\u0161\u203A\u0153\u009D\u017E\u0178"
+        "\u00A0\u00E9\u00FF";
+    const std::string ansi(windows1252_warning), latin1(latin1_warning);
+    const struct {
+        std::string head;
+        std::string warning;
+    } cases[] = {
+        {"1 CHAR ANSI\n", ansi},          {"1 CHAR cp1252\n", ansi},
+        {"1 CHAR CP1252\n", ansi},        {"1 CHAR WINDOWS-1252\n", ansi},
+        {"1 CHAR Windows 1252 \n", ansi}, {"1 CHAR ISO-8859-1\n", latin1},
+        {"1 CHAR cp1250\n", latin1},      {"", latin1},
+    };
+    for (const auto& c : cases) {
+        const DecodedGedcom decoded = decode_gedcom_text(c.head + high);
+        EXPECT_EQ(decoded.text, c.head + read_as) << c.head;
+        EXPECT_EQ(decoded.warnings, std::vector<std::string>{c.warning}) << c.head;
     }
 }
 

@@ -121,7 +121,8 @@ TEST(GedcomPreviewFiles, RefusedSharedFiles) {
 }
 
 // Files as other programs and older systems write them: each file's decoding warning comes first,
-// then the warning about its declared set, then those about the lines skipped or mended.
+// then the warning about its declared set, then those about the lines skipped or mended, then
+// those of the summary about what stays in the original only.
 TEST(GedcomPreviewFiles, WildFilesWarnAboutHowTheyWereRead) {
     const auto declared = [](std::string_view set) {
         return "Declared encoding " + std::string(set) + "; non-UTF-8 characters need review.";
@@ -131,6 +132,7 @@ TEST(GedcomPreviewFiles, WildFilesWarnAboutHowTheyWereRead) {
         std::uint64_t people, relationships;
         const char* encoding;
         Warnings warnings;
+        Warnings summary = {};
     };
     const Case cases[] = {
         {"cr-only.ged", 2, 1, "ASCII", {declared("ASCII")}},
@@ -140,6 +142,13 @@ TEST(GedcomPreviewFiles, WildFilesWarnAboutHowTheyWereRead) {
         {"ansel.ged", 3, 0, "ANSEL", {std::string(ansel_warning), declared("ANSEL")}},
         {"cp1252-ansi.ged", 1, 0, "ANSI", {std::string(windows1252_warning), declared("ANSI")}},
         {"cp437-ibmpc.ged", 1, 0, "IBMPC", {std::string(cp437_warning), declared("IBMPC")}},
+        // The page of the source under a name is left out, and said to be.
+        {"cp1252-declared.ged",
+         2,
+         0,
+         "cp1252",
+         {std::string(windows1252_warning), declared("cp1252")},
+         {"1 unsupported NAME:PAGE tag(s) retained in the original file"}},
         {"glued-surname.ged", 3, 0, "UTF-8", {}},
         {"blank-lines.ged", 2, 1, "UTF-8", {"7 blank line(s) were skipped."}},
         {"indented.ged", 2, 1, "UTF-8", {}},
@@ -156,9 +165,10 @@ TEST(GedcomPreviewFiles, WildFilesWarnAboutHowTheyWereRead) {
         EXPECT_EQ(preview->people_count, c.people) << c.file;
         EXPECT_EQ(preview->relationship_count, c.relationships) << c.file;
         EXPECT_EQ(preview->encoding, c.encoding) << c.file;
-        EXPECT_EQ(preview->warnings, c.warnings) << c.file;
-        // The import's reading, which skips the summary, warns the same: these files leave
-        // nothing behind that the summary would name.
+        Warnings all = c.warnings;
+        all.insert(all.end(), c.summary.begin(), c.summary.end());
+        EXPECT_EQ(preview->warnings, all) << c.file;
+        // The import's reading, which skips the summary, warns the same up to it.
         EXPECT_EQ(parse_gedcom_file(path, GedcomSummary::Skipped)->warnings, c.warnings) << c.file;
     }
 }

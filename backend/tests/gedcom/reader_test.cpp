@@ -172,6 +172,14 @@ TEST(GedcomReader, BlankIndentedAndLevellessLines) {
          "0 HEAD\nbefore\n0 @I1@ INDI\n1 NAME A\n1 SEX F\nx\n1 OBJE\n2 FILE a.jpg\ny\n0 TRLR\nz\n",
          "A|F|",
          {ignored(4), "1 media reference(s) could not be resolved locally and will remain in the original GEDCOM."}},
+        {"text continues a name's note",
+         "0 HEAD\n0 @I1@ INDI\n1 NAME A\n2 NOTE a\nb\n3 CONT c\nd\n0 TRLR\n",
+         "A||[Name note: a\nb\nc\nd]",
+         {continued(2)}},
+        {"text after a name or its source, which takes none",
+         "0 HEAD\n0 @I1@ INDI\n1 NAME A\nx\n2 SOUR @S1@\ny\n0 TRLR\n",
+         "A||[GEDCOM source reference: @S1@]",
+         {ignored(2)}},
         {"text after a continuation that is no text",
          "0 HEAD\n0 @I1@ INDI\n1 NAME A\n1 CONT a\nb\n0 TRLR\n",
          "A||",
@@ -334,8 +342,54 @@ TEST(GedcomReader, PersonNotes) {
         {"1 NOTE @N9@\n", {"Unresolved GEDCOM note reference: @N9@"}},
         {"1 NOTE @\n", {"Unresolved GEDCOM note reference: @"}},
         {"1 NOTE @N1@ and more\n", {"@N1@ and more"}},
+        // A name's note and source join the person's notes in file order, the note marked as the name's.
+        {"1 NOTE a\n1 NAME Ingrid /Lind/\n2 NOTE Known as Inga\n3 CONC  in the\n3 CONT village.\n2 SOUR @S1@\n"
+         "3 PAGE 12\n1 NOTE b\n",
+         {"a", "Name note: Known as Inga in the\nvillage.", "GEDCOM source reference: @S1@", "b"}},
+        {"1 NAME A\n1 NAME B\n2 NOTE of the variant\n", {"Name note: of the variant"}},
+        {"1 NAME A\n2 NOTE @N1@\n0 @N1@ NOTE Shared\n", {"Name note: Shared"}},
+        {"1 NAME A\n2 NOTE @N9@\n", {"Name note: Unresolved GEDCOM note reference: @N9@"}},
+        {"1 NAME A\n2 NOTE\n", {"Name note: "}},
+        // The note's continuation lines are its own: another line under the name ends it, and so
+        // does the next level-1 line.
+        {"1 NAME A\n2 NOTE n\n2 TYPE aka\n3 CONT x\n2 NOTE m\n1 SEX F\n3 CONT y\n2 CONC z\n",
+         {"Name note: n", "Name note: m"}},
+        {"1 NAME A\n2 SOUR @S1@\n3 CONT x\n", {"GEDCOM source reference: @S1@"}},
+        {"1 NAME A\n2 NOTE n\n2 GIVN A\n3 CONT x\n", {"Name note: n"}},
     };
     for (const Case& c : cases) EXPECT_EQ(person_with(c.lines).person().notes, c.notes) << c.lines;
+}
+
+// The lines under a NAME that the reader leaves unread are tallied, at any depth, so that the
+// preview says the original holds more; pieces of the name that the name already holds are not.
+TEST(GedcomReader, LinesUnderANameLeftUnreadAreTallied) {
+    const auto tallied = [](int count, std::string_view tag) {
+        return std::to_string(count) + " unsupported NAME:" + std::string(tag) +
+               " tag(s) retained in the original file";
+    };
+    struct Case {
+        std::string lines;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"1 NAME Anna Maria /van Berg/ Jr.\n2 GIVN Anna Maria\n2 SPFX van\n2 SURN Berg\n2 NSFX Jr.\n", {}},
+        {"1 NAME Anna Maria /Berg/\n2 GIVN Maria,Anna\n2 NICK Anna\n2 NPFX\n", {}},
+        {"1 NAME Anna /Berg/\n2 NOTE n\n2 GIVN Anna\n2 NOTE m\n3 CONC o\n2 SURN Berg\n", {}},
+        {"1 NAME Anna /Berg/\n2 GIVN Ann\n2 SURN Berg-Lind\n2 NPFX Dr.\n2 NICK Inga\n",
+         {tallied(1, "GIVN"), tallied(1, "NICK"), tallied(1, "NPFX"), tallied(1, "SURN")}},
+        {"1 NAME //\n2 GIVN Anna\n2 SURN Berg\n",
+         {tallied(1, "GIVN"), tallied(1, "SURN"), "Some people have no name and will appear as Unknown person."}},
+        {"1 NAME Anna /Berg/\n2 TYPE birth\n1 NAME Anna /Lind/\n2 TYPE married\n2 _MARNM Lind\n2 CONT x\n",
+         {tallied(1, "CONT"), tallied(2, "TYPE"), tallied(1, "_MARNM")}},
+        {"1 NAME A\n2 SOUR @S1@\n3 PAGE folio 12\n3 DATA\n4 TEXT t\n2 NOTE n\n3 CONC m\n3 SOUR @S2@\n",
+         {tallied(1, "DATA"), tallied(1, "PAGE"), tallied(1, "SOUR"), tallied(1, "TEXT")}},
+        {"1 NAME A\n2 OBJE\n3 FILE a.jpg\n2 PEDI adopted\n",
+         {tallied(1, "FILE"), tallied(1, "OBJE"), tallied(1, "PEDI")}},
+        // Only what stands under the name: a level-1 line ends it, as an event ends at the name.
+        {"1 NAME A\n1 SEX F\n2 GIVN B\n", {}},
+        {"1 BIRT\n2 DATE 1900\n1 NAME A\n2 PLAC Oslo\n", {tallied(1, "PLAC")}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(person_with(c.lines).file.warnings, c.warnings) << c.lines;
 }
 
 TEST(GedcomReader, AdoptiveFamilies) {

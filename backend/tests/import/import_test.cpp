@@ -164,6 +164,65 @@ TEST_F(ImportTest, PeopleKeepTheirNamesVariantsNotesAndSex) {
     EXPECT_EQ(unknown.facts.at(0).place, "");
 }
 
+// A note under a name joins the person's notes marked as the name's, a source under it as the
+// person's own does; the source itself is imported as any other.
+TEST_F(ImportTest, ANamesNoteAndSourceJoinThePersonsNotes) {
+    const auto tree = only_tree(import_text(
+        gedcom("0 @I1@ INDI\n1 NAME Ingrid /Lind/\n2 GIVN Ingrid\n2 NOTE Known as Inga\n3 CONT in the village.\n"
+               "2 SOUR @S1@\n3 PAGE 12\n1 NOTE Own note\n"
+               "0 @S1@ SOUR\n1 TITL Parish book\n")));
+    ASSERT_EQ(tree.people.size(), 1u);
+    EXPECT_EQ(tree.people.at(0).name, "Ingrid Lind");
+    EXPECT_EQ(tree.people.at(0).notes,
+              "Name note: Known as Inga\nin the village.\nGEDCOM source reference: @S1@\nOwn note");
+    ASSERT_EQ(tree.sources.size(), 1u);
+    EXPECT_EQ(tree.sources.at(0).citation, "@S1@");
+    EXPECT_EQ(tree.sources.at(0).title, "Parish book");
+}
+
+// Windows programs write code page 1252 under every label, and under none. Whatever the label,
+// its characters reach the tree's names, notes and places, never as control characters; the
+// preview warns as it always has for each label.
+TEST_F(ImportTest, CodePage1252TextUnderEveryLabelReachesTheTree) {
+    const std::string all_27 =
+        "\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B"
+        "\x9C\x9E\x9F";
+    const std::string records = "0 @I1@ INDI\n1 NAME M\xE4rta \x93Greta\x94 /Lind/\n1 NOTE " + all_27 +
+                                "\n2 CONT It\x92s \x96 the \x80\n1 BIRT\n2 PLAC \x8Aibenik\n0 TRLR\n";
+    const std::string ansi(windows1252_warning), latin1(latin1_warning);
+    const struct {
+        std::string label;  // empty: no CHAR line
+        std::string warning;
+    } cases[] = {
+        {"cp1252", ansi}, {"CP1252", ansi},       {"WINDOWS-1252", ansi},
+        {"ANSI", ansi},   {"ISO-8859-1", latin1}, {"", latin1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string head = c.label.empty() ? "0 HEAD\n" : "0 HEAD\n1 CHAR " + c.label + "\n";
+        const fs::path file = root / "input" / "family.ged";
+        write_file(file, head + records);
+
+        const Result<GedcomPreview> preview = preview_gedcom_file(file.string());
+        ASSERT_TRUE(preview) << preview.error().message;
+        std::vector<std::string> warnings{c.warning};
+        if (!c.label.empty())
+            warnings.push_back("Declared encoding " + c.label + "; non-UTF-8 characters need review.");
+        EXPECT_EQ(preview->warnings, warnings);
+        EXPECT_EQ(preview->encoding, c.label);
+
+        const Result<std::string> imported = import(file.string());
+        const auto tree = only_tree(imported);
+        ASSERT_EQ(tree.people.size(), 1u);
+        const Person& person = tree.people.at(0);
+        EXPECT_EQ(person.name, "Märta “Greta” Lind");
+        EXPECT_EQ(person.notes, "€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ\nIt’s – the €");
+        ASSERT_EQ(person.facts.size(), 1u);
+        EXPECT_EQ(person.facts.at(0).place, "Šibenik");
+        ASSERT_TRUE(db::remove_tree_from_store(data_dir, *imported));
+    }
+}
+
 TEST_F(ImportTest, SourcesCarryTheirCitationAndRepositoryAndFactsCiteThem) {
     const auto tree =
         only_tree(import_text(gedcom("0 @I1@ INDI\n1 NAME A\n1 BIRT\n2 SOUR @S1@\n1 DEAT\n2 SOUR @S404@\n"

@@ -145,8 +145,9 @@ TEST_F(ImportCommandsTest, AFailedImportAnswersItsMessageAfterItsProgress) {
 }
 
 // Files as other programs and older systems write them (line ends, UTF-16 without a mark, legacy
-// character sets, surnames written against the given name, blank and indented lines, notes that
-// go on without CONT) import with their texts intact.
+// character sets under their labels, surnames written against the given name, blank and indented
+// lines, notes that go on without CONT, notes and sources under a name) import with their texts
+// intact.
 TEST_F(ImportCommandsTest, FilesFromOtherProgramsImportWithTheirNamesPlacesAndNotes) {
     // Each person as "name|sex|notes|date/place of each fact".
     const std::vector<std::string> berg{"Anna Berg|F||", "Olof Berg|||"};
@@ -154,6 +155,7 @@ TEST_F(ImportCommandsTest, FilesFromOtherProgramsImportWithTheirNamesPlacesAndNo
         const char* file;
         std::vector<std::string> people;
         std::size_t links;
+        std::vector<std::string> sources = {};  // each as "citation|title"
     } cases[] = {
         {"cr-only.ged", berg, 1},
         {"lf-cr.ged", berg, 1},
@@ -162,6 +164,11 @@ TEST_F(ImportCommandsTest, FilesFromOtherProgramsImportWithTheirNamesPlacesAndNo
         {"ansel.ged", {"Dolorès Vacqué|||/Łódź, Polska", "Jürgen Müller|||/Köln", "Søren Åsen|||/Ærø, François"}, 0},
         {"cp1252-ansi.ged", {"Renée Léon||Pite Sami — nearly extinct; “quoted” € 5|"}, 0},
         {"cp437-ibmpc.ged", {"John C. Frémont||Zürich, Köln, Ångström|"}, 0},
+        {"cp1252-declared.ged",
+         {"Anna Berg|F|Name note: Called Annchen by her family.\nGEDCOM source reference: @S1@|",
+          "Renée Léon|F|All 27: €‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ\nIt’s “quoted” – and € 5|"},
+         0,
+         {"@S1@|Parish register of Rønne"}},
         {"glued-surname.ged", {"Henry Patton Foote Blythe|||", "Mary Jones Jr.|||", "Smith John|||"}, 0},
         {"blank-lines.ged", berg, 1},
         {"indented.ged", {"Anna Berg|F||3 MAR 1850/Rønne, Bornholm, Denmark", "Olof Berg|M||"}, 1},
@@ -196,6 +203,14 @@ TEST_F(ImportCommandsTest, FilesFromOtherProgramsImportWithTheirNamesPlacesAndNo
         const RunResult links = invoke("list_relationships", args({{"treeId", id}}));
         ASSERT_EQ(links.status, 0) << links.err;
         EXPECT_EQ(json::parse(links.out).value().array.size(), c.links);
+
+        const RunResult sources = invoke("list_sources", args({{"treeId", id}}));
+        ASSERT_EQ(sources.status, 0) << sources.err;
+        std::vector<std::string> listed_sources;
+        const json::Value sources_value = json::parse(sources.out).value();
+        for (const json::Value& source : sources_value.array)
+            listed_sources.push_back(source.find("citation")->string + "|" + source.find("title")->string);
+        EXPECT_EQ(listed_sources, c.sources);
     }
 }
 
