@@ -257,8 +257,13 @@ private:
         if (parts.size() < 2 || parts.front().places.empty() || !names_a_dedication(texts.front())) return {};
         const auto& next = parts[1].places;
         auto towns = of_level(next, "locality");
-        if (!towns.empty() && towns.size() == next.size() && near_any(parts.front().places, towns).empty())
-            parts.front().places.clear();
+        if (towns.empty() || towns.size() != next.size() || !near_any(parts.front().places, towns).empty()) return {};
+        // the town must lie in what the parts after it name ("St-Jean-Baptiste, Rouville, Quebec" names
+        // no Rouville of France)
+        Places outer;
+        for (const auto& part : std::span(parts).subspan(2))
+            std::ranges::copy(areas_of(part.places), std::back_inserter(outer));
+        if (outer.empty() || !BV_TRY(inside_of(towns, outer)).empty()) parts.front().places.clear();
         return {};
     }
 
