@@ -1,134 +1,29 @@
 #include "places/place_candidates.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
-#include <limits>
-#include <numbers>
 #include <ranges>
 #include <set>
 #include <span>
 #include <tuple>
 
 #include "places/place_geometry.h"
+#include "places/place_match_common.h"
+#include "places/place_match_names.h"
 #include "places/place_reading.h"
 
 namespace brevanty {
 
+namespace place_match {
+
 namespace {
 
-using Places = std::vector<GazetteerPlace>;
-using CountryCodes = std::set<std::string, std::less<>>;
-
-bool is_region_or_country(const GazetteerPlace& place) {
-    return place.level == "region" || place.level == "country";
-}
-
-// Regions, counties and countries: the places that give a text its context.
-bool is_area(const GazetteerPlace& place) {
-    return is_region_or_country(place) || place.level == "county";
-}
-
-Places areas_of(const Places& places) {
-    Places areas;
-    std::ranges::copy_if(places, std::back_inserter(areas), is_area);
-    return areas;
-}
-
-Places of_level(const Places& places, std::string_view level) {
-    Places kept;
-    std::ranges::copy_if(places, std::back_inserter(kept),
-                         [&](const GazetteerPlace& place) { return place.level == level; });
-    return kept;
-}
-
-Places in_countries(const Places& places, const CountryCodes& codes) {
-    Places kept;
-    std::ranges::copy_if(places, std::back_inserter(kept),
-                         [&](const GazetteerPlace& place) { return codes.contains(place.country_code); });
-    return kept;
-}
-
-// The countries of the places of this level in the part.
-CountryCodes countries_of_level(const Places& part, std::string_view level) {
-    CountryCodes codes;
-    for (const auto& place : part)
-        if (place.level == level) codes.insert(place.country_code);
-    return codes;
-}
-
-using Ids = std::set<std::string, std::less<>>;
 const Ids no_ids;
-
-// The places sorted by id, each once.
-Places each_once(Places places) {
-    std::ranges::stable_sort(places, {}, &GazetteerPlace::id);
-    auto [first, last] = std::ranges::unique(places, {}, &GazetteerPlace::id);
-    places.erase(first, last);
-    return places;
-}
-
-// The places of the best rank among these, sorted by id, each once.
-Places most_specific(Places places) {
-    int best = place_level(places);
-    std::erase_if(places, [&](const GazetteerPlace& place) { return level_rank(place.level) != best; });
-    return each_once(std::move(places));
-}
-
-// One comma-separated part of a text: what it says and what the gazetteer finds for it.
-struct Part {
-    std::vector<std::string> texts;  // as written, then with its abbreviated words written out
-    Places places;
-    // The ids of the places found only through a name in plain letters ("Jyvaskyla"): a place
-    // that bears the name as written goes before them.
-    Ids plain;
-    // The ids of the towns our table names by the text as a name of their time ("Pola": Pula).
-    Ids period;
-    // The part names the district around the town of its name ("Kreis Hirschberg").
-    bool district = false;
-    // The ids of the places found only as our table's abbreviations of the text ("N.H." for North
-    // Holland), which the data does not name so.
-    Ids abbreviated;
-};
-
-// Whether the part names the place by a name of its own: the name the gazetteer shows it by, with
-// or without its accents, a county's or region's name without its generic word, or a region's or
-// country's code ("USA", "UK", "NV"). Any other name the place carries is another name of it.
-bool own_name_of(const GazetteerPlace& place, const Part& part) {
-    auto name = normalize_place_text(place.name);
-    std::vector<std::string> own{name, fold_place_text(name)};
-    if (is_area(place)) {
-        auto short_name = without_generic_words(name);
-        if (!short_name.empty()) own.insert(own.end(), {short_name, fold_place_text(short_name)});
-    }
-    for (const auto& text : part.texts)
-        if (std::ranges::find(own, text) != own.end() || std::ranges::find(own, fold_place_text(text)) != own.end())
-            return true;
-    return is_region_or_country(place) && is_code(part.texts.front());
-}
-
-// A historic county, land or country of its time that is a place of its own (the builder gives it
-// an id of this form), not a place of today it widens.
-bool is_historic_place(const GazetteerPlace& place) {
-    return place.id.starts_with("historic:");
-}
-
-// Whether the part names the place by the whole name it is shown by, with or without accents.
-bool named_in_full(const GazetteerPlace& place, const Part& part) {
-    auto name = normalize_place_text(place.name);
-    auto plain = fold_place_text(name);
-    return std::ranges::any_of(part.texts,
-                               [&](const std::string& text) { return text == name || fold_place_text(text) == plain; });
-}
 
 // "About ten times the people": a count of 0 is unknown and never the smaller.
 bool far_larger(int64_t people, int64_t than) {
     return than > 0 && people >= 10 * than;
 }
-
-// Whether a place lying in a country of its time counts: only where the country of today holds
-// nothing of the name.
-enum class Reach { Today, Then };
 
 // How far from a land's point its capital may stand: the point is the capital's.
 constexpr double seat_km = 2;
@@ -138,18 +33,6 @@ constexpr double city_km = 16;
 
 // "About 30 km": how far a place a record names as near a town may lie from it.
 constexpr double near_town_km = 30;
-
-struct MatchSet {
-    Places places;
-    // False when the answer is a town that only a later part named, after a first part that the
-    // gazetteer does not know ("Lathom, Chester"): the text may name a place near that town.
-    bool certain = true;
-    // The record is unsure of the place or names a place near it ("near Dublin", "prob. Cork").
-    bool unsure = false;
-    // The places offered beside the answer, after it: a county the town lies near, a town named
-    // after a district.
-    Ids beside;
-};
 
 // The places a text stands for, read on one gazetteer connection.
 class TextMatch {
@@ -182,16 +65,6 @@ public:
     }
 
 private:
-    // What the reading says of the parts beside their texts.
-    struct Marks {
-        std::vector<std::size_t> sites;        // the parts a site word followed: a town
-        std::vector<std::size_t> districts;    // the parts that name a district by its town
-        std::vector<std::size_t> abbreviated;  // the parts written as abbreviations
-        std::vector<std::size_t> named_sites;  // the parts that carried their site word ("Windsor Castle")
-        // the parts whose words say whose records write them, and the codes of those countries
-        std::vector<std::pair<std::size_t, std::string_view>> countries;
-    };
-
     // `near`: the town the place lies near and the parts that qualify it.
     Result<MatchSet> match(const std::vector<std::string>& texts, const Marks& marks,
                            const std::vector<std::string>& near) {
@@ -208,7 +81,7 @@ private:
                 return match(all, marks, {});
             }
         }
-        auto parts = BV_TRY(parts_of(texts, marks));
+        auto parts = BV_TRY(names_.parts_of(texts, marks));
         BV_TRY_STATUS(read_dedication_as_church(texts, parts));
         // A site word says the part before it is a town ("Marlborough, Castle" is no region).
         for (auto site : sites)
@@ -476,33 +349,6 @@ private:
         return kept;
     }
 
-    // The parts of a text, the last first: a qualifier's abbreviation gives way to a place that
-    // bears the text as its own name in the countries the parts after it name.
-    Result<std::vector<Part>> parts_of(const std::vector<std::string>& texts, const Marks& marks) {
-        std::vector<Part> parts(texts.size());
-        CountryCodes later;
-        for (auto i = texts.size(); i-- > 0;) {
-            auto marked = [&](const std::vector<std::size_t>& indices) {
-                return std::ranges::find(indices, i) != indices.end();
-            };
-            parts[i] = BV_TRY(part_of(texts[i], i > 0 ? &later : nullptr, marked(marks.abbreviated)));
-            parts[i].district = marked(marks.districts);
-            // "Mora socken": the Mora of Sweden, where there is one.
-            for (const auto& [index, codes] : marks.countries) {
-                if (index != i) continue;
-                Places kept;
-                std::ranges::copy_if(parts[i].places, std::back_inserter(kept), [&](const GazetteerPlace& place) {
-                    return std::ranges::any_of(std::views::split(codes, ' '), [&](auto code) {
-                        return std::string_view(code.begin(), code.end()) == place.country_code;
-                    });
-                });
-                if (!kept.empty()) parts[i].places = std::move(kept);
-            }
-            for (const auto& code : BV_TRY(context_of(std::span(parts).subspan(i, 1)))) later.insert(code);
-        }
-        return parts;
-    }
-
     // The first part that names anything is the town, or the place its later parts name when the
     // gazetteer does not know it.
     Result<MatchSet> match_parts(std::vector<Part>& parts, std::size_t first, bool unknown_first) {
@@ -546,7 +392,7 @@ private:
                 if (!names_nothing(qualifiers)) {
                     // Qualifiers that name towns only place the text by distance alone; an
                     // abbreviation of our table alone may stand for another country's place.
-                    auto context = BV_TRY(context_of(qualifiers));
+                    auto context = BV_TRY(names_.context_of(qualifiers));
                     if (auto kept_in = in_countries(candidates, context);
                         !context.empty() && (!kept_in.empty() || !only_abbreviations(qualifiers)))
                         candidates = std::move(kept_in);
@@ -579,67 +425,6 @@ private:
             }
         }
         return MatchSet();
-    }
-
-    // The part's places found through each of its readings, each once, then those found only
-    // through a name in plain letters. A qualifier that records abbreviate a place by ("Penna.",
-    // "LAN") stands for that place alone, unless a place of the countries the later parts name bears
-    // the text as its own name ("Amity, Berks, Pennsylvania": Berks County, not Berkshire); where no
-    // later part names a country, a region's or country's own code stands for it alone ("Lebanon,
-    // NH": New Hampshire, not also Noord-Holland). A first part written as an abbreviation stands for
-    // the place it abbreviates ("Penna." is Pennsylvania, not Penna in Tuscany), unless it is a
-    // region's or country's own name ("Man.": the Isle of Man).
-    Result<Part> part_of(const std::string& text, const CountryCodes* later, bool written_short) {
-        Part part{readings_of(text), {}, {}, {}};
-        auto add = [&](Places found, bool plain) {
-            for (auto& place : found)
-                if (std::ranges::find(part.places, place.id, &GazetteerPlace::id) == part.places.end()) {
-                    if (plain) part.plain.insert(place.id);
-                    part.places.push_back(std::move(place));
-                }
-        };
-        for (const auto& reading : part.texts) {
-            add(BV_TRY(query_places_by_normalized_name(gazetteer_, reading)), false);
-            for (const auto& place : BV_TRY(query_places_by_period_name(gazetteer_, reading)))
-                part.period.insert(place.id);
-        }
-        // In plain letters both ways: "Jyvaskyla" finds Jyväskylä, "Cádiz" the city the data
-        // names "Cadiz".
-        for (const auto& reading : part.texts) {
-            auto plain = fold_place_text(reading);
-            if (plain != reading) add(BV_TRY(query_places_by_normalized_name(gazetteer_, plain)), true);
-            add(BV_TRY(query_places_by_plain_name(gazetteer_, plain)), true);
-        }
-        if (!later && !written_short) return part;
-        // Districts and lands records name by their seat's name ("Lippstadt, Arnsberg, Westfalen").
-        if (later)
-            for (const auto& reading : part.texts)
-                add(BV_TRY(query_places_by_qualifier_name(gazetteer_, reading)), false);
-        Places abbreviated;
-        for (const auto& reading : part.texts)
-            for (auto& place : BV_TRY(query_places_by_abbreviation(gazetteer_, reading)))
-                if (std::ranges::find(abbreviated, place.id, &GazetteerPlace::id) == abbreviated.end())
-                    abbreviated.push_back(std::move(place));
-        auto own_land = [&](const GazetteerPlace& place) {
-            return is_region_or_country(place) && own_name_of(place, part) &&
-                   std::ranges::find(part.places, place.id, &GazetteerPlace::id) != part.places.end();
-        };
-        if (!later) {
-            if (abbreviated.empty() || std::ranges::any_of(part.places, own_land)) return part;
-            return Part{part.texts, std::move(abbreviated), {}, {}};
-        }
-        // Read by the countries the later parts name, where they name any ("City, NB, NLD" is
-        // no New Brunswick).
-        if (!later->empty()) abbreviated = in_countries(abbreviated, *later);
-        bool own_here = std::ranges::any_of(part.places, [&](const GazetteerPlace& place) {
-            return later->contains(place.country_code) && own_name_of(place, part);
-        });
-        if (abbreviated.empty() || own_here) return part;
-        Part short_form{part.texts, std::move(abbreviated), {}, {}};
-        for (const auto& place : short_form.places)
-            if (std::ranges::find(part.places, place.id, &GazetteerPlace::id) == part.places.end())
-                short_form.abbreviated.insert(place.id);
-        return short_form;
     }
 
     // The towns of a part by their own names, the one far the largest alone.
@@ -686,19 +471,6 @@ private:
         return own;
     }
 
-    // Places that bear the part's name as written go before those of their kind found only in
-    // plain letters.
-    static Places written_first(Places places, const Part& part) {
-        if (part.plain.empty()) return places;
-        auto plain = [&](const GazetteerPlace& place) { return part.plain.contains(place.id); };
-        std::set<std::string, std::less<>> written_levels;
-        for (const auto& place : places)
-            if (!plain(place)) written_levels.insert(place.level);
-        std::erase_if(
-            places, [&](const GazetteerPlace& place) { return plain(place) && written_levels.contains(place.level); });
-        return places;
-    }
-
     // Of the towns, the one with about ten times the people of every other, else all of them;
     // places of other kinds stay.
     Result<Places> far_the_largest(Places places) {
@@ -741,7 +513,7 @@ private:
             for (const auto& place : parts[first].places)
                 if (place.level == "locality" || place.level == "county") found.push_back(place);
             for (const auto& text : parts[first].texts)
-                for (auto& place : BV_TRY(towns_left_out_by(text))) found.push_back(std::move(place));
+                for (auto& place : BV_TRY(names_.towns_left_out_by(text))) found.push_back(std::move(place));
             found = BV_TRY(inside_of(each_once(std::move(found)), {region}));
             auto towns = of_level(found, "locality");
             if (!towns.empty()) found = std::move(towns);
@@ -766,14 +538,6 @@ private:
         return false;
     }
 
-    // The places that carry the text as a name the look-up leaves out: of their own region, or of a
-    // region or land elsewhere.
-    Result<Places> towns_left_out_by(const std::string& text) {
-        auto found = BV_TRY(query_places_by_own_region_name(gazetteer_, text));
-        for (auto& place : BV_TRY(query_places_by_left_out_name(gazetteer_, text))) found.push_back(std::move(place));
-        return found;
-    }
-
     // "Kyiv, Ukraine", "Leningrad, USSR": a first part that finds a region only through a short or
     // other name of it, and a town of that name that the region does not hold and that has more
     // people than it, stands for the town. Regions named in full ("Kyiv Oblast") stay.
@@ -782,7 +546,7 @@ private:
         if (regions.empty()) return {};  // most texts: no look-up of left-out names
         Places towns = of_level(part.places, "locality");
         for (const auto& text : part.texts)
-            for (auto& place : BV_TRY(towns_left_out_by(text)))
+            for (auto& place : BV_TRY(names_.towns_left_out_by(text)))
                 if (place.level == "locality") towns.push_back(std::move(place));
         towns = each_once(std::move(towns));
         if (towns.empty()) return {};
@@ -817,22 +581,9 @@ private:
         return {};
     }
 
-    // The countries of the regions, counties and countries these parts name, and of the places of
-    // today that those held.
-    Result<CountryCodes> context_of(std::span<const Part> parts) {
-        CountryCodes codes;
-        for (const auto& part : parts)
-            for (const auto& place : part.places) {
-                if (!is_area(place)) continue;
-                codes.insert(place.country_code);
-                for (const auto& code : BV_TRY(query_area_members(gazetteer_, place.id))->countries) codes.insert(code);
-            }
-        return codes;
-    }
-
     // Whether the parts after a part that names places of these countries name other countries only.
     Result<bool> placed_elsewhere(const CountryCodes& named, std::span<const Part> rest) {
-        auto later = BV_TRY(context_of(rest));
+        auto later = BV_TRY(names_.context_of(rest));
         return !later.empty() && std::ranges::none_of(named, [&](const auto& code) { return later.contains(code); });
     }
 
@@ -1188,12 +939,14 @@ private:
         });
     }
 
-    // The counties a qualifier names, and apart from them those that are the town of their name
-    // ("Tarnów", "Derby": the city's own county), which the part names as a town.
+    // What `counties_of` gives.
     struct NamedCounties {
         Places counties;
         Places cities;
     };
+
+    // The counties a qualifier names, and apart from them those that are the town of their name
+    // ("Tarnów", "Derby": the city's own county), which the part names as a town.
     Result<NamedCounties> counties_of(const Part& part, const Places& areas) {
         NamedCounties named;
         auto towns = BV_TRY(own_towns_of(part));
@@ -1428,21 +1181,28 @@ private:
     }
 
     GazetteerConnection& gazetteer_;
+    PartNames names_{gazetteer_};
     TextMap<std::vector<std::string>> around_;
-    // Whether the narrowing passed over a qualifier that names places but said nothing of them.
-    bool passed_over_ = false;
-    // Whether a part the gazetteer does not know stands between the first part and its qualifiers.
-    bool unknown_between_ = false;
-    // Whether the narrowing passed over an abbreviation that held none of the towns.
-    bool abbreviation_passed_over_ = false;
     // The states of today whose lands of their time do not count for this text.
     Ids kept_to_today_;
     // Whether a place that lay in an area as a country of its time held it counts even where
     // places of today do.
     bool then_too_ = false;
+    // Whether the narrowing passed over a qualifier that names places but said nothing of them.
+    bool passed_over_ = false;
+    // Whether the narrowing passed over an abbreviation that held none of the towns.
+    bool abbreviation_passed_over_ = false;
+    // Whether a part the gazetteer does not know stands between the first part and its qualifiers.
+    bool unknown_between_ = false;
 };
 
-Result<MatchSet> compute_match_set(GazetteerConnection& gazetteer, std::string_view place_text) {
+}  // namespace
+
+}  // namespace place_match
+
+namespace {
+
+Result<place_match::MatchSet> compute_match_set(GazetteerConnection& gazetteer, std::string_view place_text) {
     std::optional<Error> failed;
     auto reading = read_place_text(place_text, [&](const std::string& part) {
         auto found = query_places_by_normalized_name(gazetteer, part);
@@ -1450,7 +1210,7 @@ Result<MatchSet> compute_match_set(GazetteerConnection& gazetteer, std::string_v
         return found && !found->empty();
     });
     if (failed) return std::unexpected(*failed);
-    return TextMatch(gazetteer).run(reading);
+    return place_match::TextMatch(gazetteer).run(reading);
 }
 
 std::string name_at_level(const GazetteerPlace& place, std::string_view level) {
