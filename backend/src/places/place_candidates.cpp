@@ -10,6 +10,7 @@
 #include "places/place_geometry.h"
 #include "places/place_match_common.h"
 #include "places/place_match_names.h"
+#include "places/place_match_whereabouts.h"
 #include "places/place_reading.h"
 
 namespace brevanty {
@@ -19,20 +20,6 @@ namespace place_match {
 namespace {
 
 const Ids no_ids;
-
-// "About ten times the people": a count of 0 is unknown and never the smaller.
-bool far_larger(int64_t people, int64_t than) {
-    return than > 0 && people >= 10 * than;
-}
-
-// How far from a land's point its capital may stand: the point is the capital's.
-constexpr double seat_km = 2;
-
-// How far from a city the towns of its own county may lie: its suburbs.
-constexpr double city_km = 16;
-
-// "About 30 km": how far a place a record names as near a town may lie from it.
-constexpr double near_town_km = 30;
 
 // The places a text stands for, read on one gazetteer connection.
 class TextMatch {
@@ -72,7 +59,7 @@ private:
         Places towns;
         if (!near.empty()) {
             auto anchor = BV_TRY(match(near, {}, {}));
-            towns = each_once(BV_TRY(far_the_largest(of_level(anchor.places, "locality"))));
+            towns = each_once(BV_TRY(whereabouts_.far_the_largest(of_level(anchor.places, "locality"))));
             // "Harewood, Nr Charles Town, Virginia" where the gazetteer knows no such town in
             // Virginia: the place lies in what the parts of nearness name.
             if (towns.empty() && !anchor.places.empty()) {
@@ -136,7 +123,7 @@ private:
         Places outer;
         for (const auto& part : std::span(parts).subspan(2))
             std::ranges::copy(areas_of(part.places), std::back_inserter(outer));
-        if (outer.empty() || !BV_TRY(inside_of(towns, outer)).empty()) parts.front().places.clear();
+        if (outer.empty() || !BV_TRY(whereabouts_.inside_of(towns, outer)).empty()) parts.front().places.clear();
         return {};
     }
 
@@ -178,8 +165,9 @@ private:
         };
         std::vector<std::pair<Key, GazetteerPlace>> keyed;
         for (auto& place : set.places) {
-            Key key{set.beside.contains(place.id), !lands.empty() && !BV_TRY(lies_in(place, lands, Reach::Then)),
-                    !parts[first].period.contains(place.id), -BV_TRY(people_of(place))};
+            Key key{set.beside.contains(place.id),
+                    !lands.empty() && !BV_TRY(whereabouts_.lies_in(place, lands, Reach::Then)),
+                    !parts[first].period.contains(place.id), -BV_TRY(whereabouts_.people_of(place))};
             keyed.emplace_back(key, std::move(place));
         }
         std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) {
@@ -265,11 +253,11 @@ private:
                 std::tuple rank{part, !named_here, by_abbreviation};
                 if (!others.empty() && rank > others_rank) continue;
                 if (others.empty() || rank < others_rank) others.clear(), others_people.clear(), others_rank = rank;
-                others_people.push_back(BV_TRY(most_people(set.places)));
+                others_people.push_back(BV_TRY(whereabouts_.most_people(set.places)));
                 others.push_back(std::move(set));
                 continue;
             }
-            people.push_back(BV_TRY(most_people(held)));
+            people.push_back(BV_TRY(whereabouts_.most_people(held)));
             holding.push_back(std::move(set));
         }
         bool across_countries = std::ranges::any_of(across.places, [&](const GazetteerPlace& place) {
@@ -300,12 +288,12 @@ private:
     Result<bool> settled_by_kind(const MatchSet& answer, const std::vector<Part>& parts) {
         for (const auto& place : answer.places) {
             if (!is_region_or_country(place)) continue;
-            auto people = BV_TRY(people_of(place));
+            auto people = BV_TRY(whereabouts_.people_of(place));
             for (const auto& part : parts) {
                 if (std::ranges::find(part.places, place.id, &GazetteerPlace::id) == part.places.end()) continue;
                 for (const auto& other : part.places)
                     if (other.country_code != place.country_code && other.level != place.level &&
-                        !far_larger(people, BV_TRY(people_of(other))))
+                        !far_larger(people, BV_TRY(whereabouts_.people_of(other))))
                         return true;
             }
         }
@@ -317,8 +305,8 @@ private:
     // hamlet of Virginia). The qualifiers within it are read inside what it names.
     Result<bool> names_country(const Part& part, const Part& within) {
         auto areas = areas_of(part.places);
-        return !far_larger(BV_TRY(most_people(areas.empty() ? part.places : areas)),
-                           BV_TRY(most_people(within.places)));
+        return !far_larger(BV_TRY(whereabouts_.most_people(areas.empty() ? part.places : areas)),
+                           BV_TRY(whereabouts_.most_people(within.places)));
     }
 
     // The countries of today the parts' places lie in, and those the lands of their time among
@@ -370,7 +358,7 @@ private:
             set.certain = !(unknown_first && set.places.size() == 1 && set.places.front().level == "locality");
             return set;
         }
-        BV_TRY_STATUS(keep_states_to_today(parts, first));
+        BV_TRY_STATUS(whereabouts_.keep_states_to_today(parts, first));
         BV_TRY_STATUS(read_country_parts_as_countries(parts));
         BV_TRY_STATUS(read_region_parts_as_regions(parts, first));
         // The town, then each qualifier in turn as the answer: as its area, else as the town of its
@@ -430,7 +418,7 @@ private:
     // The towns of a part by their own names, the one far the largest alone.
     Result<Places> towns_by_name(Places towns, const Part& part) {
         towns = BV_TRY(own_names_first(of_level(towns, "locality"), part));
-        return each_once(BV_TRY(far_the_largest(std::move(towns))));
+        return each_once(BV_TRY(whereabouts_.far_the_largest(std::move(towns))));
     }
 
     // "Thornton, Nr. Bradford": of the places the part finds, those within about 30 km of one of
@@ -440,14 +428,6 @@ private:
         if (kept.empty()) return false;
         part.places = std::move(kept);
         return true;
-    }
-
-    Result<int64_t> people_of(const GazetteerPlace& place) { return query_place_population(gazetteer_, place.id); }
-
-    Result<int64_t> most_people(const Places& places) {
-        int64_t most = 0;
-        for (const auto& place : places) most = std::max(most, BV_TRY(people_of(place)));
-        return most;
     }
 
     // Of the places a part finds through their own names and through other names, those found only
@@ -460,31 +440,16 @@ private:
         places = written_first(std::move(places), part);
         Places own, other;
         for (auto& place : places) (own_name_of(place, part) ? own : other).push_back(std::move(place));
-        if (own.empty()) return far_the_largest(std::move(other));
-        auto largest_own = BV_TRY(most_people(own));
+        if (own.empty()) return whereabouts_.far_the_largest(std::move(other));
+        auto largest_own = BV_TRY(whereabouts_.most_people(own));
         auto own_areas = areas_of(own);
         for (auto& place : other) {
-            bool in_own_area =
-                place.level == "locality" && !own_areas.empty() && BV_TRY(lies_in(place, own_areas, Reach::Today));
-            if (in_own_area || far_larger(BV_TRY(people_of(place)), largest_own)) own.push_back(std::move(place));
+            bool in_own_area = place.level == "locality" && !own_areas.empty() &&
+                               BV_TRY(whereabouts_.lies_in(place, own_areas, Reach::Today));
+            if (in_own_area || far_larger(BV_TRY(whereabouts_.people_of(place)), largest_own))
+                own.push_back(std::move(place));
         }
         return own;
-    }
-
-    // Of the towns, the one with about ten times the people of every other, else all of them;
-    // places of other kinds stay.
-    Result<Places> far_the_largest(Places places) {
-        auto towns = of_level(places, "locality");
-        if (towns.size() < 2) return places;
-        std::vector<int64_t> people;
-        for (const auto& town : towns) people.push_back(BV_TRY(people_of(town)));
-        auto most = std::ranges::max_element(people) - people.begin();
-        for (std::size_t i = 0; i < towns.size(); ++i)
-            if (towns[i].id != towns[most].id && !far_larger(people[most], people[i])) return places;
-        std::erase_if(places, [&](const GazetteerPlace& place) {
-            return place.level == "locality" && place.id != towns[most].id;
-        });
-        return places;
     }
 
     // Of the towns a part names by their own names, the one far the largest alone; those found
@@ -493,7 +458,7 @@ private:
         Places own, rest;
         for (auto& place : places)
             (place.level == "locality" && own_name_of(place, part) ? own : rest).push_back(std::move(place));
-        own = BV_TRY(far_the_largest(std::move(own)));
+        own = BV_TRY(whereabouts_.far_the_largest(std::move(own)));
         own.insert(own.end(), rest.begin(), rest.end());
         return each_once(std::move(own));
     }
@@ -514,14 +479,14 @@ private:
                 if (place.level == "locality" || place.level == "county") found.push_back(place);
             for (const auto& text : parts[first].texts)
                 for (auto& place : BV_TRY(names_.towns_left_out_by(text))) found.push_back(std::move(place));
-            found = BV_TRY(inside_of(each_once(std::move(found)), {region}));
+            found = BV_TRY(whereabouts_.inside_of(each_once(std::move(found)), {region}));
             auto towns = of_level(found, "locality");
             if (!towns.empty()) found = std::move(towns);
             if (found.empty()) continue;
             const GazetteerPlace* largest = nullptr;
             int64_t most = -1;
             for (const auto& place : found)
-                if (auto people = BV_TRY(people_of(place)); people > most) largest = &place, most = people;
+                if (auto people = BV_TRY(whereabouts_.people_of(place)); people > most) largest = &place, most = people;
             parts[first].places = {*largest};
             return {};
         }
@@ -533,7 +498,7 @@ private:
     Result<bool> ruled_out(const GazetteerPlace& region, std::span<const Part> parts) {
         for (const auto& part : parts) {
             auto areas = areas_of(part.places);
-            if (!areas.empty() && BV_TRY(inside_of({region}, areas)).empty()) return true;
+            if (!areas.empty() && BV_TRY(whereabouts_.inside_of({region}, areas)).empty()) return true;
         }
         return false;
     }
@@ -550,10 +515,10 @@ private:
                 if (place.level == "locality") towns.push_back(std::move(place));
         towns = each_once(std::move(towns));
         if (towns.empty()) return {};
-        auto most = BV_TRY(most_people(towns));
+        auto most = BV_TRY(whereabouts_.most_people(towns));
         Places larger;
         for (const auto& town : towns)
-            if (BV_TRY(people_of(town)) == most) larger.push_back(town);
+            if (BV_TRY(whereabouts_.people_of(town)) == most) larger.push_back(town);
         bool replaced = false;
         for (const auto& region : regions) {
             if (named_in_full(region, part)) continue;
@@ -562,7 +527,7 @@ private:
             bool capital = is_historic_place(region) && std::ranges::any_of(larger, [&](const GazetteerPlace& town) {
                                return km_between(town, region) <= seat_km;
                            });
-            if (!capital && most <= BV_TRY(people_of(region))) continue;
+            if (!capital && most <= BV_TRY(whereabouts_.people_of(region))) continue;
             // A region the town lies in stays ("Kyiv City"); one that only held it as a land of
             // its time did (the Kiev governorate widens Kyiv Oblast) goes.
             bool holds_town = false;
@@ -585,96 +550,6 @@ private:
     Result<bool> placed_elsewhere(const CountryCodes& named, std::span<const Part> rest) {
         auto later = BV_TRY(names_.context_of(rest));
         return !later.empty() && std::ranges::none_of(named, [&](const auto& code) { return later.contains(code); });
-    }
-
-    // The place and the places that enclose it; for a historic county or land, also the places of
-    // today it held and theirs, so that it lies where they lie ("Westphalia" lies in Prussia). Read
-    // once a place: every narrowing step asks again.
-    Result<const std::vector<std::string>*> around(const GazetteerPlace& place) {
-        if (auto known = around_.find(place.id); known != around_.end()) return &known->second;
-        auto ids = BV_TRY(gazetteer_place_ancestors(gazetteer_, place));
-        ids.push_back(place.id);
-        for (const auto& member : BV_TRY(query_area_members(gazetteer_, place.id))->ids) {
-            ids.push_back(member);
-            auto enclosing = BV_TRY(gazetteer_place_ancestors(gazetteer_, GazetteerPlace{.id = member}));
-            ids.insert(ids.end(), enclosing.begin(), enclosing.end());
-        }
-        return &around_.emplace(place.id, std::move(ids)).first->second;
-    }
-
-    // Whether the place is one of the areas, lies inside one of them, lies in a country among them,
-    // or lies in a place of today that one of them held.
-    Result<bool> lies_in(const GazetteerPlace& place, const Places& areas, Reach reach) {
-        for (const auto& area : areas) {
-            if (area.id == place.id) return true;
-            if (area.level == "country" && area.country_code == place.country_code) return true;
-        }
-        const auto& enclosing = *BV_TRY(around(place));
-        auto among = [&](const std::vector<std::string>& ids) {
-            return std::ranges::any_of(
-                ids, [&](const std::string& id) { return std::ranges::find(enclosing, id) != enclosing.end(); });
-        };
-        for (const auto& area : areas) {
-            if (std::ranges::find(enclosing, area.id) != enclosing.end()) return true;
-            const auto* members = BV_TRY(query_area_members(gazetteer_, area.id));
-            if (among(members->ids)) return true;
-            if (reach == Reach::Then && among(members->fallback_ids) && !kept_to_today_.contains(area.id)) return true;
-        }
-        return false;
-    }
-
-    // The states of today that a text reads only as they are today: a state of its time lost lands
-    // ("Bradford, MA" is no Bradford of Maine, which Massachusetts held until 1820, where Bradfords
-    // lie in many states), unless a county a later part names lies in those lands ("Falmouth,
-    // Cumberland Co., Mass.") or the first part's places of that country all lie in them ("Thames,
-    // Auckland, New Zealand").
-    Status keep_states_to_today(const std::vector<Part>& parts, std::size_t first) {
-        kept_to_today_.clear();
-        auto qualifiers = std::span(parts).subspan(first + 1);
-        auto in_lands = [&](const GazetteerPlace& place, const std::vector<std::string>& lands) -> Result<bool> {
-            const auto& enclosing = *BV_TRY(around(place));
-            return std::ranges::any_of(
-                lands, [&](const std::string& id) { return std::ranges::find(enclosing, id) != enclosing.end(); });
-        };
-        for (const auto& part : qualifiers)
-            for (const auto& state : part.places) {
-                if (!state.id.starts_with("admin1:")) continue;
-                const auto& lands = BV_TRY(query_area_members(gazetteer_, state.id))->fallback_ids;
-                if (lands.empty()) continue;
-                bool county_there = false;
-                for (const auto& other : qualifiers)
-                    for (const auto& county : of_level(other.places, "county"))
-                        county_there = county_there || BV_TRY(in_lands(county, lands));
-                bool all_there = false;
-                for (const auto& place : parts[first].places) {
-                    if (place.country_code != state.country_code) continue;
-                    if (!BV_TRY(in_lands(place, lands))) {
-                        all_there = false;
-                        break;
-                    }
-                    all_there = true;
-                }
-                if (!county_there && !all_there) kept_to_today_.insert(state.id);
-            }
-        return {};
-    }
-
-    // The places that lie in one of the areas; where none does today, those that lay in one of
-    // them as a country of its time held its lands ("Pilsen, Austria").
-    Result<Places> inside_of(const Places& places, const Places& areas) {
-        if (then_too_) {
-            Places inside;
-            for (const auto& place : places)
-                if (BV_TRY(lies_in(place, areas, Reach::Then))) inside.push_back(place);
-            return inside;
-        }
-        for (auto reach : {Reach::Today, Reach::Then}) {
-            Places inside;
-            for (const auto& place : places)
-                if (BV_TRY(lies_in(place, areas, reach))) inside.push_back(place);
-            if (!inside.empty()) return inside;
-        }
-        return Places();
     }
 
     // A part that names a country stands for the country: the towns and counties of that name,
@@ -701,9 +576,9 @@ private:
         auto countries = of_level(part.places, "country");
         if (std::ranges::any_of(countries, [&](const GazetteerPlace& country) { return own_name_of(country, part); }))
             return false;
-        auto largest = BV_TRY(most_people(countries));
+        auto largest = BV_TRY(whereabouts_.most_people(countries));
         for (const auto& place : part.places)
-            if (place.level != "country" && BV_TRY(people_of(place)) > largest) return true;
+            if (place.level != "country" && BV_TRY(whereabouts_.people_of(place)) > largest) return true;
         return false;
     }
 
@@ -729,7 +604,7 @@ private:
             Places towns;
             for (auto& place : parts[i].places)
                 (level_rank(place.level) <= level_rank("region") ? kept : towns).push_back(std::move(place));
-            for (auto& town : BV_TRY(inside_of(towns, holders))) kept.push_back(std::move(town));
+            for (auto& town : BV_TRY(whereabouts_.inside_of(towns, holders))) kept.push_back(std::move(town));
             parts[i].places = std::move(kept);
         }
         return {};
@@ -744,18 +619,10 @@ private:
             before.insert(before.end(), parts[j].places.begin(), parts[j].places.end());
         for (auto reach : {Reach::Today, Reach::Then})
             for (const auto& place : before)
-                if (BV_TRY(lies_in(place, regions, reach))) return false;
+                if (BV_TRY(whereabouts_.lies_in(place, regions, reach))) return false;
         auto counties = of_level(parts[qualifier].places, "county");
-        if (!counties.empty() && !BV_TRY(inside_of(before, counties)).empty()) return true;
+        if (!counties.empty() && !BV_TRY(whereabouts_.inside_of(before, counties)).empty()) return true;
         return !near_any(before, of_level(parts[qualifier].places, "locality")).empty();
-    }
-
-    // The points of the towns of a county, those of the counties of today it held included.
-    Result<std::vector<PlacePoint>> towns_of_county(const GazetteerPlace& county) {
-        auto points = BV_TRY(query_town_points(gazetteer_, county.id));
-        for (const auto& member : BV_TRY(query_area_members(gazetteer_, county.id))->ids)
-            for (const auto& point : BV_TRY(query_town_points(gazetteer_, member))) points.push_back(point);
-        return points;
     }
 
     struct Narrowed {
@@ -786,8 +653,8 @@ private:
                 continue;
             }
             auto areas = areas_of(part->places);
-            if (!outer.empty()) areas = BV_TRY(inside_of(areas, outer));
-            auto held = areas.empty() ? Places() : BV_TRY(inside_of(places, areas));
+            if (!outer.empty()) areas = BV_TRY(whereabouts_.inside_of(areas, outer));
+            auto held = areas.empty() ? Places() : BV_TRY(whereabouts_.inside_of(places, areas));
             if (!held.empty()) {
                 places = std::move(held);
                 outer = std::move(areas);
@@ -828,7 +695,7 @@ private:
             }
             Places near, near_counties;
             for (const auto& county : counties) {
-                auto county_towns = BV_TRY(towns_of_county(county));
+                auto county_towns = BV_TRY(whereabouts_.towns_of_county(county));
                 for (const auto& town : of_level(places, "locality")) {
                     auto where = beside({town.latitude, town.longitude}, county_towns);
                     if (where == Beside::Inside) held.push_back(town);
@@ -851,11 +718,11 @@ private:
         for (const auto& part : inner) {
             auto holders = areas_of(part.places);
             // A part that can be read within the qualifier agrees with it ("Cumberland, VA").
-            if (!BV_TRY(inside_of(holders, areas)).empty()) continue;
+            if (!BV_TRY(whereabouts_.inside_of(holders, areas)).empty()) continue;
             Places holding;
             for (const auto& area : holders)
-                if (!BV_TRY(inside_of(places, {area})).empty()) holding.push_back(area);
-            if (!holding.empty() && BV_TRY(inside_of(holding, areas)).empty()) return true;
+                if (!BV_TRY(whereabouts_.inside_of(places, {area})).empty()) holding.push_back(area);
+            if (!holding.empty() && BV_TRY(whereabouts_.inside_of(holding, areas)).empty()) return true;
         }
         return false;
     }
@@ -866,7 +733,8 @@ private:
     // district the gazetteer does not know, is the Leck of Schleswig, not Liège).
     Result<Places> narrowed_by_district(Places places, const Places& named) {
         auto held = near_any(of_level(places, "locality"), of_level(named, "locality"));
-        if (auto areas = areas_of(named); held.empty() && !areas.empty()) held = BV_TRY(inside_of(places, areas));
+        if (auto areas = areas_of(named); held.empty() && !areas.empty())
+            held = BV_TRY(whereabouts_.inside_of(places, areas));
         // Germany first, then the lands German and Austrian records named so before 1918-45.
         if (held.empty()) held = in_countries(places, {"DE"});
         if (held.empty())
@@ -893,14 +761,16 @@ private:
     Result<ReadAsTown> narrowed_by_town(const Places& places, const Part& part, const Places& outer,
                                         std::span<const Part> after) {
         auto towns = BV_TRY(towns_of_qualifier(part, outer));
-        if (towns.empty() || far_larger(BV_TRY(most_people(places)), BV_TRY(most_people(towns)))) return ReadAsTown();
+        if (towns.empty() ||
+            far_larger(BV_TRY(whereabouts_.most_people(places)), BV_TRY(whereabouts_.most_people(towns))))
+            return ReadAsTown();
         auto localities = of_level(places, "locality");
         auto near = near_any(localities, towns);
         bool area_follows =
             std::ranges::any_of(after, [](const Part& later) { return std::ranges::any_of(later.places, is_area); });
         if (near.empty() && area_follows) {
             for (const auto& area : BV_TRY(areas_named_after(towns, part))) {
-                auto held = BV_TRY(inside_of(localities, {area}));
+                auto held = BV_TRY(whereabouts_.inside_of(localities, {area}));
                 if (held.empty()) continue;
                 // An area the part names by its own name ("Coruña": the Provincia da Coruña) holds
                 // the places as if the part had named it.
@@ -930,15 +800,6 @@ private:
         return bare(short_name.empty() ? name : short_name) == bare(fold_place_text(part.texts.front()));
     }
 
-    // Whether the county is the town's own: its towns all lie in the town's own streets ("Tarnów", a
-    // city that is its own county, unlike the county of Kilkenny around the town of Kilkenny).
-    Result<bool> is_city_of(const GazetteerPlace& county, const GazetteerPlace& town) {
-        auto county_towns = BV_TRY(towns_of_county(county));
-        return std::ranges::all_of(county_towns, [&](const PlacePoint& point) {
-            return km_between(point, PlacePoint{town.latitude, town.longitude}) <= city_km;
-        });
-    }
-
     // What `counties_of` gives.
     struct NamedCounties {
         Places counties;
@@ -956,9 +817,10 @@ private:
             auto short_name = without_generic_words(name);
             for (const auto& town : towns) {
                 auto town_name = normalize_place_text(town.name);
-                if ((town_name != name && town_name != short_name) || !BV_TRY(lies_in(town, {county}, Reach::Today)))
+                if ((town_name != name && town_name != short_name) ||
+                    !BV_TRY(whereabouts_.lies_in(town, {county}, Reach::Today)))
                     continue;
-                city = city || BV_TRY(is_city_of(county, town));
+                city = city || BV_TRY(whereabouts_.is_city_of(county, town));
             }
             (city ? named.cities : named.counties).push_back(county);
         }
@@ -991,15 +853,15 @@ private:
     // Mahdia, once called Africa).
     Result<Places> towns_of_qualifier(const Part& part, const Places& outer) {
         auto towns = BV_TRY(own_towns_of(part));
-        if (!outer.empty()) towns = BV_TRY(inside_of(towns, outer));
+        if (!outer.empty()) towns = BV_TRY(whereabouts_.inside_of(towns, outer));
         auto areas = areas_of(part.places);
         if (!areas.empty()) {
             Places within;
             for (const auto& town : towns)
-                if (BV_TRY(lies_in(town, areas, Reach::Today))) within.push_back(town);
+                if (BV_TRY(whereabouts_.lies_in(town, areas, Reach::Today))) within.push_back(town);
             towns = std::move(within);
         }
-        return each_once(BV_TRY(far_the_largest(std::move(towns))));
+        return each_once(BV_TRY(whereabouts_.far_the_largest(std::move(towns))));
     }
 
     // The towns a part names by their own names, and those it names by another name that are far
@@ -1009,20 +871,10 @@ private:
         Places own, other;
         for (const auto& town : of_level(part.places, "locality"))
             (own_name_of(town, part) ? own : other).push_back(town);
-        auto largest_own = BV_TRY(most_people(own));
+        auto largest_own = BV_TRY(whereabouts_.most_people(own));
         for (auto& town : other)
-            if (far_larger(BV_TRY(people_of(town)), largest_own)) own.push_back(std::move(town));
+            if (far_larger(BV_TRY(whereabouts_.people_of(town)), largest_own)) own.push_back(std::move(town));
         return own;
-    }
-
-    // The places within about 30 km of one of the towns.
-    static Places near_any(const Places& places, const Places& towns) {
-        Places kept;
-        std::ranges::copy_if(places, std::back_inserter(kept), [&](const GazetteerPlace& place) {
-            return std::ranges::any_of(
-                towns, [&](const GazetteerPlace& town) { return km_between(place, town) <= near_town_km; });
-        });
-        return kept;
     }
 
     // Narrowed as above; where that leaves nothing, the places that lay in the qualifiers as the
@@ -1047,9 +899,9 @@ private:
     // Narrowed with the places that lay in an area as a country of its time held it counting even
     // where places of today do.
     Result<Narrowed> narrowed_by_then(Places places, std::span<const Part> qualifiers) {
-        then_too_ = true;
+        whereabouts_.set_then_too(true);
         auto narrowed = narrowed_by(std::move(places), qualifiers);
-        then_too_ = false;
+        whereabouts_.set_then_too(false);
         return narrowed;
     }
 
@@ -1062,22 +914,15 @@ private:
         auto counties = of_level(kept, "county");
         if (towns.empty() || counties.empty()) return most_specific(std::move(kept));
         for (const auto& town : towns)
-            if (BV_TRY(lies_in(town, counties, Reach::Today)) || BV_TRY(within_county(town, counties)))
+            if (BV_TRY(whereabouts_.lies_in(town, counties, Reach::Today)) ||
+                BV_TRY(whereabouts_.within_county(town, counties)))
                 return most_specific(std::move(kept));
-        auto town_people = BV_TRY(most_people(towns));
-        auto county_people = BV_TRY(most_people(counties));
+        auto town_people = BV_TRY(whereabouts_.most_people(towns));
+        auto county_people = BV_TRY(whereabouts_.most_people(counties));
         if (far_larger(county_people, town_people)) return each_once(std::move(counties));
         if (far_larger(town_people, county_people)) return each_once(std::move(towns));
         towns.insert(towns.end(), counties.begin(), counties.end());
         return each_once(std::move(towns));
-    }
-
-    // Whether the town lies within the area of one of the counties, though the data does not put it
-    // there ("Toronto" in Toronto county).
-    Result<bool> within_county(const GazetteerPlace& town, const Places& counties) {
-        for (const auto& county : counties)
-            if (beside({town.latitude, town.longitude}, BV_TRY(towns_of_county(county))) == Beside::Inside) return true;
-        return false;
     }
 
     // The places without a county that is the own county of a town of its name among them: the town
@@ -1093,10 +938,9 @@ private:
                 for (const auto& town : of_level(places, "locality")) {
                     auto town_name = normalize_place_text(town.name);
                     if (town_name != name && town_name != short_name) continue;
-                    town_of_it =
-                        town_of_it ||
-                        ((BV_TRY(lies_in(town, {place}, Reach::Today)) || BV_TRY(within_county(town, {place}))) &&
-                         BV_TRY(is_city_of(place, town)));
+                    town_of_it = town_of_it || ((BV_TRY(whereabouts_.lies_in(town, {place}, Reach::Today)) ||
+                                                 BV_TRY(whereabouts_.within_county(town, {place}))) &&
+                                                BV_TRY(whereabouts_.is_city_of(place, town)));
                 }
             }
             if (!town_of_it) kept.push_back(place);
@@ -1113,7 +957,7 @@ private:
             Places capitals;
             if (is_historic_place(place))
                 for (const auto& town : of_level(found, "locality"))
-                    if (km_between(town, place) <= seat_km && BV_TRY(lies_in(town, {place}, Reach::Today)))
+                    if (km_between(town, place) <= seat_km && BV_TRY(whereabouts_.lies_in(town, {place}, Reach::Today)))
                         capitals.push_back(town);
             if (capitals.empty()) answer.push_back(std::move(place));
             answer.insert(answer.end(), capitals.begin(), capitals.end());
@@ -1151,12 +995,12 @@ private:
         // the parish of Jamaica alone, beside the city of England).
         bool rivalled = false;
         if (!named.empty()) {
-            auto largest_named = BV_TRY(most_people(named));
+            auto largest_named = BV_TRY(whereabouts_.most_people(named));
             bool countries =
                 std::ranges::all_of(named, [](const GazetteerPlace& place) { return place.level == "country"; });
             for (std::size_t i = 0; i < found.size() && !rivalled; ++i) {
                 if (!own[i] || found[i].level != "locality") continue;
-                auto people = BV_TRY(people_of(found[i]));
+                auto people = BV_TRY(whereabouts_.people_of(found[i]));
                 rivalled = people > 0 && (countries ? people >= largest_named : !far_larger(largest_named, people)) &&
                            std::ranges::none_of(named, [&](const GazetteerPlace& place) {
                                return place.country_code == found[i].country_code;
@@ -1172,9 +1016,9 @@ private:
         }
         found = BV_TRY(without_counties_of_their_towns(std::move(found)));
         if (!found.empty()) {
-            auto most = BV_TRY(most_people(found));
+            auto most = BV_TRY(whereabouts_.most_people(found));
             for (const auto& country : old_names)
-                if (auto people = BV_TRY(people_of(country)); people > 0 && !far_larger(most, people))
+                if (auto people = BV_TRY(whereabouts_.people_of(country)); people > 0 && !far_larger(most, people))
                     found.push_back(country);
         }
         return each_once(std::move(found));
@@ -1182,12 +1026,7 @@ private:
 
     GazetteerConnection& gazetteer_;
     PartNames names_{gazetteer_};
-    TextMap<std::vector<std::string>> around_;
-    // The states of today whose lands of their time do not count for this text.
-    Ids kept_to_today_;
-    // Whether a place that lay in an area as a country of its time held it counts even where
-    // places of today do.
-    bool then_too_ = false;
+    Whereabouts whereabouts_{gazetteer_};
     // Whether the narrowing passed over a qualifier that names places but said nothing of them.
     bool passed_over_ = false;
     // Whether the narrowing passed over an abbreviation that held none of the towns.
