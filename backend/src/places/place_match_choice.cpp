@@ -1,0 +1,549 @@
+// Choosing the answer.
+// Takes: the reading of a text.
+// Gives: the places it stands for, the likeliest first, whether the answer is certain, whether the
+// record is unsure of it, and the places offered beside it.
+// Keeps: the first part that names anything is the town and the parts after it qualify it; where the
+// qualifiers name places of several countries, the reading within each country is weighed against the
+// reading across them all; ordering by likelihood comes last and leaves out no place.
+#include "places/place_match_choice.h"
+
+#include <algorithm>
+#include <iterator>
+#include <ranges>
+#include <tuple>
+#include <utility>
+
+#include "places/place_geometry.h"
+
+namespace brevanty::place_match {
+
+namespace {
+
+const Ids no_ids;
+
+// Whether the qualifiers that name anything name only places our table abbreviates so.
+bool only_abbreviations(std::span<const Part> qualifiers) {
+    return std::ranges::all_of(qualifiers, [](const Part& part) {
+        return std::ranges::all_of(part.places,
+                                   [&](const GazetteerPlace& place) { return part.abbreviated.contains(place.id); });
+    });
+}
+
+// Whether a part that names nothing the gazetteer knows, and is no site or district, stands between
+// the first part and the parts that qualify it.
+template <typename IsSite>
+bool unknown_between(const std::vector<std::string>& texts, const std::vector<Part>& parts, std::size_t first,
+                     IsSite is_site) {
+    auto later = std::find_if(parts.begin() + static_cast<std::ptrdiff_t>(first) + 1, parts.end(),
+                              [](const Part& part) { return !part.places.empty(); });
+    for (auto i = first + 1; i < static_cast<std::size_t>(later - parts.begin()); ++i)
+        if (!texts[i].empty() && !parts[i].district && !is_site(i)) return later != parts.end();
+    return false;
+}
+
+}  // namespace
+
+// The first part that names anything is the town; the parts after it qualify it. Their
+// regions, counties and countries give the countries it may lie in (the town's own namesakes
+// abroad do not widen them) and must hold it; a town they name holds the places within about
+// 30 km of it. When no town of that part is left, the answer is the most specific qualifier
+// that holds up. When a first part names nothing the gazetteer knows, the later parts are read
+// as the places it lies in.
+// A note of what the place is now serves as a further qualifier where it narrows the answer.
+Result<MatchSet> TextMatch::run(const PlaceReading& reading) {
+    Marks marks{reading.sites, reading.districts, reading.abbreviated, reading.named_sites, reading.countries};
+    auto set = BV_TRY(match(reading.parts, marks, reading.near));
+    if (reading.now) {
+        auto texts = reading.parts;
+        texts.push_back(*reading.now);
+        auto noted = BV_TRY(match(texts, marks, reading.near));
+        // The note only narrows: an answer of its own ("Lancaster, Lancashire now Merseyside"
+        // is no Merseyside) is set aside.
+        bool narrows = !noted.places.empty() && std::ranges::all_of(noted.places, [&](const GazetteerPlace& place) {
+            return std::ranges::find(set.places, place.id, &GazetteerPlace::id) != set.places.end();
+        });
+        if (narrows) set = std::move(noted);
+    }
+    set.unsure = set.unsure || reading.unsure;
+    return set;
+}
+
+// `near`: the town the place lies near and the parts that qualify it.
+Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const Marks& marks,
+                                  const std::vector<std::string>& near) {
+    const auto& sites = marks.sites;
+    Places towns;
+    if (!near.empty()) {
+        auto anchor = BV_TRY(match(near, {}, {}));
+        towns = each_once(BV_TRY(whereabouts_.far_the_largest(of_level(anchor.places, "locality"))));
+        // "Harewood, Nr Charles Town, Virginia" where the gazetteer knows no such town in
+        // Virginia: the place lies in what the parts of nearness name.
+        if (towns.empty() && !anchor.places.empty()) {
+            auto all = texts;
+            all.insert(all.end(), near.begin(), near.end());
+            return match(all, marks, {});
+        }
+    }
+    auto parts = BV_TRY(names_.parts_of(texts, marks));
+    BV_TRY_STATUS(roles_.read_dedication_as_church(texts, parts));
+    // A site word says the part before it is a town ("Marlborough, Castle" is no region).
+    for (auto site : sites)
+        if (auto localities = of_level(parts[site].places, "locality"); !localities.empty())
+            parts[site].places = std::move(localities);
+    auto named = std::ranges::find_if(parts, [](const Part& part) { return !part.places.empty(); });
+    if (named == parts.end()) {
+        if (near.empty()) return MatchSet();
+        return MatchSet{std::move(towns), true, true};
+    }
+    auto first = static_cast<std::size_t>(named - parts.begin());
+    auto is_site = [&](std::size_t i) { return names_a_site(texts[i]) || std::ranges::find(sites, i) != sites.end(); };
+    bool unknown_first = first > 0 && std::ranges::none_of(std::views::iota(std::size_t{0}, first), is_site);
+    bool placed_near = true;
+    if (!near.empty()) {
+        // Where none of the places lies near the town, or the gazetteer knows none of them,
+        // the town the record names is the place it is near.
+        placed_near = keep_near(parts[first], towns);
+        if (!placed_near && !towns.empty()) return MatchSet{std::move(towns), true, true};
+    }
+    unknown_between_ = unknown_between(texts, parts, first, is_site);
+    auto set = BV_TRY(likeliest_reading(parts, first, unknown_first));
+    // "Beaumont Palace, Oxford": a site named like no town the later parts hold is a site of the
+    // town they name.
+    bool site_elsewhere =
+        std::ranges::find(marks.named_sites, first) != marks.named_sites.end() &&
+        std::ranges::none_of(set.places, [&](const GazetteerPlace& place) {
+            return std::ranges::find(parts[first].places, place.id, &GazetteerPlace::id) != parts[first].places.end();
+        });
+    if (site_elsewhere && first + 1 < parts.size()) {
+        auto rest = texts;
+        rest[first].clear();
+        return match(rest, marks, near);
+    }
+    set.unsure = !placed_near;
+    BV_TRY_STATUS(order_by_likelihood(set, parts, first));
+    return set;
+}
+
+// The most likely first: the answer before what is offered beside it; a place in a land or
+// country of its time the text names ("Milan, Lombardy-Venetia"); a town our table names by the
+// text as a name of its time before the places of today that bear it; then by people, the most
+// first.
+Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& parts, std::size_t first) {
+    Places lands;
+    for (const auto& part : std::span(parts).subspan(first + 1))
+        for (const auto& place : part.places)
+            if (is_area(place) && !BV_TRY(query_area_members(gazetteer_, place.id))->ids.empty())
+                lands.push_back(place);
+    struct Key {
+        bool beside;
+        bool outside_lands;
+        bool today;
+        int64_t fewer;
+    };
+    std::vector<std::pair<Key, GazetteerPlace>> keyed;
+    for (auto& place : set.places) {
+        Key key{set.beside.contains(place.id),
+                !lands.empty() && !BV_TRY(whereabouts_.lies_in(place, lands, Reach::Then)),
+                !parts[first].period.contains(place.id), -BV_TRY(whereabouts_.people_of(place))};
+        keyed.emplace_back(key, std::move(place));
+    }
+    std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) {
+        const auto& [x, y] = std::pair{a.first, b.first};
+        return std::tie(x.beside, x.outside_lands, x.today, x.fewer) <
+               std::tie(y.beside, y.outside_lands, y.today, y.fewer);
+    });
+    set.places.clear();
+    for (auto& [key, place] : keyed) set.places.push_back(std::move(place));
+    return {};
+}
+
+// The likeliest reading of a text whose qualifiers name places of several countries. With the
+// qualifiers read within each of those countries in turn, the readings that hold a place of the
+// first part beat those that do not ("Guadix, Granada": Guadix in the Spanish province, not the
+// department of Nicaragua), whatever kind of place each qualifier names there, and of those the
+// one far the largest stands alone ("Gateshead, Newcastle": the Gateshead of England, not the
+// suburb in New South Wales); else all of them are offered. A reading counts only where every
+// qualifier names something in its country ("Norfolk, England" is no Norfolk of Virginia near the
+// town of England, Arkansas) and says something of the places. Where no reading holds the first
+// part, the text is read across all the countries at once; but where that answer lies in several
+// countries, or is a region the rule of kinds preferred to a place of its name not far smaller,
+// the readings of the qualifiers are weighed ("Noja, Bari": the province of Italy beside the
+// region of Somalia; "Lebanan, NH": New Hampshire, where the first part names towns, not North
+// Holland).
+Result<MatchSet> TextMatch::likeliest_reading(std::vector<Part> parts, std::size_t first, bool unknown_first) {
+    auto whole = parts;
+    auto across = BV_TRY(match_parts(whole, first, unknown_first));
+    // A qualifier that names a country stands for it in every reading ("Denmark, Denmark").
+    BV_TRY_STATUS(roles_.read_country_parts_as_countries(parts));
+    auto countries = BV_TRY(countries_of_parts(std::span<const Part>(parts).subspan(first + 1)));
+    if (countries.size() < 2) return across;
+    std::vector<MatchSet> holding, others;
+    std::vector<int64_t> people, others_people;
+    std::tuple<std::size_t, bool, bool> others_rank{};
+    auto outermost = parts.size() - 1;
+    while (parts[outermost].places.empty()) --outermost;
+    for (const auto& code : countries) {
+        std::vector<Part> within;
+        bool named_everywhere = true;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            within.push_back(i <= first ? parts[i] : BV_TRY(in_country(parts[i], code)));
+            if (i > first && !parts[i].places.empty())
+                named_everywhere = named_everywhere && !within[i].places.empty() &&
+                                   (i != outermost || BV_TRY(names_country(parts[i], within[i])));
+        }
+        if (!named_everywhere) continue;
+        narrowing_.clear_passed_over();
+        auto set = BV_TRY(match_parts(within, first, unknown_first));
+        // A qualifier that says nothing of the places there ("Richmond, Yorkshire": a hamlet of
+        // Virginia beside the city) leaves the text unread in that country.
+        if (narrowing_.passed_over()) continue;
+        Places held;
+        std::ranges::copy_if(set.places, std::back_inserter(held), [&](const GazetteerPlace& place) {
+            return std::ranges::find(parts[first].places, place.id, &GazetteerPlace::id) != parts[first].places.end();
+        });
+        if (held.empty()) {
+            // Of the readings that hold no place of the first part, those whose answer is the
+            // innermost qualifier go first ("Newtown, Louth, Ireland": the county, not the
+            // country of a reading that placed nothing), then those that answer in a country
+            // where the first part names places ("Warm Springs, Georgia": the state, not the
+            // country).
+            if (set.places.empty()) continue;
+            auto answering = std::ranges::find_if(std::views::iota(first + 1, within.size()), [&](std::size_t i) {
+                return std::ranges::any_of(set.places, [&](const GazetteerPlace& place) {
+                    return std::ranges::find(within[i].places, place.id, &GazetteerPlace::id) != within[i].places.end();
+                });
+            });
+            if (answering == std::ranges::end(std::views::iota(first + 1, within.size()))) continue;
+            auto part = *answering;
+            bool named_here =
+                std::ranges::any_of(parts[first].places,
+                                    [&](const GazetteerPlace& place) { return place.country_code == code; }) &&
+                std::ranges::all_of(set.places,
+                                    [&](const GazetteerPlace& place) { return place.country_code == code; });
+            // and those named by a name the data gives them before our table's abbreviations
+            // ("Lebanan, NH": New Hampshire, not North Holland).
+            bool by_abbreviation = std::ranges::any_of(
+                set.places, [&](const GazetteerPlace& place) { return within[part].abbreviated.contains(place.id); });
+            std::tuple rank{part, !named_here, by_abbreviation};
+            if (!others.empty() && rank > others_rank) continue;
+            if (others.empty() || rank < others_rank) others.clear(), others_people.clear(), others_rank = rank;
+            others_people.push_back(BV_TRY(whereabouts_.most_people(set.places)));
+            others.push_back(std::move(set));
+            continue;
+        }
+        people.push_back(BV_TRY(whereabouts_.most_people(held)));
+        holding.push_back(std::move(set));
+    }
+    bool across_countries = std::ranges::any_of(across.places, [&](const GazetteerPlace& place) {
+        return place.country_code != across.places.front().country_code;
+    });
+    if (holding.empty() && (across_countries || BV_TRY(settled_by_kind(across, parts))))
+        holding = std::move(others), people = std::move(others_people);
+    if (holding.empty()) return across;
+    for (std::size_t i = 0; i < holding.size(); ++i) {
+        bool largest = true;
+        for (std::size_t j = 0; j < holding.size(); ++j)
+            largest = largest && (i == j || far_larger(people[i], people[j]));
+        if (largest) return std::move(holding[i]);
+    }
+    MatchSet all{{}, false};
+    for (auto& set : holding) {
+        all.places.insert(all.places.end(), set.places.begin(), set.places.end());
+        all.beside.insert(set.beside.begin(), set.beside.end());
+    }
+    all.places = each_once(std::move(all.places));
+    if (all.places.size() == 1) all.certain = std::ranges::all_of(holding, &MatchSet::certain);
+    return all;
+}
+
+// Whether the answer is a region or country that the rule of kinds preferred over a place of
+// another kind and country of its name not far smaller ("Noja, Bari": the region of Somalia
+// beside the province of Italy).
+Result<bool> TextMatch::settled_by_kind(const MatchSet& answer, const std::vector<Part>& parts) {
+    for (const auto& place : answer.places) {
+        if (!is_region_or_country(place)) continue;
+        auto people = BV_TRY(whereabouts_.people_of(place));
+        for (const auto& part : parts) {
+            if (std::ranges::find(part.places, place.id, &GazetteerPlace::id) == part.places.end()) continue;
+            for (const auto& other : part.places)
+                if (other.country_code != place.country_code && other.level != place.level &&
+                    !far_larger(people, BV_TRY(whereabouts_.people_of(other))))
+                    return true;
+        }
+    }
+    return false;
+}
+
+// Whether the outermost qualifier names something in a country: a place there that is not far
+// smaller than the largest area it names ("England" names no town of Arkansas, "Yorkshire" no
+// hamlet of Virginia). The qualifiers within it are read inside what it names.
+Result<bool> TextMatch::names_country(const Part& part, const Part& within) {
+    auto areas = areas_of(part.places);
+    return !far_larger(BV_TRY(whereabouts_.most_people(areas.empty() ? part.places : areas)),
+                       BV_TRY(whereabouts_.most_people(within.places)));
+}
+
+// The countries of today the parts' places lie in, and those the lands of their time among
+// them held.
+Result<CountryCodes> TextMatch::countries_of_parts(std::span<const Part> parts) {
+    CountryCodes codes;
+    for (const auto& part : parts)
+        for (const auto& place : part.places) {
+            codes.insert(place.country_code);
+            if (is_area(place))
+                for (const auto& code : BV_TRY(query_area_members(gazetteer_, place.id))->countries) codes.insert(code);
+        }
+    return codes;
+}
+
+// The part with only its places of this country of today, or that held places of it.
+Result<Part> TextMatch::in_country(const Part& part, const std::string& code) {
+    Part kept{part.texts, {}, part.plain, part.period};
+    for (const auto& place : part.places) {
+        bool held = false;
+        if (place.country_code != code && is_area(place)) {
+            const auto& countries = BV_TRY(query_area_members(gazetteer_, place.id))->countries;
+            held = std::ranges::find(countries, code) != countries.end();
+        }
+        if (place.country_code == code || held) kept.places.push_back(place);
+    }
+    return kept;
+}
+
+// The first part that names anything is the town, or the place its later parts name when the
+// gazetteer does not know it.
+Result<MatchSet> TextMatch::match_parts(std::vector<Part>& parts, std::size_t first, bool unknown_first) {
+    narrowing_.clear_abbreviation_passed_over();
+    // After a first part the gazetteer does not know, the part that names something qualifies it.
+    if (!unknown_first) {
+        BV_TRY_STATUS(roles_.read_first_as_town_of_region(parts, first));
+        BV_TRY_STATUS(roles_.read_first_as_city_of_region(parts[first]));
+    }
+    std::span<const Part> all(parts);
+    auto names_nothing = [](std::span<const Part> some) {
+        return std::ranges::all_of(some, [](const Part& part) { return part.places.empty(); });
+    };
+    if (names_nothing(all.subspan(first + 1))) {
+        // A district the gazetteer does not know still says whose records name it so.
+        if (std::ranges::any_of(all.subspan(first + 1), &Part::district))
+            parts[first].places = BV_TRY(narrowing_.narrowed_by_district(std::move(parts[first].places), {}));
+        MatchSet set{BV_TRY(by_name_alone(all.subspan(first)))};
+        set.certain = !(unknown_first && set.places.size() == 1 && set.places.front().level == "locality");
+        return set;
+    }
+    BV_TRY_STATUS(whereabouts_.keep_states_to_today(parts, first));
+    BV_TRY_STATUS(roles_.read_country_parts_as_countries(parts));
+    BV_TRY_STATUS(roles_.read_region_parts_as_regions(parts, first));
+    // The town, then each qualifier in turn as the answer: as its area, else as the town of its
+    // name ("St Mary's, London": London; "Little Compton, Newport, RI": Newport County; after a
+    // first part the gazetteer does not know, "Lathom, Chester, England": Chester).
+    for (auto town = first; town < parts.size(); ++town) {
+        bool as_town = town == first && !unknown_first;
+        auto qualifiers = all.subspan(town + 1);
+        auto areas = areas_of(parts[town].places);
+        // A town that only bears the name among others is no answer here ("Valois, Bretagne":
+        // no Bretagne-de-Marsan).
+        auto towns = BV_TRY(narrowing_.own_towns_of(parts[town]));
+        std::vector<Places> readings{parts[town].places};
+        if (!as_town) readings = {areas, towns};
+        for (auto& candidates : readings) {
+            if (candidates.empty()) continue;
+            bool of_towns = !as_town && candidates.front().level == "locality";
+            Places kept = candidates;
+            if (!names_nothing(qualifiers)) {
+                // Qualifiers that name towns only place the text by distance alone; an
+                // abbreviation of our table alone may stand for another country's place.
+                auto context = BV_TRY(names_.context_of(qualifiers));
+                if (auto kept_in = in_countries(candidates, context);
+                    !context.empty() && (!kept_in.empty() || !only_abbreviations(qualifiers)))
+                    candidates = std::move(kept_in);
+                auto narrowed = BV_TRY(narrowing_.narrowed_by_any_time(std::move(candidates), qualifiers,
+                                                                       as_town ? parts[town].period : no_ids));
+                if (!narrowed.beside.empty()) {
+                    MatchSet set{{}, false};
+                    for (const auto& place : narrowed.beside) set.beside.insert(place.id);
+                    narrowed.places.insert(narrowed.places.end(), narrowed.beside.begin(), narrowed.beside.end());
+                    set.places = each_once(std::move(narrowed.places));
+                    return set;
+                }
+                kept = std::move(narrowed.places);
+            }
+            if (kept.empty()) continue;
+            if (of_towns) {
+                MatchSet set{BV_TRY(towns_by_name(std::move(kept), parts[town]))};
+                set.certain = !(unknown_first && set.places.size() == 1);
+                return set;
+            }
+            if (!as_town) return MatchSet{most_specific(std::move(kept))};
+            // The later parts settle the text: of the towns they leave, one far the largest
+            // stands alone ("Yokohama, Japan": not also the village of Aomori).
+            // A part the gazetteer does not know between them may name the area of a smaller
+            // town of the name ("Saint-Laurent, Île d'Orléans, Québec"): all stay.
+            auto towns = BV_TRY(settled(BV_TRY(own_names_first(std::move(kept), parts[town]))));
+            if (unknown_between_) return MatchSet{each_once(std::move(towns)), !narrowing_.abbreviation_passed_over()};
+            return MatchSet{BV_TRY(far_the_largest_of_own(std::move(towns), parts[town])),
+                            !narrowing_.abbreviation_passed_over()};
+        }
+    }
+    return MatchSet();
+}
+
+// The towns of a part by their own names, the one far the largest alone.
+Result<Places> TextMatch::towns_by_name(Places towns, const Part& part) {
+    towns = BV_TRY(own_names_first(of_level(towns, "locality"), part));
+    return each_once(BV_TRY(whereabouts_.far_the_largest(std::move(towns))));
+}
+
+// Of the places a part finds through their own names and through other names, those found only
+// through another of their names are dropped ("London" is not the City of London, "Morgan" not
+// Rock Creek), unless such a place is far the larger, or a town that lies in the county or
+// region found by its own name ("Torino": the province of Torino holds Turin, the city of that
+// name). Of places all found through other names, one far larger than every other is the
+// answer ("Königsberg": Kaliningrad, not Chojna).
+Result<Places> TextMatch::own_names_first(Places places, const Part& part) {
+    places = written_first(std::move(places), part);
+    Places own, other;
+    for (auto& place : places) (own_name_of(place, part) ? own : other).push_back(std::move(place));
+    if (own.empty()) return whereabouts_.far_the_largest(std::move(other));
+    auto largest_own = BV_TRY(whereabouts_.most_people(own));
+    auto own_areas = areas_of(own);
+    for (auto& place : other) {
+        bool in_own_area = place.level == "locality" && !own_areas.empty() &&
+                           BV_TRY(whereabouts_.lies_in(place, own_areas, Reach::Today));
+        if (in_own_area || far_larger(BV_TRY(whereabouts_.people_of(place)), largest_own))
+            own.push_back(std::move(place));
+    }
+    return own;
+}
+
+// Of the towns a part names by their own names, the one far the largest alone; those found
+// through another name stay ("Springfield, NY": the town and Springfield Gardens in Queens).
+Result<Places> TextMatch::far_the_largest_of_own(Places places, const Part& part) {
+    Places own, rest;
+    for (auto& place : places)
+        (place.level == "locality" && own_name_of(place, part) ? own : rest).push_back(std::move(place));
+    own = BV_TRY(whereabouts_.far_the_largest(std::move(own)));
+    own.insert(own.end(), rest.begin(), rest.end());
+    return each_once(std::move(own));
+}
+
+// The town part's places that the qualifiers left, those found by their own names first. A town
+// that lies in a county of its name is
+// the answer ("Jackson, Ohio"). A county and a town outside it of one name are both offered,
+// unless one is far the larger ("Wayne, Ohio" is the county, "Houston, Texas" the city).
+Result<Places> TextMatch::settled(Places kept) {
+    auto towns = of_level(kept, "locality");
+    auto counties = of_level(kept, "county");
+    if (towns.empty() || counties.empty()) return most_specific(std::move(kept));
+    for (const auto& town : towns)
+        if (BV_TRY(whereabouts_.lies_in(town, counties, Reach::Today)) ||
+            BV_TRY(whereabouts_.within_county(town, counties)))
+            return most_specific(std::move(kept));
+    auto town_people = BV_TRY(whereabouts_.most_people(towns));
+    auto county_people = BV_TRY(whereabouts_.most_people(counties));
+    if (far_larger(county_people, town_people)) return each_once(std::move(counties));
+    if (far_larger(town_people, county_people)) return each_once(std::move(towns));
+    towns.insert(towns.end(), counties.begin(), counties.end());
+    return each_once(std::move(towns));
+}
+
+// The places without a county that is the own county of a town of its name among them: the town
+// is the place the name stands for ("Manchester": the city, not also its metropolitan borough;
+// "Cork" stays the county and the city).
+Result<Places> TextMatch::without_counties_of_their_towns(Places places) {
+    Places kept;
+    for (const auto& place : places) {
+        bool town_of_it = false;
+        if (place.level == "county") {
+            auto name = normalize_place_text(place.name);
+            auto short_name = without_generic_words(name);
+            for (const auto& town : of_level(places, "locality")) {
+                auto town_name = normalize_place_text(town.name);
+                if (town_name != name && town_name != short_name) continue;
+                town_of_it = town_of_it || ((BV_TRY(whereabouts_.lies_in(town, {place}, Reach::Today)) ||
+                                             BV_TRY(whereabouts_.within_county(town, {place}))) &&
+                                            BV_TRY(whereabouts_.is_city_of(place, town)));
+            }
+        }
+        if (!town_of_it) kept.push_back(place);
+    }
+    return kept;
+}
+
+// A land of its time named alone after its capital is the capital ("Warsaw" is the city, not the
+// governorate; "Mecklenburg" the land, not its village): a town of the name that stands at the
+// land's point, which is its seat's, and lies in it.
+Result<Places> TextMatch::capitals_for_lands(Places named, const Places& found) {
+    Places answer;
+    for (auto& place : named) {
+        Places capitals;
+        if (is_historic_place(place))
+            for (const auto& town : of_level(found, "locality"))
+                if (km_between(town, place) <= seat_km && BV_TRY(whereabouts_.lies_in(town, {place}, Reach::Today)))
+                    capitals.push_back(town);
+        if (capitals.empty()) answer.push_back(std::move(place));
+        answer.insert(answer.end(), capitals.begin(), capitals.end());
+    }
+    return answer;
+}
+
+// One text of a single part, or one whose later parts name no region, county or country. A
+// name that is the own name of a region or country is that place ("Wales", "Texas"; "Georgia"
+// the state and the country). Otherwise every place the name finds by its own name is a
+// candidate, but for the towns and counties found only through another name of a region or
+// country ("Illinois" is no name of a town in Missouri); a name of places of several kinds or
+// countries thus never settles on one. An old name of a country that places of today bear as
+// their own is offered beside them ("Gold Coast": Ghana and the city in Queensland), unless the
+// country is far the smaller ("Norfolk" is hardly Norfolk Island).
+Result<Places> TextMatch::by_name_alone(std::span<const Part> parts) {
+    Places found, named, old_names;
+    std::vector<bool> own;
+    for (const auto& part : parts) {
+        for (auto& place : BV_TRY(own_names_first(part.places, part))) {
+            own.push_back(own_name_of(place, part));
+            if (is_region_or_country(place) && own.back()) named.push_back(place);
+            found.push_back(std::move(place));
+        }
+        for (const auto& country : of_level(part.places, "country"))
+            if (!own_name_of(country, part)) old_names.push_back(country);
+    }
+    std::erase_if(named, [&](const GazetteerPlace& place) {
+        return place.level == "region" && std::ranges::any_of(named, [&](const GazetteerPlace& country) {
+                   return country.level == "country" && country.country_code == place.country_code;
+               });
+    });
+    // A region named by its own name settles the text only where no town of that name in another
+    // country is close to it in size, a country only where none is larger ("Manchester": not
+    // the parish of Jamaica alone, beside the city of England).
+    bool rivalled = false;
+    if (!named.empty()) {
+        auto largest_named = BV_TRY(whereabouts_.most_people(named));
+        bool countries =
+            std::ranges::all_of(named, [](const GazetteerPlace& place) { return place.level == "country"; });
+        for (std::size_t i = 0; i < found.size() && !rivalled; ++i) {
+            if (!own[i] || found[i].level != "locality") continue;
+            auto people = BV_TRY(whereabouts_.people_of(found[i]));
+            rivalled = people > 0 && (countries ? people >= largest_named : !far_larger(largest_named, people)) &&
+                       std::ranges::none_of(named, [&](const GazetteerPlace& place) {
+                           return place.country_code == found[i].country_code;
+                       });
+        }
+    }
+    if (!named.empty() && !rivalled) found = BV_TRY(capitals_for_lands(std::move(named), found));
+    else if (std::ranges::any_of(found, is_region_or_country)) {
+        Places kept;
+        for (std::size_t i = 0; i < found.size(); ++i)
+            if (level_rank(found[i].level) <= level_rank("region") || own[i]) kept.push_back(found[i]);
+        found = std::move(kept);
+    }
+    found = BV_TRY(without_counties_of_their_towns(std::move(found)));
+    if (!found.empty()) {
+        auto most = BV_TRY(whereabouts_.most_people(found));
+        for (const auto& country : old_names)
+            if (auto people = BV_TRY(whereabouts_.people_of(country)); people > 0 && !far_larger(most, people))
+                found.push_back(country);
+    }
+    return each_once(std::move(found));
+}
+
+}  // namespace brevanty::place_match

@@ -1,0 +1,58 @@
+// Stage 5 of the offline place matching: choosing the answer of a text. Its contract heads
+// place_match_choice.cpp.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/result.h"
+#include "places/gazetteer.h"
+#include "places/place_match_common.h"
+#include "places/place_match_names.h"
+#include "places/place_match_narrowing.h"
+#include "places/place_match_roles.h"
+#include "places/place_match_whereabouts.h"
+#include "places/place_reading.h"
+
+namespace brevanty::place_match {
+
+// The places a text stands for, read on one gazetteer connection.
+class TextMatch {
+public:
+    explicit TextMatch(GazetteerConnection& gazetteer) : gazetteer_(gazetteer) {}
+    // The stages hold references to one another.
+    TextMatch(const TextMatch&) = delete;
+    TextMatch& operator=(const TextMatch&) = delete;
+
+    Result<MatchSet> run(const PlaceReading& reading);
+
+private:
+    Result<MatchSet> match(const std::vector<std::string>& texts, const Marks& marks,
+                           const std::vector<std::string>& near);
+    Status order_by_likelihood(MatchSet& set, const std::vector<Part>& parts, std::size_t first);
+    Result<MatchSet> likeliest_reading(std::vector<Part> parts, std::size_t first, bool unknown_first);
+    Result<bool> settled_by_kind(const MatchSet& answer, const std::vector<Part>& parts);
+    Result<bool> names_country(const Part& part, const Part& within);
+    Result<CountryCodes> countries_of_parts(std::span<const Part> parts);
+    Result<Part> in_country(const Part& part, const std::string& code);
+    Result<MatchSet> match_parts(std::vector<Part>& parts, std::size_t first, bool unknown_first);
+    Result<Places> towns_by_name(Places towns, const Part& part);
+    Result<Places> own_names_first(Places places, const Part& part);
+    Result<Places> far_the_largest_of_own(Places places, const Part& part);
+    Result<Places> settled(Places kept);
+    Result<Places> without_counties_of_their_towns(Places places);
+    Result<Places> capitals_for_lands(Places named, const Places& found);
+    Result<Places> by_name_alone(std::span<const Part> parts);
+
+    GazetteerConnection& gazetteer_;
+    PartNames names_{gazetteer_};
+    Whereabouts whereabouts_{gazetteer_};
+    PartRoles roles_{gazetteer_, names_, whereabouts_};
+    Narrowing narrowing_{gazetteer_, whereabouts_};
+    // Whether a part the gazetteer does not know stands between the first part and its qualifiers.
+    bool unknown_between_ = false;
+};
+
+}  // namespace brevanty::place_match

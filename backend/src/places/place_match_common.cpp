@@ -1,0 +1,67 @@
+#include "places/place_match_common.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace brevanty::place_match {
+
+bool is_region_or_country(const GazetteerPlace& place) {
+    return place.level == "region" || place.level == "country";
+}
+
+// Regions, counties and countries: the places that give a text its context.
+bool is_area(const GazetteerPlace& place) {
+    return is_region_or_country(place) || place.level == "county";
+}
+
+Places areas_of(const Places& places) {
+    Places areas;
+    std::ranges::copy_if(places, std::back_inserter(areas), is_area);
+    return areas;
+}
+
+Places of_level(const Places& places, std::string_view level) {
+    Places kept;
+    std::ranges::copy_if(places, std::back_inserter(kept),
+                         [&](const GazetteerPlace& place) { return place.level == level; });
+    return kept;
+}
+
+Places in_countries(const Places& places, const CountryCodes& codes) {
+    Places kept;
+    std::ranges::copy_if(places, std::back_inserter(kept),
+                         [&](const GazetteerPlace& place) { return codes.contains(place.country_code); });
+    return kept;
+}
+
+// The countries of the places of this level in the part.
+CountryCodes countries_of_level(const Places& part, std::string_view level) {
+    CountryCodes codes;
+    for (const auto& place : part)
+        if (place.level == level) codes.insert(place.country_code);
+    return codes;
+}
+
+// The places sorted by id, each once.
+Places each_once(Places places) {
+    std::ranges::stable_sort(places, {}, &GazetteerPlace::id);
+    auto [first, last] = std::ranges::unique(places, {}, &GazetteerPlace::id);
+    places.erase(first, last);
+    return places;
+}
+
+// The places of the best rank among these, sorted by id, each once.
+Places most_specific(Places places) {
+    int best = place_level(places);
+    std::erase_if(places, [&](const GazetteerPlace& place) { return level_rank(place.level) != best; });
+    return each_once(std::move(places));
+}
+
+// A historic county, land or country of its time that is a place of its own (the builder gives it
+// an id of this form), not a place of today it widens.
+bool is_historic_place(const GazetteerPlace& place) {
+    return place.id.starts_with("historic:");
+}
+
+}  // namespace brevanty::place_match

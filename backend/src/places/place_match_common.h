@@ -1,0 +1,47 @@
+// What the stages of the offline place matching share: the lists of places they hand on, the answer
+// they build, and questions of a place or a list of places that need no look-up.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "places/gazetteer.h"
+
+namespace brevanty::place_match {
+
+using Places = std::vector<GazetteerPlace>;
+
+using CountryCodes = std::set<std::string, std::less<>>;
+
+using Ids = std::set<std::string, std::less<>>;
+
+// Whether a place lying in a country of its time counts: only where the country of today holds
+// nothing of the name.
+enum class Reach { Today, Then };
+
+struct MatchSet {
+    Places places;
+    // False when the answer is a town that only a later part named, after a first part that the
+    // gazetteer does not know ("Lathom, Chester"): the text may name a place near that town.
+    bool certain = true;
+    // The record is unsure of the place or names a place near it ("near Dublin", "prob. Cork").
+    bool unsure = false;
+    // The places offered beside the answer, after it: a county the town lies near, a town named
+    // after a district.
+    Ids beside;
+};
+
+bool is_region_or_country(const GazetteerPlace& place);
+bool is_area(const GazetteerPlace& place);
+Places areas_of(const Places& places);
+Places of_level(const Places& places, std::string_view level);
+Places in_countries(const Places& places, const CountryCodes& codes);
+CountryCodes countries_of_level(const Places& part, std::string_view level);
+Places each_once(Places places);
+Places most_specific(Places places);
+bool is_historic_place(const GazetteerPlace& place);
+
+}  // namespace brevanty::place_match

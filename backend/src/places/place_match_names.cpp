@@ -1,0 +1,165 @@
+// What each part names.
+// Takes: the normalised parts of a text and what its reading marked of them: the parts that name a
+// district, those written as abbreviations, those whose parish words say whose records write them.
+// Gives: each part's texts and the places found for them, with how they were found: by their own or
+// other names, only in plain letters, as a name of their time, by a district's or land's seat, or only
+// as our table's abbreviation; whether a part names a place by its own name or in full; the countries
+// the parts' areas name; the towns a name finds that the look-up leaves out.
+// Keeps: the stages after it look no name up themselves. The parts are read last first, so that a
+// qualifier's abbreviation is weighed against the countries the parts after it name; a first part is
+// never looked up by the names of districts' and lands' seats.
+#include "places/place_match_names.h"
+
+#include <algorithm>
+#include <iterator>
+#include <ranges>
+
+#include "places/place_reading.h"
+
+namespace brevanty::place_match {
+
+// Whether the part names the place by a name of its own: the name the gazetteer shows it by, with
+// or without its accents, a county's or region's name without its generic word, or a region's or
+// country's code ("USA", "UK", "NV"). Any other name the place carries is another name of it.
+bool own_name_of(const GazetteerPlace& place, const Part& part) {
+    auto name = normalize_place_text(place.name);
+    std::vector<std::string> own{name, fold_place_text(name)};
+    if (is_area(place)) {
+        auto short_name = without_generic_words(name);
+        if (!short_name.empty()) own.insert(own.end(), {short_name, fold_place_text(short_name)});
+    }
+    for (const auto& text : part.texts)
+        if (std::ranges::find(own, text) != own.end() || std::ranges::find(own, fold_place_text(text)) != own.end())
+            return true;
+    return is_region_or_country(place) && is_code(part.texts.front());
+}
+
+// Whether the part names the place by the whole name it is shown by, with or without accents.
+bool named_in_full(const GazetteerPlace& place, const Part& part) {
+    auto name = normalize_place_text(place.name);
+    auto plain = fold_place_text(name);
+    return std::ranges::any_of(part.texts,
+                               [&](const std::string& text) { return text == name || fold_place_text(text) == plain; });
+}
+
+// The parts of a text, the last first: a qualifier's abbreviation gives way to a place that
+// bears the text as its own name in the countries the parts after it name.
+Result<std::vector<Part>> PartNames::parts_of(const std::vector<std::string>& texts, const Marks& marks) {
+    std::vector<Part> parts(texts.size());
+    CountryCodes later;
+    for (auto i = texts.size(); i-- > 0;) {
+        auto marked = [&](const std::vector<std::size_t>& indices) {
+            return std::ranges::find(indices, i) != indices.end();
+        };
+        parts[i] = BV_TRY(part_of(texts[i], i > 0 ? &later : nullptr, marked(marks.abbreviated)));
+        parts[i].district = marked(marks.districts);
+        // "Mora socken": the Mora of Sweden, where there is one.
+        for (const auto& [index, codes] : marks.countries) {
+            if (index != i) continue;
+            Places kept;
+            std::ranges::copy_if(parts[i].places, std::back_inserter(kept), [&](const GazetteerPlace& place) {
+                return std::ranges::any_of(std::views::split(codes, ' '), [&](auto code) {
+                    return std::string_view(code.begin(), code.end()) == place.country_code;
+                });
+            });
+            if (!kept.empty()) parts[i].places = std::move(kept);
+        }
+        for (const auto& code : BV_TRY(context_of(std::span(parts).subspan(i, 1)))) later.insert(code);
+    }
+    return parts;
+}
+
+// The part's places found through each of its readings, each once, then those found only
+// through a name in plain letters. A qualifier that records abbreviate a place by ("Penna.",
+// "LAN") stands for that place alone, unless a place of the countries the later parts name bears
+// the text as its own name ("Amity, Berks, Pennsylvania": Berks County, not Berkshire); where no
+// later part names a country, a region's or country's own code stands for it alone ("Lebanon,
+// NH": New Hampshire, not also Noord-Holland). A first part written as an abbreviation stands for
+// the place it abbreviates ("Penna." is Pennsylvania, not Penna in Tuscany), unless it is a
+// region's or country's own name ("Man.": the Isle of Man).
+Result<Part> PartNames::part_of(const std::string& text, const CountryCodes* later, bool written_short) {
+    Part part{readings_of(text), {}, {}, {}};
+    auto add = [&](Places found, bool plain) {
+        for (auto& place : found)
+            if (std::ranges::find(part.places, place.id, &GazetteerPlace::id) == part.places.end()) {
+                if (plain) part.plain.insert(place.id);
+                part.places.push_back(std::move(place));
+            }
+    };
+    for (const auto& reading : part.texts) {
+        add(BV_TRY(query_places_by_normalized_name(gazetteer_, reading)), false);
+        for (const auto& place : BV_TRY(query_places_by_period_name(gazetteer_, reading))) part.period.insert(place.id);
+    }
+    // In plain letters both ways: "Jyvaskyla" finds Jyväskylä, "Cádiz" the city the data
+    // names "Cadiz".
+    for (const auto& reading : part.texts) {
+        auto plain = fold_place_text(reading);
+        if (plain != reading) add(BV_TRY(query_places_by_normalized_name(gazetteer_, plain)), true);
+        add(BV_TRY(query_places_by_plain_name(gazetteer_, plain)), true);
+    }
+    if (!later && !written_short) return part;
+    // Districts and lands records name by their seat's name ("Lippstadt, Arnsberg, Westfalen").
+    if (later)
+        for (const auto& reading : part.texts) add(BV_TRY(query_places_by_qualifier_name(gazetteer_, reading)), false);
+    Places abbreviated;
+    for (const auto& reading : part.texts)
+        for (auto& place : BV_TRY(query_places_by_abbreviation(gazetteer_, reading)))
+            if (std::ranges::find(abbreviated, place.id, &GazetteerPlace::id) == abbreviated.end())
+                abbreviated.push_back(std::move(place));
+    auto own_land = [&](const GazetteerPlace& place) {
+        return is_region_or_country(place) && own_name_of(place, part) &&
+               std::ranges::find(part.places, place.id, &GazetteerPlace::id) != part.places.end();
+    };
+    if (!later) {
+        if (abbreviated.empty() || std::ranges::any_of(part.places, own_land)) return part;
+        return Part{part.texts, std::move(abbreviated), {}, {}};
+    }
+    // Read by the countries the later parts name, where they name any ("City, NB, NLD" is
+    // no New Brunswick).
+    if (!later->empty()) abbreviated = in_countries(abbreviated, *later);
+    bool own_here = std::ranges::any_of(part.places, [&](const GazetteerPlace& place) {
+        return later->contains(place.country_code) && own_name_of(place, part);
+    });
+    if (abbreviated.empty() || own_here) return part;
+    Part short_form{part.texts, std::move(abbreviated), {}, {}};
+    for (const auto& place : short_form.places)
+        if (std::ranges::find(part.places, place.id, &GazetteerPlace::id) == part.places.end())
+            short_form.abbreviated.insert(place.id);
+    return short_form;
+}
+
+// Places that bear the part's name as written go before those of their kind found only in
+// plain letters.
+Places written_first(Places places, const Part& part) {
+    if (part.plain.empty()) return places;
+    auto plain = [&](const GazetteerPlace& place) { return part.plain.contains(place.id); };
+    std::set<std::string, std::less<>> written_levels;
+    for (const auto& place : places)
+        if (!plain(place)) written_levels.insert(place.level);
+    std::erase_if(places,
+                  [&](const GazetteerPlace& place) { return plain(place) && written_levels.contains(place.level); });
+    return places;
+}
+
+// The places that carry the text as a name the look-up leaves out: of their own region, or of a
+// region or land elsewhere.
+Result<Places> PartNames::towns_left_out_by(const std::string& text) {
+    auto found = BV_TRY(query_places_by_own_region_name(gazetteer_, text));
+    for (auto& place : BV_TRY(query_places_by_left_out_name(gazetteer_, text))) found.push_back(std::move(place));
+    return found;
+}
+
+// The countries of the regions, counties and countries these parts name, and of the places of
+// today that those held.
+Result<CountryCodes> PartNames::context_of(std::span<const Part> parts) {
+    CountryCodes codes;
+    for (const auto& part : parts)
+        for (const auto& place : part.places) {
+            if (!is_area(place)) continue;
+            codes.insert(place.country_code);
+            for (const auto& code : BV_TRY(query_area_members(gazetteer_, place.id))->countries) codes.insert(code);
+        }
+    return codes;
+}
+
+}  // namespace brevanty::place_match

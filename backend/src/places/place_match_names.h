@@ -1,0 +1,63 @@
+// Stage 1 of the offline place matching: what each part of a text names. Its contract heads
+// place_match_names.cpp.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/result.h"
+#include "places/gazetteer.h"
+#include "places/place_match_common.h"
+
+namespace brevanty::place_match {
+
+// One comma-separated part of a text: what it says and what the gazetteer finds for it.
+struct Part {
+    std::vector<std::string> texts;  // as written, then with its abbreviated words written out
+    Places places;
+    // The ids of the places found only through a name in plain letters ("Jyvaskyla"): a place
+    // that bears the name as written goes before them.
+    Ids plain;
+    // The ids of the towns our table names by the text as a name of their time ("Pola": Pula).
+    Ids period;
+    // The part names the district around the town of its name ("Kreis Hirschberg").
+    bool district = false;
+    // The ids of the places found only as our table's abbreviations of the text ("N.H." for North
+    // Holland), which the data does not name so.
+    Ids abbreviated;
+};
+
+// What the reading says of the parts beside their texts.
+struct Marks {
+    std::vector<std::size_t> sites;        // the parts a site word followed: a town
+    std::vector<std::size_t> districts;    // the parts that name a district by its town
+    std::vector<std::size_t> abbreviated;  // the parts written as abbreviations
+    std::vector<std::size_t> named_sites;  // the parts that carried their site word ("Windsor Castle")
+    // the parts whose words say whose records write them, and the codes of those countries
+    std::vector<std::pair<std::size_t, std::string_view>> countries;
+};
+
+bool own_name_of(const GazetteerPlace& place, const Part& part);
+bool named_in_full(const GazetteerPlace& place, const Part& part);
+Places written_first(Places places, const Part& part);
+
+// Looks up what the parts of a text name, on one gazetteer connection.
+class PartNames {
+public:
+    explicit PartNames(GazetteerConnection& gazetteer) : gazetteer_(gazetteer) {}
+
+    Result<std::vector<Part>> parts_of(const std::vector<std::string>& texts, const Marks& marks);
+    Result<Places> towns_left_out_by(const std::string& text);
+    Result<CountryCodes> context_of(std::span<const Part> parts);
+
+private:
+    Result<Part> part_of(const std::string& text, const CountryCodes* later, bool written_short);
+
+    GazetteerConnection& gazetteer_;
+};
+
+}  // namespace brevanty::place_match

@@ -1,0 +1,280 @@
+// Narrowing by the qualifiers.
+// Takes: the candidates of one part and the parts after it, its qualifiers.
+// Gives: the candidates the qualifiers' areas, districts and towns hold, the outermost qualifier
+// first; or, where the answer is unsure, places offered beside them (towns at the edge of a named
+// county, a town beside the places of an area named after it). Nothing left: the qualifiers hold none.
+// Keeps: a qualifier that says nothing of the places is passed over, and the flags say so until the
+// caller clears them; the then-too mode of the whereabouts is set only for the one narrowing.
+#include "places/place_match_narrowing.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "places/place_geometry.h"
+
+namespace brevanty::place_match {
+
+namespace {
+
+// Whether the area's name is the part's text once its generic word and the article or
+// preposition before the name are left off ("Provincia dell' Aquila" for "L'Aquila").
+bool named_by(const GazetteerPlace& area, const Part& part) {
+    auto bare = [](std::string name) {
+        for (std::string_view word : {"l ", "la ", "le ", "il ", "lo ", "the ", "of ", "da ", "de ", "di ", "del ",
+                                      "dell ", "della ", "des ", "du ", "do "})
+            if (name.starts_with(word)) name.erase(0, word.size());
+        return name;
+    };
+    auto name = fold_place_text(normalize_place_text(area.name));
+    auto short_name = without_generic_words(name);
+    return bare(short_name.empty() ? name : short_name) == bare(fold_place_text(part.texts.front()));
+}
+
+}  // namespace
+
+// Narrows the places by the regions, counties and countries each qualifier names, the outermost
+// first. Each must hold the place: a town of that name in another state, county or country is no
+// answer, and the qualifier itself is then the answer. Only the areas of a qualifier that lie in
+// the qualifiers outside it count ("Antrim, Northern Ireland" is not the Antrim County of
+// Michigan). A county that holds none of the towns still holds one that lies within its area or
+// at its edge ("Charlottesville, Albemarle"); a town near it is offered beside it ("Kansas City,
+// Clay"; "Timahoe, Kildare": County Kildare, and the Timahoe of Laois near its edge), and
+// nearness to the county's town never carries the answer into another county. A qualifier that
+// names no county holding the places reads as a town: see `narrowed_by_town`.
+Result<Narrowed> Narrowing::narrowed_by(Places places, std::span<const Part> qualifiers) {
+    Places outer;
+    // Only the qualifier next to the places reads as a town: one farther out names a land the
+    // gazetteer knows only as some village's name ("Troyes, Aube, Champagne").
+    auto next = std::ranges::find_if(qualifiers, [](const Part& part) { return !part.places.empty(); });
+    for (auto part = qualifiers.rbegin(); part != qualifiers.rend() && !places.empty(); ++part) {
+        if (part->district) {
+            places = BV_TRY(narrowed_by_district(std::move(places), part->places));
+            continue;
+        }
+        auto areas = areas_of(part->places);
+        if (!outer.empty()) areas = BV_TRY(whereabouts_.inside_of(areas, outer));
+        auto held = areas.empty() ? Places() : BV_TRY(whereabouts_.inside_of(places, areas));
+        if (!held.empty()) {
+            places = std::move(held);
+            outer = std::move(areas);
+            continue;
+        }
+        auto within = qualifiers.first(static_cast<std::size_t>(std::distance(part, qualifiers.rend())) - 1);
+        if (BV_TRY(contradicted(places, areas, within))) continue;
+        // An abbreviation of our table that holds none of the places, where they are towns, says
+        // less than the town itself ("Colima, Col." where "Col." stood only for Colorado): the
+        // towns stay, the record being unsure of them.
+        bool only_abbreviated =
+            !part->places.empty() && std::ranges::all_of(part->places, [&](const GazetteerPlace& p) {
+                return part->abbreviated.contains(p.id);
+            });
+        if (only_abbreviated && !of_level(places, "locality").empty()) {
+            abbreviation_passed_over_ = true;
+            places = of_level(places, "locality");
+            continue;
+        }
+        auto [counties, city_counties] = BV_TRY(counties_of(*part, areas));
+        bool is_next = next != qualifiers.end() && &*part == &*next;
+        if (counties.empty() && is_next) {
+            auto after = std::span(part.base(), qualifiers.end());
+            auto town = BV_TRY(narrowed_by_town(places, *part, outer, after));
+            if (!town.beside.empty()) return Narrowed{std::move(town.places), std::move(town.beside)};
+            if (town.read) {
+                places = std::move(town.places);
+                continue;
+            }
+        }
+        // A city's own county still holds what lies at its edge where its town says nothing
+        // of the places ("Windsor, Essex, Ontario": the county's one town is a village).
+        if (counties.empty()) counties = std::move(city_counties);
+        if (counties.empty()) {
+            if (!areas.empty()) places.clear();
+            passed_over_ = passed_over_ || (areas.empty() && !part->places.empty());
+            continue;
+        }
+        Places near, near_counties;
+        for (const auto& county : counties) {
+            auto county_towns = BV_TRY(whereabouts_.towns_of_county(county));
+            for (const auto& town : of_level(places, "locality")) {
+                auto where = beside({town.latitude, town.longitude}, county_towns);
+                if (where == Beside::Inside) held.push_back(town);
+                if (where == Beside::Near) near.push_back(town), near_counties.push_back(county);
+            }
+        }
+        // The county the text names is the answer, the towns near its edge beside it.
+        if (held.empty() && !near.empty()) return Narrowed{std::move(near_counties), std::move(near)};
+        if (!held.empty()) outer = std::move(areas);
+        places = std::move(held);
+    }
+    return Narrowed{std::move(places), {}};
+}
+
+// Whether the regions or countries of a qualifier are contradicted by a part within it that names
+// an area holding the places and lying outside them ("Saint-Lô, Manche, Normandie, Bretagne": not
+// Brittany, which holds neither Saint-Lô nor Normandy); such a qualifier is passed over.
+Result<bool> Narrowing::contradicted(const Places& places, const Places& areas, std::span<const Part> inner) {
+    if (areas.empty() || !std::ranges::all_of(areas, is_region_or_country)) return false;
+    for (const auto& part : inner) {
+        auto holders = areas_of(part.places);
+        // A part that can be read within the qualifier agrees with it ("Cumberland, VA").
+        if (!BV_TRY(whereabouts_.inside_of(holders, areas)).empty()) continue;
+        Places holding;
+        for (const auto& area : holders)
+            if (!BV_TRY(whereabouts_.inside_of(places, {area})).empty()) holding.push_back(area);
+        if (!holding.empty() && BV_TRY(whereabouts_.inside_of(holding, areas)).empty()) return true;
+    }
+    return false;
+}
+
+// A part that names the district around a town by the town ("Schmiedeberg, Kreis Hirschberg"):
+// the places within about 30 km of a town of that name, else those in an area of that name, else
+// those of the lands whose records name their districts so ("Leck, Kreis Südtondern", whose
+// district the gazetteer does not know, is the Leck of Schleswig, not Liège).
+Result<Places> Narrowing::narrowed_by_district(Places places, const Places& named) {
+    auto held = near_any(of_level(places, "locality"), of_level(named, "locality"));
+    if (auto areas = areas_of(named); held.empty() && !areas.empty())
+        held = BV_TRY(whereabouts_.inside_of(places, areas));
+    // Germany first, then the lands German and Austrian records named so before 1918-45.
+    if (held.empty()) held = in_countries(places, {"DE"});
+    if (held.empty()) held = in_countries(places, {"AT", "BE", "CH", "CZ", "DK", "FR", "IT", "LT", "LU", "PL", "RU"});
+    return held.empty() ? places : held;
+}
+
+// A qualifier that names a town, where no county of its name holds the places: the town holds
+// the places within about 30 km of it ("Salford, Manchester"; "Whitechapel, London"). Where none
+// lies so near but an area named after that town holds places of the parts before it and a later
+// part names an area, those places are the answer, the record likely naming a district of its
+// time by its seat, with the town beside them ("Lippstadt, Arnsberg, Westfalen": the
+// Regierungsbezirk Arnsberg held Lippstadt, 50 km from Arnsberg). Otherwise the answer is that
+// town ("St Mary's, London": London; "Buckingham, London" holds nothing). A town far smaller
+// than the places says nothing of them ("Myslenice, Makow": a village Maków elsewhere; "Tunis,
+// Africa").
+Result<Narrowing::ReadAsTown> Narrowing::narrowed_by_town(const Places& places, const Part& part, const Places& outer,
+                                                          std::span<const Part> after) {
+    auto towns = BV_TRY(towns_of_qualifier(part, outer));
+    if (towns.empty() || far_larger(BV_TRY(whereabouts_.most_people(places)), BV_TRY(whereabouts_.most_people(towns))))
+        return ReadAsTown();
+    auto localities = of_level(places, "locality");
+    auto near = near_any(localities, towns);
+    bool area_follows =
+        std::ranges::any_of(after, [](const Part& later) { return std::ranges::any_of(later.places, is_area); });
+    if (near.empty() && area_follows) {
+        for (const auto& area : BV_TRY(areas_named_after(towns, part))) {
+            auto held = BV_TRY(whereabouts_.inside_of(localities, {area}));
+            if (held.empty()) continue;
+            // An area the part names by its own name ("Coruña": the Provincia da Coruña) holds
+            // the places as if the part had named it.
+            if (named_by(area, part)) return ReadAsTown{std::move(held), {}, true};
+            return ReadAsTown{std::move(held), std::move(towns), true};
+        }
+    }
+    // Within an area an outer part names, a town the part names only by another of its names says
+    // nothing of places it does not hold ("Schneidemühl, Bromberg, Posen": the Regierungsbezirk
+    // Bromberg, not the city of Bydgoszcz).
+    bool own = std::ranges::any_of(towns, [&](const GazetteerPlace& town) { return own_name_of(town, part); });
+    if (near.empty() && !own && !outer.empty()) return ReadAsTown();
+    return ReadAsTown{std::move(near), {}, true};
+}
+
+// The counties a qualifier names, and apart from them those that are the town of their name
+// ("Tarnów", "Derby": the city's own county), which the part names as a town.
+Result<Narrowing::NamedCounties> Narrowing::counties_of(const Part& part, const Places& areas) {
+    NamedCounties named;
+    auto towns = BV_TRY(own_towns_of(part));
+    for (const auto& county : of_level(areas, "county")) {
+        bool city = false;
+        auto name = normalize_place_text(county.name);
+        auto short_name = without_generic_words(name);
+        for (const auto& town : towns) {
+            auto town_name = normalize_place_text(town.name);
+            if ((town_name != name && town_name != short_name) ||
+                !BV_TRY(whereabouts_.lies_in(town, {county}, Reach::Today)))
+                continue;
+            city = city || BV_TRY(whereabouts_.is_city_of(county, town));
+        }
+        (city ? named.cities : named.counties).push_back(county);
+    }
+    return named;
+}
+
+// The areas around the towns that bear the part's whole name in theirs, an article before it
+// aside ("Regierungsbezirk Arnsberg" around Arnsberg, "Provincia dell' Aquila" around L'Aquila).
+Result<Places> Narrowing::areas_named_after(const Places& towns, const Part& part) {
+    auto name = fold_place_text(part.texts.front());
+    for (std::string_view article : {"l ", "la ", "le ", "il ", "lo ", "the "})
+        if (name.starts_with(article)) name.erase(0, article.size());
+    if (name.empty()) return Places();
+    Places named;
+    for (const auto& town : towns)
+        for (const auto& id : BV_TRY(gazetteer_place_ancestors(gazetteer_, town))) {
+            auto area = BV_TRY(query_place_by_id(gazetteer_, id));
+            if (area && area->level != "country" &&
+                (" " + fold_place_text(normalize_place_text(area->name)) + " ").find(" " + name + " ") !=
+                    std::string::npos)
+                named.push_back(std::move(*area));
+        }
+    return each_once(std::move(named));
+}
+
+// The towns a qualifier names by their own names that lie in the areas outside it, the one far
+// the largest alone. A qualifier that also names areas names only the towns that lie in them
+// (Kraków in the county of Kraków, not Manchester in New Hampshire beside the Manchester of
+// England); a town that bears the name only among others names none ("Tunis, Africa": no
+// Mahdia, once called Africa).
+Result<Places> Narrowing::towns_of_qualifier(const Part& part, const Places& outer) {
+    auto towns = BV_TRY(own_towns_of(part));
+    if (!outer.empty()) towns = BV_TRY(whereabouts_.inside_of(towns, outer));
+    auto areas = areas_of(part.places);
+    if (!areas.empty()) {
+        Places within;
+        for (const auto& town : towns)
+            if (BV_TRY(whereabouts_.lies_in(town, areas, Reach::Today))) within.push_back(town);
+        towns = std::move(within);
+    }
+    return each_once(BV_TRY(whereabouts_.far_the_largest(std::move(towns))));
+}
+
+// The towns a part names by their own names, and those it names by another name that are far
+// larger than each of them ("Newcastle" in England: Newcastle upon Tyne, not the village of
+// County Down; "Calcutta": Kolkata, not the village of Ohio).
+Result<Places> Narrowing::own_towns_of(const Part& part) {
+    Places own, other;
+    for (const auto& town : of_level(part.places, "locality")) (own_name_of(town, part) ? own : other).push_back(town);
+    auto largest_own = BV_TRY(whereabouts_.most_people(own));
+    for (auto& town : other)
+        if (far_larger(BV_TRY(whereabouts_.people_of(town)), largest_own)) own.push_back(std::move(town));
+    return own;
+}
+
+// Narrowed as above; where that leaves nothing, the places that lay in the qualifiers as the
+// countries of their time held them count too ("Orsha, Mogilev, Russia": the Orsha of Mogilev,
+// which the Russian Empire held, not the Orsha of Russia today).
+// A town our table names by the text as a name of its time, where the qualifiers hold it as a
+// country of its time held it, goes before the places of today of that name ("Pola, Italy":
+// Pula, which Italy held 1920-47, not Polla).
+Result<Narrowed> Narrowing::narrowed_by_any_time(Places places, std::span<const Part> qualifiers, const Ids& period) {
+    Places of_their_time;
+    std::ranges::copy_if(places, std::back_inserter(of_their_time),
+                         [&](const GazetteerPlace& place) { return period.contains(place.id); });
+    if (!of_their_time.empty()) {
+        auto named = narrowed_by_then(std::move(of_their_time), qualifiers);
+        if (!named || !named->places.empty()) return named;
+    }
+    auto narrowed = BV_TRY(narrowed_by(places, qualifiers));
+    if (!narrowed.places.empty() || !narrowed.beside.empty()) return narrowed;
+    return narrowed_by_then(std::move(places), qualifiers);
+}
+
+// Narrowed with the places that lay in an area as a country of its time held it counting even
+// where places of today do.
+Result<Narrowed> Narrowing::narrowed_by_then(Places places, std::span<const Part> qualifiers) {
+    whereabouts_.set_then_too(true);
+    auto narrowed = narrowed_by(std::move(places), qualifiers);
+    whereabouts_.set_then_too(false);
+    return narrowed;
+}
+
+}  // namespace brevanty::place_match

@@ -1,0 +1,207 @@
+// What each part stands for in the text.
+// Takes: the parts as the look-up found them and the index of the first part that names anything.
+// Gives: the same parts with the places they cannot stand for there left out or replaced: a
+// dedication before a town is that town's church, a first part that names a region a later part
+// names is the town or city of that name, a part that names a country or region is that area, a part
+// near a town keeps the places near it.
+// Keeps: it only rewrites the places of parts, and never gives places to a part that names nothing.
+#include "places/place_match_roles.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "places/place_geometry.h"
+#include "places/place_reading.h"
+
+namespace brevanty::place_match {
+
+// A dedication just before a part that names only towns is the church of that town, no place of its own,
+// where none of its places lies near the town ("St Andrew, Holborn, London": Holborn, not the
+// parish of Guernsey); one that the town holds stays ("St. Louis, St. Louis, Missouri").
+Status PartRoles::read_dedication_as_church(const std::vector<std::string>& texts, std::vector<Part>& parts) {
+    if (parts.size() < 2 || parts.front().places.empty() || !names_a_dedication(texts.front())) return {};
+    const auto& next = parts[1].places;
+    auto towns = of_level(next, "locality");
+    if (towns.empty() || towns.size() != next.size() || !near_any(parts.front().places, towns).empty()) return {};
+    // the town must lie in what the parts after it name ("St-Jean-Baptiste, Rouville, Quebec" names
+    // no Rouville of France)
+    Places outer;
+    for (const auto& part : std::span(parts).subspan(2))
+        std::ranges::copy(areas_of(part.places), std::back_inserter(outer));
+    if (outer.empty() || !BV_TRY(whereabouts_.inside_of(towns, outer)).empty()) parts.front().places.clear();
+    return {};
+}
+
+// "Thornton, Nr. Bradford": of the places the part finds, those within about 30 km of one of
+// the towns. False when none is, and the part's places stay as they were.
+bool keep_near(Part& part, const Places& towns) {
+    auto kept = near_any(part.places, towns);
+    if (kept.empty()) return false;
+    part.places = std::move(kept);
+    return true;
+}
+
+// "New York, NY" and "New York, New York": a first part that names the region a later part
+// names stands for the town of that name within the region, else the county, the largest,
+// found through any of its names, those it carries as the region's own name included.
+Status PartRoles::read_first_as_town_of_region(std::vector<Part>& parts, std::size_t first) {
+    auto later = std::span(parts).subspan(first + 1);
+    for (const auto& region : of_level(parts[first].places, "region")) {
+        auto names = [&](const Part& part) {
+            return std::ranges::find(part.places, region.id, &GazetteerPlace::id) != part.places.end();
+        };
+        auto again = std::ranges::find_if(later, names);
+        if (again == later.end() || BV_TRY(ruled_out(region, std::span(std::next(again), later.end())))) continue;
+        Places found;
+        for (const auto& place : parts[first].places)
+            if (place.level == "locality" || place.level == "county") found.push_back(place);
+        for (const auto& text : parts[first].texts)
+            for (auto& place : BV_TRY(names_.towns_left_out_by(text))) found.push_back(std::move(place));
+        found = BV_TRY(whereabouts_.inside_of(each_once(std::move(found)), {region}));
+        auto towns = of_level(found, "locality");
+        if (!towns.empty()) found = std::move(towns);
+        if (found.empty()) continue;
+        const GazetteerPlace* largest = nullptr;
+        int64_t most = -1;
+        for (const auto& place : found)
+            if (auto people = BV_TRY(whereabouts_.people_of(place)); people > most) largest = &place, most = people;
+        parts[first].places = {*largest};
+        return {};
+    }
+    return {};
+}
+
+// Whether a part names areas none of which holds the region ("Washington, Washington,
+// Pennsylvania": the state of Washington lies in no Pennsylvania).
+Result<bool> PartRoles::ruled_out(const GazetteerPlace& region, std::span<const Part> parts) {
+    for (const auto& part : parts) {
+        auto areas = areas_of(part.places);
+        if (!areas.empty() && BV_TRY(whereabouts_.inside_of({region}, areas)).empty()) return true;
+    }
+    return false;
+}
+
+// "Kyiv, Ukraine", "Leningrad, USSR": a first part that finds a region only through a short or
+// other name of it, and a town of that name that the region does not hold and that has more
+// people than it, stands for the town. Regions named in full ("Kyiv Oblast") stay.
+Status PartRoles::read_first_as_city_of_region(Part& part) {
+    auto regions = of_level(part.places, "region");
+    if (regions.empty()) return {};  // most texts: no look-up of left-out names
+    Places towns = of_level(part.places, "locality");
+    for (const auto& text : part.texts)
+        for (auto& place : BV_TRY(names_.towns_left_out_by(text)))
+            if (place.level == "locality") towns.push_back(std::move(place));
+    towns = each_once(std::move(towns));
+    if (towns.empty()) return {};
+    auto most = BV_TRY(whereabouts_.most_people(towns));
+    Places larger;
+    for (const auto& town : towns)
+        if (BV_TRY(whereabouts_.people_of(town)) == most) larger.push_back(town);
+    bool replaced = false;
+    for (const auto& region : regions) {
+        if (named_in_full(region, part)) continue;
+        // A land of its time named after its capital, which stands at its point, is the capital
+        // ("Lwow, Poland": Lviv, not the Lwów voivodeship that held Polish ground too).
+        bool capital = is_historic_place(region) && std::ranges::any_of(larger, [&](const GazetteerPlace& town) {
+                           return km_between(town, region) <= seat_km;
+                       });
+        if (!capital && most <= BV_TRY(whereabouts_.people_of(region))) continue;
+        // A region the town lies in stays ("Kyiv City"); one that only held it as a land of
+        // its time did (the Kiev governorate widens Kyiv Oblast) goes.
+        bool holds_town = false;
+        for (const auto& town : larger) {
+            auto enclosing = BV_TRY(gazetteer_place_ancestors(gazetteer_, town));
+            holds_town = holds_town || std::ranges::find(enclosing, region.id) != enclosing.end();
+        }
+        if (holds_town && !capital) continue;
+        std::erase(part.places, region);
+        replaced = true;
+    }
+    if (!replaced) return {};
+    for (auto& town : larger)
+        if (std::ranges::find(part.places, town.id, &GazetteerPlace::id) == part.places.end())
+            part.places.push_back(std::move(town));
+    return {};
+}
+
+// Whether the parts after a part that names places of these countries name other countries only.
+Result<bool> PartRoles::placed_elsewhere(const CountryCodes& named, std::span<const Part> rest) {
+    auto later = BV_TRY(names_.context_of(rest));
+    return !later.empty() && std::ranges::none_of(named, [&](const auto& code) { return later.contains(code); });
+}
+
+// A part that names a country stands for the country: the towns and counties of that name,
+// and its regions inside that country, are no candidates ("Denmark" is not the town or the
+// shire in Western Australia, "Mexico" not the state of México), unless the parts after it
+// place the text in other countries only ("Lebanon, PA, USA" is the town). A region of that
+// name in another country stays, for the parts before it to lie in ("Atlanta, Georgia").
+Status PartRoles::read_country_parts_as_countries(std::vector<Part>& parts) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        auto named = countries_of_level(parts[i].places, "country");
+        if (named.empty() || BV_TRY(placed_elsewhere(named, std::span<const Part>(parts).subspan(i + 1)))) continue;
+        if (BV_TRY(outgrown_by_other_places(parts[i]))) continue;
+        std::erase_if(parts[i].places, [&](const GazetteerPlace& place) {
+            return level_rank(place.level) > level_rank("region") ||
+                   (place.level == "region" && named.contains(place.country_code));
+        });
+    }
+    return {};
+}
+
+// Whether a part names its countries only by other names and a place of another kind larger than
+// they are ("Granada": Grenada's name in Spanish, beside the Spanish province and city).
+Result<bool> PartRoles::outgrown_by_other_places(const Part& part) {
+    auto countries = of_level(part.places, "country");
+    if (std::ranges::any_of(countries, [&](const GazetteerPlace& country) { return own_name_of(country, part); }))
+        return false;
+    auto largest = BV_TRY(whereabouts_.most_people(countries));
+    for (const auto& place : part.places)
+        if (place.level != "country" && BV_TRY(whereabouts_.people_of(place)) > largest) return true;
+    return false;
+}
+
+// A part that names a region stands for the region, as one that names a country stands for the
+// country: the towns and counties of that name are no candidates ("Wales" is not the village in
+// Yorkshire, "Ohio" not an Ohio County), unless they lie in the region of that name ("Madrid,
+// Spain" is the city), a region or county of a later part holds them or the later parts place
+// the text in other countries only. A qualifier whose regions hold none of the places of the
+// parts before it keeps them: "Salford, Manchester" is no parish of Jamaica.
+Status PartRoles::read_region_parts_as_regions(std::vector<Part>& parts, std::size_t first) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        auto rest = std::span<const Part>(parts).subspan(i + 1);
+        auto named = countries_of_level(parts[i].places, "region");
+        if (named.empty() || BV_TRY(placed_elsewhere(named, rest))) continue;
+        auto regions = of_level(parts[i].places, "region");
+        if (i > first && BV_TRY(others_hold_instead(parts, first, i, regions))) continue;
+        auto holders = regions;
+        for (const auto& part : rest)
+            std::ranges::copy_if(part.places, std::back_inserter(holders), [](const GazetteerPlace& place) {
+                return place.level == "region" || place.level == "county";
+            });
+        Places kept;
+        Places towns;
+        for (auto& place : parts[i].places)
+            (level_rank(place.level) <= level_rank("region") ? kept : towns).push_back(std::move(place));
+        for (auto& town : BV_TRY(whereabouts_.inside_of(towns, holders))) kept.push_back(std::move(town));
+        parts[i].places = std::move(kept);
+    }
+    return {};
+}
+
+// Whether the regions of a qualifier hold none of the places of the parts before it while its
+// counties or towns do, a town holding those within about 30 km of it.
+Result<bool> PartRoles::others_hold_instead(const std::vector<Part>& parts, std::size_t first, std::size_t qualifier,
+                                            const Places& regions) {
+    Places before;
+    for (auto j = first; j < qualifier; ++j)
+        before.insert(before.end(), parts[j].places.begin(), parts[j].places.end());
+    for (auto reach : {Reach::Today, Reach::Then})
+        for (const auto& place : before)
+            if (BV_TRY(whereabouts_.lies_in(place, regions, reach))) return false;
+    auto counties = of_level(parts[qualifier].places, "county");
+    if (!counties.empty() && !BV_TRY(whereabouts_.inside_of(before, counties)).empty()) return true;
+    return !near_any(before, of_level(parts[qualifier].places, "locality")).empty();
+}
+
+}  // namespace brevanty::place_match

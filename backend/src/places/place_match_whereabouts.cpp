@@ -1,0 +1,184 @@
+// Where places lie.
+// Takes: places and the areas or towns asked about.
+// Gives: whether a place lies in an area (as places of today lie, or also as a country of its time
+// held it), which places lie inside areas, near towns or within a county's towns, and how many people
+// places have.
+// Keeps: one object serves one text, and the places around a place are read once for it. Which states
+// keep to today (`keep_states_to_today`) and the then-too mode of `inside_of` hold until set again. A
+// count of 0 people is unknown, never the smaller.
+#include "places/place_match_whereabouts.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "places/place_geometry.h"
+
+namespace brevanty::place_match {
+
+namespace {
+
+// How far from a city the towns of its own county may lie: its suburbs.
+constexpr double city_km = 16;
+
+// "About 30 km": how far a place a record names as near a town may lie from it.
+constexpr double near_town_km = 30;
+
+}  // namespace
+
+// "About ten times the people": a count of 0 is unknown and never the smaller.
+bool far_larger(int64_t people, int64_t than) {
+    return than > 0 && people >= 10 * than;
+}
+
+Result<int64_t> Whereabouts::people_of(const GazetteerPlace& place) {
+    return query_place_population(gazetteer_, place.id);
+}
+
+Result<int64_t> Whereabouts::most_people(const Places& places) {
+    int64_t most = 0;
+    for (const auto& place : places) most = std::max(most, BV_TRY(people_of(place)));
+    return most;
+}
+
+// Of the towns, the one with about ten times the people of every other, else all of them;
+// places of other kinds stay.
+Result<Places> Whereabouts::far_the_largest(Places places) {
+    auto towns = of_level(places, "locality");
+    if (towns.size() < 2) return places;
+    std::vector<int64_t> people;
+    for (const auto& town : towns) people.push_back(BV_TRY(people_of(town)));
+    auto most = std::ranges::max_element(people) - people.begin();
+    for (std::size_t i = 0; i < towns.size(); ++i)
+        if (towns[i].id != towns[most].id && !far_larger(people[most], people[i])) return places;
+    std::erase_if(places,
+                  [&](const GazetteerPlace& place) { return place.level == "locality" && place.id != towns[most].id; });
+    return places;
+}
+
+// The place and the places that enclose it; for a historic county or land, also the places of
+// today it held and theirs, so that it lies where they lie ("Westphalia" lies in Prussia). Read
+// once a place: every narrowing step asks again.
+Result<const std::vector<std::string>*> Whereabouts::around(const GazetteerPlace& place) {
+    if (auto known = around_.find(place.id); known != around_.end()) return &known->second;
+    auto ids = BV_TRY(gazetteer_place_ancestors(gazetteer_, place));
+    ids.push_back(place.id);
+    for (const auto& member : BV_TRY(query_area_members(gazetteer_, place.id))->ids) {
+        ids.push_back(member);
+        auto enclosing = BV_TRY(gazetteer_place_ancestors(gazetteer_, GazetteerPlace{.id = member}));
+        ids.insert(ids.end(), enclosing.begin(), enclosing.end());
+    }
+    return &around_.emplace(place.id, std::move(ids)).first->second;
+}
+
+// Whether the place is one of the areas, lies inside one of them, lies in a country among them,
+// or lies in a place of today that one of them held.
+Result<bool> Whereabouts::lies_in(const GazetteerPlace& place, const Places& areas, Reach reach) {
+    for (const auto& area : areas) {
+        if (area.id == place.id) return true;
+        if (area.level == "country" && area.country_code == place.country_code) return true;
+    }
+    const auto& enclosing = *BV_TRY(around(place));
+    auto among = [&](const std::vector<std::string>& ids) {
+        return std::ranges::any_of(
+            ids, [&](const std::string& id) { return std::ranges::find(enclosing, id) != enclosing.end(); });
+    };
+    for (const auto& area : areas) {
+        if (std::ranges::find(enclosing, area.id) != enclosing.end()) return true;
+        const auto* members = BV_TRY(query_area_members(gazetteer_, area.id));
+        if (among(members->ids)) return true;
+        if (reach == Reach::Then && among(members->fallback_ids) && !kept_to_today_.contains(area.id)) return true;
+    }
+    return false;
+}
+
+// The states of today that a text reads only as they are today: a state of its time lost lands
+// ("Bradford, MA" is no Bradford of Maine, which Massachusetts held until 1820, where Bradfords
+// lie in many states), unless a county a later part names lies in those lands ("Falmouth,
+// Cumberland Co., Mass.") or the first part's places of that country all lie in them ("Thames,
+// Auckland, New Zealand").
+Status Whereabouts::keep_states_to_today(const std::vector<Part>& parts, std::size_t first) {
+    kept_to_today_.clear();
+    auto qualifiers = std::span(parts).subspan(first + 1);
+    auto in_lands = [&](const GazetteerPlace& place, const std::vector<std::string>& lands) -> Result<bool> {
+        const auto& enclosing = *BV_TRY(around(place));
+        return std::ranges::any_of(
+            lands, [&](const std::string& id) { return std::ranges::find(enclosing, id) != enclosing.end(); });
+    };
+    for (const auto& part : qualifiers)
+        for (const auto& state : part.places) {
+            if (!state.id.starts_with("admin1:")) continue;
+            const auto& lands = BV_TRY(query_area_members(gazetteer_, state.id))->fallback_ids;
+            if (lands.empty()) continue;
+            bool county_there = false;
+            for (const auto& other : qualifiers)
+                for (const auto& county : of_level(other.places, "county"))
+                    county_there = county_there || BV_TRY(in_lands(county, lands));
+            bool all_there = false;
+            for (const auto& place : parts[first].places) {
+                if (place.country_code != state.country_code) continue;
+                if (!BV_TRY(in_lands(place, lands))) {
+                    all_there = false;
+                    break;
+                }
+                all_there = true;
+            }
+            if (!county_there && !all_there) kept_to_today_.insert(state.id);
+        }
+    return {};
+}
+
+// The places that lie in one of the areas; where none does today, those that lay in one of
+// them as a country of its time held its lands ("Pilsen, Austria").
+Result<Places> Whereabouts::inside_of(const Places& places, const Places& areas) {
+    if (then_too_) {
+        Places inside;
+        for (const auto& place : places)
+            if (BV_TRY(lies_in(place, areas, Reach::Then))) inside.push_back(place);
+        return inside;
+    }
+    for (auto reach : {Reach::Today, Reach::Then}) {
+        Places inside;
+        for (const auto& place : places)
+            if (BV_TRY(lies_in(place, areas, reach))) inside.push_back(place);
+        if (!inside.empty()) return inside;
+    }
+    return Places();
+}
+
+// The points of the towns of a county, those of the counties of today it held included.
+Result<std::vector<PlacePoint>> Whereabouts::towns_of_county(const GazetteerPlace& county) {
+    auto points = BV_TRY(query_town_points(gazetteer_, county.id));
+    for (const auto& member : BV_TRY(query_area_members(gazetteer_, county.id))->ids)
+        for (const auto& point : BV_TRY(query_town_points(gazetteer_, member))) points.push_back(point);
+    return points;
+}
+
+// Whether the county is the town's own: its towns all lie in the town's own streets ("Tarnów", a
+// city that is its own county, unlike the county of Kilkenny around the town of Kilkenny).
+Result<bool> Whereabouts::is_city_of(const GazetteerPlace& county, const GazetteerPlace& town) {
+    auto county_towns = BV_TRY(towns_of_county(county));
+    return std::ranges::all_of(county_towns, [&](const PlacePoint& point) {
+        return km_between(point, PlacePoint{town.latitude, town.longitude}) <= city_km;
+    });
+}
+
+// The places within about 30 km of one of the towns.
+Places near_any(const Places& places, const Places& towns) {
+    Places kept;
+    std::ranges::copy_if(places, std::back_inserter(kept), [&](const GazetteerPlace& place) {
+        return std::ranges::any_of(towns,
+                                   [&](const GazetteerPlace& town) { return km_between(place, town) <= near_town_km; });
+    });
+    return kept;
+}
+
+// Whether the town lies within the area of one of the counties, though the data does not put it
+// there ("Toronto" in Toronto county).
+Result<bool> Whereabouts::within_county(const GazetteerPlace& town, const Places& counties) {
+    for (const auto& county : counties)
+        if (beside({town.latitude, town.longitude}, BV_TRY(towns_of_county(county))) == Beside::Inside) return true;
+    return false;
+}
+
+}  // namespace brevanty::place_match

@@ -1,0 +1,54 @@
+// Stage 2 of the offline place matching: where places lie. Its contract heads
+// place_match_whereabouts.cpp.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/result.h"
+#include "places/gazetteer.h"
+#include "places/place_match_common.h"
+#include "places/place_match_names.h"
+
+namespace brevanty::place_match {
+
+// How far from a land's point its capital may stand: the point is the capital's.
+constexpr double seat_km = 2;
+
+bool far_larger(int64_t people, int64_t than);
+Places near_any(const Places& places, const Places& towns);
+
+// Where places lie, for one text on one gazetteer connection.
+class Whereabouts {
+public:
+    explicit Whereabouts(GazetteerConnection& gazetteer) : gazetteer_(gazetteer) {}
+
+    // `inside_of` in its then-too mode: a place that lay in an area as a country of its time held it
+    // counts even where places of today lie in the area.
+    void set_then_too(bool then_too) { then_too_ = then_too; }
+
+    Result<int64_t> people_of(const GazetteerPlace& place);
+    Result<int64_t> most_people(const Places& places);
+    Result<Places> far_the_largest(Places places);
+    Result<bool> lies_in(const GazetteerPlace& place, const Places& areas, Reach reach);
+    Status keep_states_to_today(const std::vector<Part>& parts, std::size_t first);
+    Result<Places> inside_of(const Places& places, const Places& areas);
+    Result<std::vector<PlacePoint>> towns_of_county(const GazetteerPlace& county);
+    Result<bool> is_city_of(const GazetteerPlace& county, const GazetteerPlace& town);
+    Result<bool> within_county(const GazetteerPlace& town, const Places& counties);
+
+private:
+    Result<const std::vector<std::string>*> around(const GazetteerPlace& place);
+
+    GazetteerConnection& gazetteer_;
+    TextMap<std::vector<std::string>> around_;
+    // The states of today whose lands of their time do not count for this text.
+    Ids kept_to_today_;
+    // Whether a place that lay in an area as a country of its time held it counts even where
+    // places of today do.
+    bool then_too_ = false;
+};
+
+}  // namespace brevanty::place_match
