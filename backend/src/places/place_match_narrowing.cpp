@@ -161,14 +161,14 @@ Result<Narrowing::ReadAsTown> Narrowing::narrowed_by_town(const Places& places, 
     auto near = near_any(localities, towns);
     bool area_follows =
         std::ranges::any_of(after, [](const Part& later) { return std::ranges::any_of(later.places, is_area); });
-    if (near.empty() && area_follows) {
+    if (near.empty()) {
         for (const auto& area : BV_TRY(areas_named_after(towns, part))) {
             auto held = BV_TRY(whereabouts_.inside_of(localities, {area}));
             if (held.empty()) continue;
             // An area the part names by its own name ("Coruña": the Provincia da Coruña) holds
-            // the places as if the part had named it.
+            // the places as if the part had named it, whether or not an area follows.
             if (named_by(area, part)) return ReadAsTown{std::move(held), {}, true};
-            return ReadAsTown{std::move(held), std::move(towns), true};
+            if (area_follows) return ReadAsTown{std::move(held), std::move(towns), true};
         }
     }
     // Within an area an outer part names, a town the part names only by another of its names says

@@ -1447,6 +1447,26 @@ TEST(DistrictsByTheirSeat, TheDistrictHoldsItsTowns) {
                             {"Arnsberg", {"g:arnsberg"}, "high"},
                             {"Arnsberg, Germany", {"g:arnsberg"}, "high"},
                         });
+    // A province the data names by its capital with its generic word is the area the capital's name
+    // names, an area following or not.
+    TestGazetteer italy{{
+        {"country:IT", "country", "Italy", "IT", std::nullopt, {"italy"}},
+        {"admin1:IT.01", "region", "Abruzzo", "IT", "country:IT", {"abruzzo"}},
+        {"admin2:IT.01.AQ",
+         "county",
+         "Provincia dell' Aquila",
+         "IT",
+         "admin1:IT.01",
+         {"provincia dell aquila"},
+         13.4,
+         42.35},
+        with_people(town_at("g:l-aquila", "L'Aquila", "IT", "admin2:IT.01.AQ", 42.35, 13.40), 70000),
+        with_people(town_at("g:avezzano", "Avezzano", "IT", "admin2:IT.01.AQ", 42.03, 13.43), 42000),
+    }};
+    expect_cases(italy, {
+                            {"Avezzano, L'Aquila", {"g:avezzano"}, "high"},
+                            {"Avezzano, L'Aquila, Italy", {"g:avezzano"}, "high"},
+                        });
     TestGazetteer unnamed(westphalia(false));
     expect_cases(unnamed, {
                               {"Lippstadt, Arnsberg, Westfalen", {"g:lippstadt", "g:arnsberg"}, "medium"},
