@@ -15,10 +15,15 @@ namespace {
 
 Result<place_match::MatchSet> compute_match_set(GazetteerConnection& gazetteer, std::string_view place_text) {
     std::optional<Error> failed;
+    // A name the gazetteer knows, as written or with its abbreviated words written out ("St James
+    // Parish" is the Saint James Parish of Louisiana).
     auto reading = read_place_text(place_text, [&](const std::string& part) {
-        auto found = query_places_by_normalized_name(gazetteer, part);
-        if (!found) failed = found.error();
-        return found && !found->empty();
+        for (const auto& name : readings_of(part)) {
+            auto found = query_places_by_normalized_name(gazetteer, name);
+            if (!found) failed = found.error();
+            if (!found || !found->empty()) return found.has_value();
+        }
+        return false;
     });
     if (failed) return std::unexpected(*failed);
     return place_match::TextMatch(gazetteer).run(reading);

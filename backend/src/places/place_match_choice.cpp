@@ -314,11 +314,10 @@ Result<Part> TextMatch::in_country(const Part& part, const std::string& code) {
 // gazetteer does not know it.
 Result<MatchSet> TextMatch::match_parts(std::vector<Part>& parts, std::size_t first, bool unknown_first) {
     narrowing_.clear_abbreviation_passed_over();
-    // After a first part the gazetteer does not know, the part that names something qualifies it.
-    if (!unknown_first) {
-        BV_TRY_STATUS(roles_.read_first_as_town_of_region(parts, first));
-        BV_TRY_STATUS(roles_.read_first_as_city_of_region(parts[first]));
-    }
+    // After a first part the gazetteer does not know, the part that names something qualifies it: a
+    // land of its time named after its capital stays the land ("Inowrazlaw, Bromberg, Posen").
+    BV_TRY_STATUS(roles_.read_first_as_town_of_region(parts, first));
+    if (!unknown_first) BV_TRY_STATUS(roles_.read_first_as_city_of_region(parts[first]));
     std::span<const Part> all(parts);
     auto names_nothing = [](std::span<const Part> some) {
         return std::ranges::all_of(some, [](const Part& part) { return part.places.empty(); });

@@ -32,9 +32,16 @@ public:
     bool abbreviation_passed_over() const { return abbreviation_passed_over_; }
     void clear_abbreviation_passed_over() { abbreviation_passed_over_ = false; }
 
+    // What `counties_of` gives.
+    struct NamedCounties {
+        Places counties;
+        Places cities;
+    };
+
     Result<Places> narrowed_by_district(Places places, const Places& named);
     Result<Places> own_towns_of(const Part& part);
     Result<Narrowed> narrowed_by_any_time(Places places, std::span<const Part> qualifiers, const Ids& period);
+    Result<NamedCounties> counties_of(const Part& part, const Places& areas);
 
 private:
     // How a qualifier that names a town reads, where no area of it holds the places.
@@ -44,17 +51,10 @@ private:
         bool read = false;  // false: the part names no town that says anything of the places
     };
 
-    // What `counties_of` gives.
-    struct NamedCounties {
-        Places counties;
-        Places cities;
-    };
-
     Result<Narrowed> narrowed_by(Places places, std::span<const Part> qualifiers);
     Result<bool> contradicted(const Places& places, const Places& areas, std::span<const Part> inner);
     Result<ReadAsTown> narrowed_by_town(const Places& places, const Part& part, const Places& outer,
                                         std::span<const Part> after);
-    Result<NamedCounties> counties_of(const Part& part, const Places& areas);
     Result<Places> areas_named_after(const Places& towns, const Part& part);
     Result<Places> towns_of_qualifier(const Part& part, const Places& outer);
     Result<Narrowed> narrowed_by_then(Places places, std::span<const Part> qualifiers);

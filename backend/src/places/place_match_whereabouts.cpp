@@ -154,9 +154,11 @@ Result<std::vector<PlacePoint>> Whereabouts::towns_of_county(const GazetteerPlac
     return points;
 }
 
-// Whether the county is the town's own: its towns all lie in the town's own streets ("Tarnów", a
-// city that is its own county, unlike the county of Kilkenny around the town of Kilkenny).
+// Whether the county is the town's own: the town holds most of its people and its towns all lie in
+// the town's own streets ("Tarnów", a city that is its own county, unlike the county of Kilkenny
+// around the town of Kilkenny).
 Result<bool> Whereabouts::is_city_of(const GazetteerPlace& county, const GazetteerPlace& town) {
+    if (2 * BV_TRY(people_of(town)) <= BV_TRY(people_of(county))) return false;
     auto county_towns = BV_TRY(towns_of_county(county));
     return std::ranges::all_of(county_towns, [&](const PlacePoint& point) {
         return km_between(point, PlacePoint{town.latitude, town.longitude}) <= city_km;

@@ -397,8 +397,9 @@ bool names_a_site(std::string_view normalized) {
         "cemetary", "cemetery", "ch", "chap", "chapel", "chur", "church", "churchyard", "college", "crematorium",
         "episcopal", "farm", "fort", "grave", "graveyard", "hall", "home", "hospital", "hotel", "house", "infirmary",
         "inn", "jail", "kirk", "library", "lutheran", "manor", "mausoleum", "meeting", "memorial", "methodist",
-        "minster", "monument", "mosque", "museum", "palace", "presbyterian", "priory", "prison", "room", "school",
-        "seminary", "synagogue", "temple", "tomb", "tower", "university", "workhouse",
+        "minster", "monument", "mosque", "museum", "palace", "parroquia", "paroisse", "parrocchia", "presbyterian",
+        "priory", "prison", "room", "school", "seminary", "synagogue", "temple", "tomb", "tower", "university",
+        "workhouse",
         // French, German, Dutch, Scandinavian, Spanish, Italian
         "abbaye", "basilique", "cathédrale", "chapelle", "château", "chateau", "cimetière", "couvent", "église",
         "eglise", "monastère", "prieuré", "dom", "friedhof", "kirche", "kloster", "schloss", "kerk", "kirke", "kyrka",
@@ -418,7 +419,8 @@ bool names_a_site(std::string_view normalized) {
 
 bool names_a_dedication(std::string_view normalized) {
     static constexpr std::string_view saints[]{"st", "saint", "ste", "sainte", "sts", "ss"};
-    static constexpr std::string_view dedications[]{"holy", "all saints", "all souls", "our lady", "christ church"};
+    static constexpr std::string_view dedications[]{"holy",          "all saints", "all souls",        "our lady",
+                                                    "christ church", "notre dame", "unsere liebe frau"};
     auto words = words_of(normalized);
     if (words.size() > 1 && std::ranges::find(saints, words.front()) != std::end(saints)) return true;
     return std::ranges::any_of(dedications, [&](std::string_view phrase) { return starts_with_words(words, phrase); });
