@@ -158,7 +158,9 @@ Result<std::vector<PlacePoint>> Whereabouts::towns_of_county(const GazetteerPlac
 // the town's own streets ("Tarnów", a city that is its own county, unlike the county of Kilkenny
 // around the town of Kilkenny).
 Result<bool> Whereabouts::is_city_of(const GazetteerPlace& county, const GazetteerPlace& town) {
-    if (2 * BV_TRY(people_of(town)) <= BV_TRY(people_of(county))) return false;
+    // A county whose people the data does not count leaves it to where its towns lie.
+    auto county_people = BV_TRY(people_of(county));
+    if (county_people > 0 && 2 * BV_TRY(people_of(town)) <= county_people) return false;
     auto county_towns = BV_TRY(towns_of_county(county));
     return std::ranges::all_of(county_towns, [&](const PlacePoint& point) {
         return km_between(point, PlacePoint{town.latitude, town.longitude}) <= city_km;
