@@ -119,9 +119,32 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
         rest[first].clear();
         return match(rest, marks, near);
     }
+    // "Oberkirchen, Kreis Meschede" where the gazetteer knows no Oberkirchen: the place lies
+    // somewhere in the district, so the answer is the area that holds its seat, not the seat, and
+    // as sure as an area the text names.
+    if (unknown_first && parts[first].district) {
+        set.places = BV_TRY(areas_around(std::move(set.places)));
+        set.certain = set.certain || of_level(set.places, "locality").empty();
+    }
     set.unsure = !placed_near;
     BV_TRY_STATUS(order_by_likelihood(set, parts, first));
     return set;
+}
+
+// Each town as the smallest area below its country that holds it; a town the gazetteer puts in
+// no such area stays.
+Result<Places> TextMatch::areas_around(Places places) {
+    for (auto& place : places) {
+        if (place.level != "locality") continue;
+        for (const auto& id : BV_TRY(gazetteer_place_ancestors(gazetteer_, place))) {
+            auto area = BV_TRY(query_place_by_id(gazetteer_, id));
+            if (area && area->level != "country" && area->level != "locality") {
+                place = std::move(*area);
+                break;
+            }
+        }
+    }
+    return each_once(std::move(places));
 }
 
 // The most likely first: the answer before what is offered beside it; a place in a land or

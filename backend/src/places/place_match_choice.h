@@ -44,6 +44,7 @@ private:
     Result<Places> settled(Places kept);
     Result<Places> without_counties_of_their_towns(Places places);
     Result<Places> capitals_for_lands(Places named, const Places& found);
+    Result<Places> areas_around(Places places);
     Result<Places> by_name_alone(std::span<const Part> parts);
 
     GazetteerConnection& gazetteer_;

@@ -152,12 +152,13 @@ bool is_abbreviation(std::span<const std::string_view> words) {
            std::ranges::all_of(words, [](std::string_view word) { return word.size() <= 5; });
 }
 
-// "X bei Y" and "X b. Y" (normalised "x b y"): X near Y; none where the whole is a name.
+// "X bei Y" and "X b. Y" (normalised "x b y", so a "b" counts only where the part has its dot): X
+// near Y; none where the whole is a name.
 template <typename Known>
-std::optional<std::pair<std::string, std::string>> split_near(const std::string& part, Known is_known) {
+std::optional<std::pair<std::string, std::string>> split_near(const std::string& part, bool dotted, Known is_known) {
     auto words = words_of(part);
     for (std::size_t i = 1; i + 1 < words.size(); ++i)
-        if ((words[i] == "bei" || words[i] == "b") && !is_known(part))
+        if ((words[i] == "bei" || (words[i] == "b" && dotted)) && !is_known(part))
             return std::pair{joined(std::span(words).first(i)), joined(std::span(words).subspan(i + 1))};
     return std::nullopt;
 }
@@ -340,7 +341,7 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known)
             reading.parts.push_back(joined(std::span(words_of_part).first(words_of_part.size() - 1)));
             reading.sites.push_back(reading.parts.size() - 1);
             reading.named_sites.push_back(reading.parts.size() - 1);
-        } else if (auto split = split_near(part, is_known); split && !after_near) {
+        } else if (auto split = split_near(part, dotted, is_known); split && !after_near) {
             // "Deutz bei Köln": Deutz near Köln, the parts after it qualifying Köln
             reading.parts.push_back(std::move(split->first));
             reading.near.push_back(std::move(split->second));

@@ -227,6 +227,7 @@ TEST(ReadPlaceText, FormsOfRecords) {
         {"Amt Neuhaus, Hannover", {"amt neuhaus", "hannover"}},
         {"Deutz bei Köln, Rheinprovinz", {"deutz"}, {"köln", "rheinprovinz"}},
         {"Deutz b. Köln", {"deutz"}, {"köln"}},
+        {"÷A÷B÷C", {"a b c"}},  // a "b" without its dot is no "bei"
         {"Frankfurt a. M.", {"frankfurt am main"}},
         {"Frankfurt a. d. O.", {"frankfurt oder"}},
         {"Königsberg i. Pr.", {"königsberg", "preußen"}},

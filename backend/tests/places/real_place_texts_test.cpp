@@ -404,6 +404,11 @@ const std::vector<Row> record_form_rows{
     {"Schmiedeberg, Kreis Hirschberg", Sound::Town, {"Kowary", "Poland"}, {{"", "Saxony", ""}}},
     {"Arys, Kreis Johannisburg", Sound::Town, {"Orzysz", "Poland"}, {{"", "Kazakhstan", ""}}},
     {"Steinheim, OA Marbach", Sound::Town, {"Steinheim an der Murr", "Baden-Wurttemberg"}, {}},
+    // a place the gazetteer does not know lies in the district, not in its seat
+    {"Oberkirchen, Kreis Meschede, Westfalen, Preußen",
+     Sound::Area,
+     {"Regierungsbezirk Arnsberg"},
+     {{"Meschede", "", ""}}},
     {"Norden, Ostfriesland", Sound::Town, {"Norden", "Lower Saxony"}, {{"", "Hong Kong", ""}}},
     {"Königshütte, Oberschlesien", Sound::Town, {"Chorzów", "Poland"}, {}},
     {"Grafenau, Niederbayern", Sound::Town, {"Grafenau", "Bavaria"}, {}},
