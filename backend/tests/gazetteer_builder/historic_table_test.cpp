@@ -580,7 +580,8 @@ TEST_F(HistoricTable, TheNamesShownOnTheWholeData) {
         if (change.why == LabelChange::Why::OutOfWard) out_of_wards.insert(change.from + " -> " + change.to);
     EXPECT_TRUE(out_of_wards.contains("Cañabón Barrio -> Caguas"));
     EXPECT_TRUE(out_of_wards.contains("Segundo Barrio -> Ponce"));
-    // Only Puerto Rico's seats lay in their own barrios, each seat of its 78 municipalities but three.
+    EXPECT_TRUE(out_of_wards.contains("San Juan Antiguo Barrio -> San Juan"));  // the capital
+    // Only Puerto Rico's seats lay in their own barrios, each seat of its 78 municipalities but two.
     for (const auto& change : out_of_wards) EXPECT_NE(change.find("Barrio"), std::string::npos) << change;
-    EXPECT_EQ(out_of_wards.size(), 75u);
+    EXPECT_EQ(out_of_wards.size(), 76u);
 }

@@ -312,7 +312,9 @@ std::vector<LabelChange> take_seats_out_of_wards(std::vector<BuiltPlace>& places
     auto index = index_of(places);
     std::vector<LabelChange> changes;
     for (auto& town : places) {
-        if (town.level != "locality" || !town.feature_code || !town.feature_code->starts_with("PPLA")) continue;
+        // the seats of regions and the capital ("San Juan" in the barrio of Old San Juan)
+        bool seat = town.feature_code && (town.feature_code->starts_with("PPLA") || *town.feature_code == "PPLC");
+        if (town.level != "locality" || !seat) continue;
         const auto* ward = place_at(places, index, town.parent_id);
         if (!ward || ward->level != "county" || !names_a_ward(ward->name)) continue;
         const auto* region = place_at(places, index, ward->parent_id);
