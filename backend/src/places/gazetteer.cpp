@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "places/gazetteer_internal.h"
+#include "places/place_geometry.h"
 
 namespace brevanty {
 
@@ -281,11 +282,15 @@ Result<std::string> label_of(GazetteerConnection::Impl& impl, const GazetteerPla
     return label;
 }
 
+// The label with `added` after the place's name, before its enclosing places.
+std::string after_name(const std::string& label, const std::string& added) {
+    auto comma = label.find(", ");
+    return label.substr(0, comma) + added + (comma == std::string::npos ? "" : label.substr(comma));
+}
+
 // The label with the place's level after its name: "Sydney (county), New South Wales, Australia".
 std::string with_level(const GazetteerPlace& place) {
-    auto comma = place.label.find(", ");
-    auto name = place.label.substr(0, comma);
-    return name + " (" + place.level + ")" + (comma == std::string::npos ? "" : place.label.substr(comma));
+    return after_name(place.label, " (" + place.level + ")");
 }
 
 }  // namespace
@@ -309,6 +314,36 @@ std::vector<std::vector<std::size_t>> equal_labels(const std::vector<GazetteerPl
 
 bool lies_in(const Enclosing& enclosing, const std::string& id) {
     return std::ranges::find(enclosing, id, &Enclosing::value_type::first) != enclosing.end();
+}
+
+// The name, as labels show it, of the town nearest a town among the others of another name its
+// parent holds directly, one with more people first: the town records would say it lies near.
+// None for a place that is no town or whose parent holds no other.
+Result<std::optional<std::string>> town_near(GazetteerConnection& gazetteer, const GazetteerPlace& place) {
+    if (place.level != "locality") return std::optional<std::string>{};
+    auto& impl = gazetteer.impl();
+    // A gazetteer without the builder's people counts has every town alike: the nearest wins.
+    auto sql = fmt::format(
+        "SELECT t.id,t.latitude,t.longitude,{} FROM places p JOIN places t ON t.parent_id=p.parent_id "
+        "WHERE p.id=?1 AND t.level='locality' AND t.name<>p.name",
+        BV_TRY(extras_of(impl))->population ? "COALESCE(t.population,0)" : "0");
+    auto* statement = BV_TRY(impl.statement(impl.towns_beside, sql));
+    BV_TRY_STATUS(statement->bind(1, place.id));
+    auto people = BV_TRY(query_place_population(gazetteer, place.id));
+    const PlacePoint at{place.latitude, place.longitude};
+    std::optional<std::string> nearest;
+    std::pair<bool, double> best{true, 0};  // (not larger, km): the smallest wins
+    while (BV_TRY(statement->step())) {
+        std::pair<bool, double> here{
+            BV_TRY(statement->get<int64_t>(3)) <= people,
+            km_between(at, {BV_TRY(statement->get<double>(1)), BV_TRY(statement->get<double>(2))})};
+        if (nearest && here >= best) continue;
+        nearest = BV_TRY(statement->get<std::string>(0));
+        best = here;
+    }
+    if (!nearest) return nearest;
+    const auto* row = BV_TRY(ancestor_row(impl, *nearest));
+    return row ? std::optional<std::string>{row->name} : std::optional<std::string>{};
 }
 
 }  // namespace
@@ -345,6 +380,15 @@ Status label_places_apart(GazetteerConnection& gazetteer, std::vector<GazetteerP
             labels.push_back(std::move(label));
         }
         for (std::size_t i = 0; i < members.size(); ++i) places[members[i]].label = std::move(labels[i]);
+    }
+    // Last, towns the data encloses alike ("Warton, Lancashire" twice) say which town each lies
+    // near, where that tells them apart.
+    for (const auto& members : equal_labels(places)) {
+        std::vector<std::optional<std::string>> near;
+        for (auto k : members) near.push_back(BV_TRY(town_near(gazetteer, places[k])));
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (near[i] && std::ranges::count(near, near[i]) == 1)
+                places[members[i]].label = after_name(places[members[i]].label, ", near " + *near[i]);
     }
     return {};
 }

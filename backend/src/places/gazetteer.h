@@ -151,8 +151,9 @@ Result<std::string> gazetteer_place_label(GazetteerConnection& gazetteer, const 
 // Labels the places of one answer (those without a label) and tells apart any whose labels are
 // still equal: one that encloses another of its label says its level ("Derby (county), England"
 // beside the town "Derby, England"); any other gets the nearest enclosing place its label leaves out
-// that not all the others lie in. Places the gazetteer gives nothing to tell apart keep their labels
-// (two towns of one name in one region whose counties the data does not name).
+// that not all the others lie in; towns still alike (two of one name in one region whose counties
+// the data does not name) the town each lies near ("Warton, near Carnforth, Lancashire"). Places
+// nothing tells apart keep their labels.
 Status label_places_apart(GazetteerConnection& gazetteer, std::vector<GazetteerPlace>& places);
 // The ids of the places that enclose this one, from the nearest outwards, by the same walk.
 Result<std::vector<std::string>> gazetteer_place_ancestors(GazetteerConnection& gazetteer, const GazetteerPlace& place);

@@ -21,6 +21,7 @@ struct GazetteerConnection::Impl {
     std::optional<db::Statement> population_of;
     std::optional<db::Statement> places_by_region_name;
     std::optional<db::Statement> towns_of;
+    std::optional<db::Statement> towns_beside;
     std::optional<db::Statement> places_by_left_out_name;
     std::optional<db::Statement> places_by_plain_name;
     std::optional<db::Statement> places_by_abbreviation;

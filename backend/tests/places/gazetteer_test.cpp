@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
 
@@ -196,9 +197,25 @@ std::vector<TestPlace> shown_elsewhere() {
         {"admin2:GB.WLS.Y6", "county", "Newport", "GB", "admin1:GB.WLS", {"newport"}},
         {"geonames:3", "locality", "Newport", "GB", "admin2:GB.WLS.Y6", {"newport"}},
         {"geonames:4", "locality", "Newport", "GB", "admin1:GB.WLS", {"newport"}},
-        {"geonames:5", "locality", "Bala", "GB", "admin1:GB.WLS", {"bala"}},
-        {"geonames:6", "locality", "Bala", "GB", "admin1:GB.WLS", {"bala"}},
+        {"geonames:5", "locality", "Bala", "GB", "admin1:GB.WLS", {"bala"}, -3.60, 52.91},
+        {"geonames:6", "locality", "Bala", "GB", "admin1:GB.WLS", {"bala"}, -3.20, 51.50},
+        {"geonames:7", "locality", "Llanycil", "GB", "admin1:GB.WLS", {"llanycil"}, -3.61, 52.90},
+        {"geonames:8", "locality", "Corwen", "GB", "admin1:GB.WLS", {"corwen"}, -3.37, 52.98},
+        {"geonames:9", "locality", "Caerphilly", "GB", "admin1:GB.WLS", {"caerphilly"}, -3.22, 51.57},
+        {"geonames:10", "locality", "Nant", "GB", "admin1:GB.WLS", {"nant"}, -3.21, 51.52},
+        {"geonames:11", "locality", "Nant", "GB", "admin1:GB.WLS", {"nant"}, -3.21, 51.52},
     };
+}
+
+// The people of the towns in Wales: Bala's hamlet lies nearer than the town larger than it.
+std::vector<TestPlace> shown_elsewhere_with_people() {
+    auto places = shown_elsewhere();
+    const std::map<std::string, int64_t> people{{"geonames:5", 2000}, {"geonames:6", 500},   {"geonames:7", 100},
+                                                {"geonames:8", 2300}, {"geonames:9", 41000}, {"geonames:10", 50},
+                                                {"geonames:11", 50}};
+    for (auto& place : places)
+        if (auto found = people.find(place.id); found != people.end()) place.population = found->second;
+    return places;
 }
 
 void show_names(const TestGazetteer& fixture) {
@@ -238,7 +255,7 @@ TEST(GazetteerLabel, ShowsTheNamesTheBuilderShowsLeavingOutACountyNamedLikeItsTo
 }
 
 TEST(GazetteerLabel, PlacesOfOneAnswerWithEqualLabelsAreToldApart) {
-    TestGazetteer fixture(shown_elsewhere());
+    TestGazetteer fixture(shown_elsewhere_with_people());
     auto gazetteer = open_gazetteer_readonly(fixture.file());
     ASSERT_TRUE(gazetteer);
     struct Case {
@@ -252,9 +269,13 @@ TEST(GazetteerLabel, PlacesOfOneAnswerWithEqualLabelsAreToldApart) {
         // The town in the county of its name gets the county its label left out.
         {{{"newport", "geonames:3"}, {"newport", "geonames:4"}},
          {"Newport, Newport, Wales, United Kingdom", "Newport, Wales, United Kingdom"}},
-        // Nothing in the data tells these apart: their labels stay.
+        // Towns the data encloses alike say the town each lies near, a larger one before a nearer
+        // hamlet.
         {{{"bala", "geonames:5"}, {"bala", "geonames:6"}},
-         {"Bala, Wales, United Kingdom", "Bala, Wales, United Kingdom"}},
+         {"Bala, near Corwen, Wales, United Kingdom", "Bala, near Caerphilly, Wales, United Kingdom"}},
+        // Nothing in the data tells these apart: both lie near one town, and their labels stay.
+        {{{"nant", "geonames:10"}, {"nant", "geonames:11"}},
+         {"Nant, Wales, United Kingdom", "Nant, Wales, United Kingdom"}},
         // Labels that differ already stay as they are.
         {{{"sligo", "geonames:1"}, {"kerry", "admin2:IE.M.11"}},
          {"Sligo, Connacht, Ireland", "Kerry, Munster, Ireland"}},
