@@ -289,12 +289,14 @@ TEST(GazetteerLabel, PlacesOfOneAnswerWithEqualLabelsAreToldApart) {
         EXPECT_EQ(labels, c.labels);
     }
     // The review's candidates of a text are told apart the same way.
-    auto candidates = match_place_candidates(fixture.file(), "Newport");
-    ASSERT_TRUE(candidates) << candidates.error().message;
-    std::set<std::string> labels;
-    for (const auto& candidate : *candidates) labels.insert(candidate.address.label);
-    EXPECT_GE(candidates->size(), 2u);
-    EXPECT_EQ(labels.size(), candidates->size());
+    for (const char* text : {"Newport", "Bala, Wales"}) {
+        auto candidates = match_place_candidates(fixture.file(), text);
+        ASSERT_TRUE(candidates) << candidates.error().message;
+        std::set<std::string> labels;
+        for (const auto& candidate : *candidates) labels.insert(candidate.address.label);
+        EXPECT_GE(candidates->size(), 2u) << text;
+        EXPECT_EQ(labels.size(), candidates->size()) << text;
+    }
     // A label given beforehand is kept and compared as given.
     std::vector<GazetteerPlace> given{place_named(*gazetteer, "sligo", "geonames:1")};
     given.front().label = "Sligo town";
