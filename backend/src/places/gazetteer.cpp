@@ -352,8 +352,9 @@ Status label_places_apart(GazetteerConnection& gazetteer, std::vector<GazetteerP
     auto& impl = gazetteer.impl();
     std::vector<Enclosing> enclosing;
     for (auto& place : places) {
-        if (place.label.empty()) place.label = BV_TRY(gazetteer_place_label(gazetteer, place));
-        enclosing.push_back(BV_TRY(enclosing_places(impl, place)));
+        auto around = BV_TRY(enclosing_places(impl, place));
+        if (place.label.empty()) place.label = BV_TRY(label_of(impl, place, around));
+        enclosing.push_back(std::move(around));
     }
     // First an area that holds another place of its label says its level.
     for (const auto& members : equal_labels(places)) {
@@ -370,10 +371,9 @@ Status label_places_apart(GazetteerConnection& gazetteer, std::vector<GazetteerP
         for (auto k : members) {
             std::string label = places[k].label;
             for (const auto& [id, row] : enclosing[k]) {
-                bool all_lie_in =
-                    std::ranges::all_of(members, [&](auto j) { return j == k || lies_in(enclosing[j], id); });
+                if (std::ranges::all_of(members, [&](auto j) { return j == k || lies_in(enclosing[j], id); })) continue;
                 auto with = BV_TRY(label_of(impl, places[k], enclosing[k], id));
-                if (all_lie_in || with == places[k].label) continue;
+                if (with == places[k].label) continue;
                 label = std::move(with);
                 break;
             }

@@ -476,17 +476,13 @@ Result<Places> TextMatch::without_counties_of_their_towns(Places places) {
     Places kept;
     for (const auto& place : places) {
         bool town_of_it = false;
-        if (place.level == "county") {
-            auto name = normalize_place_text(place.name);
-            auto short_name = without_generic_words(name);
+        if (place.level == "county")
             for (const auto& town : of_level(places, "locality")) {
-                auto town_name = normalize_place_text(town.name);
-                if (town_name != name && town_name != short_name) continue;
+                if (!named_like_town(place, town)) continue;
                 town_of_it = town_of_it || ((BV_TRY(whereabouts_.lies_in(town, {place}, Reach::Today)) ||
                                              BV_TRY(whereabouts_.within_county(town, {place}))) &&
                                             BV_TRY(whereabouts_.is_city_of(place, town)));
             }
-        }
         if (!town_of_it) kept.push_back(place);
     }
     return kept;

@@ -64,4 +64,11 @@ bool is_historic_place(const GazetteerPlace& place) {
     return place.id.starts_with("historic:");
 }
 
+// Whether the county bears the town's name, with or without its generic word ("Tarnów", "Derby").
+bool named_like_town(const GazetteerPlace& county, const GazetteerPlace& town) {
+    auto name = normalize_place_text(county.name);
+    auto town_name = normalize_place_text(town.name);
+    return town_name == name || town_name == without_generic_words(name);
+}
+
 }  // namespace brevanty::place_match

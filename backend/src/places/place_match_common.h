@@ -43,5 +43,6 @@ CountryCodes countries_of_level(const Places& part, std::string_view level);
 Places each_once(Places places);
 Places most_specific(Places places);
 bool is_historic_place(const GazetteerPlace& place);
+bool named_like_town(const GazetteerPlace& county, const GazetteerPlace& town);
 
 }  // namespace brevanty::place_match

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -19,18 +20,25 @@ namespace brevanty::place_match {
 
 namespace {
 
+// The articles, then the prepositions, that may stand before a name.
+constexpr std::string_view before_names[]{"l ",  "la ", "le ",  "il ",   "lo ",    "the ", "of ", "da ",
+                                          "de ", "di ", "del ", "dell ", "della ", "des ", "du ", "do "};
+const std::span<const std::string_view> articles = std::span(before_names).first(6);
+
+// The name without those of the words that stand before it, in their order.
+std::string without_leading(std::string name, std::span<const std::string_view> words) {
+    for (auto word : words)
+        if (name.starts_with(word)) name.erase(0, word.size());
+    return name;
+}
+
 // Whether the area's name is the part's text once its generic word and the article or
 // preposition before the name are left off ("Provincia dell' Aquila" for "L'Aquila").
 bool named_by(const GazetteerPlace& area, const Part& part) {
-    auto bare = [](std::string name) {
-        for (std::string_view word : {"l ", "la ", "le ", "il ", "lo ", "the ", "of ", "da ", "de ", "di ", "del ",
-                                      "dell ", "della ", "des ", "du ", "do "})
-            if (name.starts_with(word)) name.erase(0, word.size());
-        return name;
-    };
     auto name = fold_place_text(normalize_place_text(area.name));
     auto short_name = without_generic_words(name);
-    return bare(short_name.empty() ? name : short_name) == bare(fold_place_text(part.texts.front()));
+    return without_leading(short_name.empty() ? name : short_name, before_names) ==
+           without_leading(fold_place_text(part.texts.front()), before_names);
 }
 
 }  // namespace
@@ -186,13 +194,8 @@ Result<Narrowing::NamedCounties> Narrowing::counties_of(const Part& part, const 
     auto towns = BV_TRY(own_towns_of(part));
     for (const auto& county : of_level(areas, "county")) {
         bool city = false;
-        auto name = normalize_place_text(county.name);
-        auto short_name = without_generic_words(name);
         for (const auto& town : towns) {
-            auto town_name = normalize_place_text(town.name);
-            if ((town_name != name && town_name != short_name) ||
-                !BV_TRY(whereabouts_.lies_in(town, {county}, Reach::Today)))
-                continue;
+            if (!named_like_town(county, town) || !BV_TRY(whereabouts_.lies_in(town, {county}, Reach::Today))) continue;
             city = city || BV_TRY(whereabouts_.is_city_of(county, town));
         }
         (city ? named.cities : named.counties).push_back(county);
@@ -203,9 +206,7 @@ Result<Narrowing::NamedCounties> Narrowing::counties_of(const Part& part, const 
 // The areas around the towns that bear the part's whole name in theirs, an article before it
 // aside ("Regierungsbezirk Arnsberg" around Arnsberg, "Provincia dell' Aquila" around L'Aquila).
 Result<Places> Narrowing::areas_named_after(const Places& towns, const Part& part) {
-    auto name = fold_place_text(part.texts.front());
-    for (std::string_view article : {"l ", "la ", "le ", "il ", "lo ", "the "})
-        if (name.starts_with(article)) name.erase(0, article.size());
+    auto name = without_leading(fold_place_text(part.texts.front()), articles);
     if (name.empty()) return Places();
     Places named;
     for (const auto& town : towns)

@@ -206,8 +206,8 @@ void historic_kinds(std::vector<BuiltPlace>& places, const Index& index, const S
         if (!place || says_its_kind(shown(*place), {word})) continue;
         auto form = historic_form(row, place->country_code);
         if (!form) continue;
-        const auto* seat = seat_of(row, places);
         bool always = row.division == "amt" || row.division == "lan";
+        const auto* seat = always ? nullptr : seat_of(row, places);
         if (always || (seat && bears(*seat, row.name)))
             changes.push_back(rename(*place, *form, LabelChange::Why::Kind));
     }
