@@ -73,14 +73,22 @@ Result<PlaceCandidate> build_offline_place_candidate(GazetteerConnection& gazett
 
 namespace {
 
+// Why the candidates of a match set are as sure as they are.
+std::string_view rationale_of(const place_match::MatchSet& set) {
+    if (set.unsure) return unsure_record_rationale;
+    if (set.places.size() != 1 || !set.certain) return several_matches_rationale;
+    return set.own_place_unknown ? unknown_place_rationale : single_match_rationale;
+}
+
 // The candidates of a text on an open connection: the match set, "high" for a single place,
-// "medium" for every candidate of several or of a record unsure of its place.
+// "medium" for every candidate of several, of a record unsure of its place, or of an area that
+// only holds a place the gazetteer does not know.
 Result<std::vector<PlaceCandidate>> candidates_on(GazetteerConnection& gazetteer, std::string_view place_text) {
-    auto [places, certain, unsure, beside] = BV_TRY(compute_match_set(gazetteer, place_text));
+    auto set = BV_TRY(compute_match_set(gazetteer, place_text));
+    auto& places = set.places;
     BV_TRY_STATUS(label_places_apart(gazetteer, places));
-    bool single = places.size() == 1 && certain && !unsure;
-    auto confidence = single ? std::string_view("high") : std::string_view("medium");
-    auto rationale = single ? single_match_rationale : unsure ? unsure_record_rationale : several_matches_rationale;
+    auto rationale = rationale_of(set);
+    auto confidence = rationale == single_match_rationale ? std::string_view("high") : std::string_view("medium");
     std::vector<PlaceCandidate> candidates;
     candidates.reserve(places.size());
     for (const auto& place : places)
@@ -97,9 +105,10 @@ Result<std::optional<GazetteerPlace>> place_of_id_on(GazetteerConnection& gazett
 }
 
 // The one place a text matches, labelled; none for no part, no match, several, or a record unsure
-// of its place.
+// of its place. An area that holds a place the gazetteer does not know is its place: the text lies
+// there, though the review asks.
 Result<std::optional<GazetteerPlace>> place_of_text_on(GazetteerConnection& gazetteer, std::string_view place_text) {
-    auto [places, certain, unsure, beside] = BV_TRY(compute_match_set(gazetteer, place_text));
+    auto [places, certain, unsure, beside, own_place_unknown] = BV_TRY(compute_match_set(gazetteer, place_text));
     if (places.size() != 1 || !certain || unsure) return std::optional<GazetteerPlace>();
     return std::optional<GazetteerPlace>(BV_TRY(with_label(gazetteer, std::move(places.front()))));
 }

@@ -41,17 +41,24 @@ inline constexpr std::array<std::string_view, 3> candidate_sources{offline_candi
 inline constexpr json::Words candidate_source_words{"", candidate_sources};
 inline constexpr std::string_view single_match_rationale = "Exact offline gazetteer match";
 inline constexpr std::string_view several_matches_rationale = "Multiple offline gazetteer matches need context";
+// The gazetteer does not know the place the text names first; the answer is the area a later part
+// names ("Govan, Lanarkshire": Lanarkshire).
+inline constexpr std::string_view unknown_place_rationale =
+    "The place itself is not in the offline gazetteer; its area is";
 // The record says the place is uncertain or only near ("near Dublin", "prob. Cork", "Cork?").
 inline constexpr std::string_view unsure_record_rationale =
     "The record is unsure of this place or names a place near it";
 
-// Candidates for a place text, sorted by id; "high" confidence when exactly one place matches,
-// "medium" for every candidate otherwise. No part, no match: an empty list.
+// Candidates for a place text, sorted by id; "high" confidence when exactly one place matches
+// and it is the place the text names, "medium" for every candidate otherwise (an area a later part
+// names, where the gazetteer does not know the place itself, included). No part, no match: an
+// empty list.
 Result<std::vector<PlaceCandidate>> match_place_candidates(const std::filesystem::path& gazetteer,
                                                            std::string_view place_text);
 
 // The one labelled place a text stands for on the map. A gazetteer id that names a place wins
-// (a 2-byte id is a country code); otherwise the text must match exactly one place.
+// (a 2-byte id is a country code); otherwise the text must match exactly one place, which may be
+// the area of a place the gazetteer does not know.
 Result<std::optional<GazetteerPlace>> resolve_map_place(const std::filesystem::path& gazetteer,
                                                         std::string_view place_text,
                                                         const std::optional<std::string>& gazetteer_id);

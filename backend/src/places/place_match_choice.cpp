@@ -41,6 +41,13 @@ bool unknown_between(const std::vector<std::string>& texts, const std::vector<Pa
     return false;
 }
 
+// Whether the answer is a single area that none of the places of the text's own first part is: a
+// later part named it, and the place itself lies somewhere in it.
+bool names_only_its_area(const Places& answer, const Places& own) {
+    return answer.size() == 1 && is_area(answer.front()) &&
+           std::ranges::find(own, answer.front().id, &GazetteerPlace::id) == own.end();
+}
+
 }  // namespace
 
 // The first part that names anything is the town; the parts after it qualify it. Their
@@ -126,7 +133,9 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
         set.places = BV_TRY(areas_around(std::move(set.places)));
         set.certain = set.certain || of_level(set.places, "locality").empty();
     }
+    if (!unknown_first) set.places = BV_TRY(seats_for_areas_of(std::move(set.places), parts[first]));
     set.unsure = !placed_near;
+    set.own_place_unknown = names_only_its_area(set.places, unknown_first ? Places() : parts[first].places);
     BV_TRY_STATUS(order_by_likelihood(set, parts, first));
     return set;
 }
@@ -488,17 +497,26 @@ Result<Places> TextMatch::without_counties_of_their_towns(Places places) {
     return kept;
 }
 
-// A land of its time named alone after its capital is the capital ("Warsaw" is the city, not the
-// governorate; "Mecklenburg" the land, not its village): a town of the name that stands at the
-// land's point, which is its seat's, and lies in it.
-Result<Places> TextMatch::capitals_for_lands(Places named, const Places& found) {
+// The city before the area named after it: an area of the part whose seat the part names too is the
+// city ("Vitebsk, Russia": the city, not the region; "Kalisz, Poznan, Poland": Kalisz, not its
+// governorate).
+Result<Places> TextMatch::seats_for_areas_of(Places places, const Part& part) {
+    Places answer;
+    for (auto& place : places) {
+        bool of_part = std::ranges::find(part.places, place.id, &GazetteerPlace::id) != part.places.end();
+        auto seats = of_part ? BV_TRY(whereabouts_.seats_of(place, part.places, std::span(&part, 1))) : Places();
+        if (seats.empty()) answer.push_back(std::move(place));
+        answer.insert(answer.end(), seats.begin(), seats.end());
+    }
+    return each_once(std::move(answer));
+}
+
+// An area named alone after its seat is the seat ("Warsaw" is the city, not the governorate;
+// "Vienna" the city, not its state; "Mecklenburg" the land, not its village).
+Result<Places> TextMatch::capitals_for_lands(Places named, const Places& found, std::span<const Part> parts) {
     Places answer;
     for (auto& place : named) {
-        Places capitals;
-        if (is_historic_place(place))
-            for (const auto& town : of_level(found, "locality"))
-                if (km_between(town, place) <= seat_km && BV_TRY(whereabouts_.lies_in(town, {place}, Reach::Today)))
-                    capitals.push_back(town);
+        auto capitals = BV_TRY(whereabouts_.seats_of(place, found, parts));
         if (capitals.empty()) answer.push_back(std::move(place));
         answer.insert(answer.end(), capitals.begin(), capitals.end());
     }
@@ -547,14 +565,15 @@ Result<Places> TextMatch::by_name_alone(std::span<const Part> parts) {
                        });
         }
     }
-    if (!named.empty() && !rivalled) found = BV_TRY(capitals_for_lands(std::move(named), found));
+    if (!named.empty() && !rivalled) found = BV_TRY(capitals_for_lands(std::move(named), found, parts));
     else if (std::ranges::any_of(found, is_region_or_country)) {
         Places kept;
         for (std::size_t i = 0; i < found.size(); ++i)
             if (level_rank(found[i].level) <= level_rank("region") || own[i]) kept.push_back(found[i]);
         found = std::move(kept);
     }
-    found = BV_TRY(without_counties_of_their_towns(std::move(found)));
+    found =
+        BV_TRY(whereabouts_.seats_before_their_areas(BV_TRY(without_counties_of_their_towns(std::move(found))), parts));
     if (!found.empty()) {
         auto most = BV_TRY(whereabouts_.most_people(found));
         for (const auto& country : old_names)

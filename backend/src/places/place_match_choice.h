@@ -43,7 +43,8 @@ private:
     Result<Places> far_the_largest_of_own(Places places, const Part& part);
     Result<Places> settled(Places kept);
     Result<Places> without_counties_of_their_towns(Places places);
-    Result<Places> capitals_for_lands(Places named, const Places& found);
+    Result<Places> seats_for_areas_of(Places places, const Part& part);
+    Result<Places> capitals_for_lands(Places named, const Places& found, std::span<const Part> parts);
     Result<Places> areas_around(Places places);
     Result<Places> by_name_alone(std::span<const Part> parts);
 

@@ -32,6 +32,9 @@ struct MatchSet {
     // The places offered beside the answer, after it: a county the town lies near, a town named
     // after a district.
     Ids beside;
+    // The answer is an area a later part names, where the gazetteer does not know the place the
+    // text names first ("Govan, Lanarkshire"): the text lies somewhere in it.
+    bool own_place_unknown = false;
 };
 
 bool is_region_or_country(const GazetteerPlace& place);

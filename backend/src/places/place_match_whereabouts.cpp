@@ -185,4 +185,38 @@ Result<bool> Whereabouts::within_county(const GazetteerPlace& town, const Places
     return false;
 }
 
+// Whether the town is the area's seat: it lies in the area and stands at the point of a land of its
+// time, which is its seat's, or holds a fifth of the area's people or more ("Stockholm" in
+// Stockholms län; no village that only shares a county's name).
+Result<bool> Whereabouts::is_seat_of(const GazetteerPlace& area, const GazetteerPlace& town) {
+    if (!BV_TRY(lies_in(town, {area}, Reach::Today))) return false;
+    if (is_historic_place(area) && km_between(town, area) <= seat_km) return true;
+    auto area_people = BV_TRY(people_of(area));
+    return area_people > 0 && 5 * BV_TRY(people_of(town)) >= area_people;
+}
+
+// The towns among these that are the area's seat, where the area is one a city's name may stand for:
+// a county or region, or a land of its time, that the parts do not name in full by its kind
+// ("County Galway").
+Result<Places> Whereabouts::seats_of(const GazetteerPlace& area, const Places& towns, std::span<const Part> parts) {
+    Places seats;
+    if (area.level == "country" ? !is_historic_place(area) : !is_area(area)) return seats;
+    bool by_kind = !without_generic_words(normalize_place_text(area.name)).empty() &&
+                   std::ranges::any_of(parts, [&](const Part& part) { return named_in_full(area, part); });
+    if (by_kind) return seats;
+    for (const auto& town : of_level(towns, "locality"))
+        if (BV_TRY(is_seat_of(area, town))) seats.push_back(town);
+    return seats;
+}
+
+// The city before the area named after it: of the places, an area whose seat is among them gives
+// way to it ("Stockholm" is the city, not Stockholms län; "Galway" the city, not County Galway). A
+// town that only shares a county's name is no seat of it ("Wayne, Ohio" keeps to the rule of size).
+Result<Places> Whereabouts::seats_before_their_areas(Places places, std::span<const Part> parts) {
+    Places kept;
+    for (const auto& place : places)
+        if (BV_TRY(seats_of(place, places, parts)).empty()) kept.push_back(place);
+    return kept;
+}
+
 }  // namespace brevanty::place_match

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
     Result<std::vector<PlacePoint>> towns_of_county(const GazetteerPlace& county);
     Result<bool> is_city_of(const GazetteerPlace& county, const GazetteerPlace& town);
     Result<bool> within_county(const GazetteerPlace& town, const Places& counties);
+    Result<bool> is_seat_of(const GazetteerPlace& area, const GazetteerPlace& town);
+    Result<Places> seats_of(const GazetteerPlace& area, const Places& towns, std::span<const Part> parts);
+    Result<Places> seats_before_their_areas(Places places, std::span<const Part> parts);
 
 private:
     Result<const std::vector<std::string>*> around(const GazetteerPlace& place);

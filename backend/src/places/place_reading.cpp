@@ -419,7 +419,7 @@ bool names_a_site(std::string_view normalized) {
 }
 
 bool names_a_dedication(std::string_view normalized) {
-    static constexpr std::string_view saints[]{"st", "saint", "ste", "sainte", "sts", "ss"};
+    static constexpr std::string_view saints[]{"st", "saint", "ste", "sainte", "sts", "ss", "sankt"};
     static constexpr std::string_view dedications[]{"holy",          "all saints", "all souls",        "our lady",
                                                     "christ church", "notre dame", "unsere liebe frau"};
     auto words = words_of(normalized);

@@ -17,19 +17,30 @@ std::vector<std::string> ids_of(const std::vector<PlaceCandidate>& candidates) {
 struct MatchCase {
     const char* text;
     std::vector<std::string> ids;
+    // None: "high" for one candidate, "medium" for several.
+    std::string_view confidence = {};
 };
 
+// The confidence of the area a later part names where the gazetteer does not know the place the
+// text names first: "medium", for the reason that the place itself is missing, and still on the map.
+constexpr std::string_view its_area = "medium, its area";
+
 // The text's candidates, most likely first, all of this confidence; the map settles the text exactly when the
-// confidence is high.
+// confidence is high or the answer is the area of a place the gazetteer does not know.
 void expect_candidates(const TestGazetteer& fixture, const char* text, const std::vector<std::string>& ids,
                        std::string_view confidence) {
     auto candidates = match_place_candidates(fixture.file(), text);
     ASSERT_TRUE(candidates) << text << ": " << candidates.error().message;
     EXPECT_EQ(ids_of(*candidates), ids) << text;
-    for (const auto& candidate : *candidates) EXPECT_EQ(candidate.confidence, confidence) << text;
+    bool area = confidence == its_area;
+    for (const auto& candidate : *candidates) {
+        EXPECT_EQ(candidate.confidence, area ? "medium" : confidence) << text;
+        EXPECT_EQ(candidate.rationale == unknown_place_rationale, area) << text;
+        EXPECT_EQ(candidate.requires_confirmation, confidence != "high") << text;
+    }
     auto resolved = resolve_map_place(fixture.file(), text, std::nullopt);
     ASSERT_TRUE(resolved) << text;
-    if (confidence == "high") {
+    if (confidence == "high" || area) {
         ASSERT_TRUE(resolved->has_value()) << text;
         EXPECT_EQ((*resolved)->id, ids.front()) << text;
     } else {
@@ -87,7 +98,9 @@ protected:
 
     // Each text's candidates, most likely first.
     void expect_matches(const std::vector<MatchCase>& cases) {
-        for (const auto& c : cases) expect_match(c.text, c.ids);
+        for (const auto& c : cases)
+            if (c.confidence.empty()) expect_match(c.text, c.ids);
+            else expect_candidates(fixture, c.text, c.ids, c.confidence);
     }
 
     void expect_match(const char* text, const std::vector<std::string>& ids) {
@@ -133,7 +146,7 @@ TEST_F(PlaceCandidates, MatchSetRules) {
         {"Georgia", {"admin1:US.GA"}},
         {"Sangamon County, Illinois", {"admin2:US.IL.167"}},
         {"Texas", {"admin1:US.TX"}},
-        {"Atlantis, France", {"country:FR"}},
+        {"Atlantis, France", {"country:FR"}, its_area},
         {"Atlantis", {}},
         {"", {}},
         {" , ;", {}},
@@ -163,7 +176,7 @@ TEST_F(PlaceCandidates, ACountryPartIsTheCountry) {
     expect_matches({
         {"Denmark", {"country:DK"}},
         {"Copenhagen, Denmark", {"g:copenhagen"}},
-        {"Ronne Bornholm, Denmark", {"country:DK"}},
+        {"Ronne Bornholm, Denmark", {"country:DK"}, its_area},
         {"Lebanon", {"country:LB"}},
         {"Denmark, Western Australia", {"g:denmark-au"}},
         {"Lebanon, PA, USA", {"g:lebanon-pa"}},
@@ -208,7 +221,7 @@ TEST_F(PlaceCandidates, QualifiersNarrow) {
         {"San Francisco", {"g:sf-gt", "g:sf-us"}},
         {"Springfield, Sangamon County", {"g:spring-b"}},
         {"Springfield, Cook, Illinois, USA", {"g:spring-a"}},
-        {"Springfield, Washoe, USA", {"admin2:US.NV.031"}},  // a county that holds none is the answer
+        {"Springfield, Washoe, USA", {"admin2:US.NV.031"}, its_area},  // a county that holds none is the answer
         {"Paris, Texas, France", {"g:paris-fr"}},  // the country holds the answer; a state abroad says nothing
     });
 }
@@ -216,12 +229,12 @@ TEST_F(PlaceCandidates, QualifiersNarrow) {
 // When the qualifiers leave no town, the most specific qualifier that holds is the answer.
 TEST_F(PlaceCandidates, WithoutATownTheQualifierAnswers) {
     expect_matches({
-        {"Hoya, Sweden", {"country:SE"}},
-        {"Reno, Texas", {"admin1:US.TX"}},  // neither Reno nor the Reno County of Kansas lies in Texas
-        {"Springfield, NV, USA", {"admin1:US.NV"}},
-        {"Hoya, Washoe, NV", {"admin2:US.NV.031"}},
-        {"Hoya, Washoe, OH", {"admin1:US.OH"}},      // the county is not in the state the text names
-        {"Paris, Sweden, Denmark", {"country:DK"}},  // nothing holds in both: the outermost part
+        {"Hoya, Sweden", {"country:SE"}, its_area},
+        {"Reno, Texas", {"admin1:US.TX"}, its_area},  // neither Reno nor the Reno County of Kansas lies in Texas
+        {"Springfield, NV, USA", {"admin1:US.NV"}, its_area},
+        {"Hoya, Washoe, NV", {"admin2:US.NV.031"}, its_area},
+        {"Hoya, Washoe, OH", {"admin1:US.OH"}, its_area},      // the county is not in the state the text names
+        {"Paris, Sweden, Denmark", {"country:DK"}, its_area},  // nothing holds in both: the outermost part
     });
 }
 
@@ -416,9 +429,9 @@ TEST_F(RegionsAndCounties, ARegionPartIsTheRegion) {
 // A named county or region must hold the town; when it holds none, it is the answer itself.
 TEST_F(RegionsAndCounties, ANamedCountyMustHoldTheTown) {
     expect("Burton, Pembrokeshire, Wales", {"g:burton"}, "high");
-    expect("Burton, Denbighshire, Wales", {"admin2:GB.WLS.D"}, "high");
-    expect("Burton, Flintshire", {"admin2:GB.WLS.F"}, "high");
-    expect("Burton, England", {"admin1:GB.ENG"}, "high");
+    expect("Burton, Denbighshire, Wales", {"admin2:GB.WLS.D"}, its_area);
+    expect("Burton, Flintshire", {"admin2:GB.WLS.F"}, its_area);
+    expect("Burton, England", {"admin1:GB.ENG"}, its_area);
     // A county of that name abroad says nothing of where the town lies.
     expect("Belfast, Antrim, Northern Ireland", {"g:belfast"}, "high");
 }
@@ -427,7 +440,7 @@ TEST_F(RegionsAndCounties, ANamedCountyMustHoldTheTown) {
 // in, else as its town; a town is no certain answer, the record may name a place near it, unless
 // the first part is a site within that town.
 TEST_F(RegionsAndCounties, AnUnknownFirstPartLiesInTheLaterParts) {
-    expect("Little Compton, Newport, RI", {"admin2:US.RI.005"}, "high");
+    expect("Little Compton, Newport, RI", {"admin2:US.RI.005"}, its_area);
     expect("Lathom, Chester, England", {"g:chester"}, "medium");
     expect("Lathom, Chester", {"admin2:US.PA.029", "g:chester"}, "medium");
     expect("Llanfwrog, Ruthin", {"g:ruthin"}, "medium");
@@ -451,7 +464,7 @@ TEST_F(RegionsAndCounties, ANamedCountryHoldsTheAnswer) {
     expect("Madrid, Madrid, Madrid, Spain", {"g:madrid-es"}, "high");
     expect("Madrid, Spain", {"g:madrid-es"}, "high");
     expect("Madrid, Colombia", {"g:madrid-co"}, "high");
-    expect("Burton, Spain", {"country:ES"}, "high");
+    expect("Burton, Spain", {"country:ES"}, its_area);
 }
 
 namespace {
@@ -536,8 +549,8 @@ TEST(HistoricAreas, CountiesAndTheIslandOfIreland) {
                               {"Lancashire", {"admin2:GB.ENG.LAN"}, "high"},  // no second Lancashire
                               {"Leeds, Yorkshire, England", {"g:leeds"}, "high"},
                               {"Yorkshire, England", {"historic:GB.ENG.yorkshire"}, "high"},
-                              {"Hunslet, Yorks", {"historic:GB.ENG.yorkshire"}, "high"},
-                              {"Liverpool, Yorkshire", {"historic:GB.ENG.yorkshire"}, "high"},
+                              {"Hunslet, Yorks", {"historic:GB.ENG.yorkshire"}, its_area},
+                              {"Liverpool, Yorkshire", {"historic:GB.ENG.yorkshire"}, its_area},
                               {"Newry, Down, Ireland", {"g:newry"}, "high"},
                               {"Newry, Ireland", {"g:newry"}, "high"},
                               {"Newry, Ulster", {"g:newry"}, "high"},
@@ -602,7 +615,7 @@ TEST(HistoricAreas, LandsAndCountriesOfTheirTime) {
                               {"Neustadt, West Prussia, Prussia", {"g:neustadt-pl"}, "high"},
                               {"Vienna, Austria", {"g:vienna"}, "high"},
                               {"Linz, Austria", {"g:linz"}, "high"},  // today's Austria holds a Linz
-                              {"Atlantis, Austria", {"country:AT"}, "high"},
+                              {"Atlantis, Austria", {"country:AT"}, its_area},
                           });
 }
 
@@ -753,7 +766,7 @@ TEST(CountyOrTown, ATownBesideTheNamedCounty) {
     expect_cases(fixture, {
                               {"Charlottesville, Albemarle, Virginia", {"g:charlottesville"}, "high"},
                               {"Kansas City, Clay, Missouri", {"admin2:US.MO.047", "g:kc"}, "medium"},
-                              {"Sedalia, Clay, Missouri", {"admin2:US.MO.047"}, "high"},
+                              {"Sedalia, Clay, Missouri", {"admin2:US.MO.047"}, its_area},
                           });
 }
 
@@ -845,7 +858,7 @@ TEST(Abbreviations, StandForTheirPlaceOnlyAsAQualifier) {
                               // a Chapman code, of a historic county and of a nation
                               {"Leeds, YKS", {"g:leeds"}, "high"},
                               {"Leeds, YKS, ENG", {"g:leeds"}, "high"},
-                              {"Hunslet, YKS", {"historic:GB.ENG.yorkshire"}, "high"},
+                              {"Hunslet, YKS", {"historic:GB.ENG.yorkshire"}, its_area},
                               {"YKS", {}, "medium"},
                               // a code of two countries' places: the country the text names decides
                               {"Perth, WA, Australia", {"g:perth-au"}, "high"},
@@ -1062,11 +1075,11 @@ TEST(AreaOrTown, TheReadingThatHoldsThePlacesBeforeIt) {
     expect_cases(fixture, {
                               {"Tuchow, Krakow, Poland", {"g:tuchow"}, "high"},
                               {"Krakow, Poland", {"g:krakow"}, "high"},
-                              {"Amity, Berks, Pennsylvania", {"admin2:US.PA.011"}, "high"},
+                              {"Amity, Berks, Pennsylvania", {"admin2:US.PA.011"}, its_area},
                               {"Reading, Berks", {"g:reading"}, "high"},
                           });
     // Where no area of the name holds it and the town lies far off, the part is that town's.
-    expect_cases(without_voivodeship, {{"Tuchow, Krakow, Poland", {"admin2:PL.77.KRK"}, "high"}});
+    expect_cases(without_voivodeship, {{"Tuchow, Krakow, Poland", {"admin2:PL.77.KRK"}, its_area}});
 }
 
 // "Mill Farm, near Paris, Kentucky": the parts after the town the record names a place near
@@ -1087,7 +1100,7 @@ TEST(WordsAroundPlaces, ThePartsAfterATownNearbyQualifyIt) {
                                {"Mill Farm, near Paris, Kentucky", {"g:paris-ky"}},
                                {"Mill Farm, near Paris", {"g:paris-fr"}},
                            });
-    expect_cases(fixture, {{"Harewood, Nr Charles Town, Virginia", {"admin1:US.VA"}, "high"}});
+    expect_cases(fixture, {{"Harewood, Nr Charles Town, Virginia", {"admin1:US.VA"}, its_area}});
 }
 
 // Texts that say where a person was without naming a place have no candidate; a word before a place
@@ -1500,7 +1513,7 @@ TEST(CountiesAndTheirTowns, NearnessToTheCountyTownCarriesNoAnswerAcrossItsEdge)
     }};
     expect_cases(fixture, {
                               {"Timahoe, Kildare, Ireland", {"admin2:IE.L.12", "g:timahoe"}, "medium"},
-                              {"Clifden, Kildare, Ireland", {"admin2:IE.L.12"}, "high"},
+                              {"Clifden, Kildare, Ireland", {"admin2:IE.L.12"}, its_area},
                               {"Athy, Kildare, Ireland", {"g:athy"}, "high"},
                               {"Tuchow, Tarnow, Poland", {"g:tuchow"}, "high"},
                           });
@@ -1576,6 +1589,82 @@ TEST(LikeliestReading, AnAbbreviationThatHoldsNoneOfTheTowns) {
     expect_cases(fixture, {
                               {"Colima, Col.", {"g:colima"}, "medium"},
                               {"Zaandam, N.H.", {"g:zaandam"}, "high"},
-                              {"Lebanon, NH", {"admin1:US.NH"}, "high"},
+                              {"Lebanon, NH", {"admin1:US.NH"}, its_area},
+                          });
+}
+
+// Where the gazetteer does not know the place the text names first, the area a later part names is
+// the answer, but not a certain one: the review asks, though the map places the text there. Words
+// set aside before the place (a church) leave the area the place the text names; a place found
+// elsewhere than in the area counts as not found; a town a later part names stays a guess of
+// several, and a record unsure of its place says so.
+TEST(ThePlaceItselfMissing, TheAreaALaterPartNamesIsAsked) {
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.SCT", "region", "Scotland", "GB", "country:GB", {"scotland"}},
+        {"historic:GB.SCT.lanark", "county", "Lanarkshire", "GB", "admin1:GB.SCT", {"lanarkshire"}},
+        town_at("g:glasgow", "Glasgow", "GB", "historic:GB.SCT.lanark", 55.86, -4.25),
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        {"admin1:CA.08", "region", "Ontario", "CA", "country:CA", {"ontario"}},
+        town_at("g:paisley-on", "Paisley", "CA", "admin1:CA.08", 44.30, -81.27),
+    }};
+    expect_cases(fixture, {
+                              {"Govan, Lanarkshire", {"historic:GB.SCT.lanark"}, its_area},
+                              {"Govan, Lanarkshire, Scotland", {"historic:GB.SCT.lanark"}, its_area},
+                              {"Govan, Scotland", {"admin1:GB.SCT"}, its_area},
+                              {"Paisley, Scotland", {"admin1:GB.SCT"}, its_area},
+                              {"Lanarkshire", {"historic:GB.SCT.lanark"}, "high"},
+                              {"Lanarkshire, Scotland", {"historic:GB.SCT.lanark"}, "high"},
+                              {"St Mary's Church, Lanarkshire", {"historic:GB.SCT.lanark"}, "high"},
+                              {"Glasgow, Lanarkshire", {"g:glasgow"}, "high"},
+                              {"Paisley, Ontario", {"g:paisley-on"}, "high"},
+                              {"Govan, Glasgow", {"g:glasgow"}, "medium"},
+                          });
+    expect_unsure(fixture, {{"prob. Govan, Lanarkshire", {"historic:GB.SCT.lanark"}}});
+}
+
+// The city before the area named after it: a county or region whose seat is the town of its name
+// gives way to the town, alone or before the parts that place it, but not where the text names it in
+// full by its kind or as the area a later part names around another town. A town that only shares a
+// county's name, holding few of its people, is no seat: both stay.
+TEST(TheCityBeforeItsArea, TheSeatAnswersForTheAreaNamedAfterIt) {
+    TestGazetteer fixture{{
+        {"country:SE", "country", "Sweden", "SE", std::nullopt, {"sweden"}},
+        // the data names the län by the city's name, as records name it with its word
+        with_people({"admin1:SE.26", "region", "Stockholm", "SE", "country:SE", {"stockholm", "stockholms län"}},
+                    1100000),
+        with_people(town_at("g:stockholm", "Stockholm", "SE", "admin1:SE.26", 59.33, 18.07), 975000),
+        with_people(town_at("g:sodertalje", "Södertälje", "SE", "admin1:SE.26", 59.20, 17.63), 70000),
+        {"country:AT", "country", "Austria", "AT", std::nullopt, {"austria"}},
+        with_people({"admin1:AT.09", "region", "Vienna", "AT", "country:AT", {"vienna", "wien"}}, 1900000),
+        with_people(with_names(town_at("g:vienna", "Vienna", "AT", "admin1:AT.09", 48.21, 16.37), {"wien"}), 1900000),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.VA", "region", "Virginia", "US", "country:US", {"virginia"}},
+        with_people(town_at("g:vienna-va", "Vienna", "US", "admin1:US.VA", 38.90, -77.26), 16000),
+        {"admin1:US.OH", "region", "Ohio", "US", "country:US", {"ohio"}},
+        with_people({"admin2:US.OH.101", "county", "Marion County", "US", "admin1:US.OH", {"marion county", "marion"}},
+                    65000),
+        with_people(town_at("g:marion-oh", "Marion", "US", "admin2:US.OH.101", 40.59, -83.13), 6500),
+        {"country:IE", "country", "Ireland", "IE", std::nullopt, {"ireland"}},
+        with_people({"admin2:IE.C.10", "county", "County Galway", "IE", "country:IE", {"county galway", "galway"}},
+                    120000),
+        with_people(town_at("g:galway", "Galway", "IE", "admin2:IE.C.10", 53.27, -9.05), 80000),
+        with_people(town_at("g:tuam", "Tuam", "IE", "admin2:IE.C.10", 53.51, -8.85), 8000),
+    }};
+    expect_cases(fixture, {
+                              {"Stockholm", {"g:stockholm"}, "high"},
+                              {"Stockholm, Sweden", {"g:stockholm"}, "high"},
+                              {"Stockholms län", {"admin1:SE.26"}, "high"},
+                              {"Stockholms län, Sweden", {"admin1:SE.26"}, "high"},
+                              {"Södertälje, Stockholm", {"g:sodertalje"}, "high"},
+                              {"Vienna", {"g:vienna"}, "high"},
+                              {"Wien, Austria", {"g:vienna"}, "high"},
+                              {"Vienna, Virginia", {"g:vienna-va"}, "high"},
+                              {"Galway", {"g:galway"}, "high"},
+                              {"Galway, Ireland", {"g:galway"}, "high"},
+                              {"County Galway", {"admin2:IE.C.10"}, "high"},
+                              {"County Galway, Ireland", {"admin2:IE.C.10"}, "high"},
+                              {"Tuam, Galway", {"g:tuam"}, "high"},
+                              {"Marion", {"admin2:US.OH.101", "g:marion-oh"}, "medium"},
                           });
 }

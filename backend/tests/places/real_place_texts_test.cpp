@@ -41,6 +41,8 @@ enum class Sound {
     AreaBeside,   // two candidates of medium confidence: the area named first, then the town near its edge
     Alone,        // one high-confidence candidate labelled by this name alone
     First,        // the first candidate's label holds these names, the likeliest of several or alone
+    ItsArea,      // one candidate of medium confidence, the place itself not in the gazetteer: the region or
+                  // county whose label begins with these names, where the map still places it
 };
 
 // A candidate that must never be offered: the first name of its label is `name` (any when empty),
@@ -77,7 +79,7 @@ const std::vector<Row> rows{
      Sound::Town,
      {"Reno", "Washoe County", "Nevada"},
      {{"Concord", "North Carolina", ""}, {"Reno", "Ohio", ""}, {"Reno", "Texas", ""}}},
-    {"Gladsax, Kristianstad Lan, Sweden", Sound::Area, kristianstads_lan, {}},
+    {"Gladsax, Kristianstad Lan, Sweden", Sound::ItsArea, kristianstads_lan, {}},
     {"Sweden", Sound::Country, {"Sweden"}, {}},
     {"Sparks, Washoe Co., NV, USA", Sound::Town, {"Sparks", "Washoe County", "Nevada"}, {{"Sparks", "Georgia", ""}}},
     {"Simrishamn, Kristianstad Lan, Sweden", Sound::Town, {"Simrishamn", "Skåne"}, {}},
@@ -90,18 +92,18 @@ const std::vector<Row> rows{
      {{"Danville", "", "California"}}},
     {"Woodland, Yolo Co., CA, USA", Sound::Town, {"Woodland", "California"}, {{"Woodland", "North Carolina", ""}}},
     {"UC Berkeley, CA, USA", Sound::AtMost, {"California", united_states}, {outside_california}},
-    {"Tommarp, Kristianstad Lan, Sweden", Sound::Area, kristianstads_lan, {}},
-    {"Smestorp, Kristianstad Lan, Sweden", Sound::Area, kristianstads_lan, {}},
-    {"Grostorp, Kristianstad Lan, Sweden", Sound::Area, kristianstads_lan, {}},
+    {"Tommarp, Kristianstad Lan, Sweden", Sound::ItsArea, kristianstads_lan, {}},
+    {"Smestorp, Kristianstad Lan, Sweden", Sound::ItsArea, kristianstads_lan, {}},
+    {"Grostorp, Kristianstad Lan, Sweden", Sound::ItsArea, kristianstads_lan, {}},
     {"Santa Rosa, Sonoma Co., CA, USA", Sound::TownAmong, {"Santa Rosa", "California"}, {outside_california}},
     {"San Ramon, Conta Costa Co., CA, USA", Sound::Town, {"San Ramon", "California"}, {{"", "Uruguay", ""}}},
     {"Sacramento, Sacramento Co., CA, USA",
      Sound::Town,
      {"Sacramento", "California"},
      {{"", "Brazil", ""}, {"", "Mexico", ""}}},
-    {"Ronne Bornholm, Denmark", Sound::Country, {"Denmark"}, {denmark_in_australia}},
+    {"Ronne Bornholm, Denmark", Sound::ItsArea, {"Denmark"}, {denmark_in_australia}},
     {"Loderup, Malmous Lan, Sweden", Sound::Town, {"Löderup", "Skåne"}, {}},
-    {"Hoya, Sweden", Sound::Country, {"Sweden"}, {{"Hoya", "Germany", ""}, {"Hoya", "Spain", ""}}},
+    {"Hoya, Sweden", Sound::ItsArea, {"Sweden"}, {{"Hoya", "Germany", ""}, {"Hoya", "Spain", ""}}},
     {"Fremont, Alameda Co., CA, USA", Sound::Town, {"Fremont", "California"}, {{"Fremont", "North Carolina", ""}}},
     {"Denver, Denver Co., CO, USA", Sound::Town, {"Denver", "Colorado"}, {}},
 };
@@ -234,7 +236,7 @@ const std::vector<Row> eastern_rows{
     {"Zips, Ungarn", Sound::Area, {"Szepes", "Slovakia"}, {}},
     {"Nordre Bergenhus, Norway", Sound::Area, {"Nordre Bergenhus amt", "Norway"}, {}},
     // Leikanger is too small for the gazetteer.
-    {"Leikanger, Nordre Bergenhus, Norway", Sound::Area, {"Nordre Bergenhus amt", "Norway"}, {}},
+    {"Leikanger, Nordre Bergenhus, Norway", Sound::ItsArea, {"Nordre Bergenhus amt", "Norway"}, {}},
     {"Kristians Amt, Norway", Sound::Area, {"Kristians amt", "Norway"}, {}},
     {"Kopparbergs län, Sweden", Sound::Area, {"Dalarna", "Sweden"}, {}},
     {"Malmöhus län, Sweden", Sound::Area, {"Malmöhus län", "Sweden"}, {}},
@@ -345,9 +347,9 @@ const std::vector<Row> everyday_rows{
     {"Przemysl, Lwow, Poland", Sound::Town, {"Przemyśl", "Poland"}, {{"", "Ukraine", ""}}},
     {"Allegheny, Pennsylvania, United States", Sound::Area, {"Allegheny County", "Pennsylvania"}, {}},
     {"Hudson, New Jersey, United States", Sound::Area, {"Hudson County", "New Jersey"}, {}},
-    {"Amity, Berks, Pennsylvania", Sound::Area, {"Berks County", "Pennsylvania"}, {{"", "England", ""}}},
+    {"Amity, Berks, Pennsylvania", Sound::ItsArea, {"Berks County", "Pennsylvania"}, {{"", "England", ""}}},
     {"Mill Farm, near Paris, Kentucky", Sound::Unsure, {"Paris", "Kentucky"}, {{"", "France", ""}}},
-    {"Harewood, Nr Charles Town, Virginia", Sound::EitherOf, {"Charles Town", "Virginia"}, {south_carolina}},
+    {"Harewood, Nr Charles Town, Virginia", Sound::ItsArea, {"Virginia", united_states}, {south_carolina}},
     {"Point Farm, Nr North Bend, Ohio", Sound::Unsure, {"North Bend", "Ohio"}, {{"", "Indiana", ""}}},
     {"Windsor, Castle, Berkshire, England", Sound::Town, {"Windsor", "England"}, {}},
     {"Wallingford, Castle, Berkshire, England", Sound::Town, {"Wallingford", "England"}, {}},
@@ -406,7 +408,7 @@ const std::vector<Row> record_form_rows{
     {"Steinheim, OA Marbach", Sound::Town, {"Steinheim an der Murr", "Baden-Wurttemberg"}, {}},
     // a place the gazetteer does not know lies in the district, not in its seat
     {"Oberkirchen, Kreis Meschede, Westfalen, Preußen",
-     Sound::Area,
+     Sound::ItsArea,
      {"Regierungsbezirk Arnsberg"},
      {{"Meschede", "", ""}}},
     {"Norden, Ostfriesland", Sound::Town, {"Norden", "Lower Saxony"}, {{"", "Hong Kong", ""}}},
@@ -447,6 +449,42 @@ const std::vector<Row> record_form_rows{
     {"Holyrood Palace, Edinburgh", Sound::Town, {"Edinburgh", "Scotland"}, {}},
     {"Schloss Schönbrunn, Wien", Sound::Town, {"Vienna", "Austria"}, {}},
     {"Port Arthur, Manchuria", Sound::Town, {"Lüshun", "Liaoning"}, {{"", "Texas", ""}}},
+    // the places themselves are too small for the gazetteer: the area, asked
+    {"Chinguacousy Twp., Peel Co., Canada West", Sound::ItsArea, {"Ontario", "Canada"}, {}},
+    {"Govan, Lanarkshire", Sound::ItsArea, {"Lanarkshire", "Scotland"}, {}},
+    {"Sigdal, Buskeruds Amt", Sound::ItsArea, {"Buskerud", "Norway"}, {}},
+    {"Sainte-Anne-de-Beaupré, Montmorency, Québec", Sound::ItsArea, {"Quebec", "Canada"}, {}},
+    // the city before the area named after it, and the area named by its kind
+    {"Stockholm", Sound::Town, {"Stockholm", "Sweden"}, {}},
+    {"Kaunas", Sound::Town, {"Kaunas", "Lithuania"}, {}},
+    {"Vilnius", Sound::Town, {"Vilnius", "Lithuania"}, {}},
+    {"Lisbon", Sound::Town, {"Lisbon", "Portugal"}, {}},
+    {"Jerusalem", Sound::Town, {"Jerusalem", "Israel"}, {}},
+    {"Ljubljana", Sound::Town, {"Ljubljana", "Slovenia"}, {}},
+    {"Tehran", Sound::Town, {"Tehran"}, {}},
+    {"Baghdad", Sound::Town, {"Baghdad", "Iraq"}, {}},
+    {"Algiers", Sound::Town, {"Algiers", "Algeria"}, {}},
+    {"Cork", Sound::Town, {"Cork", "Ireland"}, {}},
+    {"County Cork", Sound::Area, {"County Cork", "Ireland"}, {}},
+    {"Matanzas, Isla de Cuba", Sound::Town, {"Matanzas", "Cuba"}, {}},
+    {"Kalisz, Poznan, Poland", Sound::Town, {"Kalisz", "Poland"}, {}},
+    {"Vitebsk, Russia", Sound::Town, {"Vitebsk", "Belarus"}, {}},
+    {"Aden, Arabia", Sound::Town, {"Aden", "Yemen"}, {}},
+    {"Rockhampton, Q.", Sound::Town, {"Rockhampton", "Queensland"}, {}},
+    {"Sankt Nikolai, Stralsund, Pommern", Sound::Town, {"Stralsund", "Germany"}, {}},
+    {"St Mary, Nottingham, England", Sound::Town, {"Nottingham", "England"}, {}},
+    // cities that are their own state or region
+    {"Vienna", Sound::Town, {"Vienna", "Austria"}, {}},
+    {"Hamburg", Sound::Town, {"Hamburg", "Germany"}, {}},
+    {"Bremen", Sound::Town, {"Bremen", "Germany"}, {}},
+    {"Moscow", Sound::Town, {"Moscow", "Russian Federation"}, {}},
+    {"Prague", Sound::Town, {"Prague", "Czech Republic"}, {}},
+    {"Tokyo", Sound::Town, {"Tokyo", "Japan"}, {}},
+    {"Seoul", Sound::Town, {"Seoul", "South Korea"}, {}},
+    {"Bucharest", Sound::Town, {"Bucharest", "Romania"}, {}},
+    {"Budapest", Sound::Town, {"Budapest", "Hungary"}, {}},
+    {"Riga", Sound::Town, {"Riga", "Latvia"}, {}},
+    {"Zagreb", Sound::Town, {"Zagreb", "Croatia"}, {}},
 };
 
 const std::vector<const std::vector<Row>*> later_tables{
@@ -524,6 +562,14 @@ void expect_sound(const Row& row, const json::Value& candidates) {
         case Sound::Area:
             ASSERT_EQ(list.size(), 1u) << json::to_json(candidates);
             EXPECT_TRUE(high(list[0]));
+            EXPECT_TRUE(!is_town(list[0]) && label_names(label(list[0])).front() == row.label.front() &&
+                        holds_in_order(label(list[0]), row.label))
+                << label(list[0]);
+            break;
+        case Sound::ItsArea:
+            ASSERT_EQ(list.size(), 1u) << json::to_json(candidates);
+            EXPECT_FALSE(high(list[0]));
+            EXPECT_EQ(list[0].find("rationale")->string, unknown_place_rationale);
             EXPECT_TRUE(!is_town(list[0]) && label_names(label(list[0])).front() == row.label.front() &&
                         holds_in_order(label(list[0]), row.label))
                 << label(list[0]);
@@ -609,8 +655,9 @@ protected:
         for (const auto& row : record_form_rows) add_residence("Resident of " + row.text, row.text);
     }
 
-    // Each row's text gets its sound match in the queue; a single high-confidence candidate puts
-    // every fact of it on the map at that place, any other answer leaves it among the unresolved.
+    // Each row's text gets its sound match in the queue; a single high-confidence candidate, or the
+    // single area of a place the gazetteer does not know, puts every fact of it on the map at that
+    // place, any other answer leaves it among the unresolved.
     void expect_rows(const std::vector<Row>& rows) {
         auto queue = value_of("list_place_review_items", tree_args(tree, R"(,"filter":{})"));
         std::map<std::string, std::vector<const json::Value*>> items;
@@ -631,7 +678,9 @@ protected:
             expect_sound(row, candidates);
             std::set<std::string> people;
             for (const auto* item : facts) people.insert(item->find("personId")->string);
-            bool single = candidates.array.size() == 1 && candidates.array[0].find("confidence")->string == "high";
+            bool single = candidates.array.size() == 1 &&
+                          (candidates.array[0].find("confidence")->string == "high" ||
+                           candidates.array[0].find("rationale")->string == unknown_place_rationale);
             EXPECT_EQ(unresolved.contains(row.text), !single);
             const auto& settled = single ? mapped[candidates.array[0].find("id")->string] : unresolved[row.text];
             EXPECT_TRUE(std::ranges::includes(settled, people));
