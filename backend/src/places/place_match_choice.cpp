@@ -358,7 +358,7 @@ Result<MatchSet> TextMatch::match_parts(std::vector<Part>& parts, std::size_t fi
         // A district the gazetteer does not know still says whose records name it so.
         if (std::ranges::any_of(all.subspan(first + 1), &Part::district))
             parts[first].places = BV_TRY(narrowing_.narrowed_by_district(std::move(parts[first].places), {}));
-        MatchSet set{BV_TRY(by_name_alone(all.subspan(first)))};
+        MatchSet set{BV_TRY(by_name_alone(all.subspan(first), !unknown_first))};
         set.certain = !(unknown_first && set.places.size() == 1 && set.places.front().level == "locality");
         return set;
     }
@@ -531,7 +531,7 @@ Result<Places> TextMatch::capitals_for_lands(Places named, const Places& found, 
 // countries thus never settles on one. An old name of a country that places of today bear as
 // their own is offered beside them ("Gold Coast": Ghana and the city in Queensland), unless the
 // country is far the smaller ("Norfolk" is hardly Norfolk Island).
-Result<Places> TextMatch::by_name_alone(std::span<const Part> parts) {
+Result<Places> TextMatch::by_name_alone(std::span<const Part> parts, bool seats_first) {
     Places found, named, old_names;
     std::vector<bool> own;
     for (const auto& part : parts) {
@@ -572,8 +572,10 @@ Result<Places> TextMatch::by_name_alone(std::span<const Part> parts) {
             if (level_rank(found[i].level) <= level_rank("region") || own[i]) kept.push_back(found[i]);
         found = std::move(kept);
     }
-    found =
-        BV_TRY(whereabouts_.seats_before_their_areas(BV_TRY(without_counties_of_their_towns(std::move(found))), parts));
+    found = BV_TRY(without_counties_of_their_towns(std::move(found)));
+    // The city before the area named after it, but where the part only qualifies a place the
+    // gazetteer does not know it may name the area ("Lathom, Chester": Cheshire).
+    if (seats_first) found = BV_TRY(whereabouts_.seats_before_their_areas(std::move(found), parts));
     if (!found.empty()) {
         auto most = BV_TRY(whereabouts_.most_people(found));
         for (const auto& country : old_names)

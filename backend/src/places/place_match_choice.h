@@ -46,7 +46,7 @@ private:
     Result<Places> seats_for_areas_of(Places places, const Part& part);
     Result<Places> capitals_for_lands(Places named, const Places& found, std::span<const Part> parts);
     Result<Places> areas_around(Places places);
-    Result<Places> by_name_alone(std::span<const Part> parts);
+    Result<Places> by_name_alone(std::span<const Part> parts, bool seats_first);
 
     GazetteerConnection& gazetteer_;
     PartNames names_{gazetteer_};

@@ -22,14 +22,13 @@ namespace brevanty::place_match {
 Status PartRoles::read_dedication_as_church(const std::vector<std::string>& texts, std::vector<Part>& parts) {
     if (parts.size() < 2 || parts.front().places.empty() || !names_a_dedication(texts.front())) return {};
     // a city's area named after it is no other place ("St Mary, Nottingham": Nottingham, not
-    // Nottinghamshire), unless it holds the dedication's places ("St. Johann im Pongau, Salzburg")
-    const auto& named = parts[1].places;
-    auto next = BV_TRY(whereabouts_.seats_before_their_areas(named, std::span(parts).subspan(1, 1)));
-    Places areas;
-    std::ranges::copy_if(named, std::back_inserter(areas), [&](const GazetteerPlace& place) {
-        return std::ranges::find(next, place.id, &GazetteerPlace::id) == next.end();
-    });
-    if (!areas.empty() && !BV_TRY(whereabouts_.inside_of(parts.front().places, areas)).empty()) return {};
+    // Nottinghamshire), unless the dedication's name is a town's in the city's country, which may be
+    // one the data lacks there ("St Ives, Huntingdon": Huntingdonshire)
+    auto next = BV_TRY(whereabouts_.seats_before_their_areas(parts[1].places, std::span(parts).subspan(1, 1)));
+    auto countries = countries_of_level(next, "locality");
+    if (std::ranges::any_of(of_level(parts.front().places, "locality"),
+                            [&](const GazetteerPlace& town) { return countries.contains(town.country_code); }))
+        next = parts[1].places;
     auto towns = of_level(next, "locality");
     if (towns.empty() || towns.size() != next.size() || !near_any(parts.front().places, towns).empty()) return {};
     // the town must lie in what the parts after it name ("St-Jean-Baptiste, Rouville, Quebec" names

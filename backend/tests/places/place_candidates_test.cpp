@@ -1625,7 +1625,8 @@ TEST(ThePlaceItselfMissing, TheAreaALaterPartNamesIsAsked) {
 
 // The city before the area named after it: a county or region whose seat is the town of its name
 // gives way to the town, alone or before the parts that place it, but not where the text names it in
-// full by its kind or as the area a later part names around another town. A town that only shares a
+// full by its kind, as the area a later part names around another town, or after a place the
+// gazetteer does not know. A town that only shares a
 // county's name, holding few of its people, is no seat: both stay.
 TEST(TheCityBeforeItsArea, TheSeatAnswersForTheAreaNamedAfterIt) {
     TestGazetteer fixture{{
@@ -1665,6 +1666,8 @@ TEST(TheCityBeforeItsArea, TheSeatAnswersForTheAreaNamedAfterIt) {
                               {"County Galway", {"admin2:IE.C.10"}, "high"},
                               {"County Galway, Ireland", {"admin2:IE.C.10"}, "high"},
                               {"Tuam, Galway", {"g:tuam"}, "high"},
+                              // after a place the gazetteer does not know, the name may stand for the area
+                              {"Oughterard, Galway", {"admin2:IE.C.10", "g:galway"}, "medium"},
                               {"Marion", {"admin2:US.OH.101", "g:marion-oh"}, "medium"},
                           });
 }
