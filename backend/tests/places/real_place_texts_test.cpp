@@ -560,16 +560,10 @@ void expect_sound(const Row& row, const json::Value& candidates) {
             }
             break;
         case Sound::Area:
-            ASSERT_EQ(list.size(), 1u) << json::to_json(candidates);
-            EXPECT_TRUE(high(list[0]));
-            EXPECT_TRUE(!is_town(list[0]) && label_names(label(list[0])).front() == row.label.front() &&
-                        holds_in_order(label(list[0]), row.label))
-                << label(list[0]);
-            break;
         case Sound::ItsArea:
             ASSERT_EQ(list.size(), 1u) << json::to_json(candidates);
-            EXPECT_FALSE(high(list[0]));
-            EXPECT_EQ(list[0].find("rationale")->string, unknown_place_rationale);
+            EXPECT_EQ(high(list[0]), row.sound == Sound::Area);
+            EXPECT_EQ(list[0].find("rationale")->string == unknown_place_rationale, row.sound == Sound::ItsArea);
             EXPECT_TRUE(!is_town(list[0]) && label_names(label(list[0])).front() == row.label.front() &&
                         holds_in_order(label(list[0]), row.label))
                 << label(list[0]);
