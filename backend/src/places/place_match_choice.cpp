@@ -135,7 +135,11 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
     }
     if (!unknown_first) set.places = BV_TRY(seats_for_areas_of(std::move(set.places), parts[first]));
     set.unsure = !placed_near;
-    set.own_place_unknown = names_only_its_area(set.places, unknown_first ? Places() : parts[first].places);
+    // The place the text names first is the first part that is no site: one the gazetteer does not
+    // know, even after a site ("Blickling Hall, Blickling, Norfolk"), leaves the area its place.
+    bool named_unknown = std::ranges::any_of(std::views::iota(std::size_t{0}, first),
+                                             [&](std::size_t i) { return !texts[i].empty() && !is_site(i); });
+    set.own_place_unknown = names_only_its_area(set.places, named_unknown ? Places() : parts[first].places);
     BV_TRY_STATUS(order_by_likelihood(set, parts, first));
     return set;
 }

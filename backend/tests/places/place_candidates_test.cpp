@@ -1616,6 +1616,7 @@ TEST(ThePlaceItselfMissing, TheAreaALaterPartNamesIsAsked) {
                               {"Lanarkshire", {"historic:GB.SCT.lanark"}, "high"},
                               {"Lanarkshire, Scotland", {"historic:GB.SCT.lanark"}, "high"},
                               {"St Mary's Church, Lanarkshire", {"historic:GB.SCT.lanark"}, "high"},
+                              {"Mill Farm, Govan, Lanarkshire", {"historic:GB.SCT.lanark"}, its_area},
                               {"Glasgow, Lanarkshire", {"g:glasgow"}, "high"},
                               {"Paisley, Ontario", {"g:paisley-on"}, "high"},
                               {"Govan, Glasgow", {"g:glasgow"}, "medium"},
