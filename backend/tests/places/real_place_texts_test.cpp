@@ -461,8 +461,8 @@ const std::vector<Row> other_name_rows{
     {"Laurvig", Sound::Town, {"Larvik", "Norway"}, {}},
     {"Christianssand", Sound::Town, {"Kristiansand", "Norway"}, {}},
     {"Wexiö", Sound::Town, {"Växjö", "Sweden"}, {}},
-    {"Gefle, Sweden", Sound::Town, {"Gävle", "Sweden"}, {}},
-    {"Elsinore, Denmark", Sound::Town, {"Helsingør", "Denmark"}, {}},
+    {"Westerås, Sweden", Sound::Town, {"Västerås", "Sweden"}, {}},
+    {"Veile, Denmark", Sound::Town, {"Vejle", "Denmark"}, {}},
     {"Cette", Sound::Town, {"Sète", "France"}, {}},
     {"Nijmwegen", Sound::Town, {"Nijmegen", "Netherlands"}, {}},
     {"Zutfen", Sound::Town, {"Zutphen", "Netherlands"}, {}},
@@ -471,6 +471,7 @@ const std::vector<Row> other_name_rows{
     {"Port Arthur, Ontario", Sound::Town, {"Thunder Bay", "Ontario"}, {}},
     {"Port Arthur, Texas", Sound::Town, {"Port Arthur", "Texas"}, {{"Thunder Bay", "", ""}}},
     {"Hull, Quebec", Sound::Town, {"Gatineau", "Quebec"}, {}},
+    {"Hull, Canada", Sound::Town, {"Gatineau", "Quebec"}, {}},
     {"Hull, Yorkshire, England", Sound::Town, {"Kingston upon Hull", "England"}, {{"Gatineau", "", ""}}},
     {"Umballa", Sound::Town, {"Ambāla", "India"}, {}},
     {"Trichinopoly, Madras", Sound::Town, {"Tiruchirappalli", "India"}, {}},
@@ -492,7 +493,7 @@ const std::vector<Row> other_name_rows{
     {"Shavel, Kovno gub.", Sound::Town, {"Šiauliai", "Lithuania"}, {}},
     {"Lodsch", Sound::Town, {"Łódź", "Poland"}, {}},
     {"Tsanz, Galicia", Sound::Town, {"Nowy Sącz", "Poland"}, {}},
-    {"Kolomea, Galicia", Sound::Town, {"Kolomyia", "Ukraine"}, {}},
+    {"Butshatsh, Galicia", Sound::Town, {"Buchach", "Ukraine"}, {}},
     {"Berditchev, Kiev, Russia", Sound::Town, {"Berdychiv", "Ukraine"}, {}},
 };
 
