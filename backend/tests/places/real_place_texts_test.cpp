@@ -487,6 +487,54 @@ const std::vector<Row> record_form_rows{
     {"Zagreb", Sound::Town, {"Zagreb", "Croatia"}, {}},
 };
 
+// Old spellings, English names and Yiddish names of towns the data holds under another name; a town
+// that bears such a name as its own keeps it where the text names its land.
+const std::vector<Row> other_name_rows{
+    {"Merthyr Tydvil", Sound::Town, {"Merthyr Tydfil", "Wales"}, {}},
+    {"Caernarvon, Wales", Sound::Town, {"Caernarfon", "Wales"}, {}},
+    {"Towyn, Merionethshire", Sound::Town, {"Tywyn", "Wales"}, {}},
+    {"Bettws y Coed", Sound::Town, {"Betws-y-Coed", "Wales"}, {}},
+    {"Newtownlimavady", Sound::Town, {"Limavady", "Northern Ireland"}, {}},
+    {"Frederikshald", Sound::Town, {"Halden", "Norway"}, {}},
+    {"Laurvig", Sound::Town, {"Larvik", "Norway"}, {}},
+    {"Christianssand", Sound::Town, {"Kristiansand", "Norway"}, {}},
+    {"Wexiö", Sound::Town, {"Växjö", "Sweden"}, {}},
+    {"Westerås, Sweden", Sound::Town, {"Västerås", "Sweden"}, {}},
+    {"Veile, Denmark", Sound::Town, {"Vejle", "Denmark"}, {}},
+    {"Cette", Sound::Town, {"Sète", "France"}, {}},
+    {"Nijmwegen", Sound::Town, {"Nijmegen", "Netherlands"}, {}},
+    {"Zutfen", Sound::Town, {"Zutphen", "Netherlands"}, {}},
+    {"Gheel", Sound::Town, {"Geel", "Belgium"}, {}},
+    {"Three Rivers, Quebec", Sound::Town, {"Trois-Rivières", "Quebec"}, {}},
+    {"Port Arthur, Ontario", Sound::Town, {"Thunder Bay", "Ontario"}, {}},
+    {"Port Arthur, Texas", Sound::Town, {"Port Arthur", "Texas"}, {{"Thunder Bay", "", ""}}},
+    {"Hull, Quebec", Sound::Town, {"Gatineau", "Quebec"}, {}},
+    {"Hull, Canada", Sound::Town, {"Gatineau", "Quebec"}, {}},
+    {"Hull, Yorkshire, England", Sound::Town, {"Kingston upon Hull", "England"}, {{"Gatineau", "", ""}}},
+    {"Umballa", Sound::Town, {"Ambāla", "India"}, {}},
+    {"Trichinopoly, Madras", Sound::Town, {"Tiruchirappalli", "India"}, {}},
+    {"Simonstown", Sound::Town, {"Simon's Town", "South Africa"}, {}},
+    {"Telz, Kovno gub.", Sound::Town, {"Telsiai", "Lithuania"}, {}},
+    {"Kovne, Lithuania", Sound::Town, {"Kaunas", "Lithuania"}, {{"Kaunas County", "", ""}}},
+    {"Vilne, Lithuania", Sound::Town, {"Vilnius", "Lithuania"}, {}},
+    {"Brisk, Grodno gub.", Sound::Town, {"Brest", "Belarus"}, {}},
+    {"Bobroisk, Minsk gub.", Sound::Town, {"Babruysk", "Belarus"}, {}},
+    {"Amdur", Sound::Town, {"Indura", "Belarus"}, {}},
+    {"Seiny, Suwalki gub.", Sound::Town, {"Sejny", "Poland"}, {}},
+    {"Vilkovishk", Sound::Town, {"Vilkaviskis", "Lithuania"}, {}},
+    // Svislach of Grodno, not the village of Minsk region
+    {"Sislevitch", Sound::Town, {"Svislach", "Grodnenskaya", "Belarus"}, {}},
+    {"Utian", Sound::Town, {"Utena", "Lithuania"}, {}},
+    {"Keidan", Sound::Town, {"Kėdainiai", "Lithuania"}, {}},
+    {"Ponevezh", Sound::Town, {"Panevėžys", "Lithuania"}, {}},
+    {"Kalvarie", Sound::Town, {"Kalvarija", "Lithuania"}, {}},
+    {"Shavel, Kovno gub.", Sound::Town, {"Šiauliai", "Lithuania"}, {}},
+    {"Lodsch", Sound::Town, {"Łódź", "Poland"}, {}},
+    {"Tsanz, Galicia", Sound::Town, {"Nowy Sącz", "Poland"}, {}},
+    {"Butshatsh, Galicia", Sound::Town, {"Buchach", "Ukraine"}, {}},
+    {"Berditchev, Kiev, Russia", Sound::Town, {"Berdychiv", "Ukraine"}, {}},
+};
+
 const std::vector<const std::vector<Row>*> later_tables{
     &area_rows,        &british_rows,     &central_european_rows,     &eastern_rows,  &then_rows,
     &named_alike_rows, &abbreviated_rows, &unnamed_and_regional_rows, &everyday_rows, &districts_and_labels_rows};
@@ -647,6 +695,7 @@ protected:
         for (const auto* table : later_tables)
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
         for (const auto& row : record_form_rows) add_residence("Resident of " + row.text, row.text);
+        for (const auto& row : other_name_rows) add_residence("Resident of " + row.text, row.text);
     }
 
     // Each row's text gets its sound match in the queue; a single high-confidence candidate, or the
@@ -725,4 +774,8 @@ TEST_F(RealPlaceTexts, EveryListedTextGetsItsSoundMatchInTheQueueAndOnTheMap) {
 
 TEST_F(RealPlaceTexts, FormsOfRecordsGetTheirSoundMatchInTheQueueAndOnTheMap) {
     expect_rows(record_form_rows);
+}
+
+TEST_F(RealPlaceTexts, OtherNamesOfTownsGetTheirSoundMatchInTheQueueAndOnTheMap) {
+    expect_rows(other_name_rows);
 }

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "other_names.h"
 #include "places/gazetteer.h"
 #include "places/place_geometry.h"
 
@@ -718,7 +719,7 @@ private:
     }
 
     static std::unexpected<brevanty::Error> row_error(const HistoricArea& row, std::string_view what) {
-        return brevanty::fail(fmt::format("historic-areas.tsv line {}: {}", row.line, what));
+        return brevanty::fail(fmt::format("{} line {}: {}", row.table, row.line, what));
     }
 
     // The id of the place of today a code names, its name checked against the data's names of it.
@@ -1031,6 +1032,8 @@ Status move_to_regions_of_today(Sources& sources) {
 
 brevanty::Result<Assembly> assemble_places(Sources sources) {
     BV_TRY_STATUS(move_to_regions_of_today(sources));
+    auto towns = BV_TRY(town_rows_of(sources.other_names, sources.localities));
+    sources.historic_areas.insert(sources.historic_areas.end(), towns.begin(), towns.end());
     return Assembler(sources).run();
 }
 

@@ -25,6 +25,7 @@ struct Sources {
     std::vector<Abbreviation> abbreviations;
     std::vector<RegionCode> region_codes;
     std::vector<ShownName> shown_names;
+    std::vector<OtherName> other_names;
 };
 
 struct BuiltPlace {

@@ -36,6 +36,7 @@ brevanty::Result<Sources> read_sources(const SourceFiles& files) {
     sources.abbreviations = BV_TRY(read_abbreviations(files.abbreviations));
     sources.region_codes = BV_TRY(read_region_codes(files.region_codes));
     sources.shown_names = BV_TRY(read_shown_names(files.shown_names));
+    sources.other_names = BV_TRY(read_other_names(files.other_names));
     return sources;
 }
 
@@ -92,6 +93,9 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "gazetteer_builder: {}\n", sources.error().message);
         return 1;
     }
+    std::size_t other_names = 0;
+    for (const auto& row : sources->other_names) other_names += row.names.size();
+    auto other_towns = sources->other_names.size();
     auto assembly = assemble_places(std::move(*sources));
     if (!assembly) {
         fmt::print(stderr, "gazetteer_builder: {}\n", assembly.error().message);
@@ -124,6 +128,7 @@ int main(int argc, char** argv) {
         "{} places of today they held\n",
         assembly->historic_places, assembly->historic_widenings, assembly->members.size());
     fmt::print("gazetteer_builder: {} abbreviations of places\n", assembly->abbreviations.size());
+    fmt::print("gazetteer_builder: {} other names of {} towns\n", other_names, other_towns);
     print_changes(assembly->label_changes, renames);
     return 0;
 }

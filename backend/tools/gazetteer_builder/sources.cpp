@@ -26,12 +26,13 @@ SourceFiles SourceFiles::under(const std::filesystem::path& node_modules) {
         .abbreviations = (node_modules / ".." / "abbreviations.tsv").lexically_normal(),
         .region_codes = (node_modules / ".." / "region-codes.tsv").lexically_normal(),
         .shown_names = (node_modules / ".." / "shown-names.tsv").lexically_normal(),
+        .other_names = (node_modules / ".." / "other-names.tsv").lexically_normal(),
     };
 }
 
 std::vector<std::filesystem::path> SourceFiles::all() const {
     return {localities,     admin1_names,  admin2_names, region_features, country_names,
-            historic_areas, abbreviations, region_codes, shown_names};
+            historic_areas, abbreviations, region_codes, shown_names,     other_names};
 }
 
 namespace {
@@ -358,6 +359,23 @@ Result<ShownName> shown_name(const std::vector<std::string_view>& column, std::s
     return row;
 }
 
+// "Telšiai	LT.60	Telz|Telsh	-" or, for one of two towns of a name in a region, with "55.98 22.25"
+// as its last column.
+Result<OtherName> other_name(const std::vector<std::string_view>& column, std::size_t line_number) {
+    OtherName row{.town = std::string(column[0]), .region = std::string(column[1]), .line = line_number};
+    for (auto name : list_of(column[2])) row.names.emplace_back(name);
+    if (row.town.empty() || row.region.empty() || row.names.empty())
+        return fail("a row gives the town, its region and its other names");
+    if (column.size() > 3 && column[3] != "-") {
+        auto point = split(column[3], ' ');
+        double latitude = 0, longitude = 0;
+        if (point.size() != 2 || !parse_number(point[0], latitude) || !parse_number(point[1], longitude))
+            return fail("the point a town lies near is its latitude and longitude");
+        row.near = std::pair{latitude, longitude};
+    }
+    return row;
+}
+
 }  // namespace
 
 Result<std::vector<HistoricArea>> read_historic_areas(const std::filesystem::path& file) {
@@ -374,6 +392,10 @@ Result<std::vector<RegionCode>> read_region_codes(const std::filesystem::path& f
 
 Result<std::vector<ShownName>> read_shown_names(const std::filesystem::path& file) {
     return read_rows<ShownName>(file, 3, shown_name);
+}
+
+Result<std::vector<OtherName>> read_other_names(const std::filesystem::path& file) {
+    return read_rows<OtherName>(file, 4, other_name, 1);
 }
 
 }  // namespace gazetteer_builder

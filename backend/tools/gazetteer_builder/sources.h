@@ -25,6 +25,7 @@ struct SourceFiles {
     std::filesystem::path abbreviations;    // abbreviations.tsv, beside node_modules
     std::filesystem::path region_codes;     // region-codes.tsv, beside node_modules
     std::filesystem::path shown_names;      // shown-names.tsv, beside node_modules
+    std::filesystem::path other_names;      // other-names.tsv, beside node_modules
 
     // Where the packages of backend/gazetteer-data put them, under its node_modules folder.
     static SourceFiles under(const std::filesystem::path& node_modules);
@@ -105,6 +106,19 @@ struct HistoricArea {
     std::string seat;     // empty: none
     int64_t town_id = 0;  // a town or site row's GeoNames id
     std::size_t line = 0;
+    std::string_view table = "historic-areas.tsv";  // the file the row comes from
+};
+
+// One row of the table of other names: the old spellings, English and Yiddish names records write
+// for a town of the data ("Telz" for Telšiai), the town named by its name in the data and its region
+// (a GeoNames code, "LT.60"; a country code where the data's town carries none), and where the region
+// holds two towns of that name, by a point it lies near.
+struct OtherName {
+    std::string town;
+    std::string region;
+    std::optional<std::pair<double, double>> near;  // latitude, longitude
+    std::vector<std::string> names;
+    std::size_t line = 0;
 };
 
 // One row of the table of names shown: the English name of a town the data names in Irish, or the
@@ -150,5 +164,6 @@ Result<std::vector<HistoricArea>> read_historic_areas(const std::filesystem::pat
 Result<std::vector<Abbreviation>> read_abbreviations(const std::filesystem::path& file);
 Result<std::vector<RegionCode>> read_region_codes(const std::filesystem::path& file);
 Result<std::vector<ShownName>> read_shown_names(const std::filesystem::path& file);
+Result<std::vector<OtherName>> read_other_names(const std::filesystem::path& file);
 
 }  // namespace gazetteer_builder
