@@ -447,6 +447,17 @@ const std::vector<Row> record_form_rows{
     {"Holyrood Palace, Edinburgh", Sound::Town, {"Edinburgh", "Scotland"}, {}},
     {"Schloss Schönbrunn, Wien", Sound::Town, {"Vienna", "Austria"}, {}},
     {"Port Arthur, Manchuria", Sound::Town, {"Lüshun", "Liaoning"}, {{"", "Texas", ""}}},
+    // towns without counted people, which the GeoNames towns leave out, beside counted namesakes
+    {"Toxteth, Lancashire", Sound::Town, {"Toxteth", "England"}, {}},
+    {"Wavertree, Liverpool, Lancashire", Sound::Town, {"Wavertree", "England"}, {}},
+    {"Llandaff, Glamorgan, Wales", Sound::Town, {"Llandaff", "Wales"}, {}},
+    {"Caraquet, N.B.", Sound::Town, {"Caraquet", "New Brunswick"}, {}},
+    {"Alexandria, Ont.", Sound::Town, {"Alexandria", "Ontario"}, {{"Alexandria", "Egypt", ""}}},
+    {"Liverpool, N.S.", Sound::Town, {"Liverpool", "Nova Scotia"}, {{"Liverpool", "England", ""}}},
+    {"Liverpool, Lancashire", Sound::Town, {"Liverpool", "England"}, {{"Liverpool", "Canada", ""}}},
+    {"Greenwich, Kent, England", Sound::Town, {"Greenwich", "England"}, {{"Greenwich", united_states, ""}}},
+    {"Greenwich", Sound::First, {"Greenwich", united_states}, {{"Greenwich", "England", ""}}},
+    {"Brick Church, NJ", Sound::AtMost, {"New Jersey", united_states}, {{"Brick", "", ""}}},
 };
 
 const std::vector<const std::vector<Row>*> later_tables{
