@@ -4,6 +4,7 @@
 #include <map>
 #include <ranges>
 #include <unordered_set>
+#include <utility>
 
 #include "places/gazetteer_internal.h"
 #include "places/place_geometry.h"
@@ -61,6 +62,31 @@ Result<std::vector<GazetteerPlace>> read_gazetteer_places(db::Statement& stateme
     return places;
 }
 
+bool is_added_town(std::string_view id) {
+    return id.starts_with(added_town_prefix);
+}
+
+void set_added_towns_found(GazetteerConnection& gazetteer, bool found) {
+    gazetteer.impl().added_towns_found = found;
+}
+
+bool take_added_towns_left_out(GazetteerConnection& gazetteer) {
+    return std::exchange(gazetteer.impl().added_towns_left_out, false);
+}
+
+namespace {
+
+// The places a look-up by name found, the added towns left out unless the connection finds them.
+Result<std::vector<GazetteerPlace>> found_by_name(GazetteerConnection::Impl& impl, db::Statement& statement) {
+    auto places = BV_TRY(read_gazetteer_places(statement));
+    if (!impl.added_towns_found &&
+        std::erase_if(places, [](const GazetteerPlace& place) { return is_added_town(place.id); }) > 0)
+        impl.added_towns_left_out = true;
+    return places;
+}
+
+}  // namespace
+
 Result<std::vector<GazetteerPlace>> query_places_by_normalized_name(GazetteerConnection& gazetteer,
                                                                     std::string_view normalized) {
     auto& impl = gazetteer.impl();
@@ -69,7 +95,7 @@ Result<std::vector<GazetteerPlace>> query_places_by_normalized_name(GazetteerCon
                               "SELECT DISTINCT p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude "
                               "FROM place_names n JOIN places p ON p.id=n.place_id WHERE n.normalized=?1"));
     BV_TRY_STATUS(statement->bind(1, normalized));
-    return read_gazetteer_places(*statement);
+    return found_by_name(impl, *statement);
 }
 
 Result<std::optional<GazetteerPlace>> query_place_by_id(GazetteerConnection& gazetteer, std::string_view id) {
@@ -154,7 +180,7 @@ Result<std::vector<GazetteerPlace>> places_named_in(GazetteerConnection::Impl& i
                           "FROM {} n JOIN places p ON p.id=n.place_id WHERE n.normalized=?1",
                           table)));
     BV_TRY_STATUS(statement->bind(1, text));
-    return read_gazetteer_places(*statement);
+    return found_by_name(impl, *statement);
 }
 
 }  // namespace
@@ -201,8 +227,9 @@ Result<std::vector<GazetteerPlace>> query_places_by_qualifier_name(GazetteerConn
 
 Result<std::vector<PlacePoint>> query_town_points(GazetteerConnection& gazetteer, std::string_view parent_id) {
     auto& impl = gazetteer.impl();
-    auto* statement = BV_TRY(
-        impl.statement(impl.towns_of, "SELECT latitude,longitude FROM places WHERE parent_id=?1 AND level='locality'"));
+    auto* statement = BV_TRY(impl.statement(
+        impl.towns_of,
+        "SELECT latitude,longitude FROM places WHERE parent_id=?1 AND level='locality' AND id NOT LIKE 'town:%'"));
     BV_TRY_STATUS(statement->bind(1, parent_id));
     std::vector<PlacePoint> points;
     while (BV_TRY(statement->step()))
@@ -317,7 +344,8 @@ bool lies_in(const Enclosing& enclosing, const std::string& id) {
 }
 
 // The name, as labels show it, of the town nearest a town among the others of another name its
-// parent holds directly, one with more people first: the town records would say it lies near.
+// parent holds directly, one with more people first: the town records would say it lies near. An
+// added town, too little known to tell a place by, is none.
 // None for a place that is no town or whose parent holds no other.
 Result<std::optional<std::string>> town_near(GazetteerConnection& gazetteer, const GazetteerPlace& place) {
     if (place.level != "locality") return std::optional<std::string>{};
@@ -325,7 +353,7 @@ Result<std::optional<std::string>> town_near(GazetteerConnection& gazetteer, con
     // A gazetteer without the builder's people counts has every town alike: the nearest wins.
     auto sql = fmt::format(
         "SELECT t.id,t.latitude,t.longitude,{} FROM places p JOIN places t ON t.parent_id=p.parent_id "
-        "WHERE p.id=?1 AND t.level='locality' AND t.name<>p.name",
+        "WHERE p.id=?1 AND t.level='locality' AND t.name<>p.name AND t.id NOT LIKE 'town:%'",
         BV_TRY(extras_of(impl))->population ? "COALESCE(t.population,0)" : "0");
     auto* statement = BV_TRY(impl.statement(impl.towns_beside, sql));
     BV_TRY_STATUS(statement->bind(1, place.id));

@@ -93,6 +93,16 @@ private:
 // Opens the file read-only; a missing file is an error and is never created.
 Result<GazetteerConnection> open_gazetteer_readonly(const std::filesystem::path& file);
 
+// The towns the builder adds from a list that gives no counted people, for the places the data of
+// counted towns leaves out (Toxteth, Caraquet). A new connection's look-ups by name leave them out, so
+// that they take no text from a counted town or an area; the matching turns them on where no counted
+// town answers a text.
+inline constexpr std::string_view added_town_prefix = "town:";
+bool is_added_town(std::string_view id);
+void set_added_towns_found(GazetteerConnection& gazetteer, bool found);
+// Whether a look-up by name left an added town out since the last call, which clears it.
+bool take_added_towns_left_out(GazetteerConnection& gazetteer);
+
 // Every place that has a name equal to the normalised text (database order, each place once).
 Result<std::vector<GazetteerPlace>> query_places_by_normalized_name(GazetteerConnection& gazetteer,
                                                                     std::string_view normalized);
@@ -135,7 +145,7 @@ Result<std::vector<GazetteerPlace>> query_places_by_period_name(GazetteerConnect
 // land of their time by its seat's name ("arnsberg" for the Regierungsbezirk Arnsberg).
 Result<std::vector<GazetteerPlace>> query_places_by_qualifier_name(GazetteerConnection& gazetteer,
                                                                    std::string_view normalized);
-// The points (latitude, longitude) of the towns whose parent is the place.
+// The points (latitude, longitude) of the towns whose parent is the place, added towns left out.
 struct PlacePoint {
     double latitude = 0;
     double longitude = 0;

@@ -43,6 +43,10 @@ struct GazetteerConnection::Impl {
     std::optional<Extras> extras;
     std::unordered_map<std::string, AreaMembers> members;
     std::unordered_map<std::string, int64_t> populations;
+    // Whether name look-ups find the towns the builder added; and whether one left any out since
+    // this was last cleared.
+    bool added_towns_found = false;
+    bool added_towns_left_out = false;
 
     // Rows of enclosing places read by label walks; none for an id without a row. The file is
     // read-only, so they stay true for the life of the connection.

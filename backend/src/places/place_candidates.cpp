@@ -1,5 +1,6 @@
 #include "places/place_candidates.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,13 +8,19 @@
 #include <vector>
 
 #include "places/place_match_choice.h"
+#include "places/place_match_whereabouts.h"
 #include "places/place_reading.h"
 
 namespace brevanty {
 
 namespace {
 
-Result<place_match::MatchSet> compute_match_set(GazetteerConnection& gazetteer, std::string_view place_text) {
+struct Matched {
+    PlaceReading reading;
+    place_match::MatchSet set;
+};
+
+Result<Matched> match_set_on(GazetteerConnection& gazetteer, std::string_view place_text) {
     std::optional<Error> failed;
     // A name the gazetteer knows, as written or with its abbreviated words written out ("St James
     // Parish" is the Saint James Parish of Louisiana).
@@ -26,7 +33,68 @@ Result<place_match::MatchSet> compute_match_set(GazetteerConnection& gazetteer, 
         return false;
     });
     if (failed) return std::unexpected(*failed);
-    return place_match::TextMatch(gazetteer).run(reading);
+    auto set = BV_TRY(place_match::TextMatch(gazetteer).run(reading));
+    return Matched{std::move(reading), std::move(set)};
+}
+
+// Whether the answer is one town, certain: the added towns can only take it.
+bool settled_on_a_town(const place_match::MatchSet& set) {
+    return set.places.size() == 1 && set.places.front().level == "locality" && set.certain;
+}
+
+// Whether an added town of the answer with the added towns stands: not named like an area the answer
+// without them gave (a text that names "Kent" alone means the county, not a hamlet in it), nor named
+// by a site the text names ("Brick Church" is no church in a hamlet Brick); and it lies
+// in a place of that answer ("Toxteth, Lancashire"), near a town that answer gave, which a later part
+// named after a first part no counted town bears ("Wavertree, Liverpool"), or in place of counted
+// towns of its name that the later parts do not hold ("Alexandria, Ont.").
+Result<bool> added_town_stands(place_match::Whereabouts& whereabouts, const GazetteerPlace& town,
+                               const Matched& counted, const PlaceReading& reading) {
+    auto name = normalize_place_text(town.name);
+    const auto& places = counted.set.places;
+    if (std::ranges::any_of(places, [&](const GazetteerPlace& area) {
+            return place_match::is_area(area) && normalize_place_text(area.name) == name;
+        }))
+        return false;
+    if (std::ranges::any_of(reading.named_sites, [&](std::size_t part) { return reading.parts[part] == name; }))
+        return false;
+    auto towns = place_match::of_level(places, "locality");
+    if (!towns.empty() && std::ranges::all_of(towns, [&](const GazetteerPlace& other) {
+            return normalize_place_text(other.name) == name;
+        }))
+        return true;
+    return !place_match::near_any({town}, towns).empty() ||
+           BV_TRY(whereabouts.lies_in(town, places, place_match::Reach::Then));
+}
+
+// Whether the answer with the added towns stands instead of the answer without them: it is added
+// towns alone, each of which stands, or the text is one name that answered nothing.
+Result<bool> added_towns_answer(GazetteerConnection& gazetteer, const Matched& with_added, const Matched& counted) {
+    const auto& places = with_added.set.places;
+    if (places.empty() ||
+        !std::ranges::all_of(places, [](const GazetteerPlace& place) { return is_added_town(place.id); }))
+        return false;
+    if (counted.set.places.empty()) return counted.reading.parts.size() == 1;
+    place_match::Whereabouts whereabouts(gazetteer);
+    for (const auto& town : places)
+        if (!BV_TRY(added_town_stands(whereabouts, town, counted, with_added.reading))) return false;
+    return true;
+}
+
+// The places a text stands for. The added towns answer only where no counted town does: the text is
+// matched without them first, and again with them where that answer is no one certain town and they
+// bore a name of the text.
+Result<place_match::MatchSet> compute_match_set(GazetteerConnection& gazetteer, std::string_view place_text) {
+    set_added_towns_found(gazetteer, false);
+    take_added_towns_left_out(gazetteer);
+    auto counted = BV_TRY(match_set_on(gazetteer, place_text));
+    if (!take_added_towns_left_out(gazetteer) || settled_on_a_town(counted.set)) return std::move(counted.set);
+    set_added_towns_found(gazetteer, true);
+    auto with_added = match_set_on(gazetteer, place_text);
+    set_added_towns_found(gazetteer, false);
+    if (!with_added) return std::unexpected(with_added.error());
+    if (BV_TRY(added_towns_answer(gazetteer, *with_added, counted))) return std::move(with_added->set);
+    return std::move(counted.set);
 }
 
 std::string name_at_level(const GazetteerPlace& place, std::string_view level) {

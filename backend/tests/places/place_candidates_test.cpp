@@ -1672,3 +1672,67 @@ TEST(TheCityBeforeItsArea, TheSeatAnswersForTheAreaNamedAfterIt) {
                               {"Marion", {"admin2:US.OH.101", "g:marion-oh"}, "medium"},
                           });
 }
+
+// The towns added from a list without counted people answer only where no counted town does: after
+// every counted town of their name, and never for a text that names an area of their name.
+TEST(AddedTowns, AnswerWhereNoCountedTownDoes) {
+    auto added = [](std::string name, std::string country, std::string parent, double latitude, double longitude) {
+        auto id = std::string(added_town_prefix) + country + ":" + std::to_string(latitude) + ":" +
+                  std::to_string(longitude) + ":" + name;
+        return town_at(std::move(id), std::move(name), std::move(country), std::move(parent), latitude, longitude);
+    };
+    auto toxteth = added("Toxteth", "GB", "admin2:GB.ENG.H2", 53.39, -2.97);
+    auto greenwich = added("Greenwich", "GB", "admin1:GB.ENG", 51.48, -0.01);
+    auto liverpool_ns = added("Liverpool", "CA", "admin1:CA.07", 44.04, -64.72);
+    auto kent_hamlet = added("Kent", "GB", "admin2:GB.ENG.G5", 51.2, 0.7);
+    auto alexandria_on = added("Alexandria", "CA", "admin1:CA.08", 45.31, -74.64);
+    auto brick = added("Brick", "US", "admin1:US.NJ", 40.06, -74.11);
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        with_people({"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}}, 600000),
+        with_people({"admin2:GB.ENG.H2", "county", "Lancashire", "GB", "admin1:GB.ENG", {"lancashire"}}, 500000),
+        with_people({"admin2:GB.ENG.G5", "county", "Kent", "GB", "admin1:GB.ENG", {"kent"}, 0.7, 51.2}, 100000),
+        with_people({"admin1:US.CT", "region", "Connecticut", "US", "country:US", {"connecticut", "ct"}}, 60000),
+        {"admin1:CA.07", "region", "Nova Scotia", "CA", "country:CA", {"nova scotia", "n s"}},
+        abbreviated({"admin1:CA.08", "region", "Ontario", "CA", "country:CA", {"ontario"}}, {"ont"}),
+        with_people({"admin1:US.NJ", "region", "New Jersey", "US", "country:US", {"new jersey", "nj"}}, 9000),
+        {"country:EG", "country", "Egypt", "EG", std::nullopt, {"egypt"}},
+        with_people(town_at("g:alexandria-eg", "Alexandria", "EG", "country:EG", 31.2, 29.9), 3800000),
+        with_people(town_at("g:liverpool", "Liverpool", "GB", "admin2:GB.ENG.H2", 53.41, -2.98), 500000),
+        with_people(town_at("g:greenwich-ct", "Greenwich", "US", "admin1:US.CT", 41.03, -73.63), 60000),
+        with_people(town_at("g:ashford", "Ashford", "GB", "admin2:GB.ENG.G5", 51.15, 0.87), 0),
+        toxteth,
+        greenwich,
+        liverpool_ns,
+        kent_hamlet,
+        alexandria_on,
+        brick,
+    }};
+    expect_cases(fixture, {
+                              // no counted town bears the name
+                              {"Toxteth", {toxteth.id}, "high"},
+                              {"Toxteth, Lancashire", {toxteth.id}, "high"},
+                              {"Toxteth, England", {toxteth.id}, "high"},
+                              {"Toxteth, Liverpool, Lancashire", {toxteth.id}, "high"},
+                              // it lies in no area the text names, which keeps the answer
+                              {"Toxteth, Kent", {"admin2:GB.ENG.G5"}, "high"},
+                              // counted towns of the name come first, and alone
+                              {"Greenwich", {"g:greenwich-ct"}, "high"},
+                              {"Liverpool", {"g:liverpool"}, "high"},
+                              // where the text's areas hold no counted town of the name
+                              {"Greenwich, England", {greenwich.id}, "high"},
+                              {"Liverpool, Nova Scotia", {liverpool_ns.id}, "high"},
+                              {"Liverpool, N.S., Canada", {liverpool_ns.id}, "high"},
+                              // an abbreviated area that holds no counted town of the name holds this one
+                              {"Alexandria, Ont.", {alexandria_on.id}, "high"},
+                              {"Alexandria", {"g:alexandria-eg"}, "high"},
+                              // a site named like it is no site in it
+                              {"Brick Church, New Jersey", {"admin1:US.NJ"}, "high"},
+                              {"Brick, New Jersey", {brick.id}, "high"},
+                              // an area named alone, or with its own area, keeps it
+                              {"Kent", {"admin2:GB.ENG.G5"}, "high"},
+                              {"Kent, England", {"admin2:GB.ENG.G5"}, "high"},
+                          });
+}

@@ -485,6 +485,17 @@ const std::vector<Row> record_form_rows{
     {"Budapest", Sound::Town, {"Budapest", "Hungary"}, {}},
     {"Riga", Sound::Town, {"Riga", "Latvia"}, {}},
     {"Zagreb", Sound::Town, {"Zagreb", "Croatia"}, {}},
+    // towns without counted people, which the GeoNames towns leave out, beside counted namesakes
+    {"Toxteth, Lancashire", Sound::Town, {"Toxteth", "England"}, {}},
+    {"Wavertree, Liverpool, Lancashire", Sound::Town, {"Wavertree", "England"}, {}},
+    {"Llandaff, Glamorgan, Wales", Sound::Town, {"Llandaff", "Wales"}, {}},
+    {"Caraquet, N.B.", Sound::Town, {"Caraquet", "New Brunswick"}, {}},
+    {"Alexandria, Ont.", Sound::Town, {"Alexandria", "Ontario"}, {{"Alexandria", "Egypt", ""}}},
+    {"Liverpool, N.S.", Sound::Town, {"Liverpool", "Nova Scotia"}, {{"Liverpool", "England", ""}}},
+    {"Liverpool, Lancashire", Sound::Town, {"Liverpool", "England"}, {{"Liverpool", "Canada", ""}}},
+    {"Greenwich, Kent, England", Sound::Town, {"Greenwich", "England"}, {{"Greenwich", united_states, ""}}},
+    {"Greenwich", Sound::First, {"Greenwich", united_states}, {{"Greenwich", "England", ""}}},
+    {"Brick Church, NJ", Sound::AtMost, {"New Jersey", united_states}, {{"Brick", "", ""}}},
 };
 
 // Old spellings, English names and Yiddish names of towns the data holds under another name; a town

@@ -132,7 +132,8 @@ std::set<std::size_t> named_like_a_town(const std::vector<BuiltPlace>& places, c
             areas_in[*places[i].parent_id].push_back(i);
     std::set<std::size_t> named;
     for (const auto& town : places) {
-        if (town.level != "locality") continue;
+        // A town added without counted people is too little known to be read for its area.
+        if (town.level != "locality" || brevanty::is_added_town(town.id)) continue;
         auto key = normalize_place_text(shown(town));
         auto alike = [&](std::size_t at) { return normalize_place_text(shown(places[at])) == key; };
         if (town.parent_id)
@@ -177,13 +178,14 @@ bool says_its_kind(const std::string& name, std::initializer_list<std::string_vi
     return false;
 }
 
-// The seat of a historic row: the largest town that bears its seat's name.
+// The seat of a historic row: the largest counted town that bears its seat's name.
 const BuiltPlace* seat_of(const HistoricArea& row, const std::vector<BuiltPlace>& places) {
     if (row.seat.empty()) return nullptr;
     auto seat = normalize_place_text(row.seat);
     const BuiltPlace* found = nullptr;
     for (const auto& place : places)
-        if (place.level == "locality" && std::ranges::find(place.names, seat) != place.names.end() &&
+        if (place.level == "locality" && !brevanty::is_added_town(place.id) &&
+            std::ranges::find(place.names, seat) != place.names.end() &&
             (!found || place.population.value_or(0) > found->population.value_or(0)))
             found = &place;
     return found;
