@@ -570,6 +570,7 @@ TEST_F(HistoricTable, TheNamesShownOnTheWholeData) {
         {"admin2:IE.L.12", "County Kildare"},        // Kildare
         {"admin2:IE.M.11", "County Kerry"},          // Kerry
         {"admin2:IE.M.04", ""},                      // County Cork
+        {"admin2:IE.L.39", ""},                      // South Dublin, no county of that name
         {"admin2:GB.WLS.X6", "Ceredigion"},          // County of Ceredigion
         {"admin2:FR.76.31", "Haute-Garonne"},        // Upper Garonne
         {"admin2:FR.94.2A", "Corse-du-Sud"},         // South Corsica
