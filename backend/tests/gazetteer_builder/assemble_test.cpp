@@ -681,8 +681,9 @@ Sources town_row_sources() {
 TEST(AssembleHistoricAreas, TownRowsNameTheirTown) {
     auto assembly = assemble_places(town_row_sources()).value();
     const auto& town = place_of(assembly, "geonames:1");
-    EXPECT_EQ(town.names,
-              (Names{"sighetu marmaţiei", "sighetu marmatiei", "sighet", "marmaros sziget", "máramaros sziget"}));
+    // Its label's name in Romanian letters is one of its names too.
+    EXPECT_EQ(town.names, (Names{"sighetu marmaţiei", "sighetu marmatiei", "sighet", "marmaros sziget",
+                                 "máramaros sziget", "sighetu marmației"}));
     EXPECT_EQ(town.plain_names, (Names{"maramaros sziget"}));
     // The row's names are the town's names of their time, even the one the data gives it already.
     EXPECT_EQ(town.period_names, (Names{"marmaros sziget", "máramaros sziget", "sighet"}));
@@ -1202,9 +1203,9 @@ TEST(AssembleShownNames, EnglishNamesAndTheKindsOfAreasNamedLikeTheirTowns) {
                                       }));
 }
 
-// A town of the table of names shown that the data does not have, or whose English name is none of
-// its names, fails the assembly.
-TEST(AssembleShownNames, TownRowsThatDisagreeWithTheData) {
+// A town or area of the table of names shown that the data does not have, or names otherwise, or a
+// town whose English name is none of its names, fails the assembly.
+TEST(AssembleShownNames, RowsThatDisagreeWithTheData) {
     struct Case {
         ShownName row;
         std::string message;
@@ -1216,6 +1217,10 @@ TEST(AssembleShownNames, TownRowsThatDisagreeWithTheData) {
          "shown-names.tsv line 5: the town of that id is Cill Airne, not Cill Chainnigh"},
         {{.town_id = 2, .name = "Cill Airne", .shown = "Kilkenny", .line = 5},
          "shown-names.tsv line 5: Kilkenny is none of the names the data gives Cill Airne"},
+        {{.kind = ShownName::Kind::Area, .code = "IE.M.12", .name = "Kerry", .shown = "County Kerry", .line = 5},
+         "shown-names.tsv line 5: no region or county of the data has that code"},
+        {{.kind = ShownName::Kind::Area, .code = "IE.M.11", .name = "Ciarraí", .shown = "County Kerry", .line = 5},
+         "shown-names.tsv line 5: the area of that code is Kerry, not Ciarraí"},
     };
     for (const auto& c : cases) {
         auto sources = shown_name_sources();
@@ -1247,6 +1252,122 @@ TEST(AssembleShownNames, SeatsLieOutsideTheirOwnWards) {
     EXPECT_EQ(place_of(assembly, "geonames:3").parent_id, "admin2:AT.05.501");
     EXPECT_EQ(assembly.label_changes,
               (std::vector<LabelChange>{{LabelChange::Why::OutOfWard, "geonames:1", "Cañabón Barrio", "Caguas"}}));
+}
+
+namespace {
+
+// A department the data names by an English calque, a city that is its own state (Natural Earth
+// gives the state's kind, so that it would read "Vienna State"), and a Romanian municipality and
+// town the data writes with "ã" and the cedilla.
+Sources own_name_sources() {
+    Sources sources;
+    for (const auto* code : {"FR", "AT", "RO"})
+        sources.countries.push_back({.code = code, .english = {code}, .all = {code}});
+    sources.admin1 = {{"FR.76", "Occitanie"}, {"AT.09", "Vienna"}, {"RO.34", "Suceava"}};
+    sources.admin2 = {{"FR.76.31", "Upper Garonne"}, {"RO.34.146628", "Municipiul Rãdãuţi"}};
+    sources.localities = {
+        locality(1, "Toulouse", "Toulouse", {}, "FR", "76", "31"),
+        locality(2, "Vienna", "Vienna", {}, "AT", "09"),
+        locality(3, "Rãdãuţi", "Radauti", {}, "RO", "34", "146628"),
+        locality(4, "Şcheia", "Scheia", {}, "RO", "34"),
+    };
+    sources.region_features = {{.admin1_code = "AT.09",
+                                .country_code = "AT",
+                                .latitude = 48.2,
+                                .longitude = 16.4,
+                                .names = {"Vienna", "Wien"},
+                                .kinds = {"Bundesland"},
+                                .kind_english = "State"}};
+    sources.shown_names = {
+        {.kind = ShownName::Kind::Area,
+         .code = "FR.76.31",
+         .name = "Upper Garonne",
+         .shown = "Haute-Garonne",
+         .line = 7},
+        {.kind = ShownName::Kind::Area, .code = "AT.09", .name = "Vienna", .shown = "Vienna", .line = 8},
+    };
+    return sources;
+}
+
+}  // namespace
+
+// An area the table names is shown by the name it gives, with no kind added, and found by it as by
+// the data's name; Romanian names are shown in Romanian letters. Without the rows the department
+// keeps the calque and the city-state reads as a state.
+TEST(AssembleShownNames, AreasByTheirOwnNamesAndRomanianLetters) {
+    using Why = LabelChange::Why;
+    struct Case {
+        std::string id;
+        std::optional<std::string> with_rows, without_rows;
+    };
+    const Case cases[] = {
+        {"admin2:FR.76.31", "Haute-Garonne", std::nullopt},
+        {"admin1:AT.09", std::nullopt, "Vienna State"},
+        {"admin2:RO.34.146628", "Municipiul Rădăuți", "Municipiul Rădăuți"},
+        {"geonames:3", "Rădăuți", "Rădăuți"},
+        {"geonames:4", "Șcheia", "Șcheia"},
+        {"geonames:1", std::nullopt, std::nullopt},
+    };
+    auto with_rows = assemble_places(own_name_sources()).value();
+    auto sources = own_name_sources();
+    sources.shown_names.clear();
+    auto without_rows = assemble_places(sources).value();
+    for (const auto& c : cases) {
+        EXPECT_EQ(place_of(with_rows, c.id).shown_name, c.with_rows) << c.id;
+        EXPECT_EQ(place_of(without_rows, c.id).shown_name, c.without_rows) << c.id;
+    }
+    const auto& garonne = place_of(with_rows, "admin2:FR.76.31");
+    EXPECT_EQ(garonne.name, "Upper Garonne");
+    auto named = [](const BuiltPlace& place, std::string_view name) {
+        return std::ranges::find(place.names, brevanty::normalize_place_text(name)) != place.names.end();
+    };
+    EXPECT_TRUE(named(garonne, "Upper Garonne"));
+    EXPECT_TRUE(named(garonne, "Haute-Garonne"));
+    EXPECT_FALSE(named(place_of(without_rows, "admin2:FR.76.31"), "Haute-Garonne"));
+    const auto& radauti = place_of(with_rows, "geonames:3");
+    EXPECT_TRUE(named(radauti, "Rãdãuţi"));
+    EXPECT_TRUE(named(radauti, "Rădăuți"));
+    EXPECT_EQ(with_rows.label_changes,
+              (std::vector<LabelChange>{
+                  {Why::OwnName, "admin2:FR.76.31", "Upper Garonne", "Haute-Garonne"},
+                  {Why::Letters, "admin2:RO.34.146628", "Municipiul Rãdãuţi", "Municipiul Rădăuți"},
+                  {Why::Letters, "geonames:3", "Rãdãuţi", "Rădăuți"},
+                  {Why::Letters, "geonames:4", "Şcheia", "Șcheia"},
+              }));
+}
+
+// A land of its own lies in the country its seat lies in today, though the table puts it in the
+// country that holds most of it; its id keeps the table's country. A land without a seat, and one
+// whose seat lies in the table's country, stay there.
+TEST(AssembleShownNames, LandsLieInTheirSeatsCountry) {
+    Sources sources;
+    for (const auto* code : {"AT", "HU"}) sources.countries.push_back({.code = code, .english = {code}, .all = {code}});
+    sources.admin1 = {{"AT.01", "Burgenland"}, {"HU.09", "Győr-Moson-Sopron"}};
+    sources.localities = {locality(1, "Mosonmagyaróvár", "Mosonmagyarovar", {}, "HU", "09"),
+                          locality(2, "Neusiedl am See", "Neusiedl am See", {}, "AT", "01"),
+                          locality(3, "Sopron", "Sopron", {}, "HU", "09")};
+    auto land = [](std::string name, std::string in, std::string seat) {
+        return HistoricArea{.kind = HistoricArea::Kind::Land,
+                            .division = "comitat",
+                            .name = std::move(name),
+                            .in = std::move(in),
+                            .holds = {ref("AT.01", "Burgenland"), ref("HU.09", "Győr-Moson-Sopron")},
+                            .seat = std::move(seat)};
+    };
+    sources.historic_areas = {land("Moson", "AT", "Mosonmagyaróvár"), land("Wieselburg", "AT", ""),
+                              land("Sopron", "HU", "Sopron")};
+    auto assembly = assemble_places(sources).value();
+    const std::pair<const char*, const char*> parents[] = {
+        {"historic:AT.moson", "country:HU"},
+        {"historic:AT.wieselburg", "country:AT"},
+        {"historic:HU.sopron", "country:HU"},
+    };
+    for (auto [id, parent] : parents) EXPECT_EQ(place_of(assembly, id).parent_id, parent) << id;
+    EXPECT_EQ(place_of(assembly, "historic:AT.moson").country_code, "HU");
+    auto moved = std::ranges::count(assembly.label_changes, LabelChange::Why::SeatCountry, &LabelChange::why);
+    EXPECT_EQ(moved, 1);
+    const LabelChange moson{LabelChange::Why::SeatCountry, "historic:AT.moson", "country:AT", "country:HU"};
+    EXPECT_NE(std::ranges::find(assembly.label_changes, moson), assembly.label_changes.end());
 }
 
 namespace {

@@ -547,8 +547,10 @@ TEST_F(HistoricTable, SitesNameTownsOfTheData) {
 }
 
 // On the whole data the labels show the English names of Ireland's and Wales's places named in
-// Irish or Welsh, the kinds of the areas named like a town, and Puerto Rico's seats outside their
-// barrios; a county named like no town stays bare, and so does a county whose name has its kind.
+// Irish or Welsh, the areas of the table of names shown by the names it gives (every county of
+// Ireland "County X"), Romanian names in Romanian letters, the kinds of the areas named like a town,
+// and Puerto Rico's seats outside their barrios; a region named like no town stays bare, and so do a
+// county whose name has its kind, a city that is its own state, and an Australian city's council.
 TEST_F(HistoricTable, TheNamesShownOnTheWholeData) {
     const auto& assembly = whole_assembly(files, rows);
     ASSERT_TRUE(assembly) << assembly.error().message;
@@ -558,23 +560,56 @@ TEST_F(HistoricTable, TheNamesShownOnTheWholeData) {
     const std::pair<const char*, const char*> expected[] = {
         {"admin2:IE.U.02", "County Cavan"},          // An Cabhán
         {"admin2:IE.L.18", "County Longford"},       // An Longfort
-        {"admin2:IE.L.23", "Offaly"},                // Uíbh Fhailí: no town is named Offaly
+        {"admin2:IE.L.23", "County Offaly"},         // Uíbh Fhailí
+        {"admin2:IE.C.20", "County Mayo"},           // Mayo County
+        {"admin2:IE.M.03", "County Clare"},          // Clare
         {"admin2:GB.WLS.Y8", "Powys"},               // Sir Powys
         {"geonames:2963370", "Killarney"},           // Cill Airne
         {"geonames:2962361", "Mullingar"},           // An Muileann gCearr
         {"admin2:IE.C.25", "County Sligo"},          // Sligo
         {"admin2:IE.L.12", "County Kildare"},        // Kildare
-        {"admin2:IE.M.11", ""},                      // Kerry: no town is named Kerry
+        {"admin2:IE.M.11", "County Kerry"},          // Kerry
         {"admin2:IE.M.04", ""},                      // County Cork
-        {"historic:NO.kristians", "Kristians amt"},  // Kristians
-        {"historic:DK.aalborg", "Aalborg amt"},      // Aalborg
-        {"historic:SE.malmohus", "Malmöhus län"},    // Malmöhus
-        {"admin1:SE.26", "Stockholms län"},          // Stockholm
-        {"admin1:SE.10", ""},                        // Dalarna
-        {"admin1:BR.27", "São Paulo State"},         // São Paulo
-        {"admin2:AU.02.17200", "Sydney Council"},    // Sydney, beside the city in New South Wales
+        {"admin2:IE.L.39", ""},                      // South Dublin, no county of that name
+        {"admin2:GB.WLS.X6", "Ceredigion"},          // County of Ceredigion
+        {"admin2:FR.76.31", "Haute-Garonne"},        // Upper Garonne
+        {"admin2:FR.94.2A", "Corse-du-Sud"},         // South Corsica
+        {"admin1:FR.75", "Nouvelle-Aquitaine"},      // New Aquitaine
+        {"admin1:IT.02", "Basilicata"},              // Basilicate
+        {"admin1:IT.10", "Marche"},                  // The Marches
+        {"admin2:IT.15.RG", "Provincia di Ragusa"},  // Ragusa, named like its seat
+        {"admin2:IT.15.PA", "Provincia di Palermo"},
+        {"admin2:CA.10.06", "Montréal administrative region"},
+        {"admin2:GB.ENG.B4", "City of Bradford"},
+        {"admin2:GB.SCT.W6", "Stirling council area"},
+        {"admin2:FI.14.142", "Seinäjoki sub-region"},   // no municipality
+        {"admin2:RO.34.146628", "Municipiul Rădăuți"},  // Municipiul Rãdãuţi
+        {"admin1:AT.09", ""},                           // Vienna
+        {"admin1:DE.04", ""},                           // Hamburg
+        {"admin1:CZ.52", ""},                           // Prague
+        {"admin1:DE.16", "Berlin"},                     // State of Berlin
+        {"historic:NO.kristians", "Kristians amt"},     // Kristians
+        {"historic:DK.aalborg", "Aalborg amt"},         // Aalborg
+        {"historic:SE.malmohus", "Malmöhus län"},       // Malmöhus
+        {"admin1:SE.26", "Stockholms län"},             // Stockholm
+        {"admin1:SE.10", ""},                           // Dalarna
+        {"admin1:BR.27", "São Paulo State"},            // São Paulo
+        {"admin2:AU.02.17200", ""},                     // Sydney, beside the city in New South Wales
+        {"admin2:AU.04.31000", ""},                     // Brisbane
     };
     for (auto [id, after] : expected) EXPECT_EQ(shown[id], after) << id;
+    // A land lies in the country its seat lies in today.
+    const std::pair<const char*, const char*> lands[] = {
+        {"historic:AT.moson", "country:HU"},
+        {"historic:BY.wilno-voivodeship", "country:LT"},
+        {"historic:LT.suwalki", "country:PL"},
+        {"historic:PL.east-prussia", "country:RU"},
+    };
+    for (auto [id, parent] : lands) {
+        auto place = std::ranges::find(assembly->places, id, &BuiltPlace::id);
+        ASSERT_NE(place, assembly->places.end()) << id;
+        EXPECT_EQ(place->parent_id, parent) << id;
+    }
     std::set<std::string> out_of_wards;
     for (const auto& change : assembly->label_changes)
         if (change.why == LabelChange::Why::OutOfWard) out_of_wards.insert(change.from + " -> " + change.to);

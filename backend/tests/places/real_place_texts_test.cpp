@@ -115,7 +115,7 @@ const std::vector<Row> area_rows{
     {"Wales", Sound::Area, {"Wales", "United Kingdom"}, {wales_village}},
     // The historic county is in the gazetteer now.
     {"Cardiganshire, Wales", Sound::Area, {"Cardiganshire", "Wales", "United Kingdom"}, {wales_village}},
-    {"Flintshire, Wales", Sound::Area, {"County of Flintshire", "Wales"}, {wales_village}},
+    {"Flintshire, Wales", Sound::Area, {"Flintshire", "Wales"}, {wales_village}},
     {"Powys, Wales, United Kingdom", Sound::Area, {"Powys", "Wales"}, {wales_village}},
     {"Scotland", Sound::Area, {"Scotland", "United Kingdom"}, {{"Scotland", united_states, ""}}},
     {"Inverness-shire, Scotland",
@@ -185,10 +185,10 @@ const std::vector<Row> british_rows{
     {"Coleraine, Londonderry, Ireland", Sound::Town, {"Coleraine", "Northern Ireland"}, {republic_of_ireland}},
     {"Ballymena, County Antrim, Ireland", Sound::Town, {"Ballymena", "Northern Ireland"}, {republic_of_ireland}},
     {"County Fermanagh, Ireland", Sound::Area, {"County Fermanagh", "Northern Ireland"}, {republic_of_ireland}},
-    {"Queen's County, Ireland", Sound::Area, {"Laois", "Ireland"}, {}},
+    {"Queen's County, Ireland", Sound::Area, {"County Laois", "Ireland"}, {}},
     {"Co. Cavan, Ireland", Sound::Area, {"County Cavan", "Ireland"}, {}},
-    {"Tralee, Co. Kerry, Ireland", Sound::Town, {"Tralee", "Kerry"}, {}},
-    {"Ennis, County Clare, Ireland", Sound::Town, {"Ennis", "Clare"}, {}},
+    {"Tralee, Co. Kerry, Ireland", Sound::Town, {"Tralee", "County Kerry"}, {}},
+    {"Ennis, County Clare, Ireland", Sound::Town, {"Ennis", "County Clare"}, {}},
     {"Wayne, Ohio, USA", Sound::Area, {"Wayne County", "Ohio"}, {}},
     {"Houston, Texas, USA", Sound::Town, {"Houston", "Texas"}, {}},
     {"St. Louis, Missouri, USA", Sound::Town, {"St. Louis", "Missouri"}, {}},
@@ -231,7 +231,7 @@ const std::vector<Row> eastern_rows{
     {"Suwalki, Suwalki, Russia", Sound::Town, {"Suwałki", "Poland"}, {}},
     {"Viborg, Finland", Sound::Town, {"Vyborg", "Russian Federation"}, {}},
     {"Nagyvarad, Hungary", Sound::Town, {"Oradea", "Romania"}, {}},
-    {"Marmaros Sziget, Hungary", Sound::EitherOf, {"Sighetu Marmaţiei", "Máramaros"}, {}},
+    {"Marmaros Sziget, Hungary", Sound::EitherOf, {"Sighetu Marmației", "Máramaros"}, {}},
     {"Szepes, Hungary", Sound::Area, {"Szepes", "Slovakia"}, {}},
     {"Zips, Ungarn", Sound::Area, {"Szepes", "Slovakia"}, {}},
     {"Nordre Bergenhus, Norway", Sound::Area, {"Nordre Bergenhus amt", "Norway"}, {}},
@@ -370,8 +370,8 @@ const std::vector<Row> districts_and_labels_rows{
     {"St Andrew, Holborn, London", Sound::EitherOf, {"Holborn", "London"}, {{"", "Guernsey", ""}}},
     {"San Juan, PR, USA", Sound::Town, {"San Juan", "Puerto Rico"}, {{"", "Colorado", ""}}},
     {"West Indies", Sound::Alone, {"West Indies"}, {}},
-    {"Killarney, Kerry, Ireland", Sound::Town, {"Killarney", "Kerry", "Ireland"}, {{"Cill Airne", "", ""}}},
-    {"Offaly, Ireland", Sound::Area, {"Offaly", "Ireland"}, {{"Uíbh Fhailí", "", ""}}},
+    {"Killarney, Kerry, Ireland", Sound::Town, {"Killarney", "County Kerry", "Ireland"}, {{"Cill Airne", "", ""}}},
+    {"Offaly, Ireland", Sound::Area, {"County Offaly", "Ireland"}, {{"Uíbh Fhailí", "", ""}}},
     {"Meiningen, Sachsen-Meiningen", Sound::First, {"Meiningen", "Thuringia"}, {{"", "Austria", ""}}},
     {"Gloucester, Cathedral", Sound::First, {"Gloucester", "England"}, {}},
     {"Beirut, Syria", Sound::Town, {"Beirut", "Lebanon"}, {}},
@@ -546,6 +546,48 @@ const std::vector<Row> other_name_rows{
     {"Berditchev, Kiev, Russia", Sound::Town, {"Berdychiv", "Ukraine"}, {}},
 };
 
+// Labels in the words records write: an area by its own name where the data gives an English calque
+// (the data's name still finds it), a province by its country's word, Ireland's counties in one form,
+// Welsh counties without "County of", Romanian letters, a city that is its own state or region by its
+// name, an Australian city's council by the city's name, a town under the area it lies in and no
+// municipality of Finland, a land in the country its seat lies in today, and Istria holding Koper.
+const std::vector<Row> records_words_rows{
+    {"Toulouse, Haute-Garonne, France", Sound::Town, {"Toulouse", "Haute-Garonne", "France"}, {}},
+    {"Haute-Garonne, France", Sound::Area, {"Haute-Garonne", "France"}, {}},
+    {"Upper Garonne, France", Sound::Area, {"Haute-Garonne", "France"}, {}},
+    {"The Marches, Italy", Sound::Area, {"Marche", "Italy"}, {}},
+    {"Mayo County, Ireland", Sound::Area, {"County Mayo", "Ireland"}, {}},
+    {"County of Ceredigion, Wales", Sound::Area, {"Ceredigion", "Wales"}, {}},
+    {"State of Berlin", Sound::Area, {"Berlin", "Germany"}, {}},
+    {"Municipiul Rãdãuţi", Sound::Area, {"Municipiul Rădăuți", "Romania"}, {}},
+    {"Bastia, Haute-Corse", Sound::Town, {"Bastia", "Haute-Corse", "France"}, {{"", "Italy", ""}}},
+    {"Ajaccio, Corse-du-Sud", Sound::Town, {"Ajaccio", "Corse-du-Sud", "France"}, {}},
+    {"Bordeaux, Gironde, France", Sound::Town, {"Bordeaux", "Nouvelle-Aquitaine"}, {}},
+    {"Matera, Basilicata, Italy", Sound::Town, {"Matera", "Basilicata", "Italy"}, {}},
+    {"Ancona, Marche, Italy", Sound::Town, {"Ancona", "Marche", "Italy"}, {}},
+    {"Vittoria, Ragusa, Sicily", Sound::Town, {"Vittoria", "Provincia di Ragusa", "Sicily"}, {}},
+    {"Provincia di Ragusa", Sound::First, {"Provincia di Ragusa", "Sicily"}, {{"Ragusa (county)", "", ""}}},
+    {"Castlebar, Co. Mayo, Ireland", Sound::Town, {"Castlebar", "County Mayo", "Ireland"}, {{"", "Mayo County", ""}}},
+    {"Clare, Ireland", Sound::Area, {"County Clare", "Ireland"}, {}},
+    {"Rathkeale, Co. Limerick", Sound::Town, {"Rathkeale", "County Limerick", "Ireland"}, {}},
+    {"Aberystwyth, Cardiganshire, Wales", Sound::Town, {"Aberystwyth", "Ceredigion", "Wales"}, {}},
+    {"Iasi, Romania", Sound::Town, {"Iași", "Municipiul Iași", "Romania"}, {}},
+    {"Rădăuți, Suceava, Romania", Sound::Town, {"Rădăuți", "Municipiul Rădăuți", "Romania"}, {}},
+    {"Vienna, Austria", Sound::Town, {"Vienna", "Austria"}, {{"", "Wien Stadt", ""}}},
+    {"Vienna", Sound::First, {"Vienna", "Austria"}, {{"Vienna State", "", ""}}},
+    {"Hamburg", Sound::First, {"Hamburg", "Germany"}, {{"Hamburg State", "", ""}}},
+    {"Praha", Sound::First, {"Prague", "Czech Republic"}, {{"Prague Region", "", ""}}},
+    {"Berlin, Germany", Sound::Town, {"Berlin", "Germany"}, {{"", "State of Berlin", ""}}},
+    {"Bucharest, Romania", Sound::Town, {"Bucharest", "Romania"}, {{"", "Municipiul Bucureşti", ""}}},
+    {"Riga, Latvia", Sound::Town, {"Riga", "Latvia"}, {{"", "Rīga", ""}}},
+    {"St Mary's, Sydney, New South Wales", Sound::First, {"Sydney", "New South Wales"}, {{"Sydney Council", "", ""}}},
+    {"Lapua, Finland", Sound::Town, {"Lapua", "South Ostrobothnia"}, {{"", "Seinäjoki Municipality", ""}}},
+    {"Moson County", Sound::Area, {"Moson County", "Hungary"}, {}},
+    {"Wilno Voivodeship", Sound::Area, {"Wilno Voivodeship", "Lithuania"}, {}},
+    {"Suwałki Governorate", Sound::Area, {"Suwałki Governorate", "Poland"}, {}},
+    {"Capodistria, Istria", Sound::Town, {"Koper", "Slovenia"}, {{"Istria", "", ""}}},
+};
+
 const std::vector<const std::vector<Row>*> later_tables{
     &area_rows,        &british_rows,     &central_european_rows,     &eastern_rows,  &then_rows,
     &named_alike_rows, &abbreviated_rows, &unnamed_and_regional_rows, &everyday_rows, &districts_and_labels_rows};
@@ -705,8 +747,8 @@ protected:
         add_residence("Student", "UC Berkeley, CA, USA");
         for (const auto* table : later_tables)
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
-        for (const auto& row : record_form_rows) add_residence("Resident of " + row.text, row.text);
-        for (const auto& row : other_name_rows) add_residence("Resident of " + row.text, row.text);
+        for (const auto* table : {&record_form_rows, &other_name_rows, &records_words_rows})
+            for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
     }
 
     // Each row's text gets its sound match in the queue; a single high-confidence candidate, or the
@@ -789,4 +831,8 @@ TEST_F(RealPlaceTexts, FormsOfRecordsGetTheirSoundMatchInTheQueueAndOnTheMap) {
 
 TEST_F(RealPlaceTexts, OtherNamesOfTownsGetTheirSoundMatchInTheQueueAndOnTheMap) {
     expect_rows(other_name_rows);
+}
+
+TEST_F(RealPlaceTexts, LabelsNamePlacesInTheirRecordsWords) {
+    expect_rows(records_words_rows);
 }

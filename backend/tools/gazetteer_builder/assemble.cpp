@@ -30,6 +30,13 @@ struct Position {
     double longitude = 0;
 };
 
+// Where a historic place of its own is put: its seat's point and the country the seat lies in
+// today, or the middle of its towns.
+struct HistoricPoint {
+    Position position;
+    std::optional<std::string> seat_country;
+};
+
 double rounded(double degrees) {
     return std::round(degrees * 1e5) / 1e5;
 }
@@ -263,6 +270,7 @@ public:
         BV_TRY_STATUS(check_region_labels());
         BV_TRY_STATUS(add_town_names());
         auto label_changes = take_seats_out_of_wards(places_);
+        label_changes.insert(label_changes.end(), lands_moved_.begin(), lands_moved_.end());
         auto renames = BV_TRY(show_names_in_users_words(places_, sources_, row_ids_));
         label_changes.insert(label_changes.end(), renames.begin(), renames.end());
         add_countries();
@@ -800,13 +808,19 @@ private:
             return row_error(row, "a county lies in a region, any other row in a country");
         if (county ? !regions_.contains(row.in) : !country_names_.contains(row.in))
             return row_error(row, row.in + " is no place of the data");
-        auto position = BV_TRY(historic_position(row));
+        auto [position, seat_country] = BV_TRY(historic_position(row));
+        // A land lies in the country its seat lies in today, where that is not the country that
+        // holds most of it ("Moson County, Hungary"); its id keeps the table's country.
+        auto country = !county && seat_country ? *seat_country : in[0];
         NameList names;
         names.add(row.name);
         for (const auto& name : historic_names(row)) names.add_alternate(name, {});
         auto slug = brevanty::fold_place_text(normalize_place_text(row.name));
         std::ranges::replace(slug, ' ', '-');
         auto id = "historic:" + row.in + "." + slug;
+        if (country != in[0])
+            lands_moved_.push_back(
+                {.why = LabelChange::Why::SeatCountry, .id = id, .from = country_id(in[0]), .to = country_id(country)});
         if (!county) {
             for (const auto& name : names.kept()) land_names_[name].push_back(id);
             historic_points_[id] = position;
@@ -816,13 +830,13 @@ private:
         add(BuiltPlace{.id = id,
                        .level = county ? "county" : "region",
                        .name = row.name,
-                       .country_code = in[0],
+                       .country_code = country,
                        .admin1_code = county ? std::optional<std::string>(in[1]) : std::nullopt,
                        .latitude = position.latitude,
                        .longitude = position.longitude,
                        .parent_id = county         ? std::optional(region_id(row.in))
                                     : of_countries ? std::nullopt
-                                                   : std::optional(country_id(row.in))},
+                                                   : std::optional(country_id(country))},
             names);
         add_qualifier_names(places_.back(), row);
         return id;
@@ -911,12 +925,12 @@ private:
 
     // Its seat's point, the largest town of that name among the towns it held; without a seat,
     // the middle of those towns.
-    brevanty::Result<Position> historic_position(const HistoricArea& row) {
+    brevanty::Result<HistoricPoint> historic_position(const HistoricArea& row) {
         auto towns = towns_held(row);
         if (row.seat.empty()) {
             auto middle = mean_position(positions_of(towns));
             if (!middle) return row_error(row, "it holds no town");
-            return *middle;
+            return HistoricPoint{.position = *middle, .seat_country = std::nullopt};
         }
         const LocalityRecord* seat = nullptr;
         for (const auto* town : towns)
@@ -924,7 +938,7 @@ private:
                 (!seat || town->population > seat->population))
                 seat = town;
         if (!seat) return row_error(row, "its seat " + row.seat + " is none of its towns");
-        return Position{seat->latitude, seat->longitude};
+        return HistoricPoint{.position = {seat->latitude, seat->longitude}, .seat_country = seat->country_code};
     }
 
     // What a row held: the places of today it names, and the rows it names with all they held; a
@@ -980,6 +994,7 @@ private:
     std::unordered_map<std::string, std::vector<const HistoricArea*>> country_rows_;
     std::map<std::string, std::vector<AreaMember>> members_;
     std::vector<std::string> own_historic_places_;
+    std::vector<LabelChange> lands_moved_;  // the lands put in their seat's country
     // The lands of their own by each of their names, and their points (their seats').
     std::unordered_map<std::string, std::vector<std::string>> land_names_;
     std::unordered_map<std::string, Position> historic_points_;

@@ -46,6 +46,9 @@ std::string_view reason(LabelChange::Why why) {
         case LabelChange::Why::EnglishName: return "english name";
         case LabelChange::Why::Kind: return "kind";
         case LabelChange::Why::OutOfWard: return "out of its ward";
+        case LabelChange::Why::OwnName: return "own name";
+        case LabelChange::Why::Letters: return "romanian letters";
+        case LabelChange::Why::SeatCountry: return "seat's country";
     }
     return "";
 }
@@ -62,9 +65,11 @@ void print_changes(const std::vector<LabelChange>& changes, const std::filesyste
     std::map<LabelChange::Why, std::size_t> counts;
     for (const auto& change : changes) ++counts[change.why];
     fmt::print(
-        "gazetteer_builder: labels show {} English names, {} kinds of areas named like a town they hold, {} "
-        "towns out of their own wards{}\n",
-        counts[LabelChange::Why::EnglishName], counts[LabelChange::Why::Kind], counts[LabelChange::Why::OutOfWard],
+        "gazetteer_builder: labels show {} English names, {} areas by their own names, {} names in Romanian "
+        "letters, {} kinds of areas named like a town they hold, {} towns out of their own wards, {} lands in "
+        "their seat's country{}\n",
+        counts[LabelChange::Why::EnglishName], counts[LabelChange::Why::OwnName], counts[LabelChange::Why::Letters],
+        counts[LabelChange::Why::Kind], counts[LabelChange::Why::OutOfWard], counts[LabelChange::Why::SeatCountry],
         list.empty() ? "" : " (listed in " + list.string() + ")");
 }
 

@@ -19,6 +19,7 @@ namespace {
 using brevanty::fold_place_text;
 using brevanty::normalize_place_text;
 using Index = std::unordered_map<std::string, std::size_t>;
+using Fixed = std::unordered_set<std::string>;  // the ids of the places the table names as they are shown
 
 // A name as two places' names are compared: normalised, in plain letters.
 std::string key_of(std::string_view name) {
@@ -55,6 +56,12 @@ LabelChange rename(BuiltPlace& place, std::string name, LabelChange::Why why) {
     return change;
 }
 
+// Gives the place the name its label shows as one more name, so that the label is found again.
+void add_name(BuiltPlace& place, const std::string& name) {
+    auto normalized = normalize_place_text(name);
+    if (std::ranges::find(place.names, normalized) == place.names.end()) place.names.push_back(std::move(normalized));
+}
+
 std::unexpected<brevanty::Error> row_error(const ShownName& row, std::string_view what) {
     return brevanty::fail(fmt::format("shown-names.tsv line {}: {}", row.line, what));
 }
@@ -77,6 +84,58 @@ brevanty::Status english_town_names(std::vector<BuiltPlace>& places, const Index
         changes.push_back(rename(*town, row.shown, LabelChange::Why::EnglishName));
     }
     return {};
+}
+
+// Whether a town the area holds bears the name: the area is the city ("Wien Stadt" is Vienna).
+bool holds_town_named(const std::vector<BuiltPlace>& places, const BuiltPlace& area, const std::string& name) {
+    auto normalized = normalize_place_text(name);
+    return std::ranges::any_of(places, [&](const BuiltPlace& town) {
+        return town.level == "locality" && town.parent_id == area.id &&
+               std::ranges::find(town.names, normalized) != town.names.end();
+    });
+}
+
+// The regions and counties the table names as their records do, each shown as the table gives it,
+// with nothing added: a name the data writes so already ("Vienna") is only kept from other forms. The
+// name shown finds the area too, unless it is the name of the city the area is, which it leaves to
+// the city.
+brevanty::Status own_area_names(std::vector<BuiltPlace>& places, const Index& index, const Sources& sources,
+                                std::vector<LabelChange>& changes, Fixed& fixed) {
+    for (const auto& row : sources.shown_names) {
+        if (row.kind != ShownName::Kind::Area) continue;
+        auto level = std::ranges::count(row.code, '.') == 1 ? "admin1:" : "admin2:";
+        auto* area = place_at(places, index, level + row.code);
+        if (!area) return row_error(row, "no region or county of the data has that code");
+        if (normalize_place_text(area->name) != normalize_place_text(row.name))
+            return row_error(row, "the area of that code is " + area->name + ", not " + row.name);
+        fixed.insert(area->id);
+        if (row.shown == shown(*area)) continue;
+        if (!holds_town_named(places, *area, row.shown)) add_name(*area, row.shown);
+        changes.push_back(rename(*area, row.shown, LabelChange::Why::OwnName));
+    }
+    return {};
+}
+
+// The name in the letters Romanian writes: "ă" for the data's "ã", and "ș", "ț" with the comma
+// below for the cedilla of Turkish "ş" and "ţ".
+std::string in_romanian_letters(std::string name) {
+    static constexpr std::pair<std::string_view, std::string_view> letters[]{{"ã", "ă"}, {"Ã", "Ă"}, {"ş", "ș"},
+                                                                             {"Ş", "Ș"}, {"ţ", "ț"}, {"Ţ", "Ț"}};
+    for (auto [from, to] : letters)
+        for (auto at = name.find(from); at != std::string::npos; at = name.find(from, at + to.size()))
+            name.replace(at, from.size(), to);
+    return name;
+}
+
+// The places of Romania and Moldova, shown in Romanian letters.
+void romanian_letters(std::vector<BuiltPlace>& places, std::vector<LabelChange>& changes) {
+    for (auto& place : places) {
+        if (place.country_code != "RO" && place.country_code != "MD") continue;
+        auto written = in_romanian_letters(shown(place));
+        if (written == shown(place)) continue;
+        add_name(place, written);
+        changes.push_back(rename(place, std::move(written), LabelChange::Why::Letters));
+    }
 }
 
 // "Powys, Sir" -> "Sir Powys": how the GNS writes a name with its generic word.
@@ -104,10 +163,12 @@ bool in_ireland_or_wales(const BuiltPlace& county) {
 
 // Natural Earth's features of Britain and Ireland are their counties ("IE.02" is the data's county
 // "IE.U.02"): a county the data names in Irish or Welsh is shown by the feature's English name.
-void english_county_names(std::vector<BuiltPlace>& places, const Sources& sources, std::vector<LabelChange>& changes) {
+void english_county_names(std::vector<BuiltPlace>& places, const Sources& sources, const Fixed& fixed,
+                          std::vector<LabelChange>& changes) {
     std::map<std::pair<std::string, std::string>, std::vector<BuiltPlace*>> counties;  // country, last code part
     for (auto& place : places)
-        if (place.level == "county" && place.id.starts_with("admin2:") && in_ireland_or_wales(place))
+        if (place.level == "county" && place.id.starts_with("admin2:") && in_ireland_or_wales(place) &&
+            !fixed.contains(place.id))
             counties[{place.country_code, place.id.substr(place.id.rfind('.') + 1)}].push_back(&place);
     for (const auto& feature : sources.region_features) {
         auto dot = feature.admin1_code.find('.');
@@ -277,11 +338,12 @@ std::string filled(const std::string& pattern, const std::string& name) {
 }
 
 // The regions and counties of today named like a town.
-void today_kinds(std::vector<BuiltPlace>& places, const Index& index, const Sources& sources,
+void today_kinds(std::vector<BuiltPlace>& places, const Index& index, const Sources& sources, const Fixed& fixed,
                  std::vector<LabelChange>& changes) {
     for (auto at : named_like_a_town(places, index)) {
         auto& place = places[at];
-        if (!place.id.starts_with("admin1:") && !place.id.starts_with("admin2:")) continue;
+        if ((!place.id.starts_with("admin1:") && !place.id.starts_with("admin2:")) || fixed.contains(place.id))
+            continue;
         bool region = place.level == "region";
         const auto* feature = region ? feature_of(place, sources) : nullptr;
         std::vector<std::string_view> kinds;
@@ -332,10 +394,13 @@ brevanty::Result<std::vector<LabelChange>> show_names_in_users_words(std::vector
                                                                      const HistoricIds& historic_ids) {
     auto index = index_of(places);
     std::vector<LabelChange> changes;
+    Fixed fixed;
+    BV_TRY_STATUS(own_area_names(places, index, sources, changes, fixed));
+    romanian_letters(places, changes);
     BV_TRY_STATUS(english_town_names(places, index, sources, changes));
-    english_county_names(places, sources, changes);
+    english_county_names(places, sources, fixed, changes);
     historic_kinds(places, index, sources, historic_ids, changes);
-    today_kinds(places, index, sources, changes);
+    today_kinds(places, index, sources, fixed, changes);
     std::ranges::sort(changes);
     return changes;
 }

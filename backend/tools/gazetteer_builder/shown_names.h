@@ -1,6 +1,8 @@
 // The names places are shown by in labels, in the words of the people who read them: English names
-// where the data gives an Irish or Welsh one, the kind of an area named like a town it holds
-// ("County Sligo", "Stockholms län", "São Paulo State"), and no town inside one of its own wards.
+// where the data gives an Irish or Welsh one, an area's own name where the data gives an English
+// calque of it ("Haute-Garonne"), Romanian names in Romanian letters, the kind of an area named like
+// a town it holds ("County Sligo", "Stockholms län", "São Paulo State"), and no town inside one of
+// its own wards.
 #pragma once
 
 #include <string>
@@ -21,11 +23,14 @@ struct LabelChange {
         EnglishName,  // the data's name is Irish or Welsh; the English one is shown
         Kind,         // the area is named like a town it holds: its kind is shown with its name
         OutOfWard,    // the town lay in one of its own wards or barrios: it lies in the area above
+        OwnName,      // the table names the area as its records do ("Haute-Garonne", "County Mayo", "Vienna")
+        Letters,      // the data writes Romanian with the letters of other languages ("ş" for "ș")
+        SeatCountry,  // a land lies in the country its seat lies in today, not the one holding most of it
     };
     Why why = Why::EnglishName;
     std::string id;
-    std::string from;  // the name before, or for a town taken out of a ward the ward's name
-    std::string to;    // the name shown, or the name of the town's new parent
+    std::string from;  // the name before, the ward a town is taken out of, or a land's country before
+    std::string to;    // the name shown, or the id or name of the place's new parent
     auto operator<=>(const LabelChange&) const = default;
 };
 
@@ -36,13 +41,17 @@ using HistoricIds = std::unordered_map<std::string, std::string>;
 // barrio ("Caguas" in "Cañabón Barrio") lies in the region instead.
 std::vector<LabelChange> take_seats_out_of_wards(std::vector<BuiltPlace>& places);
 
-// Shows the places by their English names where the data names them in Irish or Welsh (a county
-// whose Natural Earth feature lists the data's name among its names in other languages, a town of
-// the table of names shown), then shows the kind of every county, region and division of the
-// historic table that is named like a town it holds, or like its seat: a Scandinavian amt or län
-// always, as its records write it. The name shown (`shown_name`) is for labels only: the place's
-// names and its own name, which the matching reads, stay as they were. A row of the table that names
-// a town the data does not have, or an English name that is none of the town's names, fails.
+// Shows the regions and counties the table of names shown names by the names it gives them, each as
+// it is (no kind is added to "Vienna", a city that is its own state), and Romanian places in the
+// letters Romanian writes; then the places by their English names where the data names them in Irish
+// or Welsh (a county whose Natural Earth feature lists the data's name among its names in other
+// languages, a town of the table of names shown), then the kind of every other county, region and
+// division of the historic table that is named like a town it holds, or like its seat: a
+// Scandinavian amt or län always, as its records write it. The name shown (`shown_name`) is for
+// labels; the place's names and its own name, which the matching reads, stay, and a name the table
+// or the letters give is one more name of the place, so that a label is found again. A row of the
+// table that names a town or area the data does not have, or an English name that is none of the
+// town's names, fails.
 brevanty::Result<std::vector<LabelChange>> show_names_in_users_words(std::vector<BuiltPlace>& places,
                                                                      const Sources& sources,
                                                                      const HistoricIds& historic_ids);

@@ -368,8 +368,8 @@ Result<RegionCode> region_code(const std::vector<std::string_view>& column, std:
     return row;
 }
 
-// "town	2964180 Gaillimh	Galway", "county	AU	{} Council" or "region	PR	{}
-// Municipality".
+// "town	2964180 Gaillimh	Galway", "area	FR.76.31 Upper Garonne	Haute-Garonne", "county	IT
+// Provincia di {}" or "region	PR	{} Municipality".
 Result<ShownName> shown_name(const std::vector<std::string_view>& column, std::size_t line_number) {
     ShownName row{.shown = std::string(column[2]), .line = line_number};
     if (column[0] == "town") {
@@ -380,7 +380,16 @@ Result<ShownName> shown_name(const std::vector<std::string_view>& column, std::s
         if (row.shown.empty()) return fail("a town row gives the name shown");
         return row;
     }
-    if (column[0] != "county" && column[0] != "region") return fail("a row is a town, county or region row");
+    if (column[0] == "area") {
+        auto area = area_ref(column[1]);
+        if (area.code.empty() || area.name.empty() || row.shown.empty())
+            return fail("an area row names its area by GeoNames code and name, and gives the name shown");
+        row.kind = ShownName::Kind::Area;
+        row.code = std::move(area.code);
+        row.name = std::move(area.name);
+        return row;
+    }
+    if (column[0] != "county" && column[0] != "region") return fail("a row is a town, area, county or region row");
     row.kind = column[0] == "county" ? ShownName::Kind::County : ShownName::Kind::Region;
     row.name = column[1];
     bool native = row.kind == ShownName::Kind::Region && row.shown == "native";

@@ -126,15 +126,17 @@ struct OtherName {
     std::size_t line = 0;
 };
 
-// One row of the table of names shown: the English name of a town the data names in Irish, or the
-// form that says the kind of a country's counties or regions named like a town they hold
-// ("{} Municipality"), where the data gives none.
+// One row of the table of names shown: the English name of a town the data names in Irish, the
+// name in its records' words of a region or county the data names otherwise ("Upper Garonne" is
+// Haute-Garonne), or the form that says the kind of a country's counties or regions named like a
+// town they hold ("{} Municipality"), where the data gives none.
 struct ShownName {
-    enum class Kind { Town, County, Region };
+    enum class Kind { Town, Area, County, Region };
     Kind kind = Kind::Town;
     int64_t town_id = 0;  // a town row's GeoNames id
-    std::string name;     // the town's name in the data, or a country code
-    std::string shown;    // the English name, or the form with "{}" for the name
+    std::string code;     // an area row's GeoNames code ("FR.76.31")
+    std::string name;     // the town's or area's name in the data, or a country code
+    std::string shown;    // the name shown, or the form with "{}" for the name
     std::size_t line = 0;
 };
 
