@@ -203,8 +203,10 @@ TEST_F(HistoricTable, AbbreviationsNameOnePlaceOfACountry) {
 TEST_F(HistoricTable, DivisionCodesNameTheirPlaces) {
     auto codes = read_abbreviations(files.division_codes).value();
     std::map<std::string, std::string> names_of;  // code -> the data's name
-    for (const auto& list : {files.admin1_names, files.admin2_names})
-        for (const auto& area : read_admin_names(list).value()) names_of[area.code] = area.name;
+    for (const auto& list : {files.admin1_names, files.admin2_names}) {
+        auto areas = read_admin_names(list).value();
+        for (const auto& area : areas) names_of[area.code] = area.name;
+    }
     std::map<std::string, std::set<std::string>> forms_of;   // place code -> its forms
     std::map<std::string, std::set<std::string>> places_of;  // country and form -> place codes
     for (const auto& row : codes) {
@@ -234,9 +236,10 @@ TEST_F(HistoricTable, DivisionCodesNameTheirPlaces) {
     }
     const std::map<std::string, std::set<std::string>> shared{{"IT ca", {"IT.14.CA", "IT.14.SU"}},
                                                               {"FR 20", {"FR.94.2A", "FR.94.2B"}}};
-    for (const auto& [key, places] : places_of)
-        if (places.size() > 1)
-            EXPECT_EQ(shared.contains(key) ? shared.at(key) : std::set<std::string>{}, places) << key;
+    for (const auto& [key, places] : places_of) {
+        if (places.size() == 1) continue;
+        EXPECT_EQ(shared.contains(key) ? shared.at(key) : std::set<std::string>{}, places) << key;
+    }
 }
 
 // The lands that the sections on Southern Africa, the territories of the United States, Poland
