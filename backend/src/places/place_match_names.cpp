@@ -126,10 +126,11 @@ Result<Part> PartNames::part_of(const std::string& text, const CountryCodes* lat
         add(BV_TRY(query_places_by_plain_name(gazetteer_, plain)), true);
     }
     if (!later && !written_short) return part;
-    // A code after a town names no town by another of its names ("LU" is no Luzhou).
+    // A code after a town names no town abroad by another of its names ("LU" is no Luzhou): only one
+    // in a country a later part names.
     if (later && is_code(text))
         std::erase_if(part.places, [&](const GazetteerPlace& place) {
-            return place.level == "locality" && !own_name_of(place, part);
+            return place.level == "locality" && !own_name_of(place, part) && !later->contains(place.country_code);
         });
     // Districts and lands records name by their seat's name ("Lippstadt, Arnsberg, Westfalen").
     if (later)

@@ -71,14 +71,19 @@ bool is_code_note(std::string_view note) {
     return letters || is_departement_number(note);
 }
 
-// The two capitals that end a raw part after a space, a postal code after them aside, as Swiss
-// records write a canton after its town ("Lausanne VD", "New York NY 10001"), in lower case; empty
-// when there are none.
+// The two capitals that end a raw part after a space and a name written with its capital, a postal
+// code after them aside, as Swiss records write a canton after its town ("Lausanne VD", "New York NY
+// 10001"), in lower case; empty when there are none.
 std::string capitals_after(std::string_view raw) {
     auto last = raw.find_last_not_of(" \t0123456789-");
     if (last == std::string_view::npos || last < 2) return {};
     auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
     if (!upper(raw[last]) || !upper(raw[last - 1]) || raw[last - 2] != ' ') return {};
+    auto before = raw.substr(0, last - 2);
+    auto start = before.find_last_of(" \t");
+    auto word = before.substr(start == std::string_view::npos ? 0 : start + 1);
+    // a letter beyond ASCII ("Échallens") may be a capital too
+    if (word.empty() || (!upper(word.front()) && static_cast<unsigned char>(word.front()) < 0x80)) return {};
     return {static_cast<char>(raw[last - 1] - 'A' + 'a'), static_cast<char>(raw[last] - 'A' + 'a')};
 }
 

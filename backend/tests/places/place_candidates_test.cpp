@@ -796,9 +796,18 @@ TEST(PlaceCandidatesReadings, AbbreviatedWordsAreWrittenOut) {
 
 namespace {
 
-TestPlace abbreviated(TestPlace place, std::vector<std::string> forms) {
-    place.abbreviations = std::move(forms);
+// The place with the forms of one of the builder's tables of short forms.
+TestPlace with_forms(TestPlace place, std::vector<std::string> TestPlace::*table, std::vector<std::string> forms) {
+    place.*table = std::move(forms);
     return place;
+}
+
+TestPlace abbreviated(TestPlace place, std::vector<std::string> forms) {
+    return with_forms(std::move(place), &TestPlace::abbreviations, std::move(forms));
+}
+
+TestPlace coded(TestPlace place, std::vector<std::string> codes) {
+    return with_forms(std::move(place), &TestPlace::division_codes, std::move(codes));
 }
 
 }  // namespace
@@ -1579,15 +1588,6 @@ TEST(LikeliestReading, AnAbbreviationThatHoldsNoneOfTheTowns) {
                               {"Lebanon, NH", {"admin1:US.NH"}, "high"},
                           });
 }
-
-namespace {
-
-TestPlace coded(TestPlace place, std::vector<std::string> codes) {
-    place.division_codes = std::move(codes);
-    return place;
-}
-
-}  // namespace
 
 // A province's, state's, canton's or département's code after a town, after a comma, in brackets or
 // after a space, is that area where it holds a town of the first part's name: it chooses among the

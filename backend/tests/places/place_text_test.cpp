@@ -194,9 +194,8 @@ TEST(ReadPlaceText, FormsOfRecords) {
     using Texts = std::vector<std::string>;
     using Indices = std::vector<std::size_t>;
     auto known = [](const std::string& name) {
-        for (const char* whole :
-             {"frankfurt am main", "frankfurt oder", "buckingham palace", "orleans parish", "amt neuhaus", "windsor",
-              "lausanne", "bern", "new york"})
+        for (const char* whole : {"frankfurt am main", "frankfurt oder", "buckingham palace", "orleans parish",
+                                  "amt neuhaus", "windsor", "lausanne", "bern", "new york"})
             if (name == whole) return true;
         return false;
     };
@@ -220,8 +219,9 @@ TEST(ReadPlaceText, FormsOfRecords) {
         {"Paris (1850)", {"paris"}},
         {"Lausanne VD", {"lausanne", "vd"}},
         {"Bern BE, Schweiz", {"bern", "be", "schweiz"}},
-        {"Lausanne vd", {"lausanne vd"}},      // capitals only
-        {"Ecublens VD", {"ecublens vd"}},      // after a name the gazetteer knows
+        {"Lausanne vd", {"lausanne vd"}},  // capitals only
+        {"lausanne VD", {"lausanne vd"}},  // after a name written with its capital
+        {"Ecublens VD", {"ecublens vd"}},  // after a name the gazetteer knows
         {"New York NY 10001", {"new york", "ny"}},
         {", Vendôme, 41269, Loir-et-Cher", {"vendôme", "loir et cher"}},
         {"Plot 1, Grave 49", {"plot 1", "grave 49"}},  // short numbers are names' own
