@@ -1624,6 +1624,9 @@ TEST(DivisionCodes, ReadAfterATownTheyHold) {
         {"admin1:RO.01", "region", "Alba", "RO", "country:RO", {"alba"}},
         {"country:CN", "country", "China", "CN", std::nullopt, {"china"}},
         with_names(town_at("g:luzhou", "Luzhou", "CN", "country:CN", 28.87, 105.44), {"lu"}),
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        town_at("g:city-au", "City", "AU", "country:AU", -35.28, 149.13),
+        with_names(town_at("g:ans", "Ans", "BE", "country:BE", 50.66, 5.52), {"an"}),
         {"country:BR", "country", "Brazil", "BR", std::nullopt, {"brazil"}},
         coded({"admin1:BR.16", "region", "Pará", "BR", "country:BR", {"pará", "para"}}, {"pa"}),
         coded({"admin1:BR.17", "region", "Paraíba", "BR", "country:BR", {"paraíba", "paraiba"}}, {"pb"}),
@@ -1634,7 +1637,7 @@ TEST(DivisionCodes, ReadAfterATownTheyHold) {
         coded({"admin1:CH.BE", "region", "Bern", "CH", "country:CH", {"bern"}}, {"be"}),
         town_at("g:lausanne", "Lausanne", "CH", "admin1:CH.VD", 46.52, 6.63),
         town_at("g:bern", "Bern", "CH", "admin1:CH.BE", 46.95, 7.45),
-        {"country:BE", "country", "Belgium", "BE", std::nullopt, {"belgium", "be"}},
+        abbreviated({"country:BE", "country", "Belgium", "BE", std::nullopt, {"belgium", "be"}}, {"bel"}),
         {"country:FR", "country", "France", "FR", std::nullopt, {"france"}},
         coded({"admin2:FR.53.29", "county", "Finistère", "FR", "country:FR", {"finistère"}}, {"29"}),
         coded({"admin2:FR.27.70", "county", "Haute-Saône", "FR", "country:FR", {"haute saône"}}, {"70"}),
@@ -1649,7 +1652,8 @@ TEST(DivisionCodes, ReadAfterATownTheyHold) {
                               {"Palermo, PA", {"g:palermo"}, "high"},
                               {"Lebanon, PA", {"g:lebanon-pa"}, "high"},
                               {"Barga, LU", {"g:barga"}, "high"},
-                              {"Matera, LU", {"g:matera"}, "high"},  // a code names no town by another name
+                              {"Matera, LU", {"g:matera"}, "high"},       // a code names no town by another name
+                              {"City, AN, BEL", {"country:BE"}, "high"},  // but in the country named
                               {"Alba (CN)", {"g:alba-it"}, "high"},
                               {"Alba", {"admin1:RO.01"}, "high"},
                               {"Sant'Antioco, CA", {"g:sant-antioco"}, "high"},
