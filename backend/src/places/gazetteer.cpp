@@ -114,7 +114,8 @@ Result<const GazetteerConnection::Impl::Extras*> extras_of(GazetteerConnection::
         GazetteerConnection::Impl::Extras extras;
         auto tables = BV_TRY(impl.conn.prepare(
             "SELECT name FROM sqlite_master WHERE type='table' AND name IN ('area_members','own_region_names',"
-            "'left_out_names','plain_names','abbreviations','period_names','qualifier_names','shown_names') "
+            "'left_out_names','plain_names','abbreviations','division_codes','period_names','qualifier_names',"
+            "'shown_names') "
             "UNION ALL SELECT 'population' FROM pragma_table_info('places') WHERE name='population'"));
         while (BV_TRY(tables.step())) {
             auto name = BV_TRY(tables.get<std::string>(0));
@@ -124,6 +125,7 @@ Result<const GazetteerConnection::Impl::Extras*> extras_of(GazetteerConnection::
             extras.left_out_names = extras.left_out_names || name == "left_out_names";
             extras.plain_names = extras.plain_names || name == "plain_names";
             extras.abbreviations = extras.abbreviations || name == "abbreviations";
+            extras.division_codes = extras.division_codes || name == "division_codes";
             extras.period_names = extras.period_names || name == "period_names";
             extras.qualifier_names = extras.qualifier_names || name == "qualifier_names";
             extras.shown_names = extras.shown_names || name == "shown_names";
@@ -209,6 +211,13 @@ Result<std::vector<GazetteerPlace>> query_places_by_abbreviation(GazetteerConnec
     auto& impl = gazetteer.impl();
     return places_named_in(impl, BV_TRY(extras_of(impl))->abbreviations, impl.places_by_abbreviation, "abbreviations",
                            normalized);
+}
+
+Result<std::vector<GazetteerPlace>> query_places_by_division_code(GazetteerConnection& gazetteer,
+                                                                  std::string_view normalized) {
+    auto& impl = gazetteer.impl();
+    return places_named_in(impl, BV_TRY(extras_of(impl))->division_codes, impl.places_by_division_code,
+                           "division_codes", normalized);
 }
 
 Result<std::vector<GazetteerPlace>> query_places_by_period_name(GazetteerConnection& gazetteer,

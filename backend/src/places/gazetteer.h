@@ -138,6 +138,10 @@ Result<std::vector<GazetteerPlace>> query_places_by_plain_name(GazetteerConnecti
 // The places records abbreviate by the text ("penna" for Pennsylvania, "lan" for Lancashire).
 Result<std::vector<GazetteerPlace>> query_places_by_abbreviation(GazetteerConnection& gazetteer,
                                                                  std::string_view normalized);
+// The provinces, states, cantons and départements whose code records write after a town is the
+// text ("mt" for the province of Matera and for Mato Grosso, "29" for Finistère).
+Result<std::vector<GazetteerPlace>> query_places_by_division_code(GazetteerConnection& gazetteer,
+                                                                  std::string_view normalized);
 // The towns our table names by a name of their time ("pola" for Pula).
 Result<std::vector<GazetteerPlace>> query_places_by_period_name(GazetteerConnection& gazetteer,
                                                                 std::string_view normalized);

@@ -25,6 +25,7 @@ struct GazetteerConnection::Impl {
     std::optional<db::Statement> places_by_left_out_name;
     std::optional<db::Statement> places_by_plain_name;
     std::optional<db::Statement> places_by_abbreviation;
+    std::optional<db::Statement> places_by_division_code;
     std::optional<db::Statement> places_by_period_name;
     std::optional<db::Statement> places_by_qualifier_name;
 
@@ -36,6 +37,7 @@ struct GazetteerConnection::Impl {
         bool left_out_names = false;
         bool plain_names = false;
         bool abbreviations = false;
+        bool division_codes = false;
         bool period_names = false;
         bool qualifier_names = false;
         bool shown_names = false;

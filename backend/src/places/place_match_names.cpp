@@ -66,7 +66,35 @@ Result<std::vector<Part>> PartNames::parts_of(const std::vector<std::string>& te
         }
         for (const auto& code : BV_TRY(context_of(std::span(parts).subspan(i, 1)))) later.insert(code);
     }
+    BV_TRY_STATUS(read_codes(parts));
     return parts;
+}
+
+// A part after the first that our table of codes reads as a province, state, canton or département
+// holding a town of the first part's name is that place ("Matera, MT": the province of Matera, not
+// Montana; "Brest (29)": Finistère); a region or county the part also names stays beside it only
+// where it holds such a town too. A code that holds none of them changes nothing.
+Status PartNames::read_codes(std::vector<Part>& parts) {
+    auto first = std::ranges::find_if(parts, [](const Part& part) { return !part.places.empty(); });
+    if (first == parts.end()) return {};
+    auto towns = of_level(first->places, "locality");
+    std::vector<std::vector<std::string>> around;  // the ids of the areas enclosing each town
+    auto holds_a_town = [&](const GazetteerPlace& area) {
+        return std::ranges::any_of(around,
+                                   [&](const auto& ids) { return std::ranges::find(ids, area.id) != ids.end(); });
+    };
+    for (auto part = std::next(first); part != parts.end() && !towns.empty(); ++part) {
+        auto coded = BV_TRY(query_places_by_division_code(gazetteer_, part->texts.front()));
+        if (coded.empty()) continue;
+        if (around.empty())
+            for (const auto& town : towns) around.push_back(BV_TRY(gazetteer_place_ancestors(gazetteer_, town)));
+        std::erase_if(coded, [&](const GazetteerPlace& area) { return !holds_a_town(area); });
+        if (coded.empty()) continue;
+        for (const auto& place : part->places)
+            if (is_area(place) && holds_a_town(place)) coded.push_back(place);
+        part->places = each_once(std::move(coded));
+    }
+    return {};
 }
 
 // The part's places found through each of its readings, each once, then those found only
@@ -98,6 +126,12 @@ Result<Part> PartNames::part_of(const std::string& text, const CountryCodes* lat
         add(BV_TRY(query_places_by_plain_name(gazetteer_, plain)), true);
     }
     if (!later && !written_short) return part;
+    // A code after a town names no town abroad by another of its names ("LU" is no Luzhou): only one
+    // in a country a later part names.
+    if (later && is_code(text))
+        std::erase_if(part.places, [&](const GazetteerPlace& place) {
+            return place.level == "locality" && !own_name_of(place, part) && !later->contains(place.country_code);
+        });
     // Districts and lands records name by their seat's name ("Lippstadt, Arnsberg, Westfalen").
     if (later)
         for (const auto& reading : part.texts) add(BV_TRY(query_places_by_qualifier_name(gazetteer_, reading)), false);

@@ -53,13 +53,50 @@ bool is_site_word(std::string_view part) {
     return std::ranges::find(words, part) != std::end(words);
 }
 
+// A number: the postal code after a name ("Springfield, IL 62704"), four or more digits, or a
+// département's number ("Aurillac, 15").
+bool is_number(std::string_view word) {
+    return !word.empty() && std::ranges::all_of(word, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The number of a French département as records write it after a town ("29", "01", "2A").
+bool is_departement_number(std::string_view word) {
+    return (word.size() <= 2 && is_number(word)) || word == "2a" || word == "2b";
+}
+
+// A code in brackets after a name: the two letters of a province, state or canton, or a
+// département's number ("Alba (CN)", "Brest (29)").
+bool is_code_note(std::string_view note) {
+    bool letters = note.size() == 2 && std::ranges::all_of(note, [](char c) { return c >= 'a' && c <= 'z'; });
+    return letters || is_departement_number(note);
+}
+
+// The two capitals that end a raw part after a space and a name written with its capital, a postal
+// code after them aside, as Swiss records write a canton after its town ("Lausanne VD", "New York NY
+// 10001"), in lower case; empty when there are none.
+std::string capitals_after(std::string_view raw) {
+    auto last = raw.find_last_not_of(" \t0123456789-");
+    if (last == std::string_view::npos || last < 2) return {};
+    auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    if (!upper(raw[last]) || !upper(raw[last - 1]) || raw[last - 2] != ' ') return {};
+    auto before = raw.substr(0, last - 2);
+    auto start = before.find_last_of(" \t");
+    auto word = before.substr(start == std::string_view::npos ? 0 : start + 1);
+    // a letter beyond ASCII ("Échallens") may be a capital too
+    if (word.empty() || (!upper(word.front()) && static_cast<unsigned char>(word.front()) < 0x80)) return {};
+    return {static_cast<char>(raw[last - 1] - 'A' + 'a'), static_cast<char>(raw[last] - 'A' + 'a')};
+}
+
 // One raw part with its marks of doubt ("Cork?", "Cork (?)") and its notes in brackets taken off:
 // a note of what the place is now ("England (now Merseyside)", "Lancashire now Merseyside") is kept
-// apart, any other ("Richmond (Independent City)", "(historical)") read off.
+// apart, a code after the name ("Alba (CN)") too, any other ("Richmond (Independent City)",
+// "(historical)") read off.
 struct RawPart {
     std::string text;  // normalised
     bool unsure = false;
-    std::string now;  // normalised, empty when none
+    std::string now;       // normalised, empty when none
+    std::string code;      // a code in brackets, normalised; empty when none
+    std::string capitals;  // the two capitals that end it after a space, in lower case
 };
 
 // A part holds a note or two; each note read costs a pass over the whole part, so the notes after
@@ -88,6 +125,7 @@ RawPart read_raw_part(std::string_view raw) {
                 continue;
             }
             if (note.starts_with("now ") && part.now.empty()) part.now = note.substr(4);
+            if (is_code_note(note) && part.code.empty()) part.code = note;
             // "London (probably)": a note of doubt
             auto words = words_of(note);
             part.unsure = part.unsure || (words.size() == 1 && said_by(words.front()) == Said::Unsure);
@@ -100,6 +138,7 @@ RawPart read_raw_part(std::string_view raw) {
         text.erase(last);
     }
     part.text = normalize_place_text(text);
+    part.capitals = capitals_after(text);
     auto words = words_of(part.text);
     auto now = std::ranges::find(words, std::string_view("now"));
     if (now != words.begin() && now != words.end() && std::next(now) != words.end()) {
@@ -161,12 +200,6 @@ std::optional<std::pair<std::string, std::string>> split_near(const std::string&
         if ((words[i] == "bei" || (words[i] == "b" && dotted)) && !is_known(part))
             return std::pair{joined(std::span(words).first(i)), joined(std::span(words).subspan(i + 1))};
     return std::nullopt;
-}
-
-// A number alone, or the postal code after a name ("Aurillac, 15", "Springfield, IL 62704"): four
-// or more digits, or a number of a département in its own part.
-bool is_number(std::string_view word) {
-    return !word.empty() && std::ranges::all_of(word, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The words without the postal codes after a name, and none for a part that is only numbers.
@@ -301,14 +334,26 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known)
         bool everyday =
             skip > 0 && !rest.empty() &&
             (is_everyday_word(rest.front()) || (is_article(rest.front()) && !(known && known(joined(rest)))));
-        auto kept = without_postal_codes(std::vector<std::string_view>(rest.begin(), rest.end()));
+        // A département's number after a town stays: it tells the town's namesakes apart.
+        std::vector<std::string_view> kept(rest.begin(), rest.end());
+        if (reading.parts.empty() || kept.size() != 1 || !is_departement_number(kept.front()))
+            kept = without_postal_codes(std::move(kept));
         auto part = joined(kept);
         auto is_known = [&](const std::string& name) { return known && known(name); };
         bool district = false, dotted = raw_text_has_dot(text.substr(0, comma));
         std::string land;
+        // The codes written after the name, each a part after it ("Alba (CN)", "Lausanne VD").
+        std::vector<std::string> codes;
+        if (!raw.code.empty()) codes.push_back(raw.code);
         if (!part.empty() && !is_known(part)) {
             std::size_t length = 0;
-            if (kept.size() > 1 && is_district_word(kept.front())) {
+            auto before_capitals = kept.size() > 1 && !raw.capitals.empty() && kept.back() == raw.capitals
+                                       ? joined(std::span(kept).first(kept.size() - 1))
+                                       : std::string();
+            if (!before_capitals.empty() && is_known(before_capitals)) {
+                part = std::move(before_capitals);
+                codes.push_back(raw.capitals);
+            } else if (kept.size() > 1 && is_district_word(kept.front())) {
                 district = true;
                 part = joined(std::span(kept).subspan(1));
             } else if (wraps_before(kept, length)) {
@@ -357,6 +402,7 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known)
             if (dotted && is_abbreviation(kept)) reading.abbreviated.push_back(reading.parts.size());
             reading.parts.push_back(std::move(part));
             if (!land.empty()) reading.parts.push_back(std::move(land));
+            for (auto& code : codes) reading.parts.push_back(std::move(code));
         }
         if (comma == std::string_view::npos || read == most_parts_read) break;
         text.remove_prefix(comma + 1);

@@ -972,6 +972,24 @@ TEST(AssembleAbbreviations, RowsThatNameNoPlaceOfTheData) {
     }
 }
 
+// The codes of divisions are checked as the abbreviations are, and kept apart from them: they stand
+// for their place only after a town it holds.
+TEST(AssembleAbbreviations, DivisionCodesApart) {
+    auto sources = abbreviation_sources();
+    sources.division_codes = {
+        {.kind = "state", .forms = {"PA"}, .place = ref("US.PA", "Pennsylvania"), .line = 2},
+        {.kind = "state", .forms = {"NV"}, .place = ref("US.NV", "Nevada"), .line = 3},
+    };
+    auto failed = assemble_places(sources);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().message, "division-codes.tsv line 3: US.NV is no place of the data");
+    sources.division_codes.pop_back();
+    auto assembly = assemble_places(sources).value();
+    EXPECT_EQ(assembly.division_codes, (std::vector<AbbreviationRow>{{"pa", "admin1:US.PA"}}));
+    EXPECT_TRUE(std::ranges::find(assembly.abbreviations, "pa", &AbbreviationRow::form) ==
+                assembly.abbreviations.end());
+}
+
 // The data lists airports' codes among towns' names: they are no names of the towns, but a town's
 // own short name and its initials stay, and so do the abbreviations of our own table.
 TEST(AssemblePlaces, AirportCodesAreNoNamesOfTowns) {

@@ -38,6 +38,7 @@ Sources whole_sources(const SourceFiles& files, std::vector<HistoricArea> rows) 
                    .countries = read_country_names(files.country_names).value(),
                    .historic_areas = std::move(rows),
                    .abbreviations = read_abbreviations(files.abbreviations).value(),
+                   .division_codes = read_abbreviations(files.division_codes).value(),
                    .region_codes = read_region_codes(files.region_codes).value(),
                    .shown_names = read_shown_names(files.shown_names).value()};
 }
@@ -191,6 +192,53 @@ TEST_F(HistoricTable, AbbreviationsNameOnePlaceOfACountry) {
             places.insert(row.place.code + " " + row.place.name);
             EXPECT_EQ(places.size(), 1u) << key << " names " << *places.begin() << " and " << *places.rbegin();
         }
+    }
+}
+
+// The codes of divisions name places of the data by the data's names. GeoNames codes Italy's
+// provinces by their sigle and Switzerland's cantons and France's départements by their codes and
+// numbers, so every one of those has a row of its own code; Brazil's states, coded by number, each
+// have one code. Within one country no code stands for two places, but for an older code that stands
+// for the provinces of today that hold its towns.
+TEST_F(HistoricTable, DivisionCodesNameTheirPlaces) {
+    auto codes = read_abbreviations(files.division_codes).value();
+    std::map<std::string, std::string> names_of;  // code -> the data's name
+    for (const auto& list : {files.admin1_names, files.admin2_names}) {
+        auto areas = read_admin_names(list).value();
+        for (const auto& area : areas) names_of[area.code] = area.name;
+    }
+    std::map<std::string, std::set<std::string>> forms_of;   // place code -> its forms
+    std::map<std::string, std::set<std::string>> places_of;  // country and form -> place codes
+    for (const auto& row : codes) {
+        EXPECT_EQ(names_of[row.place.code], row.place.name) << row.place.code << " line " << row.line;
+        for (const auto& form : row.forms) {
+            forms_of[row.place.code].insert(brevanty::normalize_place_text(form));
+            places_of[row.place.code.substr(0, 2) + " " + brevanty::normalize_place_text(form)].insert(row.place.code);
+        }
+    }
+    struct Country {
+        std::string prefix;
+        long dots;  // 1 for a region's code, 2 for a county's
+        std::size_t places;
+        bool own_codes;  // the data's codes are the codes records write
+    };
+    for (const auto& country : {Country{"IT.", 2, 107, true}, Country{"CH.", 1, 26, true}, Country{"FR.", 2, 96, true},
+                                Country{"BR.", 1, 27, false}}) {
+        std::size_t places = 0;
+        for (const auto& [code, name] : names_of) {
+            if (!code.starts_with(country.prefix) || std::ranges::count(code, '.') != country.dots) continue;
+            ++places;
+            const auto& forms = forms_of[code];
+            auto own = brevanty::normalize_place_text(code.substr(code.rfind('.') + 1));
+            EXPECT_TRUE(country.own_codes ? forms.contains(own) : forms.size() == 1) << code << " " << name;
+        }
+        EXPECT_EQ(places, country.places) << country.prefix;
+    }
+    const std::map<std::string, std::set<std::string>> shared{{"IT ca", {"IT.14.CA", "IT.14.SU"}},
+                                                              {"FR 20", {"FR.94.2A", "FR.94.2B"}}};
+    for (const auto& [key, places] : places_of) {
+        if (places.size() == 1) continue;
+        EXPECT_EQ(shared.contains(key) ? shared.at(key) : std::set<std::string>{}, places) << key;
     }
 }
 

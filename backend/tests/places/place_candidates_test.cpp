@@ -809,9 +809,18 @@ TEST(PlaceCandidatesReadings, AbbreviatedWordsAreWrittenOut) {
 
 namespace {
 
-TestPlace abbreviated(TestPlace place, std::vector<std::string> forms) {
-    place.abbreviations = std::move(forms);
+// The place with the forms of one of the builder's tables of short forms.
+TestPlace with_forms(TestPlace place, std::vector<std::string> TestPlace::*table, std::vector<std::string> forms) {
+    place.*table = std::move(forms);
     return place;
+}
+
+TestPlace abbreviated(TestPlace place, std::vector<std::string> forms) {
+    return with_forms(std::move(place), &TestPlace::abbreviations, std::move(forms));
+}
+
+TestPlace coded(TestPlace place, std::vector<std::string> codes) {
+    return with_forms(std::move(place), &TestPlace::division_codes, std::move(codes));
 }
 
 }  // namespace
@@ -1735,4 +1744,90 @@ TEST(AddedTowns, AnswerWhereNoCountedTownDoes) {
                               {"Kent", {"admin2:GB.ENG.G5"}, "high"},
                               {"Kent, England", {"admin2:GB.ENG.G5"}, "high"},
                           });
+}
+
+// A province's, state's, canton's or département's code after a town, after a comma, in brackets or
+// after a space, is that area where it holds a town of the first part's name: it chooses among the
+// town's namesakes and goes before a state of the same letters that holds no such town. Where it
+// holds none, it says nothing: the state stays, and a number changes nothing.
+TEST(DivisionCodes, ReadAfterATownTheyHold) {
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.MT", "region", "Montana", "US", "country:US", {"montana", "mt"}},
+        {"admin1:US.PA", "region", "Pennsylvania", "US", "country:US", {"pennsylvania", "pa"}},
+        {"admin1:US.TX", "region", "Texas", "US", "country:US", {"texas", "tx"}},
+        town_at("g:helena", "Helena", "US", "admin1:US.MT", 46.59, -112.04),
+        town_at("g:lebanon-pa", "Lebanon", "US", "admin1:US.PA", 40.34, -76.41),
+        with_people(town_at("g:gray-tx", "Gray", "US", "admin1:US.TX", 32.5, -94.5), 9000),
+        {"country:IT", "country", "Italy", "IT", std::nullopt, {"italy"}},
+        {"admin1:IT.02", "region", "Basilicata", "IT", "country:IT", {"basilicata"}},
+        coded({"admin2:IT.02.MT", "county", "Provincia di Matera", "IT", "admin1:IT.02", {"provincia di matera"}},
+              {"mt"}),
+        town_at("g:matera", "Matera", "IT", "admin2:IT.02.MT", 40.67, 16.60),
+        coded({"admin2:IT.15.PA", "county", "Palermo", "IT", "country:IT", {"palermo"}}, {"pa"}),
+        town_at("g:palermo", "Palermo", "IT", "admin2:IT.15.PA", 38.12, 13.36),
+        coded({"admin2:IT.16.LU", "county", "Provincia di Lucca", "IT", "country:IT", {"provincia di lucca"}}, {"lu"}),
+        town_at("g:barga", "Barga", "IT", "admin2:IT.16.LU", 44.07, 10.48),
+        coded({"admin2:IT.12.CN", "county", "Provincia di Cuneo", "IT", "country:IT", {"provincia di cuneo"}}, {"cn"}),
+        town_at("g:alba-it", "Alba", "IT", "admin2:IT.12.CN", 44.70, 8.03),
+        // Cagliari's code stands for today's South Sardinia too, which its province held.
+        coded({"admin2:IT.14.CA", "county", "Provincia di Cagliari", "IT", "country:IT", {"provincia di cagliari"}},
+              {"ca"}),
+        coded({"admin2:IT.14.SU", "county", "Provincia del Sud Sardegna", "IT", "country:IT", {"sud sardegna"}},
+              {"su", "ca"}),
+        town_at("g:sant-antioco", "Sant'Antioco", "IT", "admin2:IT.14.SU", 39.07, 8.45),
+        {"admin1:US.CA", "region", "California", "US", "country:US", {"california", "ca"}},
+        {"country:RO", "country", "Romania", "RO", std::nullopt, {"romania"}},
+        {"admin1:RO.01", "region", "Alba", "RO", "country:RO", {"alba"}},
+        {"country:CN", "country", "China", "CN", std::nullopt, {"china"}},
+        with_names(town_at("g:luzhou", "Luzhou", "CN", "country:CN", 28.87, 105.44), {"lu"}),
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        town_at("g:city-au", "City", "AU", "country:AU", -35.28, 149.13),
+        with_names(town_at("g:ans", "Ans", "BE", "country:BE", 50.66, 5.52), {"an"}),
+        {"country:BR", "country", "Brazil", "BR", std::nullopt, {"brazil"}},
+        coded({"admin1:BR.16", "region", "Pará", "BR", "country:BR", {"pará", "para"}}, {"pa"}),
+        coded({"admin1:BR.17", "region", "Paraíba", "BR", "country:BR", {"paraíba", "paraiba"}}, {"pb"}),
+        with_people(town_at("g:belem-pa", "Belém", "BR", "admin1:BR.16", -1.46, -48.50), 1500000),
+        with_people(town_at("g:belem-pb", "Belém", "BR", "admin1:BR.17", -6.69, -35.53), 15000),
+        {"country:CH", "country", "Switzerland", "CH", std::nullopt, {"switzerland", "schweiz"}},
+        coded({"admin1:CH.VD", "region", "Vaud", "CH", "country:CH", {"vaud"}}, {"vd"}),
+        coded({"admin1:CH.BE", "region", "Bern", "CH", "country:CH", {"bern"}}, {"be"}),
+        town_at("g:lausanne", "Lausanne", "CH", "admin1:CH.VD", 46.52, 6.63),
+        town_at("g:bern", "Bern", "CH", "admin1:CH.BE", 46.95, 7.45),
+        abbreviated({"country:BE", "country", "Belgium", "BE", std::nullopt, {"belgium", "be"}}, {"bel"}),
+        {"country:FR", "country", "France", "FR", std::nullopt, {"france"}},
+        coded({"admin2:FR.53.29", "county", "Finistère", "FR", "country:FR", {"finistère"}}, {"29"}),
+        coded({"admin2:FR.27.70", "county", "Haute-Saône", "FR", "country:FR", {"haute saône"}}, {"70"}),
+        with_people(town_at("g:brest-fr", "Brest", "FR", "admin2:FR.53.29", 48.39, -4.49), 140000),
+        with_people(town_at("g:gray-fr", "Gray", "FR", "admin2:FR.27.70", 47.44, 5.59), 5000),
+        {"country:BY", "country", "Belarus", "BY", std::nullopt, {"belarus"}},
+        with_people(town_at("g:brest-by", "Brest", "BY", "country:BY", 52.10, 23.70), 360000),
+    }};
+    expect_cases(fixture, {
+                              {"Matera, MT", {"g:matera"}, "high"},
+                              {"Helena, MT", {"g:helena"}, "high"},
+                              {"Palermo, PA", {"g:palermo"}, "high"},
+                              {"Lebanon, PA", {"g:lebanon-pa"}, "high"},
+                              {"Barga, LU", {"g:barga"}, "high"},
+                              {"Matera, LU", {"g:matera"}, "high"},       // a code names no town by another name
+                              {"City, AN, BEL", {"country:BE"}, "high"},  // but in the country named
+                              {"Alba (CN)", {"g:alba-it"}, "high"},
+                              {"Alba", {"admin1:RO.01"}, "high"},
+                              {"Sant'Antioco, CA", {"g:sant-antioco"}, "high"},
+                              {"Belém, PA", {"g:belem-pa"}, "high"},
+                              {"Belém, PB", {"g:belem-pb"}, "high"},
+                              {"Lausanne VD", {"g:lausanne"}, "high"},
+                              {"Lausanne, VD", {"g:lausanne"}, "high"},
+                              {"Bern BE", {"g:bern"}, "high"},
+                              {"Brest (29)", {"g:brest-fr"}, "high"},
+                              {"Brest, 29, France", {"g:brest-fr"}, "high"},
+                              {"Gray (70)", {"g:gray-fr"}, "high"},
+                          });
+    // A number that holds no town of the name says nothing of it.
+    for (auto [with_number, without] : {std::pair{"Gray (29)", "Gray"}, {"Brest, 70", "Brest"}}) {
+        auto numbered = match_place_candidates(fixture.file(), with_number);
+        auto plain = match_place_candidates(fixture.file(), without);
+        ASSERT_TRUE(numbered && plain) << with_number;
+        EXPECT_EQ(ids_of(*numbered), ids_of(*plain)) << with_number;
+    }
 }

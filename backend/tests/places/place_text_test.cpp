@@ -194,8 +194,8 @@ TEST(ReadPlaceText, FormsOfRecords) {
     using Texts = std::vector<std::string>;
     using Indices = std::vector<std::size_t>;
     auto known = [](const std::string& name) {
-        for (const char* whole :
-             {"frankfurt am main", "frankfurt oder", "buckingham palace", "orleans parish", "amt neuhaus", "windsor"})
+        for (const char* whole : {"frankfurt am main", "frankfurt oder", "buckingham palace", "orleans parish",
+                                  "amt neuhaus", "windsor", "lausanne", "bern", "new york"})
             if (name == whole) return true;
         return false;
     };
@@ -210,7 +210,19 @@ TEST(ReadPlaceText, FormsOfRecords) {
     const Case cases[] = {
         {"Springfield, IL 62704", {"springfield", "il"}},
         {"Springfield, IL 62704-1234", {"springfield", "il"}},
-        {"Aurillac, 15", {"aurillac"}},
+        // a département's number after a town, and codes in brackets or in capitals after a space
+        {"Aurillac, 15", {"aurillac", "15"}},
+        {"15, Aurillac", {"aurillac"}},
+        {"Brest (29)", {"brest", "29"}},
+        {"Ajaccio (2A), Corse", {"ajaccio", "2a", "corse"}},
+        {"Alba (CN)", {"alba", "cn"}},
+        {"Paris (1850)", {"paris"}},
+        {"Lausanne VD", {"lausanne", "vd"}},
+        {"Bern BE, Schweiz", {"bern", "be", "schweiz"}},
+        {"Lausanne vd", {"lausanne vd"}},  // capitals only
+        {"lausanne VD", {"lausanne vd"}},  // after a name written with its capital
+        {"Ecublens VD", {"ecublens vd"}},  // after a name the gazetteer knows
+        {"New York NY 10001", {"new york", "ny"}},
         {", Vendôme, 41269, Loir-et-Cher", {"vendôme", "loir et cher"}},
         {"Plot 1, Grave 49", {"plot 1", "grave 49"}},  // short numbers are names' own
         {"Parish of Kilbarchan, Co. of Renfrew", {"kilbarchan", "co of renfrew"}},

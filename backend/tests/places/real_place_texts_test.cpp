@@ -588,6 +588,28 @@ const std::vector<Row> records_words_rows{
     {"Capodistria, Istria", Sound::Town, {"Koper", "Slovenia"}, {{"Istria", "", ""}}},
 };
 
+// The codes Italian, Brazilian, Swiss and French records write after a town for its province, state,
+// canton or département, and the US states of the same letters where they hold the town.
+const std::vector<Row> division_code_rows{
+    {"Matera, MT", Sound::Town, {"Matera", "Italy"}, {{"", "Montana", ""}}},
+    {"Messina, ME", Sound::Town, {"Messina", "Italy"}, {{"", "Maine", ""}}},
+    {"Modena, MO", Sound::Town, {"Modena", "Italy"}, {{"", "Missouri", ""}}},
+    {"Sant'Antioco, CA", Sound::Town, {"Sant'Antioco", "Italy"}, {{"", "California", ""}}},
+    {"Alba (CN)", Sound::Town, {"Alba", "Italy"}, {{"", "Romania", ""}}},
+    {"Barga, LU", Sound::Town, {"Barga", "Italy"}, {{"", "China", ""}}},
+    {"Pieve Fosciana, LU", Sound::Town, {"Pieve Fosciana", "Italy"}, {{"", "China", ""}}},
+    {"Belém, PA", Sound::Town, {"Belém", "Brazil"}, {{"", "Pennsylvania", ""}}},
+    {"Maceió, AL", Sound::Town, {"Maceió", "Brazil"}, {{"", "Alabama", ""}}},
+    {"Blumenau, SC", Sound::Town, {"Blumenau", "Brazil"}, {{"", "South Carolina", ""}}},
+    {"Lausanne VD", Sound::Town, {"Lausanne", "Switzerland"}, {}},
+    {"Bern BE", Sound::Town, {"Bern", "Switzerland"}, {}},
+    {"Brest (29)", Sound::Town, {"Brest", "France"}, {{"", "Belarus", ""}}},
+    {"Gray (70)", Sound::Town, {"Gray", "France"}, {{"", "Texas", ""}}},
+    {"Helena, MT", Sound::Town, {"Helena", "Montana"}, {{"", "Italy", ""}}},
+    {"Erie, PA", Sound::Town, {"Erie", "Pennsylvania"}, {{"", "Brazil", ""}}},
+    {"Columbia, SC", Sound::Town, {"Columbia", "South Carolina"}, {{"", "Brazil", ""}}},
+};
+
 const std::vector<const std::vector<Row>*> later_tables{
     &area_rows,        &british_rows,     &central_european_rows,     &eastern_rows,  &then_rows,
     &named_alike_rows, &abbreviated_rows, &unnamed_and_regional_rows, &everyday_rows, &districts_and_labels_rows};
@@ -747,7 +769,7 @@ protected:
         add_residence("Student", "UC Berkeley, CA, USA");
         for (const auto* table : later_tables)
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
-        for (const auto* table : {&record_form_rows, &other_name_rows, &records_words_rows})
+        for (const auto* table : {&record_form_rows, &other_name_rows, &records_words_rows, &division_code_rows})
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
     }
 
@@ -835,4 +857,8 @@ TEST_F(RealPlaceTexts, OtherNamesOfTownsGetTheirSoundMatchInTheQueueAndOnTheMap)
 
 TEST_F(RealPlaceTexts, LabelsNamePlacesInTheirRecordsWords) {
     expect_rows(records_words_rows);
+}
+
+TEST_F(RealPlaceTexts, DivisionCodesGetTheirSoundMatchInTheQueueAndOnTheMap) {
+    expect_rows(division_code_rows);
 }

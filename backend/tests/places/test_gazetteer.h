@@ -30,6 +30,7 @@ struct TestPlace {
     std::vector<std::string> left_out_names;   // names left out as those of a region elsewhere
     std::vector<std::string> plain_names;      // its names in plain letters where they differ
     std::vector<std::string> abbreviations;    // forms records abbreviate it by, normalised
+    std::vector<std::string> division_codes;   // codes records write for it after a town of it
     std::vector<std::string> period_names;     // names of its time that our table gives a town
     std::vector<std::string> qualifier_names;  // names it answers to only after a text's first part
 };

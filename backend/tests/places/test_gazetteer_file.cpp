@@ -13,10 +13,11 @@ namespace {
 
 // The builder's tables that pair a normalised text with a place.
 using NamedIn = std::pair<std::vector<std::string> TestPlace::*, std::string_view>;
-constexpr std::array<NamedIn, 6> named_in{{{&TestPlace::region_names, "own_region_names"},
+constexpr std::array<NamedIn, 7> named_in{{{&TestPlace::region_names, "own_region_names"},
                                            {&TestPlace::left_out_names, "left_out_names"},
                                            {&TestPlace::plain_names, "plain_names"},
                                            {&TestPlace::abbreviations, "abbreviations"},
+                                           {&TestPlace::division_codes, "division_codes"},
                                            {&TestPlace::period_names, "period_names"},
                                            {&TestPlace::qualifier_names, "qualifier_names"}}};
 

@@ -276,7 +276,8 @@ public:
         add_countries();
         sum_populations();
         add_plain_names();
-        auto abbreviations = BV_TRY(abbreviation_rows());
+        auto abbreviations = BV_TRY(abbreviation_rows(sources_.abbreviations, "abbreviations.tsv"));
+        auto division_codes = BV_TRY(abbreviation_rows(sources_.division_codes, "division-codes.tsv"));
         std::vector<AreaMember> members;
         for (auto& [area, held] : members_) members.insert(members.end(), held.begin(), held.end());
         // Each place an area held once; one held both always and as a fallback is held always.
@@ -287,6 +288,7 @@ public:
         return Assembly{.places = std::move(places_),
                         .members = std::move(members),
                         .abbreviations = std::move(abbreviations),
+                        .division_codes = std::move(division_codes),
                         .historic_places = historic_places_,
                         .historic_widenings = historic_widenings_,
                         .names_left_out = left_out_,
@@ -720,13 +722,14 @@ private:
         }
     }
 
-    // The table of abbreviations: each form, as written and without its spaces ("n mex", "nmex"),
-    // for the place of today or the historic row it names.
-    brevanty::Result<std::vector<AbbreviationRow>> abbreviation_rows() const {
+    // A table of abbreviations or codes: each form, as written and without its spaces ("n mex",
+    // "nmex"), for the place of today or the historic row it names.
+    brevanty::Result<std::vector<AbbreviationRow>> abbreviation_rows(const std::vector<Abbreviation>& table,
+                                                                     std::string_view file) const {
         std::vector<AbbreviationRow> rows;
-        for (const auto& row : sources_.abbreviations) {
+        for (const auto& row : table) {
             auto bad = [&](std::string_view what) {
-                return brevanty::fail(fmt::format("abbreviations.tsv line {}: {}", row.line, what));
+                return brevanty::fail(fmt::format("{} line {}: {}", file, row.line, what));
             };
             std::string id;
             if (row.place.code.empty()) {

@@ -24,6 +24,7 @@ struct Sources {
     std::vector<CountryNames> countries;
     std::vector<HistoricArea> historic_areas;
     std::vector<Abbreviation> abbreviations;
+    std::vector<Abbreviation> division_codes;
     std::vector<RegionCode> region_codes;
     std::vector<ShownName> shown_names;
     std::vector<OtherName> other_names;
@@ -95,6 +96,9 @@ struct Assembly {
     std::vector<BuiltPlace> places;
     std::vector<AreaMember> members;
     std::vector<AbbreviationRow> abbreviations;
+    // The codes of provinces, states, cantons and départements ("mt", "29"), read only after a town
+    // of the place.
+    std::vector<AbbreviationRow> division_codes;
     // Historic counties and lands that became places of their own, and those that widen a place of
     // today of their name.
     std::size_t historic_places = 0;

@@ -27,6 +27,7 @@ SourceFiles SourceFiles::under(const std::filesystem::path& node_modules) {
         .country_names = node_modules / "i18n-iso-countries" / "langs",
         .historic_areas = (node_modules / ".." / "historic-areas.tsv").lexically_normal(),
         .abbreviations = (node_modules / ".." / "abbreviations.tsv").lexically_normal(),
+        .division_codes = (node_modules / ".." / "division-codes.tsv").lexically_normal(),
         .region_codes = (node_modules / ".." / "region-codes.tsv").lexically_normal(),
         .shown_names = (node_modules / ".." / "shown-names.tsv").lexically_normal(),
         .other_names = (node_modules / ".." / "other-names.tsv").lexically_normal(),
@@ -34,8 +35,8 @@ SourceFiles SourceFiles::under(const std::filesystem::path& node_modules) {
 }
 
 std::vector<std::filesystem::path> SourceFiles::all() const {
-    return {localities,     other_towns,   admin1_names, admin2_names, region_features, country_names,
-            historic_areas, abbreviations, region_codes, shown_names,  other_names};
+    return {localities,     other_towns,   admin1_names,   admin2_names, region_features, country_names,
+            historic_areas, abbreviations, division_codes, region_codes, shown_names,     other_names};
 }
 
 namespace {

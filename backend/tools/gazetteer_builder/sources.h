@@ -25,6 +25,7 @@ struct SourceFiles {
     std::filesystem::path country_names;    // a folder of per-language country name files
     std::filesystem::path historic_areas;   // historic-areas.tsv, beside node_modules
     std::filesystem::path abbreviations;    // abbreviations.tsv, beside node_modules
+    std::filesystem::path division_codes;   // division-codes.tsv, beside node_modules
     std::filesystem::path region_codes;     // region-codes.tsv, beside node_modules
     std::filesystem::path shown_names;      // shown-names.tsv, beside node_modules
     std::filesystem::path other_names;      // other-names.tsv, beside node_modules
@@ -141,9 +142,10 @@ struct ShownName {
 };
 
 // One row of the table of abbreviations: the forms records write for a place ("Penna.", "LAN"),
-// which stand for it as a qualifier only.
+// which stand for it as a qualifier only; or of the table of division codes ("MT" for the province
+// of Matera), which stand for it only after a town it holds.
 struct Abbreviation {
-    std::string kind;  // "chapman", "county", "state", "province" or "country"
+    std::string kind;  // "chapman", "county", "state", "province", "country", "canton"...
     std::vector<std::string> forms;
     AreaRef place;  // a code with its name, or a row of the historic table by its name
     std::size_t line = 0;

@@ -34,6 +34,8 @@ constexpr std::string_view schema =
     "PRIMARY KEY(normalized,place_id)) WITHOUT ROWID;"
     "CREATE TABLE abbreviations(normalized TEXT NOT NULL,place_id TEXT NOT NULL,"
     "PRIMARY KEY(normalized,place_id)) WITHOUT ROWID;"
+    "CREATE TABLE division_codes(normalized TEXT NOT NULL,place_id TEXT NOT NULL,"
+    "PRIMARY KEY(normalized,place_id)) WITHOUT ROWID;"
     "CREATE TABLE shown_names(place_id TEXT PRIMARY KEY NOT NULL,shown TEXT NOT NULL) WITHOUT ROWID;"
     "CREATE TABLE area_members(area_id TEXT NOT NULL,member_id TEXT NOT NULL,member_country TEXT NOT NULL,"
     "fallback INTEGER NOT NULL,PRIMARY KEY(area_id,member_id)) WITHOUT ROWID;";
@@ -70,8 +72,8 @@ brevanty::Result<std::size_t> insert_names(db::Connection& conn, const std::vect
     return rows.size();
 }
 
-Status insert_abbreviations(db::Connection& conn, const std::vector<AbbreviationRow>& rows) {
-    auto insert = BV_TRY(conn.prepare("INSERT INTO abbreviations VALUES(?1,?2)"));
+Status insert_short_forms(db::Connection& conn, const std::vector<AbbreviationRow>& rows, std::string_view table) {
+    auto insert = BV_TRY(conn.prepare(fmt::format("INSERT INTO {} VALUES(?1,?2)", table)));
     for (const auto& row : rows) {
         insert.reset();
         BV_TRY_STATUS(insert.bind_all(row.form, row.place_id));
@@ -104,8 +106,7 @@ Status insert_members(db::Connection& conn, const std::vector<AreaMember>& membe
 }
 
 brevanty::Result<WriteCounts> write_tables(std::vector<BuiltPlace> places, const std::vector<AreaMember>& members,
-                                           const std::vector<AbbreviationRow>& abbreviations,
-                                           const std::filesystem::path& file) {
+                                           const ShortForms& short_forms, const std::filesystem::path& file) {
     std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
     auto conn = BV_TRY(db::open_sqlite_plain(file, db::PlainAccess::ReadWriteCreate, 5000));
     BV_TRY_STATUS(conn.execute_batch(schema));
@@ -118,7 +119,8 @@ brevanty::Result<WriteCounts> write_tables(std::vector<BuiltPlace> places, const
     BV_TRY(insert_names(conn, places, &BuiltPlace::plain_names, "plain_names"));
     BV_TRY(insert_names(conn, places, &BuiltPlace::period_names, "period_names"));
     BV_TRY(insert_names(conn, places, &BuiltPlace::qualifier_names, "qualifier_names"));
-    BV_TRY_STATUS(insert_abbreviations(conn, abbreviations));
+    BV_TRY_STATUS(insert_short_forms(conn, short_forms.abbreviations, "abbreviations"));
+    BV_TRY_STATUS(insert_short_forms(conn, short_forms.division_codes, "division_codes"));
     BV_TRY_STATUS(insert_shown_names(conn, places));
     BV_TRY_STATUS(insert_members(conn, members));
     BV_TRY_STATUS(conn.execute_batch(indexes));
@@ -129,14 +131,13 @@ brevanty::Result<WriteCounts> write_tables(std::vector<BuiltPlace> places, const
 }  // namespace
 
 brevanty::Result<WriteCounts> write_gazetteer(std::vector<BuiltPlace> places, const std::vector<AreaMember>& members,
-                                              const std::vector<AbbreviationRow>& abbreviations,
-                                              const std::filesystem::path& file) {
+                                              const ShortForms& short_forms, const std::filesystem::path& file) {
     auto partial = file;
     partial += ".partial";
     std::error_code ignored;
     std::filesystem::remove(partial, ignored);
     auto written = [&]() -> brevanty::Result<WriteCounts> {
-        auto counts = BV_TRY(write_tables(std::move(places), members, abbreviations, partial));
+        auto counts = BV_TRY(write_tables(std::move(places), members, short_forms, partial));
         BV_TRY_STATUS(brevanty::write_gazetteer_search_index(partial));
         std::error_code error;
         std::filesystem::rename(partial, file, error);
