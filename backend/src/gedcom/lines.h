@@ -13,8 +13,9 @@
 
 namespace brevanty::gedcom_detail {
 
-// Levels are only told apart as 0, 1, 2 and deeper.
-inline constexpr int deeper_level = 3;
+// Levels are only told apart as 0, 1, 2, 3 and deeper: the deepest text the reader takes is a
+// note under a person's name, at level 2, with its continuation lines at level 3.
+inline constexpr int deeper_level = 4;
 
 // A tag of up to eight bytes packed into one number, so that a tag is told apart by one
 // comparison or one switch. Longer tags (and the empty tag) pack to 0, which no known tag is.

@@ -77,10 +77,13 @@ bool is_name_space(UChar32 c) {
     return c < 0x80 ? is_ascii_white_space(static_cast<char>(c)) : is_white_space(c);
 }
 
-// A NAME value without its slashes, its words joined by single spaces. A slash between two
-// characters that are not white space separates words, so that a surname written against the
-// given name ("Foote/Blythe/", "/Smith/John") does not run into it.
-std::string_view normalize_name(std::string_view value, GedcomTextStore& store, std::string& scratch) {
+enum class Slashes : std::uint8_t { Dropped, Kept };
+
+// The words of a text joined by single spaces into `scratch`; any run of white space parts them,
+// a no-break space too. A NAME value drops its slashes: a slash between two characters that are
+// not white space separates words, so that a surname written against the given name
+// ("Foote/Blythe/", "/Smith/John") does not run into it.
+void join_words(std::string_view value, Slashes slashes, std::string& scratch) {
     scratch.clear();
     bool pending_space = false;
     bool after_text = false;  // the previous character of the value is not white space
@@ -91,7 +94,7 @@ std::string_view normalize_name(std::string_view value, GedcomTextStore& store, 
         const int32_t start = offset;
         UChar32 c;
         U8_NEXT(data, offset, size, c);
-        if (c == '/') {
+        if (c == '/' && slashes == Slashes::Dropped) {
             if (after_text && offset < size) {
                 int32_t peek = offset;
                 UChar32 next;
@@ -110,6 +113,11 @@ std::string_view normalize_name(std::string_view value, GedcomTextStore& store, 
         pending_space = false;
         scratch.append(value.data() + start, static_cast<std::size_t>(offset - start));
     }
+}
+
+// A NAME value without its slashes, its words joined by single spaces.
+std::string_view normalize_name(std::string_view value, GedcomTextStore& store, std::string& scratch) {
+    join_words(value, Slashes::Dropped, scratch);
     if (scratch == value) return value;
     return store.keep({scratch});
 }
@@ -270,6 +278,10 @@ struct NameNote {
 
 enum class OpenRecord { None, Person, Family, Source, Repository, Note, Object };
 
+// The line under a NAME that the lines below it belong to: a note or a source keeps its own
+// lines, as a person's note or source does; the lines below any other are tallied with it.
+enum class NamePart : std::uint8_t { Other, Note, Source };
+
 class RecordReader {
 public:
     RecordReader(ParsedGedcom& parsed, GedcomTextStore& store) : parsed_(parsed), store_(store) {}
@@ -379,7 +391,7 @@ private:
         note_open_ = false;
         event_note_open_ = false;
         name_.reset();
-        name_note_open_ = false;
+        name_part_ = NamePart::Other;
         media_level_ = 0;
         pending_family_.reset();
     }
@@ -582,21 +594,34 @@ private:
                 add_adoptive_family(person, *pending_family_);
             return;
         }
-        if (!note_open_) return;
+        if (note_open_) continue_note(person, line);
+    }
+
+    // CONC and CONT extend the person's last note; TITL gives it a title (a web link's).
+    void continue_note(GedcomPerson& person, const Line& line) {
         if (continue_text(note_text_, person.notes.back(), line)) return;
         if (line.code == "TITL"_tag) note_text_.append(person.notes.back(), store_, " \u00B7 ", line.value);
     }
 
     // The lines under a NAME: a piece of the name that the name holds says nothing more, a note
-    // joins the person's notes with its continuation lines, a source as the person's own does.
-    // Every other line is tallied: the original holds more than the tree will.
+    // joins the person's notes with its continuation lines, a source as the person's own does,
+    // and the lines under the note or the source are theirs. Every other line is tallied: the
+    // original holds more than the tree will.
     void read_name_line(GedcomPerson& person, const Line& line) {
-        if (line.level == 2 && name_note_open_) {
-            note_text_.close(store_);  // the notes may move below
-            name_note_open_ = false;
+        if (line.level == 2) {
+            if (name_part_ == NamePart::Note) note_text_.close(store_);  // the notes may move below
+            name_part_ = NamePart::Other;
+            if (is_name_piece(line.code) && piece_repeats_name(line.value)) return;
         }
-        if (line.level == 2 && is_name_piece(line.code) && name_holds(*name_, line.value)) return;
         read_name_part(person, line);
+    }
+
+    // Whether every word of a piece stands in the name, its white space read as the NAME line's
+    // is: an export writes the no-break space between two given names in both.
+    bool piece_repeats_name(std::string_view piece) {
+        if (name_holds(*name_, piece)) return true;
+        join_words(piece, Slashes::Kept, scratch_);
+        return scratch_ != piece && name_holds(*name_, scratch_);
     }
 
     // Out of line, so that the pieces under every name take the short way above.
@@ -606,12 +631,19 @@ private:
                 case "NOTE"_tag:
                     person.notes.push_back(line.value);
                     name_notes_.push_back({parsed_.people.size() - 1, person.notes.size() - 1});
-                    name_note_open_ = true;
+                    name_part_ = NamePart::Note;
                     return;
-                case "SOUR"_tag: person.notes.push_back(source_reference(line.value)); return;
+                case "SOUR"_tag:
+                    person.notes.push_back(source_reference(line.value));
+                    name_part_ = NamePart::Source;
+                    return;
             }
-        } else if (name_note_open_ && continue_text(note_text_, person.notes.back(), line)) {
+        } else if (name_part_ == NamePart::Note) {
+            // As under a person's own note one level up: the lines below its own lines are not its.
+            if (line.level == 3) continue_note(person, line);
             return;
+        } else if (name_part_ == NamePart::Source) {
+            return;  // its citation, as the lines under a person's own source, stays in the original
         }
         tally(TagScope::Name, line.tag);
     }
@@ -739,7 +771,7 @@ private:
     bool note_open_ = false;
     bool event_note_open_ = false;
     std::optional<std::string_view> name_;  // the name of the open NAME line
-    bool name_note_open_ = false;
+    NamePart name_part_ = NamePart::Other;  // the line under the open NAME that deeper lines belong to
     std::vector<NameNote> name_notes_;
     int media_level_ = 0;  // the level of the OBJE line of the open media entry; 0 when none
     std::optional<std::string_view> pending_family_;

@@ -121,8 +121,7 @@ TEST(GedcomPreviewFiles, RefusedSharedFiles) {
 }
 
 // Files as other programs and older systems write them: each file's decoding warning comes first,
-// then the warning about its declared set, then those about the lines skipped or mended, then
-// those of the summary about what stays in the original only.
+// then the warning about its declared set, then those about the lines skipped or mended.
 TEST(GedcomPreviewFiles, WildFilesWarnAboutHowTheyWereRead) {
     const auto declared = [](std::string_view set) {
         return "Declared encoding " + std::string(set) + "; non-UTF-8 characters need review.";
@@ -132,7 +131,6 @@ TEST(GedcomPreviewFiles, WildFilesWarnAboutHowTheyWereRead) {
         std::uint64_t people, relationships;
         const char* encoding;
         Warnings warnings;
-        Warnings summary = {};
     };
     const Case cases[] = {
         {"cr-only.ged", 2, 1, "ASCII", {declared("ASCII")}},
@@ -142,13 +140,8 @@ TEST(GedcomPreviewFiles, WildFilesWarnAboutHowTheyWereRead) {
         {"ansel.ged", 3, 0, "ANSEL", {std::string(ansel_warning), declared("ANSEL")}},
         {"cp1252-ansi.ged", 1, 0, "ANSI", {std::string(windows1252_warning), declared("ANSI")}},
         {"cp437-ibmpc.ged", 1, 0, "IBMPC", {std::string(cp437_warning), declared("IBMPC")}},
-        // The page of the source under a name is left out, and said to be.
-        {"cp1252-declared.ged",
-         2,
-         0,
-         "cp1252",
-         {std::string(windows1252_warning), declared("cp1252")},
-         {"1 unsupported NAME:PAGE tag(s) retained in the original file"}},
+        // The page of the source under a name is the source's, as under the person's own.
+        {"cp1252-declared.ged", 2, 0, "cp1252", {std::string(windows1252_warning), declared("cp1252")}},
         {"glued-surname.ged", 3, 0, "UTF-8", {}},
         {"blank-lines.ged", 2, 1, "UTF-8", {"7 blank line(s) were skipped."}},
         {"indented.ged", 2, 1, "UTF-8", {}},
@@ -165,10 +158,9 @@ TEST(GedcomPreviewFiles, WildFilesWarnAboutHowTheyWereRead) {
         EXPECT_EQ(preview->people_count, c.people) << c.file;
         EXPECT_EQ(preview->relationship_count, c.relationships) << c.file;
         EXPECT_EQ(preview->encoding, c.encoding) << c.file;
-        Warnings all = c.warnings;
-        all.insert(all.end(), c.summary.begin(), c.summary.end());
-        EXPECT_EQ(preview->warnings, all) << c.file;
-        // The import's reading, which skips the summary, warns the same up to it.
+        EXPECT_EQ(preview->warnings, c.warnings) << c.file;
+        // The import's reading, which skips the summary, warns the same: these files leave
+        // nothing behind that the summary would name.
         EXPECT_EQ(parse_gedcom_file(path, GedcomSummary::Skipped)->warnings, c.warnings) << c.file;
     }
 }
@@ -235,6 +227,32 @@ TEST(GedcomPreview, EveryWarningInItsOrder) {
     EXPECT_EQ(preview->relationship_count, 7u);
     EXPECT_EQ(preview->source_count, 2u);
     EXPECT_EQ(preview->encoding, "MACINTOSH");
+}
+
+// Name records as a genealogy program exports them: pieces that repeat the name (a given name
+// written with a no-break space as in the NAME line), a source with its citation, a note. Only
+// what no field holds is named: the nicknames, the prefixes and the name types.
+TEST(GedcomPreview, NameRecordsWarnOnlyOfWhatTheTreeCannotHold) {
+    TempDir dir;
+    const std::string path = dir.write(
+        "tree.ged",
+        gedcom("0 @I1@ INDI\n1 NAME \u0639\u0628\u062F\u00A0\u0627\u0644\u0644\u0647 /\u062D\u0633\u0646/\n"
+               "2 GIVN \u0639\u0628\u062F\u00A0\u0627\u0644\u0644\u0647\n2 SURN \u062D\u0633\u0646\n"
+               "2 NICK Abdo\n2 SOUR @S1@\n3 PAGE folio 12\n3 QUAY 3\n3 DATA\n4 DATE 1 JAN 1900\n"
+               "4 TEXT Entered as\n5 CONC  Abdallah\n5 CONT by the priest\n3 NOTE Citation note\n4 CONC  goes on\n"
+               "0 @I2@ INDI\n1 NAME Maria /de la Cruz/ Jr.\n2 TYPE birth\n2 NPFX Dr.\n2 GIVN Maria\n"
+               "2 SPFX de la\n2 SURN Cruz\n2 NSFX Jr.\n2 NOTE Named for her aunt\n3 CONC  Maria\n"
+               "1 NAME Maria /Lind/\n2 TYPE married\n2 SURN Lind\n2 SOUR @S1@\n3 PAGE 4\n"
+               "0 @S1@ SOUR\n1 TITL Parish register\n"));
+    const Result<GedcomPreview> preview = preview_gedcom_file(path);
+    ASSERT_TRUE(preview) << preview.error().message;
+    EXPECT_EQ(preview->warnings, (Warnings{
+                                     "1 unsupported NAME:NICK tag(s) retained in the original file",
+                                     "1 unsupported NAME:NPFX tag(s) retained in the original file",
+                                     "2 unsupported NAME:TYPE tag(s) retained in the original file",
+                                 }));
+    EXPECT_EQ(preview->people_count, 2u);
+    EXPECT_EQ(preview->source_count, 1u);
 }
 
 TEST(GedcomPreview, RelationshipCount) {

@@ -360,6 +360,50 @@ TEST(GedcomReader, PersonNotes) {
     for (const Case& c : cases) EXPECT_EQ(person_with(c.lines).person().notes, c.notes) << c.lines;
 }
 
+// A source or a note under a name is read as the person's own, one level deeper: the lines under
+// it give the same notes and the same warnings, which name none of them.
+TEST(GedcomReader, ANamesSourceAndNoteReadTheirLinesAsThePersonsOwnDo) {
+    // The lines with their depth below the source or note written as that many plus signs.
+    const auto at_depth = [](int level, std::string_view lines) {
+        std::string text;
+        for (std::size_t at = 0; at < lines.size();) {
+            std::size_t depth = 0;
+            while (lines[at + depth] == '+') ++depth;
+            const std::size_t end = lines.find('\n', at);
+            text += std::to_string(level + static_cast<int>(depth)) + " " +
+                    std::string(lines.substr(at + depth, end + 1 - at - depth));
+            at = end + 1;
+        }
+        return text;
+    };
+    const auto without_name_mark = [](const GedcomPerson& person) {
+        std::vector<std::string> notes;
+        for (std::string_view note : person.notes) {
+            if (note.starts_with("Name note: ")) note.remove_prefix(std::string_view("Name note: ").size());
+            notes.emplace_back(note);
+        }
+        return notes;
+    };
+    const char* const cases[] = {
+        "SOUR @S1@\n+PAGE folio 12\n+QUAY 3\n+DATA\n++DATE 1 JAN 1900\n++TEXT Born at\n+++CONC  home\n"
+        "+++CONT by the lake\n+NOTE cited\n++CONC  twice\n",
+        "SOUR @S1@\n+CONC x\n+CONT y\n+OBJE\n++FILE a.jpg\n+EVEN BIRT\n++ROLE CHIL\n",
+        "SOUR Parish book, page 3\n+TEXT Baptised\n++CONT in the church\n",
+        "NOTE Known as\n+CONC  Inga\n+CONT in the village\n+SOUR @S2@\n++PAGE 4\n++CONC  not the note's\n"
+        "+CONC .\n",
+        "NOTE @N1@\n+CONT more\n+_UID 1\n",
+        "NOTE a\n+TITL b\n+PAGE c\n",
+    };
+    for (const char* c : cases) {
+        const OnePerson own = person_with("1 NAME A\n" + at_depth(1, c) + "0 @N1@ NOTE Shared\n");
+        const OnePerson names = person_with("1 NAME A\n" + at_depth(2, c) + "0 @N1@ NOTE Shared\n");
+        ASSERT_FALSE(own.person().notes.empty()) << c;
+        EXPECT_EQ(without_name_mark(names.person()), without_name_mark(own.person())) << c;
+        EXPECT_EQ(names.file.warnings, own.file.warnings) << c;
+        EXPECT_EQ(names.file.warnings, std::vector<std::string>{}) << c;
+    }
+}
+
 // The lines under a NAME that the reader leaves unread are tallied, at any depth, so that the
 // preview says the original holds more; pieces of the name that the name already holds are not.
 TEST(GedcomReader, LinesUnderANameLeftUnreadAreTallied) {
@@ -381,8 +425,19 @@ TEST(GedcomReader, LinesUnderANameLeftUnreadAreTallied) {
          {tallied(1, "GIVN"), tallied(1, "SURN"), "Some people have no name and will appear as Unknown person."}},
         {"1 NAME Anna /Berg/\n2 TYPE birth\n1 NAME Anna /Lind/\n2 TYPE married\n2 _MARNM Lind\n2 CONT x\n",
          {tallied(1, "CONT"), tallied(2, "TYPE"), tallied(1, "_MARNM")}},
-        {"1 NAME A\n2 SOUR @S1@\n3 PAGE folio 12\n3 DATA\n4 TEXT t\n2 NOTE n\n3 CONC m\n3 SOUR @S2@\n",
-         {tallied(1, "DATA"), tallied(1, "PAGE"), tallied(1, "SOUR"), tallied(1, "TEXT")}},
+        // The lines under a name's source or note are theirs, not the name's.
+        {"1 NAME A\n2 SOUR @S1@\n3 PAGE folio 12\n3 DATA\n4 TEXT t\n2 NOTE n\n3 CONC m\n3 SOUR @S2@\n", {}},
+        {"1 NAME A\n2 SOUR @S1@\n3 PAGE 12\n2 TYPE aka\n3 PAGE 13\n", {tallied(1, "PAGE"), tallied(1, "TYPE")}},
+        {"1 NAME A\n2 NOTE n\n3 SOUR @S2@\n2 NPFX Dr.\n3 SOUR @S2@\n", {tallied(1, "NPFX"), tallied(1, "SOUR")}},
+        // A piece repeats the name when its words do once white space is read as in the NAME
+        // line, where a no-break space is a space too.
+        {"1 NAME \u0639\u0628\u062F\u00A0\u0627\u0644\u0644\u0647 //\n2 GIVN \u0639\u0628\u062F\u00A0\u0627\u0644\u0644\u0647\n",
+         {}},
+        {"1 NAME Anna\u00A0Maria /Berg/\n2 GIVN Anna Maria\n2 SURN \u00A0Berg\u202F\n", {}},
+        {"1 NAME Anna Maria /van Berg/\n2 GIVN Anna\u00A0\u2003Maria\n2 SPFX van\u00A0\n2 NSFX \u00A0\n", {}},
+        {"1 NAME Anna /Berg/\n2 GIVN Anna\u00A0Maria\n2 SURN Berg\u00A0Lind\n",
+         {tallied(1, "GIVN"), tallied(1, "SURN")}},
+        {"1 NAME Anna Maria /Berg/\n2 GIVN Anna\u00A0Mari\n", {tallied(1, "GIVN")}},
         {"1 NAME A\n2 OBJE\n3 FILE a.jpg\n2 PEDI adopted\n",
          {tallied(1, "FILE"), tallied(1, "OBJE"), tallied(1, "PEDI")}},
         // Only what stands under the name: a level-1 line ends it, as an event ends at the name.
