@@ -346,12 +346,15 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known)
             reading.parts.push_back(std::move(split->first));
             reading.near.push_back(std::move(split->second));
             after_near = true;
+        } else if (part.empty()) {
+            // words of nearness or doubt before a number or a sign name no place ("Halifax, near
+            // 12, Yorkshire"): the text reads as if they were absent
         } else if (after_near) {
-            if (!part.empty()) reading.near.push_back(std::move(part));
+            reading.near.push_back(std::move(part));
         } else if (said == Said::Near && !reading.parts.empty()) {
             reading.near.push_back(std::move(part));
             after_near = true;
-        } else if (!part.empty()) {
+        } else {
             reading.unsure = reading.unsure || said != Said::Nothing;
             if (district) reading.districts.push_back(reading.parts.size());
             if (dotted && is_abbreviation(kept)) reading.abbreviated.push_back(reading.parts.size());

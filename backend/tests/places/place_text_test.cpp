@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "places/gazetteer.h"
 #include "places/place_reading.h"
 
@@ -254,6 +256,39 @@ TEST(ReadPlaceText, AnArticleBeginsANameTheGazetteerKnows) {
     EXPECT_EQ(read_place_text("at The Hague, Netherlands", known).parts,
               (std::vector<std::string>{"the hague", "netherlands"}));
     EXPECT_TRUE(read_place_text("at the mill, Holland", known).parts == std::vector<std::string>{"holland"});
+}
+
+// Words of nearness before a number, a mark or a sign name no place: the text reads as if they were
+// absent, and no part or part of nearness is left empty.
+TEST(ReadPlaceText, NearnessBeforeNoPlaceIsNoPart) {
+    struct Case {
+        const char* text;
+        const char* as_if;
+    };
+    const Case cases[] = {
+        {"Leeds, near 2", "Leeds"},
+        {"Leeds, nr 2", "Leeds"},
+        {"Leeds, nr. 2", "Leeds"},
+        {"Leeds, nr -2", "Leeds"},
+        {"i,nr ?2", "i"},
+        {"i,nr €2", "i"},
+        {"i,nr\xff"
+         "2",
+         "i"},
+        {"Halifax, near 12, Yorkshire", "Halifax, Yorkshire"},
+        {"near 12, Halifax, Yorkshire", "Halifax, Yorkshire"},
+        {"Thornton, near 12, near Bradford, Yorkshire", "Thornton, near Bradford, Yorkshire"},
+        {"Thornton, near Bradford, near 12", "Thornton, near Bradford"},
+    };
+    for (const auto& c : cases) {
+        auto reading = read_place_text(c.text);
+        auto expected = read_place_text(c.as_if);
+        EXPECT_EQ(reading.parts, expected.parts) << c.text;
+        EXPECT_EQ(reading.near, expected.near) << c.text;
+        EXPECT_EQ(reading.unsure, expected.unsure) << c.text;
+        for (const auto& texts : {reading.parts, reading.near})
+            EXPECT_TRUE(std::ranges::none_of(texts, &std::string::empty)) << c.text;
+    }
 }
 
 // Every part is weighed against the parts after it and every note read costs a pass over its part,

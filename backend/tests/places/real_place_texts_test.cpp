@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/store_test.h"
@@ -447,6 +448,8 @@ const std::vector<Row> record_form_rows{
     {"Holyrood Palace, Edinburgh", Sound::Town, {"Edinburgh", "Scotland"}, {}},
     {"Schloss Schönbrunn, Wien", Sound::Town, {"Vienna", "Austria"}, {}},
     {"Port Arthur, Manchuria", Sound::Town, {"Lüshun", "Liaoning"}, {{"", "Texas", ""}}},
+    // words of nearness before a number name no place
+    {"Halifax, near 12, Yorkshire", Sound::Town, {"Halifax", "England"}, {{"", "Virginia", ""}, {"", "New York", ""}}},
 };
 
 const std::vector<const std::vector<Row>*> later_tables{
@@ -638,6 +641,19 @@ protected:
         }
     }
 
+    // The ids and confidences of the queue's candidates for each text, by the text.
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> queue_answers() {
+        auto queue = value_of("list_place_review_items", tree_args(tree, R"(,"filter":{})"));
+        std::map<std::string, std::vector<std::pair<std::string, std::string>>> answers;
+        for (const auto& item : queue.array) {
+            auto& answer = answers[item.find("rawPlace")->string];
+            answer.clear();
+            for (const auto& candidate : item.find("candidates")->array)
+                answer.emplace_back(candidate.find("id")->string, candidate.find("confidence")->string);
+        }
+        return answers;
+    }
+
     void add_residence(const std::string& name, const std::string& place) {
         json::Writer input;
         input.begin_object();
@@ -682,4 +698,31 @@ TEST_F(RealPlaceTexts, EveryListedTextGetsItsSoundMatchInTheQueueAndOnTheMap) {
 
 TEST_F(RealPlaceTexts, FormsOfRecordsGetTheirSoundMatchInTheQueueAndOnTheMap) {
     expect_rows(record_form_rows);
+}
+
+// Words of nearness before a number or a sign name no place: the queue answers the text as if they
+// were absent.
+TEST_F(RealPlaceTexts, NearnessBeforeNoPlaceAnswersAsIfAbsent) {
+    struct Case {
+        const char* text;
+        const char* as_if;
+    };
+    const Case cases[] = {
+        {"Leeds, near 2", "Leeds"},
+        {"Leeds, nr 2", "Leeds"},
+        {"Leeds, nr -2", "Leeds"},
+        {"i,nr ?2", "i"},
+        {"i,nr €2", "i"},
+        {"Halifax, near 12, Yorkshire", "Halifax, Yorkshire"},
+        {"Leeds, near 2, Yorkshire, England", "Leeds, Yorkshire, England"},
+    };
+    for (const auto& c : cases) {
+        add_residence(std::string("Resident of ") + c.text, c.text);
+        add_residence(std::string("Resident of ") + c.as_if, c.as_if);
+    }
+    auto answers = queue_answers();
+    for (const auto& c : cases) {
+        ASSERT_TRUE(answers.contains(c.text) && answers.contains(c.as_if)) << c.text;
+        EXPECT_EQ(answers[c.text], answers[c.as_if]) << c.text;
+    }
 }
