@@ -452,6 +452,39 @@ const std::vector<Row> record_form_rows{
     {"Halifax, near 12, Yorkshire", Sound::Town, {"Halifax", "England"}, {{"", "Virginia", ""}, {"", "New York", ""}}},
 };
 
+// The words records write around a place for what it was to them: the place they wrap answers; a
+// district named after a hundred, a name the gazetteer does not know, lies in the county.
+const std::vector<Row> record_words_rows{
+    {"Dudley R.D., Worcestershire", Sound::Town, {"Dudley", "England"}, {}},
+    {"Stepney R.D., Middlesex", Sound::Town, {"Stepney", "England"}, {}},
+    {"Reg. Dist. of Prescot, Lancashire", Sound::Town, {"Prescot", "England"}, {}},
+    {"Registration District of Tynemouth, Northumberland",
+     Sound::Town,
+     {"Tynemouth", "England"},
+     {{"", "Pennsylvania", ""}}},
+    {"Ecclesall Bierlow R.D., Yorkshire", Sound::First, {"Yorkshire", "England"}, {}},
+    {"Royal Burgh of Lanark, Lanarkshire", Sound::Town, {"Lanark", "Scotland"}, {{"", "Canada", ""}}},
+    {"Burgh of Paisley, Renfrewshire", Sound::Town, {"Paisley", "Scotland"}, {}},
+    {"Kirkwall Quoad Sacra Parish, Orkney", Sound::Town, {"Kirkwall", "Scotland"}, {}},
+    {"The parish of Kilbarchan, Renfrewshire", Sound::Town, {"Kilbarchan", "Scotland"}, {}},
+    {"Ballina Poor Law Union, Co. Mayo", Sound::Town, {"Ballina", "Ireland"}, {{"", "Australia", ""}}},
+    {"Ballina P.L.U., Co. Mayo", Sound::Town, {"Ballina", "Ireland"}, {}},
+    {"Ballina Union, Co. Mayo", Sound::Town, {"Ballina", "Ireland"}, {}},
+    {"Skibbereen Workhouse, Co. Cork", Sound::Town, {"Skibbereen", "Ireland"}, {}},
+    {"Lambeth Union Workhouse, Surrey", Sound::Town, {"Lambeth", "England"}, {}},
+    {"Fermoy Barracks, Co. Cork", Sound::Town, {"Fermoy", "Ireland"}, {}},
+    {"Lancaster Asylum, Lancashire", Sound::Town, {"Lancaster", "England"}, {}},
+    {"Pickering Township, Ontario County, Canada West", Sound::Town, {"Pickering", "Ontario"}, {}},
+    {"Lot 5, Con. 3, Markham Twp., York County, Ontario", Sound::Town, {"Markham", "Ontario"}, {}},
+    {"Meerut Cantonment, N.W.P.", Sound::Town, {"Meerut", "India"}, {}},
+    {"Mpio. de Zapopan, Jalisco", Sound::Town, {"Zapopan", "Mexico"}, {}},
+    {"Parroquia de Guadalupe, Zacatecas", Sound::Town, {"Guadalupe", "Mexico"}, {}},
+    {"Paroisse de Plouha, Bretagne", Sound::Town, {"Plouha", "Brittany"}, {}},
+    {"Leksand sn, Kopparbergs län", Sound::Town, {"Leksand", "Dalarna"}, {}},
+    {"Mora landsförsamling, Kopparbergs län", Sound::Town, {"Mora", "Dalarna"}, {}},
+    {"Uppsala stadsförsamling, Uppsala län", Sound::Town, {"Uppsala", "Sweden"}, {}},
+};
+
 const std::vector<const std::vector<Row>*> later_tables{
     &area_rows,        &british_rows,     &central_european_rows,     &eastern_rows,  &then_rows,
     &named_alike_rows, &abbreviated_rows, &unnamed_and_regional_rows, &everyday_rows, &districts_and_labels_rows};
@@ -609,7 +642,8 @@ protected:
         add_residence("Student", "UC Berkeley, CA, USA");
         for (const auto* table : later_tables)
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
-        for (const auto& row : record_form_rows) add_residence("Resident of " + row.text, row.text);
+        for (const auto* table : {&record_form_rows, &record_words_rows})
+            for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
     }
 
     // Each row's text gets its sound match in the queue; a single high-confidence candidate puts
@@ -700,14 +734,15 @@ TEST_F(RealPlaceTexts, FormsOfRecordsGetTheirSoundMatchInTheQueueAndOnTheMap) {
     expect_rows(record_form_rows);
 }
 
+TEST_F(RealPlaceTexts, WordsRecordsWriteAroundAPlaceGetTheirSoundMatchInTheQueueAndOnTheMap) {
+    expect_rows(record_words_rows);
+}
+
 // Words of nearness before a number or a sign name no place: the queue answers the text as if they
 // were absent.
 TEST_F(RealPlaceTexts, NearnessBeforeNoPlaceAnswersAsIfAbsent) {
-    struct Case {
-        const char* text;
-        const char* as_if;
-    };
-    const Case cases[] = {
+    // each text, and the text it answers as
+    const std::pair<std::string, std::string> cases[] = {
         {"Leeds, near 2", "Leeds"},
         {"Leeds, nr 2", "Leeds"},
         {"Leeds, nr -2", "Leeds"},
@@ -716,13 +751,13 @@ TEST_F(RealPlaceTexts, NearnessBeforeNoPlaceAnswersAsIfAbsent) {
         {"Halifax, near 12, Yorkshire", "Halifax, Yorkshire"},
         {"Leeds, near 2, Yorkshire, England", "Leeds, Yorkshire, England"},
     };
-    for (const auto& c : cases) {
-        add_residence(std::string("Resident of ") + c.text, c.text);
-        add_residence(std::string("Resident of ") + c.as_if, c.as_if);
+    for (const auto& [text, as_if] : cases) {
+        add_residence("Resident of " + text, text);
+        add_residence("Resident of " + as_if, as_if);
     }
     auto answers = queue_answers();
-    for (const auto& c : cases) {
-        ASSERT_TRUE(answers.contains(c.text) && answers.contains(c.as_if)) << c.text;
-        EXPECT_EQ(answers[c.text], answers[c.as_if]) << c.text;
+    for (const auto& [text, as_if] : cases) {
+        ASSERT_TRUE(answers.contains(text) && answers.contains(as_if)) << text;
+        EXPECT_EQ(answers[text], answers[as_if]) << text;
     }
 }
