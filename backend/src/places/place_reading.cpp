@@ -47,12 +47,6 @@ bool is_word_before_a_place(std::string_view word) {
     return word == "of" || word == "at" || said_by(word) != Said::Nothing;
 }
 
-// A part that is only a site word: with the part before it, it names a site within a town.
-bool is_site_word(std::string_view part) {
-    static constexpr std::string_view words[]{"palace", "abbey", "castle", "cathedral", "chapel", "church"};
-    return std::ranges::find(words, part) != std::end(words);
-}
-
 // A number: the postal code after a name ("Springfield, IL 62704"), four or more digits, or a
 // département's number ("Aurillac, 15").
 bool is_number(std::string_view word) {
@@ -153,6 +147,35 @@ bool starts_with_words(std::span<const std::string_view> words, std::string_view
     return words.size() >= wanted.size() && std::ranges::equal(words.first(wanted.size()), wanted);
 }
 
+bool ends_with_words(std::span<const std::string_view> words, std::string_view phrase) {
+    auto wanted = words_of(phrase);
+    return words.size() >= wanted.size() && std::ranges::equal(words.last(wanted.size()), wanted);
+}
+
+// The number of words at the end of a part that name a site within a town ("Windsor Castle",
+// "Fermoy Barracks", "Lambeth Union Workhouse"), none where they do not.
+std::size_t site_words_at_end(std::span<const std::string_view> words) {
+    static constexpr std::string_view phrases[]{"union workhouse", "lunatic asylum", "palace", "abbey",
+                                                "castle",          "cathedral",      "chapel", "church",
+                                                "barracks",        "workhouse",      "asylum"};
+    for (auto phrase : phrases)
+        if (ends_with_words(words, phrase)) return words_of(phrase).size();
+    return 0;
+}
+
+// A part that is only a site word: with the part before it, it names a site within a town.
+bool is_site_word(std::string_view part) {
+    auto words = words_of(part);
+    return !part.empty() && site_words_at_end(words) == words.size();
+}
+
+// A part that numbers a lot or a concession of a township ("Lot 5", "Con. 3"): no place of its own.
+bool numbers_a_lot(std::span<const std::string_view> words) {
+    static constexpr std::string_view lots[]{"lot", "con", "conc", "concession"};
+    return words.size() == 2 && std::ranges::find(lots, words.front()) != std::end(lots) &&
+           std::ranges::all_of(words.back(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // A part that says where a person was without naming a place: lost at sea, on board, on the way.
 // ("at home", "at sea" are "at" before a word of everyday speech, below.)
 bool says_where_without_a_place(std::span<const std::string_view> words) {
@@ -220,29 +243,13 @@ bool is_district_word(std::string_view word) {
 // Words around a name that say what kind of place it is, the name being the place: a parish, a
 // church's parish, a municipality, a province.
 bool wraps_before(std::span<const std::string_view> words, std::size_t& length) {
-    static constexpr std::string_view phrases[]{"parish of",
-                                                "pfarrei",
-                                                "kirchspiel",
-                                                "kirchdorf",
-                                                "freguesia de",
-                                                "freguesia da",
-                                                "freguesia do",
-                                                "concelho de",
-                                                "concelho da",
-                                                "concelho do",
-                                                "prov",
-                                                "province of",
-                                                "provincie",
-                                                "provincia di",
-                                                "provincia de",
-                                                "département de l",
-                                                "département de la",
-                                                "département du",
-                                                "département des",
-                                                "département de",
-                                                "departement de",
-                                                "dept of",
-                                                "dept"};
+    static constexpr std::string_view phrases[]{
+        "parish of",        "the parish of",     "pfarrei",        "kirchspiel",
+        "kirchdorf",        "freguesia de",      "freguesia da",   "freguesia do",
+        "concelho de",      "concelho da",       "concelho do",    "prov",
+        "province of",      "provincie",         "provincia di",   "provincia de",
+        "département de l", "département de la", "département du", "département des",
+        "département de",   "departement de",    "dept of",        "dept"};
     for (auto phrase : phrases)
         if (starts_with_words(words, phrase)) {
             length = words_of(phrase).size();
@@ -260,6 +267,109 @@ std::optional<std::string_view> wraps_after(std::string_view word) {
     auto found = std::ranges::find(words, word, &std::pair<std::string_view, std::string_view>::first);
     if (found == std::end(words)) return std::nullopt;
     return found->second;
+}
+
+// Words records write around a place's name for what the place was to them: a registration
+// district, a poor law union, a burgh, a township, a cantonment, a parish of Scotland's, Sweden's
+// or the Spanish and French records. The name they wrap is the place, with the kind word where the
+// gazetteer knows it so ("Wayne Township"); a name it does not know stays as written (a district
+// named after a hundred lies in the county the text names).
+struct RecordWords {
+    std::string_view words;
+    std::string_view kind = {};       // a word the gazetteer may know the place by beside its name
+    std::string_view countries = {};  // the countries whose records write the words, none for many
+    bool church = false;              // a church's parish: a saint's name after the words is its church
+    // The name alone is the place only in Canada's records: Ontario's townships are its towns, while
+    // a township of the United States is seldom the town of its name.
+    bool canadian = false;
+};
+
+struct Wrapped {
+    std::string name;
+    std::string_view countries;
+};
+
+constexpr RecordWords record_words_before[]{
+    {"registration district of", {}, "GB"},
+    {"reg dist of", {}, "GB"},
+    {"sub district of", {}, "GB"},
+    {"royal burgh of", {}, "GB"},
+    {"burgh of", {}, "GB"},
+    {"quoad sacra parish of", {}, "GB"},
+    {"poor law union of", {}, "GB IE"},
+    {"township of", "township", "US CA", false, true},
+    {"mpio de"},
+    {"municipio de"},
+    {"parroquia de", {}, {}, true},
+    {"paroisse de", {}, {}, true},
+};
+
+constexpr RecordWords record_words_after[]{
+    {"registration district", {}, "GB"},
+    {"reg district", {}, "GB"},
+    {"reg dist", {}, "GB"},
+    {"r d", {}, "GB"},
+    {"sub district", {}, "GB"},
+    {"poor law union", {}, "GB IE"},
+    {"p l u", {}, "GB IE"},
+    {"plu", {}, "GB IE"},
+    {"union", {}, "GB IE"},
+    {"quoad sacra parish", {}, "GB"},
+    {"quoad sacra", {}, "GB"},
+    {"burgh", {}, "GB"},
+    {"township", "township", "US CA", false, true},
+    {"twp", "township", "US CA", false, true},
+    {"cantonment", {}, "IN PK"},
+    {"sn", {}, "SE"},
+    {"landsförsamling", {}, "SE"},
+    {"stadsförsamling", {}, "SE"},
+    {"landsforsamling", {}, "SE"},
+    {"stadsforsamling", {}, "SE"},
+};
+
+// A church's parish named by its dedication ("Parroquia de San José", "Paroisse Notre-Dame") is a
+// church, not a town.
+bool names_a_saint(std::span<const std::string_view> words) {
+    static constexpr std::string_view saints[]{"san", "santa", "santo", "são", "sao", "saint", "sainte", "st", "ste"};
+    return !words.empty() &&
+           (std::ranges::find(saints, words.front()) != std::end(saints) || names_a_dedication(joined(words)));
+}
+
+// Whether a text names Canada or its province of Ontario ("Ont.", "Canada West", "C.W.").
+bool names_canada(std::string_view text) {
+    auto normalized = normalize_place_text(text);
+    auto words = words_of(normalized);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (words[i] == "canada" || words[i] == "ontario" || words[i] == "ont" ||
+            (words[i] == "c" && i + 1 < words.size() && words[i + 1] == "w"))
+            return true;
+    return false;
+}
+
+template <typename Known>
+std::optional<Wrapped> wrapped_name(std::span<const std::string_view> name, const RecordWords& record, Known is_known,
+                                    bool in_canada) {
+    if (name.empty() || (record.church && names_a_saint(name))) return std::nullopt;
+    auto plain = joined(name);
+    if (!record.kind.empty() && is_known(plain + " " + std::string(record.kind)))
+        return Wrapped{plain + " " + std::string(record.kind), record.countries};
+    if (record.canadian && !in_canada) return std::nullopt;
+    if (is_known(plain)) return Wrapped{std::move(plain), record.canadian ? "CA" : record.countries};
+    return std::nullopt;
+}
+
+template <typename Known>
+std::optional<Wrapped> unwrapped(std::span<const std::string_view> words, Known is_known, bool in_canada) {
+    for (const auto& record : record_words_before)
+        if (starts_with_words(words, record.words))
+            if (auto name = wrapped_name(words.subspan(words_of(record.words).size()), record, is_known, in_canada))
+                return name;
+    for (const auto& record : record_words_after)
+        if (ends_with_words(words, record.words))
+            if (auto name = wrapped_name(words.first(words.size() - words_of(record.words).size()), record, is_known,
+                                         in_canada))
+                return name;
+    return std::nullopt;
 }
 
 // The readings of a name written with the abbreviations of German records inside it ("Frankfurt a.
@@ -314,6 +424,7 @@ constexpr std::size_t most_parts_read = 32;
 PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known) {
     PlaceReading reading;
     bool after_near = false;  // the parts after "near Y" qualify Y
+    const bool in_canada = names_canada(text);
     for (std::size_t read = 1;; ++read) {
         auto comma = text.find(',');
         auto raw = read_raw_part(text.substr(0, comma));
@@ -345,6 +456,7 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known)
         // The codes written after the name, each a part after it ("Alba (CN)", "Lausanne VD").
         std::vector<std::string> codes;
         if (!raw.code.empty()) codes.push_back(raw.code);
+        std::string_view countries;
         if (!part.empty() && !is_known(part)) {
             std::size_t length = 0;
             auto before_capitals = kept.size() > 1 && !raw.capitals.empty() && kept.back() == raw.capitals
@@ -356,11 +468,14 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known)
             } else if (kept.size() > 1 && is_district_word(kept.front())) {
                 district = true;
                 part = joined(std::span(kept).subspan(1));
+            } else if (auto wrapped = unwrapped(kept, is_known, in_canada)) {
+                part = std::move(wrapped->name);
+                countries = wrapped->countries;
             } else if (wraps_before(kept, length)) {
                 part = joined(std::span(kept).subspan(length));
             } else if (auto lands = kept.size() > 1 ? wraps_after(kept.back()) : std::nullopt) {
                 part = joined(std::span(kept).first(kept.size() - 1));
-                if (!lands->empty()) reading.countries.emplace_back(reading.parts.size(), *lands);
+                countries = *lands;
             } else if (auto written = dotted ? written_out(kept) : std::nullopt) {
                 auto name = std::ranges::find_if(written->names, is_known);
                 part = name != written->names.end() ? *name : written->base;
@@ -369,9 +484,10 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known)
         }
         auto words_of_part = words_of(part);
         // ("St Andrew's Church" is a church, not a town with its church)
-        bool site_after = words_of_part.size() > 1 && is_site_word(words_of_part.back()) && !is_known(part) &&
-                          !names_a_dedication(part);
-        if (!whole && (says_where_without_a_place(words) || everyday)) {
+        auto site_words = site_words_at_end(words_of_part);
+        bool site_after =
+            site_words > 0 && site_words < words_of_part.size() && !is_known(part) && !names_a_dedication(part);
+        if (!whole && (says_where_without_a_place(words) || everyday || (numbers_a_lot(words) && !is_known(part)))) {
             // names no place
         } else if (is_site_word(part)) {
             // a site within the town the part before it names ("Windsor, Castle"), unless the two
@@ -383,7 +499,7 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known)
             }
         } else if (site_after && !after_near && said != Said::Near) {
             // a town and its site word in one part ("Windsor Castle"), as over two
-            reading.parts.push_back(joined(std::span(words_of_part).first(words_of_part.size() - 1)));
+            reading.parts.push_back(joined(std::span(words_of_part).first(words_of_part.size() - site_words)));
             reading.sites.push_back(reading.parts.size() - 1);
             reading.named_sites.push_back(reading.parts.size() - 1);
         } else if (auto split = split_near(part, dotted, is_known); split && !after_near) {
@@ -391,15 +507,19 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known)
             reading.parts.push_back(std::move(split->first));
             reading.near.push_back(std::move(split->second));
             after_near = true;
+        } else if (part.empty()) {
+            // words of nearness or doubt before a number or a sign name no place ("Halifax, near
+            // 12, Yorkshire"): the text reads as if they were absent
         } else if (after_near) {
-            if (!part.empty()) reading.near.push_back(std::move(part));
+            reading.near.push_back(std::move(part));
         } else if (said == Said::Near && !reading.parts.empty()) {
             reading.near.push_back(std::move(part));
             after_near = true;
-        } else if (!part.empty()) {
+        } else {
             reading.unsure = reading.unsure || said != Said::Nothing;
             if (district) reading.districts.push_back(reading.parts.size());
             if (dotted && is_abbreviation(kept)) reading.abbreviated.push_back(reading.parts.size());
+            if (!countries.empty()) reading.countries.emplace_back(reading.parts.size(), countries);
             reading.parts.push_back(std::move(part));
             if (!land.empty()) reading.parts.push_back(std::move(land));
             for (auto& code : codes) reading.parts.push_back(std::move(code));
@@ -413,7 +533,8 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known)
 std::vector<std::string> readings_of(const std::string& part) {
     // Words written short within a name, and a generic word written short after one.
     static constexpr WordPair within[]{{"mt", "mount"}, {"ft", "fort"}, {"st", "saint"}};
-    static constexpr WordPair after[]{{"co", "county"}, {"cnty", "county"}, {"cty", "county"}, {"par", "parish"}};
+    static constexpr WordPair after[]{
+        {"co", "county"}, {"cnty", "county"}, {"cty", "county"}, {"par", "parish"}, {"twp", "township"}};
     auto words = words_of(part);
     bool changed = false;
     for (auto& word : words) {

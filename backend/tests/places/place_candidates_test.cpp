@@ -1112,6 +1112,51 @@ TEST(WordsAroundPlaces, ThePartsAfterATownNearbyQualifyIt) {
     expect_cases(fixture, {{"Harewood, Nr Charles Town, Virginia", {"admin1:US.VA"}, its_area}});
 }
 
+// The words records write for what a place was to them are set aside: the name they wrap is the
+// place, in the countries whose records write the words where it has a place of the name there, by
+// the gazetteer's township where it knows one (a township's name alone only in Canada); a lot of a township names no
+// place, and a barracks named after no town the later parts hold is a site of the town they name.
+TEST(WordsAroundPlaces, WhatAPlaceWasToTheRecords) {
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom", "uk"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        {"admin2:GB.ENG.WOR", "county", "Worcestershire", "GB", "admin1:GB.ENG", {"worcestershire"}},
+        town_at("g:dudley", "Dudley", "GB", "admin2:GB.ENG.WOR", 52.51, -2.09),
+        town_at("g:pickering-gb", "Pickering", "GB", "admin1:GB.ENG", 54.25, -0.78),
+        town_at("g:london", "London", "GB", "admin1:GB.ENG", 51.51, -0.13),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.MA", "region", "Massachusetts", "US", "country:US", {"massachusetts"}},
+        {"admin1:US.OH", "region", "Ohio", "US", "country:US", {"ohio"}},
+        town_at("g:dudley-ma", "Dudley", "US", "admin1:US.MA", 42.05, -71.93),
+        town_at("g:mora-us", "Mora", "US", "admin1:US.OH", 40.10, -82.90),
+        town_at("g:wayne", "Wayne", "US", "admin1:US.OH", 41.30, -83.50),
+        town_at("g:wayne-twp", "Wayne Township", "US", "admin1:US.OH", 40.00, -84.00),
+        {"country:SE", "country", "Sweden", "SE", std::nullopt, {"sweden"}},
+        town_at("g:mora-se", "Mora", "SE", "country:SE", 61.00, 14.54),
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        {"admin1:CA.08", "region", "Ontario", "CA", "country:CA", {"ontario"}},
+        town_at("g:pickering-ca", "Pickering", "CA", "admin1:CA.08", 43.84, -79.09),
+        {"country:IE", "country", "Ireland", "IE", std::nullopt, {"ireland"}},
+        town_at("g:fermoy", "Fermoy", "IE", "country:IE", 52.14, -8.28),
+        {"country:NZ", "country", "New Zealand", "NZ", std::nullopt, {"new zealand"}},
+        town_at("g:wellington", "Wellington", "NZ", "country:NZ", -41.29, 174.78),
+    }};
+    expect_cases(fixture, {
+                              {"Dudley R.D.", {"g:dudley"}, "high"},
+                              {"Dudley Reg. Dist., Worcestershire", {"g:dudley"}, "high"},
+                              {"Registration District of Dudley", {"g:dudley"}, "high"},
+                              {"Mora sn", {"g:mora-se"}, "high"},
+                              {"Mora landsförsamling", {"g:mora-se"}, "high"},
+                              {"Pickering Township, Ontario", {"g:pickering-ca"}, "high"},
+                              {"Township of Pickering, Canada", {"g:pickering-ca"}, "high"},
+                              {"Lot 5, Con. 3, Pickering Twp., Ontario", {"g:pickering-ca"}, "high"},
+                              {"Wayne Twp., Ohio", {"g:wayne-twp"}, "high"},
+                              {"Township of Wayne, Ohio", {"g:wayne-twp"}, "high"},
+                              {"Fermoy Barracks, Ireland", {"g:fermoy"}, "high"},
+                              {"Wellington Barracks, London", {"g:london"}, "high"},
+                          });
+}
+
 // Texts that say where a person was without naming a place have no candidate; a word before a place
 // is read off only where what follows is no word of everyday speech; a note in brackets is read off.
 TEST(WordsAroundPlaces, TextsThatNameNoPlaceAndNotesInBrackets) {

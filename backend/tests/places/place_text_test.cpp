@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
 #include "places/gazetteer.h"
 #include "places/place_reading.h"
 
@@ -260,12 +264,113 @@ TEST(ReadPlaceText, FormsOfRecords) {
     }
 }
 
+// The words records write around a place for what it was to them (a registration district, a poor
+// law union, a burgh, a township, a barracks, a Swedish parish) are set aside where the gazetteer
+// knows the name they wrap, with its kind word where it knows the place so; a name it does not know
+// stays as written, as does a township's name outside Canada, a lot of a township names no place, and
+// a church's parish named for its saint stays a church.
+TEST(ReadPlaceText, WordsRecordsWriteAroundAPlace) {
+    using Texts = std::vector<std::string>;
+    using Countries = std::vector<std::pair<std::size_t, std::string_view>>;
+    auto known = [](const std::string& name) {
+        for (const char* whole : {"dudley", "toxteth park", "tynemouth", "lanark", "ballina", "fermoy", "pickering",
+                                  "markham", "meerut", "plouha", "leksand", "lambeth", "hopewell township",
+                                  "wayne township", "san josé", "kirkwall", "mora", "union", "mount union"})
+            if (name == whole) return true;
+        return false;
+    };
+    struct Case {
+        const char* text;
+        Texts parts;
+        Countries countries = {};
+        std::vector<std::size_t> sites = {};
+    };
+    const Case cases[] = {
+        {"Dudley R.D., Worcestershire", {"dudley", "worcestershire"}, {{0, "GB"}}},
+        {"Toxteth Park Reg. Dist., Lancashire", {"toxteth park", "lancashire"}, {{0, "GB"}}},
+        {"Registration District of Tynemouth", {"tynemouth"}, {{0, "GB"}}},
+        {"Sub-district of Lambeth, Surrey", {"lambeth", "surrey"}, {{0, "GB"}}},
+        {"Burgh of Lanark", {"lanark"}, {{0, "GB"}}},
+        {"Royal Burgh of Lanark, Lanarkshire", {"lanark", "lanarkshire"}, {{0, "GB"}}},
+        {"Kirkwall Quoad Sacra Parish, Orkney", {"kirkwall", "orkney"}, {{0, "GB"}}},
+        {"Ballina Poor Law Union, Co. Mayo", {"ballina", "co mayo"}, {{0, "GB IE"}}},
+        {"Ballina P.L.U.", {"ballina"}, {{0, "GB IE"}}},
+        {"Ballina Union", {"ballina"}, {{0, "GB IE"}}},
+        {"Pickering Township, Ontario County, Canada West",
+         {"pickering", "ontario county", "canada west"},
+         {{0, "CA"}}},
+        {"Lot 5, Con. 3, Markham Twp., York County, Ont.", {"markham", "york county", "ont"}, {{0, "CA"}}},
+        {"Township of Pickering, C.W.", {"pickering", "c w"}, {{0, "CA"}}},
+        // a township of the United States is seldom the town of its name
+        {"Markham Twp., Lake County, Illinois", {"markham twp", "lake county", "illinois"}},
+        {"Township of Hopewell, Mercer Co.", {"hopewell township", "mercer co"}, {{0, "US CA"}}},
+        {"Wayne Twp., Wayne Co., Ind.", {"wayne township", "wayne co", "ind"}, {{0, "US CA"}}},
+        {"Meerut Cantonment, N.W.P.", {"meerut", "n w p"}, {{0, "IN PK"}}},
+        {"Paroisse de Plouha, Bretagne", {"plouha", "bretagne"}},
+        {"Leksand sn, Kopparbergs län", {"leksand", "kopparbergs län"}, {{0, "SE"}}},
+        {"Mora landsförsamling", {"mora"}, {{0, "SE"}}},
+        {"Mora stadsförsamling", {"mora"}, {{0, "SE"}}},
+        {"The Parish of Kirkwall", {"kirkwall"}},
+        // a barracks, a workhouse or an asylum is a site within the town it is named after
+        {"Fermoy Barracks, Co. Cork", {"fermoy", "co cork"}, {}, {0}},
+        {"Lambeth Union Workhouse, Surrey", {"lambeth", "surrey"}, {}, {0}},
+        {"Union Workhouse, Lambeth", {"lambeth"}},
+        {"Lunatic Asylum, Lambeth", {"lambeth"}},
+        // a name the gazetteer does not know stays as written; a name of its own stays whole
+        {"Stepney R.D., Middlesex", {"stepney r d", "middlesex"}},
+        {"Ciudad Trujillo, R.D.", {"ciudad trujillo", "r d"}},
+        {"Mount Union, Pennsylvania", {"mount union", "pennsylvania"}},
+        {"Union, Lambeth", {"union", "lambeth"}},
+        // a church's parish named for its saint stays a church
+        {"Parroquia de San José, Puebla", {"parroquia de san josé", "puebla"}},
+    };
+    for (const auto& c : cases) {
+        auto reading = read_place_text(c.text, known);
+        EXPECT_EQ(reading.parts, c.parts) << c.text;
+        EXPECT_EQ(reading.countries, c.countries) << c.text;
+        EXPECT_EQ(reading.sites, c.sites) << c.text;
+    }
+}
+
 // After "at" or "of", a name that begins with an article is a place where the gazetteer knows it.
 TEST(ReadPlaceText, AnArticleBeginsANameTheGazetteerKnows) {
     auto known = [](const std::string& name) { return name == "the hague"; };
     EXPECT_EQ(read_place_text("at The Hague, Netherlands", known).parts,
               (std::vector<std::string>{"the hague", "netherlands"}));
     EXPECT_TRUE(read_place_text("at the mill, Holland", known).parts == std::vector<std::string>{"holland"});
+}
+
+// Words of nearness before a number, a mark or a sign name no place: the text reads as if they were
+// absent, and no part or part of nearness is left empty.
+TEST(ReadPlaceText, NearnessBeforeNoPlaceIsNoPart) {
+    struct Case {
+        const char* text;
+        const char* as_if;
+    };
+    const Case cases[] = {
+        {"Leeds, near 2", "Leeds"},
+        {"Leeds, nr 2", "Leeds"},
+        {"Leeds, nr. 2", "Leeds"},
+        {"Leeds, nr -2", "Leeds"},
+        {"i,nr ?2", "i"},
+        {"i,nr €2", "i"},
+        {"i,nr\xff"
+         "2",
+         "i"},
+        {"Halifax, near 12, Yorkshire", "Halifax, Yorkshire"},
+        {"near 12, Halifax, Yorkshire", "Halifax, Yorkshire"},
+        {"Thornton, near 12, near Bradford, Yorkshire", "Thornton, near Bradford, Yorkshire"},
+        {"Thornton, near Bradford, near 12", "Thornton, near Bradford"},
+    };
+    for (const auto& c : cases) {
+        auto reading = read_place_text(c.text);
+        auto expected = read_place_text(c.as_if);
+        EXPECT_EQ(reading.parts, expected.parts) << c.text;
+        EXPECT_EQ(reading.near, expected.near) << c.text;
+        EXPECT_EQ(reading.unsure, expected.unsure) << c.text;
+        for (const auto& texts : {reading.parts, reading.near})
+            EXPECT_TRUE(std::ranges::none_of(texts, &std::string::empty)) << c.text;
+    }
 }
 
 // Every part is weighed against the parts after it and every note read costs a pass over its part,

@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/store_test.h"
@@ -496,6 +497,8 @@ const std::vector<Row> record_form_rows{
     {"Greenwich, Kent, England", Sound::Town, {"Greenwich", "England"}, {{"Greenwich", united_states, ""}}},
     {"Greenwich", Sound::First, {"Greenwich", united_states}, {{"Greenwich", "England", ""}}},
     {"Brick Church, NJ", Sound::AtMost, {"New Jersey", united_states}, {{"Brick", "", ""}}},
+    // words of nearness before a number name no place
+    {"Halifax, near 12, Yorkshire", Sound::Town, {"Halifax", "England"}, {{"", "Virginia", ""}, {"", "New York", ""}}},
 };
 
 // Old spellings, English names and Yiddish names of towns the data holds under another name; a town
@@ -551,7 +554,7 @@ const std::vector<Row> other_name_rows{
 // Welsh counties without "County of", Romanian letters, a city that is its own state or region by its
 // name, an Australian city's council by the city's name, a town under the area it lies in and no
 // municipality of Finland, a land in the country its seat lies in today, and Istria holding Koper.
-const std::vector<Row> records_words_rows{
+const std::vector<Row> record_label_rows{
     {"Toulouse, Haute-Garonne, France", Sound::Town, {"Toulouse", "Haute-Garonne", "France"}, {}},
     {"Haute-Garonne, France", Sound::Area, {"Haute-Garonne", "France"}, {}},
     {"Upper Garonne, France", Sound::Area, {"Haute-Garonne", "France"}, {}},
@@ -608,6 +611,39 @@ const std::vector<Row> division_code_rows{
     {"Helena, MT", Sound::Town, {"Helena", "Montana"}, {{"", "Italy", ""}}},
     {"Erie, PA", Sound::Town, {"Erie", "Pennsylvania"}, {{"", "Brazil", ""}}},
     {"Columbia, SC", Sound::Town, {"Columbia", "South Carolina"}, {{"", "Brazil", ""}}},
+};
+
+// The words records write around a place for what it was to them: the place they wrap answers; a
+// district named after a hundred, a name the gazetteer does not know, lies in the county.
+const std::vector<Row> record_words_rows{
+    {"Dudley R.D., Worcestershire", Sound::Town, {"Dudley", "England"}, {}},
+    {"Stepney R.D., Middlesex", Sound::Town, {"Stepney", "England"}, {}},
+    {"Reg. Dist. of Prescot, Lancashire", Sound::Town, {"Prescot", "England"}, {}},
+    {"Registration District of Tynemouth, Northumberland",
+     Sound::Town,
+     {"Tynemouth", "England"},
+     {{"", "Pennsylvania", ""}}},
+    {"Ecclesall Bierlow R.D., Yorkshire", Sound::First, {"Yorkshire", "England"}, {}},
+    {"Royal Burgh of Lanark, Lanarkshire", Sound::Town, {"Lanark", "Scotland"}, {{"", "Canada", ""}}},
+    {"Burgh of Paisley, Renfrewshire", Sound::Town, {"Paisley", "Scotland"}, {}},
+    {"Kirkwall Quoad Sacra Parish, Orkney", Sound::Town, {"Kirkwall", "Scotland"}, {}},
+    {"The parish of Kilbarchan, Renfrewshire", Sound::Town, {"Kilbarchan", "Scotland"}, {}},
+    {"Ballina Poor Law Union, Co. Mayo", Sound::Town, {"Ballina", "Ireland"}, {{"", "Australia", ""}}},
+    {"Ballina P.L.U., Co. Mayo", Sound::Town, {"Ballina", "Ireland"}, {}},
+    {"Ballina Union, Co. Mayo", Sound::Town, {"Ballina", "Ireland"}, {}},
+    {"Skibbereen Workhouse, Co. Cork", Sound::Town, {"Skibbereen", "Ireland"}, {}},
+    {"Lambeth Union Workhouse, Surrey", Sound::Town, {"Lambeth", "England"}, {}},
+    {"Fermoy Barracks, Co. Cork", Sound::Town, {"Fermoy", "Ireland"}, {}},
+    {"Lancaster Asylum, Lancashire", Sound::Town, {"Lancaster", "England"}, {}},
+    {"Pickering Township, Ontario County, Canada West", Sound::Town, {"Pickering", "Ontario"}, {}},
+    {"Lot 5, Con. 3, Markham Twp., York County, Ontario", Sound::Town, {"Markham", "Ontario"}, {}},
+    {"Meerut Cantonment, N.W.P.", Sound::Town, {"Meerut", "India"}, {}},
+    {"Mpio. de Zapopan, Jalisco", Sound::Town, {"Zapopan", "Mexico"}, {}},
+    {"Parroquia de Guadalupe, Zacatecas", Sound::Town, {"Guadalupe", "Mexico"}, {}},
+    {"Paroisse de Plouha, Bretagne", Sound::Town, {"Plouha", "Brittany"}, {}},
+    {"Leksand sn, Kopparbergs län", Sound::Town, {"Leksand", "Dalarna"}, {}},
+    {"Mora landsförsamling, Kopparbergs län", Sound::Town, {"Mora", "Dalarna"}, {}},
+    {"Uppsala stadsförsamling, Uppsala län", Sound::Town, {"Uppsala", "Sweden"}, {}},
 };
 
 const std::vector<const std::vector<Row>*> later_tables{
@@ -769,7 +805,8 @@ protected:
         add_residence("Student", "UC Berkeley, CA, USA");
         for (const auto* table : later_tables)
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
-        for (const auto* table : {&record_form_rows, &other_name_rows, &records_words_rows, &division_code_rows})
+        for (const auto* table :
+             {&record_form_rows, &other_name_rows, &record_label_rows, &division_code_rows, &record_words_rows})
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
     }
 
@@ -803,6 +840,19 @@ protected:
             const auto& settled = single ? mapped[candidates.array[0].find("id")->string] : unresolved[row.text];
             EXPECT_TRUE(std::ranges::includes(settled, people));
         }
+    }
+
+    // The ids and confidences of the queue's candidates for each text, by the text.
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> queue_answers() {
+        auto queue = value_of("list_place_review_items", tree_args(tree, R"(,"filter":{})"));
+        std::map<std::string, std::vector<std::pair<std::string, std::string>>> answers;
+        for (const auto& item : queue.array) {
+            auto& answer = answers[item.find("rawPlace")->string];
+            answer.clear();
+            for (const auto& candidate : item.find("candidates")->array)
+                answer.emplace_back(candidate.find("id")->string, candidate.find("confidence")->string);
+        }
+        return answers;
     }
 
     void add_residence(const std::string& name, const std::string& place) {
@@ -856,9 +906,37 @@ TEST_F(RealPlaceTexts, OtherNamesOfTownsGetTheirSoundMatchInTheQueueAndOnTheMap)
 }
 
 TEST_F(RealPlaceTexts, LabelsNamePlacesInTheirRecordsWords) {
-    expect_rows(records_words_rows);
+    expect_rows(record_label_rows);
 }
 
 TEST_F(RealPlaceTexts, DivisionCodesGetTheirSoundMatchInTheQueueAndOnTheMap) {
     expect_rows(division_code_rows);
+}
+
+TEST_F(RealPlaceTexts, WordsRecordsWriteAroundAPlaceGetTheirSoundMatchInTheQueueAndOnTheMap) {
+    expect_rows(record_words_rows);
+}
+
+// Words of nearness before a number or a sign name no place: the queue answers the text as if they
+// were absent.
+TEST_F(RealPlaceTexts, NearnessBeforeNoPlaceAnswersAsIfAbsent) {
+    // each text, and the text it answers as
+    const std::pair<std::string, std::string> cases[] = {
+        {"Leeds, near 2", "Leeds"},
+        {"Leeds, nr 2", "Leeds"},
+        {"Leeds, nr -2", "Leeds"},
+        {"i,nr ?2", "i"},
+        {"i,nr €2", "i"},
+        {"Halifax, near 12, Yorkshire", "Halifax, Yorkshire"},
+        {"Leeds, near 2, Yorkshire, England", "Leeds, Yorkshire, England"},
+    };
+    for (const auto& [text, as_if] : cases) {
+        add_residence("Resident of " + text, text);
+        add_residence("Resident of " + as_if, as_if);
+    }
+    auto answers = queue_answers();
+    for (const auto& [text, as_if] : cases) {
+        ASSERT_TRUE(answers.contains(text) && answers.contains(as_if)) << text;
+        EXPECT_EQ(answers[text], answers[as_if]) << text;
+    }
 }
