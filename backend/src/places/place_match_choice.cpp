@@ -105,6 +105,7 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
         placed_near = keep_near(parts[first], towns);
         if (!placed_near && !towns.empty()) return MatchSet{std::move(towns), true, true};
     }
+    PartRoles::read_districts_in_towns_countries(parts, first);
     unknown_between_ = unknown_between(texts, parts, first, is_site);
     auto set = BV_TRY(likeliest_reading(parts, first, unknown_first));
     // "Beaumont Palace, Oxford": a site named like no town the later parts hold is a site of the
@@ -148,32 +149,38 @@ Result<Places> TextMatch::areas_around(Places places) {
 }
 
 // The most likely first: the answer before what is offered beside it; a place in a land or
-// country of its time the text names ("Milan, Lombardy-Venetia"); a town our table names by the
-// text as a name of its time before the places of today that bear it; then by people, the most
-// first.
+// country of its time the text names ("Milan, Lombardy-Venetia", "York, Upper Canada"); the places
+// that bear the first part's name as their own before those found only by a name of their time or
+// another name ("Salisbury": the English city before Harare), unless only parts the gazetteer does
+// not know follow, which may name the land of that time; then by people, the most first.
 Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& parts, std::size_t first) {
     Places lands;
     for (const auto& part : std::span(parts).subspan(first + 1))
         for (const auto& place : part.places)
             if (is_area(place) && !BV_TRY(query_area_members(gazetteer_, place.id))->ids.empty())
                 lands.push_back(place);
+    auto later = std::span(parts).subspan(first + 1);
+    bool alone = std::ranges::all_of(later, [](const Part& part) { return part.places.empty(); });
+    // A part the gazetteer does not know may name the land of that time ("Ordzhonikidze, North
+    // Ossetian ASSR"): the places go by people alone.
+    bool only_unread_later = !later.empty() && alone;
     struct Key {
         bool beside;
         bool outside_lands;
-        bool today;
+        bool other_name;
         int64_t fewer;
     };
     std::vector<std::pair<Key, GazetteerPlace>> keyed;
     for (auto& place : set.places) {
         Key key{set.beside.contains(place.id),
                 !lands.empty() && !BV_TRY(whereabouts_.lies_in(place, lands, Reach::Then)),
-                !parts[first].period.contains(place.id), -BV_TRY(whereabouts_.people_of(place))};
+                !only_unread_later && !own_name_of(place, parts[first]), -BV_TRY(whereabouts_.people_of(place))};
         keyed.emplace_back(key, std::move(place));
     }
     std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) {
         const auto& [x, y] = std::pair{a.first, b.first};
-        return std::tie(x.beside, x.outside_lands, x.today, x.fewer) <
-               std::tie(y.beside, y.outside_lands, y.today, y.fewer);
+        return std::tie(x.beside, x.outside_lands, x.other_name, x.fewer) <
+               std::tie(y.beside, y.outside_lands, y.other_name, y.fewer);
     });
     set.places.clear();
     for (auto& [key, place] : keyed) set.places.push_back(std::move(place));
@@ -224,6 +231,9 @@ Result<MatchSet> TextMatch::likeliest_reading(std::vector<Part> parts, std::size
         std::ranges::copy_if(set.places, std::back_inserter(held), [&](const GazetteerPlace& place) {
             return std::ranges::find(parts[first].places, place.id, &GazetteerPlace::id) != parts[first].places.end();
         });
+        // Towns kept only because an abbreviation there held none of them are no reading of it
+        // ("Edmonton, N.W.T.": no Edmonton of Kentucky by the Northwest Territory).
+        if (!held.empty() && narrowing_.abbreviation_passed_over()) continue;
         if (held.empty()) {
             // Of the readings that hold no place of the first part, those whose answer is the
             // innermost qualifier go first ("Newtown, Louth, Ireland": the county, not the
@@ -319,9 +329,11 @@ Result<CountryCodes> TextMatch::countries_of_parts(std::span<const Part> parts) 
     return codes;
 }
 
-// The part with only its places of this country of today, or that held places of it.
+// The part with only its places of this country of today, or that held places of it, and all it
+// says of how they were found.
 Result<Part> TextMatch::in_country(const Part& part, const std::string& code) {
-    Part kept{part.texts, {}, part.plain, part.period};
+    auto kept = part;
+    kept.places.clear();
     for (const auto& place : part.places) {
         bool held = false;
         if (place.country_code != code && is_area(place)) {
@@ -376,9 +388,14 @@ Result<MatchSet> TextMatch::match_parts(std::vector<Part>& parts, std::size_t fi
                 // Qualifiers that name towns only place the text by distance alone; an
                 // abbreviation of our table alone may stand for another country's place.
                 auto context = BV_TRY(names_.context_of(qualifiers));
+                // A qualifier may name the province the towns lie in, its kind aside, beside an
+                // area of the name elsewhere ("Sint-Truiden, Limburg").
                 if (auto kept_in = in_countries(candidates, context);
-                    !context.empty() && (!kept_in.empty() || !only_abbreviations(qualifiers)))
+                    !context.empty() && (!kept_in.empty() || !only_abbreviations(qualifiers))) {
+                    auto next = std::ranges::find_if(qualifiers, [](const Part& part) { return !part.places.empty(); });
+                    if (kept_in.empty() && as_town) kept_in = BV_TRY(narrowing_.in_areas_named_by(candidates, *next));
                     candidates = std::move(kept_in);
+                }
                 auto narrowed = BV_TRY(narrowing_.narrowed_by_any_time(std::move(candidates), qualifiers,
                                                                        as_town ? parts[town].period : no_ids));
                 if (!narrowed.beside.empty()) {
@@ -396,7 +413,9 @@ Result<MatchSet> TextMatch::match_parts(std::vector<Part>& parts, std::size_t fi
                 set.certain = !(unknown_first && set.places.size() == 1);
                 return set;
             }
-            if (!as_town) return MatchSet{most_specific(std::move(kept))};
+            // A land the answer falls back to, the town the record names there not found in it,
+            // asks ("Liverpool, N.S.").
+            if (!as_town) return MatchSet{most_specific(std::move(kept)), !narrowing_.abbreviation_passed_over()};
             // The later parts settle the text: of the towns they leave, one far the largest
             // stands alone ("Yokohama, Japan": not also the village of Aomori).
             // A part the gazetteer does not know between them may name the area of a smaller
