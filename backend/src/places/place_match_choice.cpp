@@ -128,7 +128,7 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
         set.certain = set.certain || of_level(set.places, "locality").empty();
     }
     set.unsure = !placed_near;
-    BV_TRY_STATUS(order_by_likelihood(set, parts, first));
+    BV_TRY_STATUS(order_by_likelihood(set, parts, first, unknown_first));
     return set;
 }
 
@@ -151,19 +151,15 @@ Result<Places> TextMatch::areas_around(Places places) {
 // The most likely first: the answer before what is offered beside it; a place in a land or
 // country of its time the text names ("Milan, Lombardy-Venetia", "York, Upper Canada"); the places
 // that bear the first part's name as their own before those found only by a name of their time or
-// another name ("Salisbury": the English city before Harare), unless only parts the gazetteer does
-// not know follow, which may name the land of that time; then by people, the most first.
-Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& parts, std::size_t first) {
+// another name (see `renamed`); then by people, the most first.
+Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& parts, std::size_t first,
+                                      bool unknown_first) {
     Places lands;
     for (const auto& part : std::span(parts).subspan(first + 1))
         for (const auto& place : part.places)
             if (is_area(place) && !BV_TRY(query_area_members(gazetteer_, place.id))->ids.empty())
                 lands.push_back(place);
-    auto later = std::span(parts).subspan(first + 1);
-    bool alone = std::ranges::all_of(later, [](const Part& part) { return part.places.empty(); });
-    // A part the gazetteer does not know may name the land of that time ("Ordzhonikidze, North
-    // Ossetian ASSR"): the places go by people alone.
-    bool only_unread_later = !later.empty() && alone;
+    auto after_own = unknown_first ? Ids() : BV_TRY(renamed(set.places, parts, first));
     struct Key {
         bool beside;
         bool outside_lands;
@@ -174,7 +170,7 @@ Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& pa
     for (auto& place : set.places) {
         Key key{set.beside.contains(place.id),
                 !lands.empty() && !BV_TRY(whereabouts_.lies_in(place, lands, Reach::Then)),
-                !only_unread_later && !own_name_of(place, parts[first]), -BV_TRY(whereabouts_.people_of(place))};
+                after_own.contains(place.id), -BV_TRY(whereabouts_.people_of(place))};
         keyed.emplace_back(key, std::move(place));
     }
     std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) {
@@ -185,6 +181,31 @@ Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& pa
     set.places.clear();
     for (auto& [key, place] : keyed) set.places.push_back(std::move(place));
     return {};
+}
+
+// The places found only by a name of their time or another name that go after those that bear the
+// first part's name as their own ("York": York of England before Toronto; "Salisbury" before Harare;
+// "Nola" before New Orleans; "Falmouth, Cumberland, Maine" before Portland). One with some forty
+// times the people of each of those stays by its people: the name is the great city's or country's
+// in another tongue ("Cologne", "Ghent", "Holland"), which the places that keep a renamed town's
+// name are seldom so far below. None where only parts the gazetteer does not know follow, which
+// may name the land of that time ("Ordzhonikidze, North Ossetian ASSR").
+Result<Ids> TextMatch::renamed(const Places& places, const std::vector<Part>& parts, std::size_t first) {
+    constexpr int64_t outgrown = 40;
+    auto later = std::span(parts).subspan(first + 1);
+    bool only_unread_later =
+        !later.empty() && std::ranges::all_of(later, [](const Part& part) { return part.places.empty(); });
+    Places own;
+    std::ranges::copy_if(places, std::back_inserter(own),
+                         [&](const GazetteerPlace& place) { return own_name_of(place, parts[first]); });
+    Ids after_own;
+    if (own.empty() || only_unread_later) return after_own;
+    auto most_own = BV_TRY(whereabouts_.most_people(own));
+    for (const auto& place : places)
+        if (!own_name_of(place, parts[first]) &&
+            (most_own == 0 || BV_TRY(whereabouts_.people_of(place)) < outgrown * most_own))
+            after_own.insert(place.id);
+    return after_own;
 }
 
 // The likeliest reading of a text whose qualifiers name places of several countries. With the

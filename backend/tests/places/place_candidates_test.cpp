@@ -1154,7 +1154,7 @@ TEST(HistoricAreas, NamesAndCapitalsOfTheirTime) {
 }
 
 // A country of its time of its own holds the places of today's countries it held; an old name of a
-// country that a town of today bears as its own name offers both.
+// country that a town of today bears as its own name offers both, the town that bears it first.
 TEST(CountriesOfTheirTime, ACountryOfItsOwnAndAnOldName) {
     TestGazetteer fixture{{
         {"country:UA", "country", "Ukraine", "UA", std::nullopt, {"ukraine"}},
@@ -1175,7 +1175,7 @@ TEST(CountriesOfTheirTime, ACountryOfItsOwnAndAnOldName) {
     expect_cases(fixture, {
                               {"Kyiv, USSR", {"g:kyiv"}, "high"},
                               {"Kiev, USSR", {"g:kyiv"}, "high"},
-                              {"Gold Coast", {"country:GH", "g:gold-coast"}, "medium"},
+                              {"Gold Coast", {"g:gold-coast", "country:GH"}, "medium"},
                               {"Accra, Gold Coast", {"g:accra"}, "high"},
                               {"Gold Coast, Queensland", {"g:gold-coast"}, "high"},
                           });
@@ -1614,7 +1614,8 @@ TEST(LikeliestReading, AnAbbreviationAfterALandOfItsCountry) {
 }
 
 // A place found only by a name of its time or another name comes after the places that bear the name
-// as their own, however many more people it has, unless the text names the land of that time.
+// as their own, unless the text names the land of that time, or may name it in a part the gazetteer does
+// not know, or the place has some forty times the people of each (a great city's name in another tongue).
 TEST(HistoricAreas, NamesOfTheirTimeComeAfterOwnNames) {
     TestGazetteer fixture{{
         {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
@@ -1630,9 +1631,15 @@ TEST(HistoricAreas, NamesOfTheirTimeComeAfterOwnNames) {
             toronto.period_names = {"york"};
             return toronto;
         }(),
+        {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
+        with_people(with_names(town_at("g:koln", "Köln", "DE", "country:DE", 50.94, 6.96), {"cologne"}), 1000000),
+        with_people(town_at("g:cologne-us", "Cologne", "US", "country:US", 44.77, -93.78), 1500),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
     }};
     expect_cases(fixture, {
                               {"York", {"g:york", "g:toronto"}, "medium"},
+                              {"York, Nowhereshire", {"g:toronto", "g:york"}, "medium"},
+                              {"Cologne", {"g:koln", "g:cologne-us"}, "medium"},
                               {"York, Upper Canada", {"g:toronto"}, "high"},
                               {"York, Ontario", {"g:toronto"}, "high"},
                               {"York, England", {"g:york"}, "high"},
