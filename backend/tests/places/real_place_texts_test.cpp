@@ -449,6 +449,35 @@ const std::vector<Row> record_form_rows{
     {"Port Arthur, Manchuria", Sound::Town, {"Lüshun", "Liaoning"}, {{"", "Texas", ""}}},
 };
 
+// Qualifiers read within the town's own country: a state with its country, an abbreviation after a
+// land of its country, a land's abbreviation after a town it lacks, a district or province of the
+// town's own country, a name of its time after the places that bear the name.
+const Never puerto_rico_florida{"Florida", "Puerto Rico", ""};
+const std::vector<Row> qualifier_reading_rows{
+    {"Florida, USA", Sound::Area, {"Florida", united_states}, {puerto_rico_florida}},
+    {"Florida, United States", Sound::Area, {"Florida", united_states}, {puerto_rico_florida}},
+    {"Florida, U.S.A.", Sound::Area, {"Florida", united_states}, {puerto_rico_florida}},
+    {"Jalisco, Méx.", Sound::Area, {"Jalisco", "Mexico"}, {{"México", "", ""}}},
+    {"Sonora, Méx.", Sound::Area, {"Sonora", "Mexico"}, {{"México", "", ""}}},
+    {"Michoacán, Méx.", Sound::Area, {"Michoacán", "Mexico"}, {{"México", "", ""}}},
+    {"Liverpool, N.S.", Sound::AreaAmong, {"Nova Scotia", "Canada"}, {{"Liverpool", "England", ""}}},
+    {"Alexandria, Ont.", Sound::AreaAmong, {"Ontario", "Canada"}, {{"Alexandria", "Egypt", ""}}},
+    {"Placentia, Nfld.", Sound::AreaAmong, {"Newfoundland and Labrador"}, {{"Placentia", "California", ""}}},
+    {"Georgetown, P.E.I.", Sound::AreaAmong, {"Prince Edward Island"}, {{"Georgetown", "Guyana", ""}}},
+    {"Belfast, Vic.", Sound::AreaAmong, {"Victoria", "Australia"}, {{"Belfast", "Northern Ireland", ""}}},
+    {"Bothwell, Tas.", Sound::AreaAmong, {"Tasmania", "Australia"}, {{"Bothwell", "Scotland", ""}}},
+    {"Zaandam, N.H.", Sound::Town, {"Zaandam", "North Holland"}, {}},
+    {"Kevelaer, Kreis Geldern", Sound::Town, {"Kevelaer", "Germany"}, {{"Gelderland", "", ""}}},
+    {"Kierspe, Amt Kierspe, Kreis Altena", Sound::Town, {"Kierspe", "Germany"}, {{"Altena", "North Brabant", ""}}},
+    {"Ilshofen, OA Hall", Sound::Town, {"Ilshofen", "Germany"}, {{"Hall County", "", ""}}},
+    {"Tongeren, prov. Limburg", Sound::Town, {"Tongeren", "Belgium"}, {{"Limburg", "Netherlands", ""}}},
+    {"Sint-Truiden, Limburg", Sound::Town, {"Sint-Truiden", "Belgium"}, {{"Limburg", "Netherlands", ""}}},
+    {"Bilzen, Limburg", Sound::Town, {"Bilzen", "Belgium"}, {{"Limburg", "Netherlands", ""}}},
+    {"Turnhout, prov. Antwerpen", Sound::Town, {"Turnhout", "Belgium"}, {{"Antwerpen", "", ""}}},
+    {"Falmouth, Cumberland, Maine", Sound::First, {"Falmouth", "Maine"}, {}},
+    {"Nola", Sound::First, {"Nola"}, {}},
+};
+
 const std::vector<const std::vector<Row>*> later_tables{
     &area_rows,        &british_rows,     &central_european_rows,     &eastern_rows,  &then_rows,
     &named_alike_rows, &abbreviated_rows, &unnamed_and_regional_rows, &everyday_rows, &districts_and_labels_rows};
@@ -607,6 +636,7 @@ protected:
         for (const auto* table : later_tables)
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
         for (const auto& row : record_form_rows) add_residence("Resident of " + row.text, row.text);
+        for (const auto& row : qualifier_reading_rows) add_residence("Resident of " + row.text, row.text);
     }
 
     // Each row's text gets its sound match in the queue; a single high-confidence candidate puts
@@ -682,4 +712,8 @@ TEST_F(RealPlaceTexts, EveryListedTextGetsItsSoundMatchInTheQueueAndOnTheMap) {
 
 TEST_F(RealPlaceTexts, FormsOfRecordsGetTheirSoundMatchInTheQueueAndOnTheMap) {
     expect_rows(record_form_rows);
+}
+
+TEST_F(RealPlaceTexts, QualifiersAreReadInTheTownsOwnCountryInTheQueueAndOnTheMap) {
+    expect_rows(qualifier_reading_rows);
 }
