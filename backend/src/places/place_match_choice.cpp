@@ -187,19 +187,15 @@ Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& pa
 // first part's name as their own ("York": York of England before Toronto; "Salisbury" before Harare;
 // "Nola" before New Orleans; "Falmouth, Cumberland, Maine" before Portland). One with some forty
 // times the people of each of those stays by its people: the name is the great city's or country's
-// in another tongue ("Cologne", "Ghent", "Holland"), which the places that keep a renamed town's
-// name are seldom so far below. None where only parts the gazetteer does not know follow, which
-// may name the land of that time ("Ordzhonikidze, North Ossetian ASSR").
+// in another tongue ("Cologne", "Ghent", "Holland") or a great city's name of its time
+// ("Ordzhonikidze": Vladikavkaz), which the places that keep the name are seldom so far below.
 Result<Ids> TextMatch::renamed(const Places& places, const std::vector<Part>& parts, std::size_t first) {
     constexpr int64_t outgrown = 40;
-    auto later = std::span(parts).subspan(first + 1);
-    bool only_unread_later =
-        !later.empty() && std::ranges::all_of(later, [](const Part& part) { return part.places.empty(); });
     Places own;
     std::ranges::copy_if(places, std::back_inserter(own),
                          [&](const GazetteerPlace& place) { return own_name_of(place, parts[first]); });
     Ids after_own;
-    if (own.empty() || only_unread_later) return after_own;
+    if (own.empty()) return after_own;
     auto most_own = BV_TRY(whereabouts_.most_people(own));
     for (const auto& place : places)
         if (!own_name_of(place, parts[first]) &&

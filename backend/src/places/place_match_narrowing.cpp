@@ -200,6 +200,11 @@ Result<Places> Narrowing::narrowed_by_district(Places places, const Places& name
 Result<Narrowing::ReadAsTown> Narrowing::narrowed_by_town(const Places& places, const Part& part, const Places& outer,
                                                           std::span<const Part> after) {
     auto towns = BV_TRY(towns_of_qualifier(part, outer));
+    // A town the part names only by another of its names still holds the places beside it
+    // ("Highbridge, Burnham, Somerset": Burnham-on-Sea).
+    if (auto beside_other = near_any(of_level(places, "locality"), of_level(part.places, "locality"));
+        towns.empty() && !beside_other.empty())
+        return ReadAsTown{std::move(beside_other), {}, true};
     if (towns.empty() || far_larger(BV_TRY(whereabouts_.most_people(places)), BV_TRY(whereabouts_.most_people(towns))))
         return ReadAsTown();
     auto localities = of_level(places, "locality");

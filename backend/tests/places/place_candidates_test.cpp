@@ -1614,8 +1614,8 @@ TEST(LikeliestReading, AnAbbreviationAfterALandOfItsCountry) {
 }
 
 // A place found only by a name of its time or another name comes after the places that bear the name
-// as their own, unless the text names the land of that time, or may name it in a part the gazetteer does
-// not know, or the place has some forty times the people of each (a great city's name in another tongue).
+// as their own, unless the text names the land of that time or the place has some forty times the people
+// of each (a great city's name in another tongue), whatever else the text says.
 TEST(HistoricAreas, NamesOfTheirTimeComeAfterOwnNames) {
     TestGazetteer fixture{{
         {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
@@ -1638,7 +1638,7 @@ TEST(HistoricAreas, NamesOfTheirTimeComeAfterOwnNames) {
     }};
     expect_cases(fixture, {
                               {"York", {"g:york", "g:toronto"}, "medium"},
-                              {"York, Nowhereshire", {"g:toronto", "g:york"}, "medium"},
+                              {"York, Nowhereshire", {"g:york", "g:toronto"}, "medium"},
                               {"Cologne", {"g:koln", "g:cologne-us"}, "medium"},
                               {"York, Upper Canada", {"g:toronto"}, "high"},
                               {"York, Ontario", {"g:toronto"}, "high"},
@@ -1679,5 +1679,22 @@ TEST(LikeliestReading, AreasOfTheTownsOwnCountry) {
                               {"Sint-Truiden, Limburg", {"g:sint-truiden"}, "high"},
                               {"Maastricht, Limburg", {"g:maastricht"}, "high"},
                               {"Kevelaer, Kreis Geldern", {"g:kevelaer"}, "high"},
+                          });
+}
+
+// A qualifier that names a town only by another of its names, and no town by its own, still holds the
+// places within about 30 km of it; a qualifier that holds none of them leaves them, not its own places.
+TEST(LikeliestReading, AQualifierTownByAnotherName) {
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        {"admin2:GB.ENG.M3", "county", "Somerset", "GB", "admin1:GB.ENG", {"somerset"}},
+        town_at("g:highbridge", "Highbridge", "GB", "admin2:GB.ENG.M3", 51.22, -2.97),
+        with_names(town_at("g:burnham-on-sea", "Burnham-on-Sea", "GB", "admin2:GB.ENG.M3", 51.24, -2.99), {"burnham"}),
+        town_at("g:highbridge-far", "Highbridge", "GB", "admin1:GB.ENG", 52.20, 0.10),
+    }};
+    expect_cases(fixture, {
+                              {"Highbridge, Burnham, Somerset", {"g:highbridge"}, "high"},
+                              {"Highbridge, Burnham", {"g:highbridge"}, "high"},
                           });
 }

@@ -476,6 +476,8 @@ const std::vector<Row> qualifier_reading_rows{
     {"Turnhout, prov. Antwerpen", Sound::Town, {"Turnhout", "Belgium"}, {{"Antwerpen", "", ""}}},
     {"Falmouth, Cumberland, Maine", Sound::First, {"Falmouth", "Maine"}, {}},
     {"Nola", Sound::First, {"Nola"}, {}},
+    {"Arrecife, Lanzarote, Canarias", Sound::First, {"Arrecife", "Spain"}, {}},
+    {"Highbridge, Burnham, Somerset", Sound::First, {"Highbridge", "Somerset", "England"}, {}},
 };
 
 const std::vector<const std::vector<Row>*> later_tables{
