@@ -112,6 +112,7 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
         placed_near = keep_near(parts[first], towns);
         if (!placed_near && !towns.empty()) return MatchSet{std::move(towns), true, true};
     }
+    PartRoles::read_districts_in_towns_countries(parts, first);
     unknown_between_ = unknown_between(texts, parts, first, is_site);
     auto set = BV_TRY(likeliest_reading(parts, first, unknown_first));
     // "Beaumont Palace, Oxford": a site named like no town the later parts hold is a site of the
@@ -140,7 +141,7 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
     bool named_unknown = std::ranges::any_of(std::views::iota(std::size_t{0}, first),
                                              [&](std::size_t i) { return !texts[i].empty() && !is_site(i); });
     set.own_place_unknown = names_only_its_area(set.places, named_unknown ? Places() : parts[first].places);
-    BV_TRY_STATUS(order_by_likelihood(set, parts, first));
+    BV_TRY_STATUS(order_by_likelihood(set, parts, first, unknown_first));
     return set;
 }
 
@@ -161,36 +162,59 @@ Result<Places> TextMatch::areas_around(Places places) {
 }
 
 // The most likely first: the answer before what is offered beside it; a place in a land or
-// country of its time the text names ("Milan, Lombardy-Venetia"); a town our table names by the
-// text as a name of its time before the places of today that bear it; then by people, the most
-// first.
-Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& parts, std::size_t first) {
+// country of its time the text names ("Milan, Lombardy-Venetia", "York, Upper Canada"); the places
+// that bear the first part's name as their own before those found only by a name of their time or
+// another name (see `renamed`); then by people, the most first.
+Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& parts, std::size_t first,
+                                      bool unknown_first) {
     Places lands;
     for (const auto& part : std::span(parts).subspan(first + 1))
         for (const auto& place : part.places)
             if (is_area(place) && !BV_TRY(query_area_members(gazetteer_, place.id))->ids.empty())
                 lands.push_back(place);
+    auto after_own = unknown_first ? Ids() : BV_TRY(renamed(set.places, parts, first));
     struct Key {
         bool beside;
         bool outside_lands;
-        bool today;
+        bool other_name;
         int64_t fewer;
     };
     std::vector<std::pair<Key, GazetteerPlace>> keyed;
     for (auto& place : set.places) {
         Key key{set.beside.contains(place.id),
                 !lands.empty() && !BV_TRY(whereabouts_.lies_in(place, lands, Reach::Then)),
-                !parts[first].period.contains(place.id), -BV_TRY(whereabouts_.people_of(place))};
+                after_own.contains(place.id), -BV_TRY(whereabouts_.people_of(place))};
         keyed.emplace_back(key, std::move(place));
     }
     std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) {
         const auto& [x, y] = std::pair{a.first, b.first};
-        return std::tie(x.beside, x.outside_lands, x.today, x.fewer) <
-               std::tie(y.beside, y.outside_lands, y.today, y.fewer);
+        return std::tie(x.beside, x.outside_lands, x.other_name, x.fewer) <
+               std::tie(y.beside, y.outside_lands, y.other_name, y.fewer);
     });
     set.places.clear();
     for (auto& [key, place] : keyed) set.places.push_back(std::move(place));
     return {};
+}
+
+// The places found only by a name of their time or another name that go after those that bear the
+// first part's name as their own ("York": York of England before Toronto; "Salisbury" before Harare;
+// "Nola" before New Orleans; "Falmouth, Cumberland, Maine" before Portland). One with some forty
+// times the people of each of those stays by its people: the name is the great city's or country's
+// in another tongue ("Cologne", "Ghent", "Holland") or a great city's name of its time
+// ("Ordzhonikidze": Vladikavkaz), which the places that keep the name are seldom so far below.
+Result<Ids> TextMatch::renamed(const Places& places, const std::vector<Part>& parts, std::size_t first) {
+    constexpr int64_t outgrown = 40;
+    Places own;
+    std::ranges::copy_if(places, std::back_inserter(own),
+                         [&](const GazetteerPlace& place) { return own_name_of(place, parts[first]); });
+    Ids after_own;
+    if (own.empty()) return after_own;
+    auto most_own = BV_TRY(whereabouts_.most_people(own));
+    for (const auto& place : places)
+        if (!own_name_of(place, parts[first]) &&
+            (most_own == 0 || BV_TRY(whereabouts_.people_of(place)) < outgrown * most_own))
+            after_own.insert(place.id);
+    return after_own;
 }
 
 // The likeliest reading of a text whose qualifiers name places of several countries. With the
@@ -237,6 +261,9 @@ Result<MatchSet> TextMatch::likeliest_reading(std::vector<Part> parts, std::size
         std::ranges::copy_if(set.places, std::back_inserter(held), [&](const GazetteerPlace& place) {
             return std::ranges::find(parts[first].places, place.id, &GazetteerPlace::id) != parts[first].places.end();
         });
+        // Towns kept only because an abbreviation there held none of them are no reading of it
+        // ("Edmonton, N.W.T.": no Edmonton of Kentucky by the Northwest Territory).
+        if (!held.empty() && narrowing_.abbreviation_passed_over()) continue;
         if (held.empty()) {
             // Of the readings that hold no place of the first part, those whose answer is the
             // innermost qualifier go first ("Newtown, Louth, Ireland": the county, not the
@@ -332,9 +359,11 @@ Result<CountryCodes> TextMatch::countries_of_parts(std::span<const Part> parts) 
     return codes;
 }
 
-// The part with only its places of this country of today, or that held places of it.
+// The part with only its places of this country of today, or that held places of it, and all it
+// says of how they were found.
 Result<Part> TextMatch::in_country(const Part& part, const std::string& code) {
-    Part kept{part.texts, {}, part.plain, part.period};
+    auto kept = part;
+    kept.places.clear();
     for (const auto& place : part.places) {
         bool held = false;
         if (place.country_code != code && is_area(place)) {
@@ -389,9 +418,14 @@ Result<MatchSet> TextMatch::match_parts(std::vector<Part>& parts, std::size_t fi
                 // Qualifiers that name towns only place the text by distance alone; an
                 // abbreviation of our table alone may stand for another country's place.
                 auto context = BV_TRY(names_.context_of(qualifiers));
+                // A qualifier may name the province the towns lie in, its kind aside, beside an
+                // area of the name elsewhere ("Sint-Truiden, Limburg").
                 if (auto kept_in = in_countries(candidates, context);
-                    !context.empty() && (!kept_in.empty() || !only_abbreviations(qualifiers)))
+                    !context.empty() && (!kept_in.empty() || !only_abbreviations(qualifiers))) {
+                    auto next = std::ranges::find_if(qualifiers, [](const Part& part) { return !part.places.empty(); });
+                    if (kept_in.empty() && as_town) kept_in = BV_TRY(narrowing_.in_areas_named_by(candidates, *next));
                     candidates = std::move(kept_in);
+                }
                 auto narrowed = BV_TRY(narrowing_.narrowed_by_any_time(std::move(candidates), qualifiers,
                                                                        as_town ? parts[town].period : no_ids));
                 if (!narrowed.beside.empty()) {
@@ -409,7 +443,9 @@ Result<MatchSet> TextMatch::match_parts(std::vector<Part>& parts, std::size_t fi
                 set.certain = !(unknown_first && set.places.size() == 1);
                 return set;
             }
-            if (!as_town) return MatchSet{most_specific(std::move(kept))};
+            // A land the answer falls back to, the town the record names there not found in it,
+            // asks ("Liverpool, N.S.").
+            if (!as_town) return MatchSet{most_specific(std::move(kept)), !narrowing_.abbreviation_passed_over()};
             // The later parts settle the text: of the towns they leave, one far the largest
             // stands alone ("Yokohama, Japan": not also the village of Aomori).
             // A part the gazetteer does not know between them may name the area of a smaller

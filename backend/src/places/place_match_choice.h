@@ -31,7 +31,8 @@ public:
 private:
     Result<MatchSet> match(const std::vector<std::string>& texts, const Marks& marks,
                            const std::vector<std::string>& near);
-    Status order_by_likelihood(MatchSet& set, const std::vector<Part>& parts, std::size_t first);
+    Status order_by_likelihood(MatchSet& set, const std::vector<Part>& parts, std::size_t first, bool unknown_first);
+    Result<Ids> renamed(const Places& places, const std::vector<Part>& parts, std::size_t first);
     Result<MatchSet> likeliest_reading(std::vector<Part> parts, std::size_t first, bool unknown_first);
     Result<bool> settled_by_kind(const MatchSet& answer, const std::vector<Part>& parts);
     Result<bool> names_country(const Part& part, const Part& within);

@@ -67,6 +67,7 @@ Result<std::vector<Part>> PartNames::parts_of(const std::vector<std::string>& te
         for (const auto& code : BV_TRY(context_of(std::span(parts).subspan(i, 1)))) later.insert(code);
     }
     BV_TRY_STATUS(read_codes(parts));
+    BV_TRY_STATUS(read_abbreviations_after_lands(parts));
     return parts;
 }
 
@@ -93,6 +94,39 @@ Status PartNames::read_codes(std::vector<Part>& parts) {
         for (const auto& place : part->places)
             if (is_area(place) && holds_a_town(place)) coded.push_back(place);
         part->places = each_once(std::move(coded));
+    }
+    return {};
+}
+
+// An abbreviation never reads a part after a land of a country as another land of it, where in
+// plain letters it abbreviates the country: records write the country's abbreviation after a state
+// ("Jalisco, Méx." is Mexico, not the State of México; "México, D.F." stays Mexico City). Its lands
+// of that country give way to the country.
+Status PartNames::read_abbreviations_after_lands(std::vector<Part>& parts) {
+    auto land_of_today = [](const GazetteerPlace& place) { return place.id.starts_with("admin1:"); };
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        auto& part = parts[i];
+        const auto& before = parts[i - 1];
+        CountryCodes named;
+        for (const auto& land : before.places)
+            if (land_of_today(land) && own_name_of(land, before)) named.insert(land.country_code);
+        auto other_land = [&](const GazetteerPlace& place) {
+            return part.abbreviated.contains(place.id) && land_of_today(place) && named.contains(place.country_code) &&
+                   std::ranges::find(before.places, place.id, &GazetteerPlace::id) == before.places.end();
+        };
+        if (std::ranges::none_of(part.places, other_land)) continue;
+        Places countries;
+        for (const auto& reading : part.texts)
+            for (auto& country :
+                 of_level(BV_TRY(query_places_by_abbreviation(gazetteer_, fold_place_text(reading))), "country"))
+                if (std::ranges::any_of(part.places, [&](const GazetteerPlace& place) {
+                        return other_land(place) && place.country_code == country.country_code;
+                    }))
+                    countries.push_back(std::move(country));
+        if (countries.empty()) continue;
+        std::erase_if(part.places, other_land);
+        part.places.insert(part.places.end(), countries.begin(), countries.end());
+        part.places = each_once(std::move(part.places));
     }
     return {};
 }

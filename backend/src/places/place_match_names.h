@@ -57,6 +57,7 @@ public:
 private:
     Result<Part> part_of(const std::string& text, const CountryCodes* later, bool written_short);
     Status read_codes(std::vector<Part>& parts);
+    Status read_abbreviations_after_lands(std::vector<Part>& parts);
 
     GazetteerConnection& gazetteer_;
 };

@@ -20,9 +20,10 @@ namespace brevanty::place_match {
 
 namespace {
 
-// The articles, then the prepositions, that may stand before a name.
-constexpr std::string_view before_names[]{"l ",  "la ", "le ",  "il ",   "lo ",    "the ", "of ", "da ",
-                                          "de ", "di ", "del ", "dell ", "della ", "des ", "du ", "do "};
+// The articles, then the prepositions, that may stand before a name, and the word the data writes
+// before the names of Belgium's provinces ("Provincie Limburg").
+constexpr std::string_view before_names[]{"l ",  "la ",  "le ",   "il ",    "lo ",  "the ", "of ", "da ",       "de ",
+                                          "di ", "del ", "dell ", "della ", "des ", "du ",  "do ", "provincie "};
 const std::span<const std::string_view> articles = std::span(before_names).first(6);
 
 // The name without those of the words that stand before it, in their order.
@@ -65,6 +66,7 @@ Result<Narrowed> Narrowing::narrowed_by(Places places, std::span<const Part> qua
         auto areas = areas_of(part->places);
         if (!outer.empty()) areas = BV_TRY(whereabouts_.inside_of(areas, outer));
         auto held = areas.empty() ? Places() : BV_TRY(whereabouts_.inside_of(places, areas));
+        if (&*part == &*next) held = BV_TRY(in_countries_themselves(std::move(held), areas));
         if (!held.empty()) {
             places = std::move(held);
             outer = std::move(areas);
@@ -72,20 +74,40 @@ Result<Narrowed> Narrowing::narrowed_by(Places places, std::span<const Part> qua
         }
         auto within = qualifiers.first(static_cast<std::size_t>(std::distance(part, qualifiers.rend())) - 1);
         if (BV_TRY(contradicted(places, areas, within))) continue;
-        // An abbreviation of our table that holds none of the places, where they are towns, says
-        // less than the town itself ("Colima, Col." where "Col." stood only for Colorado): the
-        // towns stay, the record being unsure of them.
+        bool is_next = next != qualifiers.end() && &*part == &*next;
+        // "Sint-Truiden, Limburg": the province the towns lie in, named without its kind, where an
+        // area of the name elsewhere holds none of them.
+        if (auto in_own = is_next && !areas.empty() ? BV_TRY(in_areas_named_by(places, *part)) : Places();
+            !in_own.empty()) {
+            places = std::move(in_own);
+            continue;
+        }
+        // An abbreviation of our table read as a land that holds none of the towns says less than
+        // towns of its country ("Tacubaya, D.F.": a Tacubaya elsewhere in Mexico): they stay, the
+        // record being unsure of them. Where they all lie abroad, it is still that land: the town
+        // the record names there is one the gazetteer lacks ("Liverpool, N.S." is Nova Scotia, not
+        // the Liverpool of England), and the answer is the land, the record's own place not found.
         bool only_abbreviated =
             !part->places.empty() && std::ranges::all_of(part->places, [&](const GazetteerPlace& p) {
                 return part->abbreviated.contains(p.id);
             });
-        if (only_abbreviated && !of_level(places, "locality").empty()) {
+        if (auto towns = of_level(places, "locality"); only_abbreviated && !towns.empty()) {
+            // A land of its time that held towns of the name holds them ("Edmonton, N.W.T.").
+            Places held_then;
+            for (const auto& town : towns)
+                if (BV_TRY(whereabouts_.lies_in(town, areas, Reach::Then))) held_then.push_back(town);
+            if (!held_then.empty()) {
+                places = std::move(held_then);
+                outer = std::move(areas);
+                continue;
+            }
             abbreviation_passed_over_ = true;
-            places = of_level(places, "locality");
+            CountryCodes lands;
+            for (const auto& land : part->places) lands.insert(land.country_code);
+            places = in_countries(towns, lands).empty() ? Places() : std::move(towns);
             continue;
         }
         auto [counties, city_counties] = BV_TRY(counties_of(*part, areas));
-        bool is_next = next != qualifiers.end() && &*part == &*next;
         if (counties.empty() && is_next) {
             auto after = std::span(part.base(), qualifiers.end());
             auto town = BV_TRY(narrowed_by_town(places, *part, outer, after));
@@ -118,6 +140,21 @@ Result<Narrowed> Narrowing::narrowed_by(Places places, std::span<const Part> qua
         places = std::move(held);
     }
     return Narrowed{std::move(places), {}};
+}
+
+// Of the places a country the qualifier next to them names holds, those of the country itself, where
+// there are any: a state named with its country is that state, not a municipality of its name in a
+// territory the country holds ("Florida, USA" is no Florida of Puerto Rico); the territory's towns
+// answer where a part names it ("Florida, Puerto Rico, USA") or none of the country itself bears the
+// name. Lands of other countries a country held as a whole ("Newtown, Ireland") stay.
+Result<Places> Narrowing::in_countries_themselves(Places held, const Places& areas) {
+    CountryCodes territories;
+    for (const auto& country : of_level(areas, "country"))
+        for (const auto& id : BV_TRY(query_area_members(gazetteer_, country.id))->ids)
+            if (id.starts_with("country:")) territories.insert(id.substr(std::string_view("country:").size()));
+    Places own, elsewhere;
+    for (auto& place : held) (territories.contains(place.country_code) ? elsewhere : own).push_back(std::move(place));
+    return own.empty() ? elsewhere : own;
 }
 
 // Whether the regions or countries of a qualifier are contradicted by a part within it that names
@@ -163,6 +200,11 @@ Result<Places> Narrowing::narrowed_by_district(Places places, const Places& name
 Result<Narrowing::ReadAsTown> Narrowing::narrowed_by_town(const Places& places, const Part& part, const Places& outer,
                                                           std::span<const Part> after) {
     auto towns = BV_TRY(towns_of_qualifier(part, outer));
+    // A town the part names only by another of its names still holds the places beside it
+    // ("Highbridge, Burnham, Somerset": Burnham-on-Sea).
+    if (auto beside_other = near_any(of_level(places, "locality"), of_level(part.places, "locality"));
+        towns.empty() && !beside_other.empty())
+        return ReadAsTown{std::move(beside_other), {}, true};
     if (towns.empty() || far_larger(BV_TRY(whereabouts_.most_people(places)), BV_TRY(whereabouts_.most_people(towns))))
         return ReadAsTown();
     auto localities = of_level(places, "locality");
@@ -218,6 +260,21 @@ Result<Places> Narrowing::areas_named_after(const Places& towns, const Part& par
                 named.push_back(std::move(*area));
         }
     return each_once(std::move(named));
+}
+
+// The towns among the places that lie in an area, below their country, that the part names by its
+// name, its kind aside ("Provincie Limburg" for "Limburg").
+Result<Places> Narrowing::in_areas_named_by(const Places& places, const Part& part) {
+    Places kept;
+    for (const auto& town : of_level(places, "locality"))
+        for (const auto& id : BV_TRY(gazetteer_place_ancestors(gazetteer_, town))) {
+            auto area = BV_TRY(query_place_by_id(gazetteer_, id));
+            if (area && area->level != "country" && named_by(*area, part)) {
+                kept.push_back(town);
+                break;
+            }
+        }
+    return kept;
 }
 
 // The towns a qualifier names by their own names that lie in the areas outside it, the one far

@@ -42,6 +42,7 @@ public:
     Result<Places> own_towns_of(const Part& part);
     Result<Narrowed> narrowed_by_any_time(Places places, std::span<const Part> qualifiers, const Ids& period);
     Result<NamedCounties> counties_of(const Part& part, const Places& areas);
+    Result<Places> in_areas_named_by(const Places& places, const Part& part);
 
 private:
     // How a qualifier that names a town reads, where no area of it holds the places.
@@ -56,6 +57,7 @@ private:
     Result<ReadAsTown> narrowed_by_town(const Places& places, const Part& part, const Places& outer,
                                         std::span<const Part> after);
     Result<Places> areas_named_after(const Places& towns, const Part& part);
+    Result<Places> in_countries_themselves(Places held, const Places& areas);
     Result<Places> towns_of_qualifier(const Part& part, const Places& outer);
     Result<Narrowed> narrowed_by_then(Places places, std::span<const Part> qualifiers);
 
@@ -63,7 +65,7 @@ private:
     Whereabouts& whereabouts_;
     // Whether the narrowing passed over a qualifier that names places but said nothing of them.
     bool passed_over_ = false;
-    // Whether the narrowing passed over an abbreviation that held none of the towns.
+    // Whether the narrowing found an abbreviation that held none of the towns.
     bool abbreviation_passed_over_ = false;
 };
 

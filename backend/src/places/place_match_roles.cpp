@@ -211,4 +211,17 @@ Result<bool> PartRoles::others_hold_instead(const std::vector<Part>& parts, std:
     return !near_any(before, of_level(parts[qualifier].places, "locality")).empty();
 }
 
+// "Kreis X", "Amt X", "OA X" name a district of the country where the first part's town lies: a
+// province or district of that name in another country is no reading of them ("Kevelaer, Kreis
+// Geldern" is no Gelderland).
+void PartRoles::read_districts_in_towns_countries(std::vector<Part>& parts, std::size_t first) {
+    CountryCodes towns_countries;
+    for (const auto& town : of_level(parts[first].places, "locality")) towns_countries.insert(town.country_code);
+    for (auto& part : std::span(parts).subspan(first + 1)) {
+        if (!part.district) continue;
+        auto kept = in_countries(part.places, towns_countries);
+        if (!kept.empty()) part.places = std::move(kept);
+    }
+}
+
 }  // namespace brevanty::place_match

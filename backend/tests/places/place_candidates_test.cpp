@@ -1221,7 +1221,7 @@ TEST(HistoricAreas, NamesAndCapitalsOfTheirTime) {
 }
 
 // A country of its time of its own holds the places of today's countries it held; an old name of a
-// country that a town of today bears as its own name offers both.
+// country that a town of today bears as its own name offers both, the town that bears it first.
 TEST(CountriesOfTheirTime, ACountryOfItsOwnAndAnOldName) {
     TestGazetteer fixture{{
         {"country:UA", "country", "Ukraine", "UA", std::nullopt, {"ukraine"}},
@@ -1242,7 +1242,7 @@ TEST(CountriesOfTheirTime, ACountryOfItsOwnAndAnOldName) {
     expect_cases(fixture, {
                               {"Kyiv, USSR", {"g:kyiv"}, "high"},
                               {"Kiev, USSR", {"g:kyiv"}, "high"},
-                              {"Gold Coast", {"country:GH", "g:gold-coast"}, "medium"},
+                              {"Gold Coast", {"g:gold-coast", "country:GH"}, "medium"},
                               {"Accra, Gold Coast", {"g:accra"}, "high"},
                               {"Gold Coast, Queensland", {"g:gold-coast"}, "high"},
                           });
@@ -1623,9 +1623,10 @@ TEST(LikeliestReading, AcrossCountriesAndKinds) {
                           });
 }
 
-// An abbreviation of our table that holds none of the first part's towns is no answer: the town is,
-// with medium confidence. A region's own code, after a town the gazetteer knows elsewhere, goes
-// before another country's region that our table alone abbreviates so.
+// An abbreviation of our table read as a land that holds none of the first part's towns is still that
+// land, with medium confidence: the town the record names there is one the gazetteer lacks; another
+// reading of the abbreviation that holds the town goes first. A region's own code, after a town the
+// gazetteer knows elsewhere, goes before another country's region that our table alone abbreviates so.
 TEST(LikeliestReading, AnAbbreviationThatHoldsNoneOfTheTowns) {
     TestGazetteer fixture{{
         {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
@@ -1639,9 +1640,18 @@ TEST(LikeliestReading, AnAbbreviationThatHoldsNoneOfTheTowns) {
         {"country:NL", "country", "Netherlands", "NL", std::nullopt, {"netherlands"}},
         abbreviated({"admin1:NL.07", "region", "North Holland", "NL", "country:NL", {"north holland"}}, {"nh", "n h"}),
         town_at("g:zaandam", "Zaandam", "NL", "admin1:NL.07", 52.44, 4.83),
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        abbreviated({"admin1:CA.07", "region", "Nova Scotia", "CA", "country:CA", {"nova scotia", "ns"}}, {"n s"}),
+        abbreviated({"admin1:CA.04", "region", "New Brunswick", "CA", "country:CA", {"new brunswick", "nb"}}, {"n b"}),
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        town_at("g:liverpool", "Liverpool", "GB", "country:GB", 53.41, -2.98),
+        town_at("g:woodstock-gb", "Woodstock", "GB", "country:GB", 51.85, -1.35),
     }};
     expect_cases(fixture, {
-                              {"Colima, Col.", {"g:colima"}, "medium"},
+                              {"Colima, Col.", {"admin1:US.CO"}, "medium"},
+                              {"Liverpool, N.S.", {"admin1:CA.07"}, "medium"},
+                              {"Woodstock, N.B.", {"admin1:CA.04"}, "medium"},
+                              {"Halifax, N.S.", {"admin1:CA.07"}, "high"},
                               {"Zaandam, N.H.", {"g:zaandam"}, "high"},
                               {"Lebanon, NH", {"admin1:US.NH"}, its_area},
                           });
@@ -1875,4 +1885,113 @@ TEST(DivisionCodes, ReadAfterATownTheyHold) {
         ASSERT_TRUE(numbered && plain) << with_number;
         EXPECT_EQ(ids_of(*numbered), ids_of(*plain)) << with_number;
     }
+}
+
+// An abbreviation that reads as a land of a country, after a part that names another land of that
+// country, is the country: "Jalisco, Méx." is Jalisco, not the State of México, which "Méx." stands
+// for after a town.
+TEST(LikeliestReading, AnAbbreviationAfterALandOfItsCountry) {
+    TestGazetteer fixture{{
+        abbreviated({"country:MX", "country", "Mexico", "MX", std::nullopt, {"mexico"}}, {"mex"}),
+        {"admin1:MX.14", "region", "Jalisco", "MX", "country:MX", {"jalisco"}},
+        abbreviated({"admin1:MX.15", "region", "México", "MX", "country:MX", {"méxico"}}, {"méx", "edo méx"}),
+        town_at("g:guadalajara", "Guadalajara", "MX", "admin1:MX.14", 20.67, -103.35),
+        town_at("g:toluca", "Toluca", "MX", "admin1:MX.15", 19.29, -99.66),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        {"admin1:US.TX", "region", "Texas", "US", "country:US", {"texas"}},
+        town_at("g:jalisco-tx", "Jalisco", "US", "admin1:US.TX", 29.0, -98.0),
+    }};
+    expect_cases(fixture, {
+                              {"Jalisco, Méx.", {"admin1:MX.14"}, "high"},
+                              {"Guadalajara, Jalisco, Méx.", {"g:guadalajara"}, "high"},
+                              {"Toluca, Méx.", {"g:toluca"}, "high"},
+                              {"Toluca, Edo. Méx.", {"g:toluca"}, "high"},
+                              {"México, Méx.", {"admin1:MX.15"}, "high"},
+                          });
+}
+
+// A place found only by a name of its time or another name comes after the places that bear the name
+// as their own, unless the text names the land of that time or the place has some forty times the people
+// of each (a great city's name in another tongue), whatever else the text says.
+TEST(HistoricAreas, NamesOfTheirTimeComeAfterOwnNames) {
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        with_people(town_at("g:york", "York", "GB", "admin1:GB.ENG", 53.96, -1.08), 150000),
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        {"admin1:CA.08", "region", "Ontario", "CA", "country:CA", {"ontario"}},
+        holding({"historic:CA.upper-canada", "region", "Upper Canada", "CA", "country:CA", {"upper canada"}},
+                {"admin1:CA.08"}),
+        [] {
+            auto toronto = with_people(
+                with_names(town_at("g:toronto", "Toronto", "CA", "admin1:CA.08", 43.70, -79.42), {"york"}), 2700000);
+            toronto.period_names = {"york"};
+            return toronto;
+        }(),
+        {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
+        with_people(with_names(town_at("g:koln", "Köln", "DE", "country:DE", 50.94, 6.96), {"cologne"}), 1000000),
+        with_people(town_at("g:cologne-us", "Cologne", "US", "country:US", 44.77, -93.78), 1500),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+    }};
+    expect_cases(fixture, {
+                              {"York", {"g:york", "g:toronto"}, "medium"},
+                              {"York, Nowhereshire", {"g:york", "g:toronto"}, "medium"},
+                              {"Cologne", {"g:koln", "g:cologne-us"}, "medium"},
+                              {"York, Upper Canada", {"g:toronto"}, "high"},
+                              {"York, Ontario", {"g:toronto"}, "high"},
+                              {"York, England", {"g:york"}, "high"},
+                          });
+}
+
+// A state named with its country is that state, not a municipality of its name in a land the country
+// holds; the land's places answer where the text names the land or the country itself has none of the
+// name. A qualifier names the province or district the town lies in by its name without its kind, and
+// "Kreis X" the district of the town's own country, where an area of that name elsewhere holds none of
+// the town's places.
+TEST(LikeliestReading, AreasOfTheTownsOwnCountry) {
+    TestGazetteer fixture{{
+        holding({"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+                {"country:PR"}),
+        with_people({"admin1:US.FL", "region", "Florida", "US", "country:US", {"florida"}, -81.5, 28.0}, 16000000),
+        {"country:PR", "country", "Puerto Rico", "PR", std::nullopt, {"puerto rico"}},
+        with_people({"admin1:PR.054", "region", "Florida", "PR", "country:PR", {"florida"}, -66.57, 18.36}, 12000),
+        town_at("g:san-juan", "San Juan", "PR", "admin1:PR.054", 18.47, -66.11),
+        {"country:BE", "country", "Belgium", "BE", std::nullopt, {"belgium"}},
+        {"admin1:BE.VLG", "region", "Flanders", "BE", "country:BE", {"flanders"}},
+        {"admin2:BE.VLG.VLI", "county", "Provincie Limburg", "BE", "admin1:BE.VLG", {"provincie limburg"}},
+        town_at("g:sint-truiden", "Sint-Truiden", "BE", "admin2:BE.VLG.VLI", 50.82, 5.19),
+        {"country:NL", "country", "Netherlands", "NL", std::nullopt, {"netherlands"}},
+        {"admin1:NL.05", "region", "Limburg", "NL", "country:NL", {"limburg"}},
+        {"admin1:NL.03", "region", "Gelderland", "NL", "country:NL", {"gelderland", "geldern"}},
+        town_at("g:maastricht", "Maastricht", "NL", "admin1:NL.05", 50.85, 5.69),
+        {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
+        town_at("g:geldern", "Geldern", "DE", "country:DE", 51.52, 6.32),
+        town_at("g:kevelaer", "Kevelaer", "DE", "country:DE", 51.58, 6.25),
+    }};
+    expect_cases(fixture, {
+                              {"Florida, USA", {"admin1:US.FL"}, "high"},
+                              {"Florida, Puerto Rico", {"admin1:PR.054"}, "high"},
+                              {"Florida, Puerto Rico, USA", {"admin1:PR.054"}, "high"},
+                              {"San Juan, USA", {"g:san-juan"}, "high"},
+                              {"Sint-Truiden, Limburg", {"g:sint-truiden"}, "high"},
+                              {"Maastricht, Limburg", {"g:maastricht"}, "high"},
+                              {"Kevelaer, Kreis Geldern", {"g:kevelaer"}, "high"},
+                          });
+}
+
+// A qualifier that names a town only by another of its names, and no town by its own, still holds the
+// places within about 30 km of it; a qualifier that holds none of them leaves them, not its own places.
+TEST(LikeliestReading, AQualifierTownByAnotherName) {
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        {"admin2:GB.ENG.M3", "county", "Somerset", "GB", "admin1:GB.ENG", {"somerset"}},
+        town_at("g:highbridge", "Highbridge", "GB", "admin2:GB.ENG.M3", 51.22, -2.97),
+        with_names(town_at("g:burnham-on-sea", "Burnham-on-Sea", "GB", "admin2:GB.ENG.M3", 51.24, -2.99), {"burnham"}),
+        town_at("g:highbridge-far", "Highbridge", "GB", "admin1:GB.ENG", 52.20, 0.10),
+    }};
+    expect_cases(fixture, {
+                              {"Highbridge, Burnham, Somerset", {"g:highbridge"}, "high"},
+                              {"Highbridge, Burnham", {"g:highbridge"}, "high"},
+                          });
 }

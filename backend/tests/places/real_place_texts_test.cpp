@@ -646,6 +646,37 @@ const std::vector<Row> record_words_rows{
     {"Uppsala stadsförsamling, Uppsala län", Sound::Town, {"Uppsala", "Sweden"}, {}},
 };
 
+// Qualifiers read within the town's own country: a state with its country, an abbreviation after a
+// land of its country, a land's abbreviation after a town it lacks, a district or province of the
+// town's own country, a name of its time after the places that bear the name.
+const Never puerto_rico_florida{"Florida", "Puerto Rico", ""};
+const std::vector<Row> qualifier_reading_rows{
+    {"Florida, USA", Sound::Area, {"Florida", united_states}, {puerto_rico_florida}},
+    {"Florida, United States", Sound::Area, {"Florida", united_states}, {puerto_rico_florida}},
+    {"Florida, U.S.A.", Sound::Area, {"Florida", united_states}, {puerto_rico_florida}},
+    {"Jalisco, Méx.", Sound::Area, {"Jalisco", "Mexico"}, {{"México", "", ""}}},
+    {"Sonora, Méx.", Sound::Area, {"Sonora", "Mexico"}, {{"México", "", ""}}},
+    {"Michoacán, Méx.", Sound::Area, {"Michoacán", "Mexico"}, {{"México", "", ""}}},
+    {"Liverpool, N.S.", Sound::AreaAmong, {"Nova Scotia", "Canada"}, {{"Liverpool", "England", ""}}},
+    {"Alexandria, Ont.", Sound::AreaAmong, {"Ontario", "Canada"}, {{"Alexandria", "Egypt", ""}}},
+    {"Placentia, Nfld.", Sound::AreaAmong, {"Newfoundland and Labrador"}, {{"Placentia", "California", ""}}},
+    {"Georgetown, P.E.I.", Sound::AreaAmong, {"Prince Edward Island"}, {{"Georgetown", "Guyana", ""}}},
+    {"Belfast, Vic.", Sound::AreaAmong, {"Victoria", "Australia"}, {{"Belfast", "Northern Ireland", ""}}},
+    {"Bothwell, Tas.", Sound::AreaAmong, {"Tasmania", "Australia"}, {{"Bothwell", "Scotland", ""}}},
+    {"Zaandam, N.H.", Sound::Town, {"Zaandam", "North Holland"}, {}},
+    {"Kevelaer, Kreis Geldern", Sound::Town, {"Kevelaer", "Germany"}, {{"Gelderland", "", ""}}},
+    {"Kierspe, Amt Kierspe, Kreis Altena", Sound::Town, {"Kierspe", "Germany"}, {{"Altena", "North Brabant", ""}}},
+    {"Ilshofen, OA Hall", Sound::Town, {"Ilshofen", "Germany"}, {{"Hall County", "", ""}}},
+    {"Tongeren, prov. Limburg", Sound::Town, {"Tongeren", "Belgium"}, {{"Limburg", "Netherlands", ""}}},
+    {"Sint-Truiden, Limburg", Sound::Town, {"Sint-Truiden", "Belgium"}, {{"Limburg", "Netherlands", ""}}},
+    {"Bilzen, Limburg", Sound::Town, {"Bilzen", "Belgium"}, {{"Limburg", "Netherlands", ""}}},
+    {"Turnhout, prov. Antwerpen", Sound::Town, {"Turnhout", "Belgium"}, {{"Antwerpen", "", ""}}},
+    {"Falmouth, Cumberland, Maine", Sound::First, {"Falmouth", "Maine"}, {}},
+    {"Nola", Sound::First, {"Nola"}, {}},
+    {"Arrecife, Lanzarote, Canarias", Sound::First, {"Arrecife", "Spain"}, {}},
+    {"Highbridge, Burnham, Somerset", Sound::First, {"Highbridge", "Somerset", "England"}, {}},
+};
+
 const std::vector<const std::vector<Row>*> later_tables{
     &area_rows,        &british_rows,     &central_european_rows,     &eastern_rows,  &then_rows,
     &named_alike_rows, &abbreviated_rows, &unnamed_and_regional_rows, &everyday_rows, &districts_and_labels_rows};
@@ -805,8 +836,8 @@ protected:
         add_residence("Student", "UC Berkeley, CA, USA");
         for (const auto* table : later_tables)
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
-        for (const auto* table :
-             {&record_form_rows, &other_name_rows, &record_label_rows, &division_code_rows, &record_words_rows})
+        for (const auto* table : {&record_form_rows, &other_name_rows, &record_label_rows, &division_code_rows,
+                                  &record_words_rows, &qualifier_reading_rows})
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
     }
 
@@ -939,4 +970,8 @@ TEST_F(RealPlaceTexts, NearnessBeforeNoPlaceAnswersAsIfAbsent) {
         ASSERT_TRUE(answers.contains(text) && answers.contains(as_if)) << text;
         EXPECT_EQ(answers[text], answers[as_if]) << text;
     }
+}
+
+TEST_F(RealPlaceTexts, QualifiersAreReadInTheTownsOwnCountryInTheQueueAndOnTheMap) {
+    expect_rows(qualifier_reading_rows);
 }
