@@ -58,7 +58,8 @@ bool names_only_its_area(const Places& answer, const Places& own) {
 // as the places it lies in.
 // A note of what the place is now serves as a further qualifier where it narrows the answer.
 Result<MatchSet> TextMatch::run(const PlaceReading& reading) {
-    Marks marks{reading.sites, reading.districts, reading.abbreviated, reading.named_sites, reading.countries};
+    Marks marks{reading.sites,       reading.districts, reading.abbreviated,
+                reading.named_sites, reading.countries, reading.areas_by_kind};
     auto set = BV_TRY(match(reading.parts, marks, reading.near));
     if (reading.now) {
         auto texts = reading.parts;

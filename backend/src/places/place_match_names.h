@@ -26,6 +26,8 @@ struct Part {
     Ids period;
     // The part names the district around the town of its name ("Kreis Hirschberg").
     bool district = false;
+    // The part's words name the kind of area it is ("Provincia di Ragusa"): no city of its name.
+    bool area_by_kind = false;
     // The ids of the places found only as our table's abbreviations of the text ("N.H." for North
     // Holland), which the data does not name so.
     Ids abbreviated;
@@ -39,6 +41,7 @@ struct Marks {
     std::vector<std::size_t> named_sites;  // the parts that carried their site word ("Windsor Castle")
     // the parts whose words say whose records write them, and the codes of those countries
     std::vector<std::pair<std::size_t, std::string_view>> countries;
+    std::vector<std::size_t> areas_by_kind;  // the parts whose words name the kind of area they are
 };
 
 bool own_name_of(const GazetteerPlace& place, const Part& part);

@@ -201,8 +201,11 @@ Result<bool> Whereabouts::is_seat_of(const GazetteerPlace& area, const Gazetteer
 Result<Places> Whereabouts::seats_of(const GazetteerPlace& area, const Places& towns, std::span<const Part> parts) {
     Places seats;
     if (area.level == "country" ? !is_historic_place(area) : !is_area(area)) return seats;
-    bool by_kind = !without_generic_words(normalize_place_text(area.name)).empty() &&
-                   std::ranges::any_of(parts, [&](const Part& part) { return named_in_full(area, part); });
+    bool by_kind = std::ranges::any_of(parts, [&](const Part& part) {
+        return (part.area_by_kind &&
+                std::ranges::find(part.places, area.id, &GazetteerPlace::id) != part.places.end()) ||
+               (!without_generic_words(normalize_place_text(area.name)).empty() && named_in_full(area, part));
+    });
     if (by_kind) return seats;
     for (const auto& town : of_level(towns, "locality"))
         if (BV_TRY(is_seat_of(area, town))) seats.push_back(town);

@@ -242,7 +242,7 @@ bool is_district_word(std::string_view word) {
 
 // Words around a name that say what kind of place it is, the name being the place: a parish, a
 // church's parish, a municipality, a province.
-bool wraps_before(std::span<const std::string_view> words, std::size_t& length) {
+bool wraps_before(std::span<const std::string_view> words, std::size_t& length, bool& area) {
     static constexpr std::string_view phrases[]{
         "parish of",        "the parish of",     "pfarrei",        "kirchspiel",
         "kirchdorf",        "freguesia de",      "freguesia da",   "freguesia do",
@@ -250,11 +250,17 @@ bool wraps_before(std::span<const std::string_view> words, std::size_t& length) 
         "province of",      "provincie",         "provincia di",   "provincia de",
         "département de l", "département de la", "département du", "département des",
         "département de",   "departement de",    "dept of",        "dept"};
-    for (auto phrase : phrases)
+    // the phrases from here on name an area's kind
+    static constexpr std::string_view first_area_phrase = "prov";
+    bool of_area = false;
+    for (auto phrase : phrases) {
+        of_area = of_area || phrase == first_area_phrase;
         if (starts_with_words(words, phrase)) {
             length = words_of(phrase).size();
+            area = of_area;
             return words.size() > length;
         }
+    }
     return false;
 }
 
@@ -445,13 +451,14 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known)
         bool everyday =
             skip > 0 && !rest.empty() &&
             (is_everyday_word(rest.front()) || (is_article(rest.front()) && !(known && known(joined(rest)))));
-        // A département's number after a town stays: it tells the town's namesakes apart.
+        // A département's number after a town stays: it tells the town's namesakes apart. After
+        // words of nearness or doubt a number names nothing ("Leeds, near 2").
         std::vector<std::string_view> kept(rest.begin(), rest.end());
-        if (reading.parts.empty() || kept.size() != 1 || !is_departement_number(kept.front()))
+        if (reading.parts.empty() || skip > 0 || kept.size() != 1 || !is_departement_number(kept.front()))
             kept = without_postal_codes(std::move(kept));
         auto part = joined(kept);
         auto is_known = [&](const std::string& name) { return known && known(name); };
-        bool district = false, dotted = raw_text_has_dot(text.substr(0, comma));
+        bool district = false, by_kind = false, dotted = raw_text_has_dot(text.substr(0, comma));
         std::string land;
         // The codes written after the name, each a part after it ("Alba (CN)", "Lausanne VD").
         std::vector<std::string> codes;
@@ -471,7 +478,7 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known)
             } else if (auto wrapped = unwrapped(kept, is_known, in_canada)) {
                 part = std::move(wrapped->name);
                 countries = wrapped->countries;
-            } else if (wraps_before(kept, length)) {
+            } else if (wraps_before(kept, length, by_kind)) {
                 part = joined(std::span(kept).subspan(length));
             } else if (auto lands = kept.size() > 1 ? wraps_after(kept.back()) : std::nullopt) {
                 part = joined(std::span(kept).first(kept.size() - 1));
@@ -518,6 +525,7 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known)
         } else {
             reading.unsure = reading.unsure || said != Said::Nothing;
             if (district) reading.districts.push_back(reading.parts.size());
+            if (by_kind) reading.areas_by_kind.push_back(reading.parts.size());
             if (dotted && is_abbreviation(kept)) reading.abbreviated.push_back(reading.parts.size());
             if (!countries.empty()) reading.countries.emplace_back(reading.parts.size(), countries);
             reading.parts.push_back(std::move(part));

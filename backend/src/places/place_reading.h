@@ -36,6 +36,9 @@ struct PlaceReading {
     std::vector<std::size_t> districts;
     // The indices of the parts written as abbreviations, with their dots ("Penna.", "P.E.I.").
     std::vector<std::size_t> abbreviated;
+    // The indices of the parts whose words name the kind of area they are ("Provincia di Ragusa",
+    // "Département de l'Aisne"): the area, not a city of its name.
+    std::vector<std::size_t> areas_by_kind;
     // The parts whose words of a parish say whose records write them ("Mora socken": Sweden's), with
     // the codes of those countries.
     std::vector<std::pair<std::size_t, std::string_view>> countries;

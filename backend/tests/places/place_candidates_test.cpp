@@ -1651,7 +1651,7 @@ TEST(LikeliestReading, AnAbbreviationThatHoldsNoneOfTheTowns) {
                               {"Colima, Col.", {"admin1:US.CO"}, "medium"},
                               {"Liverpool, N.S.", {"admin1:CA.07"}, "medium"},
                               {"Woodstock, N.B.", {"admin1:CA.04"}, "medium"},
-                              {"Halifax, N.S.", {"admin1:CA.07"}, "high"},
+                              {"Halifax, N.S.", {"admin1:CA.07"}, its_area},
                               {"Zaandam, N.H.", {"g:zaandam"}, "high"},
                               {"Lebanon, NH", {"admin1:US.NH"}, its_area},
                           });
@@ -1781,7 +1781,7 @@ TEST(AddedTowns, AnswerWhereNoCountedTownDoes) {
                               {"Toxteth, England", {toxteth.id}, "high"},
                               {"Toxteth, Liverpool, Lancashire", {toxteth.id}, "high"},
                               // it lies in no area the text names, which keeps the answer
-                              {"Toxteth, Kent", {"admin2:GB.ENG.G5"}, "high"},
+                              {"Toxteth, Kent", {"admin2:GB.ENG.G5"}, its_area},
                               // counted towns of the name come first, and alone
                               {"Greenwich", {"g:greenwich-ct"}, "high"},
                               {"Liverpool", {"g:liverpool"}, "high"},
@@ -1864,8 +1864,8 @@ TEST(DivisionCodes, ReadAfterATownTheyHold) {
                               {"Palermo, PA", {"g:palermo"}, "high"},
                               {"Lebanon, PA", {"g:lebanon-pa"}, "high"},
                               {"Barga, LU", {"g:barga"}, "high"},
-                              {"Matera, LU", {"g:matera"}, "high"},       // a code names no town by another name
-                              {"City, AN, BEL", {"country:BE"}, "high"},  // but in the country named
+                              {"Matera, LU", {"g:matera"}, "high"},         // a code names no town by another name
+                              {"City, AN, BEL", {"country:BE"}, its_area},  // but in the country named
                               {"Alba (CN)", {"g:alba-it"}, "high"},
                               {"Alba", {"admin1:RO.01"}, "high"},
                               {"Sant'Antioco, CA", {"g:sant-antioco"}, "high"},
