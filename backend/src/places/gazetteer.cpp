@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <ranges>
 #include <unordered_set>
@@ -324,8 +325,16 @@ std::string after_name(const std::string& label, const std::string& added) {
     return label.substr(0, comma) + added + (comma == std::string::npos ? "" : label.substr(comma));
 }
 
-// The label with the place's level after its name: "Sydney (county), New South Wales, Australia".
+// The label with the place's kind after its name, in the word its country uses where we know it
+// ("Stirling Council, Western Australia" beside the town of Stirling), else its level ("Sydney
+// (region)").
 std::string with_level(const GazetteerPlace& place) {
+    static constexpr std::array<std::array<std::string_view, 3>, 2> kinds{{
+        {"AU", "county", " Council"},
+        {"PS", "county", " Governorate"},
+    }};
+    for (const auto& [country, level, word] : kinds)
+        if (place.country_code == country && place.level == level) return after_name(place.label, std::string(word));
     return after_name(place.label, " (" + place.level + ")");
 }
 
