@@ -494,8 +494,10 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known)
         auto site_words = site_words_at_end(words_of_part);
         bool site_after =
             site_words > 0 && site_words < words_of_part.size() && !is_known(part) && !names_a_dedication(part);
-        if (!whole && (says_where_without_a_place(words) || everyday || (numbers_a_lot(words) && !is_known(part)))) {
-            // names no place
+        if (part.empty() ||
+            (!whole && (says_where_without_a_place(words) || everyday || (numbers_a_lot(words) && !is_known(part))))) {
+            // names no place; words of nearness or doubt before a number or a sign name none either
+            // ("Halifax, near 12, Yorkshire"): the text reads as if they were absent
         } else if (is_site_word(part)) {
             // a site within the town the part before it names ("Windsor, Castle"), unless the two
             // are a palace's name ("Buckingham, Palace"); or a word on its own
@@ -514,9 +516,6 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known)
             reading.parts.push_back(std::move(split->first));
             reading.near.push_back(std::move(split->second));
             after_near = true;
-        } else if (part.empty()) {
-            // words of nearness or doubt before a number or a sign name no place ("Halifax, near
-            // 12, Yorkshire"): the text reads as if they were absent
         } else if (after_near) {
             reading.near.push_back(std::move(part));
         } else if (said == Said::Near && !reading.parts.empty()) {
