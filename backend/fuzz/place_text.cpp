@@ -160,9 +160,11 @@ void check_reading(const PlaceReading& reading) {
     if (reading.now && reading.now->empty()) std::abort();
 }
 
-// The map settles a text exactly when it has one candidate of high confidence, and on that place.
+// The map settles a text exactly when it has one candidate of high confidence, or one area that holds
+// a place the gazetteer does not know (asked in the review, yet known to lie there), and on that place.
 void check_map_place(const std::vector<PlaceCandidate>& candidates, const std::optional<GazetteerPlace>& place) {
-    bool single = candidates.size() == 1 && candidates.front().confidence == "high";
+    bool single = candidates.size() == 1 &&
+                  (candidates.front().confidence == "high" || candidates.front().rationale == unknown_place_rationale);
     if (single != place.has_value() || (single && place->id != candidates.front().id)) std::abort();
 }
 
