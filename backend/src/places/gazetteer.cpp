@@ -402,11 +402,17 @@ Status label_places_apart(GazetteerConnection& gazetteer, std::vector<GazetteerP
         if (place.label.empty()) place.label = BV_TRY(label_of(impl, place, around));
         enclosing.push_back(std::move(around));
     }
-    // First an area that holds another place of its label says its level.
+    // First an area that holds another place of its label, or shares it with a town of its country
+    // that the data puts beside it ("Sydney" the council and the city), says its kind.
     for (const auto& members : equal_labels(places)) {
         std::vector<std::size_t> holders;
+        auto beside_its_town = [&](std::size_t k, std::size_t j) {
+            return places[k].level != "locality" && places[j].level == "locality" &&
+                   places[k].country_code == places[j].country_code;
+        };
         for (auto k : members)
-            if (std::ranges::any_of(members, [&](auto j) { return lies_in(enclosing[j], places[k].id); }))
+            if (std::ranges::any_of(
+                    members, [&](auto j) { return lies_in(enclosing[j], places[k].id) || beside_its_town(k, j); }))
                 holders.push_back(k);
         for (auto k : holders) places[k].label = with_level(places[k]);
     }
