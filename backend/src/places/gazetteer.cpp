@@ -63,6 +63,15 @@ Result<std::vector<GazetteerPlace>> read_gazetteer_places(db::Statement& stateme
     return places;
 }
 
+namespace {
+
+// The SQL condition that the id is no added town's (the prefix holds no LIKE wildcard).
+std::string counted_towns_only(std::string_view id_column) {
+    return fmt::format("{} NOT LIKE '{}%'", id_column, added_town_prefix);
+}
+
+}  // namespace
+
 bool is_added_town(std::string_view id) {
     return id.starts_with(added_town_prefix);
 }
@@ -237,9 +246,10 @@ Result<std::vector<GazetteerPlace>> query_places_by_qualifier_name(GazetteerConn
 
 Result<std::vector<PlacePoint>> query_town_points(GazetteerConnection& gazetteer, std::string_view parent_id) {
     auto& impl = gazetteer.impl();
-    auto* statement = BV_TRY(impl.statement(
-        impl.towns_of,
-        "SELECT latitude,longitude FROM places WHERE parent_id=?1 AND level='locality' AND id NOT LIKE 'town:%'"));
+    static const auto sql =
+        fmt::format("SELECT latitude,longitude FROM places WHERE parent_id=?1 AND level='locality' AND {}",
+                    counted_towns_only("id"));
+    auto* statement = BV_TRY(impl.statement(impl.towns_of, sql));
     BV_TRY_STATUS(statement->bind(1, parent_id));
     std::vector<PlacePoint> points;
     while (BV_TRY(statement->step()))
@@ -371,8 +381,8 @@ Result<std::optional<std::string>> town_near(GazetteerConnection& gazetteer, con
     // A gazetteer without the builder's people counts has every town alike: the nearest wins.
     auto sql = fmt::format(
         "SELECT t.id,t.latitude,t.longitude,{} FROM places p JOIN places t ON t.parent_id=p.parent_id "
-        "WHERE p.id=?1 AND t.level='locality' AND t.name<>p.name AND t.id NOT LIKE 'town:%'",
-        BV_TRY(extras_of(impl))->population ? "COALESCE(t.population,0)" : "0");
+        "WHERE p.id=?1 AND t.level='locality' AND t.name<>p.name AND {}",
+        BV_TRY(extras_of(impl))->population ? "COALESCE(t.population,0)" : "0", counted_towns_only("t.id"));
     auto* statement = BV_TRY(impl.statement(impl.towns_beside, sql));
     BV_TRY_STATUS(statement->bind(1, place.id));
     auto people = BV_TRY(query_place_population(gazetteer, place.id));
