@@ -106,10 +106,11 @@ TEST_F(HistoricTable, EveryHistoricAreaHoldsAPlaceOfToday) {
 // as the lists of the time give: the 41 governorates whose towns lie in other regions or countries
 // today, the 8 provinces of Finland, the 63 counties of Hungary and 8 of Croatia-Slavonia, the 18
 // amter of Norway, the 19 amter of Denmark with the 5 of South Jutland of 1920, the 6 län of Sweden
-// renamed or merged in 1997-98, the 16 voivodeships of Poland of 1919-39; and 65 districts of
-// Germany: 37 Regierungsbezirke of Prussia (Hohenzollern's among them), Bavaria's 8 Kreise but the
-// Palatinate (a land of the table) with the 2 merged in 1932-33, Württemberg's 4 Kreise, Hesse's 3
-// provinces, Saxony's 5 Kreishauptmannschaften, and 7 Regierungsbezirke of today named by their seats.
+// renamed or merged in 1997-98 and 5 spelt otherwise before 1906, the 16 voivodeships of Poland of
+// 1919-39; and 65 districts of Germany: 37 Regierungsbezirke of Prussia (Hohenzollern's among them),
+// Bavaria's 8 Kreise but the Palatinate (a land of the table) with the 2 merged in 1932-33,
+// Württemberg's 4 Kreise, Hesse's 3 provinces, Saxony's 5 Kreishauptmannschaften, and 7
+// Regierungsbezirke of today named by their seats.
 TEST_F(HistoricTable, DivisionsOfACountryHaveNamesOfTheirOwn) {
     std::map<std::string, std::map<std::string, std::string>> named;  // kind and country -> name -> row
     std::map<std::string, int> of_kind;
@@ -130,7 +131,7 @@ TEST_F(HistoricTable, DivisionsOfACountryHaveNamesOfTheirOwn) {
                                                    {"comitat", 71},
                                                    {"district", 65},
                                                    {"governorate", 41},
-                                                   {"lan", 6},
+                                                   {"lan", 11},
                                                    {"province", 8},
                                                    {"voivodeship", 16}}));
 }
