@@ -1188,7 +1188,7 @@ Sources shown_name_sources() {
 // A place the data names in Irish is shown by its English name, and an area named like a town it
 // holds, or like its seat, with its kind: in its country's words where Natural Earth gives them,
 // else as the table of names shown says, else with Natural Earth's English word; an amt always.
-// The matching's own name and the names stay the data's.
+// An area's own name and names stay the data's; a town's English name becomes its own name.
 TEST(AssembleShownNames, EnglishNamesAndTheKindsOfAreasNamedLikeTheirTowns) {
     auto assembly = assemble_places(shown_name_sources()).value();
     const std::map<std::string, std::optional<std::string>> expected{
@@ -1208,6 +1208,7 @@ TEST(AssembleShownNames, EnglishNamesAndTheKindsOfAreasNamedLikeTheirTowns) {
     const auto& cavan = place_of(assembly, "admin2:IE.U.02");
     EXPECT_EQ(cavan.name, "An Cabhán");
     EXPECT_EQ(cavan.names, (Names{"an cabhán", "cavan", "county cavan", "co cavan"}));
+    EXPECT_EQ(place_of(assembly, "geonames:2").name, "Killarney");
     EXPECT_EQ(place_of(assembly, "geonames:2").names, (Names{"cill airne", "killarney"}));
     using Why = LabelChange::Why;
     EXPECT_EQ(assembly.label_changes, (std::vector<LabelChange>{

@@ -66,7 +66,8 @@ std::unexpected<brevanty::Error> row_error(const ShownName& row, std::string_vie
     return brevanty::fail(fmt::format("shown-names.tsv line {}: {}", row.line, what));
 }
 
-// The towns the table gives an English name, which must be one of the town's names in the data.
+// The towns the table gives an English name, which must be one of the town's names in the data;
+// it becomes the town's own name.
 brevanty::Status english_town_names(std::vector<BuiltPlace>& places, const Index& index, const Sources& sources,
                                     std::vector<LabelChange>& changes) {
     std::unordered_map<int64_t, const LocalityRecord*> localities;
@@ -82,6 +83,11 @@ brevanty::Status english_town_names(std::vector<BuiltPlace>& places, const Index
         if (std::ranges::find(alternates, row.shown) == alternates.end())
             return row_error(row, row.shown + " is none of the names the data gives " + row.name);
         changes.push_back(rename(*town, row.shown, LabelChange::Why::EnglishName));
+        // Records name the town in English, so that is its own name to the matching too: "Galway"
+        // is the city (a name the data's alternates left out for naming its county), its Irish
+        // name one of its names.
+        town->name = row.shown;
+        add_name(*town, row.shown);
     }
     return {};
 }
