@@ -91,10 +91,12 @@ Result<bool> PartRoles::ruled_out(const GazetteerPlace& region, std::span<const 
 
 // "Kyiv, Ukraine", "Leningrad, USSR": a first part that finds a region only through a short or
 // other name of it, and a town of that name that the region does not hold and that has more
-// people than it, stands for the town. Regions named in full ("Kyiv Oblast") stay.
+// people than it, stands for the town. Regions named in full ("Kyiv Oblast") stay, and so do those
+// named by two letters: a state's code, never a city's initials ("LA, USA" is Louisiana).
 Status PartRoles::read_first_as_city_of_region(Part& part) {
     auto regions = of_level(part.places, "region");
     if (regions.empty()) return {};  // most texts: no look-up of left-out names
+    if (const auto& text = part.texts.front(); text.size() == 2 && is_code(text)) return {};
     Places towns = of_level(part.places, "locality");
     for (const auto& text : part.texts)
         for (auto& place : BV_TRY(names_.towns_left_out_by(text)))
