@@ -95,8 +95,8 @@ Result<bool> Whereabouts::lies_in(const GazetteerPlace& place, const Places& are
 // The states of today that a text reads only as they are today: a state of its time lost lands
 // ("Bradford, MA" is no Bradford of Maine, which Massachusetts held until 1820, where Bradfords
 // lie in many states), unless a county a later part names lies in those lands ("Falmouth,
-// Cumberland Co., Mass.") or the first part's places of that country all lie in them ("Thames,
-// Auckland, New Zealand").
+// Cumberland Co., Mass.") or the first part's places of the countries of the state and its lands
+// all lie in them ("Thames, Auckland, New Zealand").
 Status Whereabouts::keep_states_to_today(const std::vector<Part>& parts, std::size_t first) {
     kept_to_today_.clear();
     auto qualifiers = std::span(parts).subspan(first + 1);
@@ -114,9 +114,14 @@ Status Whereabouts::keep_states_to_today(const std::vector<Part>& parts, std::si
             for (const auto& other : qualifiers)
                 for (const auto& county : of_level(other.places, "county"))
                     county_there = county_there || BV_TRY(in_lands(county, lands));
+            // The lands may lie in another country today ("Simla, Punjab": the Punjab of British
+            // India held Simla, which lies in India, while the Punjab of today is Pakistan's).
+            CountryCodes countries{state.country_code};
+            for (const auto& id : lands)
+                if (auto land = BV_TRY(query_place_by_id(gazetteer_, id))) countries.insert(land->country_code);
             bool all_there = false;
             for (const auto& place : parts[first].places) {
-                if (place.country_code != state.country_code) continue;
+                if (!countries.contains(place.country_code)) continue;
                 if (!BV_TRY(in_lands(place, lands))) {
                     all_there = false;
                     break;
