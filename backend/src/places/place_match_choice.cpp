@@ -116,6 +116,8 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
     PartRoles::read_districts_in_towns_countries(parts, first);
     unknown_between_ = unknown_between(texts, parts, first, is_site);
     auto set = BV_TRY(likeliest_reading(parts, first, unknown_first));
+    if (!unknown_first && !names_a_dedication(texts[first]))
+        set = BV_TRY(beside_first_places(std::move(set), parts, first));
     // "Beaumont Palace, Oxford": a site named like no town the later parts hold is a site of the
     // town they name.
     bool site_elsewhere =
@@ -142,7 +144,12 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
     bool named_unknown = std::ranges::any_of(std::views::iota(std::size_t{0}, first),
                                              [&](std::size_t i) { return !texts[i].empty() && !is_site(i); });
     set.own_place_unknown = names_only_its_area(set.places, named_unknown ? Places() : parts[first].places);
-    BV_TRY_STATUS(order_by_likelihood(set, parts, first, unknown_first));
+    // A site named after the town the next part names ("York Minster, York", "Durham Cathedral,
+    // Durham") stands in that town.
+    bool after_site = std::ranges::any_of(std::views::iota(std::size_t{0}, first), [&](std::size_t i) {
+        return is_site(i) && texts[i].starts_with(texts[first] + " ");
+    });
+    BV_TRY_STATUS(order_by_likelihood(set, parts, first, unknown_first, after_site));
     return set;
 }
 
@@ -162,12 +169,53 @@ Result<Places> TextMatch::areas_around(Places places) {
     return each_once(std::move(places));
 }
 
+// An answer of a qualifier's towns alone, in countries where none of the first part's places lie,
+// leaves those of them that lie in the areas the qualifiers name standing: they come first and its
+// towns beside them, and the record asks ("Highbridge, Burnham, Somerset": Highbridge of Somerset,
+// not High Bridge by Burnham of New Jersey). Where no qualifier names an area, the town a qualifier
+// names stays the answer ("Raby, Staindrop": a hamlet the data lacks by Staindrop).
+Result<MatchSet> TextMatch::beside_first_places(MatchSet set, const std::vector<Part>& parts, std::size_t first) {
+    auto qualifiers = std::span(parts).subspan(first + 1);
+    auto named_later = [&](const GazetteerPlace& place) {
+        return std::ranges::any_of(qualifiers, [&](const Part& part) {
+            return std::ranges::find(part.places, place.id, &GazetteerPlace::id) != part.places.end();
+        });
+    };
+    if (set.places.empty() || !set.beside.empty() || !std::ranges::all_of(set.places, [&](const GazetteerPlace& place) {
+            return place.level == "locality" && named_later(place);
+        }))
+        return set;
+    CountryCodes theirs;
+    for (const auto& town : set.places) theirs.insert(town.country_code);
+    Places standing;
+    for (const auto& place : parts[first].places) {
+        if (theirs.contains(place.country_code)) return set;
+        bool named = false;
+        bool within = true;
+        for (const auto& part : qualifiers)
+            if (auto areas = areas_of(part.places); !areas.empty()) {
+                named = true;
+                within = within && BV_TRY(whereabouts_.lies_in(place, areas, Reach::Today));
+            }
+        if (named && within) standing.push_back(place);
+    }
+    if (standing.empty()) return set;
+    MatchSet kept{std::move(standing), false};
+    for (auto& town : set.places) {
+        kept.beside.insert(town.id);
+        kept.places.push_back(std::move(town));
+    }
+    kept.places = each_once(std::move(kept.places));
+    return kept;
+}
+
 // The most likely first: the answer before what is offered beside it; a place in a land or
-// country of its time the text names ("Milan, Lombardy-Venetia", "York, Upper Canada"); the places
-// that bear the first part's name as their own before those found only by a name of their time or
-// another name (see `renamed`); then by people, the most first.
+// country of its time the text names ("Milan, Lombardy-Venetia", "York, Upper Canada"); after a
+// site named after them, the towns before the areas of their name ("York Minster, York"); the places that bear the
+// first part's name as their own before those found only by a name of their time or another name (see `renamed`); then
+// by people, the most first.
 Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& parts, std::size_t first,
-                                      bool unknown_first) {
+                                      bool unknown_first, bool after_site) {
     Places lands;
     for (const auto& part : std::span(parts).subspan(first + 1))
         for (const auto& place : part.places)
@@ -177,6 +225,7 @@ Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& pa
     struct Key {
         bool beside;
         bool outside_lands;
+        bool area_after_site;
         bool other_name;
         int64_t fewer;
     };
@@ -184,13 +233,14 @@ Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& pa
     for (auto& place : set.places) {
         Key key{set.beside.contains(place.id),
                 !lands.empty() && !BV_TRY(whereabouts_.lies_in(place, lands, Reach::Then)),
-                after_own.contains(place.id), -BV_TRY(whereabouts_.people_of(place))};
+                after_site && place.level != "locality", after_own.contains(place.id),
+                -BV_TRY(whereabouts_.people_of(place))};
         keyed.emplace_back(key, std::move(place));
     }
     std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) {
         const auto& [x, y] = std::pair{a.first, b.first};
-        return std::tie(x.beside, x.outside_lands, x.other_name, x.fewer) <
-               std::tie(y.beside, y.outside_lands, y.other_name, y.fewer);
+        return std::tie(x.beside, x.outside_lands, x.area_after_site, x.other_name, x.fewer) <
+               std::tie(y.beside, y.outside_lands, y.area_after_site, y.other_name, y.fewer);
     });
     set.places.clear();
     for (auto& [key, place] : keyed) set.places.push_back(std::move(place));

@@ -31,7 +31,8 @@ public:
 private:
     Result<MatchSet> match(const std::vector<std::string>& texts, const Marks& marks,
                            const std::vector<std::string>& near);
-    Status order_by_likelihood(MatchSet& set, const std::vector<Part>& parts, std::size_t first, bool unknown_first);
+    Status order_by_likelihood(MatchSet& set, const std::vector<Part>& parts, std::size_t first, bool unknown_first,
+                               bool after_site);
     Result<Ids> renamed(const Places& places, const std::vector<Part>& parts, std::size_t first);
     Result<MatchSet> likeliest_reading(std::vector<Part> parts, std::size_t first, bool unknown_first);
     Result<bool> settled_by_kind(const MatchSet& answer, const std::vector<Part>& parts);
@@ -47,6 +48,7 @@ private:
     Result<Places> seats_for_areas_of(Places places, const Part& part);
     Result<Places> capitals_for_lands(Places named, const Places& found, std::span<const Part> parts);
     Result<Places> areas_around(Places places);
+    Result<MatchSet> beside_first_places(MatchSet set, const std::vector<Part>& parts, std::size_t first);
     Result<Places> by_name_alone(std::span<const Part> parts, bool seats_first);
 
     GazetteerConnection& gazetteer_;

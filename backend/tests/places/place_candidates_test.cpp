@@ -1249,7 +1249,7 @@ TEST(CountriesOfTheirTime, ACountryOfItsOwnAndAnOldName) {
 }
 
 // A region found by the short name of the city it is named after, with fewer people than the city
-// and not holding it, gives way to the city; a region named in full stays.
+// and not holding it, gives way to the city; a region named in full, or by its two letters, stays.
 TEST(RegionsNamedAfterTheirCity, TheCityGoesBeforeTheRegion) {
     // The city carries the old name as a name the look-up leaves out, of a region elsewhere or of
     // its own region.
@@ -1264,6 +1264,8 @@ TEST(RegionsNamedAfterTheirCity, TheCityGoesBeforeTheRegion) {
                                                   59.94},
                                                  5400000);
         saint_petersburg.*left_out = {"leningrad"};
+        auto los_angeles = with_people(town_at("g:la", "Los Angeles", "US", "admin1:US.CA", 34.05, -118.24), 9000000);
+        los_angeles.*left_out = {"la"};
         TestGazetteer fixture{{
             {"country:UA", "country", "Ukraine", "UA", std::nullopt, {"ukraine"}},
             with_people({"admin1:UA.13", "region", "Kyiv Oblast", "UA", "country:UA", {"kyiv oblast", "kyiv"}},
@@ -1276,6 +1278,10 @@ TEST(RegionsNamedAfterTheirCity, TheCityGoesBeforeTheRegion) {
                 2000000),
             {"admin1:RU.66", "region", "Saint Petersburg", "RU", "country:RU", {"saint petersburg"}},
             saint_petersburg,
+            {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+            with_people({"admin1:US.LA", "region", "Louisiana", "US", "country:US", {"louisiana", "la"}}, 4600000),
+            {"admin1:US.CA", "region", "California", "US", "country:US", {"california"}},
+            los_angeles,
         }};
         expect_cases(fixture, {
                                   {"Kyiv, Ukraine", {"g:kyiv"}, "high"},
@@ -1283,6 +1289,8 @@ TEST(RegionsNamedAfterTheirCity, TheCityGoesBeforeTheRegion) {
                                   {"Kyiv Oblast, Ukraine", {"admin1:UA.13"}, "high"},
                                   {"Leningrad, Russia", {"g:spb"}, "high"},
                                   {"Leningrad Oblast", {"admin1:RU.42"}, "high"},
+                                  {"LA, United States", {"admin1:US.LA"}, "high"},
+                                  {"LA", {"admin1:US.LA"}, "high"},
                               });
     }
 }
@@ -1993,5 +2001,78 @@ TEST(LikeliestReading, AQualifierTownByAnotherName) {
     expect_cases(fixture, {
                               {"Highbridge, Burnham, Somerset", {"g:highbridge"}, "high"},
                               {"Highbridge, Burnham", {"g:highbridge"}, "high"},
+                          });
+}
+
+// A qualifier's towns abroad leave the first part's places that the areas the qualifiers name hold:
+// those come first, the towns beside them, and the record asks. Where no qualifier names an area
+// that holds them, or a country named rules them out, the qualifier's town stays the answer.
+TEST(LikeliestReading, TheFirstPartsPlacesStandBesideAQualifiersTownsAbroad) {
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        {"admin2:GB.ENG.M3", "county", "Somerset", "GB", "admin1:GB.ENG", {"somerset"}},
+        town_at("g:highbridge", "Highbridge", "GB", "admin2:GB.ENG.M3", 51.22, -2.97),
+        town_at("g:staindrop", "Staindrop", "GB", "admin1:GB.ENG", 54.58, -1.80),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        {"admin1:US.NJ", "region", "New Jersey", "US", "country:US", {"new jersey"}},
+        {"admin2:US.NJ.035", "county", "Somerset County", "US", "admin1:US.NJ", {"somerset county", "somerset"}},
+        town_at("g:burnham-nj", "Burnham", "US", "admin2:US.NJ.035", 40.60, -74.60),
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        town_at("g:raby", "Raby", "AU", "country:AU", -34.02, 150.82),
+        {"country:PR", "country", "Puerto Rico", "PR", std::nullopt, {"puerto rico"}},
+        town_at("g:san-juan", "San Juan", "PR", "country:PR", 18.47, -66.11),
+        {"country:CO", "country", "Colombia", "CO", std::nullopt, {"colombia"}},
+        town_at("g:bogota", "Bogotá", "CO", "country:CO", 4.61, -74.08),
+    }};
+    expect_cases(fixture, {
+                              {"Highbridge, Burnham, Somerset", {"g:highbridge", "g:burnham-nj"}, "medium"},
+                              {"Raby, Staindrop", {"g:staindrop"}, "high"},
+                              {"San Juan, Bogotá, Colombia", {"g:bogota"}, "high"},
+                          });
+}
+
+// A province of its time that held lands now in another country reads a town there as its own
+// ("Simla, Punjab": the Punjab of British India held Simla, today in India, while the Punjab of
+// today is Pakistan's and India's has no Simla).
+TEST(HistoricAreas, AProvinceOfItsTimeHeldLandsNowInAnotherCountry) {
+    TestGazetteer fixture{{
+        {"country:PK", "country", "Pakistan", "PK", std::nullopt, {"pakistan"}},
+        holding({"admin1:PK.04", "region", "Punjab", "PK", "country:PK", {"punjab"}}, {}, {"admin1:IN.11"}),
+        town_at("g:lahore", "Lahore", "PK", "admin1:PK.04", 31.55, 74.34),
+        {"country:IN", "country", "India", "IN", std::nullopt, {"india"}},
+        {"admin1:IN.23", "region", "Punjab", "IN", "country:IN", {"punjab"}},
+        {"admin1:IN.11", "region", "Himachal Pradesh", "IN", "country:IN", {"himachal pradesh"}},
+        with_names(town_at("g:shimla", "Shimla", "IN", "admin1:IN.11", 31.10, 77.17), {"simla"}),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        town_at("g:simla-us", "Simla", "US", "country:US", 39.14, -104.08),
+    }};
+    expect_cases(fixture, {
+                              {"Simla, Punjab", {"g:shimla"}, "high"},
+                              {"Lahore, Punjab", {"g:lahore"}, "high"},
+                          });
+}
+
+// After a site named after the town the next part names, the towns of that name go before the areas
+// of it, the most people first ("York Minster, York"); a site named otherwise leaves the rule of size
+// ("Frankton Hall, Cheshire": the county).
+TEST(WordsAroundPlaces, ASiteNamedAfterItsTownStandsInATown) {
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        with_people(town_at("g:york", "York", "GB", "admin1:GB.ENG", 53.96, -1.08), 150000),
+        with_people({"admin2:GB.ENG.Z1", "county", "Cheshire", "GB", "admin1:GB.ENG", {"cheshire"}}, 1000000),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        {"admin1:US.PA", "region", "Pennsylvania", "US", "country:US", {"pennsylvania"}},
+        with_people({"admin2:US.PA.133", "county", "York County", "US", "admin1:US.PA", {"york county", "york"}},
+                    450000),
+        with_people(town_at("g:york-pa", "York", "US", "admin2:US.PA.133", 39.96, -76.73), 44000),
+        {"admin1:US.CT", "region", "Connecticut", "US", "country:US", {"connecticut"}},
+        with_people(town_at("g:cheshire-ct", "Cheshire", "US", "admin1:US.CT", 41.50, -72.90), 29000),
+    }};
+    expect_cases(fixture, {
+                              {"York Minster, York", {"g:york", "g:york-pa", "admin2:US.PA.133"}, "medium"},
+                              {"York", {"admin2:US.PA.133", "g:york", "g:york-pa"}, "medium"},
+                              {"Frankton Hall, Cheshire", {"admin2:GB.ENG.Z1", "g:cheshire-ct"}, "medium"},
                           });
 }
