@@ -648,7 +648,8 @@ const std::vector<Row> record_words_rows{
 
 // Qualifiers read within the town's own country: a state with its country, an abbreviation after a
 // land of its country, a land's abbreviation after a town it lacks, a district or province of the
-// town's own country, a name of its time after the places that bear the name.
+// town's own country or of its time, a name of its time after the places that bear the name, a
+// town's English name, a state's two letters.
 const Never puerto_rico_florida{"Florida", "Puerto Rico", ""};
 const std::vector<Row> qualifier_reading_rows{
     {"Florida, USA", Sound::Area, {"Florida", united_states}, {puerto_rico_florida}},
@@ -673,6 +674,16 @@ const std::vector<Row> qualifier_reading_rows{
     {"Nola", Sound::First, {"Nola"}, {}},
     {"Arrecife, Lanzarote, Canarias", Sound::First, {"Arrecife", "Spain"}, {}},
     {"Highbridge, Burnham, Somerset", Sound::First, {"Highbridge", "Somerset", "England"}, {}},
+    {"Calicut, Malabar", Sound::Town, {"Kozhikode", "India"}, {{"Malabar", "Indonesia", ""}}},
+    {"Tellicherry, Malabar", Sound::Town, {"Tellicherry", "India"}, {}},
+    {"Sala, Westmanland", Sound::Town, {"Sala", "Sweden"}, {{"Šaľa", "", ""}}},
+    {"Simla, Punjab", Sound::Town, {"Shimla", "India"}, {{"Punjab", "", ""}}},
+    {"Cawnpore, Bengal", Sound::Town, {"Kanpur", "India"}, {}},
+    {"Meerut, Bengal, India", Sound::Town, {"Meerut", "India"}, {}},
+    {"York Minster, York", Sound::First, {"York", "England"}, {}},
+    {"Galway", Sound::Town, {"Galway", "County Galway", "Ireland"}, {}},
+    {"Gaillimh, Éire", Sound::Town, {"Galway", "Ireland"}, {}},
+    {"LA, USA", Sound::Area, {"Louisiana", united_states}, {{"Los Angeles", "", ""}}},
 };
 
 const std::vector<const std::vector<Row>*> later_tables{
