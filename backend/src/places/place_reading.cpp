@@ -243,13 +243,19 @@ bool is_district_word(std::string_view word) {
 // Words around a name that say what kind of place it is, the name being the place: a parish, a
 // church's parish, a municipality, a province.
 bool wraps_before(std::span<const std::string_view> words, std::size_t& length, bool& area) {
-    static constexpr std::string_view phrases[]{
-        "parish of",        "the parish of",     "pfarrei",        "kirchspiel",
-        "kirchdorf",        "freguesia de",      "freguesia da",   "freguesia do",
-        "concelho de",      "concelho da",       "concelho do",    "prov",
-        "province of",      "provincie",         "provincia di",   "provincia de",
-        "département de l", "département de la", "département du", "département des",
-        "département de",   "departement de",    "dept of",        "dept"};
+    static constexpr std::string_view phrases[]{"parish of",        "the parish of",
+                                                "pfarrei",          "kirchspiel",
+                                                "kirchdorf",        "freguesia de",
+                                                "freguesia da",     "freguesia do",
+                                                "concelho de",      "concelho da",
+                                                "concelho do",      "prov",
+                                                "province of",      "province de",
+                                                "province du",      "provincie",
+                                                "provincia di",     "provincia de",
+                                                "département de l", "département de la",
+                                                "département du",   "département des",
+                                                "département de",   "departement de",
+                                                "dept of",          "dept"};
     // the phrases from here on name an area's kind
     static constexpr std::string_view first_area_phrase = "prov";
     bool of_area = false;

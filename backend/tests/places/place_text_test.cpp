@@ -234,6 +234,8 @@ TEST(ReadPlaceText, FormsOfRecords) {
         {"Sogndal prestegjeld, Sogn", {"sogndal", "sogn"}},
         {"Freguesia de São Pedro, Concelho de Ponta Delgada", {"são pedro", "ponta delgada"}},
         {"Mechelen, prov. Antwerpen", {"mechelen", "antwerpen"}},
+        {"Montréal, Province de Québec", {"montréal", "québec"}},
+        {"Mons, Province du Hainaut", {"mons", "hainaut"}},
         {"Quierzy, Département de l'Aisne", {"quierzy", "aisne"}},
         {"Pfarrei Oberammergau, Oberbayern", {"oberammergau", "oberbayern"}},
         {"Orleans Parish, Louisiana", {"orleans parish", "louisiana"}},  // a name the gazetteer knows

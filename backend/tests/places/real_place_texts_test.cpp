@@ -670,6 +670,7 @@ const std::vector<Row> qualifier_reading_rows{
     {"Sint-Truiden, Limburg", Sound::Town, {"Sint-Truiden", "Belgium"}, {{"Limburg", "Netherlands", ""}}},
     {"Bilzen, Limburg", Sound::Town, {"Bilzen", "Belgium"}, {{"Limburg", "Netherlands", ""}}},
     {"Turnhout, prov. Antwerpen", Sound::Town, {"Turnhout", "Belgium"}, {{"Antwerpen", "", ""}}},
+    {"Montréal, Province de Québec", Sound::Town, {"Montréal", "Quebec", "Canada"}, {{"Montréal", "France", ""}}},
     {"Falmouth, Cumberland, Maine", Sound::First, {"Falmouth", "Maine"}, {}},
     {"Nola", Sound::First, {"Nola"}, {}},
     {"Arrecife, Lanzarote, Canarias", Sound::First, {"Arrecife", "Spain"}, {}},
