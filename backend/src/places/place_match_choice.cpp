@@ -211,9 +211,9 @@ Result<MatchSet> TextMatch::beside_first_places(MatchSet set, const std::vector<
 
 // The most likely first: the answer before what is offered beside it; a place in a land or
 // country of its time the text names ("Milan, Lombardy-Venetia", "York, Upper Canada"); after a
-// site named after them, the towns before the areas of their name ("York Minster, York"); the places that bear the
-// first part's name as their own before those found only by a name of their time or another name (see `renamed`); then
-// by people, the most first.
+// site named after them, the towns before the areas of their name ("York Minster, York"); the
+// places that bear the first part's name as their own before those found only by a name of their
+// time or another name (see `renamed`); then by people, the most first.
 Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& parts, std::size_t first,
                                       bool unknown_first, bool after_site) {
     Places lands;
