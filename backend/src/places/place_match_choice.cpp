@@ -494,9 +494,18 @@ Result<MatchSet> TextMatch::match_parts(std::vector<Part>& parts, std::size_t fi
                 set.certain = !(unknown_first && set.places.size() == 1);
                 return set;
             }
-            // A land the answer falls back to, the town the record names there not found in it,
-            // asks ("Liverpool, N.S.").
-            if (!as_town) return MatchSet{most_specific(std::move(kept)), !narrowing_.abbreviation_passed_over()};
+            // A land the answer falls back to, the town the record names there not found in it, is
+            // that land as the area of a place the gazetteer lacks: the record asks, and the map
+            // places the text there ("Georgetown, P.E.I."). Where parts before it named places it
+            // passed over, the land may be another's reading of its abbreviation ("Hermitage, St
+            // James Parish, Lou": no Louth), and the answer stays a guess.
+            if (!as_town) {
+                bool passed_parts =
+                    town > first && std::ranges::any_of(all.subspan(first + 1, town - first - 1),
+                                                        [](const Part& part) { return !part.places.empty(); });
+                return MatchSet{most_specific(std::move(kept)),
+                                !narrowing_.abbreviation_passed_over() || !passed_parts};
+            }
             // The later parts settle the text: of the towns they leave, one far the largest
             // stands alone ("Yokohama, Japan": not also the village of Aomori).
             // A part the gazetteer does not know between them may name the area of a smaller

@@ -1632,8 +1632,9 @@ TEST(LikeliestReading, AcrossCountriesAndKinds) {
 }
 
 // An abbreviation of our table read as a land that holds none of the first part's towns is still that
-// land, with medium confidence: the town the record names there is one the gazetteer lacks; another
-// reading of the abbreviation that holds the town goes first. A region's own code, after a town the
+// land, as the area of a place the gazetteer lacks: the record asks and the map places it there,
+// unless a part between names places the land does not hold; another reading of the abbreviation
+// that holds the town goes first. A region's own code, after a town the
 // gazetteer knows elsewhere, goes before another country's region that our table alone abbreviates so.
 TEST(LikeliestReading, AnAbbreviationThatHoldsNoneOfTheTowns) {
     TestGazetteer fixture{{
@@ -1656,9 +1657,11 @@ TEST(LikeliestReading, AnAbbreviationThatHoldsNoneOfTheTowns) {
         town_at("g:woodstock-gb", "Woodstock", "GB", "country:GB", 51.85, -1.35),
     }};
     expect_cases(fixture, {
-                              {"Colima, Col.", {"admin1:US.CO"}, "medium"},
-                              {"Liverpool, N.S.", {"admin1:CA.07"}, "medium"},
-                              {"Woodstock, N.B.", {"admin1:CA.04"}, "medium"},
+                              {"Colima, Col.", {"admin1:US.CO"}, its_area},
+                              {"Liverpool, N.S.", {"admin1:CA.07"}, its_area},
+                              {"Woodstock, N.B.", {"admin1:CA.04"}, its_area},
+                              // a place named between that the land does not hold: a guess
+                              {"Liverpool, Woodstock, N.S.", {"admin1:CA.07"}, "medium"},
                               {"Halifax, N.S.", {"admin1:CA.07"}, its_area},
                               {"Zaandam, N.H.", {"g:zaandam"}, "high"},
                               {"Lebanon, NH", {"admin1:US.NH"}, its_area},
