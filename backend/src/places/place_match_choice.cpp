@@ -187,17 +187,17 @@ Result<MatchSet> TextMatch::beside_first_places(MatchSet set, const std::vector<
         return set;
     CountryCodes theirs;
     for (const auto& town : set.places) theirs.insert(town.country_code);
+    std::vector<Places> named_areas;
+    for (const auto& part : qualifiers)
+        if (auto areas = areas_of(part.places); !areas.empty()) named_areas.push_back(std::move(areas));
+    if (named_areas.empty()) return set;
     Places standing;
     for (const auto& place : parts[first].places) {
         if (theirs.contains(place.country_code)) return set;
-        bool named = false;
         bool within = true;
-        for (const auto& part : qualifiers)
-            if (auto areas = areas_of(part.places); !areas.empty()) {
-                named = true;
-                within = within && BV_TRY(whereabouts_.lies_in(place, areas, Reach::Today));
-            }
-        if (named && within) standing.push_back(place);
+        for (const auto& areas : named_areas)
+            within = within && BV_TRY(whereabouts_.lies_in(place, areas, Reach::Today));
+        if (within) standing.push_back(place);
     }
     if (standing.empty()) return set;
     MatchSet kept{std::move(standing), false};
