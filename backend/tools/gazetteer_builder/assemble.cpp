@@ -15,6 +15,7 @@
 #include "other_names.h"
 #include "places/gazetteer.h"
 #include "places/place_geometry.h"
+#include "province_regions.h"
 
 namespace gazetteer_builder {
 
@@ -256,6 +257,8 @@ public:
                 by_admin2_[locality.country_code + "." + locality.admin1 + "." + locality.admin2].push_back(&locality);
         }
         for (const auto& feature : sources.region_features) features_by_code_[feature.admin1_code].push_back(&feature);
+        province_region_names_ =
+            region_names_from_provinces(sources.region_features, sources.localities, sources.admin1);
         find_seats();
     }
 
@@ -321,11 +324,15 @@ private:
         }
         if (!position) position = mean_position(positions_of(by_admin1_[admin1.code]));
         if (!position) return;
+        if (auto found = province_region_names_.find(admin1.code); found != province_region_names_.end())
+            for (const auto& name : found->second) names.add_alternate(name, {country_names});
         if (country == "US") names.add_alternate(code, {country_names});  // the postal code
         if (names.add_alternate(without_generic_words(normalize_place_text(admin1.name)), {country_names}))
             ++region_short_names_;
         regions_.insert(admin1.code);
         region_names_[admin1.code] = names.kept();
+        auto own = normalize_place_text(admin1.name);
+        region_own_names_[admin1.code] = {own, without_generic_words(own)};
         for (const auto& name : names.kept()) area_owners_[name].push_back(region_id(admin1.code));
         add(BuiltPlace{.id = region_id(admin1.code),
                        .level = "region",
@@ -336,6 +343,29 @@ private:
                        .longitude = position->longitude,
                        .parent_id = country_id(country)},
             names);
+        // The names it took from its seat are the seat's alone ("Iglau" is Jihlava, not Vysočina); other
+        // towns still leave them out as its names.
+        auto lent = names_lent_by_seat(admin1.code);
+        std::erase_if(places_.back().names, [&](const std::string& name) { return lent.contains(name); });
+    }
+
+    // The other names of the region's seats that are names of the region other than its own name in the
+    // data and that name's short form; none of a seat named like its region (Salzburg), which shares the
+    // region's names.
+    NameSet names_lent_by_seat(const std::string& region) {
+        NameSet lent;
+        const auto& names = region_names_[region];
+        const auto& own = region_own_names_[region];
+        for (const auto* town : by_admin1_[region]) {
+            if (town->feature_code != "PPLA" || own.contains(normalize_place_text(town->name)) ||
+                own.contains(normalize_place_text(town->ascii_name)))
+                continue;
+            for (const auto& alternate : town->alternate_names)
+                if (auto name = normalize_place_text(alternate);
+                    names.contains(name) && names_region_as_its_seat(name, region))
+                    lent.insert(std::move(name));
+        }
+        return lent;
     }
 
     // The seat of each county, its largest town that is a seat of any rank; and the countries that
@@ -521,9 +551,11 @@ private:
         // keeps its name ("Ely", "Ayr"), being added before, and so does one whose initials it is
         // ("NYC").
         bool airport = false;
+        bool region_seat = locality.feature_code == "PPLA";
         auto leave_out = [&](const std::string& name) -> std::optional<LeftOut> {
-            if (region_names && region_names->contains(name)) of_region.push_back(name);
-            if (auto rule = own_area_rule(name, {country_names, region_names})) return rule;
+            bool seat_name = region_seat && names_region_as_its_seat(name, region);
+            if (region_names && region_names->contains(name) && !seat_name) of_region.push_back(name);
+            if (auto rule = own_area_rule(name, {country_names, seat_name ? nullptr : region_names})) return rule;
             if (names_an_area_elsewhere(name, own_areas) ||
                 names_a_land_around(name, locality, {region_id(region), county_id(county)})) {
                 elsewhere.push_back(name);
@@ -604,6 +636,14 @@ private:
             for (const auto& place : places_)
                 if (place.country_code == code) points.push_back({place.latitude, place.longitude});
         return mean_position(points);
+    }
+
+    // Whether the name is one Natural Earth alone gives the region, not the data's name of it nor that
+    // name's short form: a name of its seat's that it lent the region ("Klausenburg" for Cluj County),
+    // which stays the seat's.
+    bool names_region_as_its_seat(const std::string& name, const std::string& region) const {
+        auto own = region_own_names_.find(region);
+        return own != region_own_names_.end() && !own->second.contains(name);
     }
 
     // Whether the name is a name of a region or country other than these.
@@ -1007,8 +1047,12 @@ private:
     std::unordered_set<std::string> named_after_seats_, city_counties_;
     std::size_t historic_places_ = 0, historic_widenings_ = 0;
     std::unordered_map<std::string, std::vector<const RegionFeature*>> features_by_code_;
+    // The names of regions that Natural Earth gives only to the provinces within them, by region code.
+    std::unordered_map<std::string, std::vector<std::string>> province_region_names_;
     std::unordered_set<std::string> regions_, counties_, used_countries_;
     std::unordered_map<std::string, NameSet> country_names_, region_names_, county_names_;
+    // Each region's own name in the data and that name without its generic word.
+    std::unordered_map<std::string, NameSet> region_own_names_;
     // The regions and countries each name names, by id.
     std::unordered_map<std::string, std::vector<std::string>> area_owners_;
     std::vector<BuiltPlace> places_;

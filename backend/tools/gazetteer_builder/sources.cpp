@@ -194,6 +194,7 @@ Result<std::vector<RegionFeature>> read_region_features(const std::filesystem::p
         region.gns_name = text("gns_name");
         region.gns_language = text("gns_lang");
         region.kind_english = text("type_en");
+        region.region = text("region");
         for (auto kind : split(text("type"), '|'))
             if (!kind.empty()) region.kinds.emplace_back(kind);
         for (const auto& [key, value] : p.items()) {

@@ -72,6 +72,8 @@ struct RegionFeature {
     std::string gns_language;
     std::vector<std::string> kinds;
     std::string kind_english;
+    // The region it lies in, where its country's features are provinces ("Sicily" for Palermo's).
+    std::string region;
 };
 
 struct CountryNames {
