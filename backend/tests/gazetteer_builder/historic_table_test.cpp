@@ -151,11 +151,17 @@ TEST_F(HistoricTable, CountiesOfANationHaveNamesOfTheirOwn) {
         }
     }
     // The counties of the censuses of 1891; Connecticut's eight of 1666-1960; Alaska's Wade Hampton
-    // Census Area, Kusilvak's name until 2015.
-    EXPECT_EQ(
-        in_nation,
-        (std::map<std::string, int>{
-            {"GB.ENG", 39}, {"GB.NIR", 6}, {"GB.SCT", 33}, {"GB.WLS", 13}, {"IE", 26}, {"US.AK", 1}, {"US.CT", 8}}));
+    // Census Area, Kusilvak's name until 2015; the islands of the Azores that hold towns, and the
+    // Canaries.
+    EXPECT_EQ(in_nation, (std::map<std::string, int>{{"ES.53", 7},
+                                                     {"GB.ENG", 39},
+                                                     {"GB.NIR", 6},
+                                                     {"GB.SCT", 33},
+                                                     {"GB.WLS", 13},
+                                                     {"IE", 26},
+                                                     {"PT.23", 8},
+                                                     {"US.AK", 1},
+                                                     {"US.CT", 8}}));
 }
 
 // Every abbreviation names a place of the data or a row of the historic table, by a name the data

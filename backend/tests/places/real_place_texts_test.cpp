@@ -499,6 +499,26 @@ const std::vector<Row> record_form_rows{
     {"Brick Church, NJ", Sound::AtMost, {"New Jersey", united_states}, {{"Brick", "", ""}}},
     // words of nearness before a number name no place
     {"Halifax, near 12, Yorkshire", Sound::Town, {"Halifax", "England"}, {{"", "Virginia", ""}, {"", "New York", ""}}},
+    // provinces of their time: the province of today, then those later parted from it
+    {"Pizzo, Catanzaro", Sound::Town, {"Pizzo", "Provincia di Vibo-Valentia", "Italy"}, {}},
+    {"Carloforte, Cagliari, Sardegna", Sound::Town, {"Carloforte", "Provincia del Sud Sardegna", "Italy"}, {}},
+    {"Penne, Teramo", Sound::Town, {"Penne", "Provincia di Pescara", "Italy"}, {}},
+    {"Laredo, Santander", Sound::Town, {"Laredo", "Cantabria", "Spain"}, {{"Santander", "Colombia", ""}}},
+    {"Haro, Logroño", Sound::Town, {"Haro", "La Rioja", "Spain"}, {{"Logroño", "", ""}}},
+    {"Guernica, Vizcaya", Sound::Town, {"Gernika-Lumo", "Spain"}, {{"", "Argentina", ""}}},
+    // regions, islands, landskap and valleys in the records' words
+    {"Sicilia", Sound::Area, {"Sicily", "Italy"}, {}},
+    {"Sardegna", Sound::Area, {"Sardinia", "Italy"}, {}},
+    {"Vlaanderen", Sound::Area, {"Flanders", "Belgium"}, {}},
+    {"Nordeste, São Miguel", Sound::Area, {"Nordeste", "Azores", "Portugal"}, {{"", "Vietnam", ""}}},
+    {"Topo, Calheta, São Jorge", Sound::Town, {"Calheta", "Azores"}, {}},
+    {"Icod, Tenerife", Sound::Town, {"Icod de los Vinos", "Spain"}, {{"", "Colombia", ""}}},
+    {"Bohuslän", Sound::Area, {"Bohuslän", "Sweden"}, {}},
+    {"Gagnef, Dalarne", Sound::Town, {"Gagnef", "Sweden"}, {}},
+    {"Valle, Sætersdalen, Nedenes Amt", Sound::Town, {"Valle", "Norway"}, {}},
+    {"Stege, Møn", Sound::Town, {"Stege", "Denmark"}, {}},
+    {"Eyrarbakki, Árnessýsla", Sound::Town, {"Eyrarbakki", "Iceland"}, {}},
+    {"Freistadt, Mühlviertel", Sound::Town, {"Freistadt", "Austria"}, {}},
 };
 
 // Old spellings, English names and Yiddish names of towns the data holds under another name; a town
@@ -547,6 +567,27 @@ const std::vector<Row> other_name_rows{
     {"Tsanz, Galicia", Sound::Town, {"Nowy Sącz", "Poland"}, {}},
     {"Butshatsh, Galicia", Sound::Town, {"Buchach", "Ukraine"}, {}},
     {"Berditchev, Kiev, Russia", Sound::Town, {"Berdychiv", "Ukraine"}, {}},
+    // the Polish names of interwar Poland's eastern towns, before the Polish villages that bear them
+    {"Rowne, Poland", Sound::Town, {"Rivne", "Ukraine"}, {{"Złoty Stok", "", ""}}},
+    {"Luck, Poland", Sound::Town, {"Lutsk", "Ukraine"}, {{"Luck", united_states, ""}}},
+    {"Stanislawow, Poland", Sound::Town, {"Ivano-Frankivsk", "Ukraine"}, {{"Stanisławów", "Mazovia", ""}}},
+    // German names of the towns of Posen, West Prussia, Moravia and Transylvania
+    {"Culm", Sound::Town, {"Chełmno", "Poland"}, {}},
+    {"Kempen, Posen", Sound::Town, {"Kępno", "Poland"}, {{"Kempen", "Germany", ""}}},
+    {"Inowrazlaw, Bromberg, Posen", Sound::Town, {"Inowrocław", "Poland"}, {}},
+    {"Klausenburg, Siebenbürgen", Sound::Town, {"Cluj-Napoca", "Romania"}, {}},
+    {"Iglau", Sound::Town, {"Jihlava", "Czech Republic"}, {{"Vysocina", "", ""}}},
+    {"Trebitsch, Mähren", Sound::Town, {"Třebíč", "Czech Republic"}, {}},
+    {"Großkikinda, Banat", Sound::Town, {"Kikinda", "Serbia"}, {}},
+    // old Dutch, Danish, Norwegian, German and Portuguese spellings
+    {"Amsteldam", Sound::Town, {"Amsterdam", "Netherlands"}, {}},
+    {"Audenaerde, Oost-Vlaanderen", Sound::Town, {"Oudenaarde", "Belgium"}, {}},
+    {"Kiøbenhavn", Sound::Town, {"Copenhagen", "Denmark"}, {}},
+    {"Christiana, Norway", Sound::Town, {"Oslo", "Norway"}, {}},
+    {"Christiana, Delaware", Sound::AtMost, {"Delaware", united_states}, {{"Oslo", "", ""}}},
+    {"Cöln", Sound::Town, {"Köln", "Germany"}, {}},
+    {"Villa Nova de Gaya", Sound::Town, {"Vila Nova de Gaia", "Portugal"}, {}},
+    {"Tempio, Sassari", Sound::Town, {"Tempio Pausania", "Italy"}, {}},
 };
 
 // Labels in the words records write: an area by its own name where the data gives an English calque
