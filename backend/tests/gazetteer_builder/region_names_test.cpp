@@ -128,3 +128,21 @@ TEST(RegionNames, ASeatKeepsTheNamesItLentItsRegion) {
     EXPECT_EQ(places.at("geonames:2")->region_names, (Names{"klausenburg"}));
     EXPECT_EQ(places.at("admin1:RO.13")->names, (Names{"cluj county", "cluj", "kreis cluj"}));
 }
+
+// A seat named like its region shares the region's names: the region keeps them all.
+TEST(RegionNames, ARegionNamedLikeItsSeatKeepsItsNames) {
+    Sources sources;
+    sources.countries = {{.code = "RU", .english = {"Russia"}, .all = {"Russia"}}};
+    sources.admin1 = {{"RU.75", "Tomsk Oblast"}};
+    sources.localities = {town(1, "Tomsk", {"Tomsk", "Tomskaya", "Томск"}, "RU", "75", 56.50, 84.97, "PPLA")};
+    sources.region_features = {{.admin1_code = "RU.75",
+                                .country_code = "RU",
+                                .latitude = 58.0,
+                                .longitude = 82.0,
+                                .names = {"Tomsk", "Tomskaya", "Tomsk Oblast"}}};
+    auto assembly = assemble_places(sources);
+    ASSERT_TRUE(assembly) << assembly.error().message;
+    auto region = std::ranges::find(assembly->places, "admin1:RU.75", &BuiltPlace::id);
+    ASSERT_NE(region, assembly->places.end());
+    EXPECT_EQ(region->names, (Names{"tomsk oblast", "tomsk", "tomskaya"}));
+}

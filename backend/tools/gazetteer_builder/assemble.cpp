@@ -350,15 +350,14 @@ private:
     }
 
     // The other names of the region's seats that are names of the region other than its own name in the
-    // data and that name's short form; none of a seat named like its region (Salzburg), which shares the
-    // region's names.
+    // data and that name's short form; none of a seat named like its region (Salzburg, Tomsk), which
+    // shares the region's names.
     NameSet names_lent_by_seat(const std::string& region) {
         NameSet lent;
         const auto& names = region_names_[region];
-        const auto& own = region_own_names_[region];
         for (const auto* town : by_admin1_[region]) {
-            if (town->feature_code != "PPLA" || own.contains(normalize_place_text(town->name)) ||
-                own.contains(normalize_place_text(town->ascii_name)))
+            if (town->feature_code != "PPLA" || names.contains(normalize_place_text(town->name)) ||
+                names.contains(normalize_place_text(town->ascii_name)))
                 continue;
             for (const auto& alternate : town->alternate_names)
                 if (auto name = normalize_place_text(alternate);
