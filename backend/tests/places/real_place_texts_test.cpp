@@ -450,10 +450,11 @@ const std::vector<Row> record_form_rows{
     {"Holyrood Palace, Edinburgh", Sound::Town, {"Edinburgh", "Scotland"}, {}},
     {"Schloss Schönbrunn, Wien", Sound::Town, {"Vienna", "Austria"}, {}},
     {"Port Arthur, Manchuria", Sound::Town, {"Lüshun", "Liaoning"}, {{"", "Texas", ""}}},
+    // a municipality of today in its amt of old
+    {"Sigdal, Buskeruds Amt", Sound::Area, {"Sigdal", "Buskerud", "Norway"}, {}},
     // the places themselves are too small for the gazetteer: the area, asked
     {"Chinguacousy Twp., Peel Co., Canada West", Sound::ItsArea, {"Ontario", "Canada"}, {}},
     {"Govan, Lanarkshire", Sound::ItsArea, {"Lanarkshire", "Scotland"}, {}},
-    {"Sigdal, Buskeruds Amt", Sound::ItsArea, {"Buskerud", "Norway"}, {}},
     {"Sainte-Anne-de-Beaupré, Montmorency, Québec", Sound::ItsArea, {"Quebec", "Canada"}, {}},
     // the city before the area named after it, and the area named by its kind
     {"Stockholm", Sound::Town, {"Stockholm", "Sweden"}, {}},
