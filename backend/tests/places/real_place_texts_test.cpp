@@ -395,7 +395,8 @@ const std::vector<Row> districts_and_labels_rows{
 
 // Texts of the forms German, Italian, American, British and other records write, beyond the
 // README's tables: districts and states of their time, words around a town's name, abbreviations,
-// lands of their time beyond Europe, palaces and labels in the user's words.
+// lands of their time beyond Europe, palaces, labels in the user's words, and the counties and
+// municipalities of today records name.
 const std::vector<Row> record_form_rows{
     {"Frankfurt a. M.", Sound::Town, {"Frankfurt am Main", "Germany"}, {}},
     {"Frankfurt a. d. O.", Sound::Town, {"Frankfurt (Oder)", "Germany"}, {}},
@@ -450,10 +451,11 @@ const std::vector<Row> record_form_rows{
     {"Holyrood Palace, Edinburgh", Sound::Town, {"Edinburgh", "Scotland"}, {}},
     {"Schloss Schönbrunn, Wien", Sound::Town, {"Vienna", "Austria"}, {}},
     {"Port Arthur, Manchuria", Sound::Town, {"Lüshun", "Liaoning"}, {{"", "Texas", ""}}},
+    // a municipality of today in its amt of old
+    {"Sigdal, Buskeruds Amt", Sound::Area, {"Sigdal", "Buskerud", "Norway"}, {}},
     // the places themselves are too small for the gazetteer: the area, asked
     {"Chinguacousy Twp., Peel Co., Canada West", Sound::ItsArea, {"Ontario", "Canada"}, {}},
     {"Govan, Lanarkshire", Sound::ItsArea, {"Lanarkshire", "Scotland"}, {}},
-    {"Sigdal, Buskeruds Amt", Sound::ItsArea, {"Buskerud", "Norway"}, {}},
     {"Sainte-Anne-de-Beaupré, Montmorency, Québec", Sound::ItsArea, {"Quebec", "Canada"}, {}},
     // the city before the area named after it, and the area named by its kind
     {"Stockholm", Sound::Town, {"Stockholm", "Sweden"}, {}},
@@ -519,6 +521,27 @@ const std::vector<Row> record_form_rows{
     {"Stege, Møn", Sound::Town, {"Stege", "Denmark"}, {}},
     {"Eyrarbakki, Árnessýsla", Sound::Town, {"Eyrarbakki", "Iceland"}, {}},
     {"Freistadt, Mühlviertel", Sound::Town, {"Freistadt", "Austria"}, {}},
+    // counties of Canada and municipalities of Norway named as records name them; the towns named
+    // like them, or in them, stay the towns
+    {"Digby County, Nova Scotia", Sound::Area, {"Digby County", "Nova Scotia", "Canada"}, {}},
+    {"Antigonish County", Sound::Area, {"Antigonish County", "Nova Scotia"}, {}},
+    {"Lunenburg Co., N.S.", Sound::Area, {"Lunenburg County", "Nova Scotia"}, {}},
+    {"Pictou Co.", Sound::Area, {"Pictou County", "Nova Scotia"}, {}},
+    {"Albert County, New Brunswick", Sound::Area, {"Albert County", "New Brunswick"}, {}},
+    {"Perth County, Ontario", Sound::Area, {"Perth County", "Ontario"}, {}},
+    {"Frontenac County", Sound::Area, {"Frontenac County", "Ontario"}, {}},
+    {"Renfrew County", Sound::Area, {"Renfrew County", "Ontario"}, {}},
+    {"Bærum, Akershus", Sound::Area, {"Bærum", "Akershus", "Norway"}, {}},
+    {"Ullensaker", Sound::Area, {"Ullensaker", "Akershus", "Norway"}, {}},
+    {"Tinn", Sound::Area, {"Tinn", "Telemark", "Norway"}, {}},
+    {"Sigdal", Sound::Area, {"Sigdal", "Buskerud", "Norway"}, {}},
+    {"Lunner", Sound::Area, {"Lunner", "Akershus", "Norway"}, {}},
+    {"Krødsherad", Sound::Area, {"Krødsherad", "Buskerud", "Norway"}, {}},
+    {"Perth, Ontario", Sound::Town, {"Perth", "Ontario"}, {{"Perth County", "", ""}}},
+    {"Renfrew, Ontario", Sound::Town, {"Renfrew", "Renfrew County", "Ontario"}, {}},
+    {"Jessheim, Akershus", Sound::Town, {"Jessheim", "Ullensaker", "Akershus", "Norway"}, {}},
+    {"Santa Clara, Cuba", Sound::Town, {"Santa Clara", "Cuba"}, {{"Municipio de Santa Clara", "", ""}}},
+    {"Cienfuegos, Santa Clara, Cuba", Sound::Town, {"Cienfuegos", "Cuba"}, {{"Municipio de Santa Clara", "", ""}}},
 };
 
 // Old spellings, English names and Yiddish names of towns the data holds under another name; a town
