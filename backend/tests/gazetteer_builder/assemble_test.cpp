@@ -1346,6 +1346,8 @@ TEST(AssembleShownNames, AreasByTheirOwnNamesAndRomanianLetters) {
     const auto& radauti = place_of(with_rows, "geonames:3");
     EXPECT_TRUE(named(radauti, "Rãdãuţi"));
     EXPECT_TRUE(named(radauti, "Rădăuți"));
+    // A search shows the own name beside the label: in the same letters.
+    EXPECT_EQ(radauti.name, "Rădăuți");
     EXPECT_EQ(with_rows.label_changes,
               (std::vector<LabelChange>{
                   {Why::OwnName, "admin2:FR.76.31", "Upper Garonne", "Haute-Garonne"},
@@ -1387,6 +1389,162 @@ TEST(AssembleShownNames, LandsLieInTheirSeatsCountry) {
     EXPECT_EQ(moved, 1);
     const LabelChange moson{LabelChange::Why::SeatCountry, "historic:AT.moson", "country:AT", "country:HU"};
     EXPECT_NE(std::ranges::find(assembly.label_changes, moson), assembly.label_changes.end());
+}
+
+namespace {
+
+// Provinces and districts the data names in several forms within one country, regions and a county
+// it writes in plain letters beside towns that keep their letters, and comune seats named with
+// their wards, one a comune of two places.
+Sources one_form_sources() {
+    Sources sources;
+    for (const auto* code : {"IT", "ES", "DE", "UY", "CZ", "LT"})
+        sources.countries.push_back({.code = code, .english = {code}, .all = {code}});
+    sources.admin1 = {{"IT.16", "Tuscany"},
+                      {"IT.04", "Campania"},
+                      {"IT.17", "Trentino-Alto Adige"},
+                      {"ES.51", "Andalusia"},
+                      {"DE.01", "Baden-Wurttemberg"},
+                      {"DE.07", "North Rhine-Westphalia"},
+                      {"UY.07", "Florida"},
+                      {"UY.19", "Treinta y Tres Department"},
+                      {"CZ.80", "Vysocina"},
+                      {"LT.61", "Siauliai"},
+                      {"LT.65", "Vilnius"}};
+    sources.admin2 = {{"IT.16.FI", "Province of Florence"},
+                      {"IT.16.LU", "Provincia di Lucca"},
+                      {"IT.04.SA", "Salerno"},
+                      {"IT.04.MI", "Città metropolitana di Milano"},
+                      {"IT.17.TN", "Provincia autonoma di Trento"},
+                      {"ES.51.CO", "Province of Córdoba"},
+                      {"ES.51.SE", "Provincia de Sevilla"},
+                      {"ES.51.AL", "Almería"},
+                      {"ES.51.GI", "Província de Girona"},
+                      {"DE.01.083", "Freiburg Region"},
+                      {"DE.01.081", "Regierungsbezirk Stuttgart"},
+                      {"DE.07.051", "Düsseldorf District"},
+                      {"DE.07.097", "Swabia"},
+                      {"LT.65.81", "Ukmergė"},
+                      {"LT.61.84", "Sakiai"}};
+    auto seat = [](int64_t id, std::string name, Names alternates, std::string admin2) {
+        auto record = locality(id, name, name, std::move(alternates), "IT", "04", std::move(admin2));
+        record.feature_code = "PPLA3";
+        return record;
+    };
+    sources.localities = {
+        locality(1, "Lucca", "Lucca", {}, "IT", "16", "LU"),
+        seat(2, "Teggiano-Macchiaroli", {"Teggiano", "Tegiano"}, "SA"),
+        seat(3, "Bovisio-Masciago", {"Bovisio", "Bovisio-Masciago"}, "MI"),
+        seat(4, "Luson - Luesen", {"Luson"}, "SA"),
+        locality(5, "Sevilla", "Sevilla", {}, "ES", "51", "SE"),
+        locality(6, "Freiburg", "Freiburg", {}, "DE", "01", "083"),
+        locality(7, "Florida", "Florida", {}, "UY", "07"),
+        locality(8, "Jihlava", "Jihlava", {}, "CZ", "80"),
+        locality(9, "Ukmerge", "Ukmerge", {"Ukmergė", "Ukmerģe"}, "LT", "65", "81"),
+        locality(10, "Šakiai", "Sakiai", {}, "LT", "61", "84"),
+        seat(11, "Pedace-Perito", {"Pedace"}, "SA"),
+        locality(12, "Florence", "Florence", {}, "IT", "16", "FI"),
+        locality(13, "Rovereto", "Rovereto", {}, "IT", "17", "TN"),
+        locality(14, "Lucena", "Lucena", {}, "ES", "51", "CO"),
+        locality(15, "Roquetas de Mar", "Roquetas de Mar", {}, "ES", "51", "AL"),
+        locality(16, "Figueres", "Figueres", {}, "ES", "51", "GI"),
+        locality(17, "Esslingen", "Esslingen", {}, "DE", "01", "081"),
+        locality(18, "Neuss", "Neuss", {}, "DE", "07", "051"),
+        locality(19, "Augsburg", "Augsburg", {}, "DE", "07", "097"),
+        locality(20, "Vergara", "Vergara", {}, "UY", "19"),
+    };
+    auto feature = [](std::string code, std::string own, std::string english, Names names) {
+        return RegionFeature{.admin1_code = code,
+                             .country_code = code.substr(0, 2),
+                             .names = std::move(names),
+                             .english = std::move(english),
+                             .own = std::move(own)};
+    };
+    sources.region_features = {
+        feature("DE.01", "Baden-Württemberg", "Baden-Württemberg", {"Baden-Württemberg", "Baden-Wuerttemberg"}),
+        feature("CZ.80", "Vysočina", "Vysočina", {"Vysočina", "Iglau", "Vysocina"}),
+        feature("LT.61", "Šiauliai", "", {"Šiauliai", "Schaulen"}),
+        // its name in Portuguese is no name of its own
+        feature("LT.65", "Vilnius", "Vilnius", {"Vilnius", "Vílnius"})};
+    auto every = [](std::string country, std::string level, std::string form, Names others) {
+        return ShownName{.kind = ShownName::Kind::Every,
+                         .code = std::move(level),
+                         .name = std::move(country),
+                         .shown = std::move(form),
+                         .other_forms = std::move(others)};
+    };
+    sources.shown_names = {
+        every("IT", "county", "Provincia di {}", {"Province of {}"}),
+        every("ES", "county", "Provincia de {}", {"Province of {}", "Província de {}"}),
+        every("DE", "county", "Regierungsbezirk {}", {"{} Region", "{} District"}),
+        every("UY", "region", "{} Department", {}),
+        {.kind = ShownName::Kind::Area, .code = "DE.07.097", .name = "Swabia", .shown = "Regierungsbezirk Schwaben"},
+        {.kind = ShownName::Kind::Area,
+         .code = "IT.04.MI",
+         .name = "Città metropolitana di Milano",
+         .shown = "Città metropolitana di Milano"},
+    };
+    return sources;
+}
+
+}  // namespace
+
+// Each kind of area is shown in its country's one form, a name in another language's form or
+// without its kind taking it, a name that says its kind otherwise or that the table gives keeping
+// its own; names the data writes in plain letters are shown with the letters their feature or
+// their town or county writes; a comune's seat named with its ward is shown, and named, as the
+// comune, unless its whole name is one the data gives it.
+TEST(AssembleShownNames, EachKindOfAreaInOneFormAndNamesInTheirLetters) {
+    auto assembled = assemble_places(one_form_sources());
+    ASSERT_TRUE(assembled) << assembled.error().message;
+    const auto& assembly = *assembled;
+    const std::map<std::string, std::optional<std::string>> expected{
+        {"admin2:IT.16.FI", "Provincia di Florence"},
+        {"admin2:IT.16.LU", std::nullopt},
+        {"admin2:IT.04.SA", "Provincia di Salerno"},
+        {"admin2:IT.04.MI", std::nullopt},  // the table keeps it as it is
+        {"admin2:IT.17.TN", std::nullopt},
+        {"admin2:ES.51.CO", "Provincia de Córdoba"},
+        {"admin2:ES.51.SE", std::nullopt},
+        {"admin2:ES.51.AL", "Provincia de Almería"},
+        {"admin2:ES.51.GI", "Provincia de Girona"},
+        {"admin2:DE.01.083", "Regierungsbezirk Freiburg"},
+        {"admin2:DE.01.081", std::nullopt},
+        {"admin2:DE.07.051", "Regierungsbezirk Düsseldorf"},
+        {"admin2:DE.07.097", "Regierungsbezirk Schwaben"},
+        {"admin1:UY.07", "Florida Department"},
+        {"admin1:UY.19", std::nullopt},
+        {"admin1:DE.01", "Baden-Württemberg"},
+        {"admin1:CZ.80", "Vysočina"},
+        {"admin1:LT.61", "Šiauliai"},
+        {"admin1:LT.65", std::nullopt},
+        {"geonames:9", "Ukmergė"},  // the county's letters, not the Latvian alternate's
+        {"admin2:LT.65.81", std::nullopt},
+        {"admin2:LT.61.84", "Šakiai"},  // the town's letters
+        {"geonames:10", std::nullopt},
+        {"geonames:2", "Teggiano"},
+        {"geonames:3", std::nullopt},
+        {"geonames:4", std::nullopt},  // a name in two languages, not a ward
+        {"geonames:11", "Pedace"},
+    };
+    for (const auto& [id, shown] : expected) EXPECT_EQ(place_of(assembly, id).shown_name, shown) << id;
+    EXPECT_EQ(place_of(assembly, "geonames:2").name, "Teggiano");
+    EXPECT_EQ(place_of(assembly, "geonames:9").name, "Ukmergė");  // a search shows it as its label does
+    // The forms shown find the places again; the data's names stay.
+    const auto& florence = place_of(assembly, "admin2:IT.16.FI");
+    EXPECT_EQ(florence.name, "Province of Florence");
+    for (const auto* name : {"province of florence", "provincia di florence"})
+        EXPECT_NE(std::ranges::find(florence.names, name), florence.names.end()) << name;
+    const auto& teggiano = place_of(assembly, "geonames:2");
+    for (const auto* name : {"teggiano macchiaroli", "teggiano"})
+        EXPECT_NE(std::ranges::find(teggiano.names, name), teggiano.names.end()) << name;
+    using Why = LabelChange::Why;
+    for (const LabelChange& change :
+         {LabelChange{Why::OneForm, "admin2:DE.01.083", "Freiburg Region", "Regierungsbezirk Freiburg"},
+          LabelChange{Why::Accents, "admin1:CZ.80", "Vysocina", "Vysočina"},
+          LabelChange{Why::Accents, "geonames:9", "Ukmerge", "Ukmergė"},
+          LabelChange{Why::TownName, "geonames:2", "Teggiano-Macchiaroli", "Teggiano"}})
+        EXPECT_NE(std::ranges::find(assembly.label_changes, change), assembly.label_changes.end()) << change.id;
 }
 
 namespace {

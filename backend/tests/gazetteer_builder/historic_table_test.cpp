@@ -604,6 +604,8 @@ TEST_F(HistoricTable, SitesNameTownsOfTheData) {
 // On the whole data the labels show the English names of Ireland's and Wales's places named in
 // Irish or Welsh, the areas of the table of names shown by the names it gives (every county of
 // Ireland "County X"), Romanian names in Romanian letters, the kinds of the areas named like a town,
+// each kind of area of Italy, Spain and Germany in one form, names with their country's letters,
+// comune seats without their wards,
 // and Puerto Rico's seats outside their barrios; a region named like no town stays bare, and so do a
 // county whose name has its kind, a city that is its own state, and an Australian city's council.
 TEST_F(HistoricTable, TheNamesShownOnTheWholeData) {
@@ -633,7 +635,28 @@ TEST_F(HistoricTable, TheNamesShownOnTheWholeData) {
         {"admin1:IT.02", "Basilicata"},              // Basilicate
         {"admin1:IT.10", "Marche"},                  // The Marches
         {"admin2:IT.15.RG", "Provincia di Ragusa"},  // Ragusa, named like its seat
-        {"admin2:IT.15.PA", "Provincia di Palermo"},
+        {"admin2:IT.15.PA", "Città metropolitana di Palermo"},
+        {"admin2:IT.16.FI", "Città metropolitana di Firenze"},  // Province of Florence
+        {"admin2:IT.16.PI", "Provincia di Pisa"},               // Province of Pisa
+        {"admin2:IT.01.AQ", "Provincia dell'Aquila"},           // Provincia dell' Aquila
+        {"admin2:IT.03.VV", "Provincia di Vibo Valentia"},      // Provincia di Vibo-Valentia
+        {"admin2:ES.51.CO", "Provincia de Córdoba"},            // Province of Córdoba
+        {"admin2:ES.56.B", "Provincia de Barcelona"},           // Província de Barcelona
+        {"admin2:ES.51.AL", "Provincia de Almería"},            // Almería
+        {"admin2:DE.01.084", "Regierungsbezirk Tübingen"},      // Tübingen Region
+        {"admin2:DE.07.051", "Regierungsbezirk Düsseldorf"},    // Düsseldorf District
+        {"admin2:DE.02.097", "Regierungsbezirk Schwaben"},      // Swabia
+        {"admin1:DE.01", "Baden-Württemberg"},                  // Baden-Wurttemberg
+        {"admin1:CZ.80", "Vysočina"},                           // Vysocina
+        {"admin1:FI.07", "Päijät-Häme"},                        // Paijat-Hame
+        {"geonames:593733", "Ukmergė"},                         // Ukmerge, in Ukmergė
+        {"geonames:3165851", "Teggiano"},                       // Teggiano-Macchiaroli
+        {"geonames:3182854", "Ariano Irpino"},                  // Ariano Irpino-Martiri
+        {"geonames:3179337", "Cava de' Tirreni"},               // Cava Dè Tirreni
+        {"geonames:5880054", "Utqiagvik"},                      // Barrow
+        {"geonames:3138076", "Snåsa"},                          // Snåase
+        {"admin2:FI.01.014", "Raasepori sub-region"},           // Raaseporin
+        {"geonames:682522", "Căuaș"},                           // Căuaş
         {"admin2:CA.10.06", "Montréal administrative region"},
         {"admin2:GB.ENG.B4", "City of Bradford"},
         {"admin2:GB.SCT.W6", "Stirling council area"},
@@ -653,6 +676,29 @@ TEST_F(HistoricTable, TheNamesShownOnTheWholeData) {
         {"admin2:AU.04.31000", ""},                     // Brisbane
     };
     for (auto [id, after] : expected) EXPECT_EQ(shown[id], after) << id;
+    // Each kind of area is shown in one form in its country: Italy's provinces and metropolitan
+    // cities, Spain's provinces but its two autonomous cities, Germany's Regierungsbezirke.
+    const std::pair<const char*, std::vector<std::string>> forms[] = {
+        {"admin2:IT.", {"Provincia di ", "Provincia del", "Provincia autonoma di ", "Città metropolitana di "}},
+        {"admin2:ES.", {"Provincia de ", "Ceuta", "Melilla"}},
+        {"admin2:DE.", {"Regierungsbezirk "}},
+    };
+    for (const auto& place : assembly->places)
+        for (const auto& [prefix, starts] : forms) {
+            if (!place.id.starts_with(prefix)) continue;
+            const auto& label = place.shown_name ? *place.shown_name : place.name;
+            EXPECT_TRUE(std::ranges::any_of(starts, [&](const auto& start) { return label.starts_with(start); }))
+                << place.id << " " << label;
+        }
+    auto place_of = [&](const std::string& id) -> const BuiltPlace& {
+        auto place = std::ranges::find(assembly->places, id, &BuiltPlace::id);
+        EXPECT_NE(place, assembly->places.end()) << id;
+        return place == assembly->places.end() ? assembly->places.front() : *place;
+    };
+    // Siauliai takes its letters, then is named like its city.
+    EXPECT_EQ(place_of("admin1:LT.61").shown_name, "Šiauliai County");
+    // A search shows a place's own name beside its label: in the same letters.
+    EXPECT_EQ(place_of("geonames:682522").name, "Căuaș");
     // A land lies in the country its seat lies in today.
     const std::pair<const char*, const char*> lands[] = {
         {"historic:AT.moson", "country:HU"},

@@ -407,7 +407,7 @@ const std::vector<Row> record_form_rows{
     {"Pfarrei Oberammergau, Oberbayern", Sound::Town, {"Oberammergau", "Bavaria"}, {}},
     {"Schmiedeberg, Kreis Hirschberg", Sound::Town, {"Kowary", "Poland"}, {{"", "Saxony", ""}}},
     {"Arys, Kreis Johannisburg", Sound::Town, {"Orzysz", "Poland"}, {{"", "Kazakhstan", ""}}},
-    {"Steinheim, OA Marbach", Sound::Town, {"Steinheim an der Murr", "Baden-Wurttemberg"}, {}},
+    {"Steinheim, OA Marbach", Sound::Town, {"Steinheim an der Murr", "Baden-Württemberg"}, {}},
     // a place the gazetteer does not know lies in the district, not in its seat
     {"Oberkirchen, Kreis Meschede, Westfalen, Preußen",
      Sound::ItsArea,
@@ -571,7 +571,7 @@ const std::vector<Row> other_name_rows{
     {"Umballa", Sound::Town, {"Ambāla", "India"}, {}},
     {"Trichinopoly, Madras", Sound::Town, {"Tiruchirappalli", "India"}, {}},
     {"Simonstown", Sound::Town, {"Simon's Town", "South Africa"}, {}},
-    {"Telz, Kovno gub.", Sound::Town, {"Telsiai", "Lithuania"}, {}},
+    {"Telz, Kovno gub.", Sound::Town, {"Telšiai", "Lithuania"}, {}},
     {"Kovne, Lithuania", Sound::Town, {"Kaunas", "Lithuania"}, {{"Kaunas County", "", ""}}},
     {"Vilne, Lithuania", Sound::Town, {"Vilnius", "Lithuania"}, {}},
     {"Brisk, Grodno gub.", Sound::Town, {"Brest", "Belarus"}, {}},
@@ -617,7 +617,9 @@ const std::vector<Row> other_name_rows{
 // (the data's name still finds it), a province by its country's word, Ireland's counties in one form,
 // Welsh counties without "County of", Romanian letters, a city that is its own state or region by its
 // name, an Australian city's council by the city's name, a town under the area it lies in and no
-// municipality of Finland, a land in the country its seat lies in today, and Istria holding Koper.
+// municipality of Finland, a land in the country its seat lies in today, and Istria holding Koper;
+// each kind of area in its country's one form, names in their country's letters, a town by its own
+// name and not its ward's, and by the name of today records give it.
 const std::vector<Row> record_label_rows{
     {"Toulouse, Haute-Garonne, France", Sound::Town, {"Toulouse", "Haute-Garonne", "France"}, {}},
     {"Haute-Garonne, France", Sound::Area, {"Haute-Garonne", "France"}, {}},
@@ -653,6 +655,19 @@ const std::vector<Row> record_label_rows{
     {"Wilno Voivodeship", Sound::Area, {"Wilno Voivodeship", "Lithuania"}, {}},
     {"Suwałki Governorate", Sound::Area, {"Suwałki Governorate", "Poland"}, {}},
     {"Capodistria, Istria", Sound::Town, {"Koper", "Slovenia"}, {{"Istria", "", ""}}},
+    {"Florence, Italy", Sound::Town, {"Florence", "Città metropolitana di Firenze", "Tuscany"}, {}},
+    {"Lucca, Italy", Sound::Town, {"Lucca", "Provincia di Lucca", "Tuscany"}, {}},
+    {"Cordoba, Spain", Sound::Town, {"Córdoba", "Provincia de Córdoba", "Andalusia"}, {}},
+    {"Freiburg, Baden", Sound::Town, {"Freiburg", "Regierungsbezirk Freiburg", "Baden-Württemberg"}, {}},
+    {"Günzburg, Bayern", Sound::Town, {"Günzburg", "Regierungsbezirk Schwaben", "Bavaria"}, {}},
+    {"Iglau, Mähren", Sound::Area, {"Vysočina", "Czech Republic"}, {}},
+    {"Lahti, Finland", Sound::Town, {"Lahti", "Päijät-Häme", "Finland"}, {}},
+    {"Teggiano, Salerno", Sound::Town, {"Teggiano", "Provincia di Salerno", "Italy"}, {}},
+    {"Cava de' Tirreni, Salerno", Sound::Town, {"Cava de' Tirreni", "Provincia di Salerno", "Italy"}, {}},
+    {"Ukmerge, Lithuania", Sound::Town, {"Ukmergė", "Vilnius County", "Lithuania"}, {{"", "Ukmergė Municipality", ""}}},
+    {"Siauliai, Lithuania", Sound::Town, {"Šiauliai", "Šiauliai County", "Lithuania"}, {{"", "Siauliai", ""}}},
+    {"Barrow, Alaska", Sound::Town, {"Utqiagvik", "Alaska"}, {}},
+    {"Snåsa, Norway", Sound::Town, {"Snåsa", "Snåsa kommune", "Norway"}, {}},
 };
 
 // The codes Italian, Brazilian, Swiss and French records write after a town for its province, state,

@@ -50,6 +50,9 @@ std::string_view reason(LabelChange::Why why) {
         case LabelChange::Why::OwnName: return "own name";
         case LabelChange::Why::Letters: return "romanian letters";
         case LabelChange::Why::SeatCountry: return "seat's country";
+        case LabelChange::Why::OneForm: return "one form";
+        case LabelChange::Why::Accents: return "letters";
+        case LabelChange::Why::TownName: return "town's name";
     }
     return "";
 }
@@ -68,9 +71,11 @@ void print_changes(const std::vector<LabelChange>& changes, const std::filesyste
     fmt::print(
         "gazetteer_builder: labels show {} English names, {} areas by their own names, {} names in Romanian "
         "letters, {} kinds of areas named like a town they hold, {} towns out of their own wards, {} lands in "
-        "their seat's country{}\n",
+        "their seat's country, {} areas in their country's one form, {} names with their letters, {} towns "
+        "without their wards' names{}\n",
         counts[LabelChange::Why::EnglishName], counts[LabelChange::Why::OwnName], counts[LabelChange::Why::Letters],
         counts[LabelChange::Why::Kind], counts[LabelChange::Why::OutOfWard], counts[LabelChange::Why::SeatCountry],
+        counts[LabelChange::Why::OneForm], counts[LabelChange::Why::Accents], counts[LabelChange::Why::TownName],
         list.empty() ? "" : " (listed in " + list.string() + ")");
 }
 

@@ -82,7 +82,10 @@ brevanty::Status english_town_names(std::vector<BuiltPlace>& places, const Index
         const auto& alternates = locality->second->alternate_names;
         if (std::ranges::find(alternates, row.shown) == alternates.end())
             return row_error(row, row.shown + " is none of the names the data gives " + row.name);
-        changes.push_back(rename(*town, row.shown, LabelChange::Why::EnglishName));
+        // Elsewhere the table gives the name records give a town the data names otherwise ("Cava
+        // de' Tirreni" for "Cava Dè Tirreni").
+        auto why = town->country_code == "IE" ? LabelChange::Why::EnglishName : LabelChange::Why::OwnName;
+        changes.push_back(rename(*town, row.shown, why));
         // Records name the town in English, so that is its own name to the matching too: "Galway"
         // is the city (a name the data's alternates left out for naming its county), its Irish
         // name one of its names.
@@ -133,7 +136,8 @@ std::string in_romanian_letters(std::string name) {
     return name;
 }
 
-// The places of Romania and Moldova, shown in Romanian letters.
+// The places of Romania and Moldova, shown in Romanian letters; a place's own name too, which a
+// search shows beside its label.
 void romanian_letters(std::vector<BuiltPlace>& places, std::vector<LabelChange>& changes) {
     for (auto& place : places) {
         if (place.country_code != "RO" && place.country_code != "MD") continue;
@@ -141,6 +145,7 @@ void romanian_letters(std::vector<BuiltPlace>& places, std::vector<LabelChange>&
         if (written == shown(place)) continue;
         add_name(place, written);
         changes.push_back(rename(place, std::move(written), LabelChange::Why::Letters));
+        place.name = in_romanian_letters(place.name);
     }
 }
 
@@ -371,6 +376,149 @@ void today_kinds(std::vector<BuiltPlace>& places, const Index& index, const Sour
     }
 }
 
+bool plain_letters(std::string_view name) {
+    return std::ranges::all_of(name, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The countries whose languages write their names in Latin letters with accents: those of Europe
+// and Latin America. Elsewhere a name's accents are a transliteration's ("Sītāpur"), which records
+// do not write.
+bool writes_latin_accents(const std::string& country) {
+    static const std::unordered_set<std::string> countries{
+        "AD", "AT", "AX", "BE", "CH", "CZ", "DE", "DK", "EE", "ES", "FI", "FO", "FR", "HR", "HU", "IS", "IT", "LI",
+        "LT", "LU", "LV", "MC", "MD", "MT", "NL", "NO", "PL", "PT", "RO", "SE", "SI", "SK", "SM", "AR", "BO", "BR",
+        "CL", "CO", "CR", "CU", "DO", "EC", "GT", "HN", "MX", "NI", "PA", "PE", "PR", "PY", "SV", "UY", "VE"};
+    return countries.contains(country);
+}
+
+// Whether two names differ in their letters, not only in case or punctuation ("Samtskhe–Javakheti").
+bool other_letters(const std::string& name, const std::string& other) {
+    return normalize_place_text(name) != normalize_place_text(other);
+}
+
+// A region the data writes in plain letters ("Vysocina", "Baden-Wurttemberg") is shown by its
+// Natural Earth feature's own or English name where that writes it with its letters; its names in
+// other languages ("Califórnia") are not its country's.
+void region_letters(std::vector<BuiltPlace>& places, const Sources& sources, const Fixed& fixed,
+                    std::vector<LabelChange>& changes) {
+    for (auto& region : places) {
+        if (!region.id.starts_with("admin1:") || fixed.contains(region.id) || !plain_letters(shown(region)) ||
+            !writes_latin_accents(region.country_code))
+            continue;
+        const auto* feature = feature_of(region, sources);
+        if (!feature) continue;
+        auto key = key_of(shown(region));
+        for (const auto* name : {&feature->own, &feature->english}) {
+            if (plain_letters(*name) || key_of(*name) != key || !other_letters(*name, shown(region))) continue;
+            add_name(region, *name);
+            changes.push_back(rename(region, *name, LabelChange::Why::Accents));
+            break;
+        }
+    }
+}
+
+// A town and its county named alike, one in plain letters and one with its country's ("Ukmerge" in
+// "Ukmergė"), are both shown and named with the letters; the label then names the place once.
+void town_and_county_letters(std::vector<BuiltPlace>& places, const Index& index, const Fixed& fixed,
+                             std::vector<LabelChange>& changes) {
+    for (auto& town : places) {
+        if (town.level != "locality" || !writes_latin_accents(town.country_code)) continue;
+        auto* county = place_at(places, index, town.parent_id);
+        if (!county || !county->id.starts_with("admin2:") || !other_letters(shown(*county), shown(town)) ||
+            key_of(shown(*county)) != key_of(shown(town)))
+            continue;
+        bool town_plain = plain_letters(shown(town)), county_plain = plain_letters(shown(*county));
+        auto& plain = town_plain ? town : *county;
+        const auto& written = town_plain ? *county : town;
+        if (town_plain == county_plain || fixed.contains(plain.id)) continue;
+        add_name(plain, shown(written));
+        changes.push_back(rename(plain, shown(written), LabelChange::Why::Accents));
+        // Its own name too: a label then leaves out no area for bearing the plain name.
+        plain.name = shown(written);
+    }
+}
+
+// An Italian comune's seat the data names with its ward ("Teggiano-Macchiaroli", "Pedace-Perito") is
+// shown by the comune's name, which the data gives among its names, and takes it as its own; a
+// comune named with two places ("Bovisio-Masciago", whose whole name the data gives among its names
+// too) keeps its name.
+void towns_without_their_wards(std::vector<BuiltPlace>& places, const Index& index, const Sources& sources,
+                               std::vector<LabelChange>& changes) {
+    for (const auto& locality : sources.localities) {
+        if (locality.country_code != "IT" || locality.feature_code != "PPLA3") continue;
+        const auto& name = locality.name;
+        auto dash = name.find('-');
+        if (dash == std::string::npos || name.find(" - ") != std::string::npos) continue;
+        auto comune = name.substr(0, dash);
+        const auto& alternates = locality.alternate_names;
+        auto whole = normalize_place_text(name);
+        if (std::ranges::find(alternates, comune) == alternates.end() ||
+            std::ranges::any_of(alternates, [&](const auto& other) { return normalize_place_text(other) == whole; }))
+            continue;
+        auto* town = place_at(places, index, "geonames:" + std::to_string(locality.geoname_id));
+        if (!town || shown(*town) != name) continue;
+        add_name(*town, comune);
+        changes.push_back(rename(*town, comune, LabelChange::Why::TownName));
+        town->name = comune;
+    }
+}
+
+// The name in a form with "{}" ("Province of {}" holds "Florence"), if it is in it.
+std::optional<std::string> name_in_form(const std::string& name, std::string_view form) {
+    auto at = form.find("{}");
+    auto before = form.substr(0, at), after = form.substr(at + 2);
+    if (name.size() <= before.size() + after.size() || !name.starts_with(before) || !name.ends_with(after))
+        return std::nullopt;
+    return name.substr(before.size(), name.size() - before.size() - after.size());
+}
+
+// The words of a form that say its kind ("provincia" of "Provincia di {}"); short words such as
+// "di" and "de" say nothing.
+std::vector<std::string> kind_words(std::string_view form) {
+    std::vector<std::string> words;
+    std::string normalized = normalize_place_text(form);
+    std::size_t start = 0;
+    while (start < normalized.size()) {
+        auto end = std::min(normalized.find(' ', start), normalized.size());
+        if (end - start > 3) words.push_back(normalized.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+// The table's every rows: each county or region of the country in the row's form. A name in one
+// of the row's other forms ("Province of Florence", "Freiburg Region") takes the row's form with
+// its name, and so does a name that says no kind ("Trapani"); a name that says its kind otherwise
+// ("Provincia autonoma di Trento") or that the table names as it is stays.
+void one_form(std::vector<BuiltPlace>& places, const Sources& sources, const Fixed& fixed,
+              std::vector<LabelChange>& changes) {
+    for (const auto& row : sources.shown_names) {
+        if (row.kind != ShownName::Kind::Every) continue;
+        auto words = kind_words(row.shown);
+        for (auto& place : places) {
+            if (place.country_code != row.name || place.level != row.code || fixed.contains(place.id) ||
+                (!place.id.starts_with("admin1:") && !place.id.starts_with("admin2:")))
+                continue;
+            const auto& name = shown(place);
+            std::optional<std::string> bare;
+            for (const auto& form : row.other_forms)
+                if (!bare) bare = name_in_form(name, form);
+            if (!bare) {
+                auto normalized = normalize_place_text(name);
+                bool says_kind = says_its_kind(name, {}) || std::ranges::any_of(words, [&](const auto& word) {
+                                     return has_word(normalized, word);
+                                 });
+                if (says_kind) continue;
+                bare = name;
+            }
+            auto form = filled(row.shown, *bare);
+            if (form == name) continue;
+            add_name(place, form);
+            changes.push_back(rename(place, std::move(form), LabelChange::Why::OneForm));
+        }
+    }
+}
+
 bool names_a_ward(const std::string& name) {
     auto normalized = normalize_place_text(name);
     return has_word(normalized, "barrio") || has_word(normalized, "ward");
@@ -405,6 +553,10 @@ brevanty::Result<std::vector<LabelChange>> show_names_in_users_words(std::vector
     romanian_letters(places, changes);
     BV_TRY_STATUS(english_town_names(places, index, sources, changes));
     english_county_names(places, sources, fixed, changes);
+    region_letters(places, sources, fixed, changes);
+    town_and_county_letters(places, index, fixed, changes);
+    towns_without_their_wards(places, index, sources, changes);
+    one_form(places, sources, fixed, changes);
     historic_kinds(places, index, sources, historic_ids, changes);
     today_kinds(places, index, sources, fixed, changes);
     std::ranges::sort(changes);

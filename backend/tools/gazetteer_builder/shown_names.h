@@ -1,8 +1,9 @@
 // The names places are shown by in labels, in the words of the people who read them: English names
 // where the data gives an Irish or Welsh one, an area's own name where the data gives an English
 // calque of it ("Haute-Garonne"), Romanian names in Romanian letters, the kind of an area named like
-// a town it holds ("County Sligo", "Stockholms län", "São Paulo State"), and no town inside one of
-// its own wards.
+// a town it holds ("County Sligo", "Stockholms län", "São Paulo State"), each kind of area in one
+// form in its country ("Provincia di Lucca", "Regierungsbezirk Köln"), names in their country's
+// letters ("Vysočina", "Ukmergė"), and no town inside one of its own wards or named with one.
 #pragma once
 
 #include <string>
@@ -26,6 +27,9 @@ struct LabelChange {
         OwnName,      // the table names the area as its records do ("Haute-Garonne", "County Mayo", "Vienna")
         Letters,      // the data writes Romanian with the letters of other languages ("ş" for "ș")
         SeatCountry,  // a land lies in the country its seat lies in today, not the one holding most of it
+        OneForm,      // the one form its country's counties or regions are shown in ("Provincia di Lucca")
+        Accents,      // the data writes the name without the letters its country writes it with
+        TownName,     // the data names the town by a compound of it and its ward ("Teggiano-Macchiaroli")
     };
     Why why = Why::EnglishName;
     std::string id;
@@ -47,9 +51,15 @@ std::vector<LabelChange> take_seats_out_of_wards(std::vector<BuiltPlace>& places
 // or Welsh (a county whose Natural Earth feature lists the data's name among its names in other
 // languages, a town of the table of names shown), then the kind of every other county, region and
 // division of the historic table that is named like a town it holds, or like its seat: a
-// Scandinavian amt or län always, as its records write it. The name shown (`shown_name`) is for
-// labels; the place's names and its own name, which the matching reads, stay, and a name the table
-// or the letters give is one more name of the place, so that a label is found again. A row of the
+// Scandinavian amt or län always, as its records write it. Before the kinds, the table's every rows
+// show all of a country's counties or regions in one form, a region the data writes in plain letters
+// by its Natural Earth name that has its letters ("Päijät-Häme"), a town and its county named alike
+// in the letters of the one that has them ("Ukmergė"), and an Italian comune's seat the data names
+// with its ward ("Teggiano-Macchiaroli") by the comune's name. The name shown (`shown_name`) is for
+// labels; the place's names and its own name, which the matching reads, stay (but a town the table or
+// its ward names otherwise, and a Romanian place, take the name shown as their own, which a search
+// shows beside the label), and a name the table or the letters give is one more name of the place,
+// so that a label is found again. A row of the
 // table that names a town or area the data does not have, or an English name that is none of the
 // town's names, fails.
 brevanty::Result<std::vector<LabelChange>> show_names_in_users_words(std::vector<BuiltPlace>& places,

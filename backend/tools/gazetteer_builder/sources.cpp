@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <ranges>
 #include <sstream>
 
 #include "places/gazetteer.h"
@@ -191,6 +192,7 @@ Result<std::vector<RegionFeature>> read_region_features(const std::filesystem::p
             return found != p.end() && found->is_string() ? found->get<std::string>() : std::string();
         };
         region.english = text("name_en");
+        region.own = text("name");
         region.gns_name = text("gns_name");
         region.gns_language = text("gns_lang");
         region.kind_english = text("type_en");
@@ -371,7 +373,7 @@ Result<RegionCode> region_code(const std::vector<std::string_view>& column, std:
 }
 
 // "town	2964180 Gaillimh	Galway", "area	FR.76.31 Upper Garonne	Haute-Garonne", "county	IT
-// Provincia di {}" or "region	PR	{} Municipality".
+// Provincia di {}", "region	PR	{} Municipality" or "every	IT county	Provincia di {}|Province of {}".
 Result<ShownName> shown_name(const std::vector<std::string_view>& column, std::size_t line_number) {
     ShownName row{.shown = std::string(column[2]), .line = line_number};
     if (column[0] == "town") {
@@ -391,7 +393,21 @@ Result<ShownName> shown_name(const std::vector<std::string_view>& column, std::s
         row.name = std::move(area.name);
         return row;
     }
-    if (column[0] != "county" && column[0] != "region") return fail("a row is a town, area, county or region row");
+    if (column[0] == "every") {
+        auto scope = split(column[1], ' ');
+        auto forms = list_of(column[2]);
+        if (scope.size() != 2 || scope[0].size() != 2 || (scope[1] != "county" && scope[1] != "region") ||
+            forms.empty() || std::ranges::any_of(forms, [](auto form) { return form.find("{}") == form.npos; }))
+            return fail("an every row gives a country code and county or region, and forms with {} for the name");
+        row.kind = ShownName::Kind::Every;
+        row.name = scope[0];
+        row.code = scope[1];
+        row.shown = forms.front();
+        for (auto form : forms | std::views::drop(1)) row.other_forms.emplace_back(form);
+        return row;
+    }
+    if (column[0] != "county" && column[0] != "region")
+        return fail("a row is a town, area, county, region or every row");
     row.kind = column[0] == "county" ? ShownName::Kind::County : ShownName::Kind::Region;
     row.name = column[1];
     bool native = row.kind == ShownName::Kind::Region && row.shown == "native";

@@ -66,6 +66,7 @@ struct RegionFeature {
     // Its English name, its names in other languages (Natural Earth's alternates and GNS name, with the
     // GNS name's language), and its kind of division in its country's words and in English.
     std::string english;
+    std::string own;  // its name as Natural Earth gives it, mostly in its country's language
     std::vector<std::string> alternates;
     std::vector<std::string> language_names;  // its alternates and its names in each language
     std::string gns_name;
@@ -132,14 +133,17 @@ struct OtherName {
 // One row of the table of names shown: the English name of a town the data names in Irish, the
 // name in its records' words of a region or county the data names otherwise ("Upper Garonne" is
 // Haute-Garonne), or the form that says the kind of a country's counties or regions named like a
-// town they hold ("{} Municipality"), where the data gives none.
+// town they hold ("{} Municipality"), where the data gives none; or the one form all of a
+// country's counties or regions are shown in ("Provincia di {}"), with the forms of other languages
+// the data writes some of them in ("Province of {}").
 struct ShownName {
-    enum class Kind { Town, Area, County, Region };
+    enum class Kind { Town, Area, County, Region, Every };
     Kind kind = Kind::Town;
-    int64_t town_id = 0;  // a town row's GeoNames id
-    std::string code;     // an area row's GeoNames code ("FR.76.31")
-    std::string name;     // the town's or area's name in the data, or a country code
-    std::string shown;    // the name shown, or the form with "{}" for the name
+    int64_t town_id = 0;                   // a town row's GeoNames id
+    std::string code;                      // an area row's GeoNames code ("FR.76.31"); an every row's level ("county")
+    std::string name;                      // the town's or area's name in the data, or a country code
+    std::string shown;                     // the name shown, or the form with "{}" for the name
+    std::vector<std::string> other_forms;  // an every row's forms that give way to its own
     std::size_t line = 0;
 };
 
