@@ -42,6 +42,25 @@ RegionFeature province(std::string code, std::string country, double latitude, d
                          .region = std::move(region)};
 }
 
+// A Natural Earth region point that joins its region by code, with its names.
+RegionFeature region_point(std::string code, std::string country, double latitude, double longitude, Names names) {
+    return RegionFeature{.admin1_code = std::move(code),
+                         .country_code = std::move(country),
+                         .latitude = latitude,
+                         .longitude = longitude,
+                         .names = std::move(names)};
+}
+
+// The places assembled from the sources, by id.
+std::map<std::string, BuiltPlace> places_of(const Sources& sources) {
+    auto assembly = assemble_places(sources);
+    EXPECT_TRUE(assembly) << assembly.error().message;
+    std::map<std::string, BuiltPlace> places;
+    if (assembly)
+        for (auto& place : assembly->places) places[place.id] = place;
+    return places;
+}
+
 // Italy's regions and some of their provinces, as the two sources give them: Sicily's provinces name
 // it "Sicilia"; the Ligurian provinces carry Lazio's "Latium" too; Campania's give it "Campanha", a
 // town of Brazil; two provinces of one "Northern" lie in two regions; a Brazilian state's feature
@@ -113,20 +132,13 @@ TEST(RegionNames, ASeatKeepsTheNamesItLentItsRegion) {
         town(1, "Cluj-Napoca", {"Klausenburg", "Cluj", "Kolozsvár"}, "RO", "13", 46.77, 23.60, "PPLA"),
         town(2, "Dej", {"Klausenburg", "Desch"}, "RO", "13", 47.14, 23.88, "PPLA2"),
     };
-    sources.region_features = {{.admin1_code = "RO.13",
-                                .country_code = "RO",
-                                .latitude = 46.8,
-                                .longitude = 23.6,
-                                .names = {"Cluj", "Klausenburg", "Kreis Cluj"}}};
-    auto assembly = assemble_places(sources);
-    ASSERT_TRUE(assembly) << assembly.error().message;
-    std::map<std::string, const BuiltPlace*> places;
-    for (const auto& place : assembly->places) places[place.id] = &place;
-    EXPECT_EQ(places.at("geonames:1")->names, (Names{"cluj napoca", "klausenburg", "kolozsvár"}));
-    EXPECT_EQ(places.at("geonames:1")->region_names, (Names{"cluj"}));
-    EXPECT_EQ(places.at("geonames:2")->names, (Names{"dej", "desch"}));
-    EXPECT_EQ(places.at("geonames:2")->region_names, (Names{"klausenburg"}));
-    EXPECT_EQ(places.at("admin1:RO.13")->names, (Names{"cluj county", "cluj", "kreis cluj"}));
+    sources.region_features = {region_point("RO.13", "RO", 46.8, 23.6, {"Cluj", "Klausenburg", "Kreis Cluj"})};
+    auto places = places_of(sources);
+    EXPECT_EQ(places.at("geonames:1").names, (Names{"cluj napoca", "klausenburg", "kolozsvár"}));
+    EXPECT_EQ(places.at("geonames:1").region_names, (Names{"cluj"}));
+    EXPECT_EQ(places.at("geonames:2").names, (Names{"dej", "desch"}));
+    EXPECT_EQ(places.at("geonames:2").region_names, (Names{"klausenburg"}));
+    EXPECT_EQ(places.at("admin1:RO.13").names, (Names{"cluj county", "cluj", "kreis cluj"}));
 }
 
 // A seat named like its region shares the region's names: the region keeps them all.
@@ -135,14 +147,6 @@ TEST(RegionNames, ARegionNamedLikeItsSeatKeepsItsNames) {
     sources.countries = {{.code = "RU", .english = {"Russia"}, .all = {"Russia"}}};
     sources.admin1 = {{"RU.75", "Tomsk Oblast"}};
     sources.localities = {town(1, "Tomsk", {"Tomsk", "Tomskaya", "Томск"}, "RU", "75", 56.50, 84.97, "PPLA")};
-    sources.region_features = {{.admin1_code = "RU.75",
-                                .country_code = "RU",
-                                .latitude = 58.0,
-                                .longitude = 82.0,
-                                .names = {"Tomsk", "Tomskaya", "Tomsk Oblast"}}};
-    auto assembly = assemble_places(sources);
-    ASSERT_TRUE(assembly) << assembly.error().message;
-    auto region = std::ranges::find(assembly->places, "admin1:RU.75", &BuiltPlace::id);
-    ASSERT_NE(region, assembly->places.end());
-    EXPECT_EQ(region->names, (Names{"tomsk oblast", "tomsk", "tomskaya"}));
+    sources.region_features = {region_point("RU.75", "RU", 58.0, 82.0, {"Tomsk", "Tomskaya", "Tomsk Oblast"})};
+    EXPECT_EQ(places_of(sources).at("admin1:RU.75").names, (Names{"tomsk oblast", "tomsk", "tomskaya"}));
 }

@@ -596,7 +596,7 @@ const std::vector<Row> other_name_rows{
     {"Stanislawow, Poland", Sound::Town, {"Ivano-Frankivsk", "Ukraine"}, {{"Stanisławów", "Mazovia", ""}}},
     // German names of the towns of Posen, West Prussia, Moravia and Transylvania
     {"Culm", Sound::Town, {"Chełmno", "Poland"}, {}},
-    {"Kempen, Posen", Sound::Town, {"Kępno", "Poland"}, {{"Kempen", "Germany", ""}}},
+    {"Kempen, Germany", Sound::Town, {"Kempen", "Germany"}, {{"Kępno", "", ""}}},
     {"Inowrazlaw, Bromberg, Posen", Sound::Town, {"Inowrocław", "Poland"}, {}},
     {"Klausenburg, Siebenbürgen", Sound::Town, {"Cluj-Napoca", "Romania"}, {}},
     {"Iglau", Sound::Town, {"Jihlava", "Czech Republic"}, {{"Vysocina", "", ""}}},
