@@ -1,4 +1,5 @@
-// Reading the rows of the historic table: each kind by its word, and what each kind must give.
+// Reading the rows of the historic table and of the table of names shown: each kind by its word, and
+// what each kind must give.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,5 +63,55 @@ TEST_F(HistoricRows, RowsRefused) {
         auto rows = read(c.row);
         ASSERT_FALSE(rows) << c.row;
         EXPECT_EQ(rows.error().message, c.message);
+    }
+}
+
+namespace {
+
+// The table of names shown with one row under its header, in a folder of its own.
+class ShownNameRows : public ::testing::Test {
+protected:
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    Result<std::vector<ShownName>> read(const std::string& row) {
+        std::filesystem::create_directories(folder_);
+        auto file = folder_ / "shown-names.tsv";
+        std::ofstream(file) << "# what\twhich\tshown\n" << row << "\n";
+        return read_shown_names(file);
+    }
+
+private:
+    std::filesystem::path folder_ =
+        std::filesystem::temp_directory_path() /
+        ("shown-name-rows-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+};
+
+}  // namespace
+
+// An every row gives a country and the level of its areas, its form, then the forms that give way.
+TEST_F(ShownNameRows, EveryRow) {
+    auto rows = read("every\tDE county\tRegierungsbezirk {}|{} Region|{} District");
+    ASSERT_TRUE(rows) << rows.error().message;
+    ASSERT_EQ(rows->size(), 1u);
+    const auto& row = rows->front();
+    EXPECT_EQ(row.kind, ShownName::Kind::Every);
+    EXPECT_EQ(row.name, "DE");
+    EXPECT_EQ(row.code, "county");
+    EXPECT_EQ(row.shown, "Regierungsbezirk {}");
+    EXPECT_EQ(row.other_forms, (std::vector<std::string>{"{} Region", "{} District"}));
+}
+
+// An every row without its level, with a level that is no county or region, or with a form
+// without the name's place, is refused.
+TEST_F(ShownNameRows, EveryRowsRefused) {
+    const std::string refused =
+        "shown-names.tsv line 2: an every row gives a country code and county or region, and forms with {} for "
+        "the name";
+    for (const auto* row : {"every\tDE\tRegierungsbezirk {}", "every\tDE town\tRegierungsbezirk {}",
+                            "every\tGER county\tRegierungsbezirk {}", "every\tDE county\tRegierungsbezirk",
+                            "every\tDE county\tRegierungsbezirk {}|Region"}) {
+        auto rows = read(row);
+        ASSERT_FALSE(rows) << row;
+        EXPECT_EQ(rows.error().message, refused) << row;
     }
 }
