@@ -12,22 +12,36 @@ using namespace gazetteer_builder;
 
 namespace {
 
-// The table with one row under its header, in a folder of its own.
-class HistoricRows : public ::testing::Test {
+// A table with one row under its header, in a folder of its own.
+class OneRowTable : public ::testing::Test {
 protected:
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    Result<std::vector<HistoricArea>> read(const std::string& row) {
+    std::filesystem::path table(const std::string& name, const std::string& header, const std::string& row) {
         std::filesystem::create_directories(folder_);
-        auto file = folder_ / "historic-areas.tsv";
-        std::ofstream(file) << "# kind\tname\tis\tin\tnames\tholds\tseat\n" << row << "\n";
-        return read_historic_areas(file);
+        auto file = folder_ / name;
+        std::ofstream(file) << header << "\n" << row << "\n";
+        return file;
     }
 
 private:
     std::filesystem::path folder_ =
         std::filesystem::temp_directory_path() /
-        ("historic-rows-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("one-row-table-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+};
+
+class HistoricRows : public OneRowTable {
+protected:
+    Result<std::vector<HistoricArea>> read(const std::string& row) {
+        return read_historic_areas(table("historic-areas.tsv", "# kind\tname\tis\tin\tnames\tholds\tseat", row));
+    }
+};
+
+class ShownNameRows : public OneRowTable {
+protected:
+    Result<std::vector<ShownName>> read(const std::string& row) {
+        return read_shown_names(table("shown-names.tsv", "# what\twhich\tshown", row));
+    }
 };
 
 }  // namespace
@@ -65,28 +79,6 @@ TEST_F(HistoricRows, RowsRefused) {
         EXPECT_EQ(rows.error().message, c.message);
     }
 }
-
-namespace {
-
-// The table of names shown with one row under its header, in a folder of its own.
-class ShownNameRows : public ::testing::Test {
-protected:
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    Result<std::vector<ShownName>> read(const std::string& row) {
-        std::filesystem::create_directories(folder_);
-        auto file = folder_ / "shown-names.tsv";
-        std::ofstream(file) << "# what\twhich\tshown\n" << row << "\n";
-        return read_shown_names(file);
-    }
-
-private:
-    std::filesystem::path folder_ =
-        std::filesystem::temp_directory_path() /
-        ("shown-name-rows-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-};
-
-}  // namespace
 
 // An every row gives a country and the level of its areas, its form, then the forms that give way.
 TEST_F(ShownNameRows, EveryRow) {
