@@ -1,4 +1,5 @@
-// Reading the rows of the historic table: each kind by its word, and what each kind must give.
+// Reading the rows of the historic table and of the table of names shown: each kind by its word, and
+// what each kind must give.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,22 +12,36 @@ using namespace gazetteer_builder;
 
 namespace {
 
-// The table with one row under its header, in a folder of its own.
-class HistoricRows : public ::testing::Test {
+// A table with one row under its header, in a folder of its own.
+class OneRowTable : public ::testing::Test {
 protected:
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    Result<std::vector<HistoricArea>> read(const std::string& row) {
+    std::filesystem::path table(const std::string& name, const std::string& header, const std::string& row) {
         std::filesystem::create_directories(folder_);
-        auto file = folder_ / "historic-areas.tsv";
-        std::ofstream(file) << "# kind\tname\tis\tin\tnames\tholds\tseat\n" << row << "\n";
-        return read_historic_areas(file);
+        auto file = folder_ / name;
+        std::ofstream(file) << header << "\n" << row << "\n";
+        return file;
     }
 
 private:
     std::filesystem::path folder_ =
         std::filesystem::temp_directory_path() /
-        ("historic-rows-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("one-row-table-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+};
+
+class HistoricRows : public OneRowTable {
+protected:
+    Result<std::vector<HistoricArea>> read(const std::string& row) {
+        return read_historic_areas(table("historic-areas.tsv", "# kind\tname\tis\tin\tnames\tholds\tseat", row));
+    }
+};
+
+class ShownNameRows : public OneRowTable {
+protected:
+    Result<std::vector<ShownName>> read(const std::string& row) {
+        return read_shown_names(table("shown-names.tsv", "# what\twhich\tshown", row));
+    }
 };
 
 }  // namespace
@@ -62,5 +77,33 @@ TEST_F(HistoricRows, RowsRefused) {
         auto rows = read(c.row);
         ASSERT_FALSE(rows) << c.row;
         EXPECT_EQ(rows.error().message, c.message);
+    }
+}
+
+// An every row gives a country and the level of its areas, its form, then the forms that give way.
+TEST_F(ShownNameRows, EveryRow) {
+    auto rows = read("every\tDE county\tRegierungsbezirk {}|{} Region|{} District");
+    ASSERT_TRUE(rows) << rows.error().message;
+    ASSERT_EQ(rows->size(), 1u);
+    const auto& row = rows->front();
+    EXPECT_EQ(row.kind, ShownName::Kind::Every);
+    EXPECT_EQ(row.name, "DE");
+    EXPECT_EQ(row.code, "county");
+    EXPECT_EQ(row.shown, "Regierungsbezirk {}");
+    EXPECT_EQ(row.other_forms, (std::vector<std::string>{"{} Region", "{} District"}));
+}
+
+// An every row without its level, with a level that is no county or region, or with a form
+// without the name's place, is refused.
+TEST_F(ShownNameRows, EveryRowsRefused) {
+    const std::string refused =
+        "shown-names.tsv line 2: an every row gives a country code and county or region, and forms with {} for "
+        "the name";
+    for (const auto* row : {"every\tDE\tRegierungsbezirk {}", "every\tDE town\tRegierungsbezirk {}",
+                            "every\tGER county\tRegierungsbezirk {}", "every\tDE county\tRegierungsbezirk",
+                            "every\tDE county\tRegierungsbezirk {}|Region"}) {
+        auto rows = read(row);
+        ASSERT_FALSE(rows) << row;
+        EXPECT_EQ(rows.error().message, refused) << row;
     }
 }
