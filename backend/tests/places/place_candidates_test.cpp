@@ -1115,7 +1115,8 @@ TEST(WordsAroundPlaces, ThePartsAfterATownNearbyQualifyIt) {
 // The words records write for what a place was to them are set aside: the name they wrap is the
 // place, in the countries whose records write the words where it has a place of the name there, by
 // the gazetteer's township where it knows one (a township's name alone only in Canada); a lot of a township names no
-// place, and a barracks named after no town the later parts hold is a site of the town they name.
+// place, and a barracks named after no town the later parts hold is a site of the town they name. A
+// saint's name after a church's parish words is the church, in the town the later parts name.
 TEST(WordsAroundPlaces, WhatAPlaceWasToTheRecords) {
     TestGazetteer fixture{{
         {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom", "uk"}},
@@ -1140,8 +1141,17 @@ TEST(WordsAroundPlaces, WhatAPlaceWasToTheRecords) {
         town_at("g:fermoy", "Fermoy", "IE", "country:IE", 52.14, -8.28),
         {"country:NZ", "country", "New Zealand", "NZ", std::nullopt, {"new zealand"}},
         town_at("g:wellington", "Wellington", "NZ", "country:NZ", -41.29, 174.78),
+        {"country:CL", "country", "Chile", "CL", std::nullopt, {"chile"}},
+        with_people(town_at("g:santiago-cl", "Santiago", "CL", "country:CL", -33.46, -70.65), 4800000),
+        {"country:ES", "country", "Spain", "ES", std::nullopt, {"spain"}},
+        with_people(town_at("g:bilbao", "Bilbao", "ES", "country:ES", 43.26, -2.93), 350000),
+        {"country:BR", "country", "Brazil", "BR", std::nullopt, {"brazil"}},
+        town_at("g:guarulhos", "Guarulhos", "BR", "country:BR", -23.46, -46.53),
     }};
     expect_cases(fixture, {
+                              // a saint's name after a church's parish words is its dedication
+                              {"Parroquia de Santiago, Bilbao", {"g:bilbao"}, "high"},
+                              {"Paróquia de Guarulhos", {"g:guarulhos"}, "high"},
                               {"Dudley R.D.", {"g:dudley"}, "high"},
                               {"Dudley Reg. Dist., Worcestershire", {"g:dudley"}, "high"},
                               {"Registration District of Dudley", {"g:dudley"}, "high"},

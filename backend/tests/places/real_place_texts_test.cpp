@@ -641,6 +641,8 @@ const std::vector<Row> record_words_rows{
     {"Mpio. de Zapopan, Jalisco", Sound::Town, {"Zapopan", "Mexico"}, {}},
     {"Parroquia de Guadalupe, Zacatecas", Sound::Town, {"Guadalupe", "Mexico"}, {}},
     {"Paroisse de Plouha, Bretagne", Sound::Town, {"Plouha", "Brittany"}, {}},
+    {"Parroquia de Santiago, Bilbao", Sound::Town, {"Bilbao", "Spain"}, {{"Santiago", "", ""}}},
+    {"Parroquia de Santiago, Betanzos, La Coruña", Sound::Town, {"Betanzos", "Spain"}, {{"Santiago", "", ""}}},
     {"Leksand sn, Kopparbergs län", Sound::Town, {"Leksand", "Dalarna"}, {}},
     {"Mora landsförsamling, Kopparbergs län", Sound::Town, {"Mora", "Dalarna"}, {}},
     {"Uppsala stadsförsamling, Uppsala län", Sound::Town, {"Uppsala", "Sweden"}, {}},
