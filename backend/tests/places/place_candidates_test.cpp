@@ -1908,6 +1908,25 @@ TEST(DivisionCodes, ReadAfterATownTheyHold) {
     }
 }
 
+// A code that names a province holding the town by its own name is that province: another reading
+// of the letters, a country that holds only a village the data also calls so, goes ("Sora (FR)":
+// Frosinone, not France); where no coded area holds the town, the code reads as before.
+TEST(DivisionCodes, ATownsOwnNameBeforeAnotherReadingOfTheCode) {
+    TestGazetteer fixture{{
+        {"country:IT", "country", "Italy", "IT", std::nullopt, {"italy"}},
+        coded({"admin2:IT.07.FR", "county", "Provincia di Frosinone", "IT", "country:IT", {"provincia di frosinone"}},
+              {"fr"}),
+        with_people(town_at("g:sora-it", "Sora", "IT", "admin2:IT.07.FR", 41.72, 13.61), 24000),
+        abbreviated({"country:FR", "country", "France", "FR", std::nullopt, {"france"}}, {"fr"}),
+        with_people(with_names(town_at("g:saurat", "Saurat", "FR", "country:FR", 42.88, 1.53), {"sora"}), 600),
+    }};
+    expect_cases(fixture, {
+                              {"Sora (FR)", {"g:sora-it"}, "high"},
+                              {"Sora, FR", {"g:sora-it"}, "high"},
+                              {"Saurat (FR)", {"g:saurat"}, "high"},
+                          });
+}
+
 // An abbreviation that reads as a land of a country, after a part that names another land of that
 // country, is the country: "Jalisco, Méx." is Jalisco, not the State of México, which "Méx." stands
 // for after a town.

@@ -611,6 +611,10 @@ const std::vector<Row> division_code_rows{
     {"Helena, MT", Sound::Town, {"Helena", "Montana"}, {{"", "Italy", ""}}},
     {"Erie, PA", Sound::Town, {"Erie", "Pennsylvania"}, {{"", "Brazil", ""}}},
     {"Columbia, SC", Sound::Town, {"Columbia", "South Carolina"}, {{"", "Brazil", ""}}},
+    {"Sora (FR)", Sound::Town, {"Sora", "Italy"}, {{"", "France", ""}}},
+    {"Solna (AB)", Sound::Town, {"Solna", "Stockholms län", "Sweden"}, {{"", "Alberta", ""}}},
+    {"Norrtälje (AB)", Sound::Town, {"Norrtälje", "Stockholms län", "Sweden"}, {{"", "Alberta", ""}}},
+    {"Luckau, N.-L.", Sound::Town, {"Luckau", "Brandenburg", "Germany"}, {{"", "Mexico", ""}}},
 };
 
 // The words records write around a place for what it was to them: the place they wrap answers; a
