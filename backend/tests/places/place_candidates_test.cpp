@@ -737,7 +737,8 @@ TEST(OwnNamesFirst, ATownNamedLikeTheRegionTheTextNames) {
 }
 
 // A named county that holds none of the towns: a town within its towns or at their edge is the
-// answer, one near them is offered beside the county, one far off leaves the county.
+// answer, one near them is offered beside the county, one far off leaves the county. In Canada, whose
+// cities stand apart from their counties, a town near a county the text names by its kind is the town.
 TEST(CountyOrTown, ATownBesideTheNamedCounty) {
     auto town = [](std::string id, std::string name, std::string county, double latitude, double longitude) {
         return town_at(std::move(id), std::move(name), "US", std::move(county), latitude, longitude);
@@ -762,8 +763,19 @@ TEST(CountyOrTown, ATownBesideTheNamedCounty) {
         town("g:kc", "Kansas City", "admin2:US.MO.095", 39.100, -94.579),
         {"admin2:US.MO.159", "county", "Pettis County", "US", "admin1:US.MO", {"pettis county", "pettis"}},
         town("g:sedalia", "Sedalia", "admin2:US.MO.159", 38.704, -93.228),
+        // Canada's cities stand apart from the counties around them
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        {"admin1:CA.08", "region", "Ontario", "CA", "country:CA", {"ontario"}},
+        {"admin2:CA.08.37", "county", "Essex County", "CA", "admin1:CA.08", {"essex county", "essex"}},
+        town_at("g:amherstburg", "Amherstburg", "CA", "admin2:CA.08.37", 42.10, -83.11),
+        town_at("g:kingsville", "Kingsville", "CA", "admin2:CA.08.37", 42.04, -82.74),
+        town_at("g:leamington", "Leamington", "CA", "admin2:CA.08.37", 42.05, -82.60),
+        town_at("g:essex-on", "Essex", "CA", "admin2:CA.08.37", 42.17, -82.82),
+        town_at("g:windsor-on", "Windsor", "CA", "admin1:CA.08", 42.30, -83.02),
     }};
     expect_cases(fixture, {
+                              {"Windsor, Essex County, Ontario", {"g:windsor-on"}, "high"},
+                              {"Windsor, Essex, Ontario", {"admin2:CA.08.37", "g:windsor-on"}, "medium"},
                               {"Charlottesville, Albemarle, Virginia", {"g:charlottesville"}, "high"},
                               {"Kansas City, Clay, Missouri", {"admin2:US.MO.047", "g:kc"}, "medium"},
                               {"Sedalia, Clay, Missouri", {"admin2:US.MO.047"}, its_area},

@@ -691,6 +691,11 @@ const std::vector<Row> qualifier_reading_rows{
     {"Galway", Sound::Town, {"Galway", "County Galway", "Ireland"}, {}},
     {"Gaillimh, Éire", Sound::Town, {"Galway", "Ireland"}, {}},
     {"LA, USA", Sound::Area, {"Louisiana", united_states}, {{"Los Angeles", "", ""}}},
+    {"Windsor, Essex County, Ontario", Sound::Town, {"Windsor", "Ontario"}, {{"Essex County", "", ""}}},
+    {"St. Stephen, Charlotte County, New Brunswick",
+     Sound::Town,
+     {"St. Stephen", "New Brunswick"},
+     {{"Charlotte County", "", ""}}},
 };
 
 const std::vector<const std::vector<Row>*> later_tables{
