@@ -85,6 +85,11 @@ Status PartNames::read_codes(std::vector<Part>& parts) {
         return std::ranges::any_of(around,
                                    [&](const auto& ids) { return std::ranges::find(ids, area.id) != ids.end(); });
     };
+    auto holds_own_town = [&](const GazetteerPlace& area) {
+        for (std::size_t i = 0; i < around.size(); ++i)
+            if (own_name_of(towns[i], *first) && std::ranges::find(around[i], area.id) != around[i].end()) return true;
+        return false;
+    };
     for (auto part = std::next(first); part != parts.end() && !towns.empty(); ++part) {
         auto coded = BV_TRY(query_places_by_division_code(gazetteer_, part->texts.front()));
         if (coded.empty()) continue;
@@ -92,8 +97,12 @@ Status PartNames::read_codes(std::vector<Part>& parts) {
             for (const auto& town : towns) around.push_back(BV_TRY(gazetteer_place_ancestors(gazetteer_, town)));
         std::erase_if(coded, [&](const GazetteerPlace& area) { return !holds_a_town(area); });
         if (coded.empty()) continue;
+        // Where a coded area holds a town that bears the name as its own, another reading of the
+        // letters stays only where it holds one too ("Sora (FR)": Frosinone, not France for a
+        // village the data also calls Sora).
+        bool own_coded = std::ranges::any_of(coded, holds_own_town);
         for (const auto& place : part->places)
-            if (is_area(place) && holds_a_town(place)) coded.push_back(place);
+            if (is_area(place) && (own_coded ? holds_own_town(place) : holds_a_town(place))) coded.push_back(place);
         part->places = each_once(std::move(coded));
     }
     return {};

@@ -134,6 +134,13 @@ Result<Narrowed> Narrowing::narrowed_by(Places places, std::span<const Part> qua
                 if (where == Beside::Near) near.push_back(town), near_counties.push_back(county);
             }
         }
+        // Canada's towns stand apart from the counties records name them by: a town at the edge of
+        // a county the text names by its kind is the town ("Windsor, Essex County, Ontario").
+        bool by_kind = std::ranges::any_of(counties, [&](const GazetteerPlace& county) {
+            return !without_generic_words(normalize_place_text(county.name)).empty() && named_in_full(county, *part);
+        });
+        if (held.empty() && !near.empty() && by_kind && in_countries(near, {"CA"}).size() == near.size())
+            held = each_once(std::move(near));
         // The county the text names is the answer, the towns near its edge beside it.
         if (held.empty() && !near.empty()) return Narrowed{std::move(near_counties), std::move(near)};
         if (!held.empty()) outer = std::move(areas);

@@ -313,6 +313,9 @@ constexpr RecordWords record_words_before[]{
     {"mpio de"},
     {"municipio de"},
     {"parroquia de", {}, {}, true},
+    {"paróquia de", {}, {}, true},
+    {"paroquia de", {}, {}, true},
+    {"parrocchia di", {}, {}, true},
     {"paroisse de", {}, {}, true},
 };
 
@@ -342,7 +345,10 @@ constexpr RecordWords record_words_after[]{
 // A church's parish named by its dedication ("Parroquia de San José", "Paroisse Notre-Dame") is a
 // church, not a town.
 bool names_a_saint(std::span<const std::string_view> words) {
-    static constexpr std::string_view saints[]{"san", "santa", "santo", "são", "sao", "saint", "sainte", "st", "ste"};
+    static constexpr std::string_view saints[]{"san",   "santa",  "santo", "são", "sao",
+                                               "saint", "sainte", "st",    "ste", "sant"};
+    // "Santiago" is Saint James, but "Santiago de ..." a town's name ("Santiago de Compostela").
+    if (!words.empty() && words.front() == "santiago") return words.size() == 1 || words[1] != "de";
     return !words.empty() &&
            (std::ranges::find(saints, words.front()) != std::end(saints) || names_a_dedication(joined(words)));
 }

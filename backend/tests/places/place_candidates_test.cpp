@@ -737,7 +737,8 @@ TEST(OwnNamesFirst, ATownNamedLikeTheRegionTheTextNames) {
 }
 
 // A named county that holds none of the towns: a town within its towns or at their edge is the
-// answer, one near them is offered beside the county, one far off leaves the county.
+// answer, one near them is offered beside the county, one far off leaves the county. In Canada, whose
+// cities stand apart from their counties, a town near a county the text names by its kind is the town.
 TEST(CountyOrTown, ATownBesideTheNamedCounty) {
     auto town = [](std::string id, std::string name, std::string county, double latitude, double longitude) {
         return town_at(std::move(id), std::move(name), "US", std::move(county), latitude, longitude);
@@ -762,8 +763,19 @@ TEST(CountyOrTown, ATownBesideTheNamedCounty) {
         town("g:kc", "Kansas City", "admin2:US.MO.095", 39.100, -94.579),
         {"admin2:US.MO.159", "county", "Pettis County", "US", "admin1:US.MO", {"pettis county", "pettis"}},
         town("g:sedalia", "Sedalia", "admin2:US.MO.159", 38.704, -93.228),
+        // Canada's cities stand apart from the counties around them
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        {"admin1:CA.08", "region", "Ontario", "CA", "country:CA", {"ontario"}},
+        {"admin2:CA.08.37", "county", "Essex County", "CA", "admin1:CA.08", {"essex county", "essex"}},
+        town_at("g:amherstburg", "Amherstburg", "CA", "admin2:CA.08.37", 42.10, -83.11),
+        town_at("g:kingsville", "Kingsville", "CA", "admin2:CA.08.37", 42.04, -82.74),
+        town_at("g:leamington", "Leamington", "CA", "admin2:CA.08.37", 42.05, -82.60),
+        town_at("g:essex-on", "Essex", "CA", "admin2:CA.08.37", 42.17, -82.82),
+        town_at("g:windsor-on", "Windsor", "CA", "admin1:CA.08", 42.30, -83.02),
     }};
     expect_cases(fixture, {
+                              {"Windsor, Essex County, Ontario", {"g:windsor-on"}, "high"},
+                              {"Windsor, Essex, Ontario", {"admin2:CA.08.37", "g:windsor-on"}, "medium"},
                               {"Charlottesville, Albemarle, Virginia", {"g:charlottesville"}, "high"},
                               {"Kansas City, Clay, Missouri", {"admin2:US.MO.047", "g:kc"}, "medium"},
                               {"Sedalia, Clay, Missouri", {"admin2:US.MO.047"}, its_area},
@@ -1115,7 +1127,8 @@ TEST(WordsAroundPlaces, ThePartsAfterATownNearbyQualifyIt) {
 // The words records write for what a place was to them are set aside: the name they wrap is the
 // place, in the countries whose records write the words where it has a place of the name there, by
 // the gazetteer's township where it knows one (a township's name alone only in Canada); a lot of a township names no
-// place, and a barracks named after no town the later parts hold is a site of the town they name.
+// place, and a barracks named after no town the later parts hold is a site of the town they name. A
+// saint's name after a church's parish words is the church, in the town the later parts name.
 TEST(WordsAroundPlaces, WhatAPlaceWasToTheRecords) {
     TestGazetteer fixture{{
         {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom", "uk"}},
@@ -1140,8 +1153,17 @@ TEST(WordsAroundPlaces, WhatAPlaceWasToTheRecords) {
         town_at("g:fermoy", "Fermoy", "IE", "country:IE", 52.14, -8.28),
         {"country:NZ", "country", "New Zealand", "NZ", std::nullopt, {"new zealand"}},
         town_at("g:wellington", "Wellington", "NZ", "country:NZ", -41.29, 174.78),
+        {"country:CL", "country", "Chile", "CL", std::nullopt, {"chile"}},
+        with_people(town_at("g:santiago-cl", "Santiago", "CL", "country:CL", -33.46, -70.65), 4800000),
+        {"country:ES", "country", "Spain", "ES", std::nullopt, {"spain"}},
+        with_people(town_at("g:bilbao", "Bilbao", "ES", "country:ES", 43.26, -2.93), 350000),
+        {"country:BR", "country", "Brazil", "BR", std::nullopt, {"brazil"}},
+        town_at("g:guarulhos", "Guarulhos", "BR", "country:BR", -23.46, -46.53),
     }};
     expect_cases(fixture, {
+                              // a saint's name after a church's parish words is its dedication
+                              {"Parroquia de Santiago, Bilbao", {"g:bilbao"}, "high"},
+                              {"Paróquia de Guarulhos", {"g:guarulhos"}, "high"},
                               {"Dudley R.D.", {"g:dudley"}, "high"},
                               {"Dudley Reg. Dist., Worcestershire", {"g:dudley"}, "high"},
                               {"Registration District of Dudley", {"g:dudley"}, "high"},
@@ -1896,6 +1918,25 @@ TEST(DivisionCodes, ReadAfterATownTheyHold) {
         ASSERT_TRUE(numbered && plain) << with_number;
         EXPECT_EQ(ids_of(*numbered), ids_of(*plain)) << with_number;
     }
+}
+
+// A code that names a province holding the town by its own name is that province: another reading
+// of the letters, a country that holds only a village the data also calls so, goes ("Sora (FR)":
+// Frosinone, not France); where no coded area holds the town, the code reads as before.
+TEST(DivisionCodes, ATownsOwnNameBeforeAnotherReadingOfTheCode) {
+    TestGazetteer fixture{{
+        {"country:IT", "country", "Italy", "IT", std::nullopt, {"italy"}},
+        coded({"admin2:IT.07.FR", "county", "Provincia di Frosinone", "IT", "country:IT", {"provincia di frosinone"}},
+              {"fr"}),
+        with_people(town_at("g:sora-it", "Sora", "IT", "admin2:IT.07.FR", 41.72, 13.61), 24000),
+        abbreviated({"country:FR", "country", "France", "FR", std::nullopt, {"france"}}, {"fr"}),
+        with_people(with_names(town_at("g:saurat", "Saurat", "FR", "country:FR", 42.88, 1.53), {"sora"}), 600),
+    }};
+    expect_cases(fixture, {
+                              {"Sora (FR)", {"g:sora-it"}, "high"},
+                              {"Sora, FR", {"g:sora-it"}, "high"},
+                              {"Saurat (FR)", {"g:saurat"}, "high"},
+                          });
 }
 
 // An abbreviation that reads as a land of a country, after a part that names another land of that

@@ -279,6 +279,8 @@ TEST(ReadPlaceText, WordsRecordsWriteAroundAPlace) {
                                   "markham", "meerut", "plouha", "leksand", "lambeth", "hopewell township",
                                   "wayne township", "san josé", "kirkwall", "mora", "union", "mount union"})
             if (name == whole) return true;
+        for (const char* whole : {"santiago", "santiago de compostela", "guarulhos", "ragusa", "sant pere"})
+            if (name == whole) return true;
         return false;
     };
     struct Case {
@@ -325,6 +327,12 @@ TEST(ReadPlaceText, WordsRecordsWriteAroundAPlace) {
         {"Union, Lambeth", {"union", "lambeth"}},
         // a church's parish named for its saint stays a church
         {"Parroquia de San José, Puebla", {"parroquia de san josé", "puebla"}},
+        {"Parroquia de Santiago, Bilbao", {"parroquia de santiago", "bilbao"}},
+        {"Parroquia de Sant Pere, Terrassa", {"parroquia de sant pere", "terrassa"}},
+        // but "Santiago de ..." is a town's name, and the words of Portuguese and Italian records are read too
+        {"Parroquia de Santiago de Compostela", {"santiago de compostela"}},
+        {"Paróquia de Guarulhos, SP", {"guarulhos", "sp"}},
+        {"Parrocchia di Ragusa", {"ragusa"}},
     };
     for (const auto& c : cases) {
         auto reading = read_place_text(c.text, known);

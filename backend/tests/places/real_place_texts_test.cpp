@@ -690,6 +690,10 @@ const std::vector<Row> division_code_rows{
     {"Helena, MT", Sound::Town, {"Helena", "Montana"}, {{"", "Italy", ""}}},
     {"Erie, PA", Sound::Town, {"Erie", "Pennsylvania"}, {{"", "Brazil", ""}}},
     {"Columbia, SC", Sound::Town, {"Columbia", "South Carolina"}, {{"", "Brazil", ""}}},
+    {"Sora (FR)", Sound::Town, {"Sora", "Italy"}, {{"", "France", ""}}},
+    {"Solna (AB)", Sound::Town, {"Solna", "Stockholms län", "Sweden"}, {{"", "Alberta", ""}}},
+    {"Norrtälje (AB)", Sound::Town, {"Norrtälje", "Stockholms län", "Sweden"}, {{"", "Alberta", ""}}},
+    {"Luckau, N.-L.", Sound::Town, {"Luckau", "Brandenburg", "Germany"}, {{"", "Mexico", ""}}},
 };
 
 // The words records write around a place for what it was to them: the place they wrap answers; a
@@ -720,6 +724,8 @@ const std::vector<Row> record_words_rows{
     {"Mpio. de Zapopan, Jalisco", Sound::Town, {"Zapopan", "Mexico"}, {}},
     {"Parroquia de Guadalupe, Zacatecas", Sound::Town, {"Guadalupe", "Mexico"}, {}},
     {"Paroisse de Plouha, Bretagne", Sound::Town, {"Plouha", "Brittany"}, {}},
+    {"Parroquia de Santiago, Bilbao", Sound::Town, {"Bilbao", "Spain"}, {{"Santiago", "", ""}}},
+    {"Parroquia de Santiago, Betanzos, La Coruña", Sound::Town, {"Betanzos", "Spain"}, {{"Santiago", "", ""}}},
     {"Leksand sn, Kopparbergs län", Sound::Town, {"Leksand", "Dalarna"}, {}},
     {"Mora landsförsamling, Kopparbergs län", Sound::Town, {"Mora", "Dalarna"}, {}},
     {"Uppsala stadsförsamling, Uppsala län", Sound::Town, {"Uppsala", "Sweden"}, {}},
@@ -764,6 +770,11 @@ const std::vector<Row> qualifier_reading_rows{
     {"Galway", Sound::Town, {"Galway", "County Galway", "Ireland"}, {}},
     {"Gaillimh, Éire", Sound::Town, {"Galway", "Ireland"}, {}},
     {"LA, USA", Sound::Area, {"Louisiana", united_states}, {{"Los Angeles", "", ""}}},
+    {"Windsor, Essex County, Ontario", Sound::Town, {"Windsor", "Ontario"}, {{"Essex County", "", ""}}},
+    {"St. Stephen, Charlotte County, New Brunswick",
+     Sound::Town,
+     {"St. Stephen", "New Brunswick"},
+     {{"Charlotte County", "", ""}}},
 };
 
 const std::vector<const std::vector<Row>*> later_tables{
