@@ -502,7 +502,7 @@ const std::vector<Row> record_form_rows{
     // words of nearness before a number name no place
     {"Halifax, near 12, Yorkshire", Sound::Town, {"Halifax", "England"}, {{"", "Virginia", ""}, {"", "New York", ""}}},
     // provinces of their time: the province of today, then those later parted from it
-    {"Pizzo, Catanzaro", Sound::Town, {"Pizzo", "Provincia di Vibo-Valentia", "Italy"}, {}},
+    {"Pizzo, Catanzaro", Sound::Town, {"Pizzo", "Provincia di Vibo Valentia", "Italy"}, {}},
     {"Carloforte, Cagliari, Sardegna", Sound::Town, {"Carloforte", "Provincia del Sud Sardegna", "Italy"}, {}},
     {"Penne, Teramo", Sound::Town, {"Penne", "Provincia di Pescara", "Italy"}, {}},
     {"Laredo, Santander", Sound::Town, {"Laredo", "Cantabria", "Spain"}, {{"Santander", "Colombia", ""}}},
@@ -660,7 +660,7 @@ const std::vector<Row> record_label_rows{
     {"Cordoba, Spain", Sound::Town, {"Córdoba", "Provincia de Córdoba", "Andalusia"}, {}},
     {"Freiburg, Baden", Sound::Town, {"Freiburg", "Regierungsbezirk Freiburg", "Baden-Württemberg"}, {}},
     {"Günzburg, Bayern", Sound::Town, {"Günzburg", "Regierungsbezirk Schwaben", "Bavaria"}, {}},
-    {"Iglau, Mähren", Sound::Area, {"Vysočina", "Czech Republic"}, {}},
+    {"Iglau, Mähren", Sound::Town, {"Jihlava", "Vysočina", "Czech Republic"}, {}},
     {"Lahti, Finland", Sound::Town, {"Lahti", "Päijät-Häme", "Finland"}, {}},
     {"Teggiano, Salerno", Sound::Town, {"Teggiano", "Provincia di Salerno", "Italy"}, {}},
     {"Cava de' Tirreni, Salerno", Sound::Town, {"Cava de' Tirreni", "Provincia di Salerno", "Italy"}, {}},
