@@ -240,17 +240,19 @@ Result<bool> TextMatch::site_names_a_place(const std::string& text) {
     return false;
 }
 
-// Whether the last words of a part the gazetteer does not know name an area that holds the answer
-// ("Isla de Cuba", "Co. of Renfrew").
+// Whether the last words of a part the gazetteer does not know, after a word that joins them to the
+// kind of land they name, name an area that holds the answer ("Isla de Cuba", "Co. of Renfrew"; not
+// "New Netherland", which is no Netherlands).
 Result<bool> TextMatch::last_words_hold(const std::string& text, const Places& answer) {
     constexpr std::size_t longest_name = 4;
     if (answer.size() != 1) return false;
     std::vector<std::string> words;
     for (auto word : std::views::split(text, ' ')) words.emplace_back(word.begin(), word.end());
+    static constexpr std::string_view joining[]{"de", "del", "di", "da", "do", "du", "of", "von", "van"};
     std::string name;
     for (std::size_t n = 1; n < words.size() && n <= longest_name; ++n) {
         name = n == 1 ? words.back() : words[words.size() - n] + " " + name;
-        if (is_code(name)) continue;
+        if (is_code(name) || std::ranges::find(joining, words[words.size() - n - 1]) == std::end(joining)) continue;
         auto areas = areas_of(BV_TRY(query_places_by_normalized_name(gazetteer_, name)));
         if (!areas.empty() && BV_TRY(whereabouts_.lies_in(answer.front(), areas, Reach::Then))) return true;
     }
