@@ -198,12 +198,14 @@ Result<std::vector<PartReading>> TextMatch::parts_read(const std::vector<std::st
         else if (parts[i].district || sites[i] || std::ranges::find(kinds, text) != std::end(kinds))
             as = PartRead::SetAside;
         else if (is_answer(parts[i])) as = PartRead::Answer;
-        else if (!parts[i].places.empty() || BV_TRY(last_words_hold(text, answer))) as = PartRead::Holds;
+        else if (!parts[i].places.empty()) as = PartRead::Holds;
         else if (held_later) as = PartRead::Between;
+        else if (BV_TRY(last_words_hold(text, answer))) as = PartRead::Holds;
         else as = one_town ? PartRead::SetAside : PartRead::NotUnderstood;
         held_later = held_later || as == PartRead::Answer || as == PartRead::Holds;
     }
-    for (auto i = first + 1; i < read.size() && answer.size() == 1; ++i) {
+    bool unread = std::ranges::find(read, PartRead::NotUnderstood, &PartReading::read) != read.end();
+    for (auto i = first + 1; unread && i < read.size() && answer.size() == 1; ++i) {
         if (read[i].read != PartRead::Holds) continue;
         auto areas = areas_of(parts[i].places);
         if (areas.empty() || !of_level(areas, "country").empty() ||
