@@ -191,7 +191,7 @@ Result<std::vector<PartReading>> TextMatch::parts_read(const std::vector<std::st
         text = texts[i];
         if (text.empty()) as = PartRead::SetAside;
         else if (i < first && sites[i])
-            as = of_area && BV_TRY(site_names_a_place(text)) ? PartRead::NamedWithin : PartRead::SetAside;
+            as = of_area && BV_TRY(site_names_a_place(text, answer)) ? PartRead::NamedWithin : PartRead::SetAside;
         else if (i < first) as = of_area ? PartRead::NamedWithin : PartRead::Between;
         else if (i == first)
             as = is_answer(parts[i]) ? PartRead::Answer : of_area ? PartRead::NamedWithin : PartRead::Between;
@@ -218,12 +218,14 @@ Result<std::vector<PartReading>> TextMatch::parts_read(const std::vector<std::st
     return read;
 }
 
-// Whether a part read as a site names a place the gazetteer knows within its words: after its site
-// words ("Kirche Walldorf", "Fort Dearborn", "on the farm 3 mi. SW of Ames"), or, a saint's name
-// written short, as a whole ("Ste. Genevieve"). The site then lies in that place, which the text
-// names, and not only somewhere in the area after it. A church named by its dedication alone ("St
-// Mary's Church") and a site named like no place ("Rose Hill Cem.") name no place.
-Result<bool> TextMatch::site_names_a_place(const std::string& text) {
+// Whether a part read as a site names a place: a fort, a post that is a place of its own ("Fort
+// Sill"); a place the gazetteer knows after its site words ("Kirche Walldorf", "Fort Dearborn", "on
+// the farm 3 mi. SW of Ames"); a saint's name written short that names one as a whole ("Ste.
+// Genevieve"); or a place in the area the answer is, whose name the site bears before its site words
+// ("Simonstown Naval Base, Cape of Good Hope"). The site then lies in that place, which the text
+// names, and not only somewhere in the area. A church named by its dedication alone ("St Mary's
+// Church") and a site named like no place there ("Rose Hill Cem.") name no place.
+Result<bool> TextMatch::site_names_a_place(const std::string& text, const Places& answer) {
     constexpr std::size_t longest_name = 4;
     auto known = [&](const std::string& name) -> Result<bool> {
         return !is_code(name) && !BV_TRY(query_places_by_normalized_name(gazetteer_, name)).empty();
@@ -232,12 +234,21 @@ Result<bool> TextMatch::site_names_a_place(const std::string& text) {
     if (names_a_dedication(text)) return false;
     std::vector<std::string> words;
     for (auto word : std::views::split(text, ' ')) words.emplace_back(word.begin(), word.end());
+    if (words.size() > 1 && (words.front() == "fort" || words.front() == "ft")) return true;
     std::string name;
     for (std::size_t n = 1; n <= std::min(longest_name, words.size()); ++n) {
         const auto& word = words[words.size() - n];
-        if (names_a_site(word)) return false;
+        if (names_a_site(word)) break;
         name = n == 1 ? word : word + " " + name;
         if (BV_TRY(known(name))) return true;
+    }
+    name.clear();
+    for (std::size_t n = 0; n < std::min(longest_name, words.size()) && !names_a_site(words[n]); ++n) {
+        name = n == 0 ? words[n] : name + " " + words[n];
+        if (is_code(name)) continue;
+        auto towns = of_level(BV_TRY(query_places_by_normalized_name(gazetteer_, name)), "locality");
+        for (const auto& town : towns)
+            if (BV_TRY(whereabouts_.lies_in(town, answer, Reach::Then))) return true;
     }
     return false;
 }

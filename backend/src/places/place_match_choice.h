@@ -54,7 +54,7 @@ private:
                                                 std::size_t first, const std::vector<bool>& sites,
                                                 const Places& answer);
     Result<bool> last_words_hold(const std::string& text, const Places& answer);
-    Result<bool> site_names_a_place(const std::string& text);
+    Result<bool> site_names_a_place(const std::string& text, const Places& answer);
 
     GazetteerConnection& gazetteer_;
     PartNames names_{gazetteer_};

@@ -2083,9 +2083,10 @@ TEST(WordsAroundPlaces, ASiteNamedAfterItsTownStandsInATown) {
 // High only for a text understood whole: a part the gazetteer does not know, with no later part that
 // holds the answer, leaves the largest namesake asked and off the map; an unknown part between the
 // town and an area that holds it, after a county that holds it, whose last words name a land that
-// holds it, or after a town of no namesake, does not. A site before an area that names a place in its
-// words names the text's own place: the area is its area, asked; a site named like no place, or a
-// church by its dedication alone, leaves the area settled.
+// holds it, or after a town of no namesake, does not. A fort, or a site before an area that names a
+// place in its words (after its site words, or before them a town of that area), names the text's
+// own place: the area is its area, asked; a site named like no place, or a church by its dedication
+// alone, leaves the area settled.
 TEST(UnderstoodWhole, APartNotPlacedLeavesTheAnswerAsked) {
     TestGazetteer fixture{{
         {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
@@ -2141,6 +2142,9 @@ TEST(UnderstoodWhole, APartNotPlacedLeavesTheAnswerAsked) {
                               {"Fort Dearborn, Illinois", {"admin1:US.IL"}, its_area},
                               {"Ev. Kirche Dearborn, Illinois", {"admin1:US.IL"}, its_area},
                               {"Memorial Cem., Ste. Genevieve, Mo.", {"admin1:US.MO"}, its_area},
+                              {"Fort Sill, Illinois", {"admin1:US.IL"}, its_area},
+                              {"Dearborn Community Hospital, Michigan", {"admin1:US.MI"}, its_area},
+                              {"Dearborn Community Hospital, Illinois", {"admin1:US.IL"}, "high"},
                               {"Rose Hill Cem., Illinois", {"admin1:US.IL"}, "high"},
                               {"St Mary's Church, Illinois", {"admin1:US.IL"}, "high"},
                               {"Illinois", {"admin1:US.IL"}, "high"},
