@@ -141,26 +141,42 @@ Result<PlaceCandidate> build_offline_place_candidate(GazetteerConnection& gazett
 
 namespace {
 
-// Why the candidates of a match set are as sure as they are.
-std::string_view rationale_of(const place_match::MatchSet& set) {
-    if (set.unsure) return unsure_record_rationale;
-    if (set.places.size() != 1 || !set.certain) return several_matches_rationale;
-    return set.own_place_unknown ? unknown_place_rationale : single_match_rationale;
+// How sure the candidates of a match set are, why, and whether the map places the text: decided
+// here alone, from the answer and what each part of the text was read as. One place is high only
+// where the text was understood whole; the area of a place the gazetteer does not know is asked,
+// yet placed on the map.
+struct Verdict {
+    std::string_view confidence;
+    std::string rationale;
+    bool on_map = false;
+};
+
+Verdict verdict_of(const place_match::MatchSet& set) {
+    using place_match::PartRead;
+    constexpr std::string_view medium = "medium";
+    if (set.unsure) return {medium, std::string(unsure_record_rationale)};
+    if (set.places.size() != 1 || !set.certain) return {medium, std::string(several_matches_rationale)};
+    if (set.own_place_unknown) return {medium, std::string(unknown_place_rationale), true};
+    if (const auto* part = place_match::part_not_understood(set))
+        return {medium, std::string(part_not_placed_rationale) + part->text};
+    if (std::ranges::find(set.parts_read, PartRead::NamedWithin, &place_match::PartReading::read) !=
+        set.parts_read.end())
+        return {medium, std::string(unknown_place_rationale), true};
+    return {"high", std::string(single_match_rationale), true};
 }
 
-// The candidates of a text on an open connection: the match set, "high" for a single place,
-// "medium" for every candidate of several, of a record unsure of its place, or of an area that
-// only holds a place the gazetteer does not know.
+// The candidates of a text on an open connection: the match set, each candidate as sure as the
+// verdict on the set says.
 Result<std::vector<PlaceCandidate>> candidates_on(GazetteerConnection& gazetteer, std::string_view place_text) {
     auto set = BV_TRY(compute_match_set(gazetteer, place_text));
     auto& places = set.places;
     BV_TRY_STATUS(label_places_apart(gazetteer, places));
-    auto rationale = rationale_of(set);
-    auto confidence = rationale == single_match_rationale ? std::string_view("high") : std::string_view("medium");
+    auto verdict = verdict_of(set);
     std::vector<PlaceCandidate> candidates;
     candidates.reserve(places.size());
     for (const auto& place : places)
-        candidates.push_back(BV_TRY(build_offline_place_candidate(gazetteer, place, confidence, rationale)));
+        candidates.push_back(
+            BV_TRY(build_offline_place_candidate(gazetteer, place, verdict.confidence, verdict.rationale)));
     return candidates;
 }
 
@@ -172,13 +188,13 @@ Result<std::optional<GazetteerPlace>> place_of_id_on(GazetteerConnection& gazett
     return std::optional<GazetteerPlace>(BV_TRY(with_label(gazetteer, std::move(*place))));
 }
 
-// The one place a text matches, labelled; none for no part, no match, several, or a record unsure
-// of its place. An area that holds a place the gazetteer does not know is its place: the text lies
-// there, though the review asks.
+// The one place a text matches, labelled; none for no part, no match, several, a record unsure
+// of its place, or a part of the text not understood. An area that holds a place the gazetteer
+// does not know is its place: the text lies there, though the review asks.
 Result<std::optional<GazetteerPlace>> place_of_text_on(GazetteerConnection& gazetteer, std::string_view place_text) {
-    auto [places, certain, unsure, beside, own_place_unknown] = BV_TRY(compute_match_set(gazetteer, place_text));
-    if (places.size() != 1 || !certain || unsure) return std::optional<GazetteerPlace>();
-    return std::optional<GazetteerPlace>(BV_TRY(with_label(gazetteer, std::move(places.front()))));
+    auto set = BV_TRY(compute_match_set(gazetteer, place_text));
+    if (!verdict_of(set).on_map) return std::optional<GazetteerPlace>();
+    return std::optional<GazetteerPlace>(BV_TRY(with_label(gazetteer, std::move(set.places.front()))));
 }
 
 }  // namespace

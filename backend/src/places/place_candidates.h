@@ -45,20 +45,25 @@ inline constexpr std::string_view several_matches_rationale = "Multiple offline 
 // names ("Govan, Lanarkshire": Lanarkshire).
 inline constexpr std::string_view unknown_place_rationale =
     "The place itself is not in the offline gazetteer; its area is";
+// A part of the text names what the gazetteer does not place where the answer lies ("Nicosia,
+// Sicilia" where no Sicilia holds the Nicosia found): the part follows the words.
+inline constexpr std::string_view part_not_placed_rationale = "The offline gazetteer does not place this part: ";
 // The record says the place is uncertain or only near ("near Dublin", "prob. Cork", "Cork?").
 inline constexpr std::string_view unsure_record_rationale =
     "The record is unsure of this place or names a place near it";
 
-// Candidates for a place text, sorted by id; "high" confidence when exactly one place matches
-// and it is the place the text names, "medium" for every candidate otherwise (an area a later part
-// names, where the gazetteer does not know the place itself, included). No part, no match: an
+// Candidates for a place text, sorted by id; "high" confidence when exactly one place matches,
+// it is the place the text names and every part of the text is understood as it or a place that
+// holds it, "medium" for every candidate otherwise (an area a later part names, where the gazetteer
+// does not know the place itself, included). No part, no match: an
 // empty list.
 Result<std::vector<PlaceCandidate>> match_place_candidates(const std::filesystem::path& gazetteer,
                                                            std::string_view place_text);
 
 // The one labelled place a text stands for on the map. A gazetteer id that names a place wins
 // (a 2-byte id is a country code); otherwise the text must match exactly one place, which may be
-// the area of a place the gazetteer does not know.
+// the area of a place the gazetteer does not know, but not a place a part of the text is not
+// understood beside.
 Result<std::optional<GazetteerPlace>> resolve_map_place(const std::filesystem::path& gazetteer,
                                                         std::string_view place_text,
                                                         const std::optional<std::string>& gazetteer_id);

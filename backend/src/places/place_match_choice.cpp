@@ -71,6 +71,10 @@ Result<MatchSet> TextMatch::run(const PlaceReading& reading) {
             return std::ranges::find(set.places, place.id, &GazetteerPlace::id) != set.places.end();
         });
         if (narrows) set = std::move(noted);
+        // Nor does a note that names nothing there make the answer less sure.
+        if (narrows && set.parts_read.size() > reading.parts.size() &&
+            set.parts_read.back().read == PartRead::NotUnderstood)
+            set.parts_read.back().read = PartRead::SetAside;
     }
     set.unsure = set.unsure || reading.unsure;
     return set;
@@ -150,7 +154,122 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
         return is_site(i) && texts[i].starts_with(texts[first] + " ");
     });
     BV_TRY_STATUS(order_by_likelihood(set, parts, first, unknown_first, after_site));
+    std::vector<bool> site_parts;
+    for (std::size_t i = 0; i < texts.size(); ++i) site_parts.push_back(is_site(i));
+    set.parts_read = BV_TRY(parts_read(texts, parts, first, site_parts, set.places));
     return set;
+}
+
+// What each part was read as, for this answer. Before the first part that names anything, a part
+// names the text's own place within an area the answer is, else it is set aside or stands before a
+// town a later part names (the answer's certainty says how sure that is). The first part is the
+// answer, or names the place within it. A later part is the answer, is set aside (a blank part, a
+// site, a district, only the word of an area's kind: "Berks, Co., Penn."), or names places the
+// narrowing read it as: it holds the answer. A part that names nothing the gazetteer knows holds the
+// answer where its last words name a place that does ("Matanzas, Isla de Cuba"); else it stands
+// between the answer and a later part that holds it ("Kilkee, Kilfearagh, Co. Clare"), names a
+// wider land by a name the gazetteer lacks after a county or region that holds the answer
+// ("Cefalù, Palermo, Sicilia"), or, after a town the gazetteer knows by no namesake, names nothing
+// that could choose another ("Aden, Arabia"); else it is not understood ("Heiligenstadt,
+// Eichsfeld", "Nicosia, Sicilia": the largest namesake would be settled without it).
+Result<std::vector<PartReading>> TextMatch::parts_read(const std::vector<std::string>& texts,
+                                                       const std::vector<Part>& parts, std::size_t first,
+                                                       const std::vector<bool>& sites, const Places& answer) {
+    static constexpr std::string_view kinds[]{"co", "county", "cty", "parish", "par", "twp", "township"};
+    std::vector<PartReading> read(texts.size());
+    bool of_area = !answer.empty() && std::ranges::all_of(answer, is_area);
+    bool one_town = answer.size() == 1 && answer.front().level == "locality" &&
+                    of_level(parts[first].places, "locality").size() == 1;
+    auto is_answer = [&](const Part& part) {
+        return std::ranges::any_of(answer, [&](const GazetteerPlace& place) {
+            return std::ranges::find(part.places, place.id, &GazetteerPlace::id) != part.places.end();
+        });
+    };
+    bool held_later = false;
+    for (auto i = texts.size(); i-- > 0;) {
+        auto& [text, as] = read[i];
+        text = texts[i];
+        if (text.empty()) as = PartRead::SetAside;
+        else if (i < first && sites[i])
+            as = of_area && BV_TRY(site_names_a_place(text, answer)) ? PartRead::NamedWithin : PartRead::SetAside;
+        else if (i < first) as = of_area ? PartRead::NamedWithin : PartRead::Between;
+        else if (i == first)
+            as = is_answer(parts[i]) ? PartRead::Answer : of_area ? PartRead::NamedWithin : PartRead::Between;
+        else if (parts[i].district || sites[i] || std::ranges::find(kinds, text) != std::end(kinds))
+            as = PartRead::SetAside;
+        else if (is_answer(parts[i])) as = PartRead::Answer;
+        else if (!parts[i].places.empty()) as = PartRead::Holds;
+        else if (held_later) as = PartRead::Between;
+        else if (BV_TRY(last_words_hold(text, answer))) as = PartRead::Holds;
+        else as = one_town ? PartRead::SetAside : PartRead::NotUnderstood;
+        held_later = held_later || as == PartRead::Answer || as == PartRead::Holds;
+    }
+    bool unread = std::ranges::find(read, PartRead::NotUnderstood, &PartReading::read) != read.end();
+    for (auto i = first + 1; unread && i < read.size() && answer.size() == 1; ++i) {
+        if (read[i].read != PartRead::Holds) continue;
+        auto areas = areas_of(parts[i].places);
+        if (areas.empty() || !of_level(areas, "country").empty() ||
+            !BV_TRY(whereabouts_.lies_in(answer.front(), areas, Reach::Then)))
+            continue;
+        for (auto j = i + 1; j < read.size(); ++j)
+            if (read[j].read == PartRead::NotUnderstood) read[j].read = PartRead::SetAside;
+        break;
+    }
+    return read;
+}
+
+// Whether a part read as a site names a place: a fort, a post that is a place of its own ("Fort
+// Sill"); a place the gazetteer knows after its site words ("Kirche Walldorf", "Fort Dearborn", "on
+// the farm 3 mi. SW of Ames"); a saint's name written short that names one as a whole ("Ste.
+// Genevieve"); or a place in the area the answer is, whose name the site bears before its site words
+// ("Simonstown Naval Base, Cape of Good Hope"). The site then lies in that place, which the text
+// names, and not only somewhere in the area. A church named by its dedication alone ("St Mary's
+// Church") and a site named like no place there ("Rose Hill Cem.") name no place.
+Result<bool> TextMatch::site_names_a_place(const std::string& text, const Places& answer) {
+    constexpr std::size_t longest_name = 4;
+    auto known = [&](const std::string& name) -> Result<bool> {
+        return !is_code(name) && !BV_TRY(query_places_by_normalized_name(gazetteer_, name)).empty();
+    };
+    if (text.starts_with("ste ") && BV_TRY(known("sainte " + text.substr(4)))) return true;
+    if (names_a_dedication(text)) return false;
+    std::vector<std::string> words;
+    for (auto word : std::views::split(text, ' ')) words.emplace_back(word.begin(), word.end());
+    if (words.size() > 1 && (words.front() == "fort" || words.front() == "ft")) return true;
+    std::string name;
+    for (std::size_t n = 1; n <= std::min(longest_name, words.size()); ++n) {
+        const auto& word = words[words.size() - n];
+        if (names_a_site(word)) break;
+        name = n == 1 ? word : word + " " + name;
+        if (BV_TRY(known(name))) return true;
+    }
+    name.clear();
+    for (std::size_t n = 0; n < std::min(longest_name, words.size()) && !names_a_site(words[n]); ++n) {
+        name = n == 0 ? words[n] : name + " " + words[n];
+        if (is_code(name)) continue;
+        auto towns = of_level(BV_TRY(query_places_by_normalized_name(gazetteer_, name)), "locality");
+        for (const auto& town : towns)
+            if (BV_TRY(whereabouts_.lies_in(town, answer, Reach::Then))) return true;
+    }
+    return false;
+}
+
+// Whether the last words of a part the gazetteer does not know, after a word that joins them to the
+// kind of land they name, name an area that holds the answer ("Isla de Cuba", "Co. of Renfrew"; not
+// "New Netherland", which is no Netherlands).
+Result<bool> TextMatch::last_words_hold(const std::string& text, const Places& answer) {
+    constexpr std::size_t longest_name = 4;
+    if (answer.size() != 1) return false;
+    std::vector<std::string> words;
+    for (auto word : std::views::split(text, ' ')) words.emplace_back(word.begin(), word.end());
+    static constexpr std::string_view joining[]{"de", "del", "di", "da", "do", "du", "of", "von", "van"};
+    std::string name;
+    for (std::size_t n = 1; n < words.size() && n <= longest_name; ++n) {
+        name = n == 1 ? words.back() : words[words.size() - n] + " " + name;
+        if (is_code(name) || std::ranges::find(joining, words[words.size() - n - 1]) == std::end(joining)) continue;
+        auto areas = areas_of(BV_TRY(query_places_by_normalized_name(gazetteer_, name)));
+        if (!areas.empty() && BV_TRY(whereabouts_.lies_in(answer.front(), areas, Reach::Then))) return true;
+    }
+    return false;
 }
 
 // Each town as the smallest area below its country that holds it; a town the gazetteer puts in

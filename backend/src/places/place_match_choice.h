@@ -50,6 +50,11 @@ private:
     Result<Places> areas_around(Places places);
     Result<MatchSet> beside_first_places(MatchSet set, const std::vector<Part>& parts, std::size_t first);
     Result<Places> by_name_alone(std::span<const Part> parts, bool seats_first);
+    Result<std::vector<PartReading>> parts_read(const std::vector<std::string>& texts, const std::vector<Part>& parts,
+                                                std::size_t first, const std::vector<bool>& sites,
+                                                const Places& answer);
+    Result<bool> last_words_hold(const std::string& text, const Places& answer);
+    Result<bool> site_names_a_place(const std::string& text, const Places& answer);
 
     GazetteerConnection& gazetteer_;
     PartNames names_{gazetteer_};

@@ -6,6 +6,11 @@
 
 namespace brevanty::place_match {
 
+const PartReading* part_not_understood(const MatchSet& set) {
+    auto found = std::ranges::find(set.parts_read, PartRead::NotUnderstood, &PartReading::read);
+    return found == set.parts_read.end() ? nullptr : &*found;
+}
+
 bool is_region_or_country(const GazetteerPlace& place) {
     return place.level == "region" || place.level == "country";
 }

@@ -22,6 +22,26 @@ using Ids = std::set<std::string, std::less<>>;
 // nothing of the name.
 enum class Reach { Today, Then };
 
+// What a part of a text was read as, for the answer the matching gave.
+enum class PartRead {
+    Answer,    // the answer, or the part that names it
+    Holds,     // a place that holds the answer (its county, state, land of its time, country) or a town it lies by
+    SetAside,  // words that name no place: a blank part, a note, a site, a district
+    // a name the gazetteer does not know between the answer and a later part that holds it ("Kilkee,
+    // Kilfearagh, Co. Clare")
+    Between,
+    // a name the gazetteer does not know, or an area that holds none of the answer, with no later part
+    // that holds it ("Nicosia, Sicilia" read as Nicosia of Cyprus)
+    NotUnderstood,
+    // a site before an area that names the text's own place within it ("Fort Dearborn, Illinois")
+    NamedWithin,
+};
+
+struct PartReading {
+    std::string text;
+    PartRead read = PartRead::SetAside;
+};
+
 struct MatchSet {
     Places places;
     // False when the answer is a town that only a later part named, after a first part that the
@@ -35,7 +55,12 @@ struct MatchSet {
     // The answer is an area a later part names, where the gazetteer does not know the place the
     // text names first ("Govan, Lanarkshire"): the text lies somewhere in it.
     bool own_place_unknown = false;
+    // What each part of the text was read as, in order; the confidence is decided from it.
+    std::vector<PartReading> parts_read;
 };
+
+// The first part not understood, if any.
+const PartReading* part_not_understood(const MatchSet& set);
 
 bool is_region_or_country(const GazetteerPlace& place);
 bool is_area(const GazetteerPlace& place);

@@ -2120,3 +2120,84 @@ TEST(WordsAroundPlaces, ASiteNamedAfterItsTownStandsInATown) {
                               {"Frankton Hall, Cheshire", {"admin2:GB.ENG.Z1", "g:cheshire-ct"}, "medium"},
                           });
 }
+
+// High only for a text understood whole: a part the gazetteer does not know, with no later part that
+// holds the answer, leaves the largest namesake asked and off the map; an unknown part between the
+// town and an area that holds it, after a county that holds it, whose last words name a land that
+// holds it, or after a town of no namesake, does not. A fort, or a site before an area that names a
+// place in its words (after its site words, or before them a town of that area), names the text's
+// own place: the area is its area, asked; a site named like no place, or a church by its dedication
+// alone, leaves the area settled.
+TEST(UnderstoodWhole, APartNotPlacedLeavesTheAnswerAsked) {
+    TestGazetteer fixture{{
+        {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
+        {"admin1:DE.02", "region", "Bavaria", "DE", "country:DE", {"bavaria"}},
+        town_at("g:heiligenstadt", "Heiligenstadt", "DE", "admin1:DE.02", 49.86, 11.17),
+        with_names(town_at("g:heilbad", "Heilbad Heiligenstadt", "DE", "country:DE", 51.38, 10.14), {"heiligenstadt"}),
+        {"country:AR", "country", "Argentina", "AR", std::nullopt, {"argentina"}},
+        with_people(town_at("g:guernica-ar", "Guernica", "AR", "country:AR", -34.92, -58.38), 60000),
+        {"country:ES", "country", "Spain", "ES", std::nullopt, {"spain"}},
+        with_names(town_at("g:guernica-es", "Gernika-Lumo", "ES", "country:ES", 43.32, -2.68), {"guernica"}),
+        {"country:IE", "country", "Ireland", "IE", std::nullopt, {"ireland"}},
+        {"admin2:IE.CE", "county", "County Clare", "IE", "country:IE", {"county clare", "co clare", "clare"}},
+        town_at("g:kilkee", "Kilkee", "IE", "admin2:IE.CE", 52.68, -9.64),
+        {"country:SE", "country", "Sweden", "SE", std::nullopt, {"sweden"}},
+        {"admin1:SE.25", "region", "Västmanland", "SE", "country:SE", {"västmanland"}},
+        town_at("g:koping", "Köping", "SE", "admin1:SE.25", 59.51, 15.99),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        {"admin1:US.IL", "region", "Illinois", "US", "country:US", {"illinois", "ill"}},
+        {"admin1:US.MI", "region", "Michigan", "US", "country:US", {"michigan"}},
+        {"admin1:US.MO", "region", "Missouri", "US", "country:US", {"missouri", "mo"}},
+        town_at("g:dearborn", "Dearborn", "US", "admin1:US.MI", 42.32, -83.18),
+        {"admin1:US.NY", "region", "New York", "US", "country:US", {"new york", "ny"}},
+        {"admin2:US.NY.059", "county", "Nassau County", "US", "admin1:US.NY", {"nassau county", "nassau"}},
+        town_at("g:hempstead", "Hempstead", "US", "admin2:US.NY.059", 40.70, -73.62),
+        {"country:BS", "country", "Bahamas", "BS", std::nullopt, {"bahamas"}},
+        {"admin1:BS.LI", "region", "Long Island", "BS", "country:BS", {"long island"}},
+        {"admin1:IT.15", "region", "Sicily", "IT", "country:IT", {"sicily"}},
+        {"admin2:IT.15.PA",
+         "county",
+         "Provincia di Palermo",
+         "IT",
+         "admin1:IT.15",
+         {"provincia di palermo", "palermo"}},
+        town_at("g:cefalu", "Cefalù", "IT", "admin2:IT.15.PA", 38.04, 14.02),
+        {"country:IT", "country", "Italy", "IT", std::nullopt, {"italy"}},
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        town_at("g:ste-genevieve-ca", "Sainte Genevieve", "CA", "country:CA", 46.0, -72.0),
+    }};
+    expect_cases(fixture, {
+                              {"Heiligenstadt, Eichsfeld", {"g:heiligenstadt"}, "medium"},
+                              {"Heiligenstadt, Eichsfeld, Germany", {"g:heiligenstadt"}, "high"},
+                              {"Heiligenstadt, Germany", {"g:heiligenstadt"}, "high"},
+                              {"Heiligenstadt, Germany, Eichsfeld", {"g:heiligenstadt"}, "medium"},
+                              {"Kilkee, Kilfearagh, Moyarta, Co. Clare", {"g:kilkee"}, "high"},
+                              {"Köping, Västmanland", {"g:koping"}, "high"},
+                              {"Hempstead, Long Island, New York", {"g:hempstead"}, "high"},
+                              {"Cefalù, Palermo, Sicilia", {"g:cefalu"}, "high"},
+                              {"Cefalù, Sicilia", {"g:cefalu"}, "high"},
+                              {"Guernica, Vizcaya", {"g:guernica-ar"}, "medium"},
+                              {"Guernica, Republic of Argentina", {"g:guernica-ar"}, "high"},
+                              {"Guernica, New Argentina", {"g:guernica-ar"}, "medium"},
+                              {"Gernika-Lumo, Spain", {"g:guernica-es"}, "high"},
+                              {"Fort Dearborn, Illinois", {"admin1:US.IL"}, its_area},
+                              {"Ev. Kirche Dearborn, Illinois", {"admin1:US.IL"}, its_area},
+                              {"Memorial Cem., Ste. Genevieve, Mo.", {"admin1:US.MO"}, its_area},
+                              {"Fort Sill, Illinois", {"admin1:US.IL"}, its_area},
+                              {"Dearborn Community Hospital, Michigan", {"admin1:US.MI"}, its_area},
+                              {"Dearborn Community Hospital, Illinois", {"admin1:US.IL"}, "high"},
+                              {"Rose Hill Cem., Illinois", {"admin1:US.IL"}, "high"},
+                              {"St Mary's Church, Illinois", {"admin1:US.IL"}, "high"},
+                              {"Illinois", {"admin1:US.IL"}, "high"},
+                          });
+    // The reason names the part not understood.
+    for (const auto* text : {"Heiligenstadt, Eichsfeld", "Guernica, Vizcaya"}) {
+        auto candidates = match_place_candidates(fixture.file(), text);
+        ASSERT_TRUE(candidates) << text;
+        ASSERT_EQ(candidates->size(), 1u) << text;
+        auto part = std::string_view(text).substr(std::string_view(text).find(", ") + 2);
+        EXPECT_EQ(candidates->front().rationale,
+                  std::string(part_not_placed_rationale) + normalize_place_text(std::string(part)))
+            << text;
+    }
+}

@@ -44,6 +44,8 @@ enum class Sound {
     First,        // the first candidate's label holds these names, the likeliest of several or alone
     ItsArea,      // one candidate of medium confidence, the place itself not in the gazetteer: the region or
                   // county whose label begins with these names, where the map still places it
+    NotPlaced,    // one candidate of medium confidence, off the map, a part of the text not understood: the
+                  // place whose label holds these names
 };
 
 // A candidate that must never be offered: the first name of its label is `name` (any when empty),
@@ -777,6 +779,21 @@ const std::vector<Row> qualifier_reading_rows{
      {{"Charlotte County", "", ""}}},
 };
 
+// Texts understood whole, or not: a part the gazetteer does not place, a site that names a place.
+const std::vector<Row> understood_whole_rows{
+    {"Heiligenstadt, Eichsfeld", Sound::NotPlaced, {"Heiligenstadt"}, {}},
+    {"Nicosia, Sicilia", Sound::NotPlaced, {"Nicosia"}, {}},
+    {"Guernica, Vizcaya", Sound::NotPlaced, {"Guernica"}, {}},
+    {"Hof, Vopnafirði, N-Múlasýslu", Sound::NotPlaced, {"Hof"}, {}},
+    {"Fort Dearborn, Illinois", Sound::ItsArea, {"Illinois", united_states}, {}},
+    {"Ev. Kirche Walldorf, Hessen", Sound::ItsArea, {"Hesse", "Germany"}, {}},
+    {"Kilkee, Kilfearagh, Moyarta, Co. Clare", Sound::Town, {"Kilkee", "County Clare", "Ireland"}, {}},
+    {"Cefalù, Palermo, Sicilia", Sound::Town, {"Cefalù", "Sicily", "Italy"}, {}},
+    {"Hempstead, Long Island, NY", Sound::Town, {"Hempstead", "New York", united_states}, {}},
+    {"Berks, Co., Penn.", Sound::Area, {"Berks County", "Pennsylvania"}, {}},
+    {"Rose Hill Cem., Ohio", Sound::Area, {"Ohio", united_states}, {}},
+};
+
 const std::vector<const std::vector<Row>*> later_tables{
     &area_rows,        &british_rows,     &central_european_rows,     &eastern_rows,  &then_rows,
     &named_alike_rows, &abbreviated_rows, &unnamed_and_regional_rows, &everyday_rows, &districts_and_labels_rows};
@@ -889,6 +906,12 @@ void expect_sound(const Row& row, const json::Value& candidates) {
             EXPECT_EQ(list[0].find("rationale")->string, unsure_record_rationale);
             EXPECT_TRUE(is_town(list[0]) && holds_in_order(label(list[0]), row.label)) << label(list[0]);
             break;
+        case Sound::NotPlaced:
+            ASSERT_EQ(list.size(), 1u) << json::to_json(candidates);
+            EXPECT_FALSE(high(list[0]));
+            EXPECT_TRUE(list[0].find("rationale")->string.starts_with(part_not_placed_rationale));
+            EXPECT_TRUE(holds_in_order(label(list[0]), row.label)) << label(list[0]);
+            break;
         case Sound::Nothing: EXPECT_TRUE(list.empty()) << json::to_json(candidates); break;
         case Sound::AreaBeside:
             ASSERT_EQ(list.size(), 2u) << json::to_json(candidates);
@@ -937,7 +960,7 @@ protected:
         for (const auto* table : later_tables)
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
         for (const auto* table : {&record_form_rows, &other_name_rows, &record_label_rows, &division_code_rows,
-                                  &record_words_rows, &qualifier_reading_rows})
+                                  &record_words_rows, &qualifier_reading_rows, &understood_whole_rows})
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
     }
 
@@ -1074,4 +1097,8 @@ TEST_F(RealPlaceTexts, NearnessBeforeNoPlaceAnswersAsIfAbsent) {
 
 TEST_F(RealPlaceTexts, QualifiersAreReadInTheTownsOwnCountryInTheQueueAndOnTheMap) {
     expect_rows(qualifier_reading_rows);
+}
+
+TEST_F(RealPlaceTexts, TextsNotUnderstoodWholeAreAskedInTheQueueAndOffTheMap) {
+    expect_rows(understood_whole_rows);
 }
