@@ -781,9 +781,10 @@ const std::vector<Row> qualifier_reading_rows{
 
 // Texts understood whole, or not: a part the gazetteer does not place, a site that names a place.
 const std::vector<Row> understood_whole_rows{
-    {"Heiligenstadt, Eichsfeld", Sound::NotPlaced, {"Heiligenstadt"}, {}},
-    {"Nicosia, Sicilia", Sound::NotPlaced, {"Nicosia"}, {}},
-    {"Guernica, Vizcaya", Sound::NotPlaced, {"Guernica"}, {}},
+    // a region named in the records' words holds the town the first part names
+    {"Heiligenstadt, Eichsfeld", Sound::Town, {"Heilbad Heiligenstadt", "Thuringia", "Germany"}, {}},
+    {"Nicosia, Sicilia", Sound::Town, {"Nicosia", "Sicily", "Italy"}, {{"", "Cyprus", ""}}},
+    {"Guernica, Vizcaya", Sound::Town, {"Gernika-Lumo", "Basque Country", "Spain"}, {{"", "Argentina", ""}}},
     {"Hof, Vopnafirði, N-Múlasýslu", Sound::NotPlaced, {"Hof"}, {}},
     {"Fort Dearborn, Illinois", Sound::ItsArea, {"Illinois", united_states}, {}},
     {"Ev. Kirche Walldorf, Hessen", Sound::ItsArea, {"Hesse", "Germany"}, {}},
