@@ -2150,6 +2150,8 @@ TEST(FormsOfRecords, ReadAsTheirPartsAndQualifiers) {
                               {"par. Tarnów", {"g:tarnow"}, "high"},
                               {"parafia Bobowa", {"g:bobowa"}, "high"},
                               {"Ev.-luth. Gemeinde Lodz", {"g:lodz"}, "high"},
+                              // a town near the first part's, not a larger namesake far away
+                              {"Radymno, Jarosław", {"g:radymno"}, "high"},
                               {"Radymno, pow. Jarosław", {"g:radymno"}, "high"},
                           });
 }

@@ -415,6 +415,9 @@ const std::vector<Row> record_form_rows{
     {"parafia Bobowa", Sound::Town, {"Bobowa", "Poland"}, {}},
     {"Ev.-luth. Gemeinde Lodz", Sound::Town, {"Łódź", "Poland"}, {}},
     {"Radymno, pow. Jarosław", Sound::Town, {"Radymno", "Poland"}, {}},
+    // a town near the first part's town, not a larger namesake far away
+    {"Radymno, Jarosław", Sound::Town, {"Radymno", "Poland"}, {{"Yaroslavl", "", ""}}},
+    {"Pawłosiów, Jarosław", Sound::Town, {"Pawłosiów", "Poland"}, {{"Yaroslavl", "", ""}}},
     // Norway's "paa": the town unknown, the district that holds it
     {"Vang paa Hedemarken", Sound::ItsArea, {"Hedemarkens amt"}, {}},
     {"Frankfurt a. M.", Sound::Town, {"Frankfurt am Main", "Germany"}, {}},
