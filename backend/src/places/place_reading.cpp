@@ -649,6 +649,10 @@ PlaceReading read_place_text(std::string_view whole_text, const KnownPlaceName& 
                 auto name = std::ranges::find_if(written->names, is_known);
                 part = name != written->names.end() ? *name : written->base;
                 if (name == written->names.end()) land = written->land;
+                // a town's name in the spelling of its time, a C for today's K ("Cöln a. Rhein")
+                if (name == written->names.end() && part.starts_with('c') && !is_known(part) &&
+                    is_known("k" + part.substr(1)))
+                    part = "k" + part.substr(1);
             } else if (auto nordic = shortened
                                          ? std::nullopt
                                          : split_nordic_qualifier(kept, comma != std::string_view::npos, is_known)) {

@@ -376,7 +376,8 @@ TEST(ReadPlaceText, FormsWrittenWithoutCommasOrShort) {
                          "romerike",
                          "hedemarken",
                          "mors",
-                         "sigdal"});
+                         "sigdal",
+                         "köln"});
     auto land = listed({"norway", "sweden", "ill", "sicily", "italy", "west virginia", "virginia", "in", "co",
                         "new mexico", "mexico", "normandy", "conn", "south", "man"});
     struct Case {
@@ -422,7 +423,7 @@ TEST(ReadPlaceText, FormsWrittenWithoutCommasOrShort) {
         {"Lauenburg i. Pom.", {"lauenburg", "pommern"}},
         {"Straszburg i. E.", {"straszburg", "elsass"}},
         {"Culm a. d. Weichsel", {"culm"}},
-        {"Cöln a. Rhein", {"cöln"}},
+        {"Cöln a. Rhein", {"köln"}},  // the C of its time for today's K
         {"Lahr i. B.", {"lahr i b"}},
         {"Stetten a.H.", {"stetten a h"}},
         {"Frankfurt (Oder)", {"frankfurt oder"}},
