@@ -24,14 +24,24 @@ Result<Matched> match_set_on(GazetteerConnection& gazetteer, std::string_view pl
     std::optional<Error> failed;
     // A name the gazetteer knows, as written or with its abbreviated words written out ("St James
     // Parish" is the Saint James Parish of Louisiana).
-    auto reading = read_place_text(place_text, [&](const std::string& part) {
+    auto known = [&](const std::string& part) {
         for (const auto& name : readings_of(part)) {
             auto found = query_places_by_normalized_name(gazetteer, name);
             if (!found) failed = found.error();
             if (!found || !found->empty()) return found.has_value();
         }
         return false;
-    });
+    };
+    // A country, state or province by its name or as records abbreviate it ("Norway", "Ill.").
+    auto land = [&](const std::string& name) {
+        for (auto query : {query_places_by_normalized_name, query_places_by_abbreviation}) {
+            auto found = query(gazetteer, name);
+            if (!found) failed = found.error();
+            if (!found || std::ranges::any_of(*found, place_match::is_region_or_country)) return found.has_value();
+        }
+        return false;
+    };
+    auto reading = read_place_text(place_text, known, land);
     if (failed) return std::unexpected(*failed);
     auto set = BV_TRY(place_match::TextMatch(gazetteer).run(reading));
     return Matched{std::move(reading), std::move(set)};

@@ -216,6 +216,14 @@ Result<Narrowing::ReadAsTown> Narrowing::narrowed_by_town(const Places& places, 
         return ReadAsTown();
     auto localities = of_level(places, "locality");
     auto near = near_any(localities, towns);
+    // A town of the part's name near the places holds them as the county town or the parish's
+    // town records name after a village, before a larger namesake far away that the part names
+    // by another of its names ("Radymno, Jarosław": Jarosław, not Yaroslavl).
+    bool by_other_names =
+        std::ranges::none_of(towns, [&](const GazetteerPlace& town) { return own_name_of(town, part); });
+    if (auto beside_any = near_any(localities, of_level(part.places, "locality"));
+        near.empty() && by_other_names && !beside_any.empty())
+        return ReadAsTown{std::move(beside_any), {}, true};
     bool area_follows =
         std::ranges::any_of(after, [](const Part& later) { return std::ranges::any_of(later.places, is_area); });
     if (near.empty()) {

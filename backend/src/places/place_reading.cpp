@@ -91,6 +91,9 @@ struct RawPart {
     std::string now;       // normalised, empty when none
     std::string code;      // a code in brackets, normalised; empty when none
     std::string capitals;  // the two capitals that end it after a space, in lower case
+    // normalised with its notes in brackets as words, where it has any: a name of its own where the
+    // gazetteer knows it so ("Frankfurt (Oder)", "Winsen (Luhe)")
+    std::string with_notes;
 };
 
 // A part holds a note or two; each note read costs a pass over the whole part, so the notes after
@@ -105,6 +108,7 @@ RawPart read_raw_part(std::string_view raw) {
             text.erase(at, mark.size());
             part.unsure = true;
         }
+    if (text.find_first_of("([") != std::string::npos) part.with_notes = normalize_place_text(text);
     std::size_t notes = 0;
     for (auto [open, close] : {std::pair('(', ')'), std::pair('[', ']')}) {
         for (auto start = text.find(open); start != std::string::npos && notes < most_notes_read;
@@ -233,10 +237,10 @@ std::vector<std::string_view> without_postal_codes(std::vector<std::string_view>
 }
 
 // Words before a town's name that say the part names the district around it: the German and
-// Austrian Kreis, Amt, Oberamt, Bezirksamt and Bezirkshauptmannschaft.
+// Austrian Kreis, Amt, Oberamt, Bezirksamt and Bezirkshauptmannschaft, the Polish powiat.
 bool is_district_word(std::string_view word) {
-    static constexpr std::string_view words[]{"kreis",   "landkreis", "kr",         "amt", "oa",
-                                              "oberamt", "ba",        "bezirksamt", "bh",  "bez"};
+    static constexpr std::string_view words[]{"kreis", "landkreis",  "kr", "amt", "oa",  "oberamt",
+                                              "ba",    "bezirksamt", "bh", "bez", "pow", "powiat"};
     return std::ranges::find(words, word) != std::end(words);
 }
 
@@ -310,6 +314,13 @@ constexpr RecordWords record_words_before[]{
     {"quoad sacra parish of", {}, "GB"},
     {"poor law union of", {}, "GB IE"},
     {"township of", "township", "US CA", false, true},
+    {"parafia rzymskokatolicka", {}, "PL UA BY LT", true},
+    {"parafia", {}, "PL UA BY LT", true},
+    {"par gr kat", {}, "PL UA", true},
+    {"ev luth gemeinde", {}, {}, true},
+    {"gmina", {}, "PL"},
+    {"gm", {}, "PL"},
+    {"par", {}, {}, true},
     {"mpio de"},
     {"municipio de"},
     {"parroquia de", {}, {}, true},
@@ -391,45 +402,176 @@ std::optional<Wrapped> unwrapped(std::span<const std::string_view> words, Known 
 }
 
 // The readings of a name written with the abbreviations of German records inside it ("Frankfurt a.
-// M.", "Königsberg i. Pr.", "Beuthen O.S."): the name written out, then without its preposition,
-// and the land it names apart, where one does; none for a name without them.
+// M.", "Halle a/S", "Rothenburg o. d. Tauber", "Königsberg i. Pr.", "Beuthen O.S."): the name
+// written out, then without its preposition, and the land it names apart, where one does; none for a
+// name without them.
 struct Written {
     std::vector<std::string> names;
-    std::string base;
+    std::string base;  // the part where the gazetteer knows none of the names
     std::string land;
 };
+
+// The river, region or land records shorten after a German town's preposition, and what stands for
+// the town where the gazetteer knows no whole name: a land qualifies the town, a river leaves the
+// town alone, and a short form that may stand for two names ("i. B.": Bayern, Baden, Böhmen) leaves
+// the part as written.
+enum class Shortened { Land, River, Unsure };
+struct ShortName {
+    std::string_view short_form;
+    std::string_view name;
+    Shortened kind;
+};
+constexpr ShortName short_names[]{
+    {"m", "main", Shortened::River},        {"o", "oder", Shortened::River},
+    {"s", "saale", Shortened::River},       {"h", "havel", Shortened::Unsure},
+    {"br", "breisgau", Shortened::Unsure},  {"b", "bayern", Shortened::Unsure},
+    {"bay", "bayern", Shortened::Land},     {"th", "thüringen", Shortened::Land},
+    {"thür", "thüringen", Shortened::Land}, {"thur", "thüringen", Shortened::Land},
+    {"v", "vogtland", Shortened::Land},     {"vogtl", "vogtland", Shortened::Land},
+    {"pom", "pommern", Shortened::Land},    {"pomm", "pommern", Shortened::Land},
+    {"e", "elsass", Shortened::Land},       {"els", "elsass", Shortened::Land},
+    {"pr", "preußen", Shortened::Land},     {"schl", "schlesien", Shortened::Land},
+    {"w", "westfalen", Shortened::Land},    {"westf", "westfalen", Shortened::Land},
+    {"opf", "oberpfalz", Shortened::Land},  {"rsgb", "riesengebirge", Shortened::Unsure},
+};
+
 std::optional<Written> written_out(std::span<const std::string_view> words) {
     auto at = std::ranges::find_if(words.begin() + (words.empty() ? 0 : 1), words.end(),
                                    [](std::string_view word) { return word == "a" || word == "i" || word == "o"; });
     if (at == words.end() || std::next(at) == words.end()) return std::nullopt;
     auto base = joined(std::span(words.begin(), at));
+    if (is_code(base)) return std::nullopt;  // "O.A. Marbach": a district's short word, no town
     auto rest = std::span(std::next(at), words.end());
-    struct Form {
-        std::string_view marker;  // the marker and the words after it
-        std::string_view written;
-        std::string_view plain;
-        std::string_view land;
-    };
-    static constexpr Form forms[]{
-        {"a m", "am main", "main", ""},
-        {"a d o", "an der oder", "oder", ""},
-        {"i pr", "in preußen", "preußen", "preußen"},
-        {"i v", "im vogtland", "vogtland", "vogtland"},
-        {"i schl", "in schlesien", "schlesien", "schlesien"},
-        {"o s", "oberschlesien", "o s", "oberschlesien"},
-    };
-    auto marker = joined(std::span(at, words.end()));
-    for (const auto& form : forms)
-        if (marker == form.marker)
-            return Written{{base + " " + std::string(form.written), base + " " + std::string(form.plain)},
-                           base,
-                           std::string(form.land)};
-    // "a. d. Saale", "a. Rhein", "i. Allgäu": the river or land written out, where the gazetteer knows
-    // the whole name; an abbreviation it cannot tell ("Stetten a.H.") leaves the part as it is.
-    auto name = joined(rest.front() == "d" && rest.size() > 1 ? rest.subspan(1) : rest);
-    auto whole = joined(words);
-    if (*at == "a") return Written{{base + " an der " + name, base + " am " + name, base + " " + name}, whole, ""};
-    if (*at == "i") return Written{{base + " in " + name, base + " im " + name, base + " " + name}, whole, ""};
+    // "Beuthen O.S.": Oberschlesien, a land written as one word
+    if (*at == "o" && rest.size() == 1 && rest.front() == "s")
+        return Written{{base + " oberschlesien", base + " o s"}, base, "oberschlesien"};
+    bool der = rest.front() == "d" && rest.size() > 1;  // "a. d.", "i. d.", "o. d.": an der, in der, ob der
+    if (der) rest = rest.subspan(1);
+    if (*at == "o" && !der) return std::nullopt;
+    static constexpr std::string_view an[]{"an der", "am", "an"}, in[]{"in", "im", "in der"};
+    static constexpr std::string_view an_der[]{"an der"}, in_der[]{"in der"}, ob_der[]{"ob der"};
+    std::span<const std::string_view> prepositions = ob_der;
+    if (*at == "a") prepositions = der ? std::span<const std::string_view>(an_der) : an;
+    if (*at == "i") prepositions = der ? std::span<const std::string_view>(in_der) : in;
+    auto name = joined(rest);
+    auto kind = Shortened::River;
+    auto short_name =
+        rest.size() == 1 ? std::ranges::find(short_names, rest.front(), &ShortName::short_form) : std::end(short_names);
+    if (short_name != std::end(short_names)) {
+        name = short_name->name;
+        kind = short_name->kind;
+    } else if (std::ranges::any_of(rest, [](std::string_view word) { return word.size() < 3; })) {
+        // an abbreviation it cannot tell ("Stetten a.H."): the part as it is, where the gazetteer
+        // knows no whole name of it
+        kind = Shortened::Unsure;
+    }
+    Written written;
+    for (auto preposition : prepositions) written.names.push_back(base + " " + std::string(preposition) + " " + name);
+    written.names.push_back(base + " " + name);
+    written.base = kind == Shortened::Unsure ? joined(words) : base;
+    if (kind == Shortened::Land) written.land = name;
+    return written;
+}
+
+// "X paa Y", "X på Y", "X i Y" of Norwegian and Danish records: X in the district or island Y
+// ("Næs paa Romerike", "Rud i Sigdal"), read as X qualified by Y where the gazetteer knows Y or
+// later parts follow, unless it knows the whole name, as written, with "på" or without the word ("Nykøbing Falster").
+// An "i" before a word of two letters or fewer or an article is no such word ("Vilanova i la Geltrú", "Freiburg i Br").
+template <typename Known>
+std::optional<std::pair<std::string, std::string>> split_nordic_qualifier(std::span<const std::string_view> words,
+                                                                          bool parts_after, Known is_known) {
+    for (std::size_t i = 1; i + 1 < words.size(); ++i) {
+        auto word = words[i];
+        if (word != "paa" && word != "på" && word != "i") continue;
+        auto town = joined(words.first(i));
+        auto rest = words.subspan(i + 1);
+        auto qualifier = joined(rest);
+        if (word == "i" && (rest.front().size() <= 2 || is_article(rest.front()))) continue;
+        if (is_known(town + " på " + qualifier)) return std::pair{town + " på " + qualifier, std::string()};
+        if (is_known(town + " " + qualifier)) return std::pair{town + " " + qualifier, std::string()};
+        // a district the gazetteer does not know leaves a text of one part as written, so that no
+        // namesake of the place abroad answers for it; later parts say where to look
+        if (is_known(qualifier) || parts_after) return std::pair{std::move(town), std::move(qualifier)};
+    }
+    return std::nullopt;
+}
+
+// A dash with a space on each side separates parts as a comma does ("Crown Hill Cem - Indianapolis
+// IN"); a dash within a name ("Stratford-upon-Avon") does not.
+std::string dashes_as_commas(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t dash = 0;
+        for (std::string_view form : {"-", "\u2013", "\u2014"})
+            if (text.substr(i).starts_with(form)) dash = form.size();
+        bool spaced = dash > 0 && i > 0 && text[i - 1] == ' ' && i + dash < text.size() && text[i + dash] == ' ';
+        if (spaced) {
+            out += ',';
+            i += dash;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+// Whether the raw words are written short, in capitals or with a dot ("NY", "Ill.").
+bool written_short(std::string_view raw) {
+    bool letters = false;
+    for (char c : raw) {
+        if (c == '.') return true;
+        if (c >= 'a' && c <= 'z') return false;
+        letters = letters || (c >= 'A' && c <= 'Z');
+    }
+    return letters;
+}
+
+// A word of a compass point, which names a land's part ("Deep South", "West Midlands") rather
+// than the land.
+bool is_compass_word(std::string_view word) {
+    static constexpr std::string_view words[]{"north",     "south",     "east",      "west",
+                                              "northeast", "northwest", "southeast", "southwest"};
+    return std::ranges::find(words, word) != std::end(words);
+}
+
+// Words that join a sentence's words or two places, never a name and a land ("Wales or Normandy",
+// "on trip from Cal", "killed by Conn").
+bool is_joining_word(std::string_view word) {
+    static constexpr std::string_view words[]{"or", "and", "from", "to", "by", "in", "of", "at", "for", "near"};
+    return std::ranges::find(words, word) != std::end(words);
+}
+
+// A text without commas that names no place whole, with a comma put before the words that end it
+// where they name a country, state or province and the words before them a place the gazetteer
+// knows ("Termini Imerese Sicily Italy" is read as "Termini Imerese, Sicily, Italy"), the longest
+// such words first ("Wheeling West Virginia"), as far as three lands; none where it reads so
+// nowhere. Two letters name one only written short ("Indianapolis IN"), so that a name's own last
+// word is no code; a note in brackets is no land ("Gainsborough (buried in Denmark)").
+std::optional<std::string> lands_apart(std::string_view raw, const KnownPlaceName& known, const KnownPlaceName& land,
+                                       std::size_t lands_left = 3) {
+    auto whole = normalize_place_text(raw);
+    auto words = words_of(whole);
+    if (whole.empty() || std::ranges::any_of(words, is_joining_word) || is_compass_word(whole)) return std::nullopt;
+    if (known(whole)) return std::string(raw);
+    if (lands_left == 0) return std::nullopt;
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < raw.size(); ++i)
+        if (raw[i] != ' ' && raw[i] != '\t' && (i == 0 || raw[i - 1] == ' ' || raw[i - 1] == '\t')) starts.push_back(i);
+    constexpr std::size_t most_words_of_a_land = 3;
+    for (std::size_t count = std::min(most_words_of_a_land, starts.size()); count > 0; --count) {
+        if (count == starts.size()) continue;
+        auto at = starts[starts.size() - count];
+        auto tail = normalize_place_text(raw.substr(at));
+        if (tail.empty() || is_compass_word(tail) || raw.substr(at).find_first_of("()[]") != std::string_view::npos)
+            continue;
+        if (tail.size() <= 2 && !written_short(raw.substr(at))) continue;
+        if (!land(tail)) continue;
+        // "Isle Man": the Isle of Man written without its "of"
+        if (known(normalize_place_text(raw.substr(0, at)) + " of " + tail)) return std::nullopt;
+        if (auto head = lands_apart(raw.substr(0, at), known, land, lands_left - 1))
+            return *head + "," + std::string(raw.substr(at));
+    }
     return std::nullopt;
 }
 
@@ -439,13 +581,25 @@ constexpr std::size_t most_parts_read = 32;
 
 }  // namespace
 
-PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known) {
+PlaceReading read_place_text(std::string_view whole_text, const KnownPlaceName& known, const KnownPlaceName& land) {
     PlaceReading reading;
+    std::string separated(whole_text);
+    if (whole_text.find(',') == std::string_view::npos) {
+        separated = dashes_as_commas(whole_text);
+        if (known && land && separated.find(',') == std::string::npos)
+            separated = lands_apart(separated, known, land).value_or(separated);
+    }
+    std::string_view text = separated;
     bool after_near = false;  // the parts after "near Y" qualify Y
     const bool in_canada = names_canada(text);
     for (std::size_t read = 1;; ++read) {
         auto comma = text.find(',');
         auto raw = read_raw_part(text.substr(0, comma));
+        if (raw.now.empty() && !raw.with_notes.empty() && raw.with_notes != raw.text && known &&
+            known(raw.with_notes)) {
+            raw.text = std::move(raw.with_notes);
+            raw.code.clear();
+        }
         reading.unsure = reading.unsure || raw.unsure;
         if (!raw.now.empty() && !reading.now) reading.now = raw.now;
         auto words = words_of(raw.text);
@@ -471,6 +625,8 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known)
         auto part = joined(kept);
         auto is_known = [&](const std::string& name) { return known && known(name); };
         bool district = false, by_kind = false, dotted = raw_text_has_dot(text.substr(0, comma));
+        // "Halle a/S" shortens as "Halle a. S." does
+        bool shortened = dotted || text.substr(0, comma).find('/') != std::string_view::npos;
         std::string land;
         // The codes written after the name, each a part after it ("Alba (CN)", "Lausanne VD").
         std::vector<std::string> codes;
@@ -495,10 +651,20 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known)
             } else if (auto lands = kept.size() > 1 ? wraps_after(kept.back()) : std::nullopt) {
                 part = joined(std::span(kept).first(kept.size() - 1));
                 countries = *lands;
-            } else if (auto written = dotted ? written_out(kept) : std::nullopt) {
+            } else if (auto written = shortened ? written_out(kept) : std::nullopt) {
                 auto name = std::ranges::find_if(written->names, is_known);
                 part = name != written->names.end() ? *name : written->base;
                 if (name == written->names.end()) land = written->land;
+                // a town's name in the spelling of its time, a C for today's K ("Cöln a. Rhein")
+                if (name == written->names.end() && part.starts_with('c') && !is_known(part) &&
+                    is_known("k" + part.substr(1)))
+                    part = "k" + part.substr(1);
+            } else if (auto nordic = shortened
+                                         ? std::nullopt
+                                         : split_nordic_qualifier(kept, comma != std::string_view::npos, is_known)) {
+                part = std::move(nordic->first);
+                land = std::move(nordic->second);
+                if (!land.empty()) countries = "NO DK";
             }
         }
         auto words_of_part = words_of(part);
@@ -551,9 +717,12 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known)
 
 std::vector<std::string> readings_of(const std::string& part) {
     // Words written short within a name, and a generic word written short after one.
-    static constexpr WordPair within[]{{"mt", "mount"}, {"ft", "fort"}, {"st", "saint"}};
-    static constexpr WordPair after[]{
-        {"co", "county"}, {"cnty", "county"}, {"cty", "county"}, {"par", "parish"}, {"twp", "township"}};
+    // The short words of Polish and Russian records for a governorate and a voivodeship ("Kalisz
+    // gub.", "woj. krakowskie").
+    static constexpr WordPair within[]{
+        {"mt", "mount"}, {"ft", "fort"}, {"st", "saint"}, {"gub", "gubernia"}, {"woj", "województwo"}};
+    static constexpr WordPair after[]{{"co", "county"},  {"cnty", "county"},  {"cty", "county"},
+                                      {"par", "parish"}, {"twp", "township"}, {"g", "gubernia"}};
     auto words = words_of(part);
     bool changed = false;
     for (auto& word : words) {

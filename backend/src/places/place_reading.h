@@ -49,8 +49,12 @@ struct PlaceReading {
 // A part whose first words read as words of doubt or nearness is kept whole where `known` says the
 // whole part names a place ("Near North Side", a neighbourhood of Chicago); `known` also keeps a
 // name after "at" or "of" that begins with an article ("at The Hague").
+// `land` says whether a normalised name is a country's, a state's or a province's, or their
+// abbreviation: a text without commas that names no place whole is read in parts where its words
+// end with one ("Bergen Norway", "Chicago Ill"). A dash between words separates parts as a comma
+// does ("Crown Hill Cem - Indianapolis IN").
 using KnownPlaceName = std::function<bool(const std::string& normalized)>;
-PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known = {});
+PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known = {}, const KnownPlaceName& land = {});
 
 // The readings of a normalised part: as written, then with the abbreviated words of place names
 // written out ("mt kisco" is also "mount kisco", "washington co" "washington county").

@@ -2201,3 +2201,79 @@ TEST(UnderstoodWhole, APartNotPlacedLeavesTheAnswerAsked) {
             << text;
     }
 }
+
+// Forms records write that read as written name nothing: a text without commas that ends with a
+// land, a dash between parts, a German town's short qualifier, the note in brackets that names a
+// town apart from its namesakes, Norway's "paa" and "i", and the parish words of Polish records.
+TEST(FormsOfRecords, ReadAsTheirPartsAndQualifiers) {
+    TestGazetteer fixture{{
+        {"country:NO", "country", "Norway", "NO", std::nullopt, {"norway", "norge"}},
+        {"admin1:NO.46", "region", "Vestland", "NO", "country:NO", {"vestland"}},
+        {"admin1:NO.32", "region", "Akershus", "NO", "country:NO", {"akershus"}},
+        {"admin2:NO.32.R", "county", "Romerike", "NO", "admin1:NO.32", {"romerike"}},
+        {"admin2:NO.32.S", "county", "Sigdal", "NO", "admin1:NO.32", {"sigdal"}},
+        with_people(town_at("g:bergen-no", "Bergen", "NO", "admin1:NO.46", 60.39, 5.32), 280000),
+        with_people(town_at("g:nes-romerike", "Nes", "NO", "admin2:NO.32.R", 60.12, 11.47), 20000),
+        with_people(town_at("g:nes-vestland", "Nes", "NO", "admin1:NO.46", 61.1, 7.3), 600),
+        with_people(town_at("g:rud-sigdal", "Rud", "NO", "admin2:NO.32.S", 60.1, 9.6), 600),
+        {"country:NL", "country", "Netherlands", "NL", std::nullopt, {"netherlands"}},
+        with_people(town_at("g:bergen-nl", "Bergen", "NL", "country:NL", 52.67, 4.70), 30000),
+        {"country:SE", "country", "Sweden", "SE", std::nullopt, {"sweden"}},
+        with_people(town_at("g:rud-se", "Rud", "SE", "country:SE", 59.4, 13.5), 900),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        abbreviated({"admin1:US.IL", "region", "Illinois", "US", "country:US", {"illinois", "il"}}, {"ill"}),
+        {"admin1:US.IN", "region", "Indiana", "US", "country:US", {"indiana", "in"}},
+        {"admin1:US.NM", "region", "New Mexico", "US", "country:US", {"new mexico", "nm"}},
+        with_people(town_at("g:chicago", "Chicago", "US", "admin1:US.IL", 41.85, -87.65), 2700000),
+        with_people(town_at("g:indianapolis", "Indianapolis", "US", "admin1:US.IN", 39.77, -86.16), 870000),
+        {"country:MX", "country", "Mexico", "MX", std::nullopt, {"mexico"}},
+        {"country:IT", "country", "Italy", "IT", std::nullopt, {"italy"}},
+        {"admin1:IT.15", "region", "Sicily", "IT", "country:IT", {"sicily", "sicilia"}},
+        with_people(town_at("g:termini", "Termini Imerese", "IT", "admin1:IT.15", 37.98, 13.7), 26000),
+        with_people(town_at("g:messina", "Messina", "IT", "admin1:IT.15", 38.19, 15.55), 230000),
+        {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
+        {"admin1:DE.TH", "region", "Thüringen", "DE", "country:DE", {"thüringen"}},
+        {"admin1:DE.BW", "region", "Baden-Württemberg", "DE", "country:DE", {"baden württemberg"}},
+        with_people(with_names(town_at("g:frankfurt-main", "Frankfurt am Main", "DE", "country:DE", 50.11, 8.68),
+                               {"frankfurt"}),
+                    700000),
+        with_people(with_names(town_at("g:frankfurt-oder", "Frankfurt (Oder)", "DE", "country:DE", 52.34, 14.55),
+                               {"frankfurt"}),
+                    57000),
+        with_people(with_names(town_at("g:halle", "Halle (Saale)", "DE", "country:DE", 51.48, 11.97), {"halle"}),
+                    230000),
+        with_people(town_at("g:halle-westf", "Halle", "DE", "country:DE", 52.06, 8.36), 21000),
+        with_people(town_at("g:muehlhausen-th", "Mühlhausen", "DE", "admin1:DE.TH", 51.21, 10.45), 36000),
+        with_people(town_at("g:muehlhausen-bw", "Mühlhausen", "DE", "admin1:DE.BW", 49.25, 8.73), 8000),
+        {"country:PL", "country", "Poland", "PL", std::nullopt, {"poland"}},
+        with_people(town_at("g:tarnow", "Tarnów", "PL", "country:PL", 50.01, 20.99), 110000),
+        with_people(town_at("g:bobowa", "Bobowa", "PL", "country:PL", 49.71, 20.95), 3000),
+        with_people(with_names(town_at("g:lodz", "Łódź", "PL", "country:PL", 51.77, 19.46), {"lodz"}), 680000),
+        // Yaroslavl bears Jarosław as another of its names
+        with_people(town_at("g:jaroslaw", "Jarosław", "PL", "country:PL", 50.02, 22.68), 38000),
+        with_people(town_at("g:radymno", "Radymno", "PL", "country:PL", 49.95, 22.82), 5000),
+        {"country:RU", "country", "Russia", "RU", std::nullopt, {"russia"}},
+        with_people(with_names(town_at("g:yaroslavl", "Yaroslavl", "RU", "country:RU", 57.63, 39.87), {"jarosław"}),
+                    600000),
+    }};
+    expect_cases(fixture, {
+                              {"Bergen Norway", {"g:bergen-no"}, "high"},
+                              {"Chicago Ill", {"g:chicago"}, "high"},
+                              {"Termini Imerese Sicily Italy", {"g:termini"}, "high"},
+                              {"Messina Sicily", {"g:messina"}, "high"},
+                              {"New Mexico", {"admin1:US.NM"}, "high"},
+                              {"Crown Hill Cem - Indianapolis IN", {"g:indianapolis"}, "high"},
+                              {"Frankfurt (Oder)", {"g:frankfurt-oder"}, "high"},
+                              {"Frankfurt a/O", {"g:frankfurt-oder"}, "high"},
+                              {"Halle a/S", {"g:halle"}, "high"},
+                              {"Mühlhausen i. Th.", {"g:muehlhausen-th"}, "high"},
+                              {"Nes paa Romerike", {"g:nes-romerike"}, "high"},
+                              {"Rud i Sigdal", {"g:rud-sigdal"}, "high"},
+                              {"par. Tarnów", {"g:tarnow"}, "high"},
+                              {"parafia Bobowa", {"g:bobowa"}, "high"},
+                              {"Ev.-luth. Gemeinde Lodz", {"g:lodz"}, "high"},
+                              // a town near the first part's, not a larger namesake far away
+                              {"Radymno, Jarosław", {"g:radymno"}, "high"},
+                              {"Radymno, pow. Jarosław", {"g:radymno"}, "high"},
+                          });
+}

@@ -342,6 +342,125 @@ TEST(ReadPlaceText, WordsRecordsWriteAroundAPlace) {
     }
 }
 
+// Forms that find nothing read as written: a text without commas that ends with a land, a dash
+// between parts, the short qualifiers of German towns, a name with its note in brackets, the
+// "paa" and "i" of Norwegian and Danish records and the parish and municipality words of Polish and
+// Baltic ones. A name the gazetteer knows whole stays whole.
+TEST(ReadPlaceText, FormsWrittenWithoutCommasOrShort) {
+    using Texts = std::vector<std::string>;
+    using Countries = std::vector<std::pair<std::size_t, std::string_view>>;
+    auto listed = [](std::vector<std::string_view> names) {
+        return [names](const std::string& name) { return std::ranges::find(names, name) != names.end(); };
+    };
+    auto known = listed({"bergen",
+                         "stockholm",
+                         "chicago",
+                         "messina",
+                         "termini imerese",
+                         "wheeling",
+                         "new mexico",
+                         "west virginia",
+                         "indianapolis",
+                         "halle saale",
+                         "frankfurt oder",
+                         "freiburg im breisgau",
+                         "rothenburg ob der tauber",
+                         "weißenburg in bayern",
+                         "frankfurt",
+                         "nes på romerike",
+                         "vilanova i la geltrú",
+                         "tarnów",
+                         "bobowa",
+                         "kolbuszowa",
+                         "komańcza",
+                         "lodz",
+                         "richmond",
+                         "mühlhausen thüringen",
+                         "gainsborough",
+                         "wales",
+                         "deep",
+                         "isle",
+                         "isle of man",
+                         "romerike",
+                         "hedemarken",
+                         "mors",
+                         "sigdal",
+                         "köln"});
+    auto land = listed({"norway", "sweden", "ill", "sicily", "italy", "west virginia", "virginia", "in", "co",
+                        "new mexico", "mexico", "normandy", "conn", "south", "man"});
+    struct Case {
+        const char* text;
+        Texts parts;
+        Countries countries = {};
+        std::vector<std::size_t> districts = {};
+    };
+    const Case cases[] = {
+        {"Bergen Norway", {"bergen", "norway"}},
+        {"Stockholm Sweden", {"stockholm", "sweden"}},
+        {"Chicago Ill", {"chicago", "ill"}},
+        {"Messina Sicily", {"messina", "sicily"}},
+        {"Termini Imerese Sicily Italy", {"termini imerese", "sicily", "italy"}},
+        // words that join a sentence's words or two places, a note in brackets, a compass point
+        {"Wales or Normandy", {"wales or normandy"}},
+        {"slain by Conn", {"slain by conn"}},
+        {"Gainsborough (buried in Norway)", {"gainsborough"}},
+        {"Deep South", {"deep south"}},
+        // the words before the land name no place the gazetteer knows, or name one with the land
+        {"Saxen Norway", {"saxen norway"}},
+        {"Isle Man", {"isle man"}},
+        // the longest land first; a land's name the gazetteer knows whole stays a name
+        {"Wheeling West Virginia", {"wheeling", "west virginia"}},
+        {"New Mexico", {"new mexico"}},
+        {"West Virginia", {"west virginia"}},
+        // two letters are a code only written short
+        {"Indianapolis IN", {"indianapolis", "in"}},
+        {"Smith Co", {"smith co"}},
+        {"Bergen, Norway Sweden", {"bergen", "norway sweden"}},  // a text with commas stays as written
+        {"Crown Hill Cem - Indianapolis IN", {"crown hill cem", "indianapolis", "in"}},
+        {"Stratford-upon-Avon", {"stratford upon avon"}},
+        // German towns' short qualifiers: the whole name, else the land qualifies the town, else a
+        // river written out leaves the town alone; a short form of two names stays as written
+        {"Halle a/S", {"halle saale"}},
+        {"Frankfurt a/O", {"frankfurt oder"}},
+        {"Freiburg i. Br.", {"freiburg im breisgau"}},
+        {"Rothenburg o. d. Tauber", {"rothenburg ob der tauber"}},
+        {"Weißenburg i. Bay.", {"weißenburg in bayern"}},
+        {"Weißenburg i. B.", {"weißenburg in bayern"}},
+        {"Mühlhausen i. Th.", {"mühlhausen thüringen"}},
+        {"Adorf i. Vogtl.", {"adorf", "vogtland"}},
+        {"Lauenburg i. Pom.", {"lauenburg", "pommern"}},
+        {"Straszburg i. E.", {"straszburg", "elsass"}},
+        {"Culm a. d. Weichsel", {"culm"}},
+        {"Cöln a. Rhein", {"köln"}},  // the C of its time for today's K
+        {"Lahr i. B.", {"lahr i b"}},
+        {"Stetten a.H.", {"stetten a h"}},
+        {"Frankfurt (Oder)", {"frankfurt oder"}},
+        {"Richmond (Independent City)", {"richmond"}},
+        // "paa", "på" and "i" of Norway and Denmark
+        {"Næs paa Romerike", {"næs", "romerike"}, {{0, "NO DK"}}},
+        {"Vang paa Hedemarken, Norge", {"vang", "hedemarken", "norge"}, {{0, "NO DK"}}},
+        {"Nykjøbing paa Mors", {"nykjøbing", "mors"}, {{0, "NO DK"}}},
+        {"Rud i Sigdal", {"rud", "sigdal"}, {{0, "NO DK"}}},
+        {"Rud i Tinn", {"rud i tinn"}},  // a district the gazetteer does not know
+        {"Rud i Tinn, Telemark", {"rud", "tinn", "telemark"}, {{0, "NO DK"}}},
+        {"Nes paa Romerike", {"nes på romerike"}},
+        {"Vilanova i la Geltrú", {"vilanova i la geltrú"}},
+        // parishes and municipalities of Polish records, and a Lutheran congregation
+        {"par. Tarnów", {"tarnów"}},
+        {"parafia Bobowa", {"bobowa"}, {{0, "PL UA BY LT"}}},
+        {"Parafia rzymskokatolicka Kolbuszowa", {"kolbuszowa"}, {{0, "PL UA BY LT"}}},
+        {"par. gr.-kat. Komańcza", {"komańcza"}, {{0, "PL UA"}}},
+        {"Ev.-luth. Gemeinde Lodz", {"lodz"}},
+        {"gm. Bobowa, pow. Gorlice", {"bobowa", "gorlice"}, {{0, "PL"}}, {1}},
+    };
+    for (const auto& c : cases) {
+        auto reading = read_place_text(c.text, known, land);
+        EXPECT_EQ(reading.parts, c.parts) << c.text;
+        EXPECT_EQ(reading.countries, c.countries) << c.text;
+        EXPECT_EQ(reading.districts, c.districts) << c.text;
+    }
+}
+
 // After "at" or "of", a name that begins with an article is a place where the gazetteer knows it.
 TEST(ReadPlaceText, AnArticleBeginsANameTheGazetteerKnows) {
     auto known = [](const std::string& name) { return name == "the hague"; };
@@ -435,6 +554,11 @@ TEST(ReadingsOf, AbbreviatedWordsWrittenOut) {
         {"washington cnty", {"washington cnty", "washington county"}},
         {"washington cty", {"washington cty", "washington county"}},
         {"orleans par", {"orleans par", "orleans parish"}},
+        {"kalisz gub", {"kalisz gub", "kalisz gubernia"}},
+        {"kalisz g", {"kalisz g", "kalisz gubernia"}},
+        {"gub kijowska", {"gub kijowska", "gubernia kijowska"}},
+        {"woj krakowskie", {"woj krakowskie", "województwo krakowskie"}},
+        {"g", {"g"}},
         {"co down", {"co down"}},  // "Co." before a name is read by the gazetteer's own names
         {"co", {"co"}},            // a generic word alone is a name
         {"paris", {"paris"}},

@@ -400,6 +400,29 @@ const std::vector<Row> districts_and_labels_rows{
 // lands of their time beyond Europe, palaces, labels in the user's words, and the counties and
 // municipalities of today records name.
 const std::vector<Row> record_form_rows{
+    // no commas: the words that end the text name a land; a dash between parts
+    {"Bergen Norway", Sound::Town, {"Bergen", "Norway"}, {{"", "Netherlands", ""}}},
+    {"Chicago Ill", Sound::Town, {"Chicago", "Illinois"}, {}},
+    {"Termini Imerese Sicily Italy", Sound::Town, {"Termini Imerese", "Sicily", "Italy"}, {}},
+    {"West Virginia", Sound::Area, {"West Virginia"}, {}},
+    {"Crown Hill Cem - Indianapolis IN", Sound::Town, {"Indianapolis", "Indiana"}, {}},
+    // German towns' short qualifiers, and a town's note in brackets that tells it from its namesakes
+    {"Halle a/S", Sound::Town, {"Halle (Saale)", "Germany"}, {}},
+    {"Frankfurt (Oder)", Sound::Town, {"Frankfurt (Oder)", "Germany"}, {{"Frankfurt am Main", "", ""}}},
+    {"Rothenburg o. d. Tauber", Sound::Town, {"Rothenburg ob der Tauber", "Germany"}, {}},
+    {"Mühlhausen i. Th.", Sound::Town, {"Mühlhausen", "Thuringia"}, {}},
+    {"Lauenburg i. Pom.", Sound::Town, {"Lębork", "Poland"}, {}},
+    {"Straszburg i. E.", Sound::Town, {"Strasbourg", "France"}, {}},
+    // governorates, parishes and districts written short in Polish and Russian records
+    {"Kolo, Kalisz gub., Russia", Sound::Town, {"Koło", "Poland"}, {{"Kola", "", ""}}},
+    {"parafia Bobowa", Sound::Town, {"Bobowa", "Poland"}, {}},
+    {"Ev.-luth. Gemeinde Lodz", Sound::Town, {"Łódź", "Poland"}, {}},
+    {"Radymno, pow. Jarosław", Sound::Town, {"Radymno", "Poland"}, {}},
+    // a town near the first part's town, not a larger namesake far away
+    {"Radymno, Jarosław", Sound::Town, {"Radymno", "Poland"}, {{"Yaroslavl", "", ""}}},
+    {"Pawłosiów, Jarosław", Sound::Town, {"Pawłosiów", "Poland"}, {{"Yaroslavl", "", ""}}},
+    // Norway's "paa": the town unknown, the district that holds it
+    {"Vang paa Hedemarken", Sound::ItsArea, {"Hedemarkens amt"}, {}},
     {"Frankfurt a. M.", Sound::Town, {"Frankfurt am Main", "Germany"}, {}},
     {"Frankfurt a. d. O.", Sound::Town, {"Frankfurt (Oder)", "Germany"}, {}},
     {"Königsberg i. Pr.", Sound::Town, {"Kaliningrad", "Russian Federation"}, {}},
