@@ -141,12 +141,33 @@ Result<Narrowed> Narrowing::narrowed_by(Places places, std::span<const Part> qua
         });
         if (held.empty() && !near.empty() && by_kind && in_countries(near, {"CA"}).size() == near.size())
             held = each_once(std::move(near));
+        // An independent city at the edge of the county around it is the city ("Winchester,
+        // Frederick, Virginia"): a county of the data of its own, which records name by the county.
+        if (held.empty() && !near.empty()) held = BV_TRY(own_county_towns(near));
         // The county the text names is the answer, the towns near its edge beside it.
         if (held.empty() && !near.empty()) return Narrowed{std::move(near_counties), std::move(near)};
         if (!held.empty()) outer = std::move(areas);
         places = std::move(held);
     }
     return Narrowed{std::move(places), {}};
+}
+
+// The independent cities among the towns ("Winchester" in the City of Winchester): each lies in a
+// county the data names as the city ("City of X", "X City") and of which it holds most of the
+// people and all the towns.
+Result<Places> Narrowing::own_county_towns(const Places& towns) {
+    Places own;
+    for (const auto& town : towns) {
+        auto ancestors = BV_TRY(gazetteer_place_ancestors(gazetteer_, town));
+        if (ancestors.empty()) continue;
+        auto county = BV_TRY(query_place_by_id(gazetteer_, ancestors.front()));
+        if (!county || county->level != "county") continue;
+        auto name = normalize_place_text(town.name), county_name = normalize_place_text(county->name);
+        if ((county_name == "city of " + name || county_name == name + " city") &&
+            BV_TRY(whereabouts_.is_city_of(*county, town)))
+            own.push_back(town);
+    }
+    return own;
 }
 
 // Of the places a country the qualifier next to them names holds, those of the country itself, where

@@ -60,6 +60,7 @@ private:
     Result<Places> in_countries_themselves(Places held, const Places& areas);
     Result<Places> towns_of_qualifier(const Part& part, const Places& outer);
     Result<Narrowed> narrowed_by_then(Places places, std::span<const Part> qualifiers);
+    Result<Places> own_county_towns(const Places& towns);
 
     GazetteerConnection& gazetteer_;
     Whereabouts& whereabouts_;

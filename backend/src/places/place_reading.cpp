@@ -328,6 +328,11 @@ constexpr RecordWords record_words_before[]{
     {"paroquia de", {}, {}, true},
     {"parrocchia di", {}, {}, true},
     {"paroisse de", {}, {}, true},
+    {"borough of"},
+    {"boro of"},
+    {"comune di", {}, "IT"},
+    {"frazione di", {}, "IT"},
+    {"frazione", {}, "IT"},
 };
 
 constexpr RecordWords record_words_after[]{
@@ -351,6 +356,10 @@ constexpr RecordWords record_words_after[]{
     {"stadsförsamling", {}, "SE"},
     {"landsforsamling", {}, "SE"},
     {"stadsforsamling", {}, "SE"},
+    {"domkyrkoförsamling", {}, "SE FI"},
+    {"domkyrkoforsamling", {}, "SE FI"},
+    {"borough"},
+    {"boro"},
 };
 
 // A church's parish named by its dedication ("Parroquia de San José", "Paroisse Notre-Dame") is a
@@ -575,6 +584,127 @@ std::optional<std::string> lands_apart(std::string_view raw, const KnownPlaceNam
     return std::nullopt;
 }
 
+// The words of a German church or congregation before its town's name: a word of the confession
+// ("Ev.", "Kath.") and the church's word, or one word that ends in it ("Marktkirche Hannover",
+// "Domgemeinde Bremen", "Garnisonkirche Potsdam"). The number of those words, none where there are
+// none.
+std::size_t church_words_before(std::span<const std::string_view> words) {
+    static constexpr std::string_view confessions[]{"ev",   "evang",       "evangelische", "evangelisch",
+                                                    "kath", "katholische", "katholisch",   "luth",
+                                                    "ref",  "rk",          "röm kath",     "ev luth"};
+    static constexpr std::string_view churches[]{"kirche", "gemeinde", "kirchengemeinde", "pfarrei", "pfarramt"};
+    std::size_t at = 0;
+    for (auto confession : confessions)
+        if (starts_with_words(words, confession)) at = std::max(at, words_of(confession).size());
+    if (at >= words.size()) return 0;
+    bool church = std::ranges::any_of(churches, [&](std::string_view word) { return words[at].ends_with(word); });
+    return church && words.size() > at + 1 ? at + 1 : 0;
+}
+
+// A census ward after its city ("Boston Ward 12"): the number of words of the ward, none where
+// there is none.
+std::size_t ward_words_after(std::span<const std::string_view> words) {
+    return words.size() > 2 && words[words.size() - 2] == "ward" && is_number(words.back()) ? 2 : 0;
+}
+
+// Words that make a sentence of what comes before "in", "at" or "of" even alone ("Died in Boston",
+// "vicinity of Bowling Green").
+bool is_sentence_word(std::string_view word) {
+    static constexpr std::string_view words[]{"died",    "born",      "buried",   "married",  "lived",
+                                              "living",  "resided",   "residing", "vicinity", "services",
+                                              "funeral", "interment", "interred"};
+    return std::ranges::find(words, word) != std::end(words);
+}
+
+// A word for a kind of land or water before "of" that makes a name of it ("Isle of Wight", "Hill of
+// Tara", "Port of Spain").
+bool names_a_feature(std::string_view word) {
+    static constexpr std::string_view features[]{
+        "isle",   "island", "islands",  "hill",    "hills", "bay",    "cape",   "port",     "city",     "town",
+        "county", "lake",   "river",    "mount",   "vale",  "valley", "forest", "mouth",    "head",     "point",
+        "sound",  "strait", "gulf",     "coast",   "plain", "region", "land",   "district", "province", "kingdom",
+        "duchy",  "state",  "republic", "shire",   "moor",  "field",  "fields", "barony",   "township", "sea",
+        "ocean",  "bridge", "parish",   "borough", "burgh", "rock"};
+    return std::ranges::find(features, word) != std::end(features);
+}
+
+// A sentence that names its place after "in", "at" or "of" ("Died at the home of her daughter in
+// Eau Claire", "4 miles north of Wichita", "3 mi. SW of Ames"): the place's name, the first after
+// such a word that the gazetteer knows, where the words before it name no place and make a
+// sentence (two words or more, a distance, or a word of the record's); whether it names a place
+// near the one the record meant (a distance, "vicinity", a battle). None for a name with such a
+// word in it ("Isle of Wight", "Port of Spain"), which the gazetteer knows whole.
+template <typename Known>
+std::optional<std::pair<std::string, bool>> named_in_sentence(std::span<const std::string_view> words, Known is_known) {
+    for (std::size_t i = 1; i + 1 < words.size(); ++i) {
+        auto word = words[i];
+        // ("Family cemetery on farm near Lexington": "near" within a part names a site near the
+        // town, which the parts after it place)
+        if (word != "in" && word != "at" && word != "of") continue;
+        auto before = words.first(i);
+        bool distance = is_number(before.front());
+        if (before.size() < 2 && !distance && !is_sentence_word(before.front())) continue;
+        // ("died at home": no place; "the Hill of Tara", "Isle of Anglesey": a place named by its
+        // land's kind, which a name the gazetteer knows whole would answer)
+        if (is_everyday_word(words[i + 1]) || names_a_feature(before.back())) continue;
+        auto name = joined(words.subspan(i + 1));
+        if (!is_known(name) || is_known(joined(before))) continue;
+        // a battle or siege was fought at or near the town it is named after
+        auto near_word = [](std::string_view w) {
+            return w == "vicinity" || w == "battle" || w == "siege" || w == "seige";
+        };
+        bool near = distance || std::ranges::any_of(before, near_word);
+        return std::pair{std::move(name), near};
+    }
+    return std::nullopt;
+}
+
+// Whether a text names South Carolina ("S.C.", "SC", "South Carolina").
+bool names_south_carolina(std::string_view text) {
+    auto normalized = normalize_place_text(text);
+    auto words = words_of(normalized);
+    for (std::size_t i = 0; i + 1 < words.size(); ++i)
+        if ((words[i] == "south" && words[i + 1] == "carolina") || (words[i] == "s" && words[i + 1] == "c"))
+            return true;
+    return std::ranges::find(words, std::string_view("sc")) != words.end();
+}
+
+// A place named inside words the reading sets aside: a German church's town, a city's census ward,
+// a district of South Carolina (its county: "Edgefield District"), a sentence's place. `name` is
+// empty for a frazione the gazetteer does not know before the part that names its comune.
+struct Within {
+    std::string name;
+    bool near = false;
+};
+template <typename Known>
+std::optional<Within> named_within(std::span<const std::string_view> words, Known is_known, bool in_south_carolina,
+                                   bool first_part, std::size_t parts_after) {
+    if (words.size() < 2) return std::nullopt;
+    auto known_or_none = [&](std::span<const std::string_view> name) {
+        auto text = joined(name);
+        return is_known(text) ? std::optional<Within>(Within{std::move(text)}) : std::nullopt;
+    };
+    // ("Kath. Kirche St. Marien, Bonn": the church of a saint, no place)
+    if (auto church = church_words_before(words); church > 0 && !names_a_saint(words.subspan(church)))
+        if (auto name = known_or_none(words.subspan(church))) return name;
+    if (auto ward = ward_words_after(words))
+        if (auto name = known_or_none(words.first(words.size() - ward))) return name;
+    if (in_south_carolina && (words.back() == "district" || words.back() == "dist")) {
+        auto county = joined(words.first(words.size() - 1)) + " county";
+        if (is_known(county)) return Within{std::move(county)};
+    }
+    if (words.front() == "frazione" && parts_after > 0) return Within{};
+    // A fort the gazetteer does not know, named alone, stands at or near the town named after it
+    // ("Ft. Leavenworth"). With a part after it, that part holds it: a fort is as often named after
+    // a person as after a town ("Fort Jackson, South Carolina" is no Jackson of that state).
+    // ("Fort St. George, Madras": a fort of its own, named for its saint)
+    if ((words.front() == "fort" || words.front() == "ft") && first_part && parts_after == 0 &&
+        !names_a_saint(words.subspan(1)))
+        if (auto name = known_or_none(words.subspan(1))) return Within{std::move(name->name), true};
+    if (auto sentence = named_in_sentence(words, is_known)) return Within{std::move(sentence->first), sentence->second};
+    return std::nullopt;
+}
+
 // A place text names a handful of places. The matching weighs each part against the parts after it,
 // so a longer text (a note, a damaged field) is read only as far as its first parts.
 constexpr std::size_t most_parts_read = 32;
@@ -592,6 +722,7 @@ PlaceReading read_place_text(std::string_view whole_text, const KnownPlaceName& 
     std::string_view text = separated;
     bool after_near = false;  // the parts after "near Y" qualify Y
     const bool in_canada = names_canada(text);
+    const bool in_south_carolina = names_south_carolina(text);
     for (std::size_t read = 1;; ++read) {
         auto comma = text.find(',');
         auto raw = read_raw_part(text.substr(0, comma));
@@ -651,6 +782,10 @@ PlaceReading read_place_text(std::string_view whole_text, const KnownPlaceName& 
             } else if (auto lands = kept.size() > 1 ? wraps_after(kept.back()) : std::nullopt) {
                 part = joined(std::span(kept).first(kept.size() - 1));
                 countries = *lands;
+            } else if (auto within = named_within(kept, is_known, in_south_carolina, reading.parts.empty(),
+                                                  static_cast<std::size_t>(std::ranges::count(text, ',')))) {
+                part = std::move(within->name);
+                if (within->near && said == Said::Nothing) said = Said::Near;
             } else if (auto written = shortened ? written_out(kept) : std::nullopt) {
                 auto name = std::ranges::find_if(written->names, is_known);
                 part = name != written->names.end() ? *name : written->base;
@@ -720,21 +855,28 @@ std::vector<std::string> readings_of(const std::string& part) {
     // The short words of Polish and Russian records for a governorate and a voivodeship ("Kalisz
     // gub.", "woj. krakowskie").
     static constexpr WordPair within[]{
-        {"mt", "mount"}, {"ft", "fort"}, {"st", "saint"}, {"gub", "gubernia"}, {"woj", "województwo"}};
+        {"mt", "mount"}, {"ft", "fort"},     {"st", "saint"},      {"ste", "sainte"},   {"sta", "santa"},
+        {"pt", "point"}, {"hts", "heights"}, {"dist", "district"}, {"gub", "gubernia"}, {"woj", "województwo"}};
     static constexpr WordPair after[]{{"co", "county"},  {"cnty", "county"},  {"cty", "county"},
                                       {"par", "parish"}, {"twp", "township"}, {"g", "gubernia"}};
     auto words = words_of(part);
-    bool changed = false;
+    bool changed = false, point = false;
     for (auto& word : words) {
         auto full = std::ranges::find(within, word, &WordPair::first);
-        if (full != std::end(within)) word = full->second, changed = true;
+        if (full != std::end(within)) word = full->second, changed = true, point = point || full->first == "pt";
     }
     if (words.size() > 1) {
         auto full = std::ranges::find(after, words.back(), &WordPair::first);
         if (full != std::end(after)) words.back() = full->second, changed = true;
     }
     if (!changed) return {part};
-    return {part, joined(words)};
+    std::vector<std::string> readings{part, joined(words)};
+    // "Pt." is Point or Port: "Pt. Pleasant", "Pt. Huron"
+    if (point) {
+        std::ranges::replace(words, std::string_view("point"), std::string_view("port"));
+        readings.push_back(joined(words));
+    }
+    return readings;
 }
 
 bool is_code(std::string_view normalized) {

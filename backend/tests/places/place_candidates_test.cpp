@@ -2277,3 +2277,69 @@ TEST(FormsOfRecords, ReadAsTheirPartsAndQualifiers) {
                               {"Radymno, pow. Jarosław", {"g:radymno"}, "high"},
                           });
 }
+
+// A place named inside words the reading sets aside is found: an abbreviated word of a town's name,
+// a church's or congregation's town, a comune and a frazione the gazetteer lacks, a census ward's
+// or a borough's town, a district of South Carolina's county, a sentence's town (near it after a
+// distance: asked); a name the gazetteer knows whole stays that place.
+TEST(WordsAroundPlaces, APlaceNamedInsideWordsSetAside) {
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.MO", "region", "Missouri", "US", "country:US", {"missouri", "mo"}},
+        {"admin1:US.WV", "region", "West Virginia", "US", "country:US", {"west virginia", "wv"}},
+        {"admin1:US.IL", "region", "Illinois", "US", "country:US", {"illinois", "il"}},
+        {"admin1:US.MA", "region", "Massachusetts", "US", "country:US", {"massachusetts", "ma"}},
+        {"admin1:US.PA", "region", "Pennsylvania", "US", "country:US", {"pennsylvania", "pa"}},
+        {"admin1:US.SC", "region", "South Carolina", "US", "country:US", {"south carolina", "sc", "s c"}},
+        {"admin1:US.WI", "region", "Wisconsin", "US", "country:US", {"wisconsin", "wi"}},
+        {"admin1:US.KS", "region", "Kansas", "US", "country:US", {"kansas", "ks"}},
+        {"admin2:US.KS.173", "county", "Sedgwick County", "US", "admin1:US.KS", {"sedgwick county", "sedgwick"}},
+        {"admin2:US.SC.037", "county", "Edgefield County", "US", "admin1:US.SC", {"edgefield county", "edgefield"}},
+        {"admin2:US.MA.025", "county", "Suffolk County", "US", "admin1:US.MA", {"suffolk county", "suffolk"}},
+        town_at("g:ste-genevieve", "Sainte Genevieve", "US", "admin1:US.MO", 37.98, -90.04),
+        town_at("g:point-pleasant", "Point Pleasant", "US", "admin1:US.WV", 38.84, -82.14),
+        town_at("g:chicago-heights", "Chicago Heights", "US", "admin1:US.IL", 41.51, -87.64),
+        town_at("g:boston", "Boston", "US", "admin2:US.MA.025", 42.36, -71.06),
+        town_at("g:sellersville", "Sellersville", "US", "admin1:US.PA", 40.35, -75.30),
+        town_at("g:edgefield", "Edgefield", "US", "admin2:US.SC.037", 33.79, -81.93),
+        town_at("g:eau-claire", "Eau Claire", "US", "admin1:US.WI", 44.81, -91.50),
+        town_at("g:wichita", "Wichita", "US", "admin2:US.KS.173", 37.69, -97.34),
+        town_at("g:wichita-tx", "Wichita", "US", "country:US", 33.91, -98.49),
+        {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
+        town_at("g:guetersloh", "Gütersloh", "DE", "country:DE", 51.91, 8.38),
+        town_at("g:potsdam", "Potsdam", "DE", "country:DE", 52.40, 13.07),
+        {"country:IT", "country", "Italy", "IT", std::nullopt, {"italy"}},
+        town_at("g:pollica", "Pollica", "IT", "country:IT", 40.19, 15.06),
+        {"country:TT", "country", "Trinidad and Tobago", "TT", std::nullopt, {"trinidad and tobago"}},
+        town_at("g:port-of-spain", "Port of Spain", "TT", "country:TT", 10.67, -61.52),
+        {"country:ES", "country", "Spain", "ES", std::nullopt, {"spain"}},
+        // an independent city east of the county around it, which the data does not put in it
+        {"admin1:US.VA", "region", "Virginia", "US", "country:US", {"virginia", "va"}},
+        {"admin2:US.VA.069", "county", "Frederick County", "US", "admin1:US.VA", {"frederick county", "frederick"}},
+        town_at("g:gore", "Gore", "US", "admin2:US.VA.069", 39.26, -78.33),
+        town_at("g:middletown", "Middletown", "US", "admin2:US.VA.069", 39.03, -78.28),
+        town_at("g:star-tannery", "Star Tannery", "US", "admin2:US.VA.069", 39.08, -78.43),
+        {"admin2:US.VA.840", "county", "City of Winchester", "US", "admin1:US.VA", {"city of winchester"}},
+        town_at("g:winchester", "Winchester", "US", "admin2:US.VA.840", 39.185, -78.163),
+        {"admin2:US.VA.043", "county", "Clarke County", "US", "admin1:US.VA", {"clarke county", "clarke"}},
+        town_at("g:berryville", "Berryville", "US", "admin2:US.VA.043", 39.15, -77.98),
+    }};
+    expect_cases(fixture, {
+                              {"Ste. Genevieve, Mo.", {"g:ste-genevieve"}, "high"},
+                              {"Pt. Pleasant, W. Va.", {"g:point-pleasant"}, "high"},
+                              {"Chicago Hts., Ill.", {"g:chicago-heights"}, "high"},
+                              {"Ev. Kirche Gütersloh", {"g:guetersloh"}, "high"},
+                              {"Garnisonkirche Potsdam", {"g:potsdam"}, "high"},
+                              {"Frazione Pioppi, Comune di Pollica", {"g:pollica"}, "high"},
+                              {"Boston Ward 12, Suffolk, Massachusetts, USA", {"g:boston"}, "high"},
+                              {"Borough of Sellersville, Pennsylvania", {"g:sellersville"}, "high"},
+                              {"Sellersville Boro, Pa.", {"g:sellersville"}, "high"},
+                              {"Edgefield District, S.C.", {"admin2:US.SC.037"}, "high"},
+                              {"Died at the home of her daughter in Eau Claire, Wis.", {"g:eau-claire"}, "high"},
+                              {"4 miles north of Wichita, Sedgwick Co., Kans.", {"g:wichita"}, "medium"},
+                              {"Port of Spain", {"g:port-of-spain"}, "high"},
+                              {"Winchester, Frederick, Virginia, USA", {"g:winchester"}, "high"},
+                              // a town of a county of its own near the county named is still asked
+                              {"Berryville, Frederick, Virginia", {"admin2:US.VA.069", "g:berryville"}, "medium"},
+                          });
+}

@@ -461,6 +461,117 @@ TEST(ReadPlaceText, FormsWrittenWithoutCommasOrShort) {
     }
 }
 
+// A place named inside words the reading sets aside: a German church's or congregation's town, an
+// Italian comune and frazione, a census ward's or borough's town, a district of South Carolina's
+// county, and the place a sentence names after "in", "at", "near" or "of" (near it after a
+// distance). Words that name no place around a name the gazetteer knows whole stay a name, and a
+// frazione the gazetteer does not know gives way to its comune.
+TEST(ReadPlaceText, APlaceNamedInsideWordsSetAside) {
+    using Texts = std::vector<std::string>;
+    auto known = [](const std::string& name) {
+        for (const char* whole : {"gütersloh",
+                                  "hannover",
+                                  "bremen",
+                                  "potsdam",
+                                  "bonn",
+                                  "åbo",
+                                  "pollica",
+                                  "minturno",
+                                  "tufo",
+                                  "boston",
+                                  "new york city",
+                                  "pittsburgh",
+                                  "sellersville",
+                                  "wilkes barre",
+                                  "edgefield county",
+                                  "jackson",
+                                  "colleton county",
+                                  "eau claire",
+                                  "red wing",
+                                  "wichita",
+                                  "ames",
+                                  "hutchinson",
+                                  "isle of wight",
+                                  "city of london",
+                                  "port of spain",
+                                  "spain",
+                                  "london",
+                                  "carlisle",
+                                  "st marien",
+                                  "bowling green",
+                                  "edgefield",
+                                  "tara",
+                                  "home",
+                                  "edmonton",
+                                  "leavenworth",
+                                  "crawford",
+                                  "prairie du chien",
+                                  "st george",
+                                  "madras"})
+            if (name == whole) return true;
+        return false;
+    };
+    struct Case {
+        const char* text;
+        Texts parts;
+        bool unsure = false;
+        Texts near = {};
+    };
+    const Case cases[] = {
+        {"Ev. Kirche Gütersloh", {"gütersloh"}},
+        {"Marktkirche Hannover", {"hannover"}},
+        {"Domgemeinde Bremen", {"bremen"}},
+        {"Garnisonkirche Potsdam", {"potsdam"}},
+        {"Ev.-luth. Kirchengemeinde Hannover", {"hannover"}},
+        {"Åbo domkyrkoförsamling", {"åbo"}},
+        {"Comune di Pollica", {"pollica"}},
+        {"Frazione Tufo, Comune di Minturno", {"tufo", "minturno"}},
+        {"Frazione Pioppi, Comune di Pollica", {"pollica"}},
+        {"Boston Ward 12, Suffolk, Massachusetts", {"boston", "suffolk", "massachusetts"}},
+        {"New York City Ward 17, New York", {"new york city", "new york"}},
+        {"Borough of Sellersville, Bucks", {"sellersville", "bucks"}},
+        {"Boro. of Sellersville", {"sellersville"}},
+        {"Sellersville Borough, Pa.", {"sellersville", "pa"}},
+        {"Wilkes-Barre Boro", {"wilkes barre"}},
+        {"Edgefield District, S.C.", {"edgefield county", "s c"}},
+        {"Colleton Dist., South Carolina", {"colleton county", "south carolina"}},
+        {"Died at the home of her daughter in Eau Claire, Wis.", {"eau claire", "wis"}},
+        {"In her home at Red Wing, Minnesota", {"red wing", "minnesota"}},
+        {"Services at the First Methodist Church of Hutchinson, Kansas", {"hutchinson", "kansas"}},
+        {"4 miles north of Wichita, Sedgwick Co., Kans.", {"wichita", "sedgwick co", "kans"}, true},
+        {"3 mi. SW of Ames", {"ames"}, true},
+        {"vicinity of Bowling Green, Warren Co.", {"bowling green", "warren co"}, true},
+        {"Smith farm, 5 miles west of Carlisle, Pa.", {"smith farm"}, false, {"carlisle", "pa"}},
+        // names the gazetteer knows whole, and words that name no sentence, stay as written
+        {"Isle of Wight", {"isle of wight"}},
+        {"City of London", {"city of london"}},
+        {"Port of Spain, Trinidad", {"port of spain", "trinidad"}},
+        {"Tower of London", {"tower of london"}},
+        {"Kath. Kirche St. Marien, Bonn", {"kath kirche st marien", "bonn"}},
+        // a district outside South Carolina, a ward without its number, a frazione alone
+        {"Edgefield District, Virginia", {"edgefield district", "virginia"}},
+        {"Boston Ward, Suffolk", {"boston ward", "suffolk"}},
+        {"Frazione Pioppi", {"frazione pioppi"}},
+        {"in the Hill of Tara", {"in the hill of tara"}},
+        {"Died at home, Boston", {"died at home", "boston"}},
+        // a fort the gazetteer lacks, named alone, stands near the town named after it; a part after it
+        // holds it
+        {"Fort Edmonton", {"edmonton"}, true},
+        {"Fort Edmonton, North-West Territories", {"fort edmonton", "north west territories"}},
+        {"Ft. Leavenworth", {"leavenworth"}, true},
+        {"Fort Crawford, Prairie du Chien, Wisconsin", {"fort crawford", "prairie du chien", "wisconsin"}},
+        // a fort named after a person, with a state after it: the state holds it, not a town of the name
+        {"Fort Jackson, South Carolina", {"fort jackson", "south carolina"}},
+        {"Fort St. George, Madras", {"fort st george", "madras"}},
+    };
+    for (const auto& c : cases) {
+        auto reading = read_place_text(c.text, known);
+        EXPECT_EQ(reading.parts, c.parts) << c.text;
+        EXPECT_EQ(reading.unsure, c.unsure) << c.text;
+        EXPECT_EQ(reading.near, c.near) << c.text;
+    }
+}
+
 // After "at" or "of", a name that begins with an article is a place where the gazetteer knows it.
 TEST(ReadPlaceText, AnArticleBeginsANameTheGazetteerKnows) {
     auto known = [](const std::string& name) { return name == "the hague"; };
@@ -559,6 +670,11 @@ TEST(ReadingsOf, AbbreviatedWordsWrittenOut) {
         {"gub kijowska", {"gub kijowska", "gubernia kijowska"}},
         {"woj krakowskie", {"woj krakowskie", "województwo krakowskie"}},
         {"g", {"g"}},
+        {"ste genevieve", {"ste genevieve", "sainte genevieve"}},
+        {"sta cruz", {"sta cruz", "santa cruz"}},
+        {"chicago hts", {"chicago hts", "chicago heights"}},
+        {"pt pleasant", {"pt pleasant", "point pleasant", "port pleasant"}},
+        {"dist of columbia", {"dist of columbia", "district of columbia"}},
         {"co down", {"co down"}},  // "Co." before a name is read by the gazetteer's own names
         {"co", {"co"}},            // a generic word alone is a name
         {"paris", {"paris"}},
