@@ -186,6 +186,15 @@ Result<std::vector<PartReading>> TextMatch::parts_read(const std::vector<std::st
         });
     };
     bool held_later = false;
+    // A part after the first: a later part that holds the answer leaves a part between understood.
+    auto read_after_first = [&](std::size_t i, const std::string& text) -> Result<PartRead> {
+        if (parts[i].district || sites[i] || std::ranges::find(kinds, text) != std::end(kinds))
+            return PartRead::SetAside;
+        if (is_answer(parts[i])) return PartRead::Answer;
+        if (!parts[i].places.empty() || (!held_later && BV_TRY(last_words_hold(text, answer)))) return PartRead::Holds;
+        if (held_later) return PartRead::Between;
+        return one_town ? PartRead::SetAside : PartRead::NotUnderstood;
+    };
     for (auto i = texts.size(); i-- > 0;) {
         auto& [text, as] = read[i];
         text = texts[i];
@@ -195,13 +204,7 @@ Result<std::vector<PartReading>> TextMatch::parts_read(const std::vector<std::st
         else if (i < first) as = of_area ? PartRead::NamedWithin : PartRead::Between;
         else if (i == first)
             as = is_answer(parts[i]) ? PartRead::Answer : of_area ? PartRead::NamedWithin : PartRead::Between;
-        else if (parts[i].district || sites[i] || std::ranges::find(kinds, text) != std::end(kinds))
-            as = PartRead::SetAside;
-        else if (is_answer(parts[i])) as = PartRead::Answer;
-        else if (!parts[i].places.empty()) as = PartRead::Holds;
-        else if (held_later) as = PartRead::Between;
-        else if (BV_TRY(last_words_hold(text, answer))) as = PartRead::Holds;
-        else as = one_town ? PartRead::SetAside : PartRead::NotUnderstood;
+        else as = BV_TRY(read_after_first(i, text));
         held_later = held_later || as == PartRead::Answer || as == PartRead::Holds;
     }
     bool unread = std::ranges::find(read, PartRead::NotUnderstood, &PartReading::read) != read.end();

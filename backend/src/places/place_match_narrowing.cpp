@@ -139,11 +139,12 @@ Result<Narrowed> Narrowing::narrowed_by(Places places, std::span<const Part> qua
         bool by_kind = std::ranges::any_of(counties, [&](const GazetteerPlace& county) {
             return !without_generic_words(normalize_place_text(county.name)).empty() && named_in_full(county, *part);
         });
-        if (held.empty() && !near.empty() && by_kind && in_countries(near, {"CA"}).size() == near.size())
-            held = each_once(std::move(near));
         // An independent city at the edge of the county around it is the city ("Winchester,
         // Frederick, Virginia"): a county of the data of its own, which records name by the county.
-        if (held.empty() && !near.empty()) held = BV_TRY(own_county_towns(near));
+        if (held.empty() && !near.empty()) {
+            if (by_kind && in_countries(near, {"CA"}).size() == near.size()) held = each_once(near);
+            else held = BV_TRY(own_county_towns(near));
+        }
         // The county the text names is the answer, the towns near its edge beside it.
         if (held.empty() && !near.empty()) return Narrowed{std::move(near_counties), std::move(near)};
         if (!held.empty()) outer = std::move(areas);
