@@ -126,7 +126,7 @@ Result<const GazetteerConnection::Impl::Extras*> extras_of(GazetteerConnection::
             "SELECT name FROM sqlite_master WHERE type='table' AND name IN ('area_members','own_region_names',"
             "'left_out_names','plain_names','abbreviations','division_codes','period_names','qualifier_names',"
             "'shown_names') "
-            "UNION ALL SELECT 'population' FROM pragma_table_info('places') WHERE name='population'"));
+            "UNION ALL SELECT name FROM pragma_table_info('places') WHERE name IN ('population','feature_code')"));
         while (BV_TRY(tables.step())) {
             auto name = BV_TRY(tables.get<std::string>(0));
             extras.members = extras.members || name == "area_members";
@@ -139,6 +139,7 @@ Result<const GazetteerConnection::Impl::Extras*> extras_of(GazetteerConnection::
             extras.period_names = extras.period_names || name == "period_names";
             extras.qualifier_names = extras.qualifier_names || name == "qualifier_names";
             extras.shown_names = extras.shown_names || name == "shown_names";
+            extras.feature_codes = extras.feature_codes || name == "feature_code";
         }
         impl.extras = extras;
     }
@@ -255,6 +256,21 @@ Result<std::vector<PlacePoint>> query_town_points(GazetteerConnection& gazetteer
     while (BV_TRY(statement->step()))
         points.push_back({BV_TRY(statement->get<double>(0)), BV_TRY(statement->get<double>(1))});
     return points;
+}
+
+Result<std::optional<GazetteerPlace>> query_largest_town_in(GazetteerConnection& gazetteer, std::string_view area_id) {
+    auto& impl = gazetteer.impl();
+    auto* extras = BV_TRY(extras_of(impl));
+    if (!extras->population || !extras->feature_codes) return std::optional<GazetteerPlace>();
+    static const auto sql = fmt::format(
+        "SELECT id,level,name,country_code,admin1_code,longitude,latitude FROM places WHERE level='locality' AND "
+        "(parent_id=?1 OR parent_id IN (SELECT id FROM places WHERE parent_id=?1 AND level='county')) AND "
+        "feature_code LIKE 'PPLA%' AND {} ORDER BY coalesce(population,0) DESC LIMIT 1",
+        counted_towns_only("id"));
+    auto* statement = BV_TRY(impl.statement(impl.largest_town_in, sql));
+    BV_TRY_STATUS(statement->bind(1, area_id));
+    if (!BV_TRY(statement->step())) return std::optional<GazetteerPlace>();
+    return std::optional<GazetteerPlace>(BV_TRY(read_gazetteer_place_row(*statement)));
 }
 
 namespace {

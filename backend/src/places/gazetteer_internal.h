@@ -21,6 +21,7 @@ struct GazetteerConnection::Impl {
     std::optional<db::Statement> population_of;
     std::optional<db::Statement> places_by_region_name;
     std::optional<db::Statement> towns_of;
+    std::optional<db::Statement> largest_town_in;
     std::optional<db::Statement> towns_beside;
     std::optional<db::Statement> places_by_left_out_name;
     std::optional<db::Statement> places_by_plain_name;
@@ -41,6 +42,7 @@ struct GazetteerConnection::Impl {
         bool period_names = false;
         bool qualifier_names = false;
         bool shown_names = false;
+        bool feature_codes = false;
     };
     std::optional<Extras> extras;
     std::unordered_map<std::string, AreaMembers> members;

@@ -721,16 +721,28 @@ Result<Places> TextMatch::without_counties_of_their_towns(Places places) {
 
 // The city before the area named after it: an area of the part whose seat the part names too is the
 // city ("Vitebsk, Russia": the city, not the region; "Kalisz, Poznan, Poland": Kalisz, not its
-// governorate).
-Result<Places> TextMatch::seats_for_areas_of(Places places, const Part& part) {
+// governorate). Where the part names no town of the area, the seat the gazetteer knows by a longer
+// name is the one the part names ("Tarlac, Tarlac": Tarlac City), and the part is read as it.
+Result<Places> TextMatch::seats_for_areas_of(Places places, Part& part) {
     Places answer;
     for (auto& place : places) {
         bool of_part = std::ranges::find(part.places, place.id, &GazetteerPlace::id) != part.places.end();
         auto seats = of_part ? BV_TRY(whereabouts_.seats_of(place, part.places, std::span(&part, 1))) : Places();
+        if (of_part && seats.empty() && !BV_TRY(holds_a_town_of(place, part))) {
+            seats = BV_TRY(whereabouts_.seat_named_after(place, std::span(&part, 1)));
+            part.places.insert(part.places.end(), seats.begin(), seats.end());
+        }
         if (seats.empty()) answer.push_back(std::move(place));
         answer.insert(answer.end(), seats.begin(), seats.end());
     }
     return each_once(std::move(answer));
+}
+
+// Whether a town of the part lies in the area: then the part names its own town there, seat or not.
+Result<bool> TextMatch::holds_a_town_of(const GazetteerPlace& area, const Part& part) {
+    for (const auto& town : of_level(part.places, "locality"))
+        if (BV_TRY(whereabouts_.lies_in(town, {area}, Reach::Today))) return true;
+    return false;
 }
 
 // An area named alone after its seat is the seat ("Warsaw" is the city, not the governorate;

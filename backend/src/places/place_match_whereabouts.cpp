@@ -200,21 +200,45 @@ Result<bool> Whereabouts::is_seat_of(const GazetteerPlace& area, const Gazetteer
     return area_people > 0 && 5 * BV_TRY(people_of(town)) >= area_people;
 }
 
+namespace {
+
+// Whether the parts name the area in full by its kind ("County Galway", "Bezirk Zwettl").
+bool named_by_kind(const GazetteerPlace& area, std::span<const Part> parts) {
+    return std::ranges::any_of(parts, [&](const Part& part) {
+        return (part.area_by_kind &&
+                std::ranges::find(part.places, area.id, &GazetteerPlace::id) != part.places.end()) ||
+               (!without_generic_words(normalize_place_text(area.name)).empty() && named_in_full(area, part));
+    });
+}
+
+}  // namespace
+
 // The towns among these that are the area's seat, where the area is one a city's name may stand for:
 // a county or region, or a land of its time, that the parts do not name in full by its kind
 // ("County Galway").
 Result<Places> Whereabouts::seats_of(const GazetteerPlace& area, const Places& towns, std::span<const Part> parts) {
     Places seats;
     if (area.level == "country" ? !is_historic_place(area) : !is_area(area)) return seats;
-    bool by_kind = std::ranges::any_of(parts, [&](const Part& part) {
-        return (part.area_by_kind &&
-                std::ranges::find(part.places, area.id, &GazetteerPlace::id) != part.places.end()) ||
-               (!without_generic_words(normalize_place_text(area.name)).empty() && named_in_full(area, part));
-    });
-    if (by_kind) return seats;
+    if (named_by_kind(area, parts)) return seats;
     for (const auto& town : of_level(towns, "locality"))
         if (BV_TRY(is_seat_of(area, town))) seats.push_back(town);
     return seats;
+}
+
+// The seat of a county or region the parts name by its name alone, where the gazetteer knows the
+// seat by a longer name or another spelling than the part's ("Tarlac": Tarlac City; "Zwettl":
+// Zwettl Stadt): the area's largest town the data marks as a seat, where it bears the area's name,
+// alone or with words after it, and is its seat by the rule above ("Gloucester, Virginia" stays the
+// county: Gloucester Courthouse holds few of its people).
+Result<Places> Whereabouts::seat_named_after(const GazetteerPlace& area, std::span<const Part> parts) {
+    if ((area.level != "county" && area.level != "region") || named_by_kind(area, parts)) return Places();
+    auto name = without_generic_words(normalize_place_text(area.name));
+    auto town = BV_TRY(query_largest_town_in(gazetteer_, area.id));
+    if (name.empty() || !town) return Places();
+    auto town_name = normalize_place_text(town->name);
+    if (town_name != name && !town_name.starts_with(name + " ")) return Places();
+    if (!BV_TRY(is_seat_of(area, *town))) return Places();
+    return Places{std::move(*town)};
 }
 
 // The city before the area named after it: of the places, an area whose seat is among them gives

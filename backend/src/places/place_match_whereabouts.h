@@ -42,6 +42,7 @@ public:
     Result<bool> is_seat_of(const GazetteerPlace& area, const GazetteerPlace& town);
     Result<Places> seats_of(const GazetteerPlace& area, const Places& towns, std::span<const Part> parts);
     Result<Places> seats_before_their_areas(Places places, std::span<const Part> parts);
+    Result<Places> seat_named_after(const GazetteerPlace& area, std::span<const Part> parts);
 
 private:
     Result<const std::vector<std::string>*> around(const GazetteerPlace& place);

@@ -1770,6 +1770,70 @@ TEST(TheCityBeforeItsArea, TheSeatAnswersForTheAreaNamedAfterIt) {
                           });
 }
 
+// The seat the gazetteer knows by a longer name than the area's ("Tarlac City" of the province of
+// Tarlac), or two levels down in a region, answers for the area named alone after it; not where the
+// text names the area in full, as the area a later part names around another town, where the part
+// names a town of its own in the area, where the area's seat bears another name, or where the seat
+// holds few of the area's people.
+TEST(TheCityBeforeItsArea, TheSeatKnownByALongerNameAnswersForTheArea) {
+    auto seat = [](TestPlace town) {
+        town.feature_code = "PPLA2";
+        return town;
+    };
+    TestGazetteer fixture{{
+        {"country:PH", "country", "Philippines", "PH", std::nullopt, {"philippines"}},
+        with_people({"admin1:PH.03", "region", "Central Luzon", "PH", "country:PH", {"central luzon"}}, 9000000),
+        with_people(
+            {"admin2:PH.03.63", "county", "Province of Tarlac", "PH", "admin1:PH.03", {"province of tarlac", "tarlac"}},
+            870000),
+        seat(with_people(town_at("g:tarlac-city", "Tarlac City", "PH", "admin2:PH.03.63", 15.49, 120.59), 184000)),
+        with_people(town_at("g:concepcion", "Concepcion", "PH", "admin2:PH.03.63", 15.32, 120.66), 150000),
+        with_people(
+            {"admin2:PH.03.54", "county", "Province of Bataan", "PH", "admin1:PH.03", {"province of bataan", "bataan"}},
+            760000),
+        with_people(town_at("g:balanga", "Balanga", "PH", "admin2:PH.03.54", 14.68, 120.54), 100000),
+        with_people(town_at("g:bataan-heights", "Bataan Heights", "PH", "admin2:PH.03.54", 14.60, 120.50), 3000),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.VA", "region", "Virginia", "US", "country:US", {"virginia"}},
+        with_people({"admin2:US.VA.073",
+                     "county",
+                     "Gloucester County",
+                     "US",
+                     "admin1:US.VA",
+                     {"gloucester county", "gloucester"}},
+                    37000),
+        // the seat, holding few of the county's people; a larger town of its name that is no seat
+        seat(with_people(town_at("g:gloucester-ch", "Gloucester Courthouse", "US", "admin2:US.VA.073", 37.41, -76.53),
+                         2900)),
+        with_people(town_at("g:gloucester-pt", "Gloucester Point", "US", "admin2:US.VA.073", 37.25, -76.50), 9400),
+        {"country:PT", "country", "Portugal", "PT", std::nullopt, {"portugal"}},
+        with_people({"admin1:PT.21",
+                     "region",
+                     "Vila Real District",
+                     "PT",
+                     "country:PT",
+                     {"vila real district", "vila real", "villa real"}},
+                    80000),
+        with_people(
+            {"admin2:PT.21.1714", "county", "Vila Real Municipality", "PT", "admin1:PT.21", {"vila real municipality"}},
+            50000),
+        seat(with_people(town_at("g:vila-real", "Vila Real", "PT", "admin2:PT.21.1714", 41.30, -7.74), 17000)),
+        with_people({"admin2:PT.21.1703", "county", "Chaves", "PT", "admin1:PT.21", {"chaves"}}, 40000),
+        seat(with_people(town_at("g:chaves", "Chaves", "PT", "admin2:PT.21.1703", 41.74, -7.47), 12000)),
+    }};
+    expect_cases(fixture, {
+                              {"Tarlac", {"g:tarlac-city"}, "high"},
+                              {"Tarlac, Philippines", {"g:tarlac-city"}, "high"},
+                              {"Tarlac, Tarlac, Philippines", {"g:tarlac-city"}, "high"},
+                              {"Villa Real, Portugal", {"g:vila-real"}, "high"},
+                              {"Province of Tarlac, Philippines", {"admin2:PH.03.63"}, "high"},
+                              {"Concepcion, Tarlac", {"g:concepcion"}, "high"},
+                              {"Chaves, Villa Real", {"g:chaves"}, "high"},
+                              {"Bataan, Philippines", {"admin2:PH.03.54"}, "high"},
+                              {"Gloucester, Virginia", {"admin2:US.VA.073"}, "high"},
+                          });
+}
+
 // The towns added from a list without counted people answer only where no counted town does: after
 // every counted town of their name, and never for a text that names an area of their name.
 TEST(AddedTowns, AnswerWhereNoCountedTownDoes) {

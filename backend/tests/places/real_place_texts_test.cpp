@@ -501,6 +501,11 @@ const std::vector<Row> record_form_rows{
     {"Rockhampton, Q.", Sound::Town, {"Rockhampton", "Queensland"}, {}},
     {"Sankt Nikolai, Stralsund, Pommern", Sound::Town, {"Stralsund", "Germany"}, {}},
     {"St Mary, Nottingham, England", Sound::Town, {"Nottingham", "England"}, {}},
+    // the seat known by a longer name than its area's
+    {"Tarlac, Tarlac, Philippines", Sound::Town, {"Tarlac City", "Philippines"}, {}},
+    {"Zwettl, Niederösterreich", Sound::Town, {"Zwettl Stadt", "Lower Austria"}, {}},
+    // the seat holds few of the county's people: the county, as records of the state name it
+    {"Gloucester, Virginia, USA", Sound::Area, {"Gloucester County", "Virginia"}, {}},
     // cities that are their own state or region
     {"Vienna", Sound::Town, {"Vienna", "Austria"}, {}},
     {"Hamburg", Sound::Town, {"Hamburg", "Germany"}, {}},

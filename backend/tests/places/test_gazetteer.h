@@ -33,6 +33,7 @@ struct TestPlace {
     std::vector<std::string> division_codes;   // codes records write for it after a town of it
     std::vector<std::string> period_names;     // names of its time that our table gives a town
     std::vector<std::string> qualifier_names;  // names it answers to only after a text's first part
+    std::optional<std::string> feature_code;   // the data's kind of place ("PPLA2": a seat)
 };
 
 // Writes a gazetteer file with the two tables the program reads, no index of its own, and the

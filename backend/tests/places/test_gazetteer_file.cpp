@@ -24,11 +24,13 @@ constexpr std::array<NamedIn, 7> named_in{{{&TestPlace::region_names, "own_regio
 Status create_tables(db::Connection& conn, const std::vector<TestPlace>& places) {
     auto any = [&](auto has) { return std::ranges::any_of(places, has); };
     bool populations = any([](const TestPlace& p) { return p.population.has_value(); });
+    bool feature_codes = any([](const TestPlace& p) { return p.feature_code.has_value(); });
     bool members = any([](const TestPlace& p) { return !p.holds.empty() || !p.holds_then.empty(); });
     BV_TRY_STATUS(conn.execute_batch(std::string("CREATE TABLE places(id TEXT PRIMARY KEY,level TEXT,name TEXT,"
                                                  "country_code TEXT,admin1_code TEXT,longitude REAL,latitude REAL,"
                                                  "parent_id TEXT") +
-                                     (populations ? ",population INTEGER);" : ");") +
+                                     (populations ? ",population INTEGER" : "") +
+                                     (feature_codes ? ",feature_code TEXT);" : ");") +
                                      "CREATE TABLE place_names(place_id TEXT,normalized TEXT);"));
     if (members)
         BV_TRY_STATUS(conn.execute_batch(
@@ -47,6 +49,7 @@ Status insert_place(db::Connection& conn, const TestPlace& p, const std::vector<
                      p.id, p.level, p.name, p.country_code, p.admin1_code, p.longitude, p.latitude, p.parent_id));
     for (const auto& name : p.names) BV_TRY(conn.execute("INSERT INTO place_names VALUES(?1,?2)", p.id, name));
     if (p.population) BV_TRY(conn.execute("UPDATE places SET population=?1 WHERE id=?2", *p.population, p.id));
+    if (p.feature_code) BV_TRY(conn.execute("UPDATE places SET feature_code=?1 WHERE id=?2", *p.feature_code, p.id));
     auto country_of = [&](const std::string& id) {
         auto found = std::ranges::find(places, id, &TestPlace::id);
         return found == places.end() ? std::string() : found->country_code;
