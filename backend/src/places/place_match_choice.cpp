@@ -48,6 +48,13 @@ bool names_only_its_area(const Places& answer, const Places& own) {
            std::ranges::find(own, answer.front().id, &GazetteerPlace::id) == own.end();
 }
 
+// The words of a normalised part.
+std::vector<std::string> words_of(const std::string& text) {
+    std::vector<std::string> words;
+    for (auto word : std::views::split(text, ' ')) words.emplace_back(word.begin(), word.end());
+    return words;
+}
+
 }  // namespace
 
 // The first part that names anything is the town; the parts after it qualify it. Their
@@ -235,8 +242,7 @@ Result<bool> TextMatch::site_names_a_place(const std::string& text, const Places
     };
     if (text.starts_with("ste ") && BV_TRY(known("sainte " + text.substr(4)))) return true;
     if (names_a_dedication(text)) return false;
-    std::vector<std::string> words;
-    for (auto word : std::views::split(text, ' ')) words.emplace_back(word.begin(), word.end());
+    auto words = words_of(text);
     if (words.size() > 1 && (words.front() == "fort" || words.front() == "ft")) return true;
     std::string name;
     for (std::size_t n = 1; n <= std::min(longest_name, words.size()); ++n) {
@@ -262,8 +268,7 @@ Result<bool> TextMatch::site_names_a_place(const std::string& text, const Places
 Result<bool> TextMatch::last_words_hold(const std::string& text, const Places& answer) {
     constexpr std::size_t longest_name = 4;
     if (answer.size() != 1) return false;
-    std::vector<std::string> words;
-    for (auto word : std::views::split(text, ' ')) words.emplace_back(word.begin(), word.end());
+    auto words = words_of(text);
     static constexpr std::string_view joining[]{"de", "del", "di", "da", "do", "du", "of", "von", "van"};
     std::string name;
     for (std::size_t n = 1; n < words.size() && n <= longest_name; ++n) {

@@ -42,6 +42,12 @@ bool named_in_full(const GazetteerPlace& place, const Part& part) {
                                [&](const std::string& text) { return text == name || fold_place_text(text) == plain; });
 }
 
+// Whether the part names the area by its whole name where that name holds the word of its kind
+// ("Essex County", "County Galway"), not by a bare name ("Essex").
+bool named_in_full_by_kind(const GazetteerPlace& area, const Part& part) {
+    return !without_generic_words(normalize_place_text(area.name)).empty() && named_in_full(area, part);
+}
+
 // The parts of a text, the last first: a qualifier's abbreviation gives way to a place that
 // bears the text as its own name in the countries the parts after it name.
 Result<std::vector<Part>> PartNames::parts_of(const std::vector<std::string>& texts, const Marks& marks) {

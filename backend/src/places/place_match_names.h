@@ -46,6 +46,7 @@ struct Marks {
 
 bool own_name_of(const GazetteerPlace& place, const Part& part);
 bool named_in_full(const GazetteerPlace& place, const Part& part);
+bool named_in_full_by_kind(const GazetteerPlace& area, const Part& part);
 Places written_first(Places places, const Part& part);
 
 // Looks up what the parts of a text name, on one gazetteer connection.

@@ -135,13 +135,12 @@ Result<Narrowed> Narrowing::narrowed_by(Places places, std::span<const Part> qua
             }
         }
         // Canada's towns stand apart from the counties records name them by: a town at the edge of
-        // a county the text names by its kind is the town ("Windsor, Essex County, Ontario").
-        bool by_kind = std::ranges::any_of(counties, [&](const GazetteerPlace& county) {
-            return !without_generic_words(normalize_place_text(county.name)).empty() && named_in_full(county, *part);
-        });
-        // An independent city at the edge of the county around it is the city ("Winchester,
-        // Frederick, Virginia"): a county of the data of its own, which records name by the county.
+        // a county the text names by its kind is the town ("Windsor, Essex County, Ontario"). An
+        // independent city at the edge of the county around it is the city ("Winchester, Frederick,
+        // Virginia"): a county of the data of its own, which records name by the county.
         if (held.empty() && !near.empty()) {
+            bool by_kind = std::ranges::any_of(
+                counties, [&](const GazetteerPlace& county) { return named_in_full_by_kind(county, *part); });
             if (by_kind && in_countries(near, {"CA"}).size() == near.size()) held = each_once(near);
             else held = BV_TRY(own_county_towns(near));
         }

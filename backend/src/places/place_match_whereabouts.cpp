@@ -207,7 +207,7 @@ bool named_by_kind(const GazetteerPlace& area, std::span<const Part> parts) {
     return std::ranges::any_of(parts, [&](const Part& part) {
         return (part.area_by_kind &&
                 std::ranges::find(part.places, area.id, &GazetteerPlace::id) != part.places.end()) ||
-               (!without_generic_words(normalize_place_text(area.name)).empty() && named_in_full(area, part));
+               named_in_full_by_kind(area, part);
     });
 }
 

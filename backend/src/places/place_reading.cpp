@@ -373,15 +373,21 @@ bool names_a_saint(std::span<const std::string_view> words) {
            (std::ranges::find(saints, words.front()) != std::end(saints) || names_a_dedication(joined(words)));
 }
 
-// Whether a text names Canada or its province of Ontario ("Ont.", "Canada West", "C.W.").
-bool names_canada(std::string_view text) {
+// Whether the words of a text hold one of the phrases, each a run of whole words.
+bool names_any_of(std::string_view text, std::span<const std::string_view> phrases) {
     auto normalized = normalize_place_text(text);
     auto words = words_of(normalized);
     for (std::size_t i = 0; i < words.size(); ++i)
-        if (words[i] == "canada" || words[i] == "ontario" || words[i] == "ont" ||
-            (words[i] == "c" && i + 1 < words.size() && words[i + 1] == "w"))
+        if (std::ranges::any_of(phrases,
+                                [&](auto phrase) { return starts_with_words(std::span(words).subspan(i), phrase); }))
             return true;
     return false;
+}
+
+// Whether a text names Canada or its province of Ontario ("Ont.", "Canada West", "C.W.").
+bool names_canada(std::string_view text) {
+    static constexpr std::string_view names[]{"canada", "ontario", "ont", "c w"};
+    return names_any_of(text, names);
 }
 
 template <typename Known>
@@ -661,12 +667,8 @@ std::optional<std::pair<std::string, bool>> named_in_sentence(std::span<const st
 
 // Whether a text names South Carolina ("S.C.", "SC", "South Carolina").
 bool names_south_carolina(std::string_view text) {
-    auto normalized = normalize_place_text(text);
-    auto words = words_of(normalized);
-    for (std::size_t i = 0; i + 1 < words.size(); ++i)
-        if ((words[i] == "south" && words[i + 1] == "carolina") || (words[i] == "s" && words[i + 1] == "c"))
-            return true;
-    return std::ranges::find(words, std::string_view("sc")) != words.end();
+    static constexpr std::string_view names[]{"south carolina", "s c", "sc"};
+    return names_any_of(text, names);
 }
 
 // A place named inside words the reading sets aside: a German church's town, a city's census ward,
