@@ -51,10 +51,13 @@ bool keep_near(Part& part, const Places& towns) {
 
 // "New York, NY" and "New York, New York": a first part that names the region a later part
 // names stands for the town of that name within the region, else the county, the largest,
-// found through any of its names, those it carries as the region's own name included.
+// found through any of its names, those it carries as the region's own name included. So does one
+// that names the country a later part names ("Tunis, Tunisie": Tunis, not Tunisia).
 Status PartRoles::read_first_as_town_of_region(std::vector<Part>& parts, std::size_t first) {
     auto later = std::span(parts).subspan(first + 1);
-    for (const auto& region : of_level(parts[first].places, "region")) {
+    auto areas = of_level(parts[first].places, "region");
+    std::ranges::copy(of_level(parts[first].places, "country"), std::back_inserter(areas));
+    for (const auto& region : areas) {
         auto names = [&](const Part& part) {
             return std::ranges::find(part.places, region.id, &GazetteerPlace::id) != part.places.end();
         };

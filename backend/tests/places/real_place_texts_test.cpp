@@ -406,6 +406,9 @@ const std::vector<Row> record_form_rows{
     {"Termini Imerese Sicily Italy", Sound::Town, {"Termini Imerese", "Sicily", "Italy"}, {}},
     {"West Virginia", Sound::Area, {"West Virginia"}, {}},
     {"Crown Hill Cem - Indianapolis IN", Sound::Town, {"Indianapolis", "Indiana"}, {}},
+    // a country named twice, once by its capital's name
+    {"Tunis, Tunisie", Sound::Town, {"Tunis", "Tunisia"}, {}},
+    {"Luxemburg, Luxemburg", Sound::Town, {"Luxembourg", "Ville de Luxembourg"}, {}},
     // German towns' short qualifiers, and a town's note in brackets that tells it from its namesakes
     {"Halle a/S", Sound::Town, {"Halle (Saale)", "Germany"}, {}},
     {"Frankfurt (Oder)", Sound::Town, {"Frankfurt (Oder)", "Germany"}, {{"Frankfurt am Main", "", ""}}},
