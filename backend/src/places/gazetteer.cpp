@@ -273,6 +273,16 @@ Result<std::optional<GazetteerPlace>> query_largest_town_in(GazetteerConnection&
     return std::optional<GazetteerPlace>(BV_TRY(read_gazetteer_place_row(*statement)));
 }
 
+Result<std::string> query_feature_code(GazetteerConnection& gazetteer, std::string_view id) {
+    auto& impl = gazetteer.impl();
+    if (!BV_TRY(extras_of(impl))->feature_codes) return std::string();
+    auto* statement =
+        BV_TRY(impl.statement(impl.feature_code_of, "SELECT coalesce(feature_code,'') FROM places WHERE id=?1"));
+    BV_TRY_STATUS(statement->bind(1, id));
+    if (!BV_TRY(statement->step())) return std::string();
+    return BV_TRY(statement->get<std::string>(0));
+}
+
 namespace {
 
 // The name shown, own name and parent of a place; none when it has no row. Many places of one
@@ -283,14 +293,14 @@ Result<const GazetteerConnection::Impl::AncestorRow*> ancestor_row(GazetteerConn
         return known->second ? &*known->second : nullptr;
     bool shown_names = BV_TRY(extras_of(impl))->shown_names;
     auto* step = BV_TRY(impl.statement(impl.name_and_parent_of,
-                                       shown_names ? "SELECT coalesce(s.shown,p.name),p.parent_id,p.name FROM places p "
+                                       shown_names ? "SELECT coalesce(s.shown,p.name),p.parent_id,p.name,p.level FROM places p "
                                                      "LEFT JOIN shown_names s ON s.place_id=p.id WHERE p.id=?1"
-                                                   : "SELECT name,parent_id,name FROM places WHERE id=?1"));
+                                                   : "SELECT name,parent_id,name,level FROM places WHERE id=?1"));
     BV_TRY_STATUS(step->bind(1, id));
     std::optional<GazetteerConnection::Impl::AncestorRow> row;
     if (BV_TRY(step->step()))
         row = {BV_TRY(step->get<std::string>(0)), BV_TRY(step->get<std::optional<std::string>>(1)),
-               BV_TRY(step->get<std::string>(2))};
+               BV_TRY(step->get<std::string>(2)), BV_TRY(step->get<std::string>(3))};
     auto& stored = impl.ancestors.emplace(id, std::move(row)).first->second;
     return stored ? &*stored : nullptr;
 }
@@ -328,6 +338,14 @@ Result<Enclosing> enclosing_places(GazetteerConnection::Impl& impl, const Gazett
     return enclosing;
 }
 
+// Whether an area's name shown says it is a city, no wider area ("Harare City", "Tbilisi
+// Independent City", "Jelgava Republican City").
+bool names_a_city(std::string_view shown) {
+    static constexpr std::string_view kinds[]{" City", " Federal Territory", " Federal District", " Special District",
+                                              " Capital District", " Urban Prefecture", " Unitary Authority"};
+    return std::ranges::any_of(kinds, [&](std::string_view kind) { return shown.ends_with(kind); });
+}
+
 // The place's name and those of the places enclosing it, as labels show them; each left out whose
 // name shown or own name is one listed already ("Sligo, Connacht", not "Sligo, County Sligo,
 // Connacht"), unless it is the one to add.
@@ -338,7 +356,10 @@ Result<std::string> label_of(GazetteerConnection::Impl& impl, const GazetteerPla
     std::vector<std::string> compared{label, place.name};
     for (const auto& [id, row] : enclosing) {
         auto listed = [&](const std::string& name) { return std::ranges::find(compared, name) != compared.end(); };
-        if (id != add && (listed(row->name) || listed(row->own))) continue;
+        // a region shown by its kind beside a town of its name stays ("Leiria, Leiria District"),
+        // unless the kind says it is the city itself ("Tbilisi Independent City")
+        bool by_its_kind = row->level == "region" && row->name != row->own && !names_a_city(row->name);
+        if (id != add && (listed(row->name) || (listed(row->own) && !by_its_kind))) continue;
         label += ", " + row->name;
         compared.insert(compared.end(), {row->name, row->own});
     }

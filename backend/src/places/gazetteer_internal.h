@@ -22,6 +22,7 @@ struct GazetteerConnection::Impl {
     std::optional<db::Statement> places_by_region_name;
     std::optional<db::Statement> towns_of;
     std::optional<db::Statement> largest_town_in;
+    std::optional<db::Statement> feature_code_of;
     std::optional<db::Statement> towns_beside;
     std::optional<db::Statement> places_by_left_out_name;
     std::optional<db::Statement> places_by_plain_name;
@@ -58,6 +59,7 @@ struct GazetteerConnection::Impl {
         std::string name;  // the name labels show
         std::optional<std::string> parent_id;
         std::string own;  // its own name, where labels show another ("Sligo" for "County Sligo")
+        std::string level;
     };
     std::unordered_map<std::string, std::optional<AncestorRow>> ancestors;
 

@@ -148,7 +148,7 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
         set.places = BV_TRY(areas_around(std::move(set.places)));
         set.certain = set.certain || of_level(set.places, "locality").empty();
     }
-    if (!unknown_first) set.places = BV_TRY(seats_for_areas_of(std::move(set.places), parts[first]));
+    if (!unknown_first) set.places = BV_TRY(seats_for_areas_of(std::move(set.places), parts[first], first == 0));
     set.unsure = !placed_near;
     // The place the text names first is the first part that is no site: one the gazetteer does not
     // know, even after a site ("Blickling Hall, Blickling, Norfolk"), leaves the area its place.
@@ -726,13 +726,19 @@ Result<Places> TextMatch::without_counties_of_their_towns(Places places) {
 
 // The city before the area named after it: an area of the part whose seat the part names too is the
 // city ("Vitebsk, Russia": the city, not the region; "Kalisz, Poznan, Poland": Kalisz, not its
-// governorate). Where the part names no town of the area, the seat the gazetteer knows by a longer
-// name is the one the part names ("Tarlac, Tarlac": Tarlac City), and the part is read as it.
-Result<Places> TextMatch::seats_for_areas_of(Places places, Part& part) {
+// governorate). `marked_too`: where the text names nothing before the part, so is a town the data
+// marks as the seat of a region or county the area is or lies in ("Leiria", "Namur, Sambre-et-Meuse",
+// "Ciudad Real, La Mancha"), unless the part names the area by its kind. Where the part names no town
+// of the area, the seat the gazetteer knows by a longer name is the one the part names ("Tarlac,
+// Tarlac": Tarlac City), and the part is read as it.
+Result<Places> TextMatch::seats_for_areas_of(Places places, Part& part, bool marked_too) {
     Places answer;
     for (auto& place : places) {
         bool of_part = std::ranges::find(part.places, place.id, &GazetteerPlace::id) != part.places.end();
         auto seats = of_part ? BV_TRY(whereabouts_.seats_of(place, part.places, std::span(&part, 1))) : Places();
+        if (marked_too && of_part && seats.empty() && !part.area_by_kind && place.level != "country")
+            for (const auto& town : of_level(part.places, "locality"))
+                if (BV_TRY(whereabouts_.marked_seat_of(place, town))) seats.push_back(town);
         if (of_part && seats.empty() && !BV_TRY(holds_a_town_of(place, part))) {
             seats = BV_TRY(whereabouts_.seat_named_after(place, std::span(&part, 1)));
             part.places.insert(part.places.end(), seats.begin(), seats.end());

@@ -45,7 +45,7 @@ private:
     Result<Places> far_the_largest_of_own(Places places, const Part& part);
     Result<Places> settled(Places kept);
     Result<Places> without_counties_of_their_towns(Places places);
-    Result<Places> seats_for_areas_of(Places places, Part& part);
+    Result<Places> seats_for_areas_of(Places places, Part& part, bool marked_too);
     Result<bool> holds_a_town_of(const GazetteerPlace& area, const Part& part);
     Result<Places> capitals_for_lands(Places named, const Places& found, std::span<const Part> parts);
     Result<Places> areas_around(Places places);

@@ -200,6 +200,14 @@ Result<bool> Whereabouts::is_seat_of(const GazetteerPlace& area, const Gazetteer
     return area_people > 0 && 5 * BV_TRY(people_of(town)) >= area_people;
 }
 
+// Whether the town lies in the area and the data marks it as the seat of a region, or for a county
+// of a county ("Leiria" in Leiria District).
+Result<bool> Whereabouts::marked_seat_of(const GazetteerPlace& area, const GazetteerPlace& town) {
+    auto code = BV_TRY(query_feature_code(gazetteer_, town.id));
+    if (code != "PPLA" && (area.level != "county" || code != "PPLA2")) return false;
+    return lies_in(town, {area}, Reach::Today);
+}
+
 namespace {
 
 // Whether the parts name the area in full by its kind ("County Galway", "Bezirk Zwettl").

@@ -40,6 +40,7 @@ public:
     Result<bool> is_city_of(const GazetteerPlace& county, const GazetteerPlace& town);
     Result<bool> within_county(const GazetteerPlace& town, const Places& counties);
     Result<bool> is_seat_of(const GazetteerPlace& area, const GazetteerPlace& town);
+    Result<bool> marked_seat_of(const GazetteerPlace& area, const GazetteerPlace& town);
     Result<Places> seats_of(const GazetteerPlace& area, const Places& towns, std::span<const Part> parts);
     Result<Places> seats_before_their_areas(Places places, std::span<const Part> parts);
     Result<Places> seat_named_after(const GazetteerPlace& area, std::span<const Part> parts);

@@ -204,6 +204,12 @@ std::vector<TestPlace> shown_elsewhere() {
         {"geonames:9", "locality", "Caerphilly", "GB", "admin1:GB.WLS", {"caerphilly"}, -3.22, 51.57},
         {"geonames:10", "locality", "Nant", "GB", "admin1:GB.WLS", {"nant"}, -3.21, 51.52},
         {"geonames:11", "locality", "Nant", "GB", "admin1:GB.WLS", {"nant"}, -3.21, 51.52},
+        {"country:PT", "country", "Portugal", "PT", std::nullopt, {"portugal"}},
+        {"admin1:PT.13", "region", "Leiria", "PT", "country:PT", {"leiria"}},
+        {"geonames:12", "locality", "Leiria", "PT", "admin1:PT.13", {"leiria"}},
+        {"country:ZW", "country", "Zimbabwe", "ZW", std::nullopt, {"zimbabwe"}},
+        {"admin1:ZW.10", "region", "Harare", "ZW", "country:ZW", {"harare"}},
+        {"geonames:13", "locality", "Harare", "ZW", "admin1:ZW.10", {"harare"}},
     };
 }
 
@@ -221,10 +227,11 @@ std::vector<TestPlace> shown_elsewhere_with_people() {
 void show_names(const TestGazetteer& fixture) {
     fixture.execute(
         "CREATE TABLE shown_names(place_id TEXT PRIMARY KEY NOT NULL,shown TEXT NOT NULL) WITHOUT ROWID;"
-        "INSERT INTO shown_names VALUES('admin2:IE.C.25','County Sligo'),('geonames:2','Killarney');");
+        "INSERT INTO shown_names VALUES('admin2:IE.C.25','County Sligo'),('geonames:2','Killarney'),"
+        "('admin1:PT.13','Leiria District'),('admin1:ZW.10','Harare City');");
 }
 
-TEST(GazetteerLabel, ShowsTheNamesTheBuilderShowsLeavingOutACountyNamedLikeItsTown) {
+TEST(GazetteerLabel, ShowsTheNamesTheBuilderShowsLeavingOutAnAreaNamedLikeItsTown) {
     struct Case {
         const char* name;
         const char* id;
@@ -237,6 +244,9 @@ TEST(GazetteerLabel, ShowsTheNamesTheBuilderShowsLeavingOutACountyNamedLikeItsTo
         {"sligo", "geonames:1", "Sligo, Connacht, Ireland", "Sligo, Connacht, Ireland"},
         {"killarney", "geonames:2", "Killarney, Kerry, Munster, Ireland", "Cill Airne, Kerry, Munster, Ireland"},
         {"kerry", "admin2:IE.M.11", "Kerry, Munster, Ireland", "Kerry, Munster, Ireland"},
+        // A region named like its town stays where it is shown by its kind, unless that says it is the city.
+        {"leiria", "geonames:12", "Leiria, Leiria District, Portugal", "Leiria, Portugal"},
+        {"harare", "geonames:13", "Harare, Zimbabwe", "Harare, Zimbabwe"},
     };
     for (bool shown : {false, true}) {
         TestGazetteer fixture(shown_elsewhere());

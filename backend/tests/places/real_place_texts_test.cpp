@@ -406,6 +406,13 @@ const std::vector<Row> record_form_rows{
     {"Termini Imerese Sicily Italy", Sound::Town, {"Termini Imerese", "Sicily", "Italy"}, {}},
     {"West Virginia", Sound::Area, {"West Virginia"}, {}},
     {"Crown Hill Cem - Indianapolis IN", Sound::Town, {"Indianapolis", "Indiana"}, {}},
+    // the seat the data marks before the region or county named after it, unless named by its kind
+    {"Leiria", Sound::Town, {"Leiria", "Leiria District", "Portugal"}, {}},
+    {"Namur, Sambre-et-Meuse", Sound::Town, {"Namur", "Belgium"}, {}},
+    {"Ciudad Real, La Mancha", Sound::Town, {"Ciudad Real", "Spain"}, {}},
+    {"Sta. Cruz de Tenerife, Canarias", Sound::Town, {"Santa Cruz de Tenerife", "Spain"}, {}},
+    {"Provincia de Ciudad Real", Sound::Area, {"Provincia de Ciudad Real"}, {}},
+    {"District of Columbia", Sound::Area, {"District of Columbia"}, {}},
     // a country named twice, once by its capital's name
     {"Tunis, Tunisie", Sound::Town, {"Tunis", "Tunisia"}, {}},
     {"Luxemburg, Luxemburg", Sound::Town, {"Luxembourg", "Ville de Luxembourg"}, {}},
