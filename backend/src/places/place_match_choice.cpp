@@ -105,6 +105,11 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
     }
     auto parts = BV_TRY(names_.parts_of(texts, marks));
     BV_TRY_STATUS(roles_.read_dedication_as_church(texts, parts));
+    // after a site the county names where the site lies ("Arlington Cem., Arlington Co.")
+    if (auto named = std::ranges::find_if(parts, [](const Part& part) { return !part.places.empty(); });
+        named != parts.end() && !names_a_site(texts[static_cast<std::size_t>(named - parts.begin())]) &&
+        std::ranges::find(sites, static_cast<std::size_t>(named - parts.begin())) == sites.end())
+        BV_TRY_STATUS(roles_.read_first_as_town_of_county(parts));
     // A site word says the part before it is a town ("Marlborough, Castle" is no region).
     for (auto site : sites)
         if (auto localities = of_level(parts[site].places, "locality"); !localities.empty())

@@ -82,6 +82,32 @@ Status PartRoles::read_first_as_town_of_region(std::vector<Part>& parts, std::si
     return {};
 }
 
+// "York, York Co., Me.", "Cavite, Cavite, P.I.": a first part that finds a county the next part names
+// again, and towns of its name but none in the county's state or province, names a town in the county
+// that the gazetteer does not know (York of Maine; Cavite City, known so by another name), not the county: the
+// county is then the area of a place unknown. A seat the gazetteer knows by a longer name is the
+// town ("Tarlac, Tarlac": Tarlac City), and so is a town of its name in the state ("Lancaster,
+// Lancaster, Pennsylvania").
+Status PartRoles::read_first_as_town_of_county(std::vector<Part>& parts) {
+    auto first = std::ranges::find_if(parts, [](const Part& part) { return !part.places.empty(); });
+    if (first == parts.end() || std::next(first) == parts.end()) return {};
+    auto& part = *first;
+    const auto& next = *std::next(first);
+    for (const auto& county : of_level(part.places, "county")) {
+        if (std::ranges::find(next.places, county.id, &GazetteerPlace::id) == next.places.end()) continue;
+        auto towns = of_level(part.places, "locality");
+        // a part that names no town at all names the county itself ("Anglesey, Anglesey, Wales")
+        if (towns.empty() || std::ranges::any_of(towns, [&](const GazetteerPlace& town) {
+                return town.country_code == county.country_code && town.admin1_code == county.admin1_code;
+            }))
+            return {};
+        if (!BV_TRY(whereabouts_.seat_named_after(county, std::span(&part, 1))).empty()) return {};
+        std::erase_if(part.places, [&](const GazetteerPlace& place) { return place.id == county.id; });
+        return {};
+    }
+    return {};
+}
+
 // Whether a part names areas none of which holds the region ("Washington, Washington,
 // Pennsylvania": the state of Washington lies in no Pennsylvania).
 Result<bool> PartRoles::ruled_out(const GazetteerPlace& region, std::span<const Part> parts) {

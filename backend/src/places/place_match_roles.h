@@ -25,6 +25,7 @@ public:
 
     Status read_dedication_as_church(const std::vector<std::string>& texts, std::vector<Part>& parts);
     Status read_first_as_town_of_region(std::vector<Part>& parts, std::size_t first);
+    Status read_first_as_town_of_county(std::vector<Part>& parts);
     Status read_first_as_city_of_region(Part& part);
     Status read_country_parts_as_countries(std::vector<Part>& parts);
     Status read_region_parts_as_regions(std::vector<Part>& parts, std::size_t first);

@@ -858,6 +858,12 @@ const std::vector<Row> understood_whole_rows{
     {"Hempstead, Long Island, NY", Sound::Town, {"Hempstead", "New York", united_states}, {}},
     {"Berks, Co., Penn.", Sound::Area, {"Berks County", "Pennsylvania"}, {}},
     {"Rose Hill Cem., Ohio", Sound::Area, {"Ohio", united_states}, {}},
+    // a town named like the county after it, where the gazetteer knows no town of that name in its state
+    {"Cavite, Cavite, P.I.", Sound::ItsArea, {"Province of Cavite", "Philippines"}, {}},
+    {"Bristol, Bristol Co., Mass.", Sound::ItsArea, {"Bristol County", "Massachusetts"}, {}},
+    {"Anglesey, Anglesey, Wales, United Kingdom", Sound::Area, {"Anglesey", "Wales"}, {}},
+    {"Bronx, Bronx Co., NY", Sound::Area, {"Bronx County", "New York"}, {}},
+    {"Arlington Cem., Arlington Co., Virginia", Sound::ItsArea, {"Arlington County", "Virginia"}, {}},
 };
 
 const std::vector<const std::vector<Row>*> later_tables{
