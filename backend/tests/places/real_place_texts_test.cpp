@@ -413,6 +413,11 @@ const std::vector<Row> record_form_rows{
     {"Sta. Cruz de Tenerife, Canarias", Sound::Town, {"Santa Cruz de Tenerife", "Spain"}, {}},
     {"Provincia de Ciudad Real", Sound::Area, {"Provincia de Ciudad Real"}, {}},
     {"District of Columbia", Sound::Area, {"District of Columbia"}, {}},
+    // a city by its name of its time, which its province still bears; the British Virgin Islands written short
+    {"Huamanga, Perú", Sound::Town, {"Ayacucho", "Provincia de Huamanga", "Peru"}, {}},
+    {"Capiz, Capiz, P.I.", Sound::Town, {"Roxas City", "Province of Capiz", "Philippines"}, {}},
+    {"Road Town, Tortola, B.V.I.", Sound::Town, {"Road Town", "Virgin Islands"}, {}},
+    {"Tortola, B.V.I.", Sound::ItsArea, {"Virgin Islands", "British"}, {{"", "Spain", ""}}},
     // a country named twice, once by its capital's name
     {"Tunis, Tunisie", Sound::Town, {"Tunis", "Tunisia"}, {}},
     {"Luxemburg, Luxemburg", Sound::Town, {"Luxembourg", "Ville de Luxembourg"}, {}},
