@@ -292,10 +292,11 @@ Result<const GazetteerConnection::Impl::AncestorRow*> ancestor_row(GazetteerConn
     if (auto known = impl.ancestors.find(id); known != impl.ancestors.end())
         return known->second ? &*known->second : nullptr;
     bool shown_names = BV_TRY(extras_of(impl))->shown_names;
-    auto* step = BV_TRY(impl.statement(impl.name_and_parent_of,
-                                       shown_names ? "SELECT coalesce(s.shown,p.name),p.parent_id,p.name,p.level FROM places p "
-                                                     "LEFT JOIN shown_names s ON s.place_id=p.id WHERE p.id=?1"
-                                                   : "SELECT name,parent_id,name,level FROM places WHERE id=?1"));
+    auto* step =
+        BV_TRY(impl.statement(impl.name_and_parent_of,
+                              shown_names ? "SELECT coalesce(s.shown,p.name),p.parent_id,p.name,p.level FROM places p "
+                                            "LEFT JOIN shown_names s ON s.place_id=p.id WHERE p.id=?1"
+                                          : "SELECT name,parent_id,name,level FROM places WHERE id=?1"));
     BV_TRY_STATUS(step->bind(1, id));
     std::optional<GazetteerConnection::Impl::AncestorRow> row;
     if (BV_TRY(step->step()))
@@ -341,8 +342,13 @@ Result<Enclosing> enclosing_places(GazetteerConnection::Impl& impl, const Gazett
 // Whether an area's name shown says it is a city, no wider area ("Harare City", "Tbilisi
 // Independent City", "Jelgava Republican City").
 bool names_a_city(std::string_view shown) {
-    static constexpr std::string_view kinds[]{" City", " Federal Territory", " Federal District", " Special District",
-                                              " Capital District", " Urban Prefecture", " Unitary Authority"};
+    static constexpr std::string_view kinds[]{" City",
+                                              " Federal Territory",
+                                              " Federal District",
+                                              " Special District",
+                                              " Capital District",
+                                              " Urban Prefecture",
+                                              " Unitary Authority"};
     return std::ranges::any_of(kinds, [&](std::string_view kind) { return shown.ends_with(kind); });
 }
 
