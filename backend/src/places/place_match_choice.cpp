@@ -48,6 +48,13 @@ bool names_only_its_area(const Places& answer, const Places& own) {
            std::ranges::find(own, answer.front().id, &GazetteerPlace::id) == own.end();
 }
 
+// Whether a part is a saint's name alone, no church or other site named after the saint ("St
+// Pancras", "Holy Trinity"; not "St Mary's Church").
+bool names_a_saint_alone(const std::string& text) {
+    auto space = text.find(' ');
+    return names_a_dedication(text) && space != std::string::npos && !names_a_site(text.substr(space + 1));
+}
+
 // The words of a normalised part.
 std::vector<std::string> words_of(const std::string& text) {
     std::vector<std::string> words;
@@ -174,7 +181,9 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
 
 // What each part was read as, for this answer. Before the first part that names anything, a part
 // names the text's own place within an area the answer is, else it is set aside or stands before a
-// town a later part names (the answer's certainty says how sure that is). The first part is the
+// town a later part names (the answer's certainty says how sure that is). A saint's name just before
+// an area names a parish or church somewhere in it ("St Pancras, Middlesex"), as one before a town is
+// that town's church ("St Mary, Nottingham"). The first part is the
 // answer, or names the place within it. A later part is the answer, is set aside (a blank part, a
 // site, a district, only the word of an area's kind: "Berks, Co., Penn."), or names places the
 // narrowing read it as: it holds the answer. A part that names nothing the gazetteer knows holds the
@@ -212,7 +221,9 @@ Result<std::vector<PartReading>> TextMatch::parts_read(const std::vector<std::st
         text = texts[i];
         if (text.empty()) as = PartRead::SetAside;
         else if (i < first && sites[i])
-            as = of_area && BV_TRY(site_names_a_place(text, answer)) ? PartRead::NamedWithin : PartRead::SetAside;
+            as = of_area && ((i + 1 == first && names_a_saint_alone(text)) || BV_TRY(site_names_a_place(text, answer)))
+                     ? PartRead::NamedWithin
+                     : PartRead::SetAside;
         else if (i < first) as = of_area ? PartRead::NamedWithin : PartRead::Between;
         else if (i == first)
             as = is_answer(parts[i]) ? PartRead::Answer : of_area ? PartRead::NamedWithin : PartRead::Between;

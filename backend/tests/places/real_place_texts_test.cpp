@@ -863,6 +863,10 @@ const std::vector<Row> understood_whole_rows{
     {"Hempstead, Long Island, NY", Sound::Town, {"Hempstead", "New York", united_states}, {}},
     {"Berks, Co., Penn.", Sound::Area, {"Berks County", "Pennsylvania"}, {}},
     {"Rose Hill Cem., Ohio", Sound::Area, {"Ohio", united_states}, {}},
+    // a saint's name before an area names a parish or church in it; before a town, the town's church
+    {"St Pancras, Middlesex, England", Sound::ItsArea, {"Middlesex", "England"}, {}},
+    {"St. Clement's Hundred, St. Mary's Co., Md.", Sound::ItsArea, {"Saint Mary's County", "Maryland"}, {}},
+    {"St Mary, Nottingham, England", Sound::Town, {"Nottingham", "England"}, {}},
     // a town named like the county after it, where the gazetteer knows no town of that name in its state
     {"Cavite, Cavite, P.I.", Sound::ItsArea, {"Province of Cavite", "Philippines"}, {}},
     {"Bristol, Bristol Co., Mass.", Sound::ItsArea, {"Bristol County", "Massachusetts"}, {}},
