@@ -48,9 +48,16 @@ bool names_only_its_area(const Places& answer, const Places& own) {
            std::ranges::find(own, answer.front().id, &GazetteerPlace::id) == own.end();
 }
 
-// Whether a part is a saint's name alone, no church or other site named after the saint ("St
-// Pancras", "Holy Trinity"; not "St Mary's Church").
-bool names_a_saint_alone(const std::string& text) {
+// Whether a part is a saint's name alone, or a parish's by it, no church or other site named after
+// the saint ("St Pancras", "Holy Trinity", "paroisse de Saint-Georges-de-Rex"; not "St Mary's Church").
+bool names_a_saint_alone(std::string text) {
+    static constexpr std::string_view parishes[]{"paroisse de ",   "paroisse ",    "parroquia de ",
+                                                 "parrocchia di ", "paroquia de ", "paróquia de "};
+    for (auto parish : parishes)
+        if (text.starts_with(parish)) {
+            text.erase(0, parish.size());
+            break;
+        }
     auto space = text.find(' ');
     return names_a_dedication(text) && space != std::string::npos && !names_a_site(text.substr(space + 1));
 }

@@ -516,6 +516,7 @@ const std::vector<Row> record_form_rows{
     {"Rockhampton, Q.", Sound::Town, {"Rockhampton", "Queensland"}, {}},
     {"Sankt Nikolai, Stralsund, Pommern", Sound::Town, {"Stralsund", "Germany"}, {}},
     {"St Mary, Nottingham, England", Sound::Town, {"Nottingham", "England"}, {}},
+    {"paroisse de Saint-Georges-de-Rex, Poitou", Sound::ItsArea, {"Poitou", "France"}, {}},
     // the seat known by a longer name than its area's
     {"Tarlac, Tarlac, Philippines", Sound::Town, {"Tarlac City", "Philippines"}, {}},
     {"Zwettl, Niederösterreich", Sound::Town, {"Zwettl Stadt", "Lower Austria"}, {}},
