@@ -354,7 +354,7 @@ bool names_a_city(std::string_view shown) {
 
 // The place's name and those of the places enclosing it, as labels show them; each left out whose
 // name shown or own name is one listed already ("Sligo, Connacht", not "Sligo, County Sligo,
-// Connacht"), unless it is the one to add.
+// Connacht"), unless it is the one to add or a region shown by its kind.
 Result<std::string> label_of(GazetteerConnection::Impl& impl, const GazetteerPlace& place, const Enclosing& enclosing,
                              std::string_view add = {}) {
     const auto* own = BV_TRY(ancestor_row(impl, place.id));

@@ -82,12 +82,12 @@ Status PartRoles::read_first_as_town_of_region(std::vector<Part>& parts, std::si
     return {};
 }
 
-// "York, York Co., Me.", "Cavite, Cavite, P.I.": a first part that finds a county the next part names
-// again, and towns of its name but none in the county's state or province, names a town in the county
-// that the gazetteer does not know (York of Maine; Cavite City, known so by another name), not the county: the
-// county is then the area of a place unknown. A seat the gazetteer knows by a longer name is the
-// town ("Tarlac, Tarlac": Tarlac City), and so is a town of its name in the state ("Lancaster,
-// Lancaster, Pennsylvania").
+// "Bristol, Bristol Co., Mass.", "Cavite, Cavite, P.I.": a first part that finds a county the next
+// part names again, and towns of its name but none in the county's state or province, names a town
+// in the county that the gazetteer does not know (Cavite City, known to it by another name), not the
+// county: the county is then the area of a place unknown. A seat the gazetteer knows by a longer name
+// is the town ("Tarlac, Tarlac": Tarlac City), and so is a town of its name in the state
+// ("Lancaster, Lancaster, Pennsylvania").
 Status PartRoles::read_first_as_town_of_county(std::vector<Part>& parts) {
     auto first = std::ranges::find_if(parts, [](const Part& part) { return !part.places.empty(); });
     if (first == parts.end() || std::next(first) == parts.end()) return {};
