@@ -369,6 +369,10 @@ Result<std::string> label_of(GazetteerConnection::Impl& impl, const GazetteerPla
         label += ", " + row->name;
         compared.insert(compared.end(), {row->name, row->own});
     }
+    // One apostrophe, the one records and users type: the data writes both ("Homyel', Homyel’ Voblasc’").
+    static constexpr std::string_view curly = "\u2019";
+    for (auto at = label.find(curly); at != std::string::npos; at = label.find(curly, at + 1))
+        label.replace(at, curly.size(), "'");
     return label;
 }
 

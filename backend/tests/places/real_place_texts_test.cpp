@@ -418,6 +418,9 @@ const std::vector<Row> record_form_rows{
     {"Capiz, Capiz, P.I.", Sound::Town, {"Roxas City", "Province of Capiz", "Philippines"}, {}},
     {"Road Town, Tortola, B.V.I.", Sound::Town, {"Road Town", "Virgin Islands"}, {}},
     {"Tortola, B.V.I.", Sound::ItsArea, {"Virgin Islands", "British"}, {{"", "Spain", ""}}},
+    // one apostrophe in labels, the one records write
+    {"St. John's, Antigua, B.W.I.", Sound::Town, {"Saint John's", "Antigua and Barbuda"}, {}},
+    {"Gomel, Mogilev Gubernia", Sound::Town, {"Homyel'", "Homyel' Voblasc'", "Belarus"}, {}},
     // a country named twice, once by its capital's name
     {"Tunis, Tunisie", Sound::Town, {"Tunis", "Tunisia"}, {}},
     {"Luxemburg, Luxemburg", Sound::Town, {"Luxembourg", "Ville de Luxembourg"}, {}},
