@@ -420,7 +420,11 @@ const std::vector<Row> record_form_rows{
     {"Tortola, B.V.I.", Sound::ItsArea, {"Virgin Islands", "British"}, {{"", "Spain", ""}}},
     // one apostrophe in labels, the one records write
     {"St. John's, Antigua, B.W.I.", Sound::Town, {"Saint John's", "Antigua and Barbuda"}, {}},
-    {"Gomel, Mogilev Gubernia", Sound::Town, {"Homyel'", "Homyel' Voblasc'", "Belarus"}, {}},
+    {"St. Ann's Bay, Jamaica, B.W.I.", Sound::Town, {"Saint Ann's Bay", "Jamaica"}, {}},
+    {"Stryj, Galizien", Sound::Town, {"Stryi", "Stryys'ka Mis'krada", "Ukraine"}, {}},
+    // the regions of Belarus in one form
+    {"Gomel, Mogilev Gubernia", Sound::Town, {"Homyel'", "Gomel Region", "Belarus"}, {}},
+    {"Slutsk, Minsk, Russia", Sound::Town, {"Slutsk", "Minsk Region", "Belarus"}, {}},
     // a country named twice, once by its capital's name
     {"Tunis, Tunisie", Sound::Town, {"Tunis", "Tunisia"}, {}},
     {"Luxemburg, Luxemburg", Sound::Town, {"Luxembourg", "Ville de Luxembourg"}, {}},
@@ -629,7 +633,7 @@ const std::vector<Row> other_name_rows{
     {"Seiny, Suwalki gub.", Sound::Town, {"Sejny", "Poland"}, {}},
     {"Vilkovishk", Sound::Town, {"Vilkaviskis", "Lithuania"}, {}},
     // Svislach of Grodno, not the village of Minsk region
-    {"Sislevitch", Sound::Town, {"Svislach", "Grodnenskaya", "Belarus"}, {}},
+    {"Sislevitch", Sound::Town, {"Svislach", "Grodno Region", "Belarus"}, {}},
     {"Utian", Sound::Town, {"Utena", "Lithuania"}, {}},
     {"Keidan", Sound::Town, {"Kėdainiai", "Lithuania"}, {}},
     {"Ponevezh", Sound::Town, {"Panevėžys", "Lithuania"}, {}},
