@@ -93,18 +93,20 @@ Status PartRoles::read_first_as_town_of_county(std::vector<Part>& parts) {
     if (first == parts.end() || std::next(first) == parts.end()) return {};
     auto& part = *first;
     const auto& next = *std::next(first);
+    auto towns = of_level(part.places, "locality");
+    // a part that names no town at all names the county itself ("Anglesey, Anglesey, Wales")
+    if (towns.empty()) return {};
+    Ids unknown_towns_counties;
     for (const auto& county : of_level(part.places, "county")) {
         if (std::ranges::find(next.places, county.id, &GazetteerPlace::id) == next.places.end()) continue;
-        auto towns = of_level(part.places, "locality");
-        // a part that names no town at all names the county itself ("Anglesey, Anglesey, Wales")
-        if (towns.empty() || std::ranges::any_of(towns, [&](const GazetteerPlace& town) {
+        if (std::ranges::any_of(towns, [&](const GazetteerPlace& town) {
                 return town.country_code == county.country_code && town.admin1_code == county.admin1_code;
             }))
-            return {};
-        if (!BV_TRY(whereabouts_.seat_named_after(county, std::span(&part, 1))).empty()) return {};
-        std::erase_if(part.places, [&](const GazetteerPlace& place) { return place.id == county.id; });
-        return {};
+            continue;
+        if (BV_TRY(whereabouts_.seat_named_after(county, std::span(&part, 1))).empty())
+            unknown_towns_counties.insert(county.id);
     }
+    std::erase_if(part.places, [&](const GazetteerPlace& place) { return unknown_towns_counties.contains(place.id); });
     return {};
 }
 

@@ -878,6 +878,7 @@ const std::vector<Row> understood_whole_rows{
     // a town named like the county after it, where the gazetteer knows no town of that name in its state
     {"Cavite, Cavite, P.I.", Sound::ItsArea, {"Province of Cavite", "Philippines"}, {}},
     {"Bristol, Bristol Co., Mass.", Sound::ItsArea, {"Bristol County", "Massachusetts"}, {}},
+    {"York, York Co., Me.", Sound::ItsArea, {"York County", "Maine"}, {}},
     {"Anglesey, Anglesey, Wales, United Kingdom", Sound::Area, {"Anglesey", "Wales"}, {}},
     {"Bronx, Bronx Co., NY", Sound::Area, {"Bronx County", "New York"}, {}},
     {"Arlington Cem., Arlington Co., Virginia", Sound::ItsArea, {"Arlington County", "Virginia"}, {}},
