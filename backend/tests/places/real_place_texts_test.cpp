@@ -425,6 +425,8 @@ const std::vector<Row> record_form_rows{
     // the regions of Belarus in one form
     {"Gomel, Mogilev Gubernia", Sound::Town, {"Homyel'", "Gomel Region", "Belarus"}, {}},
     {"Slutsk, Minsk, Russia", Sound::Town, {"Slutsk", "Minsk Region", "Belarus"}, {}},
+    // Buenos Aires's autonomous city by its own name
+    {"Capital Federal, Buenos Aires", Sound::Area, {"Ciudad Autónoma de Buenos Aires", "Argentina"}, {}},
     // a country named twice, once by its capital's name
     {"Tunis, Tunisie", Sound::Town, {"Tunis", "Tunisia"}, {}},
     {"Luxemburg, Luxemburg", Sound::Town, {"Luxembourg", "Ville de Luxembourg"}, {}},
