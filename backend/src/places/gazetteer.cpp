@@ -291,17 +291,18 @@ Result<const GazetteerConnection::Impl::AncestorRow*> ancestor_row(GazetteerConn
                                                                    const std::string& id) {
     if (auto known = impl.ancestors.find(id); known != impl.ancestors.end())
         return known->second ? &*known->second : nullptr;
-    bool shown_names = BV_TRY(extras_of(impl))->shown_names;
-    auto* step =
-        BV_TRY(impl.statement(impl.name_and_parent_of,
-                              shown_names ? "SELECT coalesce(s.shown,p.name),p.parent_id,p.name,p.level FROM places p "
-                                            "LEFT JOIN shown_names s ON s.place_id=p.id WHERE p.id=?1"
-                                          : "SELECT name,parent_id,name,level FROM places WHERE id=?1"));
+    // Gazetteers without names shown or people still label: the name is then the data's, the people 0.
+    const auto* extras = BV_TRY(extras_of(impl));
+    auto sql = fmt::format("SELECT {},p.parent_id,p.name,p.level,{} FROM places p {} WHERE p.id=?1",
+                           extras->shown_names ? "coalesce(s.shown,p.name)" : "p.name",
+                           extras->population ? "coalesce(p.population,0)" : "0",
+                           extras->shown_names ? "LEFT JOIN shown_names s ON s.place_id=p.id" : "");
+    auto* step = BV_TRY(impl.statement(impl.name_and_parent_of, sql));
     BV_TRY_STATUS(step->bind(1, id));
     std::optional<GazetteerConnection::Impl::AncestorRow> row;
     if (BV_TRY(step->step()))
         row = {BV_TRY(step->get<std::string>(0)), BV_TRY(step->get<std::optional<std::string>>(1)),
-               BV_TRY(step->get<std::string>(2)), BV_TRY(step->get<std::string>(3))};
+               BV_TRY(step->get<std::string>(2)), BV_TRY(step->get<std::string>(3)), BV_TRY(step->get<int64_t>(4))};
     auto& stored = impl.ancestors.emplace(id, std::move(row)).first->second;
     return stored ? &*stored : nullptr;
 }
@@ -362,9 +363,13 @@ Result<std::string> label_of(GazetteerConnection::Impl& impl, const GazetteerPla
     std::vector<std::string> compared{label, place.name};
     for (const auto& [id, row] : enclosing) {
         auto listed = [&](const std::string& name) { return std::ranges::find(compared, name) != compared.end(); };
-        // a region shown by its kind beside a town of its name stays ("Leiria, Leiria District"),
-        // unless the kind says it is the city itself ("Tbilisi Independent City")
-        bool by_its_kind = row->level == "region" && row->name != row->own && !names_a_city(row->name);
+        // an area shown by its kind beside a town of its name stays where it is a region ("Leiria,
+        // Leiria District") or a county of three times the town's people or more ("Udine, Provincia
+        // di Udine"; not "Chihuahua Municipality", which is the city), unless the kind says it is the
+        // city itself ("Tbilisi Independent City")
+        bool by_its_kind = row->name != row->own && !names_a_city(row->name) &&
+                           (row->level == "region" ||
+                            (row->level == "county" && own && own->people > 0 && row->people >= 3 * own->people));
         if (id != add && (listed(row->name) || (listed(row->own) && !by_its_kind))) continue;
         label += ", " + row->name;
         compared.insert(compared.end(), {row->name, row->own});

@@ -60,6 +60,7 @@ struct GazetteerConnection::Impl {
         std::optional<std::string> parent_id;
         std::string own;  // its own name, where labels show another ("Sligo" for "County Sligo")
         std::string level;
+        int64_t people = 0;
     };
     std::unordered_map<std::string, std::optional<AncestorRow>> ancestors;
 

@@ -180,6 +180,11 @@ TEST(GazetteerLabel, WalksParentsSkippingRepeatsAndCycles) {
     EXPECT_EQ(*label, "Nowhere");
 }
 
+TestPlace counted(TestPlace place, int64_t people) {
+    place.population = people;
+    return place;
+}
+
 // Places the builder shows by another name than their own: a county named like its town, with its
 // kind; a town the data names in Irish, by its English name; two towns of one name in one region,
 // one of them in a county of its name; a town and the county of its name it lies in.
@@ -210,6 +215,12 @@ std::vector<TestPlace> shown_elsewhere() {
         {"country:ZW", "country", "Zimbabwe", "ZW", std::nullopt, {"zimbabwe"}},
         {"admin1:ZW.10", "region", "Harare", "ZW", "country:ZW", {"harare"}},
         {"geonames:13", "locality", "Harare", "ZW", "admin1:ZW.10", {"harare"}},
+        {"country:IT", "country", "Italy", "IT", std::nullopt, {"italy"}},
+        {"admin1:IT.06", "region", "Friuli Venezia Giulia", "IT", "country:IT", {"friuli venezia giulia"}},
+        counted({"admin2:IT.06.UD", "county", "Udine", "IT", "admin1:IT.06", {"udine"}}, 530000),
+        counted({"geonames:14", "locality", "Udine", "IT", "admin2:IT.06.UD", {"udine"}}, 100000),
+        counted({"admin2:IT.06.GO", "county", "Gorizia", "IT", "admin1:IT.06", {"gorizia"}}, 140000),
+        counted({"geonames:15", "locality", "Gorizia", "IT", "admin2:IT.06.GO", {"gorizia"}}, 50000),
     };
 }
 
@@ -228,7 +239,8 @@ void show_names(const TestGazetteer& fixture) {
     fixture.execute(
         "CREATE TABLE shown_names(place_id TEXT PRIMARY KEY NOT NULL,shown TEXT NOT NULL) WITHOUT ROWID;"
         "INSERT INTO shown_names VALUES('admin2:IE.C.25','County Sligo'),('geonames:2','Killarney'),"
-        "('admin1:PT.13','Leiria District'),('admin1:ZW.10','Harare City');");
+        "('admin1:PT.13','Leiria District'),('admin1:ZW.10','Harare City'),('admin2:IT.06.UD','Provincia di Udine'),"
+        "('admin2:IT.06.GO','Provincia di Gorizia');");
 }
 
 TEST(GazetteerLabel, ShowsTheNamesTheBuilderShowsLeavingOutAnAreaNamedLikeItsTown) {
@@ -247,6 +259,10 @@ TEST(GazetteerLabel, ShowsTheNamesTheBuilderShowsLeavingOutAnAreaNamedLikeItsTow
         // A region named like its town stays where it is shown by its kind, unless that says it is the city.
         {"leiria", "geonames:12", "Leiria, Leiria District, Portugal", "Leiria, Portugal"},
         {"harare", "geonames:13", "Harare, Zimbabwe", "Harare, Zimbabwe"},
+        // So does a county of three times its town's people or more, not one that is mostly the town.
+        {"udine", "geonames:14", "Udine, Provincia di Udine, Friuli Venezia Giulia, Italy",
+         "Udine, Friuli Venezia Giulia, Italy"},
+        {"gorizia", "geonames:15", "Gorizia, Friuli Venezia Giulia, Italy", "Gorizia, Friuli Venezia Giulia, Italy"},
     };
     for (bool shown : {false, true}) {
         TestGazetteer fixture(shown_elsewhere());
