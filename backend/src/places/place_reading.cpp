@@ -354,6 +354,7 @@ constexpr RecordWords record_words_after[]{
     {"sn", {}, "SE"},
     {"landsförsamling", {}, "SE"},
     {"stadsförsamling", {}, "SE"},
+    {"stad", {}, "SE"},
     {"landsforsamling", {}, "SE"},
     {"stadsforsamling", {}, "SE"},
     {"domkyrkoförsamling", {}, "SE FI"},

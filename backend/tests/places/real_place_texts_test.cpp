@@ -783,6 +783,7 @@ const std::vector<Row> record_words_rows{
     {"Parroquia de Santiago, Betanzos, La Coruña", Sound::Town, {"Betanzos", "Spain"}, {{"Santiago", "", ""}}},
     {"Leksand sn, Kopparbergs län", Sound::Town, {"Leksand", "Dalarna"}, {}},
     {"Mora landsförsamling, Kopparbergs län", Sound::Town, {"Mora", "Dalarna"}, {}},
+    {"Katarina församling, Stockholms stad", Sound::ItsArea, {"Stockholms Kommun", "Sweden"}, {{"", "Serbia", ""}}},
     {"Uppsala stadsförsamling, Uppsala län", Sound::Town, {"Uppsala", "Sweden"}, {}},
     // a place named inside words records write around it
     {"Ste. Genevieve, Mo.", Sound::Town, {"Sainte Genevieve", "Missouri"}, {}},
