@@ -1834,6 +1834,79 @@ TEST(TheCityBeforeItsArea, TheSeatKnownByALongerNameAnswersForTheArea) {
                           });
 }
 
+// A town the data marks as a region's seat answers for the region named like it, however few of its
+// people it holds; one the data does not mark keeps to the rule of size ("Braga": the region).
+TEST(TheCityBeforeItsArea, TheSeatTheDataMarksAnswersForTheRegionOfItsName) {
+    auto marked = [](TestPlace town) {
+        town.feature_code = "PPLA";
+        return town;
+    };
+    TestGazetteer fixture{{
+        {"country:PT", "country", "Portugal", "PT", std::nullopt, {"portugal"}},
+        with_people({"admin1:PT.13", "region", "Leiria", "PT", "country:PT", {"leiria"}}, 470000),
+        marked(with_people(town_at("g:leiria", "Leiria", "PT", "admin1:PT.13", 39.74, -8.81), 50000)),
+        with_people(town_at("g:batalha", "Batalha", "PT", "admin1:PT.13", 39.66, -8.82), 15000),
+        with_people({"admin1:PT.04", "region", "Braga", "PT", "country:PT", {"braga"}}, 850000),
+        with_people(town_at("g:braga", "Braga", "PT", "admin1:PT.04", 41.55, -8.42), 20000),
+    }};
+    expect_cases(fixture, {
+                              {"Leiria", {"g:leiria"}, "high"},
+                              {"Leiria, Portugal", {"g:leiria"}, "high"},
+                              {"Batalha, Leiria", {"g:batalha"}, "high"},
+                              {"Braga", {"admin1:PT.04"}, "high"},
+                          });
+}
+
+// "Cavite, Cavite": a first part named like the county the next part names, where the gazetteer
+// knows towns of that name but none in the county's region, names a town in the county that it
+// does not know; a town of the name in the county, or a part that names no town at all, is read as
+// before.
+TEST(UnderstoodWhole, ATownNamedLikeItsCountyThatTheGazetteerLacksLeavesTheCountyAsked) {
+    auto in_region = [](TestPlace place, const char* code) {
+        place.admin1_code = code;
+        return place;
+    };
+    TestGazetteer fixture{{
+        {"country:PH", "country", "Philippines", "PH", std::nullopt, {"philippines"}},
+        {"admin1:PH.40", "region", "Calabarzon", "PH", "country:PH", {"calabarzon"}},
+        {"admin1:PH.03", "region", "Central Luzon", "PH", "country:PH", {"central luzon"}},
+        in_region(with_people({"admin2:PH.40.20",
+                               "county",
+                               "Province of Cavite",
+                               "PH",
+                               "admin1:PH.40",
+                               {"province of cavite", "cavite"}},
+                              2000000),
+                  "40"),
+        in_region(with_people(town_at("g:cavite-city", "Cavite City", "PH", "admin2:PH.40.20", 14.48, 120.90), 100000),
+                  "40"),
+        in_region(with_people(town_at("g:cavite", "Cavite", "PH", "admin1:PH.03", 15.60, 120.80), 2400), "03"),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.PA", "region", "Pennsylvania", "US", "country:US", {"pennsylvania", "pa"}},
+        in_region(with_people({"admin2:US.PA.071",
+                               "county",
+                               "Lancaster County",
+                               "US",
+                               "admin1:US.PA",
+                               {"lancaster county", "lancaster"}},
+                              550000),
+                  "PA"),
+        in_region(with_people(town_at("g:lancaster-pa", "Lancaster", "US", "admin2:US.PA.071", 40.04, -76.31), 59000),
+                  "PA"),
+        {"admin1:US.OH", "region", "Ohio", "US", "country:US", {"ohio"}},
+        in_region(with_people(town_at("g:lancaster-oh", "Lancaster", "US", "admin1:US.OH", 39.71, -82.60), 40000),
+                  "OH"),
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.WLS", "region", "Wales", "GB", "country:GB", {"wales"}},
+        with_people({"admin2:GB.WLS.X7", "county", "Anglesey", "GB", "admin1:GB.WLS", {"anglesey"}}, 69000),
+    }};
+    expect_cases(fixture, {
+                              {"Cavite, Cavite, Philippines", {"admin2:PH.40.20"}, its_area},
+                              {"Lancaster, Lancaster, Pennsylvania", {"g:lancaster-pa"}, "high"},
+                              {"Anglesey, Anglesey, Wales", {"admin2:GB.WLS.X7"}, "high"},
+                          });
+}
+
 // The towns added from a list without counted people answer only where no counted town does: after
 // every counted town of their name, and never for a text that names an area of their name.
 TEST(AddedTowns, AnswerWhereNoCountedTownDoes) {
