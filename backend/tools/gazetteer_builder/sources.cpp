@@ -78,9 +78,10 @@ Result<std::string> read_file(const std::filesystem::path& file) {
 Result<json> read_json(const std::filesystem::path& file, std::string_view skip = {}) {
     auto text = BV_TRY(read_file(file));
     json::parser_callback_t keep = [skip](int, json::parse_event_t event, json& parsed) {
-        return skip.empty() || event != json::parse_event_t::key || parsed != skip;
+        return event != json::parse_event_t::key || parsed != skip;
     };
-    json parsed = json::parse(text, keep, /*allow_exceptions=*/false);
+    // The parser that calls back is slow on a large file (cities.json): it is used only to skip.
+    json parsed = json::parse(text, skip.empty() ? nullptr : keep, /*allow_exceptions=*/false);
     if (parsed.is_discarded()) return fail(fmt::format("{} is not valid JSON", file.string()));
     return parsed;
 }
