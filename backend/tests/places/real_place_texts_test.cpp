@@ -503,9 +503,9 @@ const std::vector<Row> record_form_rows{
     // a municipality of today in its amt of old
     {"Sigdal, Buskeruds Amt", Sound::Area, {"Sigdal", "Buskerud", "Norway"}, {}},
     // the places themselves are too small for the gazetteer: the area, asked
-    {"Chinguacousy Twp., Peel Co., Canada West", Sound::ItsArea, {"Ontario", "Canada"}, {}},
+    {"Nassagaweya Twp., Halton Co., Canada West", Sound::ItsArea, {"Halton", "Ontario", "Canada"}, {}},
     {"Govan, Lanarkshire", Sound::ItsArea, {"Lanarkshire", "Scotland"}, {}},
-    {"Sainte-Anne-de-Beaupré, Montmorency, Québec", Sound::ItsArea, {"Quebec", "Canada"}, {}},
+    {"Sainte-Anne-de-Beaupré, Montmorency, Québec", Sound::ItsArea, {"Comté de Montmorency", "Quebec", "Canada"}, {}},
     // the city before the area named after it, and the area named by its kind
     {"Stockholm", Sound::Town, {"Stockholm", "Sweden"}, {}},
     {"Kaunas", Sound::Town, {"Kaunas", "Lithuania"}, {}},
