@@ -11,26 +11,14 @@
 #include <vector>
 
 #include "assemble.h"
+#include "canadian_places.h"
 #include "places/gazetteer.h"
 #include "sources.h"
 
 using namespace gazetteer_builder;
+using namespace gazetteer_builder::testing;
 
 namespace {
-
-LocalityRecord counted(int64_t id, std::string name, double latitude, double longitude, std::string admin1,
-                       std::string admin2) {
-    return LocalityRecord{.geoname_id = id,
-                          .name = name,
-                          .ascii_name = name,
-                          .latitude = latitude,
-                          .longitude = longitude,
-                          .feature_code = "PPL",
-                          .country_code = "CA",
-                          .admin1 = std::move(admin1),
-                          .admin2 = std::move(admin2),
-                          .population = 10000};
-}
 
 AddedPlace row(std::string kind, std::string name, AreaRef in, double latitude, double longitude,
                std::vector<std::string> held_by = {}) {
@@ -57,10 +45,11 @@ Sources canada() {
     sources.countries = {{.code = "CA", .english = {"Canada"}, .all = {"Canada"}}};
     sources.admin1 = {{"CA.08", "Ontario"}, {"CA.10", "Quebec"}};
     sources.admin2 = {{"CA.08.3536", "Chatham-Kent"}};
-    sources.localities = {
-        counted(1, "Chatham", 42.40, -82.19, "08", "3536"), counted(2, "Wallaceburg", 42.59, -82.39, "08", "3536"),
-        counted(3, "Toronto", 43.70, -79.42, "08", ""), counted(4, "Sudbury", 46.49, -80.99, "08", ""),
-        counted(5, "Montreal", 45.51, -73.59, "10", "")};
+    sources.localities = {canadian_town(1, "Chatham", 42.40, -82.19, "08", "3536"),
+                          canadian_town(2, "Wallaceburg", 42.59, -82.39, "08", "3536"),
+                          canadian_town(3, "Toronto", 43.70, -79.42, "08", ""),
+                          canadian_town(4, "Sudbury", 46.49, -80.99, "08", ""),
+                          canadian_town(5, "Montreal", 45.51, -73.59, "10", "")};
     sources.historic_areas = {HistoricArea{.kind = HistoricArea::Kind::County,
                                            .name = "Kent County",
                                            .in = "CA.08",
@@ -75,20 +64,6 @@ Sources canada() {
         std::move(lachine), row("town", "Cobalt", {"CA.08", "Ontario"}, 47.40, -79.69)};
     for (std::size_t i = 0; i < 4; ++i) sources.added_places[i].line = std::vector<std::size_t>{1, 2, 4, 5}[i];
     return sources;
-}
-
-const BuiltPlace* find_place(const Assembly& assembly, const std::string& id) {
-    auto found = std::ranges::find(assembly.places, id, &BuiltPlace::id);
-    return found == assembly.places.end() ? nullptr : &*found;
-}
-
-// The areas that hold the place.
-std::vector<std::string> holders_of(const Assembly& assembly, const std::string& id) {
-    std::vector<std::string> holders;
-    for (const auto& member : assembly.members)
-        if (member.member_id == id) holders.push_back(member.area_id);
-    std::ranges::sort(holders);
-    return holders;
 }
 
 const std::string raleigh = "town:CA:township:42.32:-82.18:Raleigh Township";
