@@ -71,12 +71,10 @@ bool is_canadian_county_of_its_time(const GazetteerPlace& place) {
 // parish, not a church ("St-Philippe, Laprairie" is a parish of the county, not La Prairie's church);
 // a parish named by another dedication stays the church of a town ("Paroisse Notre-Dame, Lévis").
 bool names_a_canadian_parish(const std::vector<std::string>& texts, const std::vector<Part>& parts, std::size_t i) {
-    auto next = std::ranges::find_if(parts.begin() + static_cast<std::ptrdiff_t>(i) + 1, parts.end(),
-                                     [](const Part& part) { return !part.places.empty(); });
     static constexpr std::string_view saints[]{"saint ", "sainte ", "st ", "ste "};
-    return std::ranges::any_of(saints, [&](std::string_view saint) { return texts[i].starts_with(saint); }) &&
-           names_a_saint_alone(texts[i]) && next != parts.end() &&
-           std::ranges::any_of(next->places, is_canadian_county_of_its_time);
+    return i + 1 < parts.size() &&
+           std::ranges::any_of(saints, [&](std::string_view saint) { return texts[i].starts_with(saint); }) &&
+           names_a_saint_alone(texts[i]) && std::ranges::any_of(parts[i + 1].places, is_canadian_county_of_its_time);
 }
 
 // The words of a normalised part.
@@ -220,18 +218,18 @@ Status TextMatch::read_parishes_named_with_their_county(const std::vector<std::s
                                                         std::vector<Part>& parts) {
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
         if (!names_a_canadian_parish(texts, parts, i)) continue;
-        const auto& county = texts[i + 1];
+        std::vector<std::string> names;
         for (const auto& saint : parts[i].texts)
-            for (const auto* joint : {" de ", " d "}) {
-                auto name = saint + joint + county;
-                auto found = in_countries(BV_TRY(query_places_by_normalized_name(gazetteer_, name)), {"CA"});
-                if (found.empty()) continue;
-                parts[i].period.clear();
-                for (const auto& place : BV_TRY(query_places_by_period_name(gazetteer_, name)))
-                    parts[i].period.insert(place.id);
-                parts[i].places = std::move(found);
-                break;
-            }
+            for (const auto* joint : {" de ", " d "}) names.push_back(saint + joint + texts[i + 1]);
+        for (const auto& name : names) {
+            auto found = in_countries(BV_TRY(query_places_by_normalized_name(gazetteer_, name)), {"CA"});
+            if (found.empty()) continue;
+            parts[i].period.clear();
+            for (const auto& place : BV_TRY(query_places_by_period_name(gazetteer_, name)))
+                parts[i].period.insert(place.id);
+            parts[i].places = std::move(found);
+            break;
+        }
     }
     return {};
 }
