@@ -62,6 +62,21 @@ bool names_a_saint_alone(std::string text) {
     return names_a_dedication(text) && space != std::string::npos && !names_a_site(text.substr(space + 1));
 }
 
+// A county of Canada of its time (a Quebec county of 1855-1980, an Ontario county of 1849-1974).
+bool is_canadian_county_of_its_time(const GazetteerPlace& place) {
+    return place.level == "county" && place.id.starts_with("historic:CA.");
+}
+
+// Whether a part is a saint's name just before a county of Canada of its time: in Quebec's records a
+// parish, not a church ("St-Philippe, Laprairie" is a parish of the county, not La Prairie's church);
+// a parish named by another dedication stays the church of a town ("Paroisse Notre-Dame, Lévis").
+bool names_a_canadian_parish(const std::vector<std::string>& texts, const std::vector<Part>& parts, std::size_t i) {
+    static constexpr std::string_view saints[]{"saint ", "sainte ", "st ", "ste "};
+    return i + 1 < parts.size() &&
+           std::ranges::any_of(saints, [&](std::string_view saint) { return texts[i].starts_with(saint); }) &&
+           names_a_saint_alone(texts[i]) && std::ranges::any_of(parts[i + 1].places, is_canadian_county_of_its_time);
+}
+
 // The words of a normalised part.
 std::vector<std::string> words_of(const std::string& text) {
     std::vector<std::string> words;
@@ -118,6 +133,7 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
         }
     }
     auto parts = BV_TRY(names_.parts_of(texts, marks));
+    BV_TRY_STATUS(read_parishes_named_with_their_county(texts, parts));
     BV_TRY_STATUS(roles_.read_dedication_as_church(texts, parts));
     // after a site the county names where the site lies ("Arlington Cem., Arlington Co.")
     if (auto named = std::ranges::find_if(parts, [](const Part& part) { return !part.places.empty(); });
@@ -134,7 +150,10 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
         return MatchSet{std::move(towns), true, true};
     }
     auto first = static_cast<std::size_t>(named - parts.begin());
-    auto is_site = [&](std::size_t i) { return names_a_site(texts[i]) || std::ranges::find(sites, i) != sites.end(); };
+    auto is_site = [&](std::size_t i) {
+        return (names_a_site(texts[i]) && !names_a_canadian_parish(texts, parts, i)) ||
+               std::ranges::find(sites, i) != sites.end();
+    };
     bool unknown_first = first > 0 && std::ranges::none_of(std::views::iota(std::size_t{0}, first), is_site);
     bool placed_near = true;
     if (!near.empty()) {
@@ -143,6 +162,12 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
         placed_near = keep_near(parts[first], towns);
         if (!placed_near && !towns.empty()) return MatchSet{std::move(towns), true, true};
     }
+    // "St-Zotique, Laprairie": a place the gazetteer does not know before a county of Canada of its time
+    // lies in the county, not in the town of Canada named like the county.
+    if (unknown_first && std::ranges::any_of(parts[first].places, is_canadian_county_of_its_time) &&
+        in_countries(of_level(parts[first].places, "locality"), {"CA"}).size() ==
+            of_level(parts[first].places, "locality").size())
+        std::erase_if(parts[first].places, [](const GazetteerPlace& place) { return place.level == "locality"; });
     PartRoles::read_districts_in_towns_countries(parts, first);
     unknown_between_ = unknown_between(texts, parts, first, is_site);
     auto set = BV_TRY(likeliest_reading(parts, first, unknown_first));
@@ -184,6 +209,29 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
     for (std::size_t i = 0; i < texts.size(); ++i) site_parts.push_back(is_site(i));
     set.parts_read = BV_TRY(parts_read(texts, parts, first, site_parts, set.places));
     return set;
+}
+
+// "St-Joseph, Beauce": a saint's name just before a county of Canada of its time names the parish of the
+// county that bears the county's name after the saint's, where there is one ("Saint-Joseph-de-Beauce"),
+// before the places of the saint's name elsewhere.
+Status TextMatch::read_parishes_named_with_their_county(const std::vector<std::string>& texts,
+                                                        std::vector<Part>& parts) {
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        if (!names_a_canadian_parish(texts, parts, i)) continue;
+        std::vector<std::string> names;
+        for (const auto& saint : parts[i].texts)
+            for (const auto* joint : {" de ", " d "}) names.push_back(saint + joint + texts[i + 1]);
+        for (const auto& name : names) {
+            auto found = in_countries(BV_TRY(query_places_by_normalized_name(gazetteer_, name)), {"CA"});
+            if (found.empty()) continue;
+            parts[i].period.clear();
+            for (const auto& place : BV_TRY(query_places_by_period_name(gazetteer_, name)))
+                parts[i].period.insert(place.id);
+            parts[i].places = std::move(found);
+            break;
+        }
+    }
+    return {};
 }
 
 // What each part was read as, for this answer. Before the first part that names anything, a part

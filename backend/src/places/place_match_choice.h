@@ -31,6 +31,7 @@ public:
 private:
     Result<MatchSet> match(const std::vector<std::string>& texts, const Marks& marks,
                            const std::vector<std::string>& near);
+    Status read_parishes_named_with_their_county(const std::vector<std::string>& texts, std::vector<Part>& parts);
     Status order_by_likelihood(MatchSet& set, const std::vector<Part>& parts, std::size_t first, bool unknown_first,
                                bool after_site);
     Result<Ids> renamed(const Places& places, const std::vector<Part>& parts, std::size_t first);

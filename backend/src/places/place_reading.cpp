@@ -385,9 +385,9 @@ bool names_any_of(std::string_view text, std::span<const std::string_view> phras
     return false;
 }
 
-// Whether a text names Canada or its province of Ontario ("Ont.", "Canada West", "C.W.").
+// Whether a text names Canada or its province of Ontario ("Ont.", "Canada West", "C.W.", "U.C.").
 bool names_canada(std::string_view text) {
-    static constexpr std::string_view names[]{"canada", "ontario", "ont", "c w"};
+    static constexpr std::string_view names[]{"canada", "ontario", "ont", "c w", "u c"};
     return names_any_of(text, names);
 }
 
@@ -864,12 +864,14 @@ PlaceReading read_place_text(std::string_view whole_text, const KnownPlaceName& 
 }
 
 std::vector<std::string> readings_of(const std::string& part) {
-    // Words written short within a name, and a generic word written short after one.
+    // Words written short within a name ("Hr. Grace": Harbour Grace), and a generic word written short
+    // after one.
     // The short words of Polish and Russian records for a governorate and a voivodeship ("Kalisz
     // gub.", "woj. krakowskie").
-    static constexpr WordPair within[]{
-        {"mt", "mount"}, {"ft", "fort"},     {"st", "saint"},      {"ste", "sainte"},   {"sta", "santa"},
-        {"pt", "point"}, {"hts", "heights"}, {"dist", "district"}, {"gub", "gubernia"}, {"woj", "województwo"}};
+    static constexpr WordPair within[]{{"mt", "mount"},        {"ft", "fort"},       {"st", "saint"},
+                                       {"ste", "sainte"},      {"sta", "santa"},     {"pt", "point"},
+                                       {"hts", "heights"},     {"dist", "district"}, {"gub", "gubernia"},
+                                       {"woj", "województwo"}, {"hr", "harbour"},    {"hbr", "harbour"}};
     static constexpr WordPair after[]{{"co", "county"},  {"cnty", "county"},  {"cty", "county"},
                                       {"par", "parish"}, {"twp", "township"}, {"g", "gubernia"}};
     auto words = words_of(part);

@@ -32,6 +32,7 @@ std::string country_of(const HistoricArea& row) {
 
 Sources whole_sources(const SourceFiles& files, std::vector<HistoricArea> rows) {
     return Sources{.localities = read_localities(files.localities).value(),
+                   .other_towns = read_other_towns(files.other_towns).value(),
                    .admin1 = read_admin_names(files.admin1_names).value(),
                    .admin2 = read_admin_names(files.admin2_names).value(),
                    .region_features = read_region_features(files.region_features).value(),
@@ -152,8 +153,14 @@ TEST_F(HistoricTable, CountiesOfANationHaveNamesOfTheirOwn) {
     }
     // The counties of the censuses of 1891; Connecticut's eight of 1666-1960; Alaska's Wade Hampton
     // Census Area, Kusilvak's name until 2015; the islands of the Azores that hold towns, and the
-    // Canaries.
-    EXPECT_EQ(in_nation, (std::map<std::string, int>{{"ES.53", 7},
+    // Canaries; Quebec's counties of 1855-1980 but Laval, Ontario's of 1849-1974 that the counties
+    // of today do not keep, Labrador, the Red River Settlement and the colony of Vancouver Island.
+    EXPECT_EQ(in_nation, (std::map<std::string, int>{{"CA.02", 1},
+                                                     {"CA.03", 1},
+                                                     {"CA.05", 1},
+                                                     {"CA.08", 21},
+                                                     {"CA.10", 72},
+                                                     {"ES.53", 7},
                                                      {"GB.ENG", 39},
                                                      {"GB.NIR", 6},
                                                      {"GB.SCT", 33},
@@ -331,6 +338,7 @@ TEST_F(HistoricTable, TheWholeDataAssemblesAndItsRegionLabelsAgreeWithTheirTowns
     const auto& assembly = whole_assembly(files, rows);
     EXPECT_TRUE(assembly) << assembly.error().message;
     auto without_codes = whole_sources(files, {});  // Tonkin and its neighbours hold the regions of today
+    without_codes.other_towns.clear();
     without_codes.region_codes.clear();
     without_codes.abbreviations.clear();
     // Without the table, the renumbered regions of Vietnam and the Maltese towns disagree.

@@ -1952,6 +1952,8 @@ TEST(AddedTowns, AnswerWhereNoCountedTownDoes) {
                               {"Toxteth, Liverpool, Lancashire", {toxteth.id}, "high"},
                               // it lies in no area the text names, which keeps the answer
                               {"Toxteth, Kent", {"admin2:GB.ENG.G5"}, its_area},
+                              // named after the text's own place, which lies elsewhere, it is no answer
+                              {"Brick, Toxteth, England", {"admin1:GB.ENG"}, its_area},
                               // counted towns of the name come first, and alone
                               {"Greenwich", {"g:greenwich-ct"}, "high"},
                               {"Liverpool", {"g:liverpool"}, "high"},
@@ -2129,6 +2131,57 @@ TEST(HistoricAreas, NamesOfTheirTimeComeAfterOwnNames) {
                               {"York, Upper Canada", {"g:toronto"}, "high"},
                               {"York, Ontario", {"g:toronto"}, "high"},
                               {"York, England", {"g:york"}, "high"},
+                          });
+}
+
+// In Quebec's records a saint's name before a county of its time is a parish of the county, not a church
+// of the town named like the county: the parish the gazetteer knows in the county, with the county's name
+// after the saint's or by the saint's name alone, else the county, asked. A parish named by another
+// dedication stays the town's church, and a saint's name before a town elsewhere its church.
+TEST(CanadianParishes, ASaintsNameBeforeACountyOfItsTimeIsAParish) {
+    auto county = [](std::string slug, std::string name, std::string seat_name) {
+        return with_qualifier_names(
+            holding({"historic:CA.10." + slug, "county", name, "CA", "admin1:CA.10", {normalize_place_text(name)}},
+                    {"admin2:CA.10.16"}),
+            {std::move(seat_name)});
+    };
+    auto added = [](std::string name, double latitude, double longitude) {
+        auto id = std::string(added_town_prefix) + "CA:parish:" + name;
+        return town_at(std::move(id), std::move(name), "CA", "admin2:CA.10.16", latitude, longitude);
+    };
+    auto philippe = added("Saint-Philippe", 45.38, -73.48);
+    TestGazetteer fixture{{
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        abbreviated({"admin1:CA.10", "region", "Quebec", "CA", "country:CA", {"quebec"}}, {"p q"}),
+        {"admin2:CA.10.16", "county", "Montérégie", "CA", "admin1:CA.10", {"montérégie"}},
+        county("comte-de-laprairie", "Comté de Laprairie", "laprairie"),
+        county("comte-de-beauce", "Comté de Beauce", "beauce"),
+        county("comte-de-levis", "Comté de Lévis", "lévis"),
+        [] {
+            auto town =
+                with_people(with_names(town_at("g:la-prairie", "La Prairie", "CA", "admin2:CA.10.16", 45.42, -73.50),
+                                       {"laprairie"}),
+                            23000);
+            town.period_names = {"laprairie"};
+            return town;
+        }(),
+        with_people(town_at("g:levis", "Lévis", "CA", "admin2:CA.10.16", 46.80, -71.18), 140000),
+        with_people(town_at("g:st-joseph-beauce", "Saint-Joseph-de-Beauce", "CA", "admin2:CA.10.16", 46.30, -70.87),
+                    4000),
+        with_people(with_names(town_at("g:st-joseph", "Saint-Joseph", "CA", "admin2:CA.10.16", 45.20, -72.70),
+                               {"saint joseph"}),
+                    2000),
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        with_people(town_at("g:nottingham", "Nottingham", "GB", "country:GB", 52.95, -1.15), 300000),
+        philippe,
+    }};
+    expect_cases(fixture, {
+                              {"St-Philippe, Laprairie", {philippe.id}, "high"},
+                              {"St-Zotique, Laprairie", {"historic:CA.10.comte-de-laprairie"}, its_area},
+                              {"St-Joseph, Beauce", {"g:st-joseph-beauce"}, "high"},
+                              {"St-Joseph, Beauce, P.Q.", {"g:st-joseph-beauce"}, "high"},
+                              {"Paroisse Notre-Dame, Lévis", {"g:levis"}, "high"},
+                              {"St Mary, Nottingham", {"g:nottingham"}, "high"},
                           });
 }
 

@@ -277,9 +277,10 @@ TEST(ReadPlaceText, WordsRecordsWriteAroundAPlace) {
     using Texts = std::vector<std::string>;
     using Countries = std::vector<std::pair<std::size_t, std::string_view>>;
     auto known = [](const std::string& name) {
-        for (const char* whole : {"dudley", "toxteth park", "tynemouth", "lanark", "ballina", "fermoy", "pickering",
-                                  "markham", "meerut", "plouha", "leksand", "lambeth", "hopewell township",
-                                  "wayne township", "san josé", "kirkwall", "mora", "union", "mount union"})
+        for (const char* whole :
+             {"dudley",         "toxteth park", "tynemouth", "lanark", "ballina", "fermoy",     "pickering",
+              "markham",        "grimsby",      "meerut",    "plouha", "leksand", "lambeth",    "hopewell township",
+              "wayne township", "san josé",     "kirkwall",  "mora",   "union",   "mount union"})
             if (name == whole) return true;
         for (const char* whole : {"santiago", "santiago de compostela", "guarulhos", "ragusa", "sant pere"})
             if (name == whole) return true;
@@ -307,6 +308,7 @@ TEST(ReadPlaceText, WordsRecordsWriteAroundAPlace) {
          {{0, "CA"}}},
         {"Lot 5, Con. 3, Markham Twp., York County, Ont.", {"markham", "york county", "ont"}, {{0, "CA"}}},
         {"Township of Pickering, C.W.", {"pickering", "c w"}, {{0, "CA"}}},
+        {"Grimsby Twp., Lincoln Co., U.C.", {"grimsby", "lincoln co", "u c"}, {{0, "CA"}}},
         // a township of the United States is seldom the town of its name
         {"Markham Twp., Lake County, Illinois", {"markham twp", "lake county", "illinois"}},
         {"Township of Hopewell, Mercer Co.", {"hopewell township", "mercer co"}, {{0, "US CA"}}},
@@ -707,6 +709,8 @@ TEST(ReadingsOf, AbbreviatedWordsWrittenOut) {
         {"sta cruz", {"sta cruz", "santa cruz"}},
         {"chicago hts", {"chicago hts", "chicago heights"}},
         {"pt pleasant", {"pt pleasant", "point pleasant", "port pleasant"}},
+        {"hr grace", {"hr grace", "harbour grace"}},
+        {"hbr breton", {"hbr breton", "harbour breton"}},
         {"dist of columbia", {"dist of columbia", "district of columbia"}},
         {"co down", {"co down"}},  // "Co." before a name is read by the gazetteer's own names
         {"co", {"co"}},            // a generic word alone is a name
