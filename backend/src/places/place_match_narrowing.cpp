@@ -305,7 +305,8 @@ Result<Places> Narrowing::in_areas_named_by(const Places& places, const Part& pa
     for (const auto& town : of_level(places, "locality"))
         for (const auto& id : BV_TRY(gazetteer_place_ancestors(gazetteer_, town))) {
             auto area = BV_TRY(query_place_by_id(gazetteer_, id));
-            if (area && area->level != "country" && named_by(*area, part)) {
+            if (area && area->level != "country" && !part.ruled_out.contains(area->country_code) &&
+                named_by(*area, part)) {
                 kept.push_back(town);
                 break;
             }

@@ -880,7 +880,9 @@ TEST(Abbreviations, StandForTheirPlaceOnlyAsAQualifier) {
                               {"Leeds, YKS", {"g:leeds"}, "high"},
                               {"Leeds, YKS, ENG", {"g:leeds"}, "high"},
                               {"Hunslet, YKS", {"historic:GB.ENG.yorkshire"}, its_area},
-                              {"YKS", {}, "medium"},
+                              // alone, written in capitals, a code is its county
+                              {"YKS", {"historic:GB.ENG.yorkshire"}, "high"},
+                              {"Yks", {}, "medium"},
                               // a code of two countries' places: the country the text names decides
                               {"Perth, WA, Australia", {"g:perth-au"}, "high"},
                               {"Albany, WA, Australia", {"g:albany-au"}, "high"},
@@ -2195,11 +2197,10 @@ TEST(LikeliestReading, TheFirstPartsPlacesStandBesideAQualifiersTownsAbroad) {
         {"admin2:GB.ENG.M3", "county", "Somerset", "GB", "admin1:GB.ENG", {"somerset"}},
         town_at("g:highbridge", "Highbridge", "GB", "admin2:GB.ENG.M3", 51.22, -2.97),
         town_at("g:staindrop", "Staindrop", "GB", "admin1:GB.ENG", 54.58, -1.80),
-        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
-        {"admin1:US.NJ", "region", "New Jersey", "US", "country:US", {"new jersey"}},
-        {"admin2:US.NJ.035", "county", "Somerset County", "US", "admin1:US.NJ", {"somerset county", "somerset"}},
-        town_at("g:burnham-nj", "Burnham", "US", "admin2:US.NJ.035", 40.60, -74.60),
         {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        {"admin1:AU.04", "region", "Queensland", "AU", "country:AU", {"queensland"}},
+        {"admin2:AU.04.36580", "county", "Somerset", "AU", "admin1:AU.04", {"somerset"}},
+        town_at("g:burnham-au", "Burnham", "AU", "admin2:AU.04.36580", -27.10, 152.60),
         town_at("g:raby", "Raby", "AU", "country:AU", -34.02, 150.82),
         {"country:PR", "country", "Puerto Rico", "PR", std::nullopt, {"puerto rico"}},
         town_at("g:san-juan", "San Juan", "PR", "country:PR", 18.47, -66.11),
@@ -2207,7 +2208,7 @@ TEST(LikeliestReading, TheFirstPartsPlacesStandBesideAQualifiersTownsAbroad) {
         town_at("g:bogota", "Bogotá", "CO", "country:CO", 4.61, -74.08),
     }};
     expect_cases(fixture, {
-                              {"Highbridge, Burnham, Somerset", {"g:highbridge", "g:burnham-nj"}, "medium"},
+                              {"Highbridge, Burnham, Somerset", {"g:highbridge", "g:burnham-au"}, "medium"},
                               {"Raby, Staindrop", {"g:staindrop"}, "high"},
                               {"San Juan, Bogotá, Colombia", {"g:bogota"}, "high"},
                           });
@@ -2235,8 +2236,8 @@ TEST(HistoricAreas, AProvinceOfItsTimeHeldLandsNowInAnotherCountry) {
 }
 
 // After a site named after the town the next part names, the towns of that name go before the areas
-// of it, the most people first ("York Minster, York"); a site named otherwise leaves the rule of size
-// ("Frankton Hall, Cheshire": the county).
+// of it, the most people first ("York Minster, York"); a site named otherwise stands in the county of
+// England named bare ("Frankton Hall, Cheshire": the county, not the town of Connecticut).
 TEST(WordsAroundPlaces, ASiteNamedAfterItsTownStandsInATown) {
     TestGazetteer fixture{{
         {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
@@ -2254,7 +2255,7 @@ TEST(WordsAroundPlaces, ASiteNamedAfterItsTownStandsInATown) {
     expect_cases(fixture, {
                               {"York Minster, York", {"g:york", "g:york-pa", "admin2:US.PA.133"}, "medium"},
                               {"York", {"admin2:US.PA.133", "g:york", "g:york-pa"}, "medium"},
-                              {"Frankton Hall, Cheshire", {"admin2:GB.ENG.Z1", "g:cheshire-ct"}, "medium"},
+                              {"Frankton Hall, Cheshire", {"admin2:GB.ENG.Z1"}, "high"},
                           });
 }
 
@@ -2478,5 +2479,81 @@ TEST(WordsAroundPlaces, APlaceNamedInsideWordsSetAside) {
                               {"Winchester, Frederick, Virginia, USA", {"g:winchester"}, "high"},
                               // a town of a county of its own near the county named is still asked
                               {"Berryville, Frederick, Virginia", {"admin2:US.VA.069", "g:berryville"}, "medium"},
+                          });
+}
+
+// A county of Britain or Ireland named bare, as the records of the British Isles name their
+// counties, is that county, before those of the United States of its name: a town the gazetteer
+// knows only in the American county leaves the English county asked ("Bedminster, Somerset"). The
+// American county stands where the text writes "Co." after it or names its state or country.
+TEST(BritishIsles, ACountyNamedBareIsTheCountyOfBritainOrIreland) {
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        with_people({"admin2:GB.ENG.M3", "county", "Somerset", "GB", "admin1:GB.ENG", {"somerset"}}, 560000),
+        with_people(town_at("g:bridgwater", "Bridgwater", "GB", "admin2:GB.ENG.M3", 51.13, -3.00), 35000),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.NJ", "region", "New Jersey", "US", "country:US", {"new jersey", "nj"}},
+        with_people(
+            {"admin2:US.NJ.035", "county", "Somerset County", "US", "admin1:US.NJ", {"somerset county", "somerset"}},
+            1300000),
+        with_people(town_at("g:bedminster", "Bedminster", "US", "admin2:US.NJ.035", 40.68, -74.65), 8000),
+        with_people(town_at("g:somerset-nj", "Somerset", "US", "admin2:US.NJ.035", 40.50, -74.49), 25000),
+    }};
+    expect_cases(fixture, {
+                              {"Bedminster, Somerset", {"admin2:GB.ENG.M3"}, its_area},
+                              {"Bridgwater, Somerset", {"g:bridgwater"}, "high"},
+                              {"Bedminster, Somerset Co.", {"g:bedminster"}, "high"},
+                              {"Bedminster, Somerset, NJ", {"g:bedminster"}, "high"},
+                              {"Bedminster, Somerset, USA", {"g:bedminster"}, "high"},
+                              // alone, the county of England first, though it has fewer people
+                              {"Somerset", {"admin2:GB.ENG.M3", "g:somerset-nj", "admin2:US.NJ.035"}, "medium"},
+                          });
+}
+
+// A code written in three capitals is written short, as "Penna." is: alone, or with nothing but
+// codes after it, it stands for its county ("LAN", "MDX, ENG"). A text written all in capitals
+// writes its names so: "AYR, SCOTLAND" names the town.
+TEST(BritishIsles, AChapmanCodeInCapitalsStandsForItsCounty) {
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        abbreviated({"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}}, {"eng"}),
+        {"admin1:GB.SCT", "region", "Scotland", "GB", "country:GB", {"scotland"}},
+        abbreviated({"historic:GB.ENG.lancashire", "county", "Lancashire", "GB", "admin1:GB.ENG", {"lancashire"}},
+                    {"lan"}),
+        abbreviated({"historic:GB.ENG.middlesex", "county", "Middlesex", "GB", "admin1:GB.ENG", {"middlesex"}},
+                    {"mdx"}),
+        abbreviated({"historic:GB.SCT.ayrshire", "county", "Ayrshire", "GB", "admin1:GB.SCT", {"ayrshire"}}, {"ayr"}),
+        town_at("g:ayr", "Ayr", "GB", "historic:GB.SCT.ayrshire", 55.46, -4.63),
+        {"country:FR", "country", "France", "FR", std::nullopt, {"france"}},
+        with_names(town_at("g:laon", "Laon", "FR", "country:FR", 49.56, 3.62), {"laon", "lan"}),
+    }};
+    expect_cases(fixture, {
+                              {"LAN", {"historic:GB.ENG.lancashire"}, "high"},
+                              {"Lan", {"g:laon"}, "high"},
+                              {"MDX, ENG", {"historic:GB.ENG.middlesex"}, "high"},
+                              {"AYR, SCOTLAND", {"g:ayr"}, "high"},
+                          });
+}
+
+// "Co. X" before a county's name is the county, as "County X" is, never the town of its name that
+// the data marks as its seat.
+TEST(BritishIsles, CoBeforeTheNameIsTheCounty) {
+    TestGazetteer fixture{{
+        {"country:IE", "country", "Ireland", "IE", std::nullopt, {"ireland"}},
+        {"admin1:IE.U", "region", "Ulster", "IE", "country:IE", {"ulster"}},
+        with_people(
+            {"admin2:IE.U.22", "county", "County Monaghan", "IE", "admin1:IE.U", {"county monaghan", "monaghan"}},
+            60000),
+        [] {
+            auto town = with_people(town_at("g:monaghan", "Monaghan", "IE", "admin2:IE.U.22", 54.25, -6.97), 7600);
+            town.feature_code = "PPLA";
+            return town;
+        }(),
+    }};
+    expect_cases(fixture, {
+                              {"Co. Monaghan", {"admin2:IE.U.22"}, "high"},
+                              {"County Monaghan", {"admin2:IE.U.22"}, "high"},
+                              {"Monaghan", {"g:monaghan"}, "high"},
                           });
 }
