@@ -150,11 +150,11 @@ TEST_F(HistoricTable, CountiesOfANationHaveNamesOfTheirOwn) {
                 << nation << ": " << name << " names " << at->second << " and " << row->name;
         }
     }
-    // The counties of the censuses of 1891; Connecticut's eight of 1666-1960; Alaska's Wade Hampton
-    // Census Area, Kusilvak's name until 2015; the islands of the Azores that hold towns, and the
+    // The counties of the censuses of 1891, the Ridings of Yorkshire among them; Connecticut's eight of 1666-1960;
+    // Alaska's Wade Hampton Census Area, Kusilvak's name until 2015; the islands of the Azores that hold towns, and the
     // Canaries.
     EXPECT_EQ(in_nation, (std::map<std::string, int>{{"ES.53", 7},
-                                                     {"GB.ENG", 39},
+                                                     {"GB.ENG", 42},
                                                      {"GB.NIR", 6},
                                                      {"GB.SCT", 33},
                                                      {"GB.WLS", 13},
