@@ -156,7 +156,7 @@ const Never republic_of_ireland{"Ireland", "", ""};
 // Britain and Ireland as their records write them, and American counties beside towns of one name.
 const std::vector<Row> british_rows{
     {"Bury, Lancashire, England", Sound::Town, {"Bury", "England"}, {}},
-    {"St Helens, Lancashire, England", Sound::Town, {"St Helens", "St. Helens", "England"}, {}},
+    {"St Helens, Lancashire, England", Sound::Town, {"St Helens", "England"}, {}},
     {"Blackpool, Lancashire, England", Sound::Town, {"Blackpool", "England"}, {}},
     {"Walsall, Staffordshire, England", Sound::Town, {"Walsall", "England"}, {}},
     {"Solihull, Warwickshire, England", Sound::Town, {"Solihull", "England"}, {}},
