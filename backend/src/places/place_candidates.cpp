@@ -77,6 +77,24 @@ Result<bool> added_town_stands(place_match::Whereabouts& whereabouts, const Gaze
            BV_TRY(whereabouts.lies_in(town, places, place_match::Reach::Then));
 }
 
+// Whether a part before the one that names the answer names added towns only, which the answer passed
+// over: an added town a later part names is no answer where the text's own place is an added town
+// elsewhere ("Barkerville, Cariboo": no Cariboo of the coast), though it stays one after a name the
+// gazetteer does not know or knows by counted towns elsewhere ("Sand, Lenvik"), as a counted town would.
+Result<bool> passes_over_a_place(GazetteerConnection& gazetteer, const place_match::MatchSet& set) {
+    using place_match::PartRead;
+    for (const auto& part : set.parts_read) {
+        if (part.read == PartRead::Answer) return false;
+        if (part.read != PartRead::Between && part.read != PartRead::NotUnderstood) continue;
+        for (const auto& name : readings_of(part.text)) {
+            auto found = BV_TRY(query_places_by_normalized_name(gazetteer, name));
+            if (!found.empty())
+                return std::ranges::all_of(found, [](const GazetteerPlace& place) { return is_added_town(place.id); });
+        }
+    }
+    return false;
+}
+
 // Whether the answer with the added towns stands instead of the answer without them: it is added
 // towns alone, each of which stands, or the text is one name that answered nothing.
 Result<bool> added_towns_answer(GazetteerConnection& gazetteer, const Matched& with_added, const Matched& counted) {
@@ -93,7 +111,7 @@ Result<bool> added_towns_answer(GazetteerConnection& gazetteer, const Matched& w
 
 // The places a text stands for. The added towns answer only where no counted town does: the text is
 // matched without them first, and again with them where that answer is no one certain town and they
-// bore a name of the text.
+// bore a name of the text; that answer never passes over a place a part before it names.
 Result<place_match::MatchSet> compute_match_set(GazetteerConnection& gazetteer, std::string_view place_text) {
     set_added_towns_found(gazetteer, false);
     take_added_towns_left_out(gazetteer);
@@ -101,9 +119,11 @@ Result<place_match::MatchSet> compute_match_set(GazetteerConnection& gazetteer, 
     if (!take_added_towns_left_out(gazetteer) || settled_on_a_town(counted.set)) return std::move(counted.set);
     set_added_towns_found(gazetteer, true);
     auto with_added = match_set_on(gazetteer, place_text);
+    auto passed_over = with_added ? passes_over_a_place(gazetteer, with_added->set) : false;
     set_added_towns_found(gazetteer, false);
     if (!with_added) return std::unexpected(with_added.error());
-    if (BV_TRY(added_towns_answer(gazetteer, *with_added, counted))) return std::move(with_added->set);
+    if (!BV_TRY(std::move(passed_over)) && BV_TRY(added_towns_answer(gazetteer, *with_added, counted)))
+        return std::move(with_added->set);
     return std::move(counted.set);
 }
 

@@ -1954,6 +1954,8 @@ TEST(AddedTowns, AnswerWhereNoCountedTownDoes) {
                               {"Toxteth, Liverpool, Lancashire", {toxteth.id}, "high"},
                               // it lies in no area the text names, which keeps the answer
                               {"Toxteth, Kent", {"admin2:GB.ENG.G5"}, its_area},
+                              // named after the text's own place, which lies elsewhere, it is no answer
+                              {"Brick, Toxteth, England", {"admin1:GB.ENG"}, its_area},
                               // counted towns of the name come first, and alone
                               {"Greenwich", {"g:greenwich-ct"}, "high"},
                               {"Liverpool", {"g:liverpool"}, "high"},

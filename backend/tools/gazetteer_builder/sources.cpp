@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <ranges>
 #include <sstream>
+#include <tuple>
 
 #include "places/gazetteer.h"
 
@@ -17,6 +19,23 @@ namespace gazetteer_builder {
 
 using brevanty::fail;
 using nlohmann::json;
+
+namespace {
+
+// The files of the folder whose names begin and end so, in the order of their names.
+std::vector<std::filesystem::path> tables_named(const std::filesystem::path& folder, std::string_view prefix,
+                                                std::string_view suffix) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        auto name = entry.path().filename().string();
+        if (name.starts_with(prefix) && name.ends_with(suffix)) files.push_back(entry.path());
+    }
+    std::ranges::sort(files);
+    return files;
+}
+
+}  // namespace
 
 SourceFiles SourceFiles::under(const std::filesystem::path& node_modules) {
     return {
@@ -32,12 +51,16 @@ SourceFiles SourceFiles::under(const std::filesystem::path& node_modules) {
         .region_codes = (node_modules / ".." / "region-codes.tsv").lexically_normal(),
         .shown_names = (node_modules / ".." / "shown-names.tsv").lexically_normal(),
         .other_names = (node_modules / ".." / "other-names.tsv").lexically_normal(),
+        .added_places = tables_named((node_modules / "..").lexically_normal(), "added-places-", ".tsv"),
     };
 }
 
 std::vector<std::filesystem::path> SourceFiles::all() const {
-    return {localities,     other_towns,   admin1_names,   admin2_names, region_features, country_names,
-            historic_areas, abbreviations, division_codes, region_codes, shown_names,     other_names};
+    std::vector<std::filesystem::path> files{localities,      other_towns,   admin1_names,   admin2_names,
+                                             region_features, country_names, historic_areas, abbreviations,
+                                             division_codes,  region_codes,  shown_names,    other_names};
+    files.insert(files.end(), added_places.begin(), added_places.end());
+    return files;
 }
 
 namespace {
@@ -448,7 +471,68 @@ Result<OtherName> other_name(const std::vector<std::string_view>& column, std::s
     return row;
 }
 
+// The kinds of places of a table of added places: towns and the like, and the areas of their time
+// that hold towns.
+constexpr std::string_view added_town_kinds[]{"town",    "village", "hamlet", "parish",  "settlement",
+                                              "outport", "post",    "suburb", "locality"};
+constexpr std::string_view added_area_kinds[]{"township", "county", "district", "hundred", "riding", "seigneury"};
+
+// "45.12 -76.43": a latitude and longitude, each to the hundredth of a degree at most.
+std::optional<std::pair<double, double>> point_of(std::string_view text) {
+    auto degrees = split(text, ' ');
+    auto to_hundredths = [](std::string_view number) {
+        auto dot = number.find('.');
+        return dot == std::string_view::npos || number.size() - dot - 1 <= 2;
+    };
+    double latitude = 0, longitude = 0;
+    if (degrees.size() != 2 || !std::ranges::all_of(degrees, to_hundredths) || !parse_number(degrees[0], latitude) ||
+        !parse_number(degrees[1], longitude) || std::abs(latitude) > 90 || std::abs(longitude) > 180)
+        return std::nullopt;
+    return std::pair{latitude, longitude};
+}
+
+// "township	Raleigh Township	-	-	CA.08.3536 Chatham-Kent	Kent County	42.32 -82.18", or for a
+// district of a city, its town by GeoNames id and name in the fifth column ("6077243 Montreal").
+Result<AddedPlace> added_place(const std::vector<std::string_view>& column, std::size_t line_number) {
+    AddedPlace row{.kind = std::string(column[0]),
+                   .area = is_added_area_kind(column[0]),
+                   .name = std::string(column[1]),
+                   .line = line_number};
+    if (!row.area && !is_added_town_kind(column[0])) return fail("unknown kind " + row.kind);
+    if (row.name.empty() || row.name == "-") return fail("no name");
+    for (auto name : list_of(column[2])) row.names.emplace_back(name);
+    for (auto name : list_of(column[3])) row.period_names.emplace_back(name);
+    auto space = column[4].find(' ');
+    if (parse_number(column[4].substr(0, space), row.town_id)) {
+        row.in = AreaRef{std::string(column[4].substr(0, space)),
+                         space == std::string_view::npos ? "" : std::string(column[4].substr(space + 1))};
+    } else {
+        row.in = area_ref(column[4]);
+    }
+    if (row.in.code.empty() || row.in.name.empty())
+        return fail("the place of today it lies in is a GeoNames code or town id, and its name");
+    for (auto held : list_of(column[5])) row.held_by.emplace_back(held);
+    auto point = point_of(column[6]);
+    if (!point) return fail("the point is a latitude and longitude to the hundredth of a degree");
+    std::tie(row.latitude, row.longitude) = *point;
+    return row;
+}
+
 }  // namespace
+
+bool is_added_town_kind(std::string_view kind) {
+    return std::ranges::find(added_town_kinds, kind) != std::end(added_town_kinds);
+}
+
+bool is_added_area_kind(std::string_view kind) {
+    return std::ranges::find(added_area_kinds, kind) != std::end(added_area_kinds);
+}
+
+Result<std::vector<AddedPlace>> read_added_places(const std::filesystem::path& file) {
+    auto rows = BV_TRY(read_rows<AddedPlace>(file, 7, added_place));
+    for (auto& row : rows) row.table = file.filename().string();
+    return rows;
+}
 
 Result<std::vector<HistoricArea>> read_historic_areas(const std::filesystem::path& file) {
     return read_rows<HistoricArea>(file, 8, historic_area, 1);

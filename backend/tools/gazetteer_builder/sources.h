@@ -29,6 +29,8 @@ struct SourceFiles {
     std::filesystem::path region_codes;     // region-codes.tsv, beside node_modules
     std::filesystem::path shown_names;      // shown-names.tsv, beside node_modules
     std::filesystem::path other_names;      // other-names.tsv, beside node_modules
+    // added-places-*.tsv beside node_modules, in the order of their names: places the data lacks.
+    std::vector<std::filesystem::path> added_places;
 
     // Where the packages of backend/gazetteer-data put them, under its node_modules folder.
     static SourceFiles under(const std::filesystem::path& node_modules);
@@ -151,6 +153,29 @@ struct ShownName {
     std::size_t line = 0;
 };
 
+// One row of a table of places the data lacks (added-places-*.tsv): a town, village, parish or
+// outport too small or too old for the data, or an area of its time that holds towns (a township, a
+// registration district, a hundred), placed in the region, county or town of today it lies in and
+// held by the areas of their time the historic table or a table of these gives it.
+struct AddedPlace {
+    std::string kind;  // the row's word for it: "town", "outport", "township"...
+    bool area = false;
+    std::string name;
+    std::vector<std::string> names;
+    std::vector<std::string> period_names;  // names of their time
+    AreaRef in;                             // a GeoNames code with its name, or a town's GeoNames id with its name
+    int64_t town_id = 0;                    // the town of the data it lies in, where `in` names one
+    std::vector<std::string> held_by;
+    double latitude = 0;
+    double longitude = 0;
+    std::size_t line = 0;
+    std::string table;
+};
+
+// The kinds of a table of added places, towns and areas: an area holds the places that name it.
+bool is_added_town_kind(std::string_view kind);
+bool is_added_area_kind(std::string_view kind);
+
 // One row of the table of abbreviations: the forms records write for a place ("Penna.", "LAN"),
 // which stand for it as a qualifier only; or of the table of division codes ("MT" for the province
 // of Matera), which stand for it only after a town it holds.
@@ -186,5 +211,8 @@ Result<std::vector<Abbreviation>> read_abbreviations(const std::filesystem::path
 Result<std::vector<RegionCode>> read_region_codes(const std::filesystem::path& file);
 Result<std::vector<ShownName>> read_shown_names(const std::filesystem::path& file);
 Result<std::vector<OtherName>> read_other_names(const std::filesystem::path& file);
+// The rows of a table of added places; a row of no known kind, without a place of today, or with a
+// point that is no latitude and longitude to the hundredth of a degree fails with its table and line.
+Result<std::vector<AddedPlace>> read_added_places(const std::filesystem::path& file);
 
 }  // namespace gazetteer_builder

@@ -1,0 +1,303 @@
+// The tables of places the data lacks: each row placed in its place of today and held by the areas of
+// their time it names, with an id that stays from build to build; a row the data cannot place fails the
+// build with its table and line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "assemble.h"
+#include "places/gazetteer.h"
+#include "sources.h"
+
+using namespace gazetteer_builder;
+
+namespace {
+
+LocalityRecord counted(int64_t id, std::string name, double latitude, double longitude, std::string admin1,
+                       std::string admin2) {
+    return LocalityRecord{.geoname_id = id,
+                          .name = name,
+                          .ascii_name = name,
+                          .latitude = latitude,
+                          .longitude = longitude,
+                          .feature_code = "PPL",
+                          .country_code = "CA",
+                          .admin1 = std::move(admin1),
+                          .admin2 = std::move(admin2),
+                          .population = 10000};
+}
+
+AddedPlace row(std::string kind, std::string name, AreaRef in, double latitude, double longitude,
+               std::vector<std::string> held_by = {}) {
+    bool area = is_added_area_kind(kind);
+    int64_t town_id =
+        std::ranges::all_of(in.code, [](char c) { return c >= '0' && c <= '9'; }) ? std::stoll(in.code) : 0;
+    return AddedPlace{.kind = std::move(kind),
+                      .area = area,
+                      .name = std::move(name),
+                      .in = std::move(in),
+                      .town_id = town_id,
+                      .held_by = std::move(held_by),
+                      .latitude = latitude,
+                      .longitude = longitude,
+                      .table = "added-places-test.tsv"};
+}
+
+// Ontario with Chatham-Kent, whose towns are Chatham and Wallaceburg, and Quebec with Montreal; the
+// historic table's Kent County holds Chatham-Kent. The rows: Raleigh Township in Chatham-Kent, held by
+// Kent County; Buxton, a settlement held by the township; Lachine, a district of Montreal with a name of
+// its time; Cobalt, a town of Ontario.
+Sources canada() {
+    Sources sources;
+    sources.countries = {{.code = "CA", .english = {"Canada"}, .all = {"Canada"}}};
+    sources.admin1 = {{"CA.08", "Ontario"}, {"CA.10", "Quebec"}};
+    sources.admin2 = {{"CA.08.3536", "Chatham-Kent"}};
+    sources.localities = {
+        counted(1, "Chatham", 42.40, -82.19, "08", "3536"), counted(2, "Wallaceburg", 42.59, -82.39, "08", "3536"),
+        counted(3, "Toronto", 43.70, -79.42, "08", ""), counted(4, "Sudbury", 46.49, -80.99, "08", ""),
+        counted(5, "Montreal", 45.51, -73.59, "10", "")};
+    sources.historic_areas = {HistoricArea{.kind = HistoricArea::Kind::County,
+                                           .name = "Kent County",
+                                           .in = "CA.08",
+                                           .holds = {AreaRef{"CA.08.3536", "Chatham-Kent"}},
+                                           .seat = "Chatham",
+                                           .line = 1}};
+    auto lachine = row("suburb", "Lachine", {"5", "Montreal"}, 45.44, -73.68);
+    lachine.period_names = {"Lachine Rapids"};
+    sources.added_places = {
+        row("township", "Raleigh Township", {"CA.08.3536", "Chatham-Kent"}, 42.32, -82.18, {"Kent County"}),
+        row("settlement", "Buxton", {"CA.08.3536", "Chatham-Kent"}, 42.31, -82.22, {"Raleigh Township"}),
+        std::move(lachine), row("town", "Cobalt", {"CA.08", "Ontario"}, 47.40, -79.69)};
+    for (std::size_t i = 0; i < 4; ++i) sources.added_places[i].line = std::vector<std::size_t>{1, 2, 4, 5}[i];
+    return sources;
+}
+
+const BuiltPlace* find_place(const Assembly& assembly, const std::string& id) {
+    auto found = std::ranges::find(assembly.places, id, &BuiltPlace::id);
+    return found == assembly.places.end() ? nullptr : &*found;
+}
+
+// The areas that hold the place.
+std::vector<std::string> holders_of(const Assembly& assembly, const std::string& id) {
+    std::vector<std::string> holders;
+    for (const auto& member : assembly.members)
+        if (member.member_id == id) holders.push_back(member.area_id);
+    std::ranges::sort(holders);
+    return holders;
+}
+
+const std::string raleigh = "town:CA:township:42.32:-82.18:Raleigh Township";
+const std::string buxton = "town:CA:settlement:42.31:-82.22:Buxton";
+const std::string lachine = "town:CA:suburb:45.44:-73.68:Lachine";
+const std::string cobalt = "town:CA:town:47.40:-79.69:Cobalt";
+
+}  // namespace
+
+// Each row lies in the place of today it names, as a town or an area by its kind, with no counted
+// people and an id of the added towns' kind, so that it answers a text only where no counted town does;
+// it is held by the areas it names and by what holds those.
+TEST(AddedPlaces, PlacedInTheirPlacesOfToday) {
+    auto assembly = assemble_places(canada());
+    ASSERT_TRUE(assembly) << assembly.error().message;
+    struct Case {
+        std::string id;
+        std::string level;
+        std::string parent;
+        std::vector<std::string> holders;
+    };
+    for (const auto& c : std::vector<Case>{
+             {raleigh, "county", "admin2:CA.08.3536", {"historic:CA.08.kent-county"}},
+             {buxton, "locality", "admin2:CA.08.3536", {"historic:CA.08.kent-county", raleigh}},
+             {lachine, "locality", "geonames:5", {}},
+             {cobalt, "locality", "admin1:CA.08", {}},
+         }) {
+        const auto* place = find_place(*assembly, c.id);
+        ASSERT_NE(place, nullptr) << c.id;
+        EXPECT_EQ(place->level, c.level) << c.id;
+        EXPECT_EQ(place->parent_id, c.parent) << c.id;
+        EXPECT_EQ(place->country_code, "CA") << c.id;
+        EXPECT_EQ(place->population.value_or(0), 0) << c.id;
+        EXPECT_TRUE(brevanty::is_added_town(place->id)) << c.id;
+        EXPECT_EQ(holders_of(*assembly, c.id), c.holders) << c.id;
+    }
+    const auto* district = find_place(*assembly, lachine);
+    ASSERT_NE(district, nullptr);
+    EXPECT_EQ(district->admin1_code, "10");
+    EXPECT_EQ(district->names, (std::vector<std::string>{"lachine", "lachine rapids"}));
+    EXPECT_EQ(district->period_names, (std::vector<std::string>{"lachine rapids"}));
+    EXPECT_EQ(std::pair(district->latitude, district->longitude), std::pair(45.44, -73.68));
+    EXPECT_EQ(assembly->table_towns, 3u);
+    EXPECT_EQ(assembly->table_areas, 1u);
+}
+
+// The id is made of the row's kind, country, point and name, never of its line or place in the table.
+TEST(AddedPlaces, IdsStayFromBuildToBuild) {
+    auto ids = [](Sources sources) {
+        auto assembly = assemble_places(std::move(sources));
+        EXPECT_TRUE(assembly) << assembly.error().message;
+        std::vector<std::string> all;
+        if (!assembly) return all;
+        for (const auto& place : assembly->places)
+            if (brevanty::is_added_town(place.id)) all.push_back(place.id);
+        std::ranges::sort(all);
+        return all;
+    };
+    auto moved = canada();
+    std::ranges::reverse(moved.added_places);
+    for (auto& place : moved.added_places) place.line += 40;
+    auto first = ids(canada());
+    EXPECT_EQ(first, (std::vector<std::string>{buxton, lachine, cobalt, raleigh}));
+    EXPECT_EQ(ids(std::move(moved)), first);
+    // The same point to the hundredth, written with one figure or two, is the same place.
+    auto written = canada();
+    written.added_places[3].latitude = 47.4;
+    EXPECT_EQ(ids(std::move(written)), first);
+}
+
+// A row the data cannot place fails the build, naming its table and line.
+TEST(AddedPlaces, RowsTheDataCannotPlaceFail) {
+    struct Case {
+        std::string what;
+        void (*change)(AddedPlace&);
+        std::string error;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"a code of no place",
+              [](AddedPlace& r) {
+                  r.in = {"CA.08.9999", "Chatham-Kent"};
+              },
+              "added-places-test.tsv line 5: CA.08.9999 is no place of the data"},
+             {"a code of another name",
+              [](AddedPlace& r) {
+                  r.in = {"CA.10", "Ontario"};
+              },
+              "added-places-test.tsv line 5: CA.10 is Quebec, not Ontario"},
+             {"a country",
+              [](AddedPlace& r) {
+                  r.in = {"CA", "Canada"};
+              },
+              "added-places-test.tsv line 5: a place lies in a region, county or town of the data"},
+             {"a town of no id",
+              [](AddedPlace& r) {
+                  r.in = {"77", "Montreal"};
+                  r.town_id = 77;
+              },
+              "added-places-test.tsv line 5: 77 is no place of the data"},
+             {"a point far from its region", [](AddedPlace& r) { r.longitude = 79.69; },
+              "added-places-test.tsv line 5: its point lies"},
+             {"a district far from its town",
+              [](AddedPlace& r) {
+                  r.in = {"5", "Montreal"};
+                  r.town_id = 5;
+              },
+              "added-places-test.tsv line 5: its point lies"},
+             {"an area that is no row", [](AddedPlace& r) { r.held_by = {"Timiskaming District"}; },
+              "added-places-test.tsv line 5: Timiskaming District is no row of the historic table or area row"},
+             {"a town the data has",
+              [](AddedPlace& r) {
+                  r.name = "Sudbury";
+                  r.latitude = 46.50, r.longitude = -80.97;
+              },
+              "added-places-test.tsv line 5: the data has a town Sudbury there"},
+             {"another name of a town the data has",
+              [](AddedPlace& r) {
+                  r.names = {"Greater Sudbury", "Sudbury"};
+                  r.latitude = 46.50, r.longitude = -80.97;
+              },
+              "added-places-test.tsv line 5: the data has a town Sudbury there"},
+         }) {
+        auto sources = canada();
+        c.change(sources.added_places[3]);
+        auto assembly = assemble_places(std::move(sources));
+        ASSERT_FALSE(assembly) << c.what;
+        EXPECT_TRUE(assembly.error().message.starts_with(c.error)) << c.what << ": " << assembly.error().message;
+    }
+}
+
+namespace {
+
+// A table written to a file of its own.
+class AddedPlacesTable : public ::testing::Test {
+protected:
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    Result<std::vector<AddedPlace>> read(const std::string& rows) {
+        std::filesystem::create_directories(folder_);
+        auto file = folder_ / "added-places-test.tsv";
+        std::ofstream(file) << "# kind\tname\tnames\tnames of their time\tin\theld by\tpoint\n" << rows;
+        return read_added_places(file);
+    }
+
+    std::filesystem::path folder() const { return folder_; }
+
+private:
+    std::filesystem::path folder_ =
+        std::filesystem::temp_directory_path() /
+        ("added-places-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+};
+
+}  // namespace
+
+TEST_F(AddedPlacesTable, ReadsItsColumns) {
+    auto rows = read(
+        "outport\tBrigus\t-\t-\tCA.05 Newfoundland and Labrador\t-\t47.53 -53.21\n"
+        "suburb\tLachine\tLa Chine\tLachine Rapids|Lachine Mills\t6077243 Montreal\t-\t45.44 -73.68\n"
+        "township\tRaleigh Township\tRaleigh\t-\tCA.08.3536 Chatham-Kent\tKent County|Upper Canada\t42.3 -82\n");
+    ASSERT_TRUE(rows) << rows.error().message;
+    ASSERT_EQ(rows->size(), 3u);
+    const auto& brigus = (*rows)[0];
+    EXPECT_FALSE(brigus.area);
+    EXPECT_EQ(brigus.in.code, "CA.05");
+    EXPECT_EQ(brigus.in.name, "Newfoundland and Labrador");
+    EXPECT_EQ(brigus.town_id, 0);
+    EXPECT_EQ(brigus.line, 2u);
+    EXPECT_EQ(brigus.table, "added-places-test.tsv");
+    const auto& district = (*rows)[1];
+    EXPECT_EQ(district.town_id, 6077243);
+    EXPECT_EQ(district.in.name, "Montreal");
+    EXPECT_EQ(district.names, (std::vector<std::string>{"La Chine"}));
+    EXPECT_EQ(district.period_names, (std::vector<std::string>{"Lachine Rapids", "Lachine Mills"}));
+    const auto& township = (*rows)[2];
+    EXPECT_TRUE(township.area);
+    EXPECT_EQ(township.held_by, (std::vector<std::string>{"Kent County", "Upper Canada"}));
+    EXPECT_EQ(std::pair(township.latitude, township.longitude), std::pair(42.3, -82.0));
+}
+
+TEST_F(AddedPlacesTable, BadRowsFailWithTheirLine) {
+    for (const auto& [line, error] : std::map<std::string, std::string>{
+             {"castle\tBrigus\t-\t-\tCA.05 Newfoundland\t-\t47.53 -53.21", "unknown kind castle"},
+             {"town\t-\t-\t-\tCA.05 Newfoundland\t-\t47.53 -53.21", "no name"},
+             {"town\tBrigus\t-\t-\tNewfoundland\t-\t47.53 -53.21", "the place of today it lies in"},
+             {"town\tBrigus\t-\t-\tCA.05\t-\t47.53 -53.21", "the place of today it lies in"},
+             {"town\tBrigus\t-\t-\tCA.05 Newfoundland\t-\t47.531 -53.21", "the point is"},
+             {"town\tBrigus\t-\t-\tCA.05 Newfoundland\t-\t47.53", "the point is"},
+             {"town\tBrigus\t-\t-\tCA.05 Newfoundland\t-\t-53.21 247.53", "the point is"},
+             {"town\tBrigus\t-\t-\tCA.05 Newfoundland\t-\tnorth west", "the point is"},
+             {"town\tBrigus\t-\t-\tCA.05 Newfoundland\t47.53 -53.21", "expected 7 columns"},
+         }) {
+        auto rows = read(line + "\n");
+        ASSERT_FALSE(rows) << line;
+        EXPECT_TRUE(rows.error().message.starts_with("added-places-test.tsv line 2: " + error))
+            << line << ": " << rows.error().message;
+    }
+}
+
+// Every table of added places beside the data is read, in the order of the files' names, and listed
+// among the builder's inputs.
+TEST_F(AddedPlacesTable, EveryTableBesideTheData) {
+    read("");
+    auto modules = folder() / "node_modules";
+    std::filesystem::create_directories(modules);
+    std::ofstream(folder() / "added-places-canada.tsv");
+    std::ofstream(folder() / "added-places.tsv.orig");
+    auto files = SourceFiles::under(modules);
+    EXPECT_EQ(files.added_places, (std::vector<std::filesystem::path>{folder() / "added-places-canada.tsv",
+                                                                      folder() / "added-places-test.tsv"}));
+    auto all = files.all();
+    EXPECT_EQ(std::vector(all.end() - 2, all.end()), files.added_places);
+}
