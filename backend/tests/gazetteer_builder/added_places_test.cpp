@@ -135,6 +135,18 @@ TEST(AddedPlaces, PlacedInTheirPlacesOfToday) {
     EXPECT_EQ(assembly->table_areas, 1u);
 }
 
+// A place that no region of its country holds lies in the country itself (the parishes of Jersey).
+TEST(AddedPlaces, PlacedInTheirCountryWhereNoRegionHoldsThem) {
+    auto sources = canada();
+    sources.added_places[3].in = {"CA", "Canada"};
+    auto assembly = assemble_places(std::move(sources));
+    ASSERT_TRUE(assembly) << assembly.error().message;
+    const auto* place = find_place(*assembly, cobalt);
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->parent_id, "country:CA");
+    EXPECT_EQ(place->admin1_code, std::nullopt);
+}
+
 // The id is made of the row's kind, country, point and name, never of its line or place in the table.
 TEST(AddedPlaces, IdsStayFromBuildToBuild) {
     auto ids = [](Sources sources) {
@@ -177,11 +189,16 @@ TEST(AddedPlaces, RowsTheDataCannotPlaceFail) {
                   r.in = {"CA.10", "Ontario"};
               },
               "added-places-test.tsv line 5: CA.10 is Quebec, not Ontario"},
-             {"a country",
+             {"a country of no data",
               [](AddedPlace& r) {
-                  r.in = {"CA", "Canada"};
+                  r.in = {"XX", "Nowhere"};
               },
-              "added-places-test.tsv line 5: a place lies in a region, county or town of the data"},
+              "added-places-test.tsv line 5: XX is no country of the data"},
+             {"a country of another name",
+              [](AddedPlace& r) {
+                  r.in = {"CA", "Ontario"};
+              },
+              "added-places-test.tsv line 5: CA is no country named Ontario"},
              {"a town of no id",
               [](AddedPlace& r) {
                   r.in = {"77", "Montreal"};

@@ -690,7 +690,11 @@ private:
         // Where the data has a town of its name this near, the row names that town.
         constexpr double same_town_km = 5;
         auto parent = BV_TRY(table_parent(row));
-        const auto& in = places_[index_.at(parent)];
+        // A country's row is added last: a place that lies in the country itself takes its code alone.
+        auto place_in = index_.find(parent);
+        const auto& in = place_in != index_.end()
+                             ? places_[place_in->second]
+                             : BuiltPlace{.id = parent, .level = "country", .country_code = row.in.code};
         brevanty::PlacePoint point{row.latitude, row.longitude};
         double off = row.town_id ? brevanty::km_between(point, {in.latitude, in.longitude})
                                  : brevanty::km_outside(point, points_of_area(row.in.code));
@@ -730,11 +734,17 @@ private:
         return id;
     }
 
-    // The id of the place of today a table row lies in: a town of the data by its id, or a region or
-    // county by its code, each checked against its name.
+    // The id of the place of today a table row lies in: a town of the data by its id, a region or county
+    // by its code, or, where no region of its country holds it (the parishes of Jersey), that country,
+    // each checked against its name.
     brevanty::Result<std::string> table_parent(const AddedPlace& row) const {
-        if (!row.town_id && code_parts(row.in.code).size() == 1)
-            return table_error(row, "a place lies in a region, county or town of the data");
+        if (!row.town_id && code_parts(row.in.code).size() == 1) {
+            auto names = country_names_.find(row.in.code);
+            if (names == country_names_.end()) return table_error(row, row.in.code + " is no country of the data");
+            if (!names->second.contains(normalize_place_text(row.in.name)))
+                return table_error(row, row.in.code + " is no country named " + row.in.name);
+            return country_id(row.in.code);
+        }
         auto id = row.town_id ? "geonames:" + row.in.code : code_id(row.in.code);
         auto found = index_.find(id);
         if (found == index_.end()) return table_error(row, row.in.code + " is no place of the data");
