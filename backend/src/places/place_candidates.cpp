@@ -96,13 +96,17 @@ Result<bool> passes_over_a_place(GazetteerConnection& gazetteer, const place_mat
 }
 
 // Whether the answer with the added towns stands instead of the answer without them: it is added
-// towns alone, each of which stands, or the text is one name that answered nothing.
+// towns alone, each of which stands, or the text is one name that answered nothing or that they
+// alone know whole.
 Result<bool> added_towns_answer(GazetteerConnection& gazetteer, const Matched& with_added, const Matched& counted) {
     const auto& places = with_added.set.places;
     if (places.empty() ||
         !std::ranges::all_of(places, [](const GazetteerPlace& place) { return is_added_town(place.id); }))
         return false;
     if (counted.set.places.empty()) return counted.reading.parts.size() == 1;
+    // A name that the counted towns read in parts, as a town and a land, and the added places know
+    // whole ("Auckland St Andrew": no parish of Jamaica near Auckland) is that place.
+    if (with_added.reading.parts.size() == 1 && counted.reading.parts.size() > 1) return true;
     place_match::Whereabouts whereabouts(gazetteer);
     for (const auto& town : places)
         if (!BV_TRY(added_town_stands(whereabouts, town, counted, with_added.reading))) return false;

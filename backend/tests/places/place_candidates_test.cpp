@@ -2509,13 +2509,14 @@ TEST(BritishIsles, ACountyNamedBareIsTheCountyOfBritainOrIreland) {
                               {"Bedminster, Somerset, NJ", {"g:bedminster"}, "high"},
                               {"Bedminster, Somerset, USA", {"g:bedminster"}, "high"},
                               // alone, the county of England first, though it has fewer people
-                              {"Somerset", {"admin2:GB.ENG.M3", "g:somerset-nj", "admin2:US.NJ.035"}, "medium"},
+                              {"Somerset", {"admin2:GB.ENG.M3", "admin2:US.NJ.035", "g:somerset-nj"}, "medium"},
                           });
 }
 
 // A code written in three capitals is written short, as "Penna." is: alone, or with nothing but
 // codes after it, it stands for its county ("LAN", "MDX, ENG"). A text written all in capitals
-// writes its names so: "AYR, SCOTLAND" names the town.
+// writes its names so: "AYR, SCOTLAND" names the town. After a town, a code of a county and of a
+// country is the one that holds the town.
 TEST(BritishIsles, AChapmanCodeInCapitalsStandsForItsCounty) {
     TestGazetteer fixture{{
         {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
@@ -2529,12 +2530,20 @@ TEST(BritishIsles, AChapmanCodeInCapitalsStandsForItsCounty) {
         town_at("g:ayr", "Ayr", "GB", "historic:GB.SCT.ayrshire", 55.46, -4.63),
         {"country:FR", "country", "France", "FR", std::nullopt, {"france"}},
         with_names(town_at("g:laon", "Laon", "FR", "country:FR", 49.56, 3.62), {"laon", "lan"}),
+        {"admin1:GB.WLS", "region", "Wales", "GB", "country:GB", {"wales"}},
+        abbreviated({"admin2:GB.WLS.X9", "county", "Denbighshire", "GB", "admin1:GB.WLS", {"denbighshire"}}, {"den"}),
+        town_at("g:wrexham", "Wrexham", "GB", "admin2:GB.WLS.X9", 53.05, -3.00),
+        abbreviated({"country:DK", "country", "Denmark", "DK", std::nullopt, {"denmark"}}, {"den"}),
+        town_at("g:aarhus", "Aarhus", "DK", "country:DK", 56.16, 10.21),
     }};
     expect_cases(fixture, {
                               {"LAN", {"historic:GB.ENG.lancashire"}, "high"},
                               {"Lan", {"g:laon"}, "high"},
                               {"MDX, ENG", {"historic:GB.ENG.middlesex"}, "high"},
                               {"AYR, SCOTLAND", {"g:ayr"}, "high"},
+                              // a code of a county and of a country: the town tells which
+                              {"Wrexham, DEN", {"g:wrexham"}, "high"},
+                              {"Aarhus, DEN", {"g:aarhus"}, "high"},
                           });
 }
 
@@ -2557,5 +2566,24 @@ TEST(BritishIsles, CoBeforeTheNameIsTheCounty) {
                               {"Co. Monaghan", {"admin2:IE.U.22"}, "high"},
                               {"County Monaghan", {"admin2:IE.U.22"}, "high"},
                               {"Monaghan", {"g:monaghan"}, "high"},
+                          });
+}
+
+// A text without commas that the counted towns read in parts, a town and a land, is the place of our
+// tables that bears the whole name ("Auckland St Andrew": the parish of Durham, no parish of Jamaica).
+TEST(BritishIsles, AnAddedPlaceKnownWholeIsNoTownAndLand) {
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        town_at("town:GB:parish:54.65:-1.67:Auckland St Andrew", "Auckland St Andrew", "GB", "admin1:GB.ENG", 54.65,
+                -1.67),
+        {"country:NZ", "country", "New Zealand", "NZ", std::nullopt, {"new zealand"}},
+        with_people(town_at("g:auckland", "Auckland", "NZ", "country:NZ", -36.85, 174.76), 400000),
+        {"country:JM", "country", "Jamaica", "JM", std::nullopt, {"jamaica"}},
+        {"admin1:JM.02", "region", "Saint Andrew", "JM", "country:JM", {"saint andrew", "st andrew"}},
+    }};
+    expect_cases(fixture, {
+                              {"Auckland St Andrew", {"town:GB:parish:54.65:-1.67:Auckland St Andrew"}, "high"},
+                              {"Auckland", {"g:auckland"}, "high"},
                           });
 }
