@@ -504,7 +504,7 @@ const std::vector<Row> record_form_rows{
     {"Sigdal, Buskeruds Amt", Sound::Area, {"Sigdal", "Buskerud", "Norway"}, {}},
     // the places themselves are too small for the gazetteer: the area, asked
     {"Chinguacousy Twp., Peel Co., Canada West", Sound::ItsArea, {"Ontario", "Canada"}, {}},
-    {"Govan, Lanarkshire", Sound::ItsArea, {"Lanarkshire", "Scotland"}, {}},
+    {"Govan, Lanarkshire", Sound::Town, {"Govan", "Glasgow", "Scotland"}, {}},
     {"Sainte-Anne-de-Beaupré, Montmorency, Québec", Sound::ItsArea, {"Quebec", "Canada"}, {}},
     // the city before the area named after it, and the area named by its kind
     {"Stockholm", Sound::Town, {"Stockholm", "Sweden"}, {}},
@@ -761,7 +761,7 @@ const std::vector<Row> record_words_rows{
      Sound::Town,
      {"Tynemouth", "England"},
      {{"", "Pennsylvania", ""}}},
-    {"Ecclesall Bierlow R.D., Yorkshire", Sound::First, {"Yorkshire", "England"}, {}},
+    {"Ecclesall Bierlow R.D., Yorkshire", Sound::Town, {"Ecclesall Bierlow", "Sheffield", "England"}, {}},
     {"Royal Burgh of Lanark, Lanarkshire", Sound::Town, {"Lanark", "Scotland"}, {{"", "Canada", ""}}},
     {"Burgh of Paisley, Renfrewshire", Sound::Town, {"Paisley", "Scotland"}, {}},
     {"Kirkwall Quoad Sacra Parish, Orkney", Sound::Town, {"Kirkwall", "Scotland"}, {}},
@@ -875,7 +875,8 @@ const std::vector<Row> understood_whole_rows{
     {"Berks, Co., Penn.", Sound::Area, {"Berks County", "Pennsylvania"}, {}},
     {"Rose Hill Cem., Ohio", Sound::Area, {"Ohio", united_states}, {}},
     // a saint's name before an area names a parish or church in it; before a town, the town's church
-    {"St Pancras, Middlesex, England", Sound::ItsArea, {"Middlesex", "England"}, {}},
+    {"St Pancras, Middlesex, England", Sound::Town, {"St Pancras", "London", "England"}, {}},
+    {"St Clement, Middlesex, England", Sound::ItsArea, {"Middlesex", "England"}, {}},
     {"St. Clement's Hundred, St. Mary's Co., Md.", Sound::ItsArea, {"Saint Mary's County", "Maryland"}, {}},
     {"St Mary, Nottingham, England", Sound::Town, {"Nottingham", "England"}, {}},
     // a town named like the county after it, where the gazetteer knows no town of that name in its state
