@@ -372,15 +372,15 @@ Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& pa
             if (is_area(place) && !BV_TRY(query_area_members(gazetteer_, place.id))->ids.empty())
                 lands.push_back(place);
     auto after_own = unknown_first ? Ids() : BV_TRY(renamed(set.places, parts, first));
-    // "Suffolk": the county of England, named bare as its records name it, before the places of the
-    // United States of its name.
+    // "Suffolk": the county of England, named bare as its records name it, before the places of its
+    // name abroad, those of the United States among them.
     bool british_county = std::ranges::any_of(
         set.places, [&](const GazetteerPlace& place) { return names_british_county_bare(place, parts[first]); });
     struct Key {
         bool beside;
         bool outside_lands;
         bool area_after_site;
-        bool after_british_county;
+        bool abroad_beside_british_county;
         bool other_name;
         int64_t fewer;
     };
@@ -389,15 +389,16 @@ Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& pa
         Key key{set.beside.contains(place.id),
                 !lands.empty() && !BV_TRY(whereabouts_.lies_in(place, lands, Reach::Then)),
                 after_site && place.level != "locality",
-                british_county && !names_british_county_bare(place, parts[first]),
+                british_county && place.country_code != "GB" && place.country_code != "IE",
                 after_own.contains(place.id),
                 -BV_TRY(whereabouts_.people_of(place))};
         keyed.emplace_back(key, std::move(place));
     }
     std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) {
         const auto& [x, y] = std::pair{a.first, b.first};
-        return std::tie(x.beside, x.outside_lands, x.area_after_site, x.after_british_county, x.other_name, x.fewer) <
-               std::tie(y.beside, y.outside_lands, y.area_after_site, y.after_british_county, y.other_name, y.fewer);
+        return std::tie(x.beside, x.outside_lands, x.area_after_site, x.abroad_beside_british_county, x.other_name,
+                        x.fewer) < std::tie(y.beside, y.outside_lands, y.area_after_site,
+                                            y.abroad_beside_british_county, y.other_name, y.fewer);
     });
     set.places.clear();
     for (auto& [key, place] : keyed) set.places.push_back(std::move(place));
