@@ -2587,3 +2587,45 @@ TEST(BritishIsles, AnAddedPlaceKnownWholeIsNoTownAndLand) {
                               {"Auckland", {"g:auckland"}, "high"},
                           });
 }
+
+// An area of our tables a later part names (a registration district, an island) holds its towns as a
+// county does: it chooses among the counted towns of the first part's name ("Otley, Wharfedale": not
+// Suffolk's Otley), reads a town the answer without it passed over ("Stornoway, Lewis": not Lewis
+// County), and holds an added parish ("Barvas, Lewis"). Named alone, it is the area.
+TEST(BritishIsles, AnAddedAreaHoldsItsTownsAsACountyDoes) {
+    auto wharfedale = TestPlace{"town:GB:district:53.91:-1.69:Wharfedale",
+                                "county",
+                                "Wharfedale",
+                                "GB",
+                                "admin1:GB.ENG",
+                                {"wharfedale"},
+                                -1.69,
+                                53.91};
+    wharfedale.holds = {"g:otley"};
+    auto lewis = TestPlace{
+        "town:GB:island:58.20:-6.60:Lewis", "county", "Lewis", "GB", "admin1:GB.SCT", {"lewis"}, -6.60, 58.20};
+    const std::string barvas = "town:GB:parish:58.36:-6.53:Barvas";
+    lewis.holds = {"g:stornoway", barvas};
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        {"admin1:GB.SCT", "region", "Scotland", "GB", "country:GB", {"scotland"}},
+        with_people(town_at("g:otley", "Otley", "GB", "admin1:GB.ENG", 53.91, -1.69), 13000),
+        with_people(town_at("g:otley-suffolk", "Otley", "GB", "admin1:GB.ENG", 52.15, 1.22), 700),
+        with_people(town_at("g:stornoway", "Stornoway", "GB", "admin1:GB.SCT", 58.21, -6.39), 8000),
+        town_at(barvas, "Barvas", "GB", "admin1:GB.SCT", 58.36, -6.53),
+        wharfedale,
+        lewis,
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        {"admin1:US.WA", "region", "Washington", "US", "country:US", {"washington"}},
+        with_people({"admin2:US.WA.041", "county", "Lewis County", "US", "admin1:US.WA", {"lewis county", "lewis"}},
+                    80000),
+    }};
+    expect_cases(fixture, {
+                              {"Otley, Wharfedale", {"g:otley"}, "high"},
+                              {"Otley", {"g:otley", "g:otley-suffolk"}, "medium"},
+                              {"Stornoway, Lewis", {"g:stornoway"}, "high"},
+                              {"Barvas, Lewis", {barvas}, "high"},
+                              {"Wharfedale", {wharfedale.id}, "high"},
+                          });
+}

@@ -475,7 +475,8 @@ Result<OtherName> other_name(const std::vector<std::string_view>& column, std::s
 // that hold towns.
 constexpr std::string_view added_town_kinds[]{"town",    "village", "hamlet", "parish",  "settlement",
                                               "outport", "post",    "suburb", "locality"};
-constexpr std::string_view added_area_kinds[]{"township", "county", "district", "hundred", "riding", "seigneury"};
+constexpr std::string_view added_area_kinds[]{"township", "county",    "district", "hundred",
+                                              "riding",   "seigneury", "island"};
 
 // "45.12 -76.43": a latitude and longitude, each to the hundredth of a degree at most.
 std::optional<std::pair<double, double>> point_of(std::string_view text) {
@@ -526,6 +527,14 @@ bool is_added_town_kind(std::string_view kind) {
 
 bool is_added_area_kind(std::string_view kind) {
     return std::ranges::find(added_area_kinds, kind) != std::end(added_area_kinds);
+}
+
+double holding_reach_km(std::string_view kind) {
+    // About the breadth of a registration district or hundred of England, and of an island of the
+    // Hebrides, from its seat or middle.
+    constexpr double district_km = 10, island_km = 30;
+    if (kind == "district" || kind == "hundred") return district_km;
+    return kind == "island" ? island_km : 0;
 }
 
 Result<std::vector<AddedPlace>> read_added_places(const std::filesystem::path& file) {

@@ -175,6 +175,9 @@ struct AddedPlace {
 // The kinds of a table of added places, towns and areas: an area holds the places that name it.
 bool is_added_town_kind(std::string_view kind);
 bool is_added_area_kind(std::string_view kind);
+// How far from its point an area of these kinds holds the places around it besides the rows that name
+// it (a registration district, a hundred, an island), 0 for an area that holds only those rows.
+double holding_reach_km(std::string_view kind);
 
 // One row of the table of abbreviations: the forms records write for a place ("Penna.", "LAN"),
 // which stand for it as a qualifier only; or of the table of division codes ("MT" for the province
