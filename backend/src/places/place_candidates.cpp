@@ -1,6 +1,7 @@
 #include "places/place_candidates.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,11 +58,13 @@ bool settled_on_a_town(const place_match::MatchSet& set) {
 // by a site the text names ("Brick Church" is no church in a hamlet Brick); and it lies
 // in a place of that answer ("Toxteth, Lancashire"), near a town that answer gave, which a later part
 // named after a first part no counted town bears ("Wavertree, Liverpool"), in place of counted
-// towns of its name that the later parts do not hold ("Alexandria, Ont."), or in an area of our
-// tables a later part names ("Barvas, Lewis": the parish on the island, not Lewis County).
+// towns of its name that the later parts do not hold ("Alexandria, Ont."), near a town a later part
+// names by any of its names ("St Martin in the Fields, Westminster": the City of Westminster, not the
+// Westminsters of America), or in an area of our tables a later part names ("Barvas, Lewis": the
+// parish on the island, not Lewis County).
 Result<bool> added_town_stands(place_match::Whereabouts& whereabouts, const GazetteerPlace& town,
                                const Matched& counted, const PlaceReading& reading,
-                               const place_match::Places& added_areas) {
+                               const place_match::Places& named_later) {
     auto name = normalize_place_text(town.name);
     const auto& places = counted.set.places;
     if (std::ranges::any_of(places, [&](const GazetteerPlace& area) {
@@ -75,19 +78,26 @@ Result<bool> added_town_stands(place_match::Whereabouts& whereabouts, const Gaze
             return normalize_place_text(other.name) == name;
         }))
         return true;
-    return !place_match::near_any({town}, towns).empty() ||
-           BV_TRY(whereabouts.lies_in(town, places, place_match::Reach::Then)) ||
-           (!added_areas.empty() && BV_TRY(whereabouts.lies_in(town, added_areas, place_match::Reach::Today)));
+    auto other_towns = place_match::of_level(named_later, "locality");
+    std::erase_if(other_towns, [&](const GazetteerPlace& other) { return other.id == town.id; });
+    if (!place_match::near_any({town}, towns).empty() || !place_match::near_any({town}, other_towns).empty() ||
+        BV_TRY(whereabouts.lies_in(town, places, place_match::Reach::Then)))
+        return true;
+    place_match::Places added_areas;
+    std::ranges::copy_if(named_later, std::back_inserter(added_areas), [](const GazetteerPlace& place) {
+        return is_added_town(place.id) && place_match::is_area(place);
+    });
+    return !added_areas.empty() && BV_TRY(whereabouts.lies_in(town, added_areas, place_match::Reach::Today));
 }
 
-// The areas of our tables that the parts after the first name ("Lewis", "Wharfedale").
-Result<place_match::Places> added_areas_named_later(GazetteerConnection& gazetteer, const PlaceReading& reading) {
-    place_match::Places areas;
+// The places the parts after the first name, our tables' among them ("Westminster", "Lewis").
+Result<place_match::Places> places_named_later(GazetteerConnection& gazetteer, const PlaceReading& reading) {
+    place_match::Places named;
     for (std::size_t i = 1; i < reading.parts.size(); ++i)
         for (const auto& name : readings_of(reading.parts[i]))
             for (auto& place : BV_TRY(query_places_by_normalized_name(gazetteer, name)))
-                if (is_added_town(place.id) && place_match::is_area(place)) areas.push_back(std::move(place));
-    return areas;
+                named.push_back(std::move(place));
+    return named;
 }
 
 // Whether a part before the one that names the answer names added towns only, which the answer passed
@@ -133,7 +143,7 @@ bool narrowed_by_an_added_area(const place_match::MatchSet& with_added, const pl
 // towns alone, each of which stands, or the text is one name that answered nothing or that they
 // alone know whole; or an added area narrows it to counted towns.
 Result<bool> added_towns_answer(GazetteerConnection& gazetteer, const Matched& with_added, const Matched& counted,
-                                const place_match::Places& added_areas) {
+                                const place_match::Places& named_later) {
     const auto& places = with_added.set.places;
     if (narrowed_by_an_added_area(with_added.set, counted.set)) return true;
     if (places.empty() ||
@@ -145,7 +155,7 @@ Result<bool> added_towns_answer(GazetteerConnection& gazetteer, const Matched& w
     if (with_added.reading.parts.size() == 1 && counted.reading.parts.size() > 1) return true;
     place_match::Whereabouts whereabouts(gazetteer);
     for (const auto& town : places)
-        if (!BV_TRY(added_town_stands(whereabouts, town, counted, with_added.reading, added_areas))) return false;
+        if (!BV_TRY(added_town_stands(whereabouts, town, counted, with_added.reading, named_later))) return false;
     return true;
 }
 
@@ -160,11 +170,11 @@ Result<place_match::MatchSet> compute_match_set(GazetteerConnection& gazetteer, 
     set_added_towns_found(gazetteer, true);
     auto with_added = match_set_on(gazetteer, place_text);
     auto passed_over = with_added ? passes_over_a_place(gazetteer, with_added->set) : false;
-    auto added_areas = with_added ? added_areas_named_later(gazetteer, with_added->reading) : place_match::Places();
+    auto named_later = with_added ? places_named_later(gazetteer, with_added->reading) : place_match::Places();
     set_added_towns_found(gazetteer, false);
     if (!with_added) return std::unexpected(with_added.error());
     if (!BV_TRY(std::move(passed_over)) &&
-        BV_TRY(added_towns_answer(gazetteer, *with_added, counted, BV_TRY(std::move(added_areas)))))
+        BV_TRY(added_towns_answer(gazetteer, *with_added, counted, BV_TRY(std::move(named_later)))))
         return std::move(with_added->set);
     return std::move(counted.set);
 }

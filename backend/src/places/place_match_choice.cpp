@@ -69,6 +69,15 @@ std::vector<std::string> words_of(const std::string& text) {
     return words;
 }
 
+// Whether the part names the place as its own, or as the records of the British Isles name it: a town
+// of Britain or Ireland by its name of their time, which the namesakes abroad took after it or
+// bear beside it ("Kingstown": Dún Laoghaire, as well as the Kingstowns abroad), a county by a name
+// its records gave it ("Zetland").
+bool named_as_its_own(const GazetteerPlace& place, const Part& part) {
+    return own_name_of(place, part) || (in_british_isles(place) && part.period.contains(place.id)) ||
+           named_as_british_county(place, part);
+}
+
 }  // namespace
 
 // The first part that names anything is the town; the parts after it qualify it. Their
@@ -420,7 +429,7 @@ Result<Ids> TextMatch::renamed(const Places& places, const std::vector<Part>& pa
     if (own.empty()) return after_own;
     auto most_own = BV_TRY(whereabouts_.most_people(own));
     for (const auto& place : places)
-        if (!own_name_of(place, parts[first]) &&
+        if (!named_as_its_own(place, parts[first]) &&
             (most_own == 0 || BV_TRY(whereabouts_.people_of(place)) < outgrown * most_own))
             after_own.insert(place.id);
     return after_own;
@@ -692,7 +701,7 @@ Result<Places> TextMatch::towns_by_name(Places towns, const Part& part) {
 Result<Places> TextMatch::own_names_first(Places places, const Part& part) {
     places = written_first(std::move(places), part);
     Places own, other;
-    for (auto& place : places) (own_name_of(place, part) ? own : other).push_back(std::move(place));
+    for (auto& place : places) (named_as_its_own(place, part) ? own : other).push_back(std::move(place));
     if (own.empty()) return whereabouts_.far_the_largest(std::move(other));
     auto largest_own = BV_TRY(whereabouts_.most_people(own));
     auto own_areas = areas_of(own);

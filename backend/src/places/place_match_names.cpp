@@ -79,16 +79,32 @@ Result<std::vector<Part>> PartNames::parts_of(const std::vector<std::string>& te
     return parts;
 }
 
-// Whether the part names the place, a county of Britain or Ireland, bare: by its own name, without
-// the word of a county after it that American records write ("Somerset", not "Somerset Co.").
+// Whether the part names the place, a county of Britain or Ireland, bare: by its own name or a name
+// its records gave it, without the word of a county after it that American records write
+// ("Somerset", not "Somerset Co.").
 bool names_british_county_bare(const GazetteerPlace& place, const Part& part) {
     static constexpr std::string_view words[]{"county", "co", "cty", "cnty"};
     const auto& text = part.texts.front();
     auto space = text.rfind(' ');
     bool county_word =
         space != std::string::npos && std::ranges::find(words, text.substr(space + 1)) != std::end(words);
-    return !county_word && place.level == "county" && (place.country_code == "GB" || place.country_code == "IE") &&
-           own_name_of(place, part);
+    return !county_word && place.level == "county" && in_british_isles(place) &&
+           (own_name_of(place, part) || named_as_british_county(place, part));
+}
+
+bool in_british_isles(const GazetteerPlace& place) {
+    return place.country_code == "GB" || place.country_code == "IE";
+}
+
+// Whether the part names a county of Britain or Ireland by a name of it that no town there bears as
+// its own: a name its records gave it ("Zetland" for Shetland, "Salop" for Shropshire), not the name
+// of its county town ("Cambridge") nor an abbreviation of our table ("Mont.", also Montana's).
+bool named_as_british_county(const GazetteerPlace& place, const Part& part) {
+    return place.level == "county" && in_british_isles(place) && !part.abbreviated.contains(place.id) &&
+           std::ranges::find(part.places, place.id, &GazetteerPlace::id) != part.places.end() &&
+           std::ranges::none_of(part.places, [&](const GazetteerPlace& town) {
+               return town.level == "locality" && in_british_isles(town) && own_name_of(town, part);
+           });
 }
 
 // A qualifier that names a county of Britain or Ireland bare, by its own name ("Bedminster, Somerset",

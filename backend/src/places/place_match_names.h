@@ -51,6 +51,8 @@ bool own_name_of(const GazetteerPlace& place, const Part& part);
 bool named_in_full(const GazetteerPlace& place, const Part& part);
 bool named_in_full_by_kind(const GazetteerPlace& area, const Part& part);
 bool names_british_county_bare(const GazetteerPlace& place, const Part& part);
+bool named_as_british_county(const GazetteerPlace& place, const Part& part);
+bool in_british_isles(const GazetteerPlace& place);
 Places written_first(Places places, const Part& part);
 
 // Looks up what the parts of a text name, on one gazetteer connection.

@@ -2629,3 +2629,91 @@ TEST(BritishIsles, AnAddedAreaHoldsItsTownsAsACountyDoes) {
                               {"Wharfedale", {wharfedale.id}, "high"},
                           });
 }
+
+// A town of Britain or Ireland found by its name of their time stands beside the namesakes abroad
+// that bear it as their own, in the order of their people ("Kingstown": Dún Laoghaire first, the
+// larger; "Maryborough": Portlaoise after the larger Maryborough of Queensland), where a town found so
+// abroad comes after them ("York": York, then Toronto). A county of Britain or Ireland named by a name
+// its records gave it, that no town there bears, is named bare as by its own ("Zetland": Shetland
+// first), unlike one named after its county town ("Cambridge": the towns) or by an abbreviation of our
+// table ("Mont.": Montana too).
+TEST(BritishIsles, NamesOfTheirTimeOfTheBritishIslesStandBesideTheNamesakesAbroad) {
+    auto with_period = [](TestPlace place, std::string name) {
+        place.names.push_back(name);
+        place.period_names.push_back(std::move(name));
+        return place;
+    };
+    TestGazetteer fixture{{
+        {"country:IE", "country", "Ireland", "IE", std::nullopt, {"ireland"}},
+        with_people(
+            with_period(town_at("g:dun-laoghaire", "Dún Laoghaire", "IE", "country:IE", 53.29, -6.13), "kingstown"),
+            26000),
+        with_people(with_period(town_at("g:portlaoise", "Portlaoise", "IE", "country:IE", 53.03, -7.30), "maryborough"),
+                    13600),
+        {"country:VC", "country", "Saint Vincent", "VC", std::nullopt, {"saint vincent"}},
+        with_people(town_at("g:kingstown-vc", "Kingstown", "VC", "country:VC", 13.16, -61.22), 24500),
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        with_people(town_at("g:maryborough-qld", "Maryborough", "AU", "country:AU", -25.54, 152.70), 15500),
+        with_people(town_at("g:zetland-au", "Zetland", "AU", "country:AU", -33.91, 151.21), 10300),
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.SCT", "region", "Scotland", "GB", "country:GB", {"scotland"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        with_people({"admin2:GB.SCT.W3",
+                     "county",
+                     "Shetland Islands",
+                     "GB",
+                     "admin1:GB.SCT",
+                     {"shetland islands", "shetland", "zetland"}},
+                    10000),
+        with_people(
+            {"admin2:GB.ENG.C3", "county", "Cambridgeshire", "GB", "admin1:GB.ENG", {"cambridgeshire", "cambridge"}},
+            650000),
+        with_people(town_at("g:cambridge", "Cambridge", "GB", "admin2:GB.ENG.C3", 52.20, 0.12), 120000),
+        with_people(town_at("g:cambridge-ma", "Cambridge", "US", "country:US", 42.37, -71.11), 118000),
+        abbreviated({"admin2:GB.WLS.Y8", "county", "Montgomeryshire", "GB", "admin1:GB.ENG", {"montgomeryshire"}},
+                    {"mont"}),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        abbreviated({"admin1:US.MT", "region", "Montana", "US", "country:US", {"montana", "mt"}}, {"mont"}),
+        with_people(town_at("g:belgrade-mt", "Belgrade", "US", "admin1:US.MT", 45.78, -111.18), 10000),
+    }};
+    expect_cases(fixture, {
+                              {"Kingstown", {"g:dun-laoghaire", "g:kingstown-vc"}, "medium"},
+                              {"Maryborough", {"g:maryborough-qld", "g:portlaoise"}, "medium"},
+                              {"Zetland", {"admin2:GB.SCT.W3", "g:zetland-au"}, "medium"},
+                              {"Cambridge", {"g:cambridge", "g:cambridge-ma"}, "medium"},
+                              {"Belgrade, Mont.", {"g:belgrade-mt"}, "high"},
+                          });
+}
+
+// A town named farther out than the next part holds the places that lie by it, as the next part's
+// town does ("Holloway, Islington, London": London, beside Holloway, where the Islington of Jamaica
+// is also a county); an added parish lies by a town a later part names by another of its names ("St
+// Martin in the Fields, Westminster": the City of Westminster, not the Westminsters of America).
+TEST(BritishIsles, ATownNamedLaterHoldsThePlacesBesideIt) {
+    const std::string st_martin = "town:GB:suburb:51.51:-0.13:St Martin in the Fields";
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        with_people(town_at("g:holloway", "Holloway", "GB", "admin1:GB.ENG", 51.56, -0.12), 41000),
+        with_people(town_at("g:islington", "Islington", "GB", "admin1:GB.ENG", 51.54, -0.10), 319000),
+        with_people(town_at("g:london", "London", "GB", "admin1:GB.ENG", 51.51, -0.13), 8900000),
+        with_people(with_names(town_at("g:westminster", "City of Westminster", "GB", "admin1:GB.ENG", 51.50, -0.14),
+                               {"westminster"}),
+                    247000),
+        town_at(st_martin, "St Martin in the Fields", "GB", "g:london", 51.51, -0.13),
+        {"country:JM", "country", "Jamaica", "JM", std::nullopt, {"jamaica"}},
+        with_people({"admin2:JM.13.532", "county", "Islington", "JM", "country:JM", {"islington"}, -76.85, 18.31},
+                    2958),
+        with_people(town_at("g:islington-jm", "Islington", "JM", "admin2:JM.13.532", 18.31, -76.85), 2958),
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        with_people(town_at("g:london-on", "London", "CA", "country:CA", 42.98, -81.25), 380000),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        with_people(town_at("g:westminster-co", "Westminster", "US", "country:US", 39.84, -105.04), 116000),
+        with_people(town_at("g:westminster-md", "Westminster", "US", "country:US", 39.58, -77.00), 18000),
+    }};
+    expect_cases(fixture, {
+                              {"Holloway, Islington, London", {"g:holloway"}, "high"},
+                              {"Holloway, Islington", {"g:holloway"}, "high"},
+                              {"St Martin in the Fields, Westminster", {st_martin}, "high"},
+                          });
+}
