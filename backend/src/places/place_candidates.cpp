@@ -53,6 +53,16 @@ bool settled_on_a_town(const place_match::MatchSet& set) {
     return set.places.size() == 1 && set.places.front().level == "locality" && set.certain;
 }
 
+// Whether the text is one name that the answer's towns do not bear as their own ("Inveresk", a name of
+// Invermay in Tasmania): an added place of the British Isles that bears it as its own, a parish its
+// registers name, goes before them.
+bool one_name_of_others(const Matched& matched) {
+    if (matched.reading.parts.size() != 1 || matched.set.places.empty()) return false;
+    place_match::Part part{readings_of(matched.reading.parts.front())};
+    return std::ranges::none_of(matched.set.places,
+                                [&](const GazetteerPlace& place) { return place_match::own_name_of(place, part); });
+}
+
 // Whether an added town of the answer with the added towns stands: not named like an area the answer
 // without them gave (a text that names "Kent" alone means the county, not a hamlet in it), nor named
 // by a site the text names ("Brick Church" is no church in a hamlet Brick); and it lies
@@ -150,6 +160,7 @@ Result<bool> added_towns_answer(GazetteerConnection& gazetteer, const Matched& w
         !std::ranges::all_of(places, [](const GazetteerPlace& place) { return is_added_town(place.id); }))
         return false;
     if (counted.set.places.empty()) return counted.reading.parts.size() == 1;
+    if (one_name_of_others(counted) && std::ranges::all_of(places, place_match::in_british_isles)) return true;
     // A name that the counted towns read in parts, as a town and a land, and the added places know
     // whole ("Auckland St Andrew": no parish of Jamaica near Auckland) is that place.
     if (with_added.reading.parts.size() == 1 && counted.reading.parts.size() > 1) return true;
@@ -166,7 +177,8 @@ Result<place_match::MatchSet> compute_match_set(GazetteerConnection& gazetteer, 
     set_added_towns_found(gazetteer, false);
     take_added_towns_left_out(gazetteer);
     auto counted = BV_TRY(match_set_on(gazetteer, place_text));
-    if (!take_added_towns_left_out(gazetteer) || settled_on_a_town(counted.set)) return std::move(counted.set);
+    if (!take_added_towns_left_out(gazetteer) || (settled_on_a_town(counted.set) && !one_name_of_others(counted)))
+        return std::move(counted.set);
     set_added_towns_found(gazetteer, true);
     auto with_added = match_set_on(gazetteer, place_text);
     auto passed_over = with_added ? passes_over_a_place(gazetteer, with_added->set) : false;

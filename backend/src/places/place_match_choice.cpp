@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "places/place_geometry.h"
+#include "places/place_reading.h"
 
 namespace brevanty::place_match {
 
@@ -178,11 +179,24 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
     }
     if (!unknown_first) set.places = BV_TRY(seats_for_areas_of(std::move(set.places), parts[first], first == 0));
     set.unsure = !placed_near;
+    // "Braddan Cemetery, Isle of Man": a site of the British Isles named before an area alone, after a
+    // place of the area, stands in that place, as the registers name a parish's church, churchyard or
+    // asylum after it.
+    bool site_in_its_place = false;
+    if (texts.size() == 2 && first == 1 && is_site(0) && set.places.size() == 1 && is_area(set.places.front()) &&
+        in_british_isles(set.places.front()))
+        if (auto named = BV_TRY(
+                place_a_site_is_named_after(texts[0], set.places.front(), std::ranges::find(sites, 0) != sites.end()));
+            named.size() == 1) {
+            set.places = std::move(named);
+            site_in_its_place = true;
+        }
     // The place the text names first is the first part that is no site: one the gazetteer does not
     // know, even after a site ("Blickling Hall, Blickling, Norfolk"), leaves the area its place.
     bool named_unknown = std::ranges::any_of(std::views::iota(std::size_t{0}, first),
                                              [&](std::size_t i) { return !texts[i].empty() && !is_site(i); });
-    set.own_place_unknown = names_only_its_area(set.places, named_unknown ? Places() : parts[first].places);
+    set.own_place_unknown =
+        !site_in_its_place && names_only_its_area(set.places, named_unknown ? Places() : parts[first].places);
     // A site named after the town the next part names ("York Minster, York", "Durham Cathedral,
     // Durham") stands in that town.
     bool after_site = std::ranges::any_of(std::views::iota(std::size_t{0}, first), [&](std::size_t i) {
@@ -192,6 +206,7 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
     std::vector<bool> site_parts;
     for (std::size_t i = 0; i < texts.size(); ++i) site_parts.push_back(is_site(i));
     set.parts_read = BV_TRY(parts_read(texts, parts, first, site_parts, set.places));
+    if (site_in_its_place) set.parts_read = {{texts[0], PartRead::SetAside}, {texts[1], PartRead::Holds}};
     return set;
 }
 
@@ -292,6 +307,31 @@ Result<bool> TextMatch::site_names_a_place(const std::string& text, const Places
             if (BV_TRY(whereabouts_.lies_in(town, answer, Reach::Then))) return true;
     }
     return false;
+}
+
+// The places below the area's country, in the area, whose own name the site bears before the words
+// that end in its site word, or that are left where the reading took its site words off ("Braddan" of
+// "Braddan Cemetery": the parish of the Isle of Man; "Lancaster" of "Lancaster Moor Asylum"; not
+// "Grays" of "Grays Inn London"), the longest name's.
+Result<Places> TextMatch::place_a_site_is_named_after(const std::string& text, const GazetteerPlace& area,
+                                                      bool site_words_read_off) {
+    constexpr std::size_t longest_name = 4;
+    auto words = words_of(text);
+    Places named;
+    if (words.empty() || (!site_words_read_off && !names_a_site(words.back()))) return named;
+    std::string name;
+    for (std::size_t n = 0; n < std::min(longest_name, words.size()) && !names_a_site(words[n]); ++n) {
+        name = n == 0 ? words[n] : name + " " + words[n];
+        if (is_code(name)) continue;
+        Part part{readings_of(name)};
+        Places within;
+        for (auto& place : BV_TRY(query_places_by_normalized_name(gazetteer_, name)))
+            if (place.level != "country" && place.id != area.id && own_name_of(place, part) &&
+                BV_TRY(whereabouts_.lies_in(place, {area}, Reach::Today)))
+                within.push_back(std::move(place));
+        if (!within.empty()) named = std::move(within);
+    }
+    return each_once(std::move(named));
 }
 
 // Whether the last words of a part the gazetteer does not know, after a word that joins them to the

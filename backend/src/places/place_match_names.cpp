@@ -92,8 +92,10 @@ bool names_british_county_bare(const GazetteerPlace& place, const Part& part) {
            (own_name_of(place, part) || named_as_british_county(place, part));
 }
 
+// Whether the place lies in Britain, Ireland, the Isle of Man or the Channel Islands.
 bool in_british_isles(const GazetteerPlace& place) {
-    return place.country_code == "GB" || place.country_code == "IE";
+    static constexpr std::string_view countries[]{"GB", "IE", "IM", "JE", "GG"};
+    return std::ranges::find(countries, place.country_code) != std::end(countries);
 }
 
 // Whether the part names a county of Britain or Ireland by a name of it that no town there bears as

@@ -2717,3 +2717,51 @@ TEST(BritishIsles, ATownNamedLaterHoldsThePlacesBesideIt) {
                               {"St Martin in the Fields, Westminster", {st_martin}, "high"},
                           });
 }
+
+// A site named alone before an area, after a place of that area that bears the name as its own, stands
+// in that place ("Braddan Cemetery, Isle of Man": the parish; "Lancaster Moor Asylum, Lancashire":
+// Lancaster). A site named like no place there, or whose words go on past the place's name to no site
+// word, leaves the area ("Grays Inn London, England": no Grays of Essex).
+TEST(BritishIsles, ASiteNamedAfterAPlaceOfTheAreaStandsInIt) {
+    TestGazetteer fixture{{
+        {"country:IM", "country", "Isle of Man", "IM", std::nullopt, {"isle of man"}},
+        {"admin1:IM.9782167", "region", "Braddan", "IM", "country:IM", {"braddan"}, -4.52, 54.17},
+        town_at("g:kirk-braddan", "Kirk Braddan", "IM", "admin1:IM.9782167", 54.17, -4.52),
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        {"admin2:GB.ENG.H2", "county", "Lancashire", "GB", "admin1:GB.ENG", {"lancashire"}},
+        with_people(town_at("g:lancaster", "Lancaster", "GB", "admin2:GB.ENG.H2", 54.05, -2.80), 52000),
+        with_people(town_at("g:grays", "Grays", "GB", "admin1:GB.ENG", 51.48, 0.33), 36000),
+    }};
+    expect_cases(fixture, {
+                              {"Braddan Cemetery, Isle of Man", {"admin1:IM.9782167"}, "high"},
+                              {"Lancaster Moor Asylum, Lancashire", {"g:lancaster"}, "high"},
+                              {"Rose Hill Cemetery, Lancashire", {"admin2:GB.ENG.H2"}, "high"},
+                              {"Grays Inn London, England", {"admin1:GB.ENG"}, its_area},
+                          });
+}
+
+// One name that the counted towns bear only among their other names is the added parish of the
+// British Isles that bears it as its own ("Inveresk": not Invermay in Tasmania, which the data also
+// names so); an added town abroad does not take a town's name in another tongue ("Wasa": Vaasa).
+TEST(BritishIsles, AParishBearingTheNameGoesBeforeATownNamedSoOtherwise) {
+    const std::string inveresk = "town:GB:parish:55.94:-3.05:Inveresk";
+    const std::string wasa_jp = "town:JP:34.00:135.20:Wasa";
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.SCT", "region", "Scotland", "GB", "country:GB", {"scotland"}},
+        town_at(inveresk, "Inveresk", "GB", "admin1:GB.SCT", 55.94, -3.05),
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        with_people(with_names(town_at("g:invermay", "Invermay", "AU", "country:AU", -41.42, 147.13), {"inveresk"}),
+                    3000),
+        {"country:FI", "country", "Finland", "FI", std::nullopt, {"finland"}},
+        with_people(with_names(town_at("g:vaasa", "Vaasa", "FI", "country:FI", 63.10, 21.62), {"wasa"}), 67000),
+        {"country:JP", "country", "Japan", "JP", std::nullopt, {"japan"}},
+        town_at(wasa_jp, "Wasa", "JP", "country:JP", 34.00, 135.20),
+    }};
+    expect_cases(fixture, {
+                              {"Inveresk", {inveresk}, "high"},
+                              {"Invermay", {"g:invermay"}, "high"},
+                              {"Wasa", {"g:vaasa"}, "high"},
+                          });
+}

@@ -311,9 +311,9 @@ const std::vector<Row> abbreviated_rows{
     {"of Liverpool, Lancashire, England", Sound::Town, {"Liverpool", "England"}, {}},
     // Buckingham Palace stands in the City of Westminster, in London.
     {"Buckingham,Palace,London,England", Sound::EitherOf, {"London", "City of Westminster"}, {{"Buckingham", "", ""}}},
-    // The gazetteer has no Thornton near Bradford (the village is too small for it): the answer is
-    // the town the record names it near, which the record is unsure of.
-    {"Thornton, Nr. Bradford", Sound::Unsure, {"Bradford", "England"}, {}},
+    // The Thornton near Bradford, a village of the towns list the counted data lacks: no counted
+    // town bears the name there.
+    {"Thornton, Nr. Bradford", Sound::Town, {"Thornton", "England"}, {}},
     {"Liverpool, England (now Merseyside)", Sound::Town, {"Liverpool", "England"}, {in_australia}},
 };
 
