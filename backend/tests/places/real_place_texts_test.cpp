@@ -753,6 +753,53 @@ const std::vector<Row> division_code_rows{
 
 // The words records write around a place for what it was to them: the place they wrap answers; a
 // district named after a hundred, a name the gazetteer does not know, lies in the county.
+// The British Isles as parish registers, censuses and civil registration write them: the areas records
+// name their places by, names of their time, and the parishes of the islands.
+const std::vector<Row> british_isles_rows{
+    // the registration districts named otherwise than a town, the hundreds and the island of Lewis
+    {"Wharfedale", Sound::Area, {"Wharfedale", "England"}, {}},
+    {"Thanet, Kent", Sound::Area, {"Isle of Thanet", "Kent", "England"}, {{"St Peters", "", ""}}},
+    {"Blything R.D., Suffolk", Sound::Area, {"Blything", "Suffolk", "England"}, {}},
+    {"Tendring R.D., Essex", Sound::Area, {"Tendring", "Essex", "England"}, {{"", "Ontario", ""}}},
+    {"Mitford and Launditch, Norfolk", Sound::Area, {"Mitford and Launditch", "Norfolk", "England"}, {}},
+    {"Loddon and Clavering", Sound::Area, {"Loddon and Clavering", "Norfolk", "England"}, {}},
+    {"Hundred of Wirral", Sound::Area, {"Wirral Hundred", "England"}, {}},
+    {"Hundred of Hoo", Sound::Area, {"Hoo Hundred", "England"}, {}},
+    {"Ecclesall Bierlow", Sound::Town, {"Ecclesall Bierlow", "Sheffield", "England"}, {}},
+    {"Brightside Bierlow", Sound::Town, {"Brightside Bierlow", "Sheffield", "England"}, {}},
+    {"Sculcoates", Sound::Town, {"Sculcoates", "Kingston upon Hull", "England"}, {}},
+    {"Wolstanton R.D.", Sound::Town, {"Wolstanton", "Staffordshire", "England"}, {}},
+    {"Pancras R.D., London", Sound::Town, {"St Pancras", "London", "England"}, {}},
+    {"Otley, Wharfedale", Sound::Town, {"Otley", "City and Borough of Leeds"}, {{"Otley", "Suffolk", ""}}},
+    {"Southwold, Blything, Suffolk", Sound::Town, {"Southwold", "Suffolk"}, {}},
+    {"Barvas, Lewis", Sound::Town, {"Barvas", "Scotland"}, {{"", united_states, ""}}},
+    {"Stornoway, Lewis", Sound::Town, {"Stornoway", "Scotland"}, {{"", united_states, ""}}},
+    // London's parishes by the city or town a later part names
+    {"St Martin in the Fields, Westminster",
+     Sound::Town,
+     {"St Martin in the Fields", "London"},
+     {{"Westminster", united_states, ""}}},
+    {"St Clement Danes, Westminster", Sound::Town, {"St Clement Danes", "London"}, {{"", united_states, ""}}},
+    {"Holloway, Islington, London", Sound::Town, {"Holloway", "England"}, {{"Islington", "", ""}}},
+    // names of their time: the town of the British Isles among its namesakes abroad, by their people
+    {"Kingstown", Sound::First, {"Dún Laoghaire", "Ireland"}, {}},
+    {"Londonderry", Sound::First, {"Derry", "Northern Ireland"}, {}},
+    {"Westminster", Sound::First, {"City of Westminster", "England"}, {}},
+    {"Millbank Prison, Westminster", Sound::First, {"City of Westminster", "England"}, {}},
+    {"Zetland", Sound::First, {"Shetland Islands", "Scotland"}, {}},
+    {"Inveresk", Sound::Town, {"Inveresk", "Scotland"}, {{"Invermay", "", ""}}},
+    // the parishes of the Isle of Man and the Channel Islands, and a site named after its parish
+    {"Braddan Cemetery, Isle of Man", Sound::Area, {"Braddan", "Isle of Man"}, {}},
+    {"Lancaster Moor Asylum, Lancashire", Sound::Town, {"Lancaster", "England"}, {}},
+    {"Rushen, Isle of Man", Sound::Town, {"Rushen", "Isle of Man"}, {}},
+    {"Kirk Andreas, Isle of Man", Sound::Town, {"Andreas", "Isle of Man"}, {}},
+    {"St Ouen, Jersey", Sound::Town, {"St Ouen", "Jersey"}, {{"", "France", ""}}},
+    {"St Saviour, Jersey", Sound::Town, {"St Saviour", "Jersey"}, {}},
+    {"Gorey, Jersey", Sound::Town, {"Gorey", "Jersey"}, {{"Gorey", "Ireland", ""}}},
+    {"Vale, Guernsey", Sound::Town, {"Vale", "Guernsey"}, {}},
+    {"Forest, Guernsey", Sound::Town, {"Forest", "Guernsey"}, {{"Forest", "Belgium", ""}}},
+};
+
 const std::vector<Row> record_words_rows{
     {"Dudley R.D., Worcestershire", Sound::Town, {"Dudley", "England"}, {}},
     {"Stepney R.D., Middlesex", Sound::Town, {"Stepney", "England"}, {}},
@@ -1053,8 +1100,9 @@ protected:
         add_residence("Student", "UC Berkeley, CA, USA");
         for (const auto* table : later_tables)
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
-        for (const auto* table : {&record_form_rows, &other_name_rows, &record_label_rows, &division_code_rows,
-                                  &record_words_rows, &qualifier_reading_rows, &understood_whole_rows})
+        for (const auto* table :
+             {&record_form_rows, &other_name_rows, &record_label_rows, &division_code_rows, &record_words_rows,
+              &british_isles_rows, &qualifier_reading_rows, &understood_whole_rows})
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
     }
 
@@ -1163,6 +1211,10 @@ TEST_F(RealPlaceTexts, DivisionCodesGetTheirSoundMatchInTheQueueAndOnTheMap) {
 
 TEST_F(RealPlaceTexts, WordsRecordsWriteAroundAPlaceGetTheirSoundMatchInTheQueueAndOnTheMap) {
     expect_rows(record_words_rows);
+}
+
+TEST_F(RealPlaceTexts, TheBritishIslesAsTheirRegistersWriteThemGetTheirSoundMatchInTheQueueAndOnTheMap) {
+    expect_rows(british_isles_rows);
 }
 
 // Words of nearness before a number or a sign name no place: the queue answers the text as if they
