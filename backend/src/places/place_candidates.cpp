@@ -1,6 +1,7 @@
 #include "places/place_candidates.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,14 +53,28 @@ bool settled_on_a_town(const place_match::MatchSet& set) {
     return set.places.size() == 1 && set.places.front().level == "locality" && set.certain;
 }
 
+// Whether the text is one name that the answer's towns do not bear as their own ("Inveresk", a name of
+// Invermay in Tasmania): an added place of the British Isles that bears it as its own, a parish its
+// registers name, goes before them.
+bool one_name_of_others(const Matched& matched) {
+    if (matched.reading.parts.size() != 1 || matched.set.places.empty()) return false;
+    place_match::Part part{readings_of(matched.reading.parts.front())};
+    return std::ranges::none_of(matched.set.places,
+                                [&](const GazetteerPlace& place) { return place_match::own_name_of(place, part); });
+}
+
 // Whether an added town of the answer with the added towns stands: not named like an area the answer
 // without them gave (a text that names "Kent" alone means the county, not a hamlet in it), nor named
 // by a site the text names ("Brick Church" is no church in a hamlet Brick); and it lies
 // in a place of that answer ("Toxteth, Lancashire"), near a town that answer gave, which a later part
-// named after a first part no counted town bears ("Wavertree, Liverpool"), or in place of counted
-// towns of its name that the later parts do not hold ("Alexandria, Ont.").
+// named after a first part no counted town bears ("Wavertree, Liverpool"), in place of counted
+// towns of its name that the later parts do not hold ("Alexandria, Ont."), near a town a later part
+// names by any of its names ("St Martin in the Fields, Westminster": the City of Westminster, not the
+// Westminsters of America), or in an area of our tables a later part names ("Barvas, Lewis": the
+// parish on the island, not Lewis County).
 Result<bool> added_town_stands(place_match::Whereabouts& whereabouts, const GazetteerPlace& town,
-                               const Matched& counted, const PlaceReading& reading) {
+                               const Matched& counted, const PlaceReading& reading,
+                               const place_match::Places& named_later) {
     auto name = normalize_place_text(town.name);
     const auto& places = counted.set.places;
     if (std::ranges::any_of(places, [&](const GazetteerPlace& area) {
@@ -73,8 +88,26 @@ Result<bool> added_town_stands(place_match::Whereabouts& whereabouts, const Gaze
             return normalize_place_text(other.name) == name;
         }))
         return true;
-    return !place_match::near_any({town}, towns).empty() ||
-           BV_TRY(whereabouts.lies_in(town, places, place_match::Reach::Then));
+    auto other_towns = place_match::of_level(named_later, "locality");
+    std::erase_if(other_towns, [&](const GazetteerPlace& other) { return other.id == town.id; });
+    if (!place_match::near_any({town}, towns).empty() || !place_match::near_any({town}, other_towns).empty() ||
+        BV_TRY(whereabouts.lies_in(town, places, place_match::Reach::Then)))
+        return true;
+    place_match::Places added_areas;
+    std::ranges::copy_if(named_later, std::back_inserter(added_areas), [](const GazetteerPlace& place) {
+        return is_added_town(place.id) && place_match::is_area(place);
+    });
+    return !added_areas.empty() && BV_TRY(whereabouts.lies_in(town, added_areas, place_match::Reach::Today));
+}
+
+// The places the parts after the first name, our tables' among them ("Westminster", "Lewis").
+Result<place_match::Places> places_named_later(GazetteerConnection& gazetteer, const PlaceReading& reading) {
+    place_match::Places named;
+    for (std::size_t i = 1; i < reading.parts.size(); ++i)
+        for (const auto& name : readings_of(reading.parts[i]))
+            for (auto& place : BV_TRY(query_places_by_normalized_name(gazetteer, name)))
+                named.push_back(std::move(place));
+    return named;
 }
 
 // Whether a part before the one that names the answer names added towns only, which the answer passed
@@ -95,17 +128,45 @@ Result<bool> passes_over_a_place(GazetteerConnection& gazetteer, const place_mat
     return false;
 }
 
+// The index of the part that names the answer, or the number of parts where none does.
+std::size_t answering_part(const place_match::MatchSet& set) {
+    auto answer = std::ranges::find(set.parts_read, place_match::PartRead::Answer, &place_match::PartReading::read);
+    return static_cast<std::size_t>(answer - set.parts_read.begin());
+}
+
+// Whether the answer with the added places is counted towns that an area of our tables a later part
+// names holds: it narrows the answer without them to some of its towns ("Otley, Wharfedale": the
+// Otley of Yorkshire, not also Suffolk's), or reads a part before the one that answered without them
+// ("Stornoway, Lewis": the town on the island, not Lewis County).
+bool narrowed_by_an_added_area(const place_match::MatchSet& with_added, const place_match::MatchSet& counted) {
+    const auto& places = with_added.places;
+    if (places.empty() ||
+        std::ranges::any_of(places, [](const GazetteerPlace& place) { return is_added_town(place.id); }))
+        return false;
+    if (answering_part(with_added) < answering_part(counted)) return true;
+    return places.size() < counted.places.size() && std::ranges::all_of(places, [&](const GazetteerPlace& place) {
+               return std::ranges::find(counted.places, place.id, &GazetteerPlace::id) != counted.places.end();
+           });
+}
+
 // Whether the answer with the added towns stands instead of the answer without them: it is added
-// towns alone, each of which stands, or the text is one name that answered nothing.
-Result<bool> added_towns_answer(GazetteerConnection& gazetteer, const Matched& with_added, const Matched& counted) {
+// towns alone, each of which stands, or the text is one name that answered nothing or that they
+// alone know whole; or an added area narrows it to counted towns.
+Result<bool> added_towns_answer(GazetteerConnection& gazetteer, const Matched& with_added, const Matched& counted,
+                                const place_match::Places& named_later) {
     const auto& places = with_added.set.places;
+    if (narrowed_by_an_added_area(with_added.set, counted.set)) return true;
     if (places.empty() ||
         !std::ranges::all_of(places, [](const GazetteerPlace& place) { return is_added_town(place.id); }))
         return false;
     if (counted.set.places.empty()) return counted.reading.parts.size() == 1;
+    if (one_name_of_others(counted) && std::ranges::all_of(places, place_match::in_british_isles)) return true;
+    // A name that the counted towns read in parts, as a town and a land, and the added places know
+    // whole ("Auckland St Andrew": no parish of Jamaica near Auckland) is that place.
+    if (with_added.reading.parts.size() == 1 && counted.reading.parts.size() > 1) return true;
     place_match::Whereabouts whereabouts(gazetteer);
     for (const auto& town : places)
-        if (!BV_TRY(added_town_stands(whereabouts, town, counted, with_added.reading))) return false;
+        if (!BV_TRY(added_town_stands(whereabouts, town, counted, with_added.reading, named_later))) return false;
     return true;
 }
 
@@ -116,13 +177,16 @@ Result<place_match::MatchSet> compute_match_set(GazetteerConnection& gazetteer, 
     set_added_towns_found(gazetteer, false);
     take_added_towns_left_out(gazetteer);
     auto counted = BV_TRY(match_set_on(gazetteer, place_text));
-    if (!take_added_towns_left_out(gazetteer) || settled_on_a_town(counted.set)) return std::move(counted.set);
+    if (!take_added_towns_left_out(gazetteer) || (settled_on_a_town(counted.set) && !one_name_of_others(counted)))
+        return std::move(counted.set);
     set_added_towns_found(gazetteer, true);
     auto with_added = match_set_on(gazetteer, place_text);
     auto passed_over = with_added ? passes_over_a_place(gazetteer, with_added->set) : false;
+    auto named_later = with_added ? places_named_later(gazetteer, with_added->reading) : place_match::Places();
     set_added_towns_found(gazetteer, false);
     if (!with_added) return std::unexpected(with_added.error());
-    if (!BV_TRY(std::move(passed_over)) && BV_TRY(added_towns_answer(gazetteer, *with_added, counted)))
+    if (!BV_TRY(std::move(passed_over)) &&
+        BV_TRY(added_towns_answer(gazetteer, *with_added, counted, BV_TRY(std::move(named_later)))))
         return std::move(with_added->set);
     return std::move(counted.set);
 }

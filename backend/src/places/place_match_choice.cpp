@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "places/place_geometry.h"
+#include "places/place_reading.h"
 
 namespace brevanty::place_match {
 
@@ -82,6 +83,15 @@ std::vector<std::string> words_of(const std::string& text) {
     std::vector<std::string> words;
     for (auto word : std::views::split(text, ' ')) words.emplace_back(word.begin(), word.end());
     return words;
+}
+
+// Whether the part names the place as its own, or as the records of the British Isles name it: a town
+// of Britain or Ireland by its name of their time, which the namesakes abroad took after it or
+// bear beside it ("Kingstown": Dún Laoghaire, as well as the Kingstowns abroad), a county by a name
+// its records gave it ("Zetland").
+bool named_as_its_own(const GazetteerPlace& place, const Part& part) {
+    return own_name_of(place, part) || (in_british_isles(place) && part.period.contains(place.id)) ||
+           named_as_british_county(place, part);
 }
 
 }  // namespace
@@ -194,11 +204,24 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
     }
     if (!unknown_first) set.places = BV_TRY(seats_for_areas_of(std::move(set.places), parts[first], first == 0));
     set.unsure = !placed_near;
+    // "Braddan Cemetery, Isle of Man": a site of the British Isles named before an area alone, after a
+    // place of the area, stands in that place, as the registers name a parish's church, churchyard or
+    // asylum after it.
+    bool site_in_its_place = false;
+    if (texts.size() == 2 && first == 1 && is_site(0) && set.places.size() == 1 && is_area(set.places.front()) &&
+        in_british_isles(set.places.front()))
+        if (auto named = BV_TRY(
+                place_a_site_is_named_after(texts[0], set.places.front(), std::ranges::find(sites, 0) != sites.end()));
+            named.size() == 1) {
+            set.places = std::move(named);
+            site_in_its_place = true;
+        }
     // The place the text names first is the first part that is no site: one the gazetteer does not
     // know, even after a site ("Blickling Hall, Blickling, Norfolk"), leaves the area its place.
     bool named_unknown = std::ranges::any_of(std::views::iota(std::size_t{0}, first),
                                              [&](std::size_t i) { return !texts[i].empty() && !is_site(i); });
-    set.own_place_unknown = names_only_its_area(set.places, named_unknown ? Places() : parts[first].places);
+    set.own_place_unknown =
+        !site_in_its_place && names_only_its_area(set.places, named_unknown ? Places() : parts[first].places);
     // A site named after the town the next part names ("York Minster, York", "Durham Cathedral,
     // Durham") stands in that town.
     bool after_site = std::ranges::any_of(std::views::iota(std::size_t{0}, first), [&](std::size_t i) {
@@ -208,6 +231,7 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
     std::vector<bool> site_parts;
     for (std::size_t i = 0; i < texts.size(); ++i) site_parts.push_back(is_site(i));
     set.parts_read = BV_TRY(parts_read(texts, parts, first, site_parts, set.places));
+    if (site_in_its_place) set.parts_read = {{texts[0], PartRead::SetAside}, {texts[1], PartRead::Holds}};
     return set;
 }
 
@@ -333,6 +357,31 @@ Result<bool> TextMatch::site_names_a_place(const std::string& text, const Places
     return false;
 }
 
+// The places below the area's country, in the area, whose own name the site bears before the words
+// that end in its site word, or that are left where the reading took its site words off ("Braddan" of
+// "Braddan Cemetery": the parish of the Isle of Man; "Lancaster" of "Lancaster Moor Asylum"; not
+// "Grays" of "Grays Inn London"), the longest name's.
+Result<Places> TextMatch::place_a_site_is_named_after(const std::string& text, const GazetteerPlace& area,
+                                                      bool site_words_read_off) {
+    constexpr std::size_t longest_name = 4;
+    auto words = words_of(text);
+    Places named;
+    if (words.empty() || (!site_words_read_off && !names_a_site(words.back()))) return named;
+    std::string name;
+    for (std::size_t n = 0; n < std::min(longest_name, words.size()) && !names_a_site(words[n]); ++n) {
+        name = n == 0 ? words[n] : name + " " + words[n];
+        if (is_code(name)) continue;
+        Part part{readings_of(name)};
+        Places within;
+        for (auto& place : BV_TRY(query_places_by_normalized_name(gazetteer_, name)))
+            if (place.level != "country" && place.id != area.id && own_name_of(place, part) &&
+                BV_TRY(whereabouts_.lies_in(place, {area}, Reach::Today)))
+                within.push_back(std::move(place));
+        if (!within.empty()) named = std::move(within);
+    }
+    return each_once(std::move(named));
+}
+
 // Whether the last words of a part the gazetteer does not know, after a word that joins them to the
 // kind of land they name, name an area that holds the answer ("Isla de Cuba", "Co. of Renfrew"; not
 // "New Netherland", which is no Netherlands).
@@ -420,10 +469,15 @@ Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& pa
             if (is_area(place) && !BV_TRY(query_area_members(gazetteer_, place.id))->ids.empty())
                 lands.push_back(place);
     auto after_own = unknown_first ? Ids() : BV_TRY(renamed(set.places, parts, first));
+    // "Suffolk": the county of England, named bare as its records name it, before the places of its
+    // name abroad, those of the United States among them.
+    bool british_county = std::ranges::any_of(
+        set.places, [&](const GazetteerPlace& place) { return names_british_county_bare(place, parts[first]); });
     struct Key {
         bool beside;
         bool outside_lands;
         bool area_after_site;
+        bool abroad_beside_british_county;
         bool other_name;
         int64_t fewer;
     };
@@ -431,14 +485,17 @@ Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& pa
     for (auto& place : set.places) {
         Key key{set.beside.contains(place.id),
                 !lands.empty() && !BV_TRY(whereabouts_.lies_in(place, lands, Reach::Then)),
-                after_site && place.level != "locality", after_own.contains(place.id),
+                after_site && place.level != "locality",
+                british_county && place.country_code != "GB" && place.country_code != "IE",
+                after_own.contains(place.id),
                 -BV_TRY(whereabouts_.people_of(place))};
         keyed.emplace_back(key, std::move(place));
     }
     std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) {
         const auto& [x, y] = std::pair{a.first, b.first};
-        return std::tie(x.beside, x.outside_lands, x.area_after_site, x.other_name, x.fewer) <
-               std::tie(y.beside, y.outside_lands, y.area_after_site, y.other_name, y.fewer);
+        return std::tie(x.beside, x.outside_lands, x.area_after_site, x.abroad_beside_british_county, x.other_name,
+                        x.fewer) < std::tie(y.beside, y.outside_lands, y.area_after_site,
+                                            y.abroad_beside_british_county, y.other_name, y.fewer);
     });
     set.places.clear();
     for (auto& [key, place] : keyed) set.places.push_back(std::move(place));
@@ -460,7 +517,7 @@ Result<Ids> TextMatch::renamed(const Places& places, const std::vector<Part>& pa
     if (own.empty()) return after_own;
     auto most_own = BV_TRY(whereabouts_.most_people(own));
     for (const auto& place : places)
-        if (!own_name_of(place, parts[first]) &&
+        if (!named_as_its_own(place, parts[first]) &&
             (most_own == 0 || BV_TRY(whereabouts_.people_of(place)) < outgrown * most_own))
             after_own.insert(place.id);
     return after_own;
@@ -732,7 +789,7 @@ Result<Places> TextMatch::towns_by_name(Places towns, const Part& part) {
 Result<Places> TextMatch::own_names_first(Places places, const Part& part) {
     places = written_first(std::move(places), part);
     Places own, other;
-    for (auto& place : places) (own_name_of(place, part) ? own : other).push_back(std::move(place));
+    for (auto& place : places) (named_as_its_own(place, part) ? own : other).push_back(std::move(place));
     if (own.empty()) return whereabouts_.far_the_largest(std::move(other));
     auto largest_own = BV_TRY(whereabouts_.most_people(own));
     auto own_areas = areas_of(own);

@@ -57,6 +57,8 @@ private:
                                                 const Places& answer);
     Result<bool> last_words_hold(const std::string& text, const Places& answer);
     Result<bool> site_names_a_place(const std::string& text, const Places& answer);
+    Result<Places> place_a_site_is_named_after(const std::string& text, const GazetteerPlace& area,
+                                               bool site_words_read_off);
 
     GazetteerConnection& gazetteer_;
     PartNames names_{gazetteer_};

@@ -73,9 +73,61 @@ Result<std::vector<Part>> PartNames::parts_of(const std::vector<std::string>& te
         }
         for (const auto& code : BV_TRY(context_of(std::span(parts).subspan(i, 1)))) later.insert(code);
     }
+    read_bare_british_counties(parts);
     BV_TRY_STATUS(read_codes(parts));
     BV_TRY_STATUS(read_abbreviations_after_lands(parts));
     return parts;
+}
+
+// Whether the part names the place, a county of Britain or Ireland, bare: by its own name or a name
+// its records gave it, without the word of a county after it that American records write
+// ("Somerset", not "Somerset Co.").
+bool names_british_county_bare(const GazetteerPlace& place, const Part& part) {
+    static constexpr std::string_view words[]{"county", "co", "cty", "cnty"};
+    const auto& text = part.texts.front();
+    auto space = text.rfind(' ');
+    bool county_word =
+        space != std::string::npos && std::ranges::find(words, text.substr(space + 1)) != std::end(words);
+    return !county_word && place.level == "county" && in_british_isles(place) &&
+           (own_name_of(place, part) || named_as_british_county(place, part));
+}
+
+// Whether the place lies in Britain, Ireland, the Isle of Man or the Channel Islands.
+bool in_british_isles(const GazetteerPlace& place) {
+    static constexpr std::string_view countries[]{"GB", "IE", "IM", "JE", "GG"};
+    return std::ranges::find(countries, place.country_code) != std::end(countries);
+}
+
+// Whether the part names a county of Britain or Ireland by a name of it that no town there bears as
+// its own: a name its records gave it ("Zetland" for Shetland, "Salop" for Shropshire), not the name
+// of its county town ("Cambridge") nor an abbreviation of our table ("Mont.", also Montana's).
+bool named_as_british_county(const GazetteerPlace& place, const Part& part) {
+    return place.level == "county" && in_british_isles(place) && !part.abbreviated.contains(place.id) &&
+           std::ranges::find(part.places, place.id, &GazetteerPlace::id) != part.places.end() &&
+           std::ranges::none_of(part.places, [&](const GazetteerPlace& town) {
+               return town.level == "locality" && in_british_isles(town) && own_name_of(town, part);
+           });
+}
+
+// A qualifier that names a county of Britain or Ireland bare, by its own name ("Bedminster, Somerset",
+// "Sudbury, Suffolk"), is that county, as the records of the British Isles write their counties: the
+// places of the United States of that name give way. American records write "County" or "Co." after
+// the name ("Kent Co.") or name the state or country after it ("Dover, Kent, Delaware"), and then the
+// part reads as before.
+void PartNames::read_bare_british_counties(std::vector<Part>& parts) {
+    bool american_later = false;
+    for (auto i = parts.size(); i-- > 1;) {
+        auto& part = parts[i];
+        bool british = std::ranges::any_of(
+            part.places, [&](const GazetteerPlace& place) { return names_british_county_bare(place, part); });
+        if (british && !american_later) {
+            std::erase_if(part.places, [](const GazetteerPlace& place) { return place.country_code == "US"; });
+            part.ruled_out.insert("US");
+        }
+        american_later = american_later || std::ranges::any_of(part.places, [](const GazetteerPlace& place) {
+                             return place.country_code == "US" && is_region_or_country(place);
+                         });
+    }
 }
 
 // A part after the first that our table of codes reads as a province, state, canton or département

@@ -31,6 +31,9 @@ struct Part {
     // The ids of the places found only as our table's abbreviations of the text ("N.H." for North
     // Holland), which the data does not name so.
     Ids abbreviated;
+    // The countries whose places of the part's name it does not name ("Somerset", a county of
+    // England named bare, names no county of the United States).
+    CountryCodes ruled_out;
 };
 
 // What the reading says of the parts beside their texts.
@@ -47,6 +50,9 @@ struct Marks {
 bool own_name_of(const GazetteerPlace& place, const Part& part);
 bool named_in_full(const GazetteerPlace& place, const Part& part);
 bool named_in_full_by_kind(const GazetteerPlace& area, const Part& part);
+bool names_british_county_bare(const GazetteerPlace& place, const Part& part);
+bool named_as_british_county(const GazetteerPlace& place, const Part& part);
+bool in_british_isles(const GazetteerPlace& place);
 Places written_first(Places places, const Part& part);
 
 // Looks up what the parts of a text name, on one gazetteer connection.
@@ -62,6 +68,7 @@ private:
     Result<Part> part_of(const std::string& text, const CountryCodes* later, bool written_short);
     Status read_codes(std::vector<Part>& parts);
     Status read_abbreviations_after_lands(std::vector<Part>& parts);
+    static void read_bare_british_counties(std::vector<Part>& parts);
 
     GazetteerConnection& gazetteer_;
 };

@@ -120,6 +120,14 @@ Result<Narrowed> Narrowing::narrowed_by(Places places, std::span<const Part> qua
         // A city's own county still holds what lies at its edge where its town says nothing
         // of the places ("Windsor, Essex, Ontario": the county's one town is a village).
         if (counties.empty()) counties = std::move(city_counties);
+        // A town named farther out that the places lie by holds them, as the town of the next part
+        // does ("Holloway, Islington, London": London, beside Holloway).
+        if (counties.empty() && !is_next && areas.empty()) {
+            if (auto by = near_any(of_level(places, "locality"), BV_TRY(own_towns_of(*part))); !by.empty()) {
+                places = std::move(by);
+                continue;
+            }
+        }
         if (counties.empty()) {
             if (!areas.empty()) places.clear();
             passed_over_ = passed_over_ || (areas.empty() && !part->places.empty());
@@ -305,7 +313,8 @@ Result<Places> Narrowing::in_areas_named_by(const Places& places, const Part& pa
     for (const auto& town : of_level(places, "locality"))
         for (const auto& id : BV_TRY(gazetteer_place_ancestors(gazetteer_, town))) {
             auto area = BV_TRY(query_place_by_id(gazetteer_, id));
-            if (area && area->level != "country" && named_by(*area, part)) {
+            if (area && area->level != "country" && !part.ruled_out.contains(area->country_code) &&
+                named_by(*area, part)) {
                 kept.push_back(town);
                 break;
             }

@@ -175,11 +175,16 @@ Result<bool> PartRoles::placed_elsewhere(const CountryCodes& named, std::span<co
 // and its regions inside that country, are no candidates ("Denmark" is not the town or the
 // shire in Western Australia, "Mexico" not the state of México), unless the parts after it
 // place the text in other countries only ("Lebanon, PA, USA" is the town). A region of that
-// name in another country stays, for the parts before it to lie in ("Atlanta, Georgia").
+// name in another country stays, for the parts before it to lie in ("Atlanta, Georgia"). A code of
+// our table that stands for a country and for a county elsewhere leaves the town to tell which
+// ("Wrexham, DEN": Denbighshire, not Denmark).
 Status PartRoles::read_country_parts_as_countries(std::vector<Part>& parts) {
     for (std::size_t i = 0; i < parts.size(); ++i) {
         auto named = countries_of_level(parts[i].places, "country");
         if (named.empty() || BV_TRY(placed_elsewhere(named, std::span<const Part>(parts).subspan(i + 1)))) continue;
+        if (std::ranges::all_of(parts[i].places,
+                                [&](const GazetteerPlace& place) { return parts[i].abbreviated.contains(place.id); }))
+            continue;
         if (BV_TRY(outgrown_by_other_places(parts[i]))) continue;
         std::erase_if(parts[i].places, [&](const GazetteerPlace& place) {
             return level_rank(place.level) > level_rank("region") ||

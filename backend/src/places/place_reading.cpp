@@ -212,6 +212,25 @@ bool raw_text_has_dot(std::string_view raw) {
     return raw.find('.') != std::string_view::npos;
 }
 
+// Whether the raw part is a code of three capitals, as the Chapman codes of the British Isles are
+// written ("LAN", "YKS", "MDX").
+bool written_in_capitals(std::string_view raw) {
+    auto first = raw.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    raw = raw.substr(first, raw.find_last_not_of(' ') - first + 1);
+    return raw.size() == 3 && std::ranges::all_of(raw, [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// Whether a text's parts written in three capitals are codes, written short as "Penna." is: the
+// text writes its names in small letters beside them, or holds nothing but codes ("MDX, ENG"). A
+// text all in capitals writes its names so ("AYR, SCOTLAND" names the town of Ayr).
+bool capitals_are_codes(std::string_view text) {
+    if (std::ranges::any_of(text, [](char c) { return c >= 'a' && c <= 'z'; })) return true;
+    return std::ranges::all_of(std::views::split(text, ','), [](auto part) {
+        return normalize_place_text(std::string_view(part.begin(), part.end())).size() <= 3;
+    });
+}
+
 // A part written as an abbreviation: one or a few short words ("Penna.", "P.E.I.", "N.W. Terr.").
 bool is_abbreviation(std::span<const std::string_view> words) {
     return !words.empty() && words.size() <= 3 &&
@@ -736,6 +755,7 @@ PlaceReading read_place_text(std::string_view whole_text, const KnownPlaceName& 
     bool after_near = false;  // the parts after "near Y" qualify Y
     const bool in_canada = names_canada(text);
     const bool in_south_carolina = names_south_carolina(text);
+    const bool codes_in_capitals = capitals_are_codes(text);
     for (std::size_t read = 1;; ++read) {
         auto comma = text.find(',');
         auto raw = read_raw_part(text.substr(0, comma));
@@ -851,7 +871,8 @@ PlaceReading read_place_text(std::string_view whole_text, const KnownPlaceName& 
             reading.unsure = reading.unsure || said != Said::Nothing;
             if (district) reading.districts.push_back(reading.parts.size());
             if (by_kind) reading.areas_by_kind.push_back(reading.parts.size());
-            if (dotted && is_abbreviation(kept)) reading.abbreviated.push_back(reading.parts.size());
+            if ((dotted && is_abbreviation(kept)) || (codes_in_capitals && written_in_capitals(text.substr(0, comma))))
+                reading.abbreviated.push_back(reading.parts.size());
             if (!countries.empty()) reading.countries.emplace_back(reading.parts.size(), countries);
             reading.parts.push_back(std::move(part));
             if (!land.empty()) reading.parts.push_back(std::move(land));
@@ -883,6 +904,8 @@ std::vector<std::string> readings_of(const std::string& part) {
     if (words.size() > 1) {
         auto full = std::ranges::find(after, words.back(), &WordPair::first);
         if (full != std::end(after)) words.back() = full->second, changed = true;
+        // "Co. Monaghan", as Ireland's and Durham's records write their counties
+        if (words.front() == "co") words.front() = "county", changed = true;
     }
     if (!changed) return {part};
     std::vector<std::string> readings{part, joined(words)};

@@ -110,6 +110,44 @@ TEST(AddedPlaces, PlacedInTheirPlacesOfToday) {
     EXPECT_EQ(assembly->table_areas, 1u);
 }
 
+// A place that no region of its country holds lies in the country itself (the parishes of Jersey).
+TEST(AddedPlaces, PlacedInTheirCountryWhereNoRegionHoldsThem) {
+    auto sources = canada();
+    sources.added_places[3].in = {"CA", "Canada"};
+    auto assembly = assemble_places(std::move(sources));
+    ASSERT_TRUE(assembly) << assembly.error().message;
+    const auto* place = find_place(*assembly, cobalt);
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->parent_id, "country:CA");
+    EXPECT_EQ(place->admin1_code, std::nullopt);
+}
+
+// A registration district, hundred or island holds, besides the rows that name it, the towns of the
+// data and of the tables within its reach that lie in its historic county's places of today; a
+// township holds only its rows. A town's name that is the district's names the district, not the
+// town ("Thanet" for St Peters).
+TEST(AddedPlaces, AreasOfTheirTimeHoldThePlacesInTheirReach) {
+    auto sources = canada();
+    sources.localities[0].alternate_names = {"Harwich", "Chatham Ville"};
+    // Dover lies near, but in no county Kent County held.
+    sources.localities.push_back(counted(6, "Dover", 42.36, -82.24, "08", ""));
+    sources.added_places.push_back(
+        row("district", "Harwich", {"CA.08.3536", "Chatham-Kent"}, 42.37, -82.17, {"Kent County"}));
+    auto assembly = assemble_places(std::move(sources));
+    ASSERT_TRUE(assembly) << assembly.error().message;
+    const std::string harwich = "town:CA:district:42.37:-82.17:Harwich";
+    EXPECT_EQ(holders_of(*assembly, "geonames:1"), (std::vector<std::string>{harwich}));
+    EXPECT_EQ(holders_of(*assembly, buxton),
+              (std::vector<std::string>{"historic:CA.08.kent-county", harwich, raleigh}));
+    for (const auto& outside : {"geonames:2", "geonames:6", raleigh.c_str()})
+        EXPECT_EQ(std::ranges::count(holders_of(*assembly, outside), harwich), 0) << outside;
+    EXPECT_EQ(holders_of(*assembly, harwich), (std::vector<std::string>{"historic:CA.08.kent-county"}));
+    const auto* chatham = find_place(*assembly, "geonames:1");
+    ASSERT_NE(chatham, nullptr);
+    EXPECT_EQ(chatham->names, (std::vector<std::string>{"chatham", "chatham ville"}));
+    EXPECT_EQ(chatham->elsewhere_names, (std::vector<std::string>{"harwich"}));
+}
+
 // The id is made of the row's kind, country, point and name, never of its line or place in the table.
 TEST(AddedPlaces, IdsStayFromBuildToBuild) {
     auto ids = [](Sources sources) {
@@ -152,11 +190,16 @@ TEST(AddedPlaces, RowsTheDataCannotPlaceFail) {
                   r.in = {"CA.10", "Ontario"};
               },
               "added-places-test.tsv line 5: CA.10 is Quebec, not Ontario"},
-             {"a country",
+             {"a country of no data",
               [](AddedPlace& r) {
-                  r.in = {"CA", "Canada"};
+                  r.in = {"XX", "Nowhere"};
               },
-              "added-places-test.tsv line 5: a place lies in a region, county or town of the data"},
+              "added-places-test.tsv line 5: XX is no country of the data"},
+             {"a country of another name",
+              [](AddedPlace& r) {
+                  r.in = {"CA", "Ontario"};
+              },
+              "added-places-test.tsv line 5: CA is no country named Ontario"},
              {"a town of no id",
               [](AddedPlace& r) {
                   r.in = {"77", "Montreal"};

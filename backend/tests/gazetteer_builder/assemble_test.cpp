@@ -1656,3 +1656,75 @@ TEST(AssembleOtherTowns, TownsCities500LacksAreAdded) {
     // Counted towns are summed into their areas; the added ones add nothing.
     EXPECT_EQ(place_of(*assembly, "admin2:GB.ENG.H8").population, 1000);
 }
+
+namespace {
+
+// Towns of the British Isles the data names with "Saint" or "St.", a French one, Guernsey's parish
+// and the islands of its Bailiwick, and a town the data names by the first word of its name.
+Sources british_isles_sources() {
+    Sources sources;
+    sources.countries = {{.code = "GB", .english = {"United Kingdom"}, .all = {"United Kingdom"}},
+                         {.code = "GG", .english = {"Guernsey"}, .all = {"Guernsey"}},
+                         {.code = "FR", .english = {"France"}, .all = {"France"}}};
+    sources.admin1 = {{"GB.ENG", "England"},
+                      {"GB.WLS", "Wales"},
+                      {"GG.6417228", "St Peter Port"},
+                      {"GG.8989934", "Alderney"},
+                      {"FR.84", "Auvergne-Rhone-Alpes"}};
+    sources.localities = {
+        locality(1, "Saint Ives", "Saint Ives", {"St Ives"}, "GB", "ENG"),
+        locality(2, "St. Helens", "St. Helens", {}, "GB", "ENG"),
+        locality(3, "Saint Peter Port", "Saint Peter Port", {}, "GG", "6417228"),
+        locality(4, "Sark", "Sark", {}, "GG", "00"),
+        locality(5, "Hay", "Hay", {"Hay-on-wye"}, "GB", "WLS"),
+        locality(6, "Saint-Étienne", "Saint-Etienne", {}, "FR", "84"),
+        locality(7, "St Anne", "St Anne", {}, "GG", "8989934"),
+    };
+    sources.historic_areas = {{.kind = HistoricArea::Kind::Region,
+                               .name = "Bailiwick of Guernsey",
+                               .in = "GG",
+                               .holds = {ref("GG", "Guernsey")}}};
+    sources.shown_names = {
+        {.kind = ShownName::Kind::Town, .town_id = 5, .name = "Hay", .shown = "Hay-on-Wye", .line = 1},
+        {.kind = ShownName::Kind::Island, .code = "GG.8989934", .name = "Alderney", .shown = "Bailiwick of Guernsey"},
+        {.kind = ShownName::Kind::Island, .town_id = 4, .name = "Sark", .shown = "Bailiwick of Guernsey"},
+    };
+    return sources;
+}
+
+}  // namespace
+
+// The British Isles write a saint's name "St" in their places' names, so their labels do, and the
+// form finds the place; the islands of a bailiwick lie in it, not in the island its country is named
+// after; a town the table shows by a longer name that begins with the data's keeps the data's name
+// as its own ("Hay" for Hay-on-Wye).
+TEST(AssembleShownNames, TheBritishIslesAsTheyWriteTheirPlaces) {
+    auto assembly = assemble_places(british_isles_sources());
+    ASSERT_TRUE(assembly) << assembly.error().message;
+    const std::map<std::string, std::optional<std::string>> expected{
+        {"geonames:1", "St Ives"},    {"geonames:2", "St Helens"},  {"geonames:3", "St Peter Port"},
+        {"geonames:5", "Hay-on-Wye"}, {"geonames:6", std::nullopt}, {"admin1:GG.6417228", std::nullopt},
+        {"geonames:4", std::nullopt},
+    };
+    for (const auto& [id, shown] : expected) EXPECT_EQ(place_of(*assembly, id).shown_name, shown) << id;
+    const auto& helens = place_of(*assembly, "geonames:2").names;
+    EXPECT_NE(std::ranges::find(helens, "st helens"), helens.end());
+    EXPECT_EQ(place_of(*assembly, "geonames:5").name, "Hay");
+    EXPECT_EQ(place_of(*assembly, "geonames:4").parent_id, "historic:GG.bailiwick-of-guernsey");
+    EXPECT_EQ(place_of(*assembly, "admin1:GG.8989934").parent_id, "historic:GG.bailiwick-of-guernsey");
+    EXPECT_EQ(place_of(*assembly, "geonames:3").parent_id, "admin1:GG.6417228");
+}
+
+// An island row that names no place of the data, or a bailiwick the historic table lacks, fails.
+TEST(AssembleShownNames, IslandRowsThatDisagreeWithTheData) {
+    auto no_island = british_isles_sources();
+    no_island.shown_names[1].code = "GG.1";
+    auto assembly = assemble_places(std::move(no_island));
+    ASSERT_FALSE(assembly);
+    EXPECT_NE(assembly.error().message.find("no place of the data"), std::string::npos);
+    auto no_bailiwick = british_isles_sources();
+    no_bailiwick.historic_areas.clear();
+    assembly = assemble_places(std::move(no_bailiwick));
+    ASSERT_FALSE(assembly);
+    EXPECT_NE(assembly.error().message.find("no place of the historic table"), std::string::npos);
+}

@@ -151,7 +151,7 @@ TEST_F(HistoricTable, CountiesOfANationHaveNamesOfTheirOwn) {
                 << nation << ": " << name << " names " << at->second << " and " << row->name;
         }
     }
-    // The counties of the censuses of 1891; Connecticut's eight of 1666-1960; Alaska's Wade Hampton
+    // The counties of the censuses of 1891, the Ridings of Yorkshire among them; Connecticut's eight of 1666-1960; Alaska's Wade Hampton
     // Census Area, Kusilvak's name until 2015; the islands of the Azores that hold towns, and the
     // Canaries; Quebec's counties of 1855-1980 but Laval, Ontario's of 1849-1974 that the counties
     // of today do not keep, Labrador, the Red River Settlement and the colony of Vancouver Island.
@@ -161,7 +161,7 @@ TEST_F(HistoricTable, CountiesOfANationHaveNamesOfTheirOwn) {
                                                      {"CA.08", 21},
                                                      {"CA.10", 72},
                                                      {"ES.53", 7},
-                                                     {"GB.ENG", 39},
+                                                     {"GB.ENG", 42},
                                                      {"GB.NIR", 6},
                                                      {"GB.SCT", 33},
                                                      {"GB.WLS", 13},

@@ -880,7 +880,9 @@ TEST(Abbreviations, StandForTheirPlaceOnlyAsAQualifier) {
                               {"Leeds, YKS", {"g:leeds"}, "high"},
                               {"Leeds, YKS, ENG", {"g:leeds"}, "high"},
                               {"Hunslet, YKS", {"historic:GB.ENG.yorkshire"}, its_area},
-                              {"YKS", {}, "medium"},
+                              // alone, written in capitals, a code is its county
+                              {"YKS", {"historic:GB.ENG.yorkshire"}, "high"},
+                              {"Yks", {}, "medium"},
                               // a code of two countries' places: the country the text names decides
                               {"Perth, WA, Australia", {"g:perth-au"}, "high"},
                               {"Albany, WA, Australia", {"g:albany-au"}, "high"},
@@ -2248,11 +2250,10 @@ TEST(LikeliestReading, TheFirstPartsPlacesStandBesideAQualifiersTownsAbroad) {
         {"admin2:GB.ENG.M3", "county", "Somerset", "GB", "admin1:GB.ENG", {"somerset"}},
         town_at("g:highbridge", "Highbridge", "GB", "admin2:GB.ENG.M3", 51.22, -2.97),
         town_at("g:staindrop", "Staindrop", "GB", "admin1:GB.ENG", 54.58, -1.80),
-        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
-        {"admin1:US.NJ", "region", "New Jersey", "US", "country:US", {"new jersey"}},
-        {"admin2:US.NJ.035", "county", "Somerset County", "US", "admin1:US.NJ", {"somerset county", "somerset"}},
-        town_at("g:burnham-nj", "Burnham", "US", "admin2:US.NJ.035", 40.60, -74.60),
         {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        {"admin1:AU.04", "region", "Queensland", "AU", "country:AU", {"queensland"}},
+        {"admin2:AU.04.36580", "county", "Somerset", "AU", "admin1:AU.04", {"somerset"}},
+        town_at("g:burnham-au", "Burnham", "AU", "admin2:AU.04.36580", -27.10, 152.60),
         town_at("g:raby", "Raby", "AU", "country:AU", -34.02, 150.82),
         {"country:PR", "country", "Puerto Rico", "PR", std::nullopt, {"puerto rico"}},
         town_at("g:san-juan", "San Juan", "PR", "country:PR", 18.47, -66.11),
@@ -2260,7 +2261,7 @@ TEST(LikeliestReading, TheFirstPartsPlacesStandBesideAQualifiersTownsAbroad) {
         town_at("g:bogota", "Bogotá", "CO", "country:CO", 4.61, -74.08),
     }};
     expect_cases(fixture, {
-                              {"Highbridge, Burnham, Somerset", {"g:highbridge", "g:burnham-nj"}, "medium"},
+                              {"Highbridge, Burnham, Somerset", {"g:highbridge", "g:burnham-au"}, "medium"},
                               {"Raby, Staindrop", {"g:staindrop"}, "high"},
                               {"San Juan, Bogotá, Colombia", {"g:bogota"}, "high"},
                           });
@@ -2288,8 +2289,8 @@ TEST(HistoricAreas, AProvinceOfItsTimeHeldLandsNowInAnotherCountry) {
 }
 
 // After a site named after the town the next part names, the towns of that name go before the areas
-// of it, the most people first ("York Minster, York"); a site named otherwise leaves the rule of size
-// ("Frankton Hall, Cheshire": the county).
+// of it, the most people first ("York Minster, York"); a site named otherwise stands in the county of
+// England named bare ("Frankton Hall, Cheshire": the county, not the town of Connecticut).
 TEST(WordsAroundPlaces, ASiteNamedAfterItsTownStandsInATown) {
     TestGazetteer fixture{{
         {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
@@ -2307,7 +2308,7 @@ TEST(WordsAroundPlaces, ASiteNamedAfterItsTownStandsInATown) {
     expect_cases(fixture, {
                               {"York Minster, York", {"g:york", "g:york-pa", "admin2:US.PA.133"}, "medium"},
                               {"York", {"admin2:US.PA.133", "g:york", "g:york-pa"}, "medium"},
-                              {"Frankton Hall, Cheshire", {"admin2:GB.ENG.Z1", "g:cheshire-ct"}, "medium"},
+                              {"Frankton Hall, Cheshire", {"admin2:GB.ENG.Z1"}, "high"},
                           });
 }
 
@@ -2531,5 +2532,287 @@ TEST(WordsAroundPlaces, APlaceNamedInsideWordsSetAside) {
                               {"Winchester, Frederick, Virginia, USA", {"g:winchester"}, "high"},
                               // a town of a county of its own near the county named is still asked
                               {"Berryville, Frederick, Virginia", {"admin2:US.VA.069", "g:berryville"}, "medium"},
+                          });
+}
+
+// A county of Britain or Ireland named bare, as the records of the British Isles name their
+// counties, is that county, before those of the United States of its name: a town the gazetteer
+// knows only in the American county leaves the English county asked ("Bedminster, Somerset"). The
+// American county stands where the text writes "Co." after it or names its state or country.
+TEST(BritishIsles, ACountyNamedBareIsTheCountyOfBritainOrIreland) {
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        with_people({"admin2:GB.ENG.M3", "county", "Somerset", "GB", "admin1:GB.ENG", {"somerset"}}, 560000),
+        with_people(town_at("g:bridgwater", "Bridgwater", "GB", "admin2:GB.ENG.M3", 51.13, -3.00), 35000),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.NJ", "region", "New Jersey", "US", "country:US", {"new jersey", "nj"}},
+        with_people(
+            {"admin2:US.NJ.035", "county", "Somerset County", "US", "admin1:US.NJ", {"somerset county", "somerset"}},
+            1300000),
+        with_people(town_at("g:bedminster", "Bedminster", "US", "admin2:US.NJ.035", 40.68, -74.65), 8000),
+        with_people(town_at("g:somerset-nj", "Somerset", "US", "admin2:US.NJ.035", 40.50, -74.49), 25000),
+    }};
+    expect_cases(fixture, {
+                              {"Bedminster, Somerset", {"admin2:GB.ENG.M3"}, its_area},
+                              {"Bridgwater, Somerset", {"g:bridgwater"}, "high"},
+                              {"Bedminster, Somerset Co.", {"g:bedminster"}, "high"},
+                              {"Bedminster, Somerset, NJ", {"g:bedminster"}, "high"},
+                              {"Bedminster, Somerset, USA", {"g:bedminster"}, "high"},
+                              // alone, the county of England first, though it has fewer people
+                              {"Somerset", {"admin2:GB.ENG.M3", "admin2:US.NJ.035", "g:somerset-nj"}, "medium"},
+                          });
+}
+
+// A code written in three capitals is written short, as "Penna." is: alone, or with nothing but
+// codes after it, it stands for its county ("LAN", "MDX, ENG"). A text written all in capitals
+// writes its names so: "AYR, SCOTLAND" names the town. After a town, a code of a county and of a
+// country is the one that holds the town.
+TEST(BritishIsles, AChapmanCodeInCapitalsStandsForItsCounty) {
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        abbreviated({"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}}, {"eng"}),
+        {"admin1:GB.SCT", "region", "Scotland", "GB", "country:GB", {"scotland"}},
+        abbreviated({"historic:GB.ENG.lancashire", "county", "Lancashire", "GB", "admin1:GB.ENG", {"lancashire"}},
+                    {"lan"}),
+        abbreviated({"historic:GB.ENG.middlesex", "county", "Middlesex", "GB", "admin1:GB.ENG", {"middlesex"}},
+                    {"mdx"}),
+        abbreviated({"historic:GB.SCT.ayrshire", "county", "Ayrshire", "GB", "admin1:GB.SCT", {"ayrshire"}}, {"ayr"}),
+        town_at("g:ayr", "Ayr", "GB", "historic:GB.SCT.ayrshire", 55.46, -4.63),
+        {"country:FR", "country", "France", "FR", std::nullopt, {"france"}},
+        with_names(town_at("g:laon", "Laon", "FR", "country:FR", 49.56, 3.62), {"laon", "lan"}),
+        {"admin1:GB.WLS", "region", "Wales", "GB", "country:GB", {"wales"}},
+        abbreviated({"admin2:GB.WLS.X9", "county", "Denbighshire", "GB", "admin1:GB.WLS", {"denbighshire"}}, {"den"}),
+        town_at("g:wrexham", "Wrexham", "GB", "admin2:GB.WLS.X9", 53.05, -3.00),
+        abbreviated({"country:DK", "country", "Denmark", "DK", std::nullopt, {"denmark"}}, {"den"}),
+        town_at("g:aarhus", "Aarhus", "DK", "country:DK", 56.16, 10.21),
+    }};
+    expect_cases(fixture, {
+                              {"LAN", {"historic:GB.ENG.lancashire"}, "high"},
+                              {"Lan", {"g:laon"}, "high"},
+                              {"MDX, ENG", {"historic:GB.ENG.middlesex"}, "high"},
+                              {"AYR, SCOTLAND", {"g:ayr"}, "high"},
+                              // a code of a county and of a country: the town tells which
+                              {"Wrexham, DEN", {"g:wrexham"}, "high"},
+                              {"Aarhus, DEN", {"g:aarhus"}, "high"},
+                          });
+}
+
+// "Co. X" before a county's name is the county, as "County X" is, never the town of its name that
+// the data marks as its seat.
+TEST(BritishIsles, CoBeforeTheNameIsTheCounty) {
+    TestGazetteer fixture{{
+        {"country:IE", "country", "Ireland", "IE", std::nullopt, {"ireland"}},
+        {"admin1:IE.U", "region", "Ulster", "IE", "country:IE", {"ulster"}},
+        with_people(
+            {"admin2:IE.U.22", "county", "County Monaghan", "IE", "admin1:IE.U", {"county monaghan", "monaghan"}},
+            60000),
+        [] {
+            auto town = with_people(town_at("g:monaghan", "Monaghan", "IE", "admin2:IE.U.22", 54.25, -6.97), 7600);
+            town.feature_code = "PPLA";
+            return town;
+        }(),
+    }};
+    expect_cases(fixture, {
+                              {"Co. Monaghan", {"admin2:IE.U.22"}, "high"},
+                              {"County Monaghan", {"admin2:IE.U.22"}, "high"},
+                              {"Monaghan", {"g:monaghan"}, "high"},
+                          });
+}
+
+// A text without commas that the counted towns read in parts, a town and a land, is the place of our
+// tables that bears the whole name ("Auckland St Andrew": the parish of Durham, no parish of Jamaica).
+TEST(BritishIsles, AnAddedPlaceKnownWholeIsNoTownAndLand) {
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        town_at("town:GB:parish:54.65:-1.67:Auckland St Andrew", "Auckland St Andrew", "GB", "admin1:GB.ENG", 54.65,
+                -1.67),
+        {"country:NZ", "country", "New Zealand", "NZ", std::nullopt, {"new zealand"}},
+        with_people(town_at("g:auckland", "Auckland", "NZ", "country:NZ", -36.85, 174.76), 400000),
+        {"country:JM", "country", "Jamaica", "JM", std::nullopt, {"jamaica"}},
+        {"admin1:JM.02", "region", "Saint Andrew", "JM", "country:JM", {"saint andrew", "st andrew"}},
+    }};
+    expect_cases(fixture, {
+                              {"Auckland St Andrew", {"town:GB:parish:54.65:-1.67:Auckland St Andrew"}, "high"},
+                              {"Auckland", {"g:auckland"}, "high"},
+                          });
+}
+
+// An area of our tables a later part names (a registration district, an island) holds its towns as a
+// county does: it chooses among the counted towns of the first part's name ("Otley, Wharfedale": not
+// Suffolk's Otley), reads a town the answer without it passed over ("Stornoway, Lewis": not Lewis
+// County), and holds an added parish ("Barvas, Lewis"). Named alone, it is the area.
+TEST(BritishIsles, AnAddedAreaHoldsItsTownsAsACountyDoes) {
+    auto wharfedale = TestPlace{"town:GB:district:53.91:-1.69:Wharfedale",
+                                "county",
+                                "Wharfedale",
+                                "GB",
+                                "admin1:GB.ENG",
+                                {"wharfedale"},
+                                -1.69,
+                                53.91};
+    wharfedale.holds = {"g:otley"};
+    auto lewis = TestPlace{
+        "town:GB:island:58.20:-6.60:Lewis", "county", "Lewis", "GB", "admin1:GB.SCT", {"lewis"}, -6.60, 58.20};
+    const std::string barvas = "town:GB:parish:58.36:-6.53:Barvas";
+    lewis.holds = {"g:stornoway", barvas};
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        {"admin1:GB.SCT", "region", "Scotland", "GB", "country:GB", {"scotland"}},
+        with_people(town_at("g:otley", "Otley", "GB", "admin1:GB.ENG", 53.91, -1.69), 13000),
+        with_people(town_at("g:otley-suffolk", "Otley", "GB", "admin1:GB.ENG", 52.15, 1.22), 700),
+        with_people(town_at("g:stornoway", "Stornoway", "GB", "admin1:GB.SCT", 58.21, -6.39), 8000),
+        town_at(barvas, "Barvas", "GB", "admin1:GB.SCT", 58.36, -6.53),
+        wharfedale,
+        lewis,
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        {"admin1:US.WA", "region", "Washington", "US", "country:US", {"washington"}},
+        with_people({"admin2:US.WA.041", "county", "Lewis County", "US", "admin1:US.WA", {"lewis county", "lewis"}},
+                    80000),
+    }};
+    expect_cases(fixture, {
+                              {"Otley, Wharfedale", {"g:otley"}, "high"},
+                              {"Otley", {"g:otley", "g:otley-suffolk"}, "medium"},
+                              {"Stornoway, Lewis", {"g:stornoway"}, "high"},
+                              {"Barvas, Lewis", {barvas}, "high"},
+                              {"Wharfedale", {wharfedale.id}, "high"},
+                          });
+}
+
+// A town of Britain or Ireland found by its name of their time stands beside the namesakes abroad
+// that bear it as their own, in the order of their people ("Kingstown": Dún Laoghaire first, the
+// larger; "Maryborough": Portlaoise after the larger Maryborough of Queensland), where a town found so
+// abroad comes after them ("York": York, then Toronto). A county of Britain or Ireland named by a name
+// its records gave it, that no town there bears, is named bare as by its own ("Zetland": Shetland
+// first), unlike one named after its county town ("Cambridge": the towns) or by an abbreviation of our
+// table ("Mont.": Montana too).
+TEST(BritishIsles, NamesOfTheirTimeOfTheBritishIslesStandBesideTheNamesakesAbroad) {
+    auto with_period = [](TestPlace place, std::string name) {
+        place.names.push_back(name);
+        place.period_names.push_back(std::move(name));
+        return place;
+    };
+    TestGazetteer fixture{{
+        {"country:IE", "country", "Ireland", "IE", std::nullopt, {"ireland"}},
+        with_people(
+            with_period(town_at("g:dun-laoghaire", "Dún Laoghaire", "IE", "country:IE", 53.29, -6.13), "kingstown"),
+            26000),
+        with_people(with_period(town_at("g:portlaoise", "Portlaoise", "IE", "country:IE", 53.03, -7.30), "maryborough"),
+                    13600),
+        {"country:VC", "country", "Saint Vincent", "VC", std::nullopt, {"saint vincent"}},
+        with_people(town_at("g:kingstown-vc", "Kingstown", "VC", "country:VC", 13.16, -61.22), 24500),
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        with_people(town_at("g:maryborough-qld", "Maryborough", "AU", "country:AU", -25.54, 152.70), 15500),
+        with_people(town_at("g:zetland-au", "Zetland", "AU", "country:AU", -33.91, 151.21), 10300),
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.SCT", "region", "Scotland", "GB", "country:GB", {"scotland"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        with_people({"admin2:GB.SCT.W3",
+                     "county",
+                     "Shetland Islands",
+                     "GB",
+                     "admin1:GB.SCT",
+                     {"shetland islands", "shetland", "zetland"}},
+                    10000),
+        with_people(
+            {"admin2:GB.ENG.C3", "county", "Cambridgeshire", "GB", "admin1:GB.ENG", {"cambridgeshire", "cambridge"}},
+            650000),
+        with_people(town_at("g:cambridge", "Cambridge", "GB", "admin2:GB.ENG.C3", 52.20, 0.12), 120000),
+        with_people(town_at("g:cambridge-ma", "Cambridge", "US", "country:US", 42.37, -71.11), 118000),
+        abbreviated({"admin2:GB.WLS.Y8", "county", "Montgomeryshire", "GB", "admin1:GB.ENG", {"montgomeryshire"}},
+                    {"mont"}),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        abbreviated({"admin1:US.MT", "region", "Montana", "US", "country:US", {"montana", "mt"}}, {"mont"}),
+        with_people(town_at("g:belgrade-mt", "Belgrade", "US", "admin1:US.MT", 45.78, -111.18), 10000),
+    }};
+    expect_cases(fixture, {
+                              {"Kingstown", {"g:dun-laoghaire", "g:kingstown-vc"}, "medium"},
+                              {"Maryborough", {"g:maryborough-qld", "g:portlaoise"}, "medium"},
+                              {"Zetland", {"admin2:GB.SCT.W3", "g:zetland-au"}, "medium"},
+                              {"Cambridge", {"g:cambridge", "g:cambridge-ma"}, "medium"},
+                              {"Belgrade, Mont.", {"g:belgrade-mt"}, "high"},
+                          });
+}
+
+// A town named farther out than the next part holds the places that lie by it, as the next part's
+// town does ("Holloway, Islington, London": London, beside Holloway, where the Islington of Jamaica
+// is also a county); an added parish lies by a town a later part names by another of its names ("St
+// Martin in the Fields, Westminster": the City of Westminster, not the Westminsters of America).
+TEST(BritishIsles, ATownNamedLaterHoldsThePlacesBesideIt) {
+    const std::string st_martin = "town:GB:suburb:51.51:-0.13:St Martin in the Fields";
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        with_people(town_at("g:holloway", "Holloway", "GB", "admin1:GB.ENG", 51.56, -0.12), 41000),
+        with_people(town_at("g:islington", "Islington", "GB", "admin1:GB.ENG", 51.54, -0.10), 319000),
+        with_people(town_at("g:london", "London", "GB", "admin1:GB.ENG", 51.51, -0.13), 8900000),
+        with_people(with_names(town_at("g:westminster", "City of Westminster", "GB", "admin1:GB.ENG", 51.50, -0.14),
+                               {"westminster"}),
+                    247000),
+        town_at(st_martin, "St Martin in the Fields", "GB", "g:london", 51.51, -0.13),
+        {"country:JM", "country", "Jamaica", "JM", std::nullopt, {"jamaica"}},
+        with_people({"admin2:JM.13.532", "county", "Islington", "JM", "country:JM", {"islington"}, -76.85, 18.31},
+                    2958),
+        with_people(town_at("g:islington-jm", "Islington", "JM", "admin2:JM.13.532", 18.31, -76.85), 2958),
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        with_people(town_at("g:london-on", "London", "CA", "country:CA", 42.98, -81.25), 380000),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        with_people(town_at("g:westminster-co", "Westminster", "US", "country:US", 39.84, -105.04), 116000),
+        with_people(town_at("g:westminster-md", "Westminster", "US", "country:US", 39.58, -77.00), 18000),
+    }};
+    expect_cases(fixture, {
+                              {"Holloway, Islington, London", {"g:holloway"}, "high"},
+                              {"Holloway, Islington", {"g:holloway"}, "high"},
+                              {"St Martin in the Fields, Westminster", {st_martin}, "high"},
+                          });
+}
+
+// A site named alone before an area, after a place of that area that bears the name as its own, stands
+// in that place ("Braddan Cemetery, Isle of Man": the parish; "Lancaster Moor Asylum, Lancashire":
+// Lancaster). A site named like no place there, or whose words go on past the place's name to no site
+// word, leaves the area ("Grays Inn London, England": no Grays of Essex).
+TEST(BritishIsles, ASiteNamedAfterAPlaceOfTheAreaStandsInIt) {
+    TestGazetteer fixture{{
+        {"country:IM", "country", "Isle of Man", "IM", std::nullopt, {"isle of man"}},
+        {"admin1:IM.9782167", "region", "Braddan", "IM", "country:IM", {"braddan"}, -4.52, 54.17},
+        town_at("g:kirk-braddan", "Kirk Braddan", "IM", "admin1:IM.9782167", 54.17, -4.52),
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        {"admin2:GB.ENG.H2", "county", "Lancashire", "GB", "admin1:GB.ENG", {"lancashire"}},
+        with_people(town_at("g:lancaster", "Lancaster", "GB", "admin2:GB.ENG.H2", 54.05, -2.80), 52000),
+        with_people(town_at("g:grays", "Grays", "GB", "admin1:GB.ENG", 51.48, 0.33), 36000),
+    }};
+    expect_cases(fixture, {
+                              {"Braddan Cemetery, Isle of Man", {"admin1:IM.9782167"}, "high"},
+                              {"Lancaster Moor Asylum, Lancashire", {"g:lancaster"}, "high"},
+                              {"Rose Hill Cemetery, Lancashire", {"admin2:GB.ENG.H2"}, "high"},
+                              {"Grays Inn London, England", {"admin1:GB.ENG"}, its_area},
+                          });
+}
+
+// One name that the counted towns bear only among their other names is the added parish of the
+// British Isles that bears it as its own ("Inveresk": not Invermay in Tasmania, which the data also
+// names so); an added town abroad does not take a town's name in another tongue ("Wasa": Vaasa).
+TEST(BritishIsles, AParishBearingTheNameGoesBeforeATownNamedSoOtherwise) {
+    const std::string inveresk = "town:GB:parish:55.94:-3.05:Inveresk";
+    const std::string wasa_jp = "town:JP:34.00:135.20:Wasa";
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.SCT", "region", "Scotland", "GB", "country:GB", {"scotland"}},
+        town_at(inveresk, "Inveresk", "GB", "admin1:GB.SCT", 55.94, -3.05),
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        with_people(with_names(town_at("g:invermay", "Invermay", "AU", "country:AU", -41.42, 147.13), {"inveresk"}),
+                    3000),
+        {"country:FI", "country", "Finland", "FI", std::nullopt, {"finland"}},
+        with_people(with_names(town_at("g:vaasa", "Vaasa", "FI", "country:FI", 63.10, 21.62), {"wasa"}), 67000),
+        {"country:JP", "country", "Japan", "JP", std::nullopt, {"japan"}},
+        town_at(wasa_jp, "Wasa", "JP", "country:JP", 34.00, 135.20),
+    }};
+    expect_cases(fixture, {
+                              {"Inveresk", {inveresk}, "high"},
+                              {"Invermay", {"g:invermay"}, "high"},
+                              {"Wasa", {"g:vaasa"}, "high"},
                           });
 }

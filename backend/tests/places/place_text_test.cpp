@@ -712,8 +712,8 @@ TEST(ReadingsOf, AbbreviatedWordsWrittenOut) {
         {"hr grace", {"hr grace", "harbour grace"}},
         {"hbr breton", {"hbr breton", "harbour breton"}},
         {"dist of columbia", {"dist of columbia", "district of columbia"}},
-        {"co down", {"co down"}},  // "Co." before a name is read by the gazetteer's own names
-        {"co", {"co"}},            // a generic word alone is a name
+        {"co down", {"co down", "county down"}},  // "Co." before a name, as Ireland's records write it
+        {"co", {"co"}},                           // a generic word alone is a name
         {"paris", {"paris"}},
     };
     for (const auto& c : cases) EXPECT_EQ(readings_of(c.part), c.readings) << c.part;

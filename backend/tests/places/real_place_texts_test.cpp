@@ -156,7 +156,7 @@ const Never republic_of_ireland{"Ireland", "", ""};
 // Britain and Ireland as their records write them, and American counties beside towns of one name.
 const std::vector<Row> british_rows{
     {"Bury, Lancashire, England", Sound::Town, {"Bury", "England"}, {}},
-    {"St Helens, Lancashire, England", Sound::Town, {"St Helens", "St. Helens", "England"}, {}},
+    {"St Helens, Lancashire, England", Sound::Town, {"St Helens", "England"}, {}},
     {"Blackpool, Lancashire, England", Sound::Town, {"Blackpool", "England"}, {}},
     {"Walsall, Staffordshire, England", Sound::Town, {"Walsall", "England"}, {}},
     {"Solihull, Warwickshire, England", Sound::Town, {"Solihull", "England"}, {}},
@@ -311,9 +311,9 @@ const std::vector<Row> abbreviated_rows{
     {"of Liverpool, Lancashire, England", Sound::Town, {"Liverpool", "England"}, {}},
     // Buckingham Palace stands in the City of Westminster, in London.
     {"Buckingham,Palace,London,England", Sound::EitherOf, {"London", "City of Westminster"}, {{"Buckingham", "", ""}}},
-    // The gazetteer has no Thornton near Bradford (the village is too small for it): the answer is
-    // the town the record names it near, which the record is unsure of.
-    {"Thornton, Nr. Bradford", Sound::Unsure, {"Bradford", "England"}, {}},
+    // The Thornton near Bradford, a village of the towns list the counted data lacks: no counted
+    // town bears the name there.
+    {"Thornton, Nr. Bradford", Sound::Town, {"Thornton", "England"}, {}},
     {"Liverpool, England (now Merseyside)", Sound::Town, {"Liverpool", "England"}, {in_australia}},
 };
 
@@ -540,9 +540,9 @@ const std::vector<Row> record_form_rows{
     {"Victoria, Vancouver Island", Sound::Town, {"Victoria", "British Columbia"}, {}},
     {"Rupert's Land", Sound::Area, {"Rupert's Land", "Canada"}, {}},
     {"Keewatin", Sound::Area, {"Keewatin", "Canada"}, {}},
+    {"Govan, Lanarkshire", Sound::Town, {"Govan", "Glasgow", "Scotland"}, {}},
     // the places themselves are too small for the gazetteer: the area, asked
     {"Nassagaweya Twp., Halton Co., Canada West", Sound::ItsArea, {"Halton", "Ontario", "Canada"}, {}},
-    {"Govan, Lanarkshire", Sound::ItsArea, {"Lanarkshire", "Scotland"}, {}},
     {"Sainte-Anne-de-Beaupré, Montmorency, Québec", Sound::ItsArea, {"Comté de Montmorency", "Quebec", "Canada"}, {}},
     // the city before the area named after it, and the area named by its kind
     {"Stockholm", Sound::Town, {"Stockholm", "Sweden"}, {}},
@@ -791,6 +791,53 @@ const std::vector<Row> division_code_rows{
 
 // The words records write around a place for what it was to them: the place they wrap answers; a
 // district named after a hundred, a name the gazetteer does not know, lies in the county.
+// The British Isles as parish registers, censuses and civil registration write them: the areas records
+// name their places by, names of their time, and the parishes of the islands.
+const std::vector<Row> british_isles_rows{
+    // the registration districts named otherwise than a town, the hundreds and the island of Lewis
+    {"Wharfedale", Sound::Area, {"Wharfedale", "England"}, {}},
+    {"Thanet, Kent", Sound::Area, {"Isle of Thanet", "Kent", "England"}, {{"St Peters", "", ""}}},
+    {"Blything R.D., Suffolk", Sound::Area, {"Blything", "Suffolk", "England"}, {}},
+    {"Tendring R.D., Essex", Sound::Area, {"Tendring", "Essex", "England"}, {{"", "Ontario", ""}}},
+    {"Mitford and Launditch, Norfolk", Sound::Area, {"Mitford and Launditch", "Norfolk", "England"}, {}},
+    {"Loddon and Clavering", Sound::Area, {"Loddon and Clavering", "Norfolk", "England"}, {}},
+    {"Hundred of Wirral", Sound::Area, {"Wirral Hundred", "England"}, {}},
+    {"Hundred of Hoo", Sound::Area, {"Hoo Hundred", "England"}, {}},
+    {"Ecclesall Bierlow", Sound::Town, {"Ecclesall Bierlow", "Sheffield", "England"}, {}},
+    {"Brightside Bierlow", Sound::Town, {"Brightside Bierlow", "Sheffield", "England"}, {}},
+    {"Sculcoates", Sound::Town, {"Sculcoates", "Kingston upon Hull", "England"}, {}},
+    {"Wolstanton R.D.", Sound::Town, {"Wolstanton", "Staffordshire", "England"}, {}},
+    {"Pancras R.D., London", Sound::Town, {"St Pancras", "London", "England"}, {}},
+    {"Otley, Wharfedale", Sound::Town, {"Otley", "City and Borough of Leeds"}, {{"Otley", "Suffolk", ""}}},
+    {"Southwold, Blything, Suffolk", Sound::Town, {"Southwold", "Suffolk"}, {}},
+    {"Barvas, Lewis", Sound::Town, {"Barvas", "Scotland"}, {{"", united_states, ""}}},
+    {"Stornoway, Lewis", Sound::Town, {"Stornoway", "Scotland"}, {{"", united_states, ""}}},
+    // London's parishes by the city or town a later part names
+    {"St Martin in the Fields, Westminster",
+     Sound::Town,
+     {"St Martin in the Fields", "London"},
+     {{"Westminster", united_states, ""}}},
+    {"St Clement Danes, Westminster", Sound::Town, {"St Clement Danes", "London"}, {{"", united_states, ""}}},
+    {"Holloway, Islington, London", Sound::Town, {"Holloway", "England"}, {{"Islington", "", ""}}},
+    // names of their time: the town of the British Isles among its namesakes abroad, by their people
+    {"Kingstown", Sound::First, {"Dún Laoghaire", "Ireland"}, {}},
+    {"Londonderry", Sound::First, {"Derry", "Northern Ireland"}, {}},
+    {"Westminster", Sound::First, {"City of Westminster", "England"}, {}},
+    {"Millbank Prison, Westminster", Sound::First, {"City of Westminster", "England"}, {}},
+    {"Zetland", Sound::First, {"Shetland Islands", "Scotland"}, {}},
+    {"Inveresk", Sound::Town, {"Inveresk", "Scotland"}, {{"Invermay", "", ""}}},
+    // the parishes of the Isle of Man and the Channel Islands, and a site named after its parish
+    {"Braddan Cemetery, Isle of Man", Sound::Area, {"Braddan", "Isle of Man"}, {}},
+    {"Lancaster Moor Asylum, Lancashire", Sound::Town, {"Lancaster", "England"}, {}},
+    {"Rushen, Isle of Man", Sound::Town, {"Rushen", "Isle of Man"}, {}},
+    {"Kirk Andreas, Isle of Man", Sound::Town, {"Andreas", "Isle of Man"}, {}},
+    {"St Ouen, Jersey", Sound::Town, {"St Ouen", "Jersey"}, {{"", "France", ""}}},
+    {"St Saviour, Jersey", Sound::Town, {"St Saviour", "Jersey"}, {}},
+    {"Gorey, Jersey", Sound::Town, {"Gorey", "Jersey"}, {{"Gorey", "Ireland", ""}}},
+    {"Vale, Guernsey", Sound::Town, {"Vale", "Guernsey"}, {}},
+    {"Forest, Guernsey", Sound::Town, {"Forest", "Guernsey"}, {{"Forest", "Belgium", ""}}},
+};
+
 const std::vector<Row> record_words_rows{
     {"Dudley R.D., Worcestershire", Sound::Town, {"Dudley", "England"}, {}},
     {"Stepney R.D., Middlesex", Sound::Town, {"Stepney", "England"}, {}},
@@ -799,7 +846,7 @@ const std::vector<Row> record_words_rows{
      Sound::Town,
      {"Tynemouth", "England"},
      {{"", "Pennsylvania", ""}}},
-    {"Ecclesall Bierlow R.D., Yorkshire", Sound::First, {"Yorkshire", "England"}, {}},
+    {"Ecclesall Bierlow R.D., Yorkshire", Sound::Town, {"Ecclesall Bierlow", "Sheffield", "England"}, {}},
     {"Royal Burgh of Lanark, Lanarkshire", Sound::Town, {"Lanark", "Scotland"}, {{"", "Canada", ""}}},
     {"Burgh of Paisley, Renfrewshire", Sound::Town, {"Paisley", "Scotland"}, {}},
     {"Kirkwall Quoad Sacra Parish, Orkney", Sound::Town, {"Kirkwall", "Scotland"}, {}},
@@ -913,7 +960,8 @@ const std::vector<Row> understood_whole_rows{
     {"Berks, Co., Penn.", Sound::Area, {"Berks County", "Pennsylvania"}, {}},
     {"Rose Hill Cem., Ohio", Sound::Area, {"Ohio", united_states}, {}},
     // a saint's name before an area names a parish or church in it; before a town, the town's church
-    {"St Pancras, Middlesex, England", Sound::ItsArea, {"Middlesex", "England"}, {}},
+    {"St Pancras, Middlesex, England", Sound::Town, {"St Pancras", "London", "England"}, {}},
+    {"St Clement, Middlesex, England", Sound::ItsArea, {"Middlesex", "England"}, {}},
     {"St. Clement's Hundred, St. Mary's Co., Md.", Sound::ItsArea, {"Saint Mary's County", "Maryland"}, {}},
     {"St Mary, Nottingham, England", Sound::Town, {"Nottingham", "England"}, {}},
     // a town named like the county after it, where the gazetteer knows no town of that name in its state
@@ -1090,8 +1138,9 @@ protected:
         add_residence("Student", "UC Berkeley, CA, USA");
         for (const auto* table : later_tables)
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
-        for (const auto* table : {&record_form_rows, &other_name_rows, &record_label_rows, &division_code_rows,
-                                  &record_words_rows, &qualifier_reading_rows, &understood_whole_rows})
+        for (const auto* table :
+             {&record_form_rows, &other_name_rows, &record_label_rows, &division_code_rows, &record_words_rows,
+              &british_isles_rows, &qualifier_reading_rows, &understood_whole_rows})
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
     }
 
@@ -1200,6 +1249,10 @@ TEST_F(RealPlaceTexts, DivisionCodesGetTheirSoundMatchInTheQueueAndOnTheMap) {
 
 TEST_F(RealPlaceTexts, WordsRecordsWriteAroundAPlaceGetTheirSoundMatchInTheQueueAndOnTheMap) {
     expect_rows(record_words_rows);
+}
+
+TEST_F(RealPlaceTexts, TheBritishIslesAsTheirRegistersWriteThemGetTheirSoundMatchInTheQueueAndOnTheMap) {
+    expect_rows(british_isles_rows);
 }
 
 // Words of nearness before a number or a sign name no place: the queue answers the text as if they

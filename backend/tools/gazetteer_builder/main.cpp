@@ -57,6 +57,8 @@ std::string_view reason(LabelChange::Why why) {
         case LabelChange::Why::OneForm: return "one form";
         case LabelChange::Why::Accents: return "letters";
         case LabelChange::Why::TownName: return "town's name";
+        case LabelChange::Why::Saint: return "saint's name";
+        case LabelChange::Why::Island: return "island in its bailiwick";
     }
     return "";
 }
@@ -76,10 +78,11 @@ void print_changes(const std::vector<LabelChange>& changes, const std::filesyste
         "gazetteer_builder: labels show {} English names, {} areas by their own names, {} names in Romanian "
         "letters, {} kinds of areas named like a town they hold, {} towns out of their own wards, {} lands in "
         "their seat's country, {} areas in their country's one form, {} names with their letters, {} towns "
-        "without their wards' names{}\n",
+        "without their wards' names, {} saints' names as their country writes them, {} islands in their bailiwick{}\n",
         counts[LabelChange::Why::EnglishName], counts[LabelChange::Why::OwnName], counts[LabelChange::Why::Letters],
         counts[LabelChange::Why::Kind], counts[LabelChange::Why::OutOfWard], counts[LabelChange::Why::SeatCountry],
         counts[LabelChange::Why::OneForm], counts[LabelChange::Why::Accents], counts[LabelChange::Why::TownName],
+        counts[LabelChange::Why::Saint], counts[LabelChange::Why::Island],
         list.empty() ? "" : " (listed in " + list.string() + ")");
 }
 

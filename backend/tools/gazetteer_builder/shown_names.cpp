@@ -6,6 +6,7 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <ranges>
 #include <set>
 #include <unordered_set>
 
@@ -79,8 +80,11 @@ brevanty::Status english_town_names(std::vector<BuiltPlace>& places, const Index
         if (!town || locality == localities.end()) return row_error(row, "no town of the data has that id");
         if (normalize_place_text(town->name) != normalize_place_text(row.name))
             return row_error(row, "the town of that id is " + town->name + ", not " + row.name);
+        // The data may write the name in other capitals ("Hay-on-wye").
         const auto& alternates = locality->second->alternate_names;
-        if (std::ranges::find(alternates, row.shown) == alternates.end())
+        auto shown_name = normalize_place_text(row.shown);
+        if (std::ranges::none_of(alternates,
+                                 [&](const auto& name) { return normalize_place_text(name) == shown_name; }))
             return row_error(row, row.shown + " is none of the names the data gives " + row.name);
         // Elsewhere the table gives the name records give a town the data names otherwise ("Cava
         // de' Tirreni" for "Cava Dè Tirreni").
@@ -88,9 +92,11 @@ brevanty::Status english_town_names(std::vector<BuiltPlace>& places, const Index
         changes.push_back(rename(*town, row.shown, why));
         // Records name the town in English, so that is its own name to the matching too: "Galway"
         // is the city (a name the data's alternates left out for naming its county), its Irish
-        // name one of its names.
-        town->name = row.shown;
+        // name one of its names. A town the data names by the first words of its name ("Hay" for
+        // Hay-on-Wye) keeps that name as its own: records write it so too.
         add_name(*town, row.shown);
+        if (normalize_place_text(row.shown).starts_with(normalize_place_text(town->name) + " ")) continue;
+        town->name = row.shown;
     }
     return {};
 }
@@ -463,6 +469,50 @@ void towns_without_their_wards(std::vector<BuiltPlace>& places, const Index& ind
     }
 }
 
+// The countries of the British Isles write a saint's name in a place's name "St", with no dot ("St
+// Ives", "St Helier", "Port St Mary"); the data writes "Saint" or "St." for some of them, so that a
+// town's label named its parish twice ("Saint Helier, St Helier, Jersey") and two towns of one name
+// differently ("Saint Ives" beside "St Ives").
+void saints_as_their_country_writes_them(std::vector<BuiltPlace>& places, std::vector<LabelChange>& changes) {
+    static constexpr std::string_view countries[]{"GB", "IE", "IM", "JE", "GG"};
+    for (auto& place : places) {
+        if (std::ranges::find(countries, place.country_code) == std::end(countries)) continue;
+        std::string name;
+        for (auto word : std::views::split(std::string_view(shown(place)), ' ')) {
+            std::string_view written(word.begin(), word.end());
+            if (!name.empty()) name += ' ';
+            name += written == "Saint" || written == "St." ? "St" : written;
+        }
+        if (name == shown(place)) continue;
+        add_name(place, name);
+        changes.push_back(rename(place, std::move(name), LabelChange::Why::Saint));
+    }
+}
+
+// The islands of a bailiwick that the data puts in the country named after another of its islands
+// ("Alderney, Guernsey") lie in the bailiwick, a place of the historic table ("Alderney, Bailiwick of
+// Guernsey"). Their country's code still holds them.
+brevanty::Status islands_of_their_own(std::vector<BuiltPlace>& places, const Index& index, const Sources& sources,
+                                      const HistoricIds& historic_ids, std::vector<LabelChange>& changes) {
+    for (const auto& row : sources.shown_names) {
+        if (row.kind != ShownName::Kind::Island) continue;
+        auto id = row.town_id != 0 ? "geonames:" + std::to_string(row.town_id)
+                                   : (std::ranges::count(row.code, '.') == 1 ? "admin1:" : "admin2:") + row.code;
+        auto* island = place_at(places, index, id);
+        if (!island) return row_error(row, "no place of the data has that code or id");
+        if (normalize_place_text(island->name) != normalize_place_text(row.name))
+            return row_error(row, "the place of that code or id is " + island->name + ", not " + row.name);
+        auto bailiwick = historic_ids.find(row.shown);
+        if (bailiwick == historic_ids.end()) return row_error(row, row.shown + " is no place of the historic table");
+        changes.push_back({.why = LabelChange::Why::Island,
+                           .id = island->id,
+                           .from = island->parent_id.value_or(""),
+                           .to = bailiwick->second});
+        island->parent_id = bailiwick->second;
+    }
+    return {};
+}
+
 // The name in a form with "{}" ("Province of {}" holds "Florence"), if it is in it.
 std::optional<std::string> name_in_form(const std::string& name, std::string_view form) {
     auto at = form.find("{}");
@@ -552,6 +602,7 @@ brevanty::Result<std::vector<LabelChange>> show_names_in_users_words(std::vector
     BV_TRY_STATUS(own_area_names(places, index, sources, changes, fixed));
     romanian_letters(places, changes);
     BV_TRY_STATUS(english_town_names(places, index, sources, changes));
+    BV_TRY_STATUS(islands_of_their_own(places, index, sources, historic_ids, changes));
     english_county_names(places, sources, fixed, changes);
     region_letters(places, sources, fixed, changes);
     town_and_county_letters(places, index, fixed, changes);
@@ -559,6 +610,7 @@ brevanty::Result<std::vector<LabelChange>> show_names_in_users_words(std::vector
     one_form(places, sources, fixed, changes);
     historic_kinds(places, index, sources, historic_ids, changes);
     today_kinds(places, index, sources, fixed, changes);
+    saints_as_their_country_writes_them(places, changes);
     std::ranges::sort(changes);
     return changes;
 }

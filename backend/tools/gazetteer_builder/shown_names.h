@@ -30,6 +30,8 @@ struct LabelChange {
         OneForm,      // the one form its country's counties or regions are shown in ("Provincia di Lucca")
         Accents,      // the data writes the name without the letters its country writes it with
         TownName,     // the data names the town by a compound of it and its ward ("Teggiano-Macchiaroli")
+        Saint,        // the data writes "Saint" or "St." where the place's country writes "St" ("St Ives")
+        Island,       // an island of a bailiwick lies in the bailiwick, not in the island its country is named after
     };
     Why why = Why::EnglishName;
     std::string id;
@@ -55,7 +57,10 @@ std::vector<LabelChange> take_seats_out_of_wards(std::vector<BuiltPlace>& places
 // show all of a country's counties or regions in one form, a region the data writes in plain letters
 // by its Natural Earth name that has its letters ("Päijät-Häme"), a town and its county named alike
 // in the letters of the one that has them ("Ukmergė"), and an Italian comune's seat the data names
-// with its ward ("Teggiano-Macchiaroli") by the comune's name. The name shown (`shown_name`) is for
+// with its ward ("Teggiano-Macchiaroli") by the comune's name, and an island of a bailiwick that the
+// table names (Alderney, Sark) in its bailiwick. Last, a saint's name in the name of a
+// place of the British Isles is written "St", as its country writes it ("St Ives", "St Peter Port").
+// The name shown (`shown_name`) is for
 // labels; the place's names and its own name, which the matching reads, stay (but a town the table or
 // its ward names otherwise, and a Romanian place, take the name shown as their own, which a search
 // shows beside the label), and a name the table or the letters give is one more name of the place,

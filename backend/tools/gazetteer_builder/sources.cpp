@@ -397,7 +397,8 @@ Result<RegionCode> region_code(const std::vector<std::string_view>& column, std:
 }
 
 // "town	2964180 Gaillimh	Galway", "area	FR.76.31 Upper Garonne	Haute-Garonne", "county	IT
-// Provincia di {}", "region	PR	{} Municipality" or "every	IT county	Provincia di {}|Province of {}".
+// Provincia di {}", "region	PR	{} Municipality", "every	IT county	Provincia di {}|Province of {}"
+// or "island	GG.8989934 Alderney	Bailiwick of Guernsey".
 Result<ShownName> shown_name(const std::vector<std::string_view>& column, std::size_t line_number) {
     ShownName row{.shown = std::string(column[2]), .line = line_number};
     if (column[0] == "town") {
@@ -417,6 +418,20 @@ Result<ShownName> shown_name(const std::vector<std::string_view>& column, std::s
         row.name = std::move(area.name);
         return row;
     }
+    if (column[0] == "island") {
+        auto space = column[1].find(' ');
+        row.kind = ShownName::Kind::Island;
+        if (space != std::string_view::npos && parse_number(column[1].substr(0, space), row.town_id)) {
+            row.name = column[1].substr(space + 1);
+        } else {
+            auto area = area_ref(column[1]);
+            row.code = std::move(area.code);
+            row.name = std::move(area.name);
+        }
+        if ((row.code.empty() && row.town_id == 0) || row.name.empty() || row.shown.empty())
+            return fail("an island row names its island by GeoNames code or id and name, and the place it lies in");
+        return row;
+    }
     if (column[0] == "every") {
         auto scope = split(column[1], ' ');
         auto forms = list_of(column[2]);
@@ -431,7 +446,7 @@ Result<ShownName> shown_name(const std::vector<std::string_view>& column, std::s
         return row;
     }
     if (column[0] != "county" && column[0] != "region")
-        return fail("a row is a town, area, county, region or every row");
+        return fail("a row is a town, area, county, region, every or island row");
     row.kind = column[0] == "county" ? ShownName::Kind::County : ShownName::Kind::Region;
     row.name = column[1];
     bool native = row.kind == ShownName::Kind::Region && row.shown == "native";
@@ -461,7 +476,8 @@ Result<OtherName> other_name(const std::vector<std::string_view>& column, std::s
 // that hold towns.
 constexpr std::string_view added_town_kinds[]{"town",    "village", "hamlet", "parish",  "settlement",
                                               "outport", "post",    "suburb", "locality"};
-constexpr std::string_view added_area_kinds[]{"township", "county", "district", "hundred", "riding", "seigneury"};
+constexpr std::string_view added_area_kinds[]{"township", "county",    "district", "hundred",
+                                              "riding",   "seigneury", "island"};
 
 // "45.12 -76.43": a latitude and longitude, each to the hundredth of a degree at most.
 std::optional<std::pair<double, double>> point_of(std::string_view text) {
@@ -512,6 +528,14 @@ bool is_added_town_kind(std::string_view kind) {
 
 bool is_added_area_kind(std::string_view kind) {
     return std::ranges::find(added_area_kinds, kind) != std::end(added_area_kinds);
+}
+
+double holding_reach_km(std::string_view kind) {
+    // About the breadth of a registration district or hundred of England, and of an island of the
+    // Hebrides, from its seat or middle.
+    constexpr double district_km = 10, island_km = 30;
+    if (kind == "district" || kind == "hundred") return district_km;
+    return kind == "island" ? island_km : 0;
 }
 
 Result<std::vector<AddedPlace>> read_added_places(const std::filesystem::path& file) {

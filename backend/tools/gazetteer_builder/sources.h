@@ -137,14 +137,18 @@ struct OtherName {
 // Haute-Garonne), or the form that says the kind of a country's counties or regions named like a
 // town they hold ("{} Municipality"), where the data gives none; or the one form all of a
 // country's counties or regions are shown in ("Provincia di {}"), with the forms of other languages
-// the data writes some of them in ("Province of {}").
+// the data writes some of them in ("Province of {}"). Or an island of a bailiwick the data puts in the
+// country named after another of its islands (Alderney, Sark: not in Guernsey), shown in its bailiwick,
+// a place of the historic table.
 struct ShownName {
-    enum class Kind { Town, Area, County, Region, Every };
+    enum class Kind { Town, Area, County, Region, Every, Island };
     Kind kind = Kind::Town;
-    int64_t town_id = 0;                   // a town row's GeoNames id
-    std::string code;                      // an area row's GeoNames code ("FR.76.31"); an every row's level ("county")
-    std::string name;                      // the town's or area's name in the data, or a country code
-    std::string shown;                     // the name shown, or the form with "{}" for the name
+    int64_t town_id = 0;  // a town row's GeoNames id, or an island row's where the island is a town
+    // an area row's GeoNames code ("FR.76.31"), or an island row's where the island is a region; an every
+    // row's level ("county")
+    std::string code;
+    std::string name;   // the town's or area's name in the data, or a country code
+    std::string shown;  // the name shown, the form with "{}" for the name, or the place an island lies in
     std::vector<std::string> other_forms;  // an every row's forms that give way to its own
     std::size_t line = 0;
 };
@@ -171,6 +175,9 @@ struct AddedPlace {
 // The kinds of a table of added places, towns and areas: an area holds the places that name it.
 bool is_added_town_kind(std::string_view kind);
 bool is_added_area_kind(std::string_view kind);
+// How far from its point an area of these kinds holds the places around it besides the rows that name
+// it (a registration district, a hundred, an island), 0 for an area that holds only those rows.
+double holding_reach_km(std::string_view kind);
 
 // One row of the table of abbreviations: the forms records write for a place ("Penna.", "LAN"),
 // which stand for it as a qualifier only; or of the table of division codes ("MT" for the province
