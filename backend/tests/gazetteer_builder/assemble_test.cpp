@@ -447,7 +447,8 @@ TEST(AssembleHistoricAreas, DivisionsAreNamedWithTheirWords) {
          {"minsks gubernia"}},
         {{.kind = Kind::Land, .division = "comitat", .name = "Szepes", .in = "SK", .holds = {ref("SK", "Slovakia")}},
          "historic:SK.szepes",
-         {"szepes", "szepes vármegye", "szepes varmegye", "szepes megye", "szepes comitat", "szepes county"},
+         {"szepes", "szepes vármegye", "szepes varmegye", "szepes megye", "szepes comitat", "szepes county",
+          "szepes vm", "szepes m", "szepes com"},
          {}},
         // The row's other names take the words too.
         {{.kind = Kind::Land,

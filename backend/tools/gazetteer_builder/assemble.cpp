@@ -949,7 +949,8 @@ private:
         static const std::map<std::string_view, std::vector<std::string_view>> patterns{
             {"governorate", {"{} gubernia", "{} guberniya", "{} government", "{} governorate"}},
             {"province", {"{} lääni", "{} län", "{} province"}},
-            {"comitat", {"{} vármegye", "{} varmegye", "{} megye", "{} comitat", "{} county"}},
+            {"comitat",
+             {"{} vármegye", "{} varmegye", "{} megye", "{} comitat", "{} county", "{} vm", "{} m", "{} com"}},
             {"amt", {"{} amt"}},
             {"lan", {"{} län", "{} lan"}},
             {"voivodeship",
