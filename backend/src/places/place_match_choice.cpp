@@ -119,6 +119,7 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
     }
     auto parts = BV_TRY(names_.parts_of(texts, marks));
     BV_TRY_STATUS(roles_.read_dedication_as_church(texts, parts));
+    BV_TRY_STATUS(roles_.read_saint_after_town_as_parish(texts, parts));
     // after a site the county names where the site lies ("Arlington Cem., Arlington Co.")
     if (auto named = std::ranges::find_if(parts, [](const Part& part) { return !part.places.empty(); });
         named != parts.end() && !names_a_site(texts[static_cast<std::size_t>(named - parts.begin())]) &&
@@ -145,6 +146,7 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
     }
     PartRoles::read_districts_in_towns_countries(parts, first);
     unknown_between_ = unknown_between(texts, parts, first, is_site);
+    first_is_site_ = is_site(first);
     auto set = BV_TRY(likeliest_reading(parts, first, unknown_first));
     if (!unknown_first && !names_a_dedication(texts[first]))
         set = BV_TRY(beside_first_places(std::move(set), parts, first));
@@ -219,9 +221,11 @@ Result<std::vector<PartReading>> TextMatch::parts_read(const std::vector<std::st
         if (parts[i].district || sites[i] || std::ranges::find(kinds, text) != std::end(kinds))
             return PartRead::SetAside;
         if (is_answer(parts[i])) return PartRead::Answer;
-        if (!parts[i].places.empty() || (!held_later && BV_TRY(last_words_hold(text, answer)))) return PartRead::Holds;
+        if (!parts[i].places.empty() ? BV_TRY(holds_the_answer(parts[i], answer))
+                                     : !held_later && BV_TRY(last_words_hold(text, answer)))
+            return PartRead::Holds;
         if (held_later) return PartRead::Between;
-        return one_town ? PartRead::SetAside : PartRead::NotUnderstood;
+        return PartRead::NotUnderstood;
     };
     for (auto i = texts.size(); i-- > 0;) {
         auto& [text, as] = read[i];
@@ -283,6 +287,24 @@ Result<bool> TextMatch::site_names_a_place(const std::string& text, const Places
             if (BV_TRY(whereabouts_.lies_in(town, answer, Reach::Then))) return true;
     }
     return false;
+}
+
+// Whether a part that names places holds the answer: an area of it holds it, as places of today or
+// of their time lie, or the answer lies near a town of it, within its county's towns or in an area
+// the part names by its name, its kind aside ("Sint-Truiden, Limburg"). A part the narrowing passed
+// over, naming what lies elsewhere ("Freguesia do Sacramento, Corte": no Corte by Sacramento,
+// California), holds nothing.
+Result<bool> TextMatch::holds_the_answer(const Part& part, const Places& answer) {
+    auto areas = areas_of(part.places);
+    auto towns = of_level(part.places, "locality");
+    for (const auto& place : answer) {
+        if ((!areas.empty() && BV_TRY(whereabouts_.lies_in(place, areas, Reach::Then))) ||
+            !near_any({place}, towns).empty() || BV_TRY(whereabouts_.within_county(place, of_level(areas, "county"))) ||
+            !BV_TRY(narrowing_.in_areas_named_by({place}, part)).empty())
+            continue;
+        return false;
+    }
+    return true;
 }
 
 // Whether the last words of a part the gazetteer does not know, after a word that joins them to the
@@ -372,8 +394,15 @@ Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& pa
             if (is_area(place) && !BV_TRY(query_area_members(gazetteer_, place.id))->ids.empty())
                 lands.push_back(place);
     auto after_own = unknown_first ? Ids() : BV_TRY(renamed(set.places, parts, first));
+    // A land of its time that a qualifier's abbreviation stands for goes after the lands of today it
+    // stands for ("Shediak, N.B.": New Brunswick and North Brabant before North Britain).
+    auto abbreviated_then = [&](const GazetteerPlace& place) {
+        return is_historic_place(place) &&
+               std::ranges::any_of(parts, [&](const Part& part) { return part.abbreviated.contains(place.id); });
+    };
     struct Key {
         bool beside;
+        bool of_its_time;
         bool outside_lands;
         bool area_after_site;
         bool other_name;
@@ -382,15 +411,17 @@ Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& pa
     std::vector<std::pair<Key, GazetteerPlace>> keyed;
     for (auto& place : set.places) {
         Key key{set.beside.contains(place.id),
+                abbreviated_then(place),
                 !lands.empty() && !BV_TRY(whereabouts_.lies_in(place, lands, Reach::Then)),
-                after_site && place.level != "locality", after_own.contains(place.id),
+                after_site && place.level != "locality",
+                after_own.contains(place.id),
                 -BV_TRY(whereabouts_.people_of(place))};
         keyed.emplace_back(key, std::move(place));
     }
     std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) {
         const auto& [x, y] = std::pair{a.first, b.first};
-        return std::tie(x.beside, x.outside_lands, x.area_after_site, x.other_name, x.fewer) <
-               std::tie(y.beside, y.outside_lands, y.area_after_site, y.other_name, y.fewer);
+        return std::tie(x.beside, x.of_its_time, x.outside_lands, x.area_after_site, x.other_name, x.fewer) <
+               std::tie(y.beside, y.of_its_time, y.outside_lands, y.area_after_site, y.other_name, y.fewer);
     });
     set.places.clear();
     for (auto& [key, place] : keyed) set.places.push_back(std::move(place));
@@ -540,8 +571,11 @@ Result<bool> TextMatch::settled_by_kind(const MatchSet& answer, const std::vecto
 
 // Whether the outermost qualifier names something in a country: a place there that is not far
 // smaller than the largest area it names ("England" names no town of Arkansas, "Yorkshire" no
-// hamlet of Virginia). The qualifiers within it are read inside what it names.
+// hamlet of Virginia). The qualifiers within it are read inside what it names. An abbreviation our
+// table reads as several lands names each of them, whatever their size ("Adelaide, S.A.": South
+// Australia as much as South Africa).
 Result<bool> TextMatch::names_country(const Part& part, const Part& within) {
+    if (!part.abbreviated.empty()) return true;
     auto areas = areas_of(part.places);
     return !far_larger(BV_TRY(whereabouts_.most_people(areas.empty() ? part.places : areas)),
                        BV_TRY(whereabouts_.most_people(within.places)));
@@ -639,11 +673,10 @@ Result<MatchSet> TextMatch::match_parts(std::vector<Part>& parts, std::size_t fi
                 kept = std::move(narrowed.places);
             }
             if (kept.empty()) continue;
-            if (of_towns) {
-                MatchSet set{BV_TRY(towns_by_name(std::move(kept), parts[town]))};
-                set.certain = !(unknown_first && set.places.size() == 1);
-                return set;
-            }
+            // A town only a later part names is no certain answer: the record may name a place near
+            // it, or a place the gazetteer knows only elsewhere ("Addington, Christchurch"), unless
+            // the first part is a site within it ("Buckingham, Palace, London").
+            if (of_towns) return MatchSet{BV_TRY(towns_by_name(std::move(kept), parts[town])), first_is_site_};
             // A land the answer falls back to, the town the record names there not found in it, is
             // that land as the area of a place the gazetteer lacks: the record asks, and the map
             // places the text there ("Georgetown, P.E.I."). Where parts before it named places it

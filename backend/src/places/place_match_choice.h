@@ -55,6 +55,7 @@ private:
                                                 std::size_t first, const std::vector<bool>& sites,
                                                 const Places& answer);
     Result<bool> last_words_hold(const std::string& text, const Places& answer);
+    Result<bool> holds_the_answer(const Part& part, const Places& answer);
     Result<bool> site_names_a_place(const std::string& text, const Places& answer);
 
     GazetteerConnection& gazetteer_;
@@ -64,6 +65,8 @@ private:
     Narrowing narrowing_{gazetteer_, whereabouts_};
     // Whether a part the gazetteer does not know stands between the first part and its qualifiers.
     bool unknown_between_ = false;
+    // Whether the first part that names anything is a site within a town ("Buckingham, Palace").
+    bool first_is_site_ = false;
 };
 
 }  // namespace brevanty::place_match

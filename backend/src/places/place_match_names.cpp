@@ -60,6 +60,9 @@ Result<std::vector<Part>> PartNames::parts_of(const std::vector<std::string>& te
         parts[i] = BV_TRY(part_of(texts[i], i > 0 ? &later : nullptr, marked(marks.abbreviated)));
         parts[i].district = marked(marks.districts);
         parts[i].area_by_kind = marked(marks.areas_by_kind);
+        // "Province of Cosenza": the province, not the city of its name.
+        if (parts[i].area_by_kind && std::ranges::any_of(parts[i].places, is_area))
+            std::erase_if(parts[i].places, [](const GazetteerPlace& place) { return !is_area(place); });
         // "Mora socken": the Mora of Sweden, where there is one.
         for (const auto& [index, codes] : marks.countries) {
             if (index != i) continue;

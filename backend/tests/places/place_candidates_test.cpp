@@ -1021,7 +1021,7 @@ TEST(WordsAroundPlaces, ASiteWordSaysWhereInTheTownBeforeIt) {
 // place of the first part that lies farther off leaves the town as the answer. After a first part
 // the gazetteer does not know, the answer is the town, of medium confidence where the record may
 // name a place near it, of high where it names a church or a building within it. A town far
-// smaller than the place says nothing of it.
+// smaller than the place says nothing of it, and leaves it asked.
 TEST(TownsAsQualifiers, ATownHoldsThePlacesNearIt) {
     TestGazetteer fixture{{
         {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom", "uk"}},
@@ -1057,7 +1057,8 @@ TEST(TownsAsQualifiers, ATownHoldsThePlacesNearIt) {
                               {"Lathom, London", {"g:london"}, "medium"},
                               {"St Giles, Cripplegate, London, England", {"g:london"}, "high"},
                               {"17 Bruton St., London", {"g:london"}, "high"},
-                              {"Tunis, Africa", {"g:tunis"}, "high"},
+                              // a town far smaller says nothing of the place, and is not understood
+                              {"Tunis, Africa", {"g:tunis"}, "medium"},
                           });
 }
 
@@ -1568,8 +1569,9 @@ TEST(DistrictsByTheirSeat, TheDistrictHoldsItsTowns) {
     expect_cases(unnamed, {
                               {"Lippstadt, Arnsberg, Westfalen", {"g:lippstadt", "g:arnsberg"}, "medium"},
                               {"Meschede, Arnsberg, Westfalen", {"g:meschede"}, "high"},
-                              // no area follows: the town the record names, where the place is not near
-                              {"Lippstadt, Arnsberg", {"g:arnsberg"}, "high"},
+                              // no area follows: the town the record names, where the place is not
+                              // near, asked
+                              {"Lippstadt, Arnsberg", {"g:arnsberg"}, "medium"},
                           });
 }
 
@@ -2034,7 +2036,8 @@ TEST(DivisionCodes, ReadAfterATownTheyHold) {
                               {"Palermo, PA", {"g:palermo"}, "high"},
                               {"Lebanon, PA", {"g:lebanon-pa"}, "high"},
                               {"Barga, LU", {"g:barga"}, "high"},
-                              {"Matera, LU", {"g:matera"}, "high"},         // a code names no town by another name
+                              // a code names no town by another name, nor holds Matera: not understood
+                              {"Matera, LU", {"g:matera"}, "medium"},
                               {"City, AN, BEL", {"country:BE"}, its_area},  // but in the country named
                               {"Alba (CN)", {"g:alba-it"}, "high"},
                               {"Alba", {"admin1:RO.01"}, "high"},
@@ -2187,7 +2190,8 @@ TEST(LikeliestReading, AQualifierTownByAnotherName) {
 
 // A qualifier's towns abroad leave the first part's places that the areas the qualifiers name hold:
 // those come first, the towns beside them, and the record asks. Where no qualifier names an area
-// that holds them, or a country named rules them out, the qualifier's town stays the answer.
+// that holds them, or a country named rules them out, the qualifier's town stays the answer, asked:
+// the gazetteer knows the first part's place only elsewhere.
 TEST(LikeliestReading, TheFirstPartsPlacesStandBesideAQualifiersTownsAbroad) {
     TestGazetteer fixture{{
         {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
@@ -2208,8 +2212,8 @@ TEST(LikeliestReading, TheFirstPartsPlacesStandBesideAQualifiersTownsAbroad) {
     }};
     expect_cases(fixture, {
                               {"Highbridge, Burnham, Somerset", {"g:highbridge", "g:burnham-nj"}, "medium"},
-                              {"Raby, Staindrop", {"g:staindrop"}, "high"},
-                              {"San Juan, Bogotá, Colombia", {"g:bogota"}, "high"},
+                              {"Raby, Staindrop", {"g:staindrop"}, "medium"},
+                              {"San Juan, Bogotá, Colombia", {"g:bogota"}, "medium"},
                           });
 }
 
@@ -2260,8 +2264,8 @@ TEST(WordsAroundPlaces, ASiteNamedAfterItsTownStandsInATown) {
 
 // High only for a text understood whole: a part the gazetteer does not know, with no later part that
 // holds the answer, leaves the largest namesake asked and off the map; an unknown part between the
-// town and an area that holds it, after a county that holds it, whose last words name a land that
-// holds it, or after a town of no namesake, does not. A fort, or a site before an area that names a
+// town and an area that holds it, after a county that holds it, or whose last words name a land that
+// holds it, does not; after a town of no namesake it still does. A fort, or a site before an area that names a
 // place in its words (after its site words, or before them a town of that area), names the text's
 // own place: the area is its area, asked; a site named like no place, or a church by its dedication
 // alone, leaves the area settled.
@@ -2312,7 +2316,7 @@ TEST(UnderstoodWhole, APartNotPlacedLeavesTheAnswerAsked) {
                               {"Köping, Västmanland", {"g:koping"}, "high"},
                               {"Hempstead, Long Island, New York", {"g:hempstead"}, "high"},
                               {"Cefalù, Palermo, Sicilia", {"g:cefalu"}, "high"},
-                              {"Cefalù, Sicilia", {"g:cefalu"}, "high"},
+                              {"Cefalù, Sicilia", {"g:cefalu"}, "medium"},
                               {"Guernica, Vizcaya", {"g:guernica-ar"}, "medium"},
                               {"Guernica, Republic of Argentina", {"g:guernica-ar"}, "high"},
                               {"Guernica, New Argentina", {"g:guernica-ar"}, "medium"},
@@ -2423,12 +2427,12 @@ TEST(WordsAroundPlaces, APlaceNamedInsideWordsSetAside) {
     TestGazetteer fixture{{
         {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
         {"admin1:US.MO", "region", "Missouri", "US", "country:US", {"missouri", "mo"}},
-        {"admin1:US.WV", "region", "West Virginia", "US", "country:US", {"west virginia", "wv"}},
-        {"admin1:US.IL", "region", "Illinois", "US", "country:US", {"illinois", "il"}},
+        {"admin1:US.WV", "region", "West Virginia", "US", "country:US", {"west virginia", "wv", "w va"}},
+        {"admin1:US.IL", "region", "Illinois", "US", "country:US", {"illinois", "il", "ill"}},
         {"admin1:US.MA", "region", "Massachusetts", "US", "country:US", {"massachusetts", "ma"}},
         {"admin1:US.PA", "region", "Pennsylvania", "US", "country:US", {"pennsylvania", "pa"}},
         {"admin1:US.SC", "region", "South Carolina", "US", "country:US", {"south carolina", "sc", "s c"}},
-        {"admin1:US.WI", "region", "Wisconsin", "US", "country:US", {"wisconsin", "wi"}},
+        {"admin1:US.WI", "region", "Wisconsin", "US", "country:US", {"wisconsin", "wi", "wis"}},
         {"admin1:US.KS", "region", "Kansas", "US", "country:US", {"kansas", "ks"}},
         {"admin2:US.KS.173", "county", "Sedgwick County", "US", "admin1:US.KS", {"sedgwick county", "sedgwick"}},
         {"admin2:US.SC.037", "county", "Edgefield County", "US", "admin1:US.SC", {"edgefield county", "edgefield"}},

@@ -419,7 +419,8 @@ TEST(ReadPlaceText, FormsWrittenWithoutCommasOrShort) {
         {"Crown Hill Cem - Indianapolis IN", {"crown hill cem", "indianapolis", "in"}},
         {"Stratford-upon-Avon", {"stratford upon avon"}},
         // German towns' short qualifiers: the whole name, else the land qualifies the town, else a
-        // river written out leaves the town alone; a short form of two names stays as written
+        // river written out leaves the town alone; a short form of two names stays as written, but
+        // "i. B." of several lands stands apart for the table of abbreviations to read by the town
         {"Halle a/S", {"halle saale"}},
         {"Frankfurt a/O", {"frankfurt oder"}},
         {"Freiburg i. Br.", {"freiburg im breisgau"}},
@@ -432,7 +433,7 @@ TEST(ReadPlaceText, FormsWrittenWithoutCommasOrShort) {
         {"Straszburg i. E.", {"straszburg", "elsass"}},
         {"Culm a. d. Weichsel", {"culm"}},
         {"Cöln a. Rhein", {"köln"}},  // the C of its time for today's K
-        {"Lahr i. B.", {"lahr i b"}},
+        {"Lahr i. B.", {"lahr", "i b"}},
         {"Stetten a.H.", {"stetten a h"}},
         {"Frankfurt (Oder)", {"frankfurt oder"}},
         {"Richmond (Independent City)", {"richmond"}},

@@ -568,7 +568,8 @@ const std::vector<Row> record_form_rows{
     {"Sardegna", Sound::Area, {"Sardinia", "Italy"}, {}},
     {"Vlaanderen", Sound::Area, {"Flanders", "Belgium"}, {}},
     {"Nordeste, São Miguel", Sound::Area, {"Nordeste", "Azores", "Portugal"}, {{"", "Vietnam", ""}}},
-    {"Topo, Calheta, São Jorge", Sound::Town, {"Calheta", "Azores"}, {}},
+    // Topo, a village the gazetteer knows only elsewhere: its town, asked
+    {"Topo, Calheta, São Jorge", Sound::First, {"Calheta", "Azores"}, {}},
     {"Icod, Tenerife", Sound::Town, {"Icod de los Vinos", "Spain"}, {{"", "Colombia", ""}}},
     {"Bohuslän", Sound::Area, {"Bohuslän", "Sweden"}, {}},
     {"Gagnef, Dalarne", Sound::Town, {"Gagnef", "Sweden"}, {}},
