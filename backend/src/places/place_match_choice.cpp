@@ -162,10 +162,11 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
         rest[first].clear();
         return match(rest, marks, near);
     }
-    // "Oberkirchen, Kreis Meschede" where the gazetteer knows no Oberkirchen: the place lies
-    // somewhere in the district, so the answer is the area that holds its seat, not the seat, and
-    // as sure as an area the text names.
-    if (unknown_first && parts[first].district) {
+    // "Oberkirchen, Kreis Meschede" where the gazetteer knows no Oberkirchen, or "Ev. Kirche Wehdem,
+    // Kr. Lübbecke", a church of a place it does not know: the place lies somewhere in the district,
+    // so the answer is the area that holds its seat, not the seat, and as sure as an area the text
+    // names.
+    if (first > 0 && parts[first].district) {
         set.places = BV_TRY(areas_around(std::move(set.places)));
         set.certain = set.certain || of_level(set.places, "locality").empty();
     }
@@ -693,7 +694,7 @@ Result<MatchSet> TextMatch::match_parts(std::vector<Part>& parts, std::size_t fi
             // stands alone ("Yokohama, Japan": not also the village of Aomori).
             // A part the gazetteer does not know between them may name the area of a smaller
             // town of the name ("Saint-Laurent, Île d'Orléans, Québec"): all stay.
-            auto towns = BV_TRY(settled(BV_TRY(own_names_first(std::move(kept), parts[town]))));
+            auto towns = BV_TRY(settled(BV_TRY(own_names_first(std::move(kept), parts[town], true))));
             if (unknown_between_) return MatchSet{each_once(std::move(towns)), !narrowing_.abbreviation_passed_over()};
             return MatchSet{BV_TRY(far_the_largest_of_own(std::move(towns), parts[town])),
                             !narrowing_.abbreviation_passed_over()};
@@ -713,8 +714,11 @@ Result<Places> TextMatch::towns_by_name(Places towns, const Part& part) {
 // Rock Creek), unless such a place is far the larger, or a town that lies in the county or
 // region found by its own name ("Torino": the province of Torino holds Turin, the city of that
 // name). Of places all found through other names, one far larger than every other is the
-// answer ("Königsberg": Kaliningrad, not Chojna).
-Result<Places> TextMatch::own_names_first(Places places, const Part& part) {
+// answer ("Königsberg": Kaliningrad, not Chojna). `larger_too`: where the later parts hold the places,
+// one found through another name that has more people than each found by its own, and lies far from
+// them, stays beside them, the text naming two places there ("Reichenbach, Schlesien": Dzierżoniów
+// and Reichenbach/O.L.; "Saugus, Essex" stays Saugus, not also Lynn beside it).
+Result<Places> TextMatch::own_names_first(Places places, const Part& part, bool larger_too) {
     places = written_first(std::move(places), part);
     Places own, other;
     for (auto& place : places) (own_name_of(place, part) ? own : other).push_back(std::move(place));
@@ -724,8 +728,9 @@ Result<Places> TextMatch::own_names_first(Places places, const Part& part) {
     for (auto& place : other) {
         bool in_own_area = place.level == "locality" && !own_areas.empty() &&
                            BV_TRY(whereabouts_.lies_in(place, own_areas, Reach::Today));
-        if (in_own_area || far_larger(BV_TRY(whereabouts_.people_of(place)), largest_own))
-            own.push_back(std::move(place));
+        auto people = BV_TRY(whereabouts_.people_of(place));
+        bool larger_apart = larger_too && largest_own > 0 && people > largest_own && near_any({place}, own).empty();
+        if (in_own_area || far_larger(people, largest_own) || larger_apart) own.push_back(std::move(place));
     }
     return own;
 }

@@ -41,7 +41,7 @@ private:
     Result<Part> in_country(const Part& part, const std::string& code);
     Result<MatchSet> match_parts(std::vector<Part>& parts, std::size_t first, bool unknown_first);
     Result<Places> towns_by_name(Places towns, const Part& part);
-    Result<Places> own_names_first(Places places, const Part& part);
+    Result<Places> own_names_first(Places places, const Part& part, bool larger_too = false);
     Result<Places> far_the_largest_of_own(Places places, const Part& part);
     Result<Places> settled(Places kept);
     Result<Places> without_counties_of_their_towns(Places places);

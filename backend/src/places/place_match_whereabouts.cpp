@@ -190,11 +190,14 @@ Result<bool> Whereabouts::within_county(const GazetteerPlace& town, const Places
     return false;
 }
 
-// Whether the town is the area's seat: it lies in the area and stands at the point of a land of its
-// time, which is its seat's, or holds a fifth of the area's people or more ("Stockholm" in
-// Stockholms län; no village that only shares a county's name).
+// Whether the town is the area's seat: it lies in the area, or within a county's towns as a city
+// apart from the county around it does ("Krems an der Donau" in the Bezirk Krems), and stands at the
+// point of a land of its time, which is its seat's, or holds a fifth of the area's people or more
+// ("Stockholm" in Stockholms län; no village that only shares a county's name).
 Result<bool> Whereabouts::is_seat_of(const GazetteerPlace& area, const GazetteerPlace& town) {
-    if (!BV_TRY(lies_in(town, {area}, Reach::Today))) return false;
+    if (!BV_TRY(lies_in(town, {area}, Reach::Today)) &&
+        (area.level != "county" || !BV_TRY(within_county(town, {area}))))
+        return false;
     if (is_historic_place(area) && km_between(town, area) <= seat_km) return true;
     auto area_people = BV_TRY(people_of(area));
     return area_people > 0 && 5 * BV_TRY(people_of(town)) >= area_people;
@@ -237,12 +240,14 @@ Result<Places> Whereabouts::seats_of(const GazetteerPlace& area, const Places& t
 // seat by a longer name or another spelling than the part's ("Tarlac": Tarlac City; "Zwettl":
 // Zwettl Stadt): the area's largest town the data marks as a seat, where it bears the area's name,
 // alone or with words after it, and is its seat by the rule above ("Gloucester, Virginia" stays the
-// county: Gloucester Courthouse holds few of its people).
+// county: Gloucester Courthouse holds few of its people). An area named by the town's name alone
+// is named after it too ("Braganza": the region of Bragança).
 Result<Places> Whereabouts::seat_named_after(const GazetteerPlace& area, std::span<const Part> parts) {
     if ((area.level != "county" && area.level != "region") || named_by_kind(area, parts)) return Places();
     auto name = without_generic_words(normalize_place_text(area.name));
+    if (name.empty()) name = normalize_place_text(area.name);
     auto town = BV_TRY(query_largest_town_in(gazetteer_, area.id));
-    if (name.empty() || !town) return Places();
+    if (!town) return Places();
     auto town_name = normalize_place_text(town->name);
     if (town_name != name && !town_name.starts_with(name + " ")) return Places();
     if (!BV_TRY(is_seat_of(area, *town))) return Places();

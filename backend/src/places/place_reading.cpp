@@ -425,6 +425,26 @@ constexpr RecordWords record_words_after[]{
     {"boro"},
 };
 
+// Whether the words name a place by its saint and more ("Saint-Pierre-les-Becquets", "Saint-Antoine-de-
+// Tilly", "San Cristóbal de Cea"), a parish word before them aside: the saint's name, another name and a
+// word that joins them, as French, Spanish and Portuguese places are named, not a church's dedication
+// ("St Mary the Virgin", "St Mary le Bow").
+bool names_a_place_by_its_saint(std::span<const std::string_view> words) {
+    static constexpr std::string_view parish_words[]{
+        "paroisse", "parroquia", "parrocchia", "paróquia", "paroquia", "freguesia", "de", "da", "do", "di", "du"};
+    static constexpr std::string_view saints[]{"saint", "sainte", "st", "ste", "san", "santa", "santo", "são", "sao"};
+    static constexpr std::string_view joining[]{"de",  "des", "du", "la",  "les", "lès", "sur", "en",
+                                                "del", "da",  "do", "dos", "das", "d",   "di"};
+    while (!words.empty() && std::ranges::find(parish_words, words.front()) != std::end(parish_words))
+        words = words.subspan(1);
+    if (words.size() < 4 || std::ranges::find(saints, words.front()) == std::end(saints)) return false;
+    // ("St Mary de Lode", "St Mary de Crypt": English churches of Norman names)
+    if (words[1] == "mary") return false;
+    for (std::size_t i = 2; i + 1 < words.size(); ++i)
+        if (std::ranges::find(joining, words[i]) != std::end(joining)) return true;
+    return false;
+}
+
 // A church's parish named by its dedication ("Parroquia de San José", "Paroisse Notre-Dame") is a
 // church, not a town.
 bool names_a_saint(std::span<const std::string_view> words) {
@@ -432,6 +452,7 @@ bool names_a_saint(std::span<const std::string_view> words) {
                                                "saint", "sainte", "st",    "ste", "sant"};
     // "Santiago" is Saint James, but "Santiago de ..." a town's name ("Santiago de Compostela").
     if (!words.empty() && words.front() == "santiago") return words.size() == 1 || words[1] != "de";
+    if (names_a_place_by_its_saint(words)) return false;
     return !words.empty() &&
            (std::ranges::find(saints, words.front()) != std::end(saints) || names_a_dedication(joined(words)));
 }
@@ -1075,6 +1096,8 @@ bool names_a_site(std::string_view normalized) {
         "point",   "cove",    "hill",   "creek",   "harbour",  "harbor", "bay",    "island", "mills", "falls",
         "springs", "landing", "corner", "corners", "crossing", "ford",   "valley", "river",  "lake"};
     if (words.size() > 1 && std::ranges::find(features, words.back()) != std::end(features)) return false;
+    // ("Paroisse Saint-Antoine-de-Tilly": the parish of a place, which the text names)
+    if (names_a_place_by_its_saint(words)) return false;
     // A church by its dedication ("St Giles", "Holy Trinity", "All Saints"): a place the gazetteer
     // knows by such a name is a town, so only one it does not know is read so.
     if (names_a_dedication(normalized)) return true;
@@ -1087,6 +1110,7 @@ bool names_a_dedication(std::string_view normalized) {
     static constexpr std::string_view dedications[]{"holy",          "all saints", "all souls",        "our lady",
                                                     "christ church", "notre dame", "unsere liebe frau"};
     auto words = words_of(normalized);
+    if (names_a_place_by_its_saint(words)) return false;
     if (words.size() > 1 && std::ranges::find(saints, words.front()) != std::end(saints)) return true;
     return std::ranges::any_of(dedications, [&](std::string_view phrase) { return starts_with_words(words, phrase); });
 }
