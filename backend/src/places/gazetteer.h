@@ -123,8 +123,8 @@ Result<const AreaMembers*> query_area_members(GazetteerConnection& gazetteer, co
 // How many people live in the place: a town's own count, the sum of its towns for any other place;
 // 0 when unknown.
 Result<int64_t> query_place_population(GazetteerConnection& gazetteer, const std::string& id);
-// The places that carry the text as a name of their own region, which the look-up leaves out
-// ("new york" for New York City).
+// The places that carry the text as a name of their own region or county, which the look-up leaves
+// out ("new york" for New York City, "sion" for Sitten).
 Result<std::vector<GazetteerPlace>> query_places_by_own_region_name(GazetteerConnection& gazetteer,
                                                                     std::string_view normalized);
 // The towns that carry the text as a name of a region or country elsewhere, which the look-up

@@ -146,7 +146,7 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
     }
     PartRoles::read_districts_in_towns_countries(parts, first);
     unknown_between_ = unknown_between(texts, parts, first, is_site);
-    first_is_site_ = is_site(first);
+    first_is_site_ = std::ranges::find(sites, first) != sites.end();
     auto set = BV_TRY(likeliest_reading(parts, first, unknown_first));
     if (!unknown_first && !names_a_dedication(texts[first]))
         set = BV_TRY(beside_first_places(std::move(set), parts, first));
@@ -170,7 +170,14 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
         set.places = BV_TRY(areas_around(std::move(set.places)));
         set.certain = set.certain || of_level(set.places, "locality").empty();
     }
-    if (!unknown_first) set.places = BV_TRY(seats_for_areas_of(std::move(set.places), parts[first], first == 0));
+    // ("Bronx, Bronx Co., NY": the county, named again)
+    bool county_named_again = std::ranges::any_of(std::span(parts).subspan(first + 1), [&](const Part& later) {
+        return std::ranges::any_of(of_level(parts[first].places, "county"), [&](const GazetteerPlace& county) {
+            return std::ranges::find(later.places, county.id, &GazetteerPlace::id) != later.places.end();
+        });
+    });
+    if (!unknown_first)
+        set.places = BV_TRY(seats_for_areas_of(std::move(set.places), parts[first], first == 0, county_named_again));
     set.unsure = !placed_near;
     // The place the text names first is the first part that is no site: one the gazetteer does not
     // know, even after a site ("Blickling Hall, Blickling, Norfolk"), leaves the area its place.
@@ -183,6 +190,7 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
         return is_site(i) && texts[i].starts_with(texts[first] + " ");
     });
     BV_TRY_STATUS(order_by_likelihood(set, parts, first, unknown_first, after_site));
+    if (!unknown_first && set.certain) set.certain = !BV_TRY(known_only_by_another_name(set.places, parts[first]));
     std::vector<bool> site_parts;
     for (std::size_t i = 0; i < texts.size(); ++i) site_parts.push_back(is_site(i));
     set.parts_read = BV_TRY(parts_read(texts, parts, first, site_parts, set.places));
@@ -695,12 +703,34 @@ Result<MatchSet> TextMatch::match_parts(std::vector<Part>& parts, std::size_t fi
             // A part the gazetteer does not know between them may name the area of a smaller
             // town of the name ("Saint-Laurent, Île d'Orléans, Québec"): all stay.
             auto towns = BV_TRY(settled(BV_TRY(own_names_first(std::move(kept), parts[town], true))));
-            if (unknown_between_) return MatchSet{each_once(std::move(towns)), !narrowing_.abbreviation_passed_over()};
+            if (unknown_between_)
+                return MatchSet{each_once(std::move(towns)),
+                                !narrowing_.abbreviation_passed_over() && !narrowing_.district_passed_over()};
             return MatchSet{BV_TRY(far_the_largest_of_own(std::move(towns), parts[town])),
-                            !narrowing_.abbreviation_passed_over()};
+                            !narrowing_.abbreviation_passed_over() && !narrowing_.district_passed_over()};
         }
     }
     return MatchSet();
+}
+
+// Whether the answer is one town the part finds only by another of its names, where a town near it
+// bears the part's name as its own and it is not far larger than that town: the record likely
+// names a place of that name the gazetteer lacks there ("Tiverton, Bristol Co., Mass.": not
+// Freetown, once part of Tiverton, beside the Tiverton of Rhode Island). A name of its time of our
+// tables and a name in plain letters are the town's own.
+Result<bool> TextMatch::known_only_by_another_name(const Places& answer, const Part& part) {
+    if (answer.size() != 1 || answer.front().level != "locality") return false;
+    const auto& town = answer.front();
+    if (std::ranges::find(part.places, town.id, &GazetteerPlace::id) == part.places.end() || own_name_of(town, part) ||
+        part.period.contains(town.id) || part.plain.contains(town.id))
+        return false;
+    Places own;
+    std::ranges::copy_if(part.places, std::back_inserter(own), [&](const GazetteerPlace& place) {
+        return place.level == "locality" && own_name_of(place, part);
+    });
+    own = near_any(own, {town});
+    if (own.empty()) return false;
+    return !far_larger(BV_TRY(whereabouts_.people_of(town)), BV_TRY(whereabouts_.most_people(own)));
 }
 
 // The towns of a part by their own names, the one far the largest alone.
@@ -792,7 +822,7 @@ Result<Places> TextMatch::without_counties_of_their_towns(Places places) {
 // "Ciudad Real, La Mancha"), unless the part names the area by its kind. Where the part names no town
 // of the area, the seat the gazetteer knows by a longer name is the one the part names ("Tarlac,
 // Tarlac": Tarlac City), and the part is read as it.
-Result<Places> TextMatch::seats_for_areas_of(Places places, Part& part, bool marked_too) {
+Result<Places> TextMatch::seats_for_areas_of(Places places, Part& part, bool marked_too, bool county_named_again) {
     Places answer;
     for (auto& place : places) {
         bool of_part = std::ranges::find(part.places, place.id, &GazetteerPlace::id) != part.places.end();
@@ -802,6 +832,15 @@ Result<Places> TextMatch::seats_for_areas_of(Places places, Part& part, bool mar
                 if (BV_TRY(whereabouts_.marked_seat_of(place, town))) seats.push_back(town);
         if (of_part && seats.empty() && !BV_TRY(holds_a_town_of(place, part))) {
             seats = BV_TRY(whereabouts_.seat_named_after(place, std::span(&part, 1)));
+            // the city that is the county, which the gazetteer knows by another name alone, its
+            // name being the county's too ("Sion": Sitten in Sion District; "Den Haag": The Hague)
+            if (seats.empty() && place.level == "county" && !county_named_again &&
+                part.texts.front() == without_generic_words(normalize_place_text(place.name)))
+                for (const auto& text : part.texts)
+                    for (const auto& town : of_level(BV_TRY(names_.towns_left_out_by(text)), "locality"))
+                        if (BV_TRY(whereabouts_.lies_in(town, {place}, Reach::Today)) &&
+                            BV_TRY(whereabouts_.is_city_of(place, town)))
+                            seats.push_back(town);
             part.places.insert(part.places.end(), seats.begin(), seats.end());
         }
         if (seats.empty()) answer.push_back(std::move(place));

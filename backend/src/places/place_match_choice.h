@@ -41,11 +41,12 @@ private:
     Result<Part> in_country(const Part& part, const std::string& code);
     Result<MatchSet> match_parts(std::vector<Part>& parts, std::size_t first, bool unknown_first);
     Result<Places> towns_by_name(Places towns, const Part& part);
+    Result<bool> known_only_by_another_name(const Places& answer, const Part& part);
     Result<Places> own_names_first(Places places, const Part& part, bool larger_too = false);
     Result<Places> far_the_largest_of_own(Places places, const Part& part);
     Result<Places> settled(Places kept);
     Result<Places> without_counties_of_their_towns(Places places);
-    Result<Places> seats_for_areas_of(Places places, Part& part, bool marked_too);
+    Result<Places> seats_for_areas_of(Places places, Part& part, bool marked_too, bool county_named_again);
     Result<bool> holds_a_town_of(const GazetteerPlace& area, const Part& part);
     Result<Places> capitals_for_lands(Places named, const Places& found, std::span<const Part> parts);
     Result<Places> areas_around(Places places);

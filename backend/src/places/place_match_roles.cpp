@@ -49,9 +49,6 @@ Status PartRoles::read_dedication_as_church(const std::vector<std::string>& text
     Places outer;
     for (const auto& part : std::span(parts).subspan(2))
         std::ranges::copy(areas_of(part.places), std::back_inserter(outer));
-    // a saint's name that names a place the outer parts hold is that place, no church ("Sainte-Croix,
-    // Lotbinière, Qc")
-    if (!outer.empty() && !BV_TRY(whereabouts_.inside_of(own, outer)).empty()) return {};
     if (outer.empty() || !BV_TRY(whereabouts_.inside_of(towns, outer)).empty()) parts.front().places.clear();
     return {};
 }

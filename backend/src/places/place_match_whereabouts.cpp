@@ -240,17 +240,27 @@ Result<Places> Whereabouts::seats_of(const GazetteerPlace& area, const Places& t
 // seat by a longer name or another spelling than the part's ("Tarlac": Tarlac City; "Zwettl":
 // Zwettl Stadt): the area's largest town the data marks as a seat, where it bears the area's name,
 // alone or with words after it, and is its seat by the rule above ("Gloucester, Virginia" stays the
-// county: Gloucester Courthouse holds few of its people). An area named by the town's name alone
-// is named after it too ("Braganza": the region of Bragança).
+// county: Gloucester Courthouse holds few of its people), or for a region the seat the data marks
+// ("Villa Real, Traz-os-Montes": Vila Real). An area named by the town's name alone is named after it
+// too ("Braganza": the region of Bragança).
 Result<Places> Whereabouts::seat_named_after(const GazetteerPlace& area, std::span<const Part> parts) {
     if ((area.level != "county" && area.level != "region") || named_by_kind(area, parts)) return Places();
     auto name = without_generic_words(normalize_place_text(area.name));
+    // an area the data names without its kind is named after its town only where the part names it
+    // without its kind too ("Braganza", not "Co. Sligo")
+    auto with_kind = [](const Part& part) {
+        return std::ranges::any_of(part.texts, [](const std::string& text) {
+            return !without_generic_words(text).empty() || text.starts_with("co ");
+        });
+    };
+    if (name.empty() && std::ranges::any_of(parts, with_kind)) return Places();
     if (name.empty()) name = normalize_place_text(area.name);
     auto town = BV_TRY(query_largest_town_in(gazetteer_, area.id));
     if (!town) return Places();
     auto town_name = normalize_place_text(town->name);
     if (town_name != name && !town_name.starts_with(name + " ")) return Places();
-    if (!BV_TRY(is_seat_of(area, *town))) return Places();
+    if (!BV_TRY(is_seat_of(area, *town)) && (area.level != "region" || !BV_TRY(marked_seat_of(area, *town))))
+        return Places();
     return Places{std::move(*town)};
 }
 

@@ -477,8 +477,14 @@ bool names_canada(std::string_view text) {
 template <typename Known>
 std::optional<Wrapped> wrapped_name(std::span<const std::string_view> name, const RecordWords& record, Known is_known,
                                     bool in_canada) {
-    if (name.empty() || (record.church && names_a_saint(name))) return std::nullopt;
+    if (name.empty()) return std::nullopt;
     auto plain = joined(name);
+    // A church's parish named by its saint is a church, unless the saint's name written as a
+    // dedication names a place the gazetteer knows: the matching tells the place from the church by
+    // the parts after it ("Paroisse de Saint-Augustin, Portneuf, Québec").
+    if (record.church && names_a_saint(name))
+        return names_a_dedication(plain) && is_known(plain) ? std::optional(Wrapped{plain, record.countries})
+                                                            : std::nullopt;
     if (!record.kind.empty() && is_known(plain + " " + std::string(record.kind)))
         return Wrapped{plain + " " + std::string(record.kind), record.countries};
     if (record.canadian && !in_canada) return std::nullopt;

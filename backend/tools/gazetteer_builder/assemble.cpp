@@ -589,7 +589,10 @@ private:
                 elsewhere.push_back(name);
                 return LeftOut::AreaElsewhere;
             }
-            if (county_names && county_names->contains(name) && !is_seat) return LeftOut::OwnCounty;
+            if (county_names && county_names->contains(name) && !is_seat) {
+                of_region.push_back(name);
+                return LeftOut::OwnCounty;
+            }
             if (airport) return LeftOut::AirportCode;
             return std::nullopt;
         };
