@@ -152,11 +152,13 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
         set = BV_TRY(beside_first_places(std::move(set), parts, first));
     // "Beaumont Palace, Oxford": a site named like no town the later parts hold is a site of the
     // town they name.
+    // So is one whose name names no town at all ("Down Cathedral, Downpatrick": no County Down).
     bool site_elsewhere =
         std::ranges::find(marks.named_sites, first) != marks.named_sites.end() &&
-        std::ranges::none_of(set.places, [&](const GazetteerPlace& place) {
-            return std::ranges::find(parts[first].places, place.id, &GazetteerPlace::id) != parts[first].places.end();
-        });
+        (of_level(parts[first].places, "locality").empty() ||
+         std::ranges::none_of(set.places, [&](const GazetteerPlace& place) {
+             return std::ranges::find(parts[first].places, place.id, &GazetteerPlace::id) != parts[first].places.end();
+         }));
     if (site_elsewhere && first + 1 < parts.size()) {
         auto rest = texts;
         rest[first].clear();
@@ -225,14 +227,21 @@ Result<std::vector<PartReading>> TextMatch::parts_read(const std::vector<std::st
         });
     };
     bool held_later = false;
+    CountryCodes countries_of_answer;
+    for (const auto& place : answer) countries_of_answer.insert(place.country_code);
     // A part after the first: a later part that holds the answer leaves a part between understood.
     auto read_after_first = [&](std::size_t i, const std::string& text) -> Result<PartRead> {
         if (parts[i].district || sites[i] || std::ranges::find(kinds, text) != std::end(kinds))
             return PartRead::SetAside;
         if (is_answer(parts[i])) return PartRead::Answer;
-        if (!parts[i].places.empty() ? BV_TRY(holds_the_answer(parts[i], answer))
-                                     : !held_later && BV_TRY(last_words_hold(text, answer)))
-            return PartRead::Holds;
+        if (!parts[i].places.empty() && BV_TRY(holds_the_answer(parts[i], answer))) return PartRead::Holds;
+        // a part that names only towns, some in the answer's country, all far from it says it lies
+        // elsewhere, whatever holds it ("Ashland, Henry Clay Estate, Lexington, Ky.": no Ashland by
+        // Lexington); one of towns abroad only names a place the gazetteer lacks ("Road Town, Tortola")
+        if (!parts[i].places.empty() && areas_of(parts[i].places).empty() &&
+            !in_countries(parts[i].places, countries_of_answer).empty())
+            return PartRead::NotUnderstood;
+        if (parts[i].places.empty() && !held_later && BV_TRY(last_words_hold(text, answer))) return PartRead::Holds;
         if (held_later) return PartRead::Between;
         return PartRead::NotUnderstood;
     };
@@ -299,16 +308,35 @@ Result<bool> TextMatch::site_names_a_place(const std::string& text, const Places
 }
 
 // Whether a part that names places holds the answer: an area of it holds it, as places of today or
-// of their time lie, or the answer lies near a town of it, within its county's towns or in an area
-// the part names by its name, its kind aside ("Sint-Truiden, Limburg"). A part the narrowing passed
-// over, naming what lies elsewhere ("Freguesia do Sacramento, Corte": no Corte by Sacramento,
-// California), holds nothing.
+// of their time lie, or the answer lies within a district's reach of a town of it, in an area that
+// town is the seat of, within its county's towns or in an area the part names by its name, its kind
+// aside ("Sint-Truiden, Limburg"). A part the narrowing passed over, naming what lies elsewhere
+// ("Freguesia do Sacramento, Corte": no Corte by Sacramento, California; "Ashland, Lexington, Ky.": the
+// Ashland of Kentucky lies 180 km from Lexington), holds nothing.
 Result<bool> TextMatch::holds_the_answer(const Part& part, const Places& answer) {
+    // how far from a town the places of the district records name by it may lie
+    constexpr double district_km = 60;
     auto areas = areas_of(part.places);
     auto towns = of_level(part.places, "locality");
+    // the regions and counties whose seat the data marks a town of the part as: records name them by
+    // it ("Kalisz, Poznan, Poland": Greater Poland, Poznań its seat)
+    Places seated;
+    for (const auto& town : towns) {
+        auto code = BV_TRY(query_feature_code(gazetteer_, town.id));
+        std::string_view level = code == "PPLA" ? "region" : code == "PPLA2" ? "county" : "";
+        if (level.empty()) continue;
+        for (const auto& id : BV_TRY(gazetteer_place_ancestors(gazetteer_, town)))
+            if (auto area = BV_TRY(query_place_by_id(gazetteer_, id)); area && area->level == level) {
+                seated.push_back(std::move(*area));
+                break;
+            }
+    }
     for (const auto& place : answer) {
-        if ((!areas.empty() && BV_TRY(whereabouts_.lies_in(place, areas, Reach::Then))) ||
-            !near_any({place}, towns).empty() || BV_TRY(whereabouts_.within_county(place, of_level(areas, "county"))) ||
+        bool near_town = std::ranges::any_of(
+            towns, [&](const GazetteerPlace& town) { return km_between(place, town) <= district_km; });
+        if ((!areas.empty() && BV_TRY(whereabouts_.lies_in(place, areas, Reach::Then))) || near_town ||
+            (!seated.empty() && BV_TRY(whereabouts_.lies_in(place, seated, Reach::Today))) ||
+            BV_TRY(whereabouts_.within_county(place, of_level(areas, "county"))) ||
             !BV_TRY(narrowing_.in_areas_named_by({place}, part)).empty())
             continue;
         return false;

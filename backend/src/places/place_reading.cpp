@@ -898,6 +898,14 @@ PlaceReading read_place_text(std::string_view written_text, const KnownPlaceName
             skip > 0 && !rest.empty() &&
             (is_everyday_word(rest.front()) || (is_article(rest.front()) && !(known && known(joined(rest))))) &&
             !(known && named_in_sentence(rest, known));
+        // "At home near Tupelo": the everyday words say where, "near" names the town
+        if (everyday && known)
+            if (auto near = std::ranges::find(rest, std::string_view("near"));
+                near != rest.end() && near + 1 != rest.end())
+                if (known(joined(std::span(near + 1, rest.end())))) {
+                    everyday = false, said = Said::Near;
+                    rest = std::span(near + 1, rest.end());
+                }
         // A département's number after a town stays: it tells the town's namesakes apart. After
         // words of nearness or doubt a number names nothing ("Leeds, near 2").
         std::vector<std::string_view> kept(rest.begin(), rest.end());
