@@ -592,6 +592,14 @@ std::optional<Written> written_out(std::span<const std::string_view> words) {
     return written;
 }
 
+// No place's name runs longer than 32 words, so a name the gazetteer knows that ends a part begins
+// among its last words, whatever the words before it: the reading of a sentence or district costs the
+// same at any length. The first word after which such a name can begin (never the part's first).
+std::size_t first_word_before_a_name(std::span<const std::string_view> words) {
+    constexpr std::size_t most_words_of_a_name = 32;
+    return words.size() > most_words_of_a_name + 1 ? words.size() - most_words_of_a_name - 1 : 1;
+}
+
 // "X paa Y", "X på Y", "X i Y" of Norwegian and Danish records: X in the district or island Y
 // ("Næs paa Romerike", "Rud i Sigdal"), read as X qualified by Y where the gazetteer knows X or Y or
 // later parts follow, unless it knows the whole name, as written, with "på" or without the word ("Nykøbing Falster").
@@ -599,13 +607,15 @@ std::optional<Written> written_out(std::span<const std::string_view> words) {
 template <typename Known>
 std::optional<std::pair<std::string, std::string>> split_nordic_qualifier(std::span<const std::string_view> words,
                                                                           bool parts_after, Known is_known) {
-    for (std::size_t i = 1; i + 1 < words.size(); ++i) {
+    // Without later parts the district must be a name the gazetteer knows.
+    auto first = parts_after ? 1 : first_word_before_a_name(words);
+    for (std::size_t i = first; i + 1 < words.size(); ++i) {
         auto word = words[i];
         if (word != "paa" && word != "på" && word != "i") continue;
-        auto town = joined(words.first(i));
         auto rest = words.subspan(i + 1);
-        auto qualifier = joined(rest);
         if (word == "i" && (rest.front().size() <= 2 || is_article(rest.front()))) continue;
+        auto town = joined(words.first(i));
+        auto qualifier = joined(rest);
         if (is_known(town + " på " + qualifier)) return std::pair{town + " på " + qualifier, std::string()};
         if (is_known(town + " " + qualifier)) return std::pair{town + " " + qualifier, std::string()};
         // a district the gazetteer does not know after a town it does not know either leaves a text of
@@ -772,7 +782,7 @@ bool names_a_feature(std::string_view word) {
 // word in it ("Isle of Wight", "Port of Spain"), which the gazetteer knows whole.
 template <typename Known>
 std::optional<std::pair<std::string, bool>> named_in_sentence(std::span<const std::string_view> words, Known is_known) {
-    for (std::size_t i = 1; i + 1 < words.size(); ++i) {
+    for (std::size_t i = first_word_before_a_name(words); i + 1 < words.size(); ++i) {
         auto word = words[i];
         // ("Family cemetery on farm near Lexington": "near" within a part names a site near the
         // town, which the parts after it place)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -652,6 +654,37 @@ TEST(ReadPlaceText, ALongTextIsReadAsFarAsItsFirstPartsAndNotes) {
     auto ninth = read_place_text("Cork (a) (b) (c) (d) (e) (f) (g) (h) (probably)");
     EXPECT_EQ(ninth.parts, std::vector<std::string>{"cork probably"});
     EXPECT_FALSE(ninth.unsure);
+}
+
+// A hostile text of thousands of the reading's own words before a place: the names the reading asks
+// the gazetteer of, and their length, grow with the text, not with its square: twice the words, at
+// most twice the work.
+TEST(ReadPlaceText, TheWorkOfAReadingGrowsWithTheTextNotItsSquare) {
+    struct Asked {
+        std::size_t names = 0;
+        std::size_t bytes = 0;
+    };
+    const std::set<std::string, std::less<>> places{"ottumwa", "iowa"};
+    auto work = [&](const std::string& words, int repeats, const std::string& place) {
+        std::string text;
+        for (int i = 0; i < repeats; ++i) text += words;
+        Asked asked;
+        auto ask = [&](const std::string& name) {
+            ++asked.names;
+            asked.bytes += name.size();
+            return places.contains(name);
+        };
+        read_place_text(text + place, ask, ask);
+        return asked;
+    };
+    for (const char* place : {"Ottumwa, Iowa", "Ottumwa Iowa", "Ottumwa"}) {
+        for (const char* words : {"in ", "At her residence in ", "Died at ", "near the home of ", "3 mi. SW of ",
+                                  "4 miles north of ", "i ", "paa "}) {
+            auto once = work(words, 2000, place), twice = work(words, 4000, place);
+            EXPECT_LE(twice.bytes, 2 * once.bytes + 1000) << words << place;
+            EXPECT_LE(twice.names, 2 * once.names + 10) << words << place;
+        }
+    }
 }
 
 TEST(ReadingsOf, AbbreviatedWordsWrittenOut) {
