@@ -633,7 +633,7 @@ template <typename Known>
 std::optional<std::pair<std::string, std::string>> split_land_after_in(std::span<const std::string_view> words,
                                                                        Known is_known, const KnownPlaceName& land) {
     if (!land) return std::nullopt;
-    for (std::size_t i = 1; i + 1 < words.size(); ++i) {
+    for (std::size_t i = first_word_before_a_name(words); i + 1 < words.size(); ++i) {
         if (words[i] != "in") continue;
         auto town = joined(words.first(i));
         auto name = joined(words.subspan(i + 1));
