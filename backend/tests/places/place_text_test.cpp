@@ -715,3 +715,93 @@ TEST(ReadingsOf, AbbreviatedWordsWrittenOut) {
     };
     for (const auto& c : cases) EXPECT_EQ(readings_of(c.part), c.readings) << c.part;
 }
+
+// The forms of French, Belgian, Swiss and German records and the words around a place: a postal code
+// before a town is set aside, a French one naming its département; an arrondissement is its city, in
+// France; "s/" is "sur", "Fd" "Ferrand"; a note in brackets that names a place qualifies the part;
+// "in", and "of" as a part of its own, say nothing of the place; "Kanton", "Kt." name an area by its
+// kind; "in Böhmen" is a land after its town, "i. B." lands the table of abbreviations reads, "o. T."
+// ob der Tauber; "X i Y" of Norway is X in Y where the gazetteer knows X.
+TEST(ReadPlaceText, FrenchAndGermanFormsAndWordsBeforeAPlace) {
+    using Texts = std::vector<std::string>;
+    auto listed = [](std::vector<std::string_view> names) {
+        return [names](const std::string& name) { return std::ranges::find(names, name) != names.end(); };
+    };
+    auto known = listed({"brest",
+                         "brugge",
+                         "paris",
+                         "lyon",
+                         "chalons sur marne",
+                         "boulogne sur mer",
+                         "orléans",
+                         "loiret",
+                         "tanum",
+                         "ottumwa",
+                         "red wing",
+                         "tupelo",
+                         "london",
+                         "bern",
+                         "braunau",
+                         "reichenberg",
+                         "rothenburg ob der tauber",
+                         "hol",
+                         "lennox and addington",
+                         "napanee"});
+    auto land = listed({"böhmen", "iowa", "minnesota"});
+    struct Case {
+        const char* text;
+        Texts parts;
+        std::vector<std::size_t> sites = {};
+        std::vector<std::size_t> areas_by_kind = {};
+        bool unsure = false;
+    };
+    const Case cases[] = {
+        {"29200 Brest", {"brest", "29"}, {0}},
+        {"8000 Brugge", {"brugge"}, {0}},
+        {"1234 Main St.", {"1234 main st"}},  // a house number before a street
+        {"Paris 8ème", {"paris", "france"}},
+        {"Paris XVIIe", {"paris", "france"}},
+        {"Paris 1er arrondissement", {"paris", "france"}},
+        {"Lyon 3e", {"lyon", "france"}},
+        {"8e arrondissement, Paris", {"paris"}},
+        {"Ire", {"ire"}},  // an ordinal alone is no arrondissement
+        {"Chalons s/ Marne", {"chalons sur marne"}},
+        {"Boulogne s/Mer", {"boulogne sur mer"}},
+        {"Orléans (Loiret)", {"orléans", "loiret"}},
+        {"Tanum (O)", {"tanum"}},  // a letter of a län, not Ohio
+        {"in Ottumwa, Iowa", {"ottumwa", "iowa"}},
+        {"At her residence in Ottumwa, Iowa", {"ottumwa", "iowa"}},
+        {"In her home at Red Wing, Minnesota", {"red wing", "minnesota"}},
+        {"At home near Tupelo", {"tupelo"}, {}, {}, true},
+        {"Of, London", {"london"}},
+        {"Kt. Bern", {"bern"}, {}, {0}},
+        {"Kanton Bern", {"bern"}, {}, {0}},
+        {"Braunau in Böhmen", {"braunau", "böhmen"}},
+        {"Reichenberg i. B.", {"reichenberg", "i b"}},
+        {"Rothenburg o. T.", {"rothenburg ob der tauber"}},
+        {"Hol i Hallingdal", {"hol", "hallingdal"}},
+        {"Napanee, Lennox & Addington", {"napanee", "lennox and addington"}},
+    };
+    for (const auto& c : cases) {
+        auto reading = read_place_text(c.text, known, land);
+        EXPECT_EQ(reading.parts, c.parts) << c.text;
+        EXPECT_EQ(reading.sites, c.sites) << c.text;
+        EXPECT_EQ(reading.areas_by_kind, c.areas_by_kind) << c.text;
+        EXPECT_EQ(reading.unsure, c.unsure) << c.text;
+    }
+    EXPECT_EQ(readings_of("clermont fd"), (Texts{"clermont fd", "clermont ferrand"}));
+}
+
+// A name that ends in a word of land or water is a place's, not a site's; a saint's name with more
+// words joined to it names a place, not a church, but for the English churches of Norman names.
+TEST(ReadPlaceText, PlacesNamedLikeSitesAndSaints) {
+    EXPECT_FALSE(names_a_site("church point"));
+    EXPECT_TRUE(names_a_site("church"));
+    EXPECT_TRUE(names_a_site("zion chapel"));
+    EXPECT_FALSE(names_a_dedication("saint pierre les becquets"));
+    EXPECT_FALSE(names_a_dedication("san cristóbal de cea"));
+    EXPECT_FALSE(names_a_site("paroisse saint antoine de tilly"));
+    EXPECT_TRUE(names_a_dedication("saint pierre"));
+    EXPECT_TRUE(names_a_dedication("st mary de lode"));
+    EXPECT_TRUE(names_a_site("paroisse saint pierre"));
+}
