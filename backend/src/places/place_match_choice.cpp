@@ -146,7 +146,17 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
     }
     PartRoles::read_districts_in_towns_countries(parts, first);
     unknown_between_ = unknown_between(texts, parts, first, is_site);
+    // ("Château, Pau": a site word that names villages elsewhere too; "St Leonard, Shoreditch, London":
+    // a church, its saint's name naming places in none of the countries the later parts name, while
+    // "Sainte-Croix, Lotbinière, Qc" names a Sainte-Croix of Quebec)
     first_is_site_ = std::ranges::find(sites, first) != sites.end();
+    if (!first_is_site_ && names_a_site(texts[first])) {
+        auto later = BV_TRY(names_.context_of(std::span(parts).subspan(first + 1)));
+        first_is_site_ = !names_a_dedication(texts[first]) ||
+                         std::ranges::none_of(parts[first].places, [&](const GazetteerPlace& place) {
+                             return later.contains(place.country_code);
+                         });
+    }
     auto set = BV_TRY(likeliest_reading(parts, first, unknown_first));
     if (!unknown_first && !names_a_dedication(texts[first]))
         set = BV_TRY(beside_first_places(std::move(set), parts, first));
@@ -315,7 +325,7 @@ Result<bool> TextMatch::site_names_a_place(const std::string& text, const Places
 // Ashland of Kentucky lies 180 km from Lexington), holds nothing.
 Result<bool> TextMatch::holds_the_answer(const Part& part, const Places& answer) {
     // how far from a town the places of the district records name by it may lie
-    constexpr double district_km = 60;
+    constexpr double district_km = 100;
     auto areas = areas_of(part.places);
     auto towns = of_level(part.places, "locality");
     // the regions and counties whose seat the data marks a town of the part as: records name them by

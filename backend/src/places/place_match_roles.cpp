@@ -37,6 +37,13 @@ Status PartRoles::read_dedication_as_church(const std::vector<std::string>& text
     if (std::ranges::any_of(of_level(parts.front().places, "locality"),
                             [&](const GazetteerPlace& town) { return countries.contains(town.country_code); }))
         next = parts[1].places;
+    // the places of the next part that the parts after it hold ("St Mary, Islington, Middlesex": no
+    // Islington of Jamaica)
+    Places outer;
+    for (const auto& part : std::span(parts).subspan(2))
+        std::ranges::copy(areas_of(part.places), std::back_inserter(outer));
+    if (!outer.empty())
+        if (auto held = BV_TRY(whereabouts_.inside_of(next, outer)); !held.empty()) next = std::move(held);
     auto towns = of_level(next, "locality");
     // a place near the town that the dedication names by another of its names is no place of it
     // ("Saint-Maclou, Rouen": the parish of Rouen, not Saint-Maclou-de-Folleville)
@@ -46,9 +53,6 @@ Status PartRoles::read_dedication_as_church(const std::vector<std::string>& text
     if (towns.empty() || towns.size() != next.size() || !near_any(own, towns).empty()) return {};
     // the town must lie in what the parts after it name ("St-Jean-Baptiste, Rouville, Quebec" names
     // no Rouville of France)
-    Places outer;
-    for (const auto& part : std::span(parts).subspan(2))
-        std::ranges::copy(areas_of(part.places), std::back_inserter(outer));
     if (outer.empty() || !BV_TRY(whereabouts_.inside_of(towns, outer)).empty()) parts.front().places.clear();
     return {};
 }

@@ -259,6 +259,16 @@ Result<Places> Whereabouts::seat_named_after(const GazetteerPlace& area, std::sp
     if (!town) return Places();
     auto town_name = normalize_place_text(town->name);
     if (town_name != name && !town_name.starts_with(name + " ")) return Places();
+    // the part names the area by its own name or a spelling of its seat's ("Braganza"), not by a
+    // name of its own alone ("O'ahu": Honolulu County, not Honolulu)
+    auto spelt_like = [&](const std::string& text) {
+        constexpr std::size_t letters = 3;
+        return fold_place_text(text).substr(0, letters) == fold_place_text(town_name).substr(0, letters);
+    };
+    if (std::ranges::none_of(parts, [&](const Part& part) {
+            return own_name_of(area, part) || std::ranges::any_of(part.texts, spelt_like);
+        }))
+        return Places();
     if (!BV_TRY(is_seat_of(area, *town)) && (area.level != "region" || !BV_TRY(marked_seat_of(area, *town))))
         return Places();
     return Places{std::move(*town)};

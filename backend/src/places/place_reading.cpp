@@ -427,8 +427,9 @@ constexpr RecordWords record_words_after[]{
 
 // Whether the words name a place by its saint and more ("Saint-Pierre-les-Becquets", "Saint-Antoine-de-
 // Tilly", "San Cristóbal de Cea"), a parish word before them aside: the saint's name, another name and a
-// word that joins them, as French, Spanish and Portuguese places are named, not a church's dedication
-// ("St Mary the Virgin", "St Mary le Bow").
+// word that joins them, as French, Spanish and Portuguese places are named. A parish word before such a
+// name is the parish of that place ("Paroisse Saint-Antoine-de-Tilly"), not a church's; without one the
+// name may be a church's too ("Saint-Nicolas-des-Champs, Paris").
 bool names_a_place_by_its_saint(std::span<const std::string_view> words) {
     static constexpr std::string_view parish_words[]{
         "paroisse", "parroquia", "parrocchia", "paróquia", "paroquia", "freguesia", "de", "da", "do", "di", "du"};
@@ -1121,7 +1122,10 @@ bool names_a_site(std::string_view normalized) {
         "springs", "landing", "corner", "corners", "crossing", "ford",   "valley", "river",  "lake"};
     if (words.size() > 1 && std::ranges::find(features, words.back()) != std::end(features)) return false;
     // ("Paroisse Saint-Antoine-de-Tilly": the parish of a place, which the text names)
-    if (names_a_place_by_its_saint(words)) return false;
+    static constexpr std::string_view parish_words[]{"paroisse", "parroquia", "parrocchia",
+                                                     "paróquia", "paroquia",  "freguesia"};
+    if (std::ranges::find(parish_words, words.front()) != std::end(parish_words) && names_a_place_by_its_saint(words))
+        return false;
     // A church by its dedication ("St Giles", "Holy Trinity", "All Saints"): a place the gazetteer
     // knows by such a name is a town, so only one it does not know is read so.
     if (names_a_dedication(normalized)) return true;
@@ -1134,7 +1138,6 @@ bool names_a_dedication(std::string_view normalized) {
     static constexpr std::string_view dedications[]{"holy",          "all saints", "all souls",        "our lady",
                                                     "christ church", "notre dame", "unsere liebe frau"};
     auto words = words_of(normalized);
-    if (names_a_place_by_its_saint(words)) return false;
     if (words.size() > 1 && std::ranges::find(saints, words.front()) != std::end(saints)) return true;
     return std::ranges::any_of(dedications, [&](std::string_view phrase) { return starts_with_words(words, phrase); });
 }

@@ -2604,7 +2604,8 @@ TEST(TheAccountOfEveryPart, ALaterPartThatNamesTownsMustHoldTheAnswer) {
 }
 
 // A saint's name is a church where it names nothing of its own near the town it stands by, and a
-// place where it names one with more words ("Saint-Pierre-les-Becquets"); a province named by its kind
+// parish of a place where it names one with more words after a parish word ("Paroisse
+// Saint-Pierre-les-Becquets"); a province named by its kind
 // is the province; a town known only by another name, with a town of the text's own name beside it,
 // is asked; a larger town of another name far from those of the text's own stays beside them.
 TEST(TheAccountOfEveryPart, SaintsNamesAndOtherNames) {
@@ -2649,7 +2650,7 @@ TEST(TheAccountOfEveryPart, SaintsNamesAndOtherNames) {
                               // the parish of Rouen: Saint-Maclou-de-Folleville bears the name as another
                               {"Saint-Maclou, Rouen", {"g:rouen"}, "high"},
                               {"St Peter, Nicolet", {"g:nicolet"}, "high"},
-                              {"Saint-Pierre-les-Becquets, Nicolet", {"g:nicolet"}, "medium"},
+                              {"Paroisse Saint-Pierre-les-Becquets, Nicolet", {"g:nicolet"}, "medium"},
                               {"Province of Cosenza, Italy", {"admin2:IT.03.CS"}, "high"},
                               {"Cosenza, Italy", {"g:cosenza"}, "high"},
                               // Freetown was part of Tiverton; the Tiverton of Rhode Island lies beside it

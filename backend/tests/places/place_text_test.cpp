@@ -792,16 +792,16 @@ TEST(ReadPlaceText, FrenchAndGermanFormsAndWordsBeforeAPlace) {
     EXPECT_EQ(readings_of("clermont fd"), (Texts{"clermont fd", "clermont ferrand"}));
 }
 
-// A name that ends in a word of land or water is a place's, not a site's; a saint's name with more
-// words joined to it names a place, not a church, but for the English churches of Norman names.
+// A name that ends in a word of land or water is a place's, not a site's; a parish word before a
+// saint's name with more words joined to it is the parish of a place, not of a church, but for the
+// English churches of Norman names.
 TEST(ReadPlaceText, PlacesNamedLikeSitesAndSaints) {
     EXPECT_FALSE(names_a_site("church point"));
     EXPECT_TRUE(names_a_site("church"));
     EXPECT_TRUE(names_a_site("zion chapel"));
-    EXPECT_FALSE(names_a_dedication("saint pierre les becquets"));
-    EXPECT_FALSE(names_a_dedication("san cristóbal de cea"));
     EXPECT_FALSE(names_a_site("paroisse saint antoine de tilly"));
-    EXPECT_TRUE(names_a_dedication("saint pierre"));
-    EXPECT_TRUE(names_a_dedication("st mary de lode"));
     EXPECT_TRUE(names_a_site("paroisse saint pierre"));
+    EXPECT_TRUE(names_a_site("paroisse st mary de lode"));
+    // a church or a place alike without the parish word ("Saint-Nicolas-des-Champs, Paris")
+    EXPECT_TRUE(names_a_dedication("saint pierre les becquets"));
 }
