@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <ranges>
 #include <tuple>
 #include <utility>
@@ -329,25 +330,30 @@ Result<bool> TextMatch::holds_the_answer(const Part& part, const Places& answer)
     auto areas = areas_of(part.places);
     auto towns = of_level(part.places, "locality");
     // the regions and counties whose seat the data marks a town of the part as: records name them by
-    // it ("Kalisz, Poznan, Poland": Greater Poland, Poznań its seat)
-    Places seated;
-    for (const auto& town : towns) {
-        auto code = BV_TRY(query_feature_code(gazetteer_, town.id));
-        std::string_view level = code == "PPLA" ? "region" : code == "PPLA2" ? "county" : "";
-        if (level.empty()) continue;
-        for (const auto& id : BV_TRY(gazetteer_place_ancestors(gazetteer_, town)))
-            if (auto area = BV_TRY(query_place_by_id(gazetteer_, id)); area && area->level == level) {
-                seated.push_back(std::move(*area));
-                break;
+    // it ("Kalisz, Poznan, Poland": Greater Poland, Poznań its seat); read only where needed
+    std::optional<Places> seated;
+    auto seats_hold = [&](const GazetteerPlace& place) -> Result<bool> {
+        if (!seated) {
+            seated.emplace();
+            for (const auto& town : towns) {
+                auto code = BV_TRY(query_feature_code(gazetteer_, town.id));
+                std::string_view level = code == "PPLA" ? "region" : code == "PPLA2" ? "county" : "";
+                if (level.empty()) continue;
+                for (const auto& id : BV_TRY(gazetteer_place_ancestors(gazetteer_, town)))
+                    if (auto area = BV_TRY(query_place_by_id(gazetteer_, id)); area && area->level == level) {
+                        seated->push_back(std::move(*area));
+                        break;
+                    }
             }
-    }
+        }
+        return !seated->empty() && BV_TRY(whereabouts_.lies_in(place, *seated, Reach::Today));
+    };
     for (const auto& place : answer) {
         bool near_town = std::ranges::any_of(
             towns, [&](const GazetteerPlace& town) { return km_between(place, town) <= district_km; });
-        if ((!areas.empty() && BV_TRY(whereabouts_.lies_in(place, areas, Reach::Then))) || near_town ||
-            (!seated.empty() && BV_TRY(whereabouts_.lies_in(place, seated, Reach::Today))) ||
+        if (near_town || (!areas.empty() && BV_TRY(whereabouts_.lies_in(place, areas, Reach::Then))) ||
             BV_TRY(whereabouts_.within_county(place, of_level(areas, "county"))) ||
-            !BV_TRY(narrowing_.in_areas_named_by({place}, part)).empty())
+            !BV_TRY(narrowing_.in_areas_named_by({place}, part)).empty() || BV_TRY(seats_hold(place)))
             continue;
         return false;
     }
@@ -790,6 +796,14 @@ Result<Places> TextMatch::own_names_first(Places places, const Part& part, bool 
     places = written_first(std::move(places), part);
     Places own, other;
     for (auto& place : places) (own_name_of(place, part) ? own : other).push_back(std::move(place));
+    // Where the later parts hold several, a town far the largest of them stands alone only as a city
+    // the name is known for ("Königsberg, Germany": Kaliningrad); else they are all asked ("Villanueva,
+    // España", "Marienfeld, Banat").
+    if (own.empty() && larger_too) {
+        constexpr int64_t city = 100000;
+        auto largest = BV_TRY(whereabouts_.far_the_largest(other));
+        return largest.size() == 1 && BV_TRY(whereabouts_.people_of(largest.front())) >= city ? largest : other;
+    }
     if (own.empty()) return whereabouts_.far_the_largest(std::move(other));
     auto largest_own = BV_TRY(whereabouts_.most_people(own));
     auto own_areas = areas_of(own);

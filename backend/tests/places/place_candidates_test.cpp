@@ -2645,6 +2645,16 @@ TEST(TheAccountOfEveryPart, SaintsNamesAndOtherNames) {
             with_names(town_at("g:dzierzoniow", "Dzierżoniów", "PL", "admin1:PL.72", 50.73, 16.65), {"reichenbach"}),
             34000),
         with_people(town_at("g:reichenbach-ol", "Reichenbach", "DE", "admin1:DE.13", 51.14, 14.80), 4400),
+        // towns the land holds by other names only: the far largest alone is a great city's name
+        with_people(with_names(town_at("g:wroclaw", "Wrocław", "PL", "admin1:PL.72", 51.11, 17.03), {"breslau"}),
+                    640000),
+        with_people(with_names(town_at("g:breslau-de", "Breslack", "DE", "admin1:DE.13", 51.90, 14.70), {"breslau"}),
+                    900),
+        with_people(with_names(town_at("g:swidnica", "Świdnica", "PL", "admin1:PL.72", 50.84, 16.49), {"schweidnitz"}),
+                    56000),
+        with_people(
+            with_names(town_at("g:schweidnitz-de", "Schweinitz", "DE", "admin1:DE.13", 51.80, 13.00), {"schweidnitz"}),
+            1200),
     }};
     expect_cases(fixture, {
                               // the parish of Rouen: Saint-Maclou-de-Folleville bears the name as another
@@ -2656,6 +2666,8 @@ TEST(TheAccountOfEveryPart, SaintsNamesAndOtherNames) {
                               // Freetown was part of Tiverton; the Tiverton of Rhode Island lies beside it
                               {"Tiverton, Bristol, Massachusetts", {"g:freetown"}, "medium"},
                               {"Reichenbach, Schlesien", {"g:reichenbach-ol", "g:dzierzoniow"}, "medium"},
+                              {"Breslau, Schlesien", {"g:wroclaw"}, "high"},
+                              {"Schweidnitz, Schlesien", {"g:swidnica", "g:schweidnitz-de"}, "medium"},
                               {"Saugus, Essex", {"g:saugus"}, "high"},
                           });
 }
