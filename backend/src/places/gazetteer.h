@@ -155,9 +155,11 @@ struct PlacePoint {
     double longitude = 0;
 };
 Result<std::vector<PlacePoint>> query_town_points(GazetteerConnection& gazetteer, std::string_view parent_id);
-// The town of most people that the data marks as the seat of an area and that lies in the area or
-// in a county of it; none where the gazetteer counts no people or marks no seats.
-Result<std::optional<GazetteerPlace>> query_largest_town_in(GazetteerConnection& gazetteer, std::string_view area_id);
+// The town of most people that the data marks as the seat of an area (of the feature codes the
+// pattern of SQL's LIKE gives: "PPLA%" any seat, "PPLA" a region's) and that lies in the area or in a
+// county of it; none where the gazetteer counts no people or marks no seats.
+Result<std::optional<GazetteerPlace>> query_largest_town_in(GazetteerConnection& gazetteer, std::string_view area_id,
+                                                            std::string_view feature_codes = "PPLA%");
 // The data's code of what kind of place the town is ("PPLA": the seat of a region, "PPLA2": of a
 // county, "PPLC": a capital); empty where it gives none.
 Result<std::string> query_feature_code(GazetteerConnection& gazetteer, std::string_view id);

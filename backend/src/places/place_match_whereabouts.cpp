@@ -258,7 +258,15 @@ Result<Places> Whereabouts::seat_named_after(const GazetteerPlace& area, std::sp
     auto town = BV_TRY(query_largest_town_in(gazetteer_, area.id));
     if (!town) return Places();
     auto town_name = normalize_place_text(town->name);
-    if (town_name != name && !town_name.starts_with(name + " ")) return Places();
+    auto named = [&] { return town_name == name || town_name.starts_with(name + " "); };
+    // a region's own seat, where a larger seat of a county of it bears another name ("Vila Real", not
+    // Chaves)
+    if (!named() && area.level == "region")
+        if (auto seat = BV_TRY(query_largest_town_in(gazetteer_, area.id, "PPLA"))) {
+            town = std::move(seat);
+            town_name = normalize_place_text(town->name);
+        }
+    if (!named()) return Places();
     // the part names the area by its own name or a spelling of its seat's ("Braganza"), not by a
     // name of its own alone ("O'ahu": Honolulu County, not Honolulu)
     auto spelt_like = [&](const std::string& text) {

@@ -2685,6 +2685,11 @@ TEST(TheCityBeforeItsArea, SeatsKnownApartFromTheirArea) {
         {"country:PT", "country", "Portugal", "PT", std::nullopt, {"portugal"}},
         with_people({"admin1:PT.05", "region", "Bragança", "PT", "country:PT", {"bragança", "braganza"}}, 100000),
         marked(with_people(town_at("g:braganca", "Bragança", "PT", "admin1:PT.05", 41.81, -6.76), 35000), "PPLA"),
+        // the region's seat, beside a larger seat of a county of it
+        with_people({"admin1:PT.21", "region", "Vila Real", "PT", "country:PT", {"vila real", "villa real"}}, 100000),
+        {"admin2:PT.21.1703", "county", "Chaves", "PT", "admin1:PT.21", {"chaves"}},
+        marked(with_people(town_at("g:chaves", "Chaves", "PT", "admin2:PT.21.1703", 41.74, -7.47), 17500), "PPLA2"),
+        marked(with_people(town_at("g:vila-real", "Vila Real", "PT", "admin1:PT.21", 41.30, -7.74), 17000), "PPLA"),
         {"country:CH", "country", "Switzerland", "CH", std::nullopt, {"switzerland"}},
         {"admin1:CH.VS", "region", "Valais", "CH", "country:CH", {"valais"}},
         with_people({"admin2:CH.VS.2312", "county", "Sion District", "CH", "admin1:CH.VS", {"sion district", "sion"}},
@@ -2726,6 +2731,7 @@ TEST(TheCityBeforeItsArea, SeatsKnownApartFromTheirArea) {
     }};
     expect_cases(fixture, {
                               {"Braganza", {"g:braganca"}, "high"},
+                              {"Villa Real, Portugal", {"g:vila-real"}, "high"},
                               {"Sion, Valais", {"g:sitten"}, "high"},
                               {"Krems, Niederösterreich", {"g:krems"}, "high"},
                               // Bietigheim of Baden lies 70 km from Besigheim
