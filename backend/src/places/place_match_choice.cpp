@@ -248,7 +248,9 @@ Result<std::vector<PartReading>> TextMatch::parts_read(const std::vector<std::st
         if (!parts[i].places.empty() && BV_TRY(holds_the_answer(parts[i], answer))) return PartRead::Holds;
         // a part that names only towns, some in the answer's country, all far from it says it lies
         // elsewhere, whatever holds it ("Ashland, Henry Clay Estate, Lexington, Ky.": no Ashland by
-        // Lexington); one of towns abroad only names a place the gazetteer lacks ("Road Town, Tortola")
+        // Lexington); one of towns abroad only names a place the gazetteer lacks ("Road Town, Tortola,
+        // B.V.I."), and an area of the name elsewhere may be one the gazetteer lacks too ("Markham Twp.,
+        // York County, Ontario": no York County of New Brunswick)
         if (!parts[i].places.empty() && areas_of(parts[i].places).empty() &&
             !in_countries(parts[i].places, countries_of_answer).empty())
             return PartRead::NotUnderstood;
@@ -352,7 +354,7 @@ Result<bool> TextMatch::holds_the_answer(const Part& part, const Places& answer)
         bool near_town = std::ranges::any_of(
             towns, [&](const GazetteerPlace& town) { return km_between(place, town) <= district_km; });
         if (near_town || (!areas.empty() && BV_TRY(whereabouts_.lies_in(place, areas, Reach::Then))) ||
-            BV_TRY(whereabouts_.within_county(place, of_level(areas, "county"))) ||
+            BV_TRY(whereabouts_.by_county(place, of_level(areas, "county"))) ||
             !BV_TRY(narrowing_.in_areas_named_by({place}, part)).empty() || BV_TRY(seats_hold(place)))
             continue;
         return false;

@@ -190,6 +190,14 @@ Result<bool> Whereabouts::within_county(const GazetteerPlace& town, const Places
     return false;
 }
 
+// Whether the town lies within the area of one of the counties or at its edge ("Windsor, Essex County,
+// Ontario"; an independent city beside the county around it).
+Result<bool> Whereabouts::by_county(const GazetteerPlace& town, const Places& counties) {
+    for (const auto& county : counties)
+        if (beside({town.latitude, town.longitude}, BV_TRY(towns_of_county(county))) != Beside::Far) return true;
+    return false;
+}
+
 // Whether the town is the area's seat: it lies in the area, or within a county's towns as a city
 // apart from the county around it does ("Krems an der Donau" in the Bezirk Krems), and stands at the
 // point of a land of its time, which is its seat's, or holds a fifth of the area's people or more
