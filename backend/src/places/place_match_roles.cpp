@@ -50,7 +50,14 @@ Status PartRoles::read_dedication_as_church(const std::vector<std::string>& text
     Places own;
     std::ranges::copy_if(parts.front().places, std::back_inserter(own),
                          [&](const GazetteerPlace& place) { return own_name_of(place, parts.front()); });
-    if (towns.empty() || towns.size() != next.size() || !near_any(own, towns).empty()) return {};
+    // a saint's name that names a place within a district's reach of the town is that place, a parish
+    // of its own ("Paroisse de Saint-Augustin, Portneuf, Québec")
+    constexpr double parish_km = 100;
+    bool own_near = std::ranges::any_of(own, [&](const GazetteerPlace& place) {
+        return std::ranges::any_of(towns,
+                                   [&](const GazetteerPlace& town) { return km_between(place, town) <= parish_km; });
+    });
+    if (towns.empty() || towns.size() != next.size() || own_near) return {};
     // the town must lie in what the parts after it name ("St-Jean-Baptiste, Rouville, Quebec" names
     // no Rouville of France)
     if (outer.empty() || !BV_TRY(whereabouts_.inside_of(towns, outer)).empty()) parts.front().places.clear();

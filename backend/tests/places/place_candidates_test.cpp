@@ -2617,6 +2617,8 @@ TEST(TheAccountOfEveryPart, SaintsNamesAndOtherNames) {
                     500),
         {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
         with_people(town_at("g:nicolet", "Nicolet", "CA", "country:CA", 46.23, -72.62), 8000),
+        with_people(town_at("g:portneuf", "Portneuf", "CA", "country:CA", 46.69, -71.89), 3100),
+        with_people(town_at("g:saint-augustin", "Saint-Augustin", "CA", "country:CA", 46.74, -71.46), 19000),
         {"country:IT", "country", "Italy", "IT", std::nullopt, {"italy"}},
         with_people({"admin2:IT.03.CS",
                      "county",
@@ -2660,6 +2662,8 @@ TEST(TheAccountOfEveryPart, SaintsNamesAndOtherNames) {
                               // the parish of Rouen: Saint-Maclou-de-Folleville bears the name as another
                               {"Saint-Maclou, Rouen", {"g:rouen"}, "high"},
                               {"St Peter, Nicolet", {"g:nicolet"}, "high"},
+                              // a parish of its own 33 km from Portneuf, no church of it
+                              {"Saint-Augustin, Portneuf, Canada", {"g:portneuf"}, "medium"},
                               {"Paroisse Saint-Pierre-les-Becquets, Nicolet", {"g:nicolet"}, "medium"},
                               {"Province of Cosenza, Italy", {"admin2:IT.03.CS"}, "high"},
                               {"Cosenza, Italy", {"g:cosenza"}, "high"},
