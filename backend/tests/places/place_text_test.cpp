@@ -344,6 +344,16 @@ TEST(ReadPlaceText, WordsRecordsWriteAroundAPlace) {
     }
 }
 
+namespace {
+
+// A look-up that knows the listed names only.
+KnownPlaceName listed(std::vector<std::string_view> names) {
+    return
+        [names = std::move(names)](const std::string& name) { return std::ranges::find(names, name) != names.end(); };
+}
+
+}  // namespace
+
 // Forms that find nothing read as written: a text without commas that ends with a land, a dash
 // between parts, the short qualifiers of German towns, a name with its note in brackets, the
 // "paa" and "i" of Norwegian and Danish records and the parish and municipality words of Polish and
@@ -351,9 +361,6 @@ TEST(ReadPlaceText, WordsRecordsWriteAroundAPlace) {
 TEST(ReadPlaceText, FormsWrittenWithoutCommasOrShort) {
     using Texts = std::vector<std::string>;
     using Countries = std::vector<std::pair<std::size_t, std::string_view>>;
-    auto listed = [](std::vector<std::string_view> names) {
-        return [names](const std::string& name) { return std::ranges::find(names, name) != names.end(); };
-    };
     auto known = listed({"bergen",
                          "stockholm",
                          "chicago",
@@ -724,9 +731,6 @@ TEST(ReadingsOf, AbbreviatedWordsWrittenOut) {
 // ob der Tauber; "X i Y" of Norway is X in Y where the gazetteer knows X.
 TEST(ReadPlaceText, FrenchAndGermanFormsAndWordsBeforeAPlace) {
     using Texts = std::vector<std::string>;
-    auto listed = [](std::vector<std::string_view> names) {
-        return [names](const std::string& name) { return std::ranges::find(names, name) != names.end(); };
-    };
     auto known = listed({"brest",
                          "brugge",
                          "paris",
