@@ -258,17 +258,19 @@ Result<std::vector<PlacePoint>> query_town_points(GazetteerConnection& gazetteer
     return points;
 }
 
-Result<std::optional<GazetteerPlace>> query_largest_town_in(GazetteerConnection& gazetteer, std::string_view area_id) {
+Result<std::optional<GazetteerPlace>> query_largest_town_in(GazetteerConnection& gazetteer, std::string_view area_id,
+                                                            std::string_view feature_codes) {
     auto& impl = gazetteer.impl();
     auto* extras = BV_TRY(extras_of(impl));
     if (!extras->population || !extras->feature_codes) return std::optional<GazetteerPlace>();
     static const auto sql = fmt::format(
         "SELECT id,level,name,country_code,admin1_code,longitude,latitude FROM places WHERE level='locality' AND "
         "(parent_id=?1 OR parent_id IN (SELECT id FROM places WHERE parent_id=?1 AND level='county')) AND "
-        "feature_code LIKE 'PPLA%' AND {} ORDER BY coalesce(population,0) DESC LIMIT 1",
+        "feature_code LIKE ?2 AND {} ORDER BY coalesce(population,0) DESC LIMIT 1",
         counted_towns_only("id"));
     auto* statement = BV_TRY(impl.statement(impl.largest_town_in, sql));
     BV_TRY_STATUS(statement->bind(1, area_id));
+    BV_TRY_STATUS(statement->bind(2, feature_codes));
     if (!BV_TRY(statement->step())) return std::optional<GazetteerPlace>();
     return std::optional<GazetteerPlace>(BV_TRY(read_gazetteer_place_row(*statement)));
 }

@@ -123,8 +123,8 @@ Result<const AreaMembers*> query_area_members(GazetteerConnection& gazetteer, co
 // How many people live in the place: a town's own count, the sum of its towns for any other place;
 // 0 when unknown.
 Result<int64_t> query_place_population(GazetteerConnection& gazetteer, const std::string& id);
-// The places that carry the text as a name of their own region, which the look-up leaves out
-// ("new york" for New York City).
+// The places that carry the text as a name of their own region or county, which the look-up leaves
+// out ("new york" for New York City, "sion" for Sitten).
 Result<std::vector<GazetteerPlace>> query_places_by_own_region_name(GazetteerConnection& gazetteer,
                                                                     std::string_view normalized);
 // The towns that carry the text as a name of a region or country elsewhere, which the look-up
@@ -155,9 +155,11 @@ struct PlacePoint {
     double longitude = 0;
 };
 Result<std::vector<PlacePoint>> query_town_points(GazetteerConnection& gazetteer, std::string_view parent_id);
-// The town of most people that the data marks as the seat of an area and that lies in the area or
-// in a county of it; none where the gazetteer counts no people or marks no seats.
-Result<std::optional<GazetteerPlace>> query_largest_town_in(GazetteerConnection& gazetteer, std::string_view area_id);
+// The town of most people that the data marks as the seat of an area (of the feature codes the
+// pattern of SQL's LIKE gives: "PPLA%" any seat, "PPLA" a region's) and that lies in the area or in a
+// county of it; none where the gazetteer counts no people or marks no seats.
+Result<std::optional<GazetteerPlace>> query_largest_town_in(GazetteerConnection& gazetteer, std::string_view area_id,
+                                                            std::string_view feature_codes = "PPLA%");
 // The data's code of what kind of place the town is ("PPLA": the seat of a region, "PPLA2": of a
 // county, "PPLC": a capital); empty where it gives none.
 Result<std::string> query_feature_code(GazetteerConnection& gazetteer, std::string_view id);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <ranges>
 #include <tuple>
 #include <utility>
@@ -145,6 +146,7 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
     auto parts = BV_TRY(names_.parts_of(texts, marks));
     BV_TRY_STATUS(read_parishes_named_with_their_county(texts, parts));
     BV_TRY_STATUS(roles_.read_dedication_as_church(texts, parts));
+    BV_TRY_STATUS(roles_.read_saint_after_town_as_parish(texts, parts));
     // after a site the county names where the site lies ("Arlington Cem., Arlington Co.")
     if (auto named = std::ranges::find_if(parts, [](const Part& part) { return !part.places.empty(); });
         named != parts.end() && !names_a_site(texts[static_cast<std::size_t>(named - parts.begin())]) &&
@@ -180,29 +182,50 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
         std::erase_if(parts[first].places, [](const GazetteerPlace& place) { return place.level == "locality"; });
     PartRoles::read_districts_in_towns_countries(parts, first);
     unknown_between_ = unknown_between(texts, parts, first, is_site);
+    // ("Château, Pau": a site word that names villages elsewhere too; "St Leonard, Shoreditch, London":
+    // a church, its saint's name naming places in none of the countries the later parts name, while
+    // "Sainte-Croix, Lotbinière, Qc" names a Sainte-Croix of Quebec)
+    first_is_site_ = std::ranges::find(sites, first) != sites.end();
+    if (!first_is_site_ && names_a_site(texts[first])) {
+        auto later = BV_TRY(names_.context_of(std::span(parts).subspan(first + 1)));
+        first_is_site_ = !names_a_dedication(texts[first]) ||
+                         std::ranges::none_of(parts[first].places, [&](const GazetteerPlace& place) {
+                             return later.contains(place.country_code);
+                         });
+    }
     auto set = BV_TRY(likeliest_reading(parts, first, unknown_first));
     if (!unknown_first && !names_a_dedication(texts[first]))
         set = BV_TRY(beside_first_places(std::move(set), parts, first));
     // "Beaumont Palace, Oxford": a site named like no town the later parts hold is a site of the
     // town they name.
+    // So is one whose name names no town at all ("Down Cathedral, Downpatrick": no County Down).
     bool site_elsewhere =
         std::ranges::find(marks.named_sites, first) != marks.named_sites.end() &&
-        std::ranges::none_of(set.places, [&](const GazetteerPlace& place) {
-            return std::ranges::find(parts[first].places, place.id, &GazetteerPlace::id) != parts[first].places.end();
-        });
+        (of_level(parts[first].places, "locality").empty() ||
+         std::ranges::none_of(set.places, [&](const GazetteerPlace& place) {
+             return std::ranges::find(parts[first].places, place.id, &GazetteerPlace::id) != parts[first].places.end();
+         }));
     if (site_elsewhere && first + 1 < parts.size()) {
         auto rest = texts;
         rest[first].clear();
         return match(rest, marks, near);
     }
-    // "Oberkirchen, Kreis Meschede" where the gazetteer knows no Oberkirchen: the place lies
-    // somewhere in the district, so the answer is the area that holds its seat, not the seat, and
-    // as sure as an area the text names.
-    if (unknown_first && parts[first].district) {
+    // "Oberkirchen, Kreis Meschede" where the gazetteer knows no Oberkirchen, or "Ev. Kirche Wehdem,
+    // Kr. Lübbecke", a church of a place it does not know: the place lies somewhere in the district,
+    // so the answer is the area that holds its seat, not the seat, and as sure as an area the text
+    // names.
+    if (first > 0 && parts[first].district) {
         set.places = BV_TRY(areas_around(std::move(set.places)));
         set.certain = set.certain || of_level(set.places, "locality").empty();
     }
-    if (!unknown_first) set.places = BV_TRY(seats_for_areas_of(std::move(set.places), parts[first], first == 0));
+    // ("Bronx, Bronx Co., NY": the county, named again)
+    bool county_named_again = std::ranges::any_of(std::span(parts).subspan(first + 1), [&](const Part& later) {
+        return std::ranges::any_of(of_level(parts[first].places, "county"), [&](const GazetteerPlace& county) {
+            return std::ranges::find(later.places, county.id, &GazetteerPlace::id) != later.places.end();
+        });
+    });
+    if (!unknown_first)
+        set.places = BV_TRY(seats_for_areas_of(std::move(set.places), parts[first], first == 0, county_named_again));
     set.unsure = !placed_near;
     // "Braddan Cemetery, Isle of Man": a site of the British Isles named before an area alone, after a
     // place of the area, stands in that place, as the registers name a parish's church, churchyard or
@@ -228,6 +251,7 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
         return is_site(i) && texts[i].starts_with(texts[first] + " ");
     });
     BV_TRY_STATUS(order_by_likelihood(set, parts, first, unknown_first, after_site));
+    if (!unknown_first && set.certain) set.certain = !BV_TRY(known_only_by_another_name(set.places, parts[first]));
     std::vector<bool> site_parts;
     for (std::size_t i = 0; i < texts.size(); ++i) site_parts.push_back(is_site(i));
     set.parts_read = BV_TRY(parts_read(texts, parts, first, site_parts, set.places));
@@ -286,14 +310,25 @@ Result<std::vector<PartReading>> TextMatch::parts_read(const std::vector<std::st
         });
     };
     bool held_later = false;
+    CountryCodes countries_of_answer;
+    for (const auto& place : answer) countries_of_answer.insert(place.country_code);
     // A part after the first: a later part that holds the answer leaves a part between understood.
     auto read_after_first = [&](std::size_t i, const std::string& text) -> Result<PartRead> {
         if (parts[i].district || sites[i] || std::ranges::find(kinds, text) != std::end(kinds))
             return PartRead::SetAside;
         if (is_answer(parts[i])) return PartRead::Answer;
-        if (!parts[i].places.empty() || (!held_later && BV_TRY(last_words_hold(text, answer)))) return PartRead::Holds;
+        if (!parts[i].places.empty() && BV_TRY(holds_the_answer(parts[i], answer))) return PartRead::Holds;
+        // a part that names only towns, some in the answer's country, all far from it says it lies
+        // elsewhere, whatever holds it ("Ashland, Henry Clay Estate, Lexington, Ky.": no Ashland by
+        // Lexington); one of towns abroad only names a place the gazetteer lacks ("Road Town, Tortola,
+        // B.V.I."), and an area of the name elsewhere may be one the gazetteer lacks too ("Markham Twp.,
+        // York County, Ontario": no York County of New Brunswick)
+        if (!parts[i].places.empty() && areas_of(parts[i].places).empty() &&
+            !in_countries(parts[i].places, countries_of_answer).empty())
+            return PartRead::NotUnderstood;
+        if (parts[i].places.empty() && !held_later && BV_TRY(last_words_hold(text, answer))) return PartRead::Holds;
         if (held_later) return PartRead::Between;
-        return one_town ? PartRead::SetAside : PartRead::NotUnderstood;
+        return PartRead::NotUnderstood;
     };
     for (auto i = texts.size(); i-- > 0;) {
         auto& [text, as] = read[i];
@@ -380,6 +415,48 @@ Result<Places> TextMatch::place_a_site_is_named_after(const std::string& text, c
         if (!within.empty()) named = std::move(within);
     }
     return each_once(std::move(named));
+}
+
+// Whether a part that names places holds the answer: an area of it holds it, as places of today or
+// of their time lie, or the answer lies within a district's reach of a town of it, in an area that
+// town is the seat of, within its county's towns or in an area the part names by its name, its kind
+// aside ("Sint-Truiden, Limburg"). A part the narrowing passed over, naming what lies elsewhere
+// ("Freguesia do Sacramento, Corte": no Corte by Sacramento, California; "Ashland, Lexington, Ky.": the
+// Ashland of Kentucky lies 180 km from Lexington), holds nothing.
+Result<bool> TextMatch::holds_the_answer(const Part& part, const Places& answer) {
+    // how far from a town the places of the district records name by it may lie
+    constexpr double district_km = 100;
+    auto areas = areas_of(part.places);
+    auto towns = of_level(part.places, "locality");
+    // the regions and counties whose seat the data marks a town of the part as: records name them by
+    // it ("Kalisz, Poznan, Poland": Greater Poland, Poznań its seat); read only where needed
+    std::optional<Places> seated;
+    auto seats_hold = [&](const GazetteerPlace& place) -> Result<bool> {
+        if (!seated) {
+            seated.emplace();
+            for (const auto& town : towns) {
+                auto code = BV_TRY(query_feature_code(gazetteer_, town.id));
+                std::string_view level = code == "PPLA" ? "region" : code == "PPLA2" ? "county" : "";
+                if (level.empty()) continue;
+                for (const auto& id : BV_TRY(gazetteer_place_ancestors(gazetteer_, town)))
+                    if (auto area = BV_TRY(query_place_by_id(gazetteer_, id)); area && area->level == level) {
+                        seated->push_back(std::move(*area));
+                        break;
+                    }
+            }
+        }
+        return !seated->empty() && BV_TRY(whereabouts_.lies_in(place, *seated, Reach::Today));
+    };
+    for (const auto& place : answer) {
+        bool near_town = std::ranges::any_of(
+            towns, [&](const GazetteerPlace& town) { return km_between(place, town) <= district_km; });
+        if (near_town || (!areas.empty() && BV_TRY(whereabouts_.lies_in(place, areas, Reach::Then))) ||
+            BV_TRY(whereabouts_.by_county(place, of_level(areas, "county"))) ||
+            !BV_TRY(narrowing_.in_areas_named_by({place}, part)).empty() || BV_TRY(seats_hold(place)))
+            continue;
+        return false;
+    }
+    return true;
 }
 
 // Whether the last words of a part the gazetteer does not know, after a word that joins them to the
@@ -473,8 +550,15 @@ Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& pa
     // name abroad, those of the United States among them.
     bool british_county = std::ranges::any_of(
         set.places, [&](const GazetteerPlace& place) { return names_british_county_bare(place, parts[first]); });
+    // A land of its time that a qualifier's abbreviation stands for goes after the lands of today it
+    // stands for ("Shediak, N.B.": New Brunswick and North Brabant before North Britain).
+    auto abbreviated_then = [&](const GazetteerPlace& place) {
+        return is_historic_place(place) &&
+               std::ranges::any_of(parts, [&](const Part& part) { return part.abbreviated.contains(place.id); });
+    };
     struct Key {
         bool beside;
+        bool of_its_time;
         bool outside_lands;
         bool area_after_site;
         bool abroad_beside_british_county;
@@ -484,6 +568,7 @@ Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& pa
     std::vector<std::pair<Key, GazetteerPlace>> keyed;
     for (auto& place : set.places) {
         Key key{set.beside.contains(place.id),
+                abbreviated_then(place),
                 !lands.empty() && !BV_TRY(whereabouts_.lies_in(place, lands, Reach::Then)),
                 after_site && place.level != "locality",
                 british_county && place.country_code != "GB" && place.country_code != "IE",
@@ -493,9 +578,9 @@ Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& pa
     }
     std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) {
         const auto& [x, y] = std::pair{a.first, b.first};
-        return std::tie(x.beside, x.outside_lands, x.area_after_site, x.abroad_beside_british_county, x.other_name,
-                        x.fewer) < std::tie(y.beside, y.outside_lands, y.area_after_site,
-                                            y.abroad_beside_british_county, y.other_name, y.fewer);
+        return std::tie(x.beside, x.of_its_time, x.outside_lands, x.area_after_site, x.abroad_beside_british_county,
+                        x.other_name, x.fewer) < std::tie(y.beside, y.of_its_time, y.outside_lands, y.area_after_site,
+                                                          y.abroad_beside_british_county, y.other_name, y.fewer);
     });
     set.places.clear();
     for (auto& [key, place] : keyed) set.places.push_back(std::move(place));
@@ -645,8 +730,11 @@ Result<bool> TextMatch::settled_by_kind(const MatchSet& answer, const std::vecto
 
 // Whether the outermost qualifier names something in a country: a place there that is not far
 // smaller than the largest area it names ("England" names no town of Arkansas, "Yorkshire" no
-// hamlet of Virginia). The qualifiers within it are read inside what it names.
+// hamlet of Virginia). The qualifiers within it are read inside what it names. An abbreviation our
+// table reads as several lands names each of them, whatever their size ("Adelaide, S.A.": South
+// Australia as much as South Africa).
 Result<bool> TextMatch::names_country(const Part& part, const Part& within) {
+    if (!part.abbreviated.empty()) return true;
     auto areas = areas_of(part.places);
     return !far_larger(BV_TRY(whereabouts_.most_people(areas.empty() ? part.places : areas)),
                        BV_TRY(whereabouts_.most_people(within.places)));
@@ -744,11 +832,10 @@ Result<MatchSet> TextMatch::match_parts(std::vector<Part>& parts, std::size_t fi
                 kept = std::move(narrowed.places);
             }
             if (kept.empty()) continue;
-            if (of_towns) {
-                MatchSet set{BV_TRY(towns_by_name(std::move(kept), parts[town]))};
-                set.certain = !(unknown_first && set.places.size() == 1);
-                return set;
-            }
+            // A town only a later part names is no certain answer: the record may name a place near
+            // it, or a place the gazetteer knows only elsewhere ("Addington, Christchurch"), unless
+            // the first part is a site within it ("Buckingham, Palace, London").
+            if (of_towns) return MatchSet{BV_TRY(towns_by_name(std::move(kept), parts[town])), first_is_site_};
             // A land the answer falls back to, the town the record names there not found in it, is
             // that land as the area of a place the gazetteer lacks: the record asks, and the map
             // places the text there ("Georgetown, P.E.I."). Where parts before it named places it
@@ -765,13 +852,35 @@ Result<MatchSet> TextMatch::match_parts(std::vector<Part>& parts, std::size_t fi
             // stands alone ("Yokohama, Japan": not also the village of Aomori).
             // A part the gazetteer does not know between them may name the area of a smaller
             // town of the name ("Saint-Laurent, Île d'Orléans, Québec"): all stay.
-            auto towns = BV_TRY(settled(BV_TRY(own_names_first(std::move(kept), parts[town]))));
-            if (unknown_between_) return MatchSet{each_once(std::move(towns)), !narrowing_.abbreviation_passed_over()};
+            auto towns = BV_TRY(settled(BV_TRY(own_names_first(std::move(kept), parts[town], true))));
+            if (unknown_between_)
+                return MatchSet{each_once(std::move(towns)),
+                                !narrowing_.abbreviation_passed_over() && !narrowing_.district_passed_over()};
             return MatchSet{BV_TRY(far_the_largest_of_own(std::move(towns), parts[town])),
-                            !narrowing_.abbreviation_passed_over()};
+                            !narrowing_.abbreviation_passed_over() && !narrowing_.district_passed_over()};
         }
     }
     return MatchSet();
+}
+
+// Whether the answer is one town the part finds only by another of its names, where a town near it
+// bears the part's name as its own and it is not far larger than that town: the record likely
+// names a place of that name the gazetteer lacks there ("Tiverton, Bristol Co., Mass.": not
+// Freetown, once part of Tiverton, beside the Tiverton of Rhode Island). A name of its time of our
+// tables and a name in plain letters are the town's own.
+Result<bool> TextMatch::known_only_by_another_name(const Places& answer, const Part& part) {
+    if (answer.size() != 1 || answer.front().level != "locality") return false;
+    const auto& town = answer.front();
+    if (std::ranges::find(part.places, town.id, &GazetteerPlace::id) == part.places.end() || own_name_of(town, part) ||
+        part.period.contains(town.id) || part.plain.contains(town.id))
+        return false;
+    Places own;
+    std::ranges::copy_if(part.places, std::back_inserter(own), [&](const GazetteerPlace& place) {
+        return place.level == "locality" && own_name_of(place, part);
+    });
+    own = near_any(own, {town});
+    if (own.empty()) return false;
+    return !far_larger(BV_TRY(whereabouts_.people_of(town)), BV_TRY(whereabouts_.most_people(own)));
 }
 
 // The towns of a part by their own names, the one far the largest alone.
@@ -785,19 +894,31 @@ Result<Places> TextMatch::towns_by_name(Places towns, const Part& part) {
 // Rock Creek), unless such a place is far the larger, or a town that lies in the county or
 // region found by its own name ("Torino": the province of Torino holds Turin, the city of that
 // name). Of places all found through other names, one far larger than every other is the
-// answer ("Königsberg": Kaliningrad, not Chojna).
-Result<Places> TextMatch::own_names_first(Places places, const Part& part) {
+// answer ("Königsberg": Kaliningrad, not Chojna). `larger_too`: where the later parts hold the places,
+// one found through another name that has more people than each found by its own, and lies far from
+// them, stays beside them, the text naming two places there ("Reichenbach, Schlesien": Dzierżoniów
+// and Reichenbach/O.L.; "Saugus, Essex" stays Saugus, not also Lynn beside it).
+Result<Places> TextMatch::own_names_first(Places places, const Part& part, bool larger_too) {
     places = written_first(std::move(places), part);
     Places own, other;
     for (auto& place : places) (named_as_its_own(place, part) ? own : other).push_back(std::move(place));
+    // Where the later parts hold several, a town far the largest of them stands alone only as a city
+    // the name is known for ("Königsberg, Germany": Kaliningrad); else they are all asked ("Villanueva,
+    // España", "Marienfeld, Banat").
+    if (own.empty() && larger_too) {
+        constexpr int64_t city = 100000;
+        auto largest = BV_TRY(whereabouts_.far_the_largest(other));
+        return largest.size() == 1 && BV_TRY(whereabouts_.people_of(largest.front())) >= city ? largest : other;
+    }
     if (own.empty()) return whereabouts_.far_the_largest(std::move(other));
     auto largest_own = BV_TRY(whereabouts_.most_people(own));
     auto own_areas = areas_of(own);
     for (auto& place : other) {
         bool in_own_area = place.level == "locality" && !own_areas.empty() &&
                            BV_TRY(whereabouts_.lies_in(place, own_areas, Reach::Today));
-        if (in_own_area || far_larger(BV_TRY(whereabouts_.people_of(place)), largest_own))
-            own.push_back(std::move(place));
+        auto people = BV_TRY(whereabouts_.people_of(place));
+        bool larger_apart = larger_too && largest_own > 0 && people > largest_own && near_any({place}, own).empty();
+        if (in_own_area || far_larger(people, largest_own) || larger_apart) own.push_back(std::move(place));
     }
     return own;
 }
@@ -859,7 +980,7 @@ Result<Places> TextMatch::without_counties_of_their_towns(Places places) {
 // "Ciudad Real, La Mancha"), unless the part names the area by its kind. Where the part names no town
 // of the area, the seat the gazetteer knows by a longer name is the one the part names ("Tarlac,
 // Tarlac": Tarlac City), and the part is read as it.
-Result<Places> TextMatch::seats_for_areas_of(Places places, Part& part, bool marked_too) {
+Result<Places> TextMatch::seats_for_areas_of(Places places, Part& part, bool marked_too, bool county_named_again) {
     Places answer;
     for (auto& place : places) {
         bool of_part = std::ranges::find(part.places, place.id, &GazetteerPlace::id) != part.places.end();
@@ -869,6 +990,15 @@ Result<Places> TextMatch::seats_for_areas_of(Places places, Part& part, bool mar
                 if (BV_TRY(whereabouts_.marked_seat_of(place, town))) seats.push_back(town);
         if (of_part && seats.empty() && !BV_TRY(holds_a_town_of(place, part))) {
             seats = BV_TRY(whereabouts_.seat_named_after(place, std::span(&part, 1)));
+            // the city that is the county, which the gazetteer knows by another name alone, its
+            // name being the county's too ("Sion": Sitten in Sion District; "Den Haag": The Hague)
+            if (seats.empty() && place.level == "county" && !county_named_again &&
+                part.texts.front() == without_generic_words(normalize_place_text(place.name)))
+                for (const auto& text : part.texts)
+                    for (const auto& town : of_level(BV_TRY(names_.towns_left_out_by(text)), "locality"))
+                        if (BV_TRY(whereabouts_.lies_in(town, {place}, Reach::Today)) &&
+                            BV_TRY(whereabouts_.is_city_of(place, town)))
+                            seats.push_back(town);
             part.places.insert(part.places.end(), seats.begin(), seats.end());
         }
         if (seats.empty()) answer.push_back(std::move(place));

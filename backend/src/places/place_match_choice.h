@@ -42,11 +42,12 @@ private:
     Result<Part> in_country(const Part& part, const std::string& code);
     Result<MatchSet> match_parts(std::vector<Part>& parts, std::size_t first, bool unknown_first);
     Result<Places> towns_by_name(Places towns, const Part& part);
-    Result<Places> own_names_first(Places places, const Part& part);
+    Result<bool> known_only_by_another_name(const Places& answer, const Part& part);
+    Result<Places> own_names_first(Places places, const Part& part, bool larger_too = false);
     Result<Places> far_the_largest_of_own(Places places, const Part& part);
     Result<Places> settled(Places kept);
     Result<Places> without_counties_of_their_towns(Places places);
-    Result<Places> seats_for_areas_of(Places places, Part& part, bool marked_too);
+    Result<Places> seats_for_areas_of(Places places, Part& part, bool marked_too, bool county_named_again);
     Result<bool> holds_a_town_of(const GazetteerPlace& area, const Part& part);
     Result<Places> capitals_for_lands(Places named, const Places& found, std::span<const Part> parts);
     Result<Places> areas_around(Places places);
@@ -56,6 +57,7 @@ private:
                                                 std::size_t first, const std::vector<bool>& sites,
                                                 const Places& answer);
     Result<bool> last_words_hold(const std::string& text, const Places& answer);
+    Result<bool> holds_the_answer(const Part& part, const Places& answer);
     Result<bool> site_names_a_place(const std::string& text, const Places& answer);
     Result<Places> place_a_site_is_named_after(const std::string& text, const GazetteerPlace& area,
                                                bool site_words_read_off);
@@ -67,6 +69,8 @@ private:
     Narrowing narrowing_{gazetteer_, whereabouts_};
     // Whether a part the gazetteer does not know stands between the first part and its qualifiers.
     bool unknown_between_ = false;
+    // Whether the first part that names anything is a site within a town ("Buckingham, Palace").
+    bool first_is_site_ = false;
 };
 
 }  // namespace brevanty::place_match

@@ -60,6 +60,9 @@ Result<std::vector<Part>> PartNames::parts_of(const std::vector<std::string>& te
         parts[i] = BV_TRY(part_of(texts[i], i > 0 ? &later : nullptr, marked(marks.abbreviated)));
         parts[i].district = marked(marks.districts);
         parts[i].area_by_kind = marked(marks.areas_by_kind);
+        // "Province of Cosenza": the province, not the city of its name.
+        if (parts[i].area_by_kind && std::ranges::any_of(parts[i].places, is_area))
+            std::erase_if(parts[i].places, [](const GazetteerPlace& place) { return !is_area(place); });
         // "Mora socken": the Mora of Sweden, where there is one.
         for (const auto& [index, codes] : marks.countries) {
             if (index != i) continue;
@@ -265,13 +268,14 @@ Result<Part> PartNames::part_of(const std::string& text, const CountryCodes* lat
 }
 
 // Places that bear the part's name as written go before those of their kind found only in
-// plain letters.
+// plain letters, where they bear it as their own name ("Rozwadow": Rozwadów, not beside it a town
+// that bears "Rozwadow" only as another name).
 Places written_first(Places places, const Part& part) {
     if (part.plain.empty()) return places;
     auto plain = [&](const GazetteerPlace& place) { return part.plain.contains(place.id); };
     std::set<std::string, std::less<>> written_levels;
     for (const auto& place : places)
-        if (!plain(place)) written_levels.insert(place.level);
+        if (!plain(place) && own_name_of(place, part)) written_levels.insert(place.level);
     std::erase_if(places,
                   [&](const GazetteerPlace& place) { return plain(place) && written_levels.contains(place.level); });
     return places;

@@ -218,6 +218,9 @@ Result<Places> Narrowing::narrowed_by_district(Places places, const Places& name
     auto held = near_any(of_level(places, "locality"), of_level(named, "locality"));
     if (auto areas = areas_of(named); held.empty() && !areas.empty())
         held = BV_TRY(whereabouts_.inside_of(places, areas));
+    // A district whose town the gazetteer knows far from every place leaves the namesake the lands
+    // below give a guess ("Bietigheim, OA Besigheim": not the Bietigheim of Baden, 70 km off).
+    district_passed_over_ = district_passed_over_ || (held.empty() && !of_level(named, "locality").empty());
     // Germany first, then the lands German and Austrian records named so before 1918-45.
     if (held.empty()) held = in_countries(places, {"DE"});
     if (held.empty()) held = in_countries(places, {"AT", "BE", "CH", "CZ", "DK", "FR", "IT", "LT", "LU", "PL", "RU"});

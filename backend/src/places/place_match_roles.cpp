@@ -25,18 +25,63 @@ Status PartRoles::read_dedication_as_church(const std::vector<std::string>& text
     // Nottinghamshire), unless the dedication's name is a town's in the city's country, which may be
     // one the data lacks there ("St Ives, Huntingdon": Huntingdonshire)
     auto next = BV_TRY(whereabouts_.seats_before_their_areas(parts[1].places, std::span(parts).subspan(1, 1)));
+    // and an area named after a town of the part that holds it is the town's ("Saint-Jacques, Liège":
+    // the city, not its province)
+    Ids towns_areas;
+    for (const auto& town : of_level(next, "locality"))
+        for (const auto& area : of_level(next, "county"))
+            if (named_like_town(area, town) && BV_TRY(whereabouts_.lies_in(town, {area}, Reach::Today)))
+                towns_areas.insert(area.id);
+    std::erase_if(next, [&](const GazetteerPlace& area) { return towns_areas.contains(area.id); });
     auto countries = countries_of_level(next, "locality");
     if (std::ranges::any_of(of_level(parts.front().places, "locality"),
                             [&](const GazetteerPlace& town) { return countries.contains(town.country_code); }))
         next = parts[1].places;
-    auto towns = of_level(next, "locality");
-    if (towns.empty() || towns.size() != next.size() || !near_any(parts.front().places, towns).empty()) return {};
-    // the town must lie in what the parts after it name ("St-Jean-Baptiste, Rouville, Quebec" names
-    // no Rouville of France)
+    // the places of the next part that the parts after it hold ("St Mary, Islington, Middlesex": no
+    // Islington of Jamaica)
     Places outer;
     for (const auto& part : std::span(parts).subspan(2))
         std::ranges::copy(areas_of(part.places), std::back_inserter(outer));
+    if (!outer.empty())
+        if (auto held = BV_TRY(whereabouts_.inside_of(next, outer)); !held.empty()) next = std::move(held);
+    auto towns = of_level(next, "locality");
+    // a place near the town that the dedication names by another of its names is no place of it
+    // ("Saint-Maclou, Rouen": the parish of Rouen, not Saint-Maclou-de-Folleville)
+    Places own;
+    std::ranges::copy_if(parts.front().places, std::back_inserter(own),
+                         [&](const GazetteerPlace& place) { return own_name_of(place, parts.front()); });
+    // a saint's name that names a place within a district's reach of the town is that place, a parish
+    // of its own ("Paroisse de Saint-Augustin, Portneuf, Québec")
+    constexpr double parish_km = 100;
+    bool own_near = std::ranges::any_of(own, [&](const GazetteerPlace& place) {
+        return std::ranges::any_of(towns,
+                                   [&](const GazetteerPlace& town) { return km_between(place, town) <= parish_km; });
+    });
+    if (towns.empty() || towns.size() != next.size() || own_near) return {};
+    // the town must lie in what the parts after it name ("St-Jean-Baptiste, Rouville, Quebec" names
+    // no Rouville of France)
     if (outer.empty() || !BV_TRY(whereabouts_.inside_of(towns, outer)).empty()) parts.front().places.clear();
+    return {};
+}
+
+// "Genève, Saint-Pierre", "Rouen, St-Maclou": a saint's name after a town the text ends with is the
+// town's parish or church, no place of its own, where none of the places it names by their own names
+// lies near the town and no area it names holds the town ("Florissant, St. Louis" stays).
+Status PartRoles::read_saint_after_town_as_parish(const std::vector<std::string>& texts, std::vector<Part>& parts) {
+    auto last = parts.size() - 1;
+    if (parts.size() < 2 || parts[last].places.empty() || !names_a_dedication(texts[last])) return {};
+    auto first = std::ranges::find_if(parts, [](const Part& part) { return !part.places.empty(); });
+    if (static_cast<std::size_t>(first - parts.begin()) + 1 != last) return {};
+    auto towns = of_level(first->places, "locality");
+    if (towns.empty()) return {};
+    Places own;
+    std::ranges::copy_if(parts[last].places, std::back_inserter(own),
+                         [&](const GazetteerPlace& place) { return own_name_of(place, parts[last]); });
+    if (!near_any(own, towns).empty()) return {};
+    if (auto areas = areas_of(parts[last].places);
+        !areas.empty() && !BV_TRY(whereabouts_.inside_of(towns, areas)).empty())
+        return {};
+    parts[last].places.clear();
     return {};
 }
 

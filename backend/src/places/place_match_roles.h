@@ -24,6 +24,7 @@ public:
         : gazetteer_(gazetteer), names_(names), whereabouts_(whereabouts) {}
 
     Status read_dedication_as_church(const std::vector<std::string>& texts, std::vector<Part>& parts);
+    Status read_saint_after_town_as_parish(const std::vector<std::string>& texts, std::vector<Part>& parts);
     Status read_first_as_town_of_region(std::vector<Part>& parts, std::size_t first);
     Status read_first_as_town_of_county(std::vector<Part>& parts);
     Status read_first_as_city_of_region(Part& part);

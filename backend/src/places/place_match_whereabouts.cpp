@@ -190,11 +190,22 @@ Result<bool> Whereabouts::within_county(const GazetteerPlace& town, const Places
     return false;
 }
 
-// Whether the town is the area's seat: it lies in the area and stands at the point of a land of its
-// time, which is its seat's, or holds a fifth of the area's people or more ("Stockholm" in
-// Stockholms län; no village that only shares a county's name).
+// Whether the town lies within the area of one of the counties or at its edge ("Windsor, Essex County,
+// Ontario"; an independent city beside the county around it).
+Result<bool> Whereabouts::by_county(const GazetteerPlace& town, const Places& counties) {
+    for (const auto& county : counties)
+        if (beside({town.latitude, town.longitude}, BV_TRY(towns_of_county(county))) != Beside::Far) return true;
+    return false;
+}
+
+// Whether the town is the area's seat: it lies in the area, or within a county's towns as a city
+// apart from the county around it does ("Krems an der Donau" in the Bezirk Krems), and stands at the
+// point of a land of its time, which is its seat's, or holds a fifth of the area's people or more
+// ("Stockholm" in Stockholms län; no village that only shares a county's name).
 Result<bool> Whereabouts::is_seat_of(const GazetteerPlace& area, const GazetteerPlace& town) {
-    if (!BV_TRY(lies_in(town, {area}, Reach::Today))) return false;
+    if (!BV_TRY(lies_in(town, {area}, Reach::Today)) &&
+        (area.level != "county" || !BV_TRY(within_county(town, {area}))))
+        return false;
     if (is_historic_place(area) && km_between(town, area) <= seat_km) return true;
     auto area_people = BV_TRY(people_of(area));
     return area_people > 0 && 5 * BV_TRY(people_of(town)) >= area_people;
@@ -237,15 +248,45 @@ Result<Places> Whereabouts::seats_of(const GazetteerPlace& area, const Places& t
 // seat by a longer name or another spelling than the part's ("Tarlac": Tarlac City; "Zwettl":
 // Zwettl Stadt): the area's largest town the data marks as a seat, where it bears the area's name,
 // alone or with words after it, and is its seat by the rule above ("Gloucester, Virginia" stays the
-// county: Gloucester Courthouse holds few of its people).
+// county: Gloucester Courthouse holds few of its people), or for a region the seat the data marks
+// ("Villa Real, Traz-os-Montes": Vila Real). An area named by the town's name alone is named after it
+// too ("Braganza": the region of Bragança).
 Result<Places> Whereabouts::seat_named_after(const GazetteerPlace& area, std::span<const Part> parts) {
     if ((area.level != "county" && area.level != "region") || named_by_kind(area, parts)) return Places();
     auto name = without_generic_words(normalize_place_text(area.name));
+    // an area the data names without its kind is named after its town only where the part names it
+    // without its kind too ("Braganza", not "Co. Sligo")
+    auto with_kind = [](const Part& part) {
+        return std::ranges::any_of(part.texts, [](const std::string& text) {
+            return !without_generic_words(text).empty() || text.starts_with("co ");
+        });
+    };
+    if (name.empty() && std::ranges::any_of(parts, with_kind)) return Places();
+    if (name.empty()) name = normalize_place_text(area.name);
     auto town = BV_TRY(query_largest_town_in(gazetteer_, area.id));
-    if (name.empty() || !town) return Places();
+    if (!town) return Places();
     auto town_name = normalize_place_text(town->name);
-    if (town_name != name && !town_name.starts_with(name + " ")) return Places();
-    if (!BV_TRY(is_seat_of(area, *town))) return Places();
+    auto named = [&] { return town_name == name || town_name.starts_with(name + " "); };
+    // a region's own seat, where a larger seat of a county of it bears another name ("Vila Real", not
+    // Chaves)
+    if (!named() && area.level == "region")
+        if (auto seat = BV_TRY(query_largest_town_in(gazetteer_, area.id, "PPLA"))) {
+            town = std::move(seat);
+            town_name = normalize_place_text(town->name);
+        }
+    if (!named()) return Places();
+    // the part names the area by its own name or a spelling of its seat's ("Braganza"), not by a
+    // name of its own alone ("O'ahu": Honolulu County, not Honolulu)
+    auto spelt_like = [&](const std::string& text) {
+        constexpr std::size_t letters = 3;
+        return fold_place_text(text).substr(0, letters) == fold_place_text(town_name).substr(0, letters);
+    };
+    if (std::ranges::none_of(parts, [&](const Part& part) {
+            return own_name_of(area, part) || std::ranges::any_of(part.texts, spelt_like);
+        }))
+        return Places();
+    if (!BV_TRY(is_seat_of(area, *town)) && (area.level != "region" || !BV_TRY(marked_seat_of(area, *town))))
+        return Places();
     return Places{std::move(*town)};
 }
 

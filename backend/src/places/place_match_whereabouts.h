@@ -39,6 +39,7 @@ public:
     Result<std::vector<PlacePoint>> towns_of_county(const GazetteerPlace& county);
     Result<bool> is_city_of(const GazetteerPlace& county, const GazetteerPlace& town);
     Result<bool> within_county(const GazetteerPlace& town, const Places& counties);
+    Result<bool> by_county(const GazetteerPlace& town, const Places& counties);
     Result<bool> is_seat_of(const GazetteerPlace& area, const GazetteerPlace& town);
     Result<bool> marked_seat_of(const GazetteerPlace& area, const GazetteerPlace& town);
     Result<Places> seats_of(const GazetteerPlace& area, const Places& towns, std::span<const Part> parts);

@@ -32,7 +32,7 @@ std::string joined(std::span<const std::string_view> words) {
 enum class Said { Nothing, Unsure, Near };
 
 // Words records write before a place: of doubt ("prob. Cork"), of nearness ("nr. Bradford"), or
-// of a person's tie to it ("of Liverpool"), which says nothing of the place itself.
+// of a person's tie to it ("of Liverpool", "in Ottumwa"), which says nothing of the place itself.
 Said said_by(std::string_view word) {
     static constexpr std::pair<std::string_view, Said> words[]{
         {"near", Said::Near},   {"nr", Said::Near},         {"prob", Said::Unsure}, {"probably", Said::Unsure},
@@ -44,7 +44,7 @@ Said said_by(std::string_view word) {
 }
 
 bool is_word_before_a_place(std::string_view word) {
-    return word == "of" || word == "at" || said_by(word) != Said::Nothing;
+    return word == "of" || word == "at" || word == "in" || said_by(word) != Said::Nothing;
 }
 
 // A number: the postal code after a name ("Springfield, IL 62704"), four or more digits, or a
@@ -88,8 +88,11 @@ std::string capitals_after(std::string_view raw) {
 struct RawPart {
     std::string text;  // normalised
     bool unsure = false;
-    std::string now;       // normalised, empty when none
-    std::string code;      // a code in brackets, normalised; empty when none
+    std::string now;   // normalised, empty when none
+    std::string code;  // a code in brackets, normalised; empty when none
+    // the other notes in brackets, normalised: a département or county where the gazetteer knows it
+    // ("Orléans (Loiret)")
+    std::vector<std::string> notes;
     std::string capitals;  // the two capitals that end it after a space, in lower case
     // normalised with its notes in brackets as words, where it has any: a name of its own where the
     // gazetteer knows it so ("Frankfurt (Oder)", "Winsen (Luhe)")
@@ -127,6 +130,8 @@ RawPart read_raw_part(std::string_view raw) {
             // "London (probably)": a note of doubt
             auto words = words_of(note);
             part.unsure = part.unsure || (words.size() == 1 && said_by(words.front()) == Said::Unsure);
+            if (!note.empty() && !note.starts_with("now ") && !is_code_note(note) && !part.unsure)
+                part.notes.push_back(note);
             text.erase(start, end - start + 1);
         }
     }
@@ -255,6 +260,60 @@ std::vector<std::string_view> without_postal_codes(std::vector<std::string_view>
     return words;
 }
 
+// A postal code of four or five figures, as French, Belgian, Swiss and Luxembourg records write it
+// before a town ("29200 Brest", "8000 Brugge") and French ones after it.
+bool is_postal_code(std::string_view word) {
+    return (word.size() == 4 || word.size() == 5) && is_number(word);
+}
+
+// The département whose number a French postal code begins with ("29200": Finistère's 29), which
+// tells the town apart from its namesakes where it holds one; none for a code of four figures.
+std::string departement_of_postal_code(std::string_view code) {
+    return code.size() == 5 ? std::string(code.substr(0, 2)) : std::string();
+}
+
+// An arrondissement of a French city written after it or alone ("Paris XVIIe", "Paris 8ème", "Lyon 3e",
+// "Paris 1er arrondissement", "8e arr."): the number of words at the end that say so, none where
+// they do not.
+std::size_t arrondissement_words_at_end(std::span<const std::string_view> words) {
+    static constexpr std::string_view arrondissement[]{"arrondissement", "arr", "arrt"};
+    static constexpr std::string_view endings[]{"ème", "eme", "er", "re", "e"};
+    auto ordinal = [](std::string_view word) {
+        for (auto ending : endings) {
+            if (!word.ends_with(ending) || word.size() == ending.size()) continue;
+            auto number = word.substr(0, word.size() - ending.size());
+            // "1er", "1re", "Ier": the first only
+            if ((ending == "er" || ending == "re") && number != "1" && number != "i") continue;
+            if (is_number(number) ||
+                std::ranges::all_of(number, [](char c) { return std::string_view("ivxl").contains(c); }))
+                return true;
+        }
+        return false;
+    };
+    std::size_t count = 0;
+    if (!words.empty() && std::ranges::find(arrondissement, words.back()) != std::end(arrondissement)) count = 1;
+    // an ordinal alone is an arrondissement only with its word ("Ire", "XVIe" name other things)
+    if (words.size() > count && (count > 0 || words.size() > 1) && ordinal(words[words.size() - count - 1]))
+        return count + 1;
+    return 0;
+}
+
+// "s/" for "sur" in French names ("Chalons s/ Marne", "Boulogne s/Mer").
+std::string sur_written_out(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (std::size_t i = 0; i < text.size();) {
+        bool word_start = i == 0 || text[i - 1] == ' ' || text[i - 1] == '-';
+        if (word_start && (text[i] == 's' || text[i] == 'S') && i + 1 < text.size() && text[i + 1] == '/') {
+            out += "sur ";
+            i += 2;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
 // Words before a town's name that say the part names the district around it: the German and
 // Austrian Kreis, Amt, Oberamt, Bezirksamt and Bezirkshauptmannschaft, the Polish powiat.
 bool is_district_word(std::string_view word) {
@@ -278,7 +337,10 @@ bool wraps_before(std::span<const std::string_view> words, std::size_t& length, 
                                                 "département de l", "département de la",
                                                 "département du",   "département des",
                                                 "département de",   "departement de",
-                                                "dept of",          "dept"};
+                                                "dept of",          "dept",
+                                                "kanton",           "kt",
+                                                "canton de",        "canton du",
+                                                "canton of"};
     // the phrases from here on name an area's kind
     static constexpr std::string_view first_area_phrase = "prov";
     bool of_area = false;
@@ -382,6 +444,27 @@ constexpr RecordWords record_words_after[]{
     {"boro"},
 };
 
+// Whether the words name a place by its saint and more ("Saint-Pierre-les-Becquets", "Saint-Antoine-de-
+// Tilly", "San Cristóbal de Cea"), a parish word before them aside: the saint's name, another name and a
+// word that joins them, as French, Spanish and Portuguese places are named. A parish word before such a
+// name is the parish of that place ("Paroisse Saint-Antoine-de-Tilly"), not a church's; without one the
+// name may be a church's too ("Saint-Nicolas-des-Champs, Paris").
+bool names_a_place_by_its_saint(std::span<const std::string_view> words) {
+    static constexpr std::string_view parish_words[]{
+        "paroisse", "parroquia", "parrocchia", "paróquia", "paroquia", "freguesia", "de", "da", "do", "di", "du"};
+    static constexpr std::string_view saints[]{"saint", "sainte", "st", "ste", "san", "santa", "santo", "são", "sao"};
+    static constexpr std::string_view joining[]{"de",  "des", "du", "la",  "les", "lès", "sur", "en",
+                                                "del", "da",  "do", "dos", "das", "d",   "di"};
+    while (!words.empty() && std::ranges::find(parish_words, words.front()) != std::end(parish_words))
+        words = words.subspan(1);
+    if (words.size() < 4 || std::ranges::find(saints, words.front()) == std::end(saints)) return false;
+    // ("St Mary de Lode", "St Mary de Crypt": English churches of Norman names)
+    if (words[1] == "mary") return false;
+    for (std::size_t i = 2; i + 1 < words.size(); ++i)
+        if (std::ranges::find(joining, words[i]) != std::end(joining)) return true;
+    return false;
+}
+
 // A church's parish named by its dedication ("Parroquia de San José", "Paroisse Notre-Dame") is a
 // church, not a town.
 bool names_a_saint(std::span<const std::string_view> words) {
@@ -389,6 +472,7 @@ bool names_a_saint(std::span<const std::string_view> words) {
                                                "saint", "sainte", "st",    "ste", "sant"};
     // "Santiago" is Saint James, but "Santiago de ..." a town's name ("Santiago de Compostela").
     if (!words.empty() && words.front() == "santiago") return words.size() == 1 || words[1] != "de";
+    if (names_a_place_by_its_saint(words)) return false;
     return !words.empty() &&
            (std::ranges::find(saints, words.front()) != std::end(saints) || names_a_dedication(joined(words)));
 }
@@ -413,8 +497,14 @@ bool names_canada(std::string_view text) {
 template <typename Known>
 std::optional<Wrapped> wrapped_name(std::span<const std::string_view> name, const RecordWords& record, Known is_known,
                                     bool in_canada) {
-    if (name.empty() || (record.church && names_a_saint(name))) return std::nullopt;
+    if (name.empty()) return std::nullopt;
     auto plain = joined(name);
+    // A church's parish named by its saint is a church, unless the saint's name written as a
+    // dedication names a place the gazetteer knows: the matching tells the place from the church by
+    // the parts after it ("Paroisse de Saint-Augustin, Portneuf, Québec").
+    if (record.church && names_a_saint(name))
+        return names_a_dedication(plain) && is_known(plain) ? std::optional(Wrapped{plain, record.countries})
+                                                            : std::nullopt;
     if (!record.kind.empty() && is_known(plain + " " + std::string(record.kind)))
         return Wrapped{plain + " " + std::string(record.kind), record.countries};
     if (record.canadian && !in_canada) return std::nullopt;
@@ -468,7 +558,13 @@ constexpr ShortName short_names[]{
     {"pr", "preußen", Shortened::Land},     {"schl", "schlesien", Shortened::Land},
     {"w", "westfalen", Shortened::Land},    {"westf", "westfalen", Shortened::Land},
     {"opf", "oberpfalz", Shortened::Land},  {"rsgb", "riesengebirge", Shortened::Unsure},
+    {"t", "tauber", Shortened::River},
 };
+
+// "i. B." after a town: im Breisgau, in Böhmen, in Bayern or in Baden. The whole names are tried;
+// else the town is read with the short form apart, which the table of abbreviations reads as each
+// of those lands, the one that holds the town answering ("Reichenberg i. B.": Liberec in Bohemia).
+constexpr std::string_view lands_of_b[]{"breisgau", "böhmen", "bayern", "baden"};
 
 std::optional<Written> written_out(std::span<const std::string_view> words) {
     auto at = std::ranges::find_if(words.begin() + (words.empty() ? 0 : 1), words.end(),
@@ -480,9 +576,17 @@ std::optional<Written> written_out(std::span<const std::string_view> words) {
     // "Beuthen O.S.": Oberschlesien, a land written as one word
     if (*at == "o" && rest.size() == 1 && rest.front() == "s")
         return Written{{base + " oberschlesien", base + " o s"}, base, "oberschlesien"};
+    if (*at == "i" && rest.size() == 1 && rest.front() == "b") {
+        Written written{{}, base, "i b"};
+        for (auto land : lands_of_b)
+            for (std::string_view in : {"im ", "in ", ""})
+                written.names.push_back(base + " " + std::string(in) + std::string(land));
+        return written;
+    }
     bool der = rest.front() == "d" && rest.size() > 1;  // "a. d.", "i. d.", "o. d.": an der, in der, ob der
     if (der) rest = rest.subspan(1);
-    if (*at == "o" && !der) return std::nullopt;
+    // "o. T.": ob der Tauber, the river written alone after "o."
+    if (*at == "o" && !der && !(rest.size() == 1 && rest.front() == "t")) return std::nullopt;
     static constexpr std::string_view an[]{"an der", "am", "an"}, in[]{"in", "im", "in der"};
     static constexpr std::string_view an_der[]{"an der"}, in_der[]{"in der"}, ob_der[]{"ob der"};
     std::span<const std::string_view> prepositions = ob_der;
@@ -517,7 +621,7 @@ std::size_t first_word_before_a_name(std::span<const std::string_view> words) {
 }
 
 // "X paa Y", "X på Y", "X i Y" of Norwegian and Danish records: X in the district or island Y
-// ("Næs paa Romerike", "Rud i Sigdal"), read as X qualified by Y where the gazetteer knows Y or
+// ("Næs paa Romerike", "Rud i Sigdal"), read as X qualified by Y where the gazetteer knows X or Y or
 // later parts follow, unless it knows the whole name, as written, with "på" or without the word ("Nykøbing Falster").
 // An "i" before a word of two letters or fewer or an article is no such word ("Vilanova i la Geltrú", "Freiburg i Br").
 template <typename Known>
@@ -534,11 +638,37 @@ std::optional<std::pair<std::string, std::string>> split_nordic_qualifier(std::s
         auto qualifier = joined(rest);
         if (is_known(town + " på " + qualifier)) return std::pair{town + " på " + qualifier, std::string()};
         if (is_known(town + " " + qualifier)) return std::pair{town + " " + qualifier, std::string()};
-        // a district the gazetteer does not know leaves a text of one part as written, so that no
-        // namesake of the place abroad answers for it; later parts say where to look
-        if (is_known(qualifier) || parts_after) return std::pair{std::move(town), std::move(qualifier)};
+        // a district the gazetteer does not know after a town it does not know either leaves a text of
+        // one part as written, so that no namesake abroad answers for it; later parts say where to
+        // look ("Hol i Hallingdal": Hol in Norway, Hallingdal a valley the gazetteer lacks)
+        if (is_known(qualifier) || parts_after || is_known(town))
+            return std::pair{std::move(town), std::move(qualifier)};
     }
     return std::nullopt;
+}
+
+// "Braunau in Böhmen", "Freiberg in Mähren": the town X in the land Y, where the gazetteer knows X,
+// and Y as a land; the whole is no name it knows (the caller asks first).
+template <typename Known>
+std::optional<std::pair<std::string, std::string>> split_land_after_in(std::span<const std::string_view> words,
+                                                                       Known is_known, const KnownPlaceName& land) {
+    if (!land) return std::nullopt;
+    for (std::size_t i = first_word_before_a_name(words); i + 1 < words.size(); ++i) {
+        if (words[i] != "in") continue;
+        auto town = joined(words.first(i));
+        auto name = joined(words.subspan(i + 1));
+        if (land(name) && is_known(town)) return std::pair{std::move(town), std::move(name)};
+    }
+    return std::nullopt;
+}
+
+// Whether a text written with the short qualifiers of German towns names a town the gazetteer knows
+// by its whole name once they are written out ("Rothenburg o. T.").
+bool names_a_town_in_full(std::string_view raw, const KnownPlaceName& known) {
+    if (!raw_text_has_dot(raw)) return false;
+    auto normalized = normalize_place_text(raw);
+    auto written = written_out(words_of(normalized));
+    return written && std::ranges::any_of(written->names, known);
 }
 
 // A dash with a space on each side separates parts as a comma does ("Crown Hill Cem - Indianapolis
@@ -743,13 +873,23 @@ constexpr std::size_t most_parts_read = 32;
 
 }  // namespace
 
-PlaceReading read_place_text(std::string_view whole_text, const KnownPlaceName& known, const KnownPlaceName& land) {
+PlaceReading read_place_text(std::string_view written_text, const KnownPlaceName& known,
+                             const KnownPlaceName& land_named) {
     PlaceReading reading;
+    // "Chalons s/ Marne"; "Lennox & Addington"
+    std::string words_written_out;
+    if (written_text.find('/') != std::string_view::npos || written_text.find('&') != std::string_view::npos) {
+        words_written_out = sur_written_out(written_text);
+        for (auto at = words_written_out.find('&'); at != std::string::npos; at = words_written_out.find('&', at + 5))
+            words_written_out.replace(at, 1, " and ");
+    }
+    std::string_view whole_text = words_written_out.empty() ? written_text : std::string_view(words_written_out);
     std::string separated(whole_text);
     if (whole_text.find(',') == std::string_view::npos) {
         separated = dashes_as_commas(whole_text);
-        if (known && land && separated.find(',') == std::string::npos)
-            separated = lands_apart(separated, known, land).value_or(separated);
+        // ("Rothenburg o. T." is Rothenburg ob der Tauber, not a Rothenburg of Oklahoma Territory)
+        if (known && land_named && separated.find(',') == std::string::npos && !names_a_town_in_full(separated, known))
+            separated = lands_apart(separated, known, land_named).value_or(separated);
     }
     std::string_view text = separated;
     bool after_near = false;  // the parts after "near Y" qualify Y
@@ -763,31 +903,64 @@ PlaceReading read_place_text(std::string_view whole_text, const KnownPlaceName& 
             known(raw.with_notes)) {
             raw.text = std::move(raw.with_notes);
             raw.code.clear();
+            raw.notes.clear();
         }
         reading.unsure = reading.unsure || raw.unsure;
         if (!raw.now.empty() && !reading.now) reading.now = raw.now;
         auto words = words_of(raw.text);
         Said said = Said::Nothing;
         std::size_t skip = 0;
-        while (skip + 1 < words.size() && is_word_before_a_place(words[skip])) {
+        // ("in Ottumwa"; "In her home at Red Wing" is a sentence, read below)
+        while (skip + 1 < words.size() && is_word_before_a_place(words[skip]) &&
+               (words[skip] != "in" || (known && known(joined(std::span(words).subspan(skip + 1)))))) {
             if (auto word = said_by(words[skip]); word != Said::Nothing) said = word;
             ++skip;
         }
         bool whole = skip > 0 && known && known(raw.text);
         if (whole) skip = 0, said = Said::Nothing;
         auto rest = std::span<const std::string_view>(words).subspan(skip);
+        // "Of, London, Middlesex": a person's tie to the place the parts after it name, no place
+        // of its own
+        bool tie_alone = reading.parts.empty() && words.size() == 1 && comma != std::string_view::npos &&
+                         is_word_before_a_place(words.front()) && said_by(words.front()) == Said::Nothing;
         // "at home", "of this parish", "at the mill": words of everyday speech, no place; "at The
         // Hague" names one.
         bool everyday =
             skip > 0 && !rest.empty() &&
-            (is_everyday_word(rest.front()) || (is_article(rest.front()) && !(known && known(joined(rest)))));
+            (is_everyday_word(rest.front()) || (is_article(rest.front()) && !(known && known(joined(rest))))) &&
+            !(known && named_in_sentence(rest, known));
+        // "At home near Tupelo": the everyday words say where, "near" names the town
+        if (everyday && known)
+            if (auto near = std::ranges::find(rest, std::string_view("near"));
+                near != rest.end() && near + 1 != rest.end())
+                if (known(joined(std::span(near + 1, rest.end())))) {
+                    everyday = false, said = Said::Near;
+                    rest = std::span(near + 1, rest.end());
+                }
         // A département's number after a town stays: it tells the town's namesakes apart. After
         // words of nearness or doubt a number names nothing ("Leeds, near 2").
         std::vector<std::string_view> kept(rest.begin(), rest.end());
         if (reading.parts.empty() || skip > 0 || kept.size() != 1 || !is_departement_number(kept.front()))
             kept = without_postal_codes(std::move(kept));
-        auto part = joined(kept);
         auto is_known = [&](const std::string& name) { return known && known(name); };
+        // "Paris 8ème", "Lyon 3e", "Paris 1er arrondissement": the city; an arrondissement alone
+        // names no place of its own ("8e arrondissement, Paris").
+        bool arrondissement = false;
+        if (auto count = arrondissement_words_at_end(kept); count > 0 && !is_known(joined(kept))) {
+            auto city = std::span(kept).first(kept.size() - count);
+            arrondissement = city.empty() || is_known(joined(city));
+            if (arrondissement) kept.resize(city.size());
+        }
+        // A postal code before a town is set aside ("8000 Brugge"); a French one's first figures
+        // name the town's département ("29200 Brest": Finistère), which tells it from its namesakes.
+        std::string departement;
+        bool postal_town =
+            kept.size() > 1 && is_postal_code(kept.front()) && is_known(joined(std::span(kept).subspan(1)));
+        if (postal_town) {
+            departement = departement_of_postal_code(kept.front());
+            kept.erase(kept.begin());
+        }
+        auto part = joined(kept);
         bool district = false, by_kind = false, dotted = raw_text_has_dot(text.substr(0, comma));
         // "Halle a/S" shortens as "Halle a. S." does
         bool shortened = dotted || text.substr(0, comma).find('/') != std::string_view::npos;
@@ -795,6 +968,15 @@ PlaceReading read_place_text(std::string_view whole_text, const KnownPlaceName& 
         // The codes written after the name, each a part after it ("Alba (CN)", "Lausanne VD").
         std::vector<std::string> codes;
         if (!raw.code.empty()) codes.push_back(raw.code);
+        if (!departement.empty()) codes.push_back(std::move(departement));
+        // the arrondissements of Paris, Lyon and Marseille are France's
+        if (arrondissement && !kept.empty()) codes.emplace_back("france");
+        // a note in brackets that names a place the gazetteer knows qualifies the part that names one
+        // ("Orléans (Loiret)", "Vienne (Isère)"); a letter or two is a code of another kind ("Tanum (O)")
+        if (!raw.notes.empty() && is_known(part))
+            for (auto& note : raw.notes)
+                if (fold_place_text(note).size() > 2 && !names_a_site(note) && is_known(note))
+                    codes.push_back(std::move(note));
         std::string_view countries;
         if (!part.empty() && !is_known(part)) {
             std::size_t length = 0;
@@ -821,18 +1003,26 @@ PlaceReading read_place_text(std::string_view whole_text, const KnownPlaceName& 
                 if (within->near && said == Said::Nothing) said = Said::Near;
             } else if (auto written = shortened ? written_out(kept) : std::nullopt) {
                 auto name = std::ranges::find_if(written->names, is_known);
-                part = name != written->names.end() ? *name : written->base;
+                // a town's name in the spelling of its time, a C for today's K ("Cöln a. Rhein",
+                // "Carlstadt a. Main")
+                auto with_k = [](const std::string& text) { return "k" + text.substr(1); };
+                if (name == written->names.end())
+                    name = std::ranges::find_if(written->names, [&](const std::string& text) {
+                        return text.starts_with('c') && is_known(with_k(text));
+                    });
+                part = name == written->names.end() ? written->base : is_known(*name) ? *name : with_k(*name);
                 if (name == written->names.end()) land = written->land;
-                // a town's name in the spelling of its time, a C for today's K ("Cöln a. Rhein")
-                if (name == written->names.end() && part.starts_with('c') && !is_known(part) &&
-                    is_known("k" + part.substr(1)))
-                    part = "k" + part.substr(1);
+                if (name == written->names.end() && part.starts_with('c') && !is_known(part) && is_known(with_k(part)))
+                    part = with_k(part);
             } else if (auto nordic = shortened
                                          ? std::nullopt
                                          : split_nordic_qualifier(kept, comma != std::string_view::npos, is_known)) {
                 part = std::move(nordic->first);
                 land = std::move(nordic->second);
                 if (!land.empty()) countries = "NO DK";
+            } else if (auto in_land = split_land_after_in(kept, is_known, land_named)) {
+                part = std::move(in_land->first);
+                land = std::move(in_land->second);
             }
         }
         auto words_of_part = words_of(part);
@@ -840,7 +1030,7 @@ PlaceReading read_place_text(std::string_view whole_text, const KnownPlaceName& 
         auto site_words = site_words_at_end(words_of_part);
         bool site_after =
             site_words > 0 && site_words < words_of_part.size() && !is_known(part) && !names_a_dedication(part);
-        if (part.empty() ||
+        if (part.empty() || tie_alone ||
             (!whole && (says_where_without_a_place(words) || everyday || (numbers_a_lot(words) && !is_known(part))))) {
             // names no place; words of nearness or doubt before a number or a sign name none either
             // ("Halifax, near 12, Yorkshire"): the text reads as if they were absent
@@ -870,6 +1060,9 @@ PlaceReading read_place_text(std::string_view whole_text, const KnownPlaceName& 
         } else {
             reading.unsure = reading.unsure || said != Said::Nothing;
             if (district) reading.districts.push_back(reading.parts.size());
+            // a postal code is a town's, as a site word after it says ("4000 Liège": the city, not
+            // its province)
+            if (postal_town) reading.sites.push_back(reading.parts.size());
             if (by_kind) reading.areas_by_kind.push_back(reading.parts.size());
             if ((dotted && is_abbreviation(kept)) || (codes_in_capitals && written_in_capitals(text.substr(0, comma))))
                 reading.abbreviated.push_back(reading.parts.size());
@@ -892,7 +1085,8 @@ std::vector<std::string> readings_of(const std::string& part) {
     static constexpr WordPair within[]{{"mt", "mount"},        {"ft", "fort"},       {"st", "saint"},
                                        {"ste", "sainte"},      {"sta", "santa"},     {"pt", "point"},
                                        {"hts", "heights"},     {"dist", "district"}, {"gub", "gubernia"},
-                                       {"woj", "województwo"}, {"hr", "harbour"},    {"hbr", "harbour"}};
+                                       {"woj", "województwo"}, {"hr", "harbour"},    {"hbr", "harbour"},
+                                       {"fd", "ferrand"}};
     static constexpr WordPair after[]{{"co", "county"},  {"cnty", "county"},  {"cty", "county"},
                                       {"par", "parish"}, {"twp", "township"}, {"g", "gubernia"}};
     auto words = words_of(part);
@@ -946,6 +1140,17 @@ bool names_a_site(std::string_view normalized) {
     if (words.empty()) return false;
     if (std::ranges::all_of(words.front(), [](char c) { return c >= '0' && c <= '9'; })) return true;
     if (words.size() > 1 && std::ranges::find(streets, words.back()) != std::end(streets)) return true;
+    // A name that ends in a word of land or water is a place's, whatever it begins with ("Church
+    // Point", "Chapel Hill").
+    static constexpr std::string_view features[]{
+        "point",   "cove",    "hill",   "creek",   "harbour",  "harbor", "bay",    "island", "mills", "falls",
+        "springs", "landing", "corner", "corners", "crossing", "ford",   "valley", "river",  "lake"};
+    if (words.size() > 1 && std::ranges::find(features, words.back()) != std::end(features)) return false;
+    // ("Paroisse Saint-Antoine-de-Tilly": the parish of a place, which the text names)
+    static constexpr std::string_view parish_words[]{"paroisse", "parroquia", "parrocchia",
+                                                     "paróquia", "paroquia",  "freguesia"};
+    if (std::ranges::find(parish_words, words.front()) != std::end(parish_words) && names_a_place_by_its_saint(words))
+        return false;
     // A church by its dedication ("St Giles", "Holy Trinity", "All Saints"): a place the gazetteer
     // knows by such a name is a town, so only one it does not know is read so.
     if (names_a_dedication(normalized)) return true;

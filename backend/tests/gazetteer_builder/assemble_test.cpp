@@ -53,6 +53,7 @@ Sources small_sources() {
         locality(3, "Luxembourg", "Luxembourg", {"Luxemburg", "Luxembourg", "Lëtzebuerg"}, "LU", "LU"),
         locality(4, "Usa", "Usa", {"USA", "Usa-shi"}, "JP", "47"),
         locality(5, "North Carolina Hills", "North Carolina Hills", {"NC Hills"}, "US", "NC", "025"),
+        locality(6, "Harrisburg", "Harrisburg", {"Cabarrus"}, "US", "NC", "025"),
     };
     return sources;
 }
@@ -78,6 +79,8 @@ TEST(AssemblePlaces, AlternateNamesOfTheOwnCountryOrRegionAreLeftOut) {
         // "USA" is no name of Japan or of its region: it stays a name of this town.
         {"geonames:4", {"usa", "usa shi"}},
         {"geonames:5", {"north carolina hills", "nc hills"}},
+        // "Cabarrus" names its own county.
+        {"geonames:6", {"harrisburg"}},
         // The county's short name "new york" is its state's name; "cabarrus" is its own.
         {"admin2:US.NC.025", {"cabarrus county", "cabarrus"}},
         {"admin2:US.NY.061", {"new york county"}},
@@ -87,13 +90,15 @@ TEST(AssemblePlaces, AlternateNamesOfTheOwnCountryOrRegionAreLeftOut) {
         {"country:LU", {"luxembourg", "luxemburg"}},
     };
     for (const auto& [id, want] : expected) EXPECT_EQ(names[id], want) << id;
-    // The names of the own region are kept apart, for a text that names the region twice.
+    // The names of the own region or county are kept apart, for a text that names the region twice
+    // or the county by its city's name.
     std::map<std::string, Names> region_names;
     for (const auto& place : assembly.places)
         if (!place.region_names.empty()) region_names[place.id] = place.region_names;
-    EXPECT_EQ(region_names,
-              (std::map<std::string, Names>{
-                  {"geonames:2", {"new york", "ny"}}, {"geonames:1", {"nc"}}, {"admin2:US.NY.061", {"new york"}}}));
+    EXPECT_EQ(region_names, (std::map<std::string, Names>{{"geonames:2", {"new york", "ny"}},
+                                                          {"geonames:1", {"nc"}},
+                                                          {"geonames:6", {"cabarrus"}},
+                                                          {"admin2:US.NY.061", {"new york"}}}));
     // Concord: usa, nc, vereinigte staaten; Manhattan: new york, ny; the New York county: new york;
     // the Luxembourg District's short name: luxembourg.
     EXPECT_EQ(assembly.left_out(LeftOut::OwnCountryOrRegion), 7u);
@@ -447,7 +452,8 @@ TEST(AssembleHistoricAreas, DivisionsAreNamedWithTheirWords) {
          {"minsks gubernia"}},
         {{.kind = Kind::Land, .division = "comitat", .name = "Szepes", .in = "SK", .holds = {ref("SK", "Slovakia")}},
          "historic:SK.szepes",
-         {"szepes", "szepes vármegye", "szepes varmegye", "szepes megye", "szepes comitat", "szepes county"},
+         {"szepes", "szepes vármegye", "szepes varmegye", "szepes megye", "szepes comitat", "szepes county",
+          "szepes vm", "szepes m", "szepes com"},
          {}},
         // The row's other names take the words too.
         {{.kind = Kind::Land,

@@ -1023,7 +1023,7 @@ TEST(WordsAroundPlaces, ASiteWordSaysWhereInTheTownBeforeIt) {
 // place of the first part that lies farther off leaves the town as the answer. After a first part
 // the gazetteer does not know, the answer is the town, of medium confidence where the record may
 // name a place near it, of high where it names a church or a building within it. A town far
-// smaller than the place says nothing of it.
+// smaller than the place says nothing of it, and leaves it asked.
 TEST(TownsAsQualifiers, ATownHoldsThePlacesNearIt) {
     TestGazetteer fixture{{
         {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom", "uk"}},
@@ -1059,7 +1059,8 @@ TEST(TownsAsQualifiers, ATownHoldsThePlacesNearIt) {
                               {"Lathom, London", {"g:london"}, "medium"},
                               {"St Giles, Cripplegate, London, England", {"g:london"}, "high"},
                               {"17 Bruton St., London", {"g:london"}, "high"},
-                              {"Tunis, Africa", {"g:tunis"}, "high"},
+                              // a town far smaller says nothing of the place, and is not understood
+                              {"Tunis, Africa", {"g:tunis"}, "medium"},
                           });
 }
 
@@ -1570,8 +1571,9 @@ TEST(DistrictsByTheirSeat, TheDistrictHoldsItsTowns) {
     expect_cases(unnamed, {
                               {"Lippstadt, Arnsberg, Westfalen", {"g:lippstadt", "g:arnsberg"}, "medium"},
                               {"Meschede, Arnsberg, Westfalen", {"g:meschede"}, "high"},
-                              // no area follows: the town the record names, where the place is not near
-                              {"Lippstadt, Arnsberg", {"g:arnsberg"}, "high"},
+                              // no area follows: the town the record names, where the place is not
+                              // near, asked
+                              {"Lippstadt, Arnsberg", {"g:arnsberg"}, "medium"},
                           });
 }
 
@@ -2038,7 +2040,8 @@ TEST(DivisionCodes, ReadAfterATownTheyHold) {
                               {"Palermo, PA", {"g:palermo"}, "high"},
                               {"Lebanon, PA", {"g:lebanon-pa"}, "high"},
                               {"Barga, LU", {"g:barga"}, "high"},
-                              {"Matera, LU", {"g:matera"}, "high"},         // a code names no town by another name
+                              // a code names no town by another name, nor holds Matera: not understood
+                              {"Matera, LU", {"g:matera"}, "medium"},
                               {"City, AN, BEL", {"country:BE"}, its_area},  // but in the country named
                               {"Alba (CN)", {"g:alba-it"}, "high"},
                               {"Alba", {"admin1:RO.01"}, "high"},
@@ -2242,7 +2245,8 @@ TEST(LikeliestReading, AQualifierTownByAnotherName) {
 
 // A qualifier's towns abroad leave the first part's places that the areas the qualifiers name hold:
 // those come first, the towns beside them, and the record asks. Where no qualifier names an area
-// that holds them, or a country named rules them out, the qualifier's town stays the answer.
+// that holds them, or a country named rules them out, the qualifier's town stays the answer, asked:
+// the gazetteer knows the first part's place only elsewhere.
 TEST(LikeliestReading, TheFirstPartsPlacesStandBesideAQualifiersTownsAbroad) {
     TestGazetteer fixture{{
         {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
@@ -2262,8 +2266,8 @@ TEST(LikeliestReading, TheFirstPartsPlacesStandBesideAQualifiersTownsAbroad) {
     }};
     expect_cases(fixture, {
                               {"Highbridge, Burnham, Somerset", {"g:highbridge", "g:burnham-au"}, "medium"},
-                              {"Raby, Staindrop", {"g:staindrop"}, "high"},
-                              {"San Juan, Bogotá, Colombia", {"g:bogota"}, "high"},
+                              {"Raby, Staindrop", {"g:staindrop"}, "medium"},
+                              {"San Juan, Bogotá, Colombia", {"g:bogota"}, "medium"},
                           });
 }
 
@@ -2314,8 +2318,8 @@ TEST(WordsAroundPlaces, ASiteNamedAfterItsTownStandsInATown) {
 
 // High only for a text understood whole: a part the gazetteer does not know, with no later part that
 // holds the answer, leaves the largest namesake asked and off the map; an unknown part between the
-// town and an area that holds it, after a county that holds it, whose last words name a land that
-// holds it, or after a town of no namesake, does not. A fort, or a site before an area that names a
+// town and an area that holds it, after a county that holds it, or whose last words name a land that
+// holds it, does not; after a town of no namesake it still does. A fort, or a site before an area that names a
 // place in its words (after its site words, or before them a town of that area), names the text's
 // own place: the area is its area, asked; a site named like no place, or a church by its dedication
 // alone, leaves the area settled.
@@ -2366,7 +2370,7 @@ TEST(UnderstoodWhole, APartNotPlacedLeavesTheAnswerAsked) {
                               {"Köping, Västmanland", {"g:koping"}, "high"},
                               {"Hempstead, Long Island, New York", {"g:hempstead"}, "high"},
                               {"Cefalù, Palermo, Sicilia", {"g:cefalu"}, "high"},
-                              {"Cefalù, Sicilia", {"g:cefalu"}, "high"},
+                              {"Cefalù, Sicilia", {"g:cefalu"}, "medium"},
                               {"Guernica, Vizcaya", {"g:guernica-ar"}, "medium"},
                               {"Guernica, Republic of Argentina", {"g:guernica-ar"}, "high"},
                               {"Guernica, New Argentina", {"g:guernica-ar"}, "medium"},
@@ -2477,12 +2481,12 @@ TEST(WordsAroundPlaces, APlaceNamedInsideWordsSetAside) {
     TestGazetteer fixture{{
         {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
         {"admin1:US.MO", "region", "Missouri", "US", "country:US", {"missouri", "mo"}},
-        {"admin1:US.WV", "region", "West Virginia", "US", "country:US", {"west virginia", "wv"}},
-        {"admin1:US.IL", "region", "Illinois", "US", "country:US", {"illinois", "il"}},
+        {"admin1:US.WV", "region", "West Virginia", "US", "country:US", {"west virginia", "wv", "w va"}},
+        {"admin1:US.IL", "region", "Illinois", "US", "country:US", {"illinois", "il", "ill"}},
         {"admin1:US.MA", "region", "Massachusetts", "US", "country:US", {"massachusetts", "ma"}},
         {"admin1:US.PA", "region", "Pennsylvania", "US", "country:US", {"pennsylvania", "pa"}},
         {"admin1:US.SC", "region", "South Carolina", "US", "country:US", {"south carolina", "sc", "s c"}},
-        {"admin1:US.WI", "region", "Wisconsin", "US", "country:US", {"wisconsin", "wi"}},
+        {"admin1:US.WI", "region", "Wisconsin", "US", "country:US", {"wisconsin", "wi", "wis"}},
         {"admin1:US.KS", "region", "Kansas", "US", "country:US", {"kansas", "ks"}},
         {"admin2:US.KS.173", "county", "Sedgwick County", "US", "admin1:US.KS", {"sedgwick county", "sedgwick"}},
         {"admin2:US.SC.037", "county", "Edgefield County", "US", "admin1:US.SC", {"edgefield county", "edgefield"}},
@@ -2814,5 +2818,264 @@ TEST(BritishIsles, AParishBearingTheNameGoesBeforeATownNamedSoOtherwise) {
                               {"Inveresk", {inveresk}, "high"},
                               {"Invermay", {"g:invermay"}, "high"},
                               {"Wasa", {"g:vaasa"}, "high"},
+                          });
+}
+
+// A short form of several lands is the land that holds the text's town, whatever the lands' sizes;
+// where none holds it, every land is asked, the lands of today before one of its time.
+TEST(LandsOfSeveralNames, AnAbbreviationIsTheLandThatHoldsTheTown) {
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        with_people({"admin1:GB.SCT", "region", "Scotland", "GB", "country:GB", {"scotland"}}, 5400000),
+        abbreviated(holding({"historic:GB.north-britain",
+                             "region",
+                             "North Britain",
+                             "GB",
+                             "country:GB",
+                             {"north britain"},
+                             -3.19,
+                             55.95},
+                            {"admin1:GB.SCT"}),
+                    {"n b"}),
+        with_people(town_at("g:edinburgh", "Edinburgh", "GB", "admin1:GB.SCT", 55.95, -3.19), 500000),
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        abbreviated(
+            with_people({"admin1:CA.04", "region", "New Brunswick", "CA", "country:CA", {"new brunswick"}}, 780000),
+            {"n b"}),
+        with_people(town_at("g:fredericton", "Fredericton", "CA", "admin1:CA.04", 45.96, -66.64), 58000),
+        {"country:NL", "country", "Netherlands", "NL", std::nullopt, {"netherlands"}},
+        abbreviated(
+            with_people({"admin1:NL.06", "region", "North Brabant", "NL", "country:NL", {"north brabant"}}, 2500000),
+            {"n b"}),
+        with_people(town_at("g:breda", "Breda", "NL", "admin1:NL.06", 51.59, 4.78), 180000),
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        abbreviated(with_people({"admin1:AU.05", "region", "South Australia", "AU", "country:AU", {"south australia"}},
+                                1700000),
+                    {"s a"}),
+        with_people(town_at("g:adelaide-au", "Adelaide", "AU", "admin1:AU.05", -34.93, 138.60), 1300000),
+        abbreviated(
+            with_people({"country:ZA", "country", "South Africa", "ZA", std::nullopt, {"south africa"}}, 60000000),
+            {"s a"}),
+        with_people(town_at("g:adelaide-za", "Adelaide", "ZA", "country:ZA", -32.71, 26.30), 12000),
+        with_people(town_at("g:pretoria", "Pretoria", "ZA", "country:ZA", -25.75, 28.19), 740000),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        abbreviated(
+            with_people(
+                {"admin1:US.DC", "region", "District of Columbia", "US", "country:US", {"district of columbia", "d c"}},
+                700000),
+            {"d c"}),
+        with_people(town_at("g:georgetown-dc", "Georgetown", "US", "admin1:US.DC", 38.91, -77.07), 20000),
+        {"country:CO", "country", "Colombia", "CO", std::nullopt, {"colombia"}},
+        abbreviated(with_people({"admin1:CO.34", "region", "Bogota D.C.", "CO", "country:CO", {"bogota d c"}}, 7600000),
+                    {"d c"}),
+        with_people(town_at("g:bogota", "Bogotá", "CO", "admin1:CO.34", 4.61, -74.08), 7400000),
+    }};
+    expect_cases(fixture,
+                 {
+                     {"Edinburgh, N.B.", {"g:edinburgh"}, "high"},
+                     {"Fredericton, N.B.", {"g:fredericton"}, "high"},
+                     {"Breda, N.B.", {"g:breda"}, "high"},
+                     {"Shediak, N.B.", {"admin1:NL.06", "admin1:CA.04", "historic:GB.north-britain"}, "medium"},
+                     {"Pretoria, S.A.", {"g:pretoria"}, "high"},
+                     // both lands hold an Adelaide: the one far the largest
+                     {"Adelaide, S.A.", {"g:adelaide-au"}, "high"},
+                     // the data's own District of Columbia, however small beside Bogotá's
+                     {"Georgetown, D.C.", {"g:georgetown-dc"}, "high"},
+                     {"Bogotá, D.C.", {"g:bogota"}, "high"},
+                 });
+}
+
+// High only where every part is read as the answer, a place that holds it or words set aside: a
+// later part that names towns of the answer's country far from it is not understood, and one of
+// towns abroad only names a place the gazetteer lacks between the town and what holds it. A town
+// holds the places within a district's reach of it and those of the region or county it is the
+// marked seat of.
+TEST(TheAccountOfEveryPart, ALaterPartThatNamesTownsMustHoldTheAnswer) {
+    auto marked = [](TestPlace town) {
+        town.feature_code = "PPLA";
+        return town;
+    };
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        {"admin1:US.CA", "region", "California", "US", "country:US", {"california"}},
+        with_people(town_at("g:sacramento", "Sacramento", "US", "admin1:US.CA", 38.58, -121.49), 500000),
+        with_people(town_at("g:corte", "Corte", "US", "admin1:US.CA", 34.05, -118.24), 300),
+        {"country:ES", "country", "Spain", "ES", std::nullopt, {"spain"}},
+        town_at("g:tortola-es", "Tortola", "ES", "country:ES", 40.0, -3.0),
+        abbreviated({"country:VG", "country", "British Virgin Islands", "VG", std::nullopt, {"british virgin islands"}},
+                    {"b v i"}),
+        town_at("g:road-town", "Road Town", "VG", "country:VG", 18.43, -64.62),
+        {"country:PL", "country", "Poland", "PL", std::nullopt, {"poland"}},
+        {"admin1:PL.86", "region", "Greater Poland", "PL", "country:PL", {"greater poland"}},
+        // the German names of their time, by which the qualifiers are passed over within Poland
+        marked(with_people(with_names(town_at("g:poznan", "Poznań", "PL", "admin1:PL.86", 52.41, 16.93), {"posen"}),
+                           530000)),
+        with_people(town_at("g:kalisz", "Kalisz", "PL", "admin1:PL.86", 51.76, 18.09), 100000),
+        with_people(with_names(town_at("g:pila", "Piła", "PL", "admin1:PL.86", 53.15, 16.74), {"schneidemühl"}), 73000),
+        {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
+        {"admin1:DE.11", "region", "Brandenburg", "DE", "country:DE", {"brandenburg"}},
+        with_people(town_at("g:guben", "Guben", "DE", "admin1:DE.11", 51.95, 14.71), 17000),
+        with_people(with_names(town_at("g:frankfurt-oder", "Frankfurt (Oder)", "DE", "admin1:DE.11", 52.35, 14.55),
+                               {"frankfurt"}),
+                    57000),
+        {"country:CH", "country", "Switzerland", "CH", std::nullopt, {"switzerland"}},
+        with_people(town_at("g:geneve", "Genève", "CH", "country:CH", 46.20, 6.15), 200000),
+        {"country:RE", "country", "Réunion", "RE", std::nullopt, {"réunion"}},
+        with_people(town_at("g:saint-pierre-re", "Saint-Pierre", "RE", "country:RE", -21.34, 55.48), 80000),
+    }};
+    expect_cases(fixture, {
+                              // a village far smaller, 500 km away, says nothing of Sacramento, and
+                              // is not understood, though California holds both
+                              {"Sacramento, Corte", {"g:sacramento"}, "medium"},
+                              {"Sacramento, Corte, California", {"g:sacramento"}, "medium"},
+                              {"Road Town, Tortola, B.V.I.", {"g:road-town"}, "high"},
+                              // Poznań is the seat of the region that holds Kalisz; Piła of none
+                              {"Kalisz, Posen, Poland", {"g:kalisz"}, "high"},
+                              {"Kalisz, Schneidemühl, Poland", {"g:kalisz"}, "medium"},
+                              // Guben lies 45 km from Frankfurt (Oder), within its district
+                              {"Guben, Frankfurt, Brandenburg", {"g:guben"}, "high"},
+                              // a saint's name after a town is its parish
+                              {"Genève, Saint-Pierre", {"g:geneve"}, "high"},
+                          });
+}
+
+// A saint's name is a church where it names nothing of its own near the town it stands by, and a
+// parish of a place where it names one with more words after a parish word ("Paroisse
+// Saint-Pierre-les-Becquets"); a province named by its kind
+// is the province; a town known only by another name, with a town of the text's own name beside it,
+// is asked; a larger town of another name far from those of the text's own stays beside them.
+TEST(TheAccountOfEveryPart, SaintsNamesAndOtherNames) {
+    TestGazetteer fixture{{
+        {"country:FR", "country", "France", "FR", std::nullopt, {"france"}},
+        with_people(town_at("g:rouen", "Rouen", "FR", "country:FR", 49.44, 1.10), 110000),
+        with_people(with_names(town_at("g:folleville", "Saint-Maclou-de-Folleville", "FR", "country:FR", 49.68, 1.11),
+                               {"saint maclou"}),
+                    500),
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        with_people(town_at("g:nicolet", "Nicolet", "CA", "country:CA", 46.23, -72.62), 8000),
+        with_people(town_at("g:portneuf", "Portneuf", "CA", "country:CA", 46.69, -71.89), 3100),
+        with_people(town_at("g:saint-augustin", "Saint-Augustin", "CA", "country:CA", 46.74, -71.46), 19000),
+        {"country:IT", "country", "Italy", "IT", std::nullopt, {"italy"}},
+        with_people({"admin2:IT.03.CS",
+                     "county",
+                     "Provincia di Cosenza",
+                     "IT",
+                     "country:IT",
+                     {"provincia di cosenza", "cosenza"}},
+                    700000),
+        with_people(town_at("g:cosenza", "Cosenza", "IT", "admin2:IT.03.CS", 39.30, 16.25), 67000),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        {"admin1:US.MA", "region", "Massachusetts", "US", "country:US", {"massachusetts"}},
+        {"admin2:US.MA.005", "county", "Bristol County", "US", "admin1:US.MA", {"bristol county", "bristol"}},
+        with_people(
+            with_names(town_at("g:freetown", "Freetown", "US", "admin2:US.MA.005", 41.77, -71.03), {"tiverton"}), 8500),
+        with_people(town_at("g:tiverton-ri", "Tiverton", "US", "country:US", 41.63, -71.21), 7500),
+        {"admin2:US.MA.009", "county", "Essex County", "US", "admin1:US.MA", {"essex county", "essex"}},
+        with_people(town_at("g:saugus", "Saugus", "US", "admin2:US.MA.009", 42.46, -71.01), 28000),
+        with_people(with_names(town_at("g:lynn", "Lynn", "US", "admin2:US.MA.009", 42.47, -70.95), {"saugus"}), 100000),
+        {"country:PL", "country", "Poland", "PL", std::nullopt, {"poland"}},
+        {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
+        {"admin1:PL.72", "region", "Lower Silesia", "PL", "country:PL", {"lower silesia"}},
+        {"admin1:DE.13", "region", "Saxony", "DE", "country:DE", {"saxony"}},
+        holding({"historic:DE.silesia", "region", "Silesia", "DE", "country:DE", {"silesia", "schlesien"}},
+                {"admin1:PL.72", "admin1:DE.13"}),
+        with_people(
+            with_names(town_at("g:dzierzoniow", "Dzierżoniów", "PL", "admin1:PL.72", 50.73, 16.65), {"reichenbach"}),
+            34000),
+        with_people(town_at("g:reichenbach-ol", "Reichenbach", "DE", "admin1:DE.13", 51.14, 14.80), 4400),
+        // towns the land holds by other names only: the far largest alone is a great city's name
+        with_people(with_names(town_at("g:wroclaw", "Wrocław", "PL", "admin1:PL.72", 51.11, 17.03), {"breslau"}),
+                    640000),
+        with_people(with_names(town_at("g:breslau-de", "Breslack", "DE", "admin1:DE.13", 51.90, 14.70), {"breslau"}),
+                    900),
+        with_people(with_names(town_at("g:swidnica", "Świdnica", "PL", "admin1:PL.72", 50.84, 16.49), {"schweidnitz"}),
+                    56000),
+        with_people(
+            with_names(town_at("g:schweidnitz-de", "Schweinitz", "DE", "admin1:DE.13", 51.80, 13.00), {"schweidnitz"}),
+            1200),
+    }};
+    expect_cases(fixture, {
+                              // the parish of Rouen: Saint-Maclou-de-Folleville bears the name as another
+                              {"Saint-Maclou, Rouen", {"g:rouen"}, "high"},
+                              {"St Peter, Nicolet", {"g:nicolet"}, "high"},
+                              // a parish of its own 33 km from Portneuf, no church of it
+                              {"Saint-Augustin, Portneuf, Canada", {"g:portneuf"}, "medium"},
+                              {"Paroisse Saint-Pierre-les-Becquets, Nicolet", {"g:nicolet"}, "medium"},
+                              {"Province of Cosenza, Italy", {"admin2:IT.03.CS"}, "high"},
+                              {"Cosenza, Italy", {"g:cosenza"}, "high"},
+                              // Freetown was part of Tiverton; the Tiverton of Rhode Island lies beside it
+                              {"Tiverton, Bristol, Massachusetts", {"g:freetown"}, "medium"},
+                              {"Reichenbach, Schlesien", {"g:reichenbach-ol", "g:dzierzoniow"}, "medium"},
+                              {"Breslau, Schlesien", {"g:wroclaw"}, "high"},
+                              {"Schweidnitz, Schlesien", {"g:swidnica", "g:schweidnitz-de"}, "medium"},
+                              {"Saugus, Essex", {"g:saugus"}, "high"},
+                          });
+}
+
+// The city before the area named after it: a region named like its seat, by the seat's name alone; a
+// county that is a city the gazetteer knows by another name; a city apart from the district around it
+// that holds a fifth of its people. A district whose town the gazetteer knows far from the place
+// leaves it asked; a church of a place the gazetteer lacks before a district lies in its area.
+TEST(TheCityBeforeItsArea, SeatsKnownApartFromTheirArea) {
+    auto marked = [](TestPlace town, std::string code) {
+        town.feature_code = std::move(code);
+        return town;
+    };
+    TestGazetteer fixture{{
+        {"country:PT", "country", "Portugal", "PT", std::nullopt, {"portugal"}},
+        with_people({"admin1:PT.05", "region", "Bragança", "PT", "country:PT", {"bragança", "braganza"}}, 100000),
+        marked(with_people(town_at("g:braganca", "Bragança", "PT", "admin1:PT.05", 41.81, -6.76), 35000), "PPLA"),
+        // the region's seat, beside a larger seat of a county of it
+        with_people({"admin1:PT.21", "region", "Vila Real", "PT", "country:PT", {"vila real", "villa real"}}, 100000),
+        {"admin2:PT.21.1703", "county", "Chaves", "PT", "admin1:PT.21", {"chaves"}},
+        marked(with_people(town_at("g:chaves", "Chaves", "PT", "admin2:PT.21.1703", 41.74, -7.47), 17500), "PPLA2"),
+        marked(with_people(town_at("g:vila-real", "Vila Real", "PT", "admin1:PT.21", 41.30, -7.74), 17000), "PPLA"),
+        {"country:CH", "country", "Switzerland", "CH", std::nullopt, {"switzerland"}},
+        {"admin1:CH.VS", "region", "Valais", "CH", "country:CH", {"valais"}},
+        with_people({"admin2:CH.VS.2312", "county", "Sion District", "CH", "admin1:CH.VS", {"sion district", "sion"}},
+                    38000),
+        [] {
+            auto sitten = with_people(town_at("g:sitten", "Sitten", "CH", "admin2:CH.VS.2312", 46.23, 7.36), 28000);
+            sitten.region_names = {"sion"};
+            return sitten;
+        }(),
+        with_people(town_at("g:saviese", "Savièse", "CH", "admin2:CH.VS.2312", 46.25, 7.35), 7000),
+        {"country:AT", "country", "Austria", "AT", std::nullopt, {"austria"}},
+        {"admin1:AT.03", "region", "Lower Austria", "AT", "country:AT", {"lower austria", "niederösterreich"}},
+        with_people({"admin2:AT.03.313",
+                     "county",
+                     "Politischer Bezirk Krems",
+                     "AT",
+                     "admin1:AT.03",
+                     {"politischer bezirk krems", "krems"}},
+                    57000),
+        town_at("g:gfoehl", "Gföhl", "AT", "admin2:AT.03.313", 48.52, 15.49),
+        town_at("g:mautern", "Mautern", "AT", "admin2:AT.03.313", 48.39, 15.58),
+        town_at("g:rohrendorf", "Rohrendorf", "AT", "admin2:AT.03.313", 48.42, 15.66),
+        town_at("g:senftenberg", "Senftenberg", "AT", "admin2:AT.03.313", 48.44, 15.55),
+        {"admin2:AT.03.301", "county", "Krems an der Donau", "AT", "admin1:AT.03", {"krems an der donau"}},
+        with_people(
+            with_names(town_at("g:krems", "Krems an der Donau", "AT", "admin2:AT.03.301", 48.41, 15.60), {"krems"}),
+            25000),
+        {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
+        {"admin2:DE.01.081",
+         "county",
+         "Regierungsbezirk Stuttgart",
+         "DE",
+         "country:DE",
+         {"regierungsbezirk stuttgart"}},
+        town_at("g:besigheim", "Besigheim", "DE", "admin2:DE.01.081", 48.99, 9.14),
+        town_at("g:bietigheim", "Bietigheim", "DE", "country:DE", 48.91, 8.25),
+        {"admin2:DE.07.057", "county", "Regierungsbezirk Detmold", "DE", "country:DE", {"regierungsbezirk detmold"}},
+        town_at("g:luebbecke", "Lübbecke", "DE", "admin2:DE.07.057", 52.31, 8.62),
+    }};
+    expect_cases(fixture, {
+                              {"Braganza", {"g:braganca"}, "high"},
+                              {"Villa Real, Portugal", {"g:vila-real"}, "high"},
+                              {"Sion, Valais", {"g:sitten"}, "high"},
+                              {"Krems, Niederösterreich", {"g:krems"}, "high"},
+                              // Bietigheim of Baden lies 70 km from Besigheim
+                              {"Bietigheim, OA Besigheim", {"g:bietigheim"}, "medium"},
+                              {"Ev.-luth. Kirche Wehdem, Kr. Lübbecke", {"admin2:DE.07.057"}, its_area},
                           });
 }

@@ -346,6 +346,16 @@ TEST(ReadPlaceText, WordsRecordsWriteAroundAPlace) {
     }
 }
 
+namespace {
+
+// A look-up that knows the listed names only.
+KnownPlaceName listed(std::vector<std::string_view> names) {
+    return
+        [names = std::move(names)](const std::string& name) { return std::ranges::find(names, name) != names.end(); };
+}
+
+}  // namespace
+
 // Forms that find nothing read as written: a text without commas that ends with a land, a dash
 // between parts, the short qualifiers of German towns, a name with its note in brackets, the
 // "paa" and "i" of Norwegian and Danish records and the parish and municipality words of Polish and
@@ -353,9 +363,6 @@ TEST(ReadPlaceText, WordsRecordsWriteAroundAPlace) {
 TEST(ReadPlaceText, FormsWrittenWithoutCommasOrShort) {
     using Texts = std::vector<std::string>;
     using Countries = std::vector<std::pair<std::size_t, std::string_view>>;
-    auto listed = [](std::vector<std::string_view> names) {
-        return [names](const std::string& name) { return std::ranges::find(names, name) != names.end(); };
-    };
     auto known = listed({"bergen",
                          "stockholm",
                          "chicago",
@@ -423,7 +430,8 @@ TEST(ReadPlaceText, FormsWrittenWithoutCommasOrShort) {
         {"Crown Hill Cem - Indianapolis IN", {"crown hill cem", "indianapolis", "in"}},
         {"Stratford-upon-Avon", {"stratford upon avon"}},
         // German towns' short qualifiers: the whole name, else the land qualifies the town, else a
-        // river written out leaves the town alone; a short form of two names stays as written
+        // river written out leaves the town alone; a short form of two names stays as written, but
+        // "i. B." of several lands stands apart for the table of abbreviations to read by the town
         {"Halle a/S", {"halle saale"}},
         {"Frankfurt a/O", {"frankfurt oder"}},
         {"Freiburg i. Br.", {"freiburg im breisgau"}},
@@ -436,7 +444,7 @@ TEST(ReadPlaceText, FormsWrittenWithoutCommasOrShort) {
         {"Straszburg i. E.", {"straszburg", "elsass"}},
         {"Culm a. d. Weichsel", {"culm"}},
         {"Cöln a. Rhein", {"köln"}},  // the C of its time for today's K
-        {"Lahr i. B.", {"lahr i b"}},
+        {"Lahr i. B.", {"lahr", "i b"}},
         {"Stetten a.H.", {"stetten a h"}},
         {"Frankfurt (Oder)", {"frankfurt oder"}},
         {"Richmond (Independent City)", {"richmond"}},
@@ -717,4 +725,91 @@ TEST(ReadingsOf, AbbreviatedWordsWrittenOut) {
         {"paris", {"paris"}},
     };
     for (const auto& c : cases) EXPECT_EQ(readings_of(c.part), c.readings) << c.part;
+}
+
+// The forms of French, Belgian, Swiss and German records and the words around a place: a postal code
+// before a town is set aside, a French one naming its département; an arrondissement is its city, in
+// France; "s/" is "sur", "Fd" "Ferrand"; a note in brackets that names a place qualifies the part;
+// "in", and "of" as a part of its own, say nothing of the place; "Kanton", "Kt." name an area by its
+// kind; "in Böhmen" is a land after its town, "i. B." lands the table of abbreviations reads, "o. T."
+// ob der Tauber; "X i Y" of Norway is X in Y where the gazetteer knows X.
+TEST(ReadPlaceText, FrenchAndGermanFormsAndWordsBeforeAPlace) {
+    using Texts = std::vector<std::string>;
+    auto known = listed({"brest",
+                         "brugge",
+                         "paris",
+                         "lyon",
+                         "chalons sur marne",
+                         "boulogne sur mer",
+                         "orléans",
+                         "loiret",
+                         "tanum",
+                         "ottumwa",
+                         "red wing",
+                         "tupelo",
+                         "london",
+                         "bern",
+                         "braunau",
+                         "reichenberg",
+                         "rothenburg ob der tauber",
+                         "hol",
+                         "lennox and addington",
+                         "napanee"});
+    auto land = listed({"böhmen", "iowa", "minnesota"});
+    struct Case {
+        const char* text;
+        Texts parts;
+        std::vector<std::size_t> sites = {};
+        std::vector<std::size_t> areas_by_kind = {};
+        bool unsure = false;
+    };
+    const Case cases[] = {
+        {"29200 Brest", {"brest", "29"}, {0}},
+        {"8000 Brugge", {"brugge"}, {0}},
+        {"1234 Main St.", {"1234 main st"}},  // a house number before a street
+        {"Paris 8ème", {"paris", "france"}},
+        {"Paris XVIIe", {"paris", "france"}},
+        {"Paris 1er arrondissement", {"paris", "france"}},
+        {"Lyon 3e", {"lyon", "france"}},
+        {"8e arrondissement, Paris", {"paris"}},
+        {"Ire", {"ire"}},  // an ordinal alone is no arrondissement
+        {"Chalons s/ Marne", {"chalons sur marne"}},
+        {"Boulogne s/Mer", {"boulogne sur mer"}},
+        {"Orléans (Loiret)", {"orléans", "loiret"}},
+        {"Tanum (O)", {"tanum"}},  // a letter of a län, not Ohio
+        {"in Ottumwa, Iowa", {"ottumwa", "iowa"}},
+        {"At her residence in Ottumwa, Iowa", {"ottumwa", "iowa"}},
+        {"In her home at Red Wing, Minnesota", {"red wing", "minnesota"}},
+        {"At home near Tupelo", {"tupelo"}, {}, {}, true},
+        {"Of, London", {"london"}},
+        {"Kt. Bern", {"bern"}, {}, {0}},
+        {"Kanton Bern", {"bern"}, {}, {0}},
+        {"Braunau in Böhmen", {"braunau", "böhmen"}},
+        {"Reichenberg i. B.", {"reichenberg", "i b"}},
+        {"Rothenburg o. T.", {"rothenburg ob der tauber"}},
+        {"Hol i Hallingdal", {"hol", "hallingdal"}},
+        {"Napanee, Lennox & Addington", {"napanee", "lennox and addington"}},
+    };
+    for (const auto& c : cases) {
+        auto reading = read_place_text(c.text, known, land);
+        EXPECT_EQ(reading.parts, c.parts) << c.text;
+        EXPECT_EQ(reading.sites, c.sites) << c.text;
+        EXPECT_EQ(reading.areas_by_kind, c.areas_by_kind) << c.text;
+        EXPECT_EQ(reading.unsure, c.unsure) << c.text;
+    }
+    EXPECT_EQ(readings_of("clermont fd"), (Texts{"clermont fd", "clermont ferrand"}));
+}
+
+// A name that ends in a word of land or water is a place's, not a site's; a parish word before a
+// saint's name with more words joined to it is the parish of a place, not of a church, but for the
+// English churches of Norman names.
+TEST(ReadPlaceText, PlacesNamedLikeSitesAndSaints) {
+    EXPECT_FALSE(names_a_site("church point"));
+    EXPECT_TRUE(names_a_site("church"));
+    EXPECT_TRUE(names_a_site("zion chapel"));
+    EXPECT_FALSE(names_a_site("paroisse saint antoine de tilly"));
+    EXPECT_TRUE(names_a_site("paroisse saint pierre"));
+    EXPECT_TRUE(names_a_site("paroisse st mary de lode"));
+    // a church or a place alike without the parish word ("Saint-Nicolas-des-Champs, Paris")
+    EXPECT_TRUE(names_a_dedication("saint pierre les becquets"));
 }

@@ -606,7 +606,8 @@ const std::vector<Row> record_form_rows{
     {"Sardegna", Sound::Area, {"Sardinia", "Italy"}, {}},
     {"Vlaanderen", Sound::Area, {"Flanders", "Belgium"}, {}},
     {"Nordeste, São Miguel", Sound::Area, {"Nordeste", "Azores", "Portugal"}, {{"", "Vietnam", ""}}},
-    {"Topo, Calheta, São Jorge", Sound::Town, {"Calheta", "Azores"}, {}},
+    // Topo, a village the gazetteer knows only elsewhere: its town, asked
+    {"Topo, Calheta, São Jorge", Sound::First, {"Calheta", "Azores"}, {}},
     {"Icod, Tenerife", Sound::Town, {"Icod de los Vinos", "Spain"}, {{"", "Colombia", ""}}},
     {"Bohuslän", Sound::Area, {"Bohuslän", "Sweden"}, {}},
     {"Gagnef, Dalarne", Sound::Town, {"Gagnef", "Sweden"}, {}},
@@ -945,6 +946,67 @@ const std::vector<Row> qualifier_reading_rows{
      {{"Charlotte County", "", ""}}},
 };
 
+// Lands that several lands' names and short forms stand for, read by the town; the forms of French,
+// Belgian, Swiss and German records; parts that name a land holding the answer; the parts that still
+// leave an answer asked.
+const std::vector<Row> land_reading_rows{
+    {"Edinburgh, N.B.", Sound::Town, {"Edinburgh", "Scotland"}, {}},
+    {"Pretoria, S.A.", Sound::Town, {"Pretoria", "South Africa"}, {}},
+    {"Mhow, C.I.", Sound::Town, {"Mhow", "Madhya Pradesh", "India"}, {}},
+    {"Worcester, C.C.", Sound::Town, {"Worcester", "Western Cape", "South Africa"}, {}},
+    {"Santafé de Bogotá, D.C.", Sound::Town, {"Bogotá", "Colombia"}, {}},
+    {"Envigado, Ant.", Sound::Town, {"Envigado", "Antioquia", "Colombia"}, {}},
+    {"Gualeguaychú, E.R.", Sound::Town, {"Gualeguaychú", "Entre Ríos", "Argentina"}, {}},
+    {"Le Mans, Maine", Sound::Town, {"Le Mans", "France"}, {}},
+    {"Tongres, Limbourg", Sound::Town, {"Tongeren", "Provincie Limburg", "Belgium"}, {}},
+    {"Lons-le-Saulnier, Jura", Sound::Town, {"Lons-le-Saunier", "Jura", "France"}, {}},
+    {"Lille, Flandre", Sound::Town, {"Lille", "Département du Nord", "France"}, {}},
+    {"Compostela, Nueva Galicia", Sound::Town, {"Compostela", "Nayarit", "Mexico"}, {}},
+    {"Valladolid, Nueva España", Sound::Town, {"Morelia", "Mexico"}, {}},
+    {"Nueva Cáceres, Camarines", Sound::Town, {"Naga", "Province of Camarines Sur", "Philippines"}, {}},
+    {"Malolos, Bulakan", Sound::Town, {"Malolos", "Province of Bulacan", "Philippines"}, {}},
+    {"Shediak, N.B.", Sound::AreaAmong, {"North Brabant", "Netherlands"}, {}},
+    {"29200 Brest", Sound::Town, {"Brest", "Finistère", "France"}, {}},
+    {"8000 Brugge", Sound::Town, {"Brugge", "Belgium"}, {}},
+    {"4000 Liège", Sound::Town, {"Liège", "Belgium"}, {}},
+    {"Paris 8ème", Sound::Town, {"Paris", "France"}, {}},
+    {"Lyon 3e", Sound::Town, {"Lyon", "France"}, {}},
+    {"Chalons s/ Marne", Sound::Town, {"Châlons-en-Champagne", "France"}, {}},
+    {"Clermont-Fd", Sound::Town, {"Clermont-Ferrand", "France"}, {}},
+    {"Orléans (Loiret)", Sound::Town, {"Orléans", "Loiret", "France"}, {}},
+    {"Bayonne, B.-Pyr.", Sound::Town, {"Bayonne", "Pyrénées-Atlantiques", "France"}, {}},
+    {"Saint-Maclou, Rouen", Sound::Town, {"Rouen", "France"}, {}},
+    {"Genève, Saint-Pierre", Sound::Town, {"Genève", "Switzerland"}, {}},
+    {"Liège, Ourthe", Sound::Town, {"Liège", "Belgium"}, {}},
+    {"Bern, Kt. Bern", Sound::Town, {"Bern", "Switzerland"}, {}},
+    {"Delsberg, Kanton Bern", Sound::Town, {"Delémont", "Switzerland"}, {}},
+    {"St Helier, Jersey, Channel Islands", Sound::Town, {"Saint Helier", "Jersey"}, {}},
+    {"Norwich, Norfolk, Britain", Sound::Town, {"Norwich", "Norfolk", "England"}, {}},
+    {"Szombathely, Vas m.", Sound::Town, {"Szombathely", "Hungary"}, {}},
+    {"Moûtiers, Tarentaise", Sound::Town, {"Moûtiers", "Savoie", "France"}, {}},
+    {"Penang, S.S.", Sound::Area, {"Penang", "Malaysia"}, {}},
+    {"Lagos, West Africa", Sound::Town, {"Lagos", "Nigeria"}, {}},
+    {"La Vega, R.D.", Sound::Area, {"La Vega", "Dominican Republic"}, {}},
+    {"Ronse, Oost-Vlaanderen", Sound::Town, {"Ronse", "Belgium"}, {}},
+    {"Malcó, Sáros vm.", Sound::ItsArea, {"Sáros", "Slovakia"}, {}},
+    {"Addington, Christchurch", Sound::First, {"Christchurch"}, {}},
+    {"Sancti Spíritus, Santa Clara", Sound::Town, {"Sancti Spíritus", "Cuba"}, {}},
+    {"San Pablo, La Laguna", Sound::Town, {"San Pablo", "Province of Laguna", "Philippines"}, {}},
+    {"Freguesia do Sacramento, Corte", Sound::NotPlaced, {"Sacramento"}, {}},
+    {"Nueva España", Sound::Area, {"Nueva España", "Mexico"}, {}},
+    {"Krems, Niederösterreich", Sound::Town, {"Krems an der Donau", "Austria"}, {}},
+    {"Province of Cosenza, Italy", Sound::Area, {"Provincia di Cosenza", "Italy"}, {}},
+    {"At her residence in Ottumwa, Iowa", Sound::Town, {"Ottumwa", "Iowa"}, {}},
+    {"in Ottumwa, Iowa", Sound::Town, {"Ottumwa", "Iowa"}, {}},
+    {"Freiburg i/B", Sound::Town, {"Freiburg", "Germany"}, {}},
+    {"Reichenberg i. B.", Sound::Town, {"Liberec", "Czech Republic"}, {}},
+    {"Braunau in Böhmen", Sound::Town, {"Broumov", "Czech Republic"}, {}},
+    {"Freiberg in Mähren", Sound::Town, {"Příbor", "Czech Republic"}, {}},
+    // the valley, which the gazetteer lacks, asked
+    {"Hol i Hallingdal", Sound::First, {"Hol", "Norway"}, {}},
+    {"Rothenburg o. T.", Sound::Town, {"Rothenburg ob der Tauber", "Germany"}, {}},
+};
+
 // Texts understood whole, or not: a part the gazetteer does not place, a site that names a place.
 const std::vector<Row> understood_whole_rows{
     // a region named in the records' words holds the town the first part names
@@ -1140,7 +1202,7 @@ protected:
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
         for (const auto* table :
              {&record_form_rows, &other_name_rows, &record_label_rows, &division_code_rows, &record_words_rows,
-              &british_isles_rows, &qualifier_reading_rows, &understood_whole_rows})
+              &british_isles_rows, &qualifier_reading_rows, &understood_whole_rows, &land_reading_rows})
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
     }
 
@@ -1285,4 +1347,8 @@ TEST_F(RealPlaceTexts, QualifiersAreReadInTheTownsOwnCountryInTheQueueAndOnTheMa
 
 TEST_F(RealPlaceTexts, TextsNotUnderstoodWholeAreAskedInTheQueueAndOffTheMap) {
     expect_rows(understood_whole_rows);
+}
+
+TEST_F(RealPlaceTexts, LandsOfSeveralNamesAndTheFormsOfFrenchAndGermanRecordsInTheQueueAndOnTheMap) {
+    expect_rows(land_reading_rows);
 }

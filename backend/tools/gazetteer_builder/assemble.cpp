@@ -602,7 +602,10 @@ private:
                 elsewhere.push_back(name);
                 return LeftOut::AreaElsewhere;
             }
-            if (county_names && county_names->contains(name) && !is_seat) return LeftOut::OwnCounty;
+            if (county_names && county_names->contains(name) && !is_seat) {
+                of_region.push_back(name);
+                return LeftOut::OwnCounty;
+            }
             if (airport) return LeftOut::AirportCode;
             return std::nullopt;
         };
@@ -1154,7 +1157,8 @@ private:
         static const std::map<std::string_view, std::vector<std::string_view>> patterns{
             {"governorate", {"{} gubernia", "{} guberniya", "{} government", "{} governorate"}},
             {"province", {"{} lääni", "{} län", "{} province"}},
-            {"comitat", {"{} vármegye", "{} varmegye", "{} megye", "{} comitat", "{} county"}},
+            {"comitat",
+             {"{} vármegye", "{} varmegye", "{} megye", "{} comitat", "{} county", "{} vm", "{} m", "{} com"}},
             {"amt", {"{} amt"}},
             {"lan", {"{} län", "{} lan"}},
             {"voivodeship",

@@ -43,8 +43,9 @@ struct BuiltPlace {
     std::optional<std::string> feature_code;
     std::optional<int64_t> population;  // a town's own; the sum of its towns for any other place
     std::vector<std::string> names;     // normalised, each once
-    // Names left out because they name the place's own region ("new york" for New York City):
-    // kept apart, for a text that names the region twice ("New York, New York").
+    // Names left out because they name the place's own region or county ("new york" for New York
+    // City, "sion" for Sitten in Sion District): kept apart, for a text that names the region twice
+    // ("New York, New York") or the county by its city's name ("Sion, Valais").
     std::vector<std::string> region_names;
     // Names of a town left out because they name a region or country of today elsewhere: kept
     // apart, for a text that names the town by a name it shares with such a region that a land of
