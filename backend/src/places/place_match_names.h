@@ -31,6 +31,8 @@ struct Part {
     // The ids of the places found only as our table's abbreviations of the text ("N.H." for North
     // Holland), which the data does not name so.
     Ids abbreviated;
+    // The part is written as an abbreviation, with its dots ("Kent.").
+    bool written_short = false;
 };
 
 // What the reading says of the parts beside their texts.
