@@ -55,6 +55,8 @@ private:
                                                 std::size_t first, const std::vector<bool>& sites,
                                                 const Places& answer);
     Result<bool> last_words_hold(const std::string& text, const Places& answer);
+    Result<bool> written_largest_first(const std::vector<Part>& parts, const Marks& marks);
+    Result<MatchSet> match_from_end(std::vector<std::string> texts, const Marks& marks);
     Result<bool> site_names_a_place(const std::string& text, const Places& answer);
 
     GazetteerConnection& gazetteer_;
@@ -64,6 +66,8 @@ private:
     Narrowing narrowing_{gazetteer_, whereabouts_};
     // Whether a part the gazetteer does not know stands between the first part and its qualifiers.
     bool unknown_between_ = false;
+    // Whether the text is being read from its end, its largest place written first.
+    bool from_end_ = false;
 };
 
 }  // namespace brevanty::place_match

@@ -2480,3 +2480,39 @@ TEST(WordsAroundPlaces, APlaceNamedInsideWordsSetAside) {
                               {"Berryville, Frederick, Virginia", {"admin2:US.VA.069", "g:berryville"}, "medium"},
                           });
 }
+
+// A text written largest first ("USA, Georgia, Wilkes Co., Washington") is read from its end: its first
+// part names an area and each later part a place that lies in the one before. A text in the usual order
+// is never read backwards ("Orange, Orange County").
+TEST(LargestFirst, ATextWrittenFromItsLargestPlaceIsReadFromItsEnd) {
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.GA", "region", "Georgia", "US", "country:US", {"georgia", "ga"}},
+        {"admin1:US.WA", "region", "Washington", "US", "country:US", {"washington", "wa"}},
+        {"admin1:US.CA", "region", "California", "US", "country:US", {"california", "ca"}},
+        {"admin2:US.GA.317", "county", "Wilkes County", "US", "admin1:US.GA", {"wilkes county", "wilkes"}},
+        {"admin2:US.CA.059", "county", "Orange County", "US", "admin1:US.CA", {"orange county", "orange"}},
+        town_at("g:washington-ga", "Washington", "US", "admin2:US.GA.317", 33.74, -82.74),
+        town_at("g:washington-pa", "Washington", "US", "country:US", 40.17, -80.25),
+        town_at("g:orange", "Orange", "US", "admin2:US.CA.059", 33.79, -117.85),
+        {"country:IE", "country", "Ireland", "IE", std::nullopt, {"ireland"}},
+        {"admin2:IE.M.04",
+         "county",
+         "County Cork",
+         "IE",
+         "country:IE",
+         {"county cork", "co cork", "cork"},
+         -8.9,
+         51.95},
+        town_at("g:cork", "Cork", "IE", "admin2:IE.M.04", 51.9, -8.47),
+        town_at("g:youghal", "Youghal", "IE", "admin2:IE.M.04", 51.95, -7.85),
+        town_at("g:bandon", "Bandon", "IE", "admin2:IE.M.04", 51.75, -8.74),
+    }};
+    expect_cases(fixture, {
+                              {"USA, Georgia, Wilkes Co., Washington", {"g:washington-ga"}, "high"},
+                              {"Co. Cork, Youghal", {"g:youghal"}, "high"},
+                              {"Ireland, Cork, Bandon", {"g:bandon"}, "high"},
+                              {"Washington, Wilkes Co., Georgia, USA", {"g:washington-ga"}, "high"},
+                              {"Orange, Orange County", {"g:orange"}, "high"},
+                          });
+}
