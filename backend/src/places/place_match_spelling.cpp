@@ -6,10 +6,10 @@
 // a deed's words ("County of Goochland") as the area they name, and a first part that names no place
 // of the area a later part names as that area's town or county of the nearest spelling; what each
 // part so read was written as and read as.
-// Keeps: it looks nothing up for a text whose parts all name places, so a text read whole costs nothing
-// more; a town is looked for only inside the area a later part names, and a text of one part only by
-// its letters with other spaces; the stages before it are asked again for each reading tried, and
-// decide what it means.
+// Keeps: it runs only where the exact answer is not sure, and then looks names up only for a part that
+// names no place or a first part that names none of the area the answer is; a town is looked for only
+// inside the area a later part names (in a text of one part only by its letters with other spaces); the
+// stages before it are asked again for each reading tried, and decide what it means.
 #include "places/place_match_spelling.h"
 
 #include <algorithm>
@@ -210,15 +210,14 @@ Result<bool> Respelling::bears_a_place(const std::string& text) {
 
 // The names of countries, regions and counties (and the forms records abbreviate them by) a part may
 // be a spelling of, the nearest first, a list for each nearness: the part's letters with other spaces
-// ("Newzealand"); the start of a name where the part is cut short, at the end of a text of several parts,
-// where a field was cut ("Pennsylva"), or written short with its dot ("Hertfords."), and a county's name
-// that records write with "s" for "shire" ("Denbighs", "Bedfords"); then one letter set right, left
+// ("Newzealand"); the start of a name where the part is cut short, at the end of a text of several
+// parts, where a field was cut ("Pennsylva"), or written short with its dot ("Hertfords."), and a
+// county's name that records write with "s" for "shire" ("Bedfords"); then one letter set right, left
 // out, added or two swapped ("Missisippi"), then two such in a name of eight letters or more ("Sth
 // Africa") where `far` allows it; the names begin alike where they differ and name the same compass
-// point. A text of one part (`alone`) has no other
-// part to agree with the name: it names a country or region, or a county by the word of its kind ("Darbyshire", "Co.
-// Fermanah"), not one named like a village, and, set right, by seven letters or more; a first part of several (`first`)
-// by five or more.
+// point. A text of one part (`alone`) has no other part to agree with the name: it names a country or
+// region, or a county by the word of its kind ("Darbyshire", "Co. Fermanah"), not one named like a
+// village, and, set right, by seven letters or more; a first part of several (`first`) by five or more.
 Result<std::vector<std::vector<std::string>>> Respelling::areas_spelled_like(const std::string& text,
                                                                              const Asked& asked) {
     auto letters = spelling_letters(text);
