@@ -253,23 +253,22 @@ Result<const std::vector<AreaSpelling>*> query_area_spellings(GazetteerConnectio
     // The builder writes the names of the areas apart, with their letters; a gazetteer without them (a
     // hand-made one, small) has them read from all names.
     auto names = BV_TRY(extras_of(impl))->area_names
-                     ? std::string("SELECT normalized,level,0,letters FROM area_names")
+                     ? std::string("SELECT normalized,level,letters FROM area_names")
                      : std::string(
-                           "SELECT DISTINCT n.normalized,p.level,0,NULL FROM place_names n JOIN places p ON "
+                           "SELECT DISTINCT n.normalized,p.level,NULL FROM place_names n JOIN places p ON "
                            "p.id=n.place_id WHERE p.level IN ('country','region','county')");
     if (BV_TRY(extras_of(impl))->abbreviations)
         names +=
-            " UNION ALL SELECT DISTINCT a.normalized,p.level,1,NULL FROM abbreviations a JOIN places p ON "
+            " UNION ALL SELECT DISTINCT a.normalized,p.level,NULL FROM abbreviations a JOIN places p ON "
             "p.id=a.place_id";
     auto statement = BV_TRY(impl.conn.prepare(names));
     std::vector<AreaSpelling> spellings;
     while (BV_TRY(statement.step())) {
         auto name = BV_TRY(statement.get<std::string>(0));
-        auto letters = BV_TRY(statement.get<std::optional<std::string>>(3));
+        auto letters = BV_TRY(statement.get<std::optional<std::string>>(2));
         if (!letters) letters = spelling_letters(name);
         if (letters->empty()) continue;
-        spellings.push_back({std::move(*letters), std::move(name), BV_TRY(statement.get<std::string>(1)),
-                             BV_TRY(statement.get<int64_t>(2)) != 0});
+        spellings.push_back({std::move(*letters), std::move(name), BV_TRY(statement.get<std::string>(1))});
     }
     // In order of their letters' count, each moved once.
     std::vector<std::size_t> starts;

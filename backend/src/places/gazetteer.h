@@ -172,7 +172,6 @@ struct AreaSpelling {
     std::string letters;  // as `spelling_letters` gives it
     std::string name;     // normalised, as a look-up by name or abbreviation finds it
     std::string level;    // of the places it names; a name of places of several levels has a row each
-    bool abbreviation = false;
 };
 // Every such name written in plain letters, the fewest letters first, read once per connection.
 Result<const std::vector<AreaSpelling>*> query_area_spellings(GazetteerConnection& gazetteer);

@@ -192,10 +192,9 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
 // part names by its own name a place that lies in the one before and does not hold it, no country
 // ("Tunis, Africa" names no Mahdia, which the data also calls Africa; "Austria, Hungary" is
 // Austria-Hungary; "Barbados, West Indies" and "Izmail, Bessarabia" name a land that holds the place
-// before it), and it is no text in
-// the usual order, where, in the countries in which the later parts lie in one another, the first
-// part's places lie in what its last part names or its towns near the town it names ("Manhattan, New
-// York City", "Durham, Durham").
+// before it), and it is no text in the usual order, where, in the countries in which the later parts lie
+// in one another, the first part's places lie in what its last part names or its towns near the town it
+// names ("Manhattan, New York City", "Durham, Durham").
 Result<bool> TextMatch::written_largest_first(const std::vector<Part>& parts, const Marks& marks) {
     if (parts.size() < 2 || !marks.sites.empty() || areas_of(parts.front().places).empty()) return false;
     CountryCodes chain;  // the countries of the places of the last part that lie in the part before it

@@ -373,9 +373,9 @@ Result<std::optional<MatchSet>> Respelling::town_within(const PlaceReading& read
             if (changed > 2) continue;
             auto name = normalize_place_text(place.name);
             if (!begin_alike(part, name) ||
-                (changed == 2 && (letters_allowed(part, name) < 2 ||
-                                  (place.level == "locality" && BV_TRY(query_place_population(gazetteer_, place.id)) <
-                                                                    people_of_a_town_far_spelled))))
+                (changed == 2 &&
+                 (letters_allowed(part, name) < 2 ||
+                  (place.level == "locality" && BV_TRY(whereabouts_.people_of(place)) < people_of_a_town_far_spelled))))
                 continue;
             near.emplace_back(changed, std::move(name));
         }
@@ -410,10 +410,11 @@ Result<std::optional<MatchSet>> Respelling::town_within(const PlaceReading& read
         if (!answer) answer = std::move(tried);
     }
     places = each_once(std::move(places));
-    if (!answer || (!own.empty() && !far_larger(BV_TRY(most_people(places)), BV_TRY(most_people(own)))))
+    if (!answer ||
+        (!own.empty() && !far_larger(BV_TRY(whereabouts_.most_people(places)), BV_TRY(whereabouts_.most_people(own)))))
         return std::optional<MatchSet>();
     std::vector<int64_t> people;
-    for (const auto& town : places) people.push_back(-BV_TRY(query_place_population(gazetteer_, town.id)));
+    for (const auto& town : places) people.push_back(-BV_TRY(whereabouts_.people_of(town)));
     std::vector<std::size_t> order(places.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::ranges::stable_sort(order, {}, [&](std::size_t i) { return people[i]; });
@@ -445,12 +446,6 @@ Result<std::optional<Respelling::Trial>> Respelling::name_run_together(const Pla
 
 // The name of the place a part was read as: of the places of that name, one of the answer, else one of
 // the answer's country, else the first area.
-Result<int64_t> Respelling::most_people(const Places& places) {
-    int64_t most = 0;
-    for (const auto& place : places) most = std::max(most, BV_TRY(query_place_population(gazetteer_, place.id)));
-    return most;
-}
-
 Result<std::string> Respelling::name_read(const std::string& name, const MatchSet& set) {
     auto found = BV_TRY(query_places_by_normalized_name(gazetteer_, name));
     for (auto& place : BV_TRY(query_places_by_abbreviation(gazetteer_, name))) found.push_back(std::move(place));
@@ -549,10 +544,9 @@ Result<std::optional<MatchSet>> Respelling::read(std::string_view text, const Pl
     // beside it, as beside a town read so.
     if (std::ranges::find(read_anew, std::size_t{0}) != read_anew.end() && !alone && !exact.places.empty() &&
         std::ranges::all_of(exact.places, is_area)) {
-        Whereabouts whereabouts(gazetteer_);
         for (const auto& area : exact.places)
             if (!is_a_place_of(set.places, area.id) && !set.places.empty() &&
-                BV_TRY(whereabouts.lies_in(set.places.front(), {area}, Reach::Then))) {
+                BV_TRY(whereabouts_.lies_in(set.places.front(), {area}, Reach::Then))) {
                 set.beside.insert(area.id);
                 set.places.push_back(area);
             }

@@ -11,6 +11,7 @@
 #include "core/result.h"
 #include "places/gazetteer.h"
 #include "places/place_match_common.h"
+#include "places/place_match_whereabouts.h"
 #include "places/place_reading.h"
 
 namespace brevanty::place_match {
@@ -59,9 +60,9 @@ private:
     Result<std::optional<MatchSet>> town_within(const PlaceReading& reading, const MatchSet& set);
     Result<std::optional<Trial>> name_run_together(const PlaceReading& reading);
     Result<std::string> name_read(const std::string& name, const MatchSet& set);
-    Result<int64_t> most_people(const Places& places);
 
     GazetteerConnection& gazetteer_;
+    Whereabouts whereabouts_{gazetteer_};
 };
 
 }  // namespace brevanty::place_match
