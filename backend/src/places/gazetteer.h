@@ -73,6 +73,10 @@ std::string without_generic_words(const std::string& normalized);
 // A normalised text in plain letters, as the data writes a name without its accents ("rønne" ->
 // "ronne", "löderup" -> "loderup"); letters of other scripts stay.
 std::string fold_place_text(std::string_view normalized);
+// A normalised name as a misspelt part is compared with it: in plain letters without its spaces
+// ("new zealand" -> "newzealand", "württemberg" -> "wurttemberg"); empty for a name in other letters
+// or of fewer than 4, which no spelling is read as.
+std::string spelling_letters(std::string_view normalized);
 
 // A read-only connection to the gazetteer, owned by one operation and closed when it ends.
 class GazetteerConnection {
@@ -163,6 +167,27 @@ Result<std::optional<GazetteerPlace>> query_largest_town_in(GazetteerConnection&
 // The data's code of what kind of place the town is ("PPLA": the seat of a region, "PPLA2": of a
 // county, "PPLC": a capital); empty where it gives none.
 Result<std::string> query_feature_code(GazetteerConnection& gazetteer, std::string_view id);
+
+// A name of a country, region or county, or a form records abbreviate one by: what a part that no
+// place bears is compared with ("Missisippi", "Pennsylva").
+struct AreaSpelling {
+    std::string letters;  // as `spelling_letters` gives it
+    std::string name;     // normalised, as a look-up by name or abbreviation finds it
+    std::string level;    // of the places it names; a name of places of several levels has a row each
+};
+// Every such name written in plain letters, the fewest letters first, read once per connection.
+Result<const std::vector<AreaSpelling>*> query_area_spellings(GazetteerConnection& gazetteer);
+// The places whose parent is the place, added towns left out.
+Result<std::vector<GazetteerPlace>> query_places_within(GazetteerConnection& gazetteer, std::string_view parent_id);
+// A town or county that lies in an area, with its name's `spelling_letters`.
+struct SpelledPlace {
+    std::string letters;
+    GazetteerPlace place;
+};
+// The towns and counties that lie in the area (the places of today a land of its time held among them),
+// those named in other letters left out; read once per connection and area, as far as the first 50,000.
+Result<const std::vector<SpelledPlace>*> query_spellings_within(GazetteerConnection& gazetteer,
+                                                                const std::string& area_id);
 
 // The place's name followed by the names of its enclosing places ("Springfield, Sangamon County,
 // Illinois, United States"), cycles cut: each as labels show it, which the builder may give apart

@@ -30,6 +30,7 @@ struct GazetteerConnection::Impl {
     std::optional<db::Statement> places_by_division_code;
     std::optional<db::Statement> places_by_period_name;
     std::optional<db::Statement> places_by_qualifier_name;
+    std::optional<db::Statement> places_within;
 
     // Which of the builder's extras the file has; read on first need.
     struct Extras {
@@ -44,10 +45,13 @@ struct GazetteerConnection::Impl {
         bool qualifier_names = false;
         bool shown_names = false;
         bool feature_codes = false;
+        bool area_names = false;
     };
     std::optional<Extras> extras;
     std::unordered_map<std::string, AreaMembers> members;
     std::unordered_map<std::string, int64_t> populations;
+    std::optional<std::vector<AreaSpelling>> area_spellings;
+    std::unordered_map<std::string, std::vector<SpelledPlace>> spellings_within;
     // Whether name look-ups find the towns the builder added; and whether one left any out since
     // this was last cleared.
     bool added_towns_found = false;

@@ -8,7 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "places/place_match_choice.h"
+#include "places/place_match_spelling.h"
 #include "places/place_match_whereabouts.h"
 #include "places/place_reading.h"
 
@@ -42,7 +45,20 @@ Result<Matched> match_set_on(GazetteerConnection& gazetteer, std::string_view pl
         }
         return false;
     };
-    auto reading = read_place_text(place_text, known, land);
+    // A county by its name that holds a town of the name before it ("Stockport Cheshire").
+    place_match::Whereabouts whereabouts(gazetteer);
+    auto county = [&](const std::string& places, const std::string& name) {
+        auto holds = [&]() -> Result<bool> {
+            auto counties = place_match::of_level(BV_TRY(query_places_by_normalized_name(gazetteer, name)), "county");
+            if (counties.empty()) return false;
+            for (const auto& town : BV_TRY(query_places_by_normalized_name(gazetteer, places)))
+                if (BV_TRY(whereabouts.lies_in(town, counties, place_match::Reach::Then))) return true;
+            return false;
+        }();
+        if (!holds) failed = holds.error();
+        return holds.value_or(false);
+    };
+    auto reading = read_place_text(place_text, known, land, county);
     if (failed) return std::unexpected(*failed);
     auto set = BV_TRY(place_match::TextMatch(gazetteer).run(reading));
     return Matched{std::move(reading), std::move(set)};
@@ -170,15 +186,16 @@ Result<bool> added_towns_answer(GazetteerConnection& gazetteer, const Matched& w
     return true;
 }
 
-// The places a text stands for. The added towns answer only where no counted town does: the text is
-// matched without them first, and again with them where that answer is no one certain town and they
-// bore a name of the text; that answer never passes over a place a part before it names.
-Result<place_match::MatchSet> compute_match_set(GazetteerConnection& gazetteer, std::string_view place_text) {
+// The places a text stands for as its parts are spelled. The added towns answer only where no counted
+// town does: the text is matched without them first, and again with them where that answer is no one
+// certain town and they bore a name of the text; that answer never passes over a place a part before it
+// names.
+Result<Matched> exact_match_set(GazetteerConnection& gazetteer, std::string_view place_text) {
     set_added_towns_found(gazetteer, false);
     take_added_towns_left_out(gazetteer);
     auto counted = BV_TRY(match_set_on(gazetteer, place_text));
     if (!take_added_towns_left_out(gazetteer) || (settled_on_a_town(counted.set) && !one_name_of_others(counted)))
-        return std::move(counted.set);
+        return counted;
     set_added_towns_found(gazetteer, true);
     auto with_added = match_set_on(gazetteer, place_text);
     auto passed_over = with_added ? passes_over_a_place(gazetteer, with_added->set) : false;
@@ -187,8 +204,8 @@ Result<place_match::MatchSet> compute_match_set(GazetteerConnection& gazetteer, 
     if (!with_added) return std::unexpected(with_added.error());
     if (!BV_TRY(std::move(passed_over)) &&
         BV_TRY(added_towns_answer(gazetteer, *with_added, counted, BV_TRY(std::move(named_later)))))
-        return std::move(with_added->set);
-    return std::move(counted.set);
+        return std::move(*with_added);
+    return counted;
 }
 
 std::string name_at_level(const GazetteerPlace& place, std::string_view level) {
@@ -249,6 +266,11 @@ Verdict verdict_of(const place_match::MatchSet& set) {
     using place_match::PartRead;
     constexpr std::string_view medium = "medium";
     if (set.unsure) return {medium, std::string(unsure_record_rationale)};
+    std::string respelled;
+    for (const auto& part : set.parts_read)
+        if (!part.written.empty())
+            respelled += (respelled.empty() ? "" : ", ") + fmt::format("'{}' as {}", part.written, part.read_as);
+    if (!respelled.empty()) return {medium, std::string(respelled_rationale) + respelled};
     if (set.places.size() != 1 || !set.certain) return {medium, std::string(several_matches_rationale)};
     if (set.own_place_unknown) return {medium, std::string(unknown_place_rationale), true};
     if (const auto* part = place_match::part_not_understood(set))
@@ -257,6 +279,15 @@ Verdict verdict_of(const place_match::MatchSet& set) {
         set.parts_read.end())
         return {medium, std::string(unknown_place_rationale), true};
     return {"high", std::string(single_match_rationale), true};
+}
+
+// The places a text stands for: as its parts are spelled, else, where that answer is not sure and a
+// part names no place, with those parts read as the places of the spellings nearest them.
+Result<place_match::MatchSet> compute_match_set(GazetteerConnection& gazetteer, std::string_view place_text) {
+    auto exact = BV_TRY(exact_match_set(gazetteer, place_text));
+    if (verdict_of(exact.set).confidence == "high") return std::move(exact.set);
+    auto respelled = BV_TRY(place_match::Respelling(gazetteer).read(place_text, exact.reading, exact.set));
+    return respelled ? std::move(*respelled) : std::move(exact.set);
 }
 
 // The candidates of a text on an open connection: the match set, each candidate as sure as the

@@ -48,6 +48,10 @@ inline constexpr std::string_view unknown_place_rationale =
 // A part of the text names what the gazetteer does not place where the answer lies ("Nicosia,
 // Sicilia" where no Sicilia holds the Nicosia found): the part follows the words.
 inline constexpr std::string_view part_not_placed_rationale = "The offline gazetteer does not place this part: ";
+// No place bears a part as the record spells it, and it was read as the place of a spelling one or two
+// letters from it, or cut short ("Missisippi", "Pennsylva"): the words say what was read as what
+// ("'Missisippi' as Mississippi").
+inline constexpr std::string_view respelled_rationale = "Spelling not in the offline gazetteer: read ";
 // The record says the place is uncertain or only near ("near Dublin", "prob. Cork", "Cork?").
 inline constexpr std::string_view unsure_record_rationale =
     "The record is unsure of this place or names a place near it";

@@ -144,6 +144,7 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
         }
     }
     auto parts = BV_TRY(names_.parts_of(texts, marks));
+    if (near.empty() && !from_end_ && BV_TRY(written_largest_first(parts, marks))) return match_from_end(texts, marks);
     BV_TRY_STATUS(read_parishes_named_with_their_county(texts, parts));
     BV_TRY_STATUS(roles_.read_dedication_as_church(texts, parts));
     BV_TRY_STATUS(roles_.read_saint_after_town_as_parish(texts, parts));
@@ -282,6 +283,58 @@ Status TextMatch::read_parishes_named_with_their_county(const std::vector<std::s
     return {};
 }
 
+// A text written largest first, as some programs export and transcribers write ("USA, Georgia, Wilkes
+// Co., Washington", "Co. Cork, Youghal"): its first part names a country, region or county, each later
+// part names by its own name a place that lies in the one before and does not hold it, no country
+// ("Tunis, Africa" names no Mahdia, which the data also calls Africa; "Austria, Hungary" is
+// Austria-Hungary; "Barbados, West Indies" and "Izmail, Bessarabia" name a land that holds the place
+// before it), and it is no text in the usual order, where, in the countries in which the later parts lie
+// in one another, the first part's places lie in what its last part names or its towns near the town it
+// names ("Manhattan, New York City", "Durham, Durham").
+Result<bool> TextMatch::written_largest_first(const std::vector<Part>& parts, const Marks& marks) {
+    if (parts.size() < 2 || !marks.sites.empty() || areas_of(parts.front().places).empty()) return false;
+    CountryCodes chain;  // the countries of the places of the last part that lie in the part before it
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        auto areas = areas_of(parts[i - 1].places);
+        chain.clear();
+        for (const auto& place : parts[i].places) {
+            if (areas.empty() || place.level == "country" || !own_name_of(place, parts[i])) continue;
+            for (const auto& area : areas)
+                if (BV_TRY(whereabouts_.lies_in(place, {area}, Reach::Then)) &&
+                    !BV_TRY(whereabouts_.lies_in(area, {place}, Reach::Then)))
+                    chain.insert(place.country_code);
+        }
+        if (chain.empty()) return false;
+    }
+    auto first = in_countries(parts.front().places, chain);
+    auto last = in_countries(parts.back().places, chain);
+    if (!near_any(of_level(first, "locality"), of_level(last, "locality")).empty()) return false;
+    auto last_areas = areas_of(last);
+    for (const auto& place : first)
+        if (!last_areas.empty() && BV_TRY(whereabouts_.lies_in(place, last_areas, Reach::Then))) return false;
+    return true;
+}
+
+// The text read from its end, in the usual order; what each part was read as stays in the text's order.
+Result<MatchSet> TextMatch::match_from_end(std::vector<std::string> texts, const Marks& marks) {
+    auto last = texts.size() - 1;
+    auto from_end = [&](std::vector<std::size_t> indices) {
+        for (auto& index : indices) index = last - index;
+        return indices;
+    };
+    auto countries = marks.countries;
+    for (auto& [index, codes] : countries) index = last - index;
+    Marks reversed{from_end(marks.sites),       from_end(marks.districts), from_end(marks.abbreviated),
+                   from_end(marks.named_sites), std::move(countries),      from_end(marks.areas_by_kind)};
+    std::ranges::reverse(texts);
+    from_end_ = true;
+    auto set = match(texts, reversed, {});
+    from_end_ = false;
+    if (!set) return set;
+    std::ranges::reverse(set->parts_read);
+    return set;
+}
+
 // What each part was read as, for this answer. Before the first part that names anything, a part
 // names the text's own place within an area the answer is, else it is set aside or stands before a
 // town a later part names (the answer's certainty says how sure that is). A saint's name just before
@@ -331,7 +384,8 @@ Result<std::vector<PartReading>> TextMatch::parts_read(const std::vector<std::st
         return PartRead::NotUnderstood;
     };
     for (auto i = texts.size(); i-- > 0;) {
-        auto& [text, as] = read[i];
+        auto& text = read[i].text;
+        auto& as = read[i].read;
         text = texts[i];
         if (text.empty()) as = PartRead::SetAside;
         else if (i < first && sites[i])

@@ -58,6 +58,8 @@ private:
                                                 const Places& answer);
     Result<bool> last_words_hold(const std::string& text, const Places& answer);
     Result<bool> holds_the_answer(const Part& part, const Places& answer);
+    Result<bool> written_largest_first(const std::vector<Part>& parts, const Marks& marks);
+    Result<MatchSet> match_from_end(std::vector<std::string> texts, const Marks& marks);
     Result<bool> site_names_a_place(const std::string& text, const Places& answer);
     Result<Places> place_a_site_is_named_after(const std::string& text, const GazetteerPlace& area,
                                                bool site_words_read_off);
@@ -71,6 +73,8 @@ private:
     bool unknown_between_ = false;
     // Whether the first part that names anything is a site within a town ("Buckingham, Palace").
     bool first_is_site_ = false;
+    // Whether the text is being read from its end, its largest place written first.
+    bool from_end_ = false;
 };
 
 }  // namespace brevanty::place_match

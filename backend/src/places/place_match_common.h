@@ -40,6 +40,10 @@ enum class PartRead {
 struct PartReading {
     std::string text;
     PartRead read = PartRead::SetAside;
+    // Where no place bears the part as the record spells it and it was read as a place of a spelling
+    // near it: the record's spelling and the name of that place ("Missisippi", "Mississippi").
+    std::string written;
+    std::string read_as;
 };
 
 struct MatchSet {

@@ -59,6 +59,7 @@ Result<std::vector<Part>> PartNames::parts_of(const std::vector<std::string>& te
         };
         parts[i] = BV_TRY(part_of(texts[i], i > 0 ? &later : nullptr, marked(marks.abbreviated)));
         parts[i].district = marked(marks.districts);
+        parts[i].written_short = marked(marks.abbreviated);
         parts[i].area_by_kind = marked(marks.areas_by_kind);
         // "Province of Cosenza": the province, not the city of its name.
         if (parts[i].area_by_kind && std::ranges::any_of(parts[i].places, is_area))
@@ -153,7 +154,12 @@ Status PartNames::read_codes(std::vector<Part>& parts) {
     };
     for (auto part = std::next(first); part != parts.end() && !towns.empty(); ++part) {
         auto coded = BV_TRY(query_places_by_division_code(gazetteer_, part->texts.front()));
-        if (coded.empty()) continue;
+        // A code that is a place's own name as well is a code only with its dot ("Kent.": Kentucky; "Kent"
+        // the county).
+        if (coded.empty() ||
+            (!part->written_short && part->texts.front().size() > 3 &&
+             std::ranges::any_of(part->places, [&](const GazetteerPlace& place) { return own_name_of(place, *part); })))
+            continue;
         if (around.empty())
             for (const auto& town : towns) around.push_back(BV_TRY(gazetteer_place_ancestors(gazetteer_, town)));
         std::erase_if(coded, [&](const GazetteerPlace& area) { return !holds_a_town(area); });

@@ -34,6 +34,8 @@ struct Part {
     // The countries whose places of the part's name it does not name ("Somerset", a county of
     // England named bare, names no county of the United States).
     CountryCodes ruled_out;
+    // The part is written as an abbreviation, with its dots ("Kent.").
+    bool written_short = false;
 };
 
 // What the reading says of the parts beside their texts.

@@ -720,11 +720,12 @@ bool is_joining_word(std::string_view word) {
 // A text without commas that names no place whole, with a comma put before the words that end it
 // where they name a country, state or province and the words before them a place the gazetteer
 // knows ("Termini Imerese Sicily Italy" is read as "Termini Imerese, Sicily, Italy"), the longest
-// such words first ("Wheeling West Virginia"), as far as three lands; none where it reads so
+// such words first ("Wheeling West Virginia"), as far as three lands, or where they name a county
+// that holds a place the words before them name ("Mullingar Westmeath"); none where it reads so
 // nowhere. Two letters name one only written short ("Indianapolis IN"), so that a name's own last
 // word is no code; a note in brackets is no land ("Gainsborough (buried in Denmark)").
 std::optional<std::string> lands_apart(std::string_view raw, const KnownPlaceName& known, const KnownPlaceName& land,
-                                       std::size_t lands_left = 3) {
+                                       const CountyHolds& county, std::size_t lands_left = 3) {
     auto whole = normalize_place_text(raw);
     auto words = words_of(whole);
     if (whole.empty() || std::ranges::any_of(words, is_joining_word) || is_compass_word(whole)) return std::nullopt;
@@ -741,10 +742,10 @@ std::optional<std::string> lands_apart(std::string_view raw, const KnownPlaceNam
         if (tail.empty() || is_compass_word(tail) || raw.substr(at).find_first_of("()[]") != std::string_view::npos)
             continue;
         if (tail.size() <= 2 && !written_short(raw.substr(at))) continue;
-        if (!land(tail)) continue;
+        if (!land(tail) && !(county && county(normalize_place_text(raw.substr(0, at)), tail))) continue;
         // "Isle Man": the Isle of Man written without its "of"
         if (known(normalize_place_text(raw.substr(0, at)) + " of " + tail)) return std::nullopt;
-        if (auto head = lands_apart(raw.substr(0, at), known, land, lands_left - 1))
+        if (auto head = lands_apart(raw.substr(0, at), known, land, county, lands_left - 1))
             return *head + "," + std::string(raw.substr(at));
     }
     return std::nullopt;
@@ -874,7 +875,7 @@ constexpr std::size_t most_parts_read = 32;
 }  // namespace
 
 PlaceReading read_place_text(std::string_view written_text, const KnownPlaceName& known,
-                             const KnownPlaceName& land_named) {
+                             const KnownPlaceName& land_named, const CountyHolds& county) {
     PlaceReading reading;
     // "Chalons s/ Marne"; "Lennox & Addington"
     std::string words_written_out;
@@ -889,7 +890,7 @@ PlaceReading read_place_text(std::string_view written_text, const KnownPlaceName
         separated = dashes_as_commas(whole_text);
         // ("Rothenburg o. T." is Rothenburg ob der Tauber, not a Rothenburg of Oklahoma Territory)
         if (known && land_named && separated.find(',') == std::string::npos && !names_a_town_in_full(separated, known))
-            separated = lands_apart(separated, known, land_named).value_or(separated);
+            separated = lands_apart(separated, known, land_named, county).value_or(separated);
     }
     std::string_view text = separated;
     bool after_near = false;  // the parts after "near Y" qualify Y

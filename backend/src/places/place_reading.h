@@ -53,8 +53,13 @@ struct PlaceReading {
 // abbreviation: a text without commas that names no place whole is read in parts where its words
 // end with one ("Bergen Norway", "Chicago Ill"). A dash between words separates parts as a comma
 // does ("Crown Hill Cem - Indianapolis IN").
+// `county` says whether the last words (the second text) name a county that holds a place the words
+// before them (the first) name: such a text is read in parts there too ("Stockport Cheshire England",
+// "Mullingar Westmeath"; "Boreham Wood" names no Boreham in a Wood County).
 using KnownPlaceName = std::function<bool(const std::string& normalized)>;
-PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known = {}, const KnownPlaceName& land = {});
+using CountyHolds = std::function<bool(const std::string& places, const std::string& county)>;
+PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known = {}, const KnownPlaceName& land = {},
+                             const CountyHolds& county = {});
 
 // The readings of a normalised part: as written, then with the abbreviated words of place names
 // written out ("mt kisco" is also "mount kisco", "washington co" "washington county").

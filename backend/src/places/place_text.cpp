@@ -195,4 +195,15 @@ std::string fold_place_text(std::string_view normalized) {
     return normalize_place_text(folded);
 }
 
+std::string spelling_letters(std::string_view normalized) {
+    constexpr std::size_t fewest_letters = 4;
+    std::string letters;
+    for (char c : fold_place_text(normalized)) {
+        if (c == ' ') continue;
+        if (static_cast<unsigned char>(c) >= 0x80) return {};
+        letters += c;
+    }
+    return letters.size() < fewest_letters ? std::string() : letters;
+}
+
 }  // namespace brevanty

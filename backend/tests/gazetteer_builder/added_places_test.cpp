@@ -130,7 +130,7 @@ TEST(AddedPlaces, AreasOfTheirTimeHoldThePlacesInTheirReach) {
     auto sources = canada();
     sources.localities[0].alternate_names = {"Harwich", "Chatham Ville"};
     // Dover lies near, but in no county Kent County held.
-    sources.localities.push_back(counted(6, "Dover", 42.36, -82.24, "08", ""));
+    sources.localities.push_back(canadian_town(6, "Dover", 42.36, -82.24, "08", ""));
     sources.added_places.push_back(
         row("district", "Harwich", {"CA.08.3536", "Chatham-Kent"}, 42.37, -82.17, {"Kent County"}));
     auto assembly = assemble_places(std::move(sources));

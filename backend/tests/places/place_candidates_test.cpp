@@ -3079,3 +3079,221 @@ TEST(TheCityBeforeItsArea, SeatsKnownApartFromTheirArea) {
                               {"Ev.-luth. Kirche Wehdem, Kr. Lübbecke", {"admin2:DE.07.057"}, its_area},
                           });
 }
+
+namespace {
+
+struct RespelledCase {
+    const char* text;
+    std::vector<std::string> ids;
+    // What the rationale says was read as what; none where the text is not read as another spelling.
+    const char* read_as;
+};
+
+// Each text's candidates: read as another spelling, asked and off the map, with the rationale saying what
+// was read as what; or, without `read_as`, answered as written (high for one candidate, else medium).
+void expect_respelled(const TestGazetteer& fixture, std::initializer_list<RespelledCase> cases) {
+    for (const auto& c : cases) {
+        if (!c.read_as) {
+            expect_candidates(fixture, c.text, c.ids, c.ids.size() == 1 ? "high" : "medium");
+            continue;
+        }
+        expect_candidates(fixture, c.text, c.ids, "medium");
+        auto candidates = match_place_candidates(fixture.file(), c.text);
+        ASSERT_TRUE(candidates && !candidates->empty()) << c.text;
+        EXPECT_EQ(candidates->front().rationale, std::string(respelled_rationale) + c.read_as) << c.text;
+    }
+}
+
+}  // namespace
+
+// A part no place bears is read as the country, region or county of the nearest spelling that the
+// other parts agree with: a letter wrong, left out, added or two swapped, two in a long name, the
+// letters with other spaces, or the start of a name at the end of a text cut short. A place whose own
+// name lies a letter from another's keeps its answer.
+TEST(Spellings, APartNoPlaceBearsIsReadAsTheNearestAreasSpelling) {
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.MS", "region", "Mississippi", "US", "country:US", {"mississippi", "ms"}},
+        {"admin1:US.MO", "region", "Missouri", "US", "country:US", {"missouri", "mo"}},
+        {"admin1:US.ME", "region", "Maine", "US", "country:US", {"maine", "me"}},
+        {"admin1:US.PA", "region", "Pennsylvania", "US", "country:US", {"pennsylvania", "pa"}},
+        {"admin1:US.ID", "region", "Idaho", "US", "country:US", {"idaho", "id"}},
+        {"admin1:US.IA", "region", "Iowa", "US", "country:US", {"iowa", "ia"}},
+        {"admin2:US.MO.095", "county", "Jackson County", "US", "admin1:US.MO", {"jackson county", "jackson"}},
+        town_at("g:jackson-ms", "Jackson", "US", "admin1:US.MS", 32.30, -90.18),
+        town_at("g:erie", "Erie", "US", "admin1:US.PA", 42.13, -80.09),
+        town_at("g:portland", "Portland", "US", "admin1:US.ME", 43.66, -70.26),
+        town_at("g:iona", "Iona", "US", "admin1:US.ID", 43.53, -111.93),
+        // namesakes in another state, so that a text the exact reading settles on one has a part to read
+        {"admin1:US.OR", "region", "Oregon", "US", "country:US", {"oregon", "or"}},
+        town_at("g:erie-or", "Erie", "US", "admin1:US.OR", 44.0, -121.0),
+        town_at("g:portland-or", "Portland", "US", "admin1:US.OR", 45.52, -122.68),
+        town_at("g:reims-or", "Reims", "US", "admin1:US.OR", 44.5, -122.5),
+        town_at("g:sheffield-or", "Sheffield", "US", "admin1:US.OR", 44.6, -122.9),
+        {"country:FR", "country", "France", "FR", std::nullopt, {"france"}},
+        {"admin2:FR.44.51", "county", "Marne", "FR", "country:FR", {"marne"}},
+        town_at("g:reims", "Reims", "FR", "admin2:FR.44.51", 49.25, 4.03),
+        {"country:ZA", "country", "South Africa", "ZA", std::nullopt, {"south africa"}},
+        {"country:NZ", "country", "New Zealand", "NZ", std::nullopt, {"new zealand"}},
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        {"admin2:GB.ENG.DBY", "county", "Derbyshire", "GB", "admin1:GB.ENG", {"derbyshire"}},
+        {"admin2:GB.ENG.ESS", "county", "Essex", "GB", "admin1:GB.ENG", {"essex"}},
+        {"admin2:GB.ENG.NYK", "county", "North Yorkshire", "GB", "admin1:GB.ENG", {"north yorkshire"}},
+        town_at("g:sheffield", "Sheffield", "GB", "admin1:GB.ENG", 53.38, -1.47),
+        {"country:SE", "country", "Sweden", "SE", std::nullopt, {"sweden"}},
+        {"admin1:SE.19", "region", "Västmanland", "SE", "country:SE", {"västmanland", "westmanlands"}},
+    }};
+    expect_respelled(fixture, {
+                                  {"Jackson, Missisippi", {"g:jackson-ms"}, "'Missisippi' as Mississippi"},
+                                  {"Jackson, Misisippi", {"g:jackson-ms"}, "'Misisippi' as Mississippi"},
+                                  {"Newzealand", {"country:NZ"}, "'Newzealand' as New Zealand"},
+                                  {"Sth Africa", {"country:ZA"}, "'Sth Africa' as South Africa"},
+                                  {"Darbyshire", {"admin2:GB.ENG.DBY"}, "'Darbyshire' as Derbyshire"},
+                                  {"Erie, Pennsylva", {"g:erie"}, "'Pennsylva' as Pennsylvania"},
+                                  // equally near names: the one the other parts point to, else none
+                                  {"Portland, Mane", {"g:portland"}, "'Mane' as Maine"},
+                                  {"Reims, Mane", {"g:reims"}, "'Mane' as Marne"},
+                                  {"Mane", {}, nullptr},
+                                  // a place of its own name keeps it
+                                  {"Iona, Idaho", {"g:iona"}, nullptr},
+                                  {"Iona", {"g:iona"}, nullptr},
+                                  // the start of a name only at the text's end; a first letter as written
+                                  // and the compass point named; another part must name a place
+                                  {"Wessex", {}, nullptr},
+                                  {"Vermandois, Austrasia", {}, nullptr},
+                                  {"West Midlands", {}, nullptr},
+                              });
+    expect_cases(fixture, {
+                              {"Pennsylva, USA", {"country:US"}, its_area},
+                              // not North Yorkshire
+                              {"Sheffield, South Yorkshire", {"g:sheffield", "g:sheffield-or"}, "medium"},
+                          });
+}
+
+// A first part that names no place of the area a later part names is read as the town or county of that
+// area of the nearest spelling, those of most people first, the area beside them; never a place outside
+// it, nor where the spelling names a town far larger elsewhere, nor without an area after it.
+TEST(Spellings, ATownTheAreaNamedLacksIsReadAsItsTownOfTheNearestSpelling) {
+    TestGazetteer fixture{{
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        abbreviated({"admin1:AU.02", "region", "New South Wales", "AU", "country:AU", {"new south wales", "nsw"}},
+                    {"n s w"}),
+        {"admin1:AU.07", "region", "Victoria", "AU", "country:AU", {"victoria"}},
+        with_people(town_at("g:parramatta", "Parramatta", "AU", "admin1:AU.02", -33.82, 151.0), 30000),
+        with_people(town_at("g:bourke", "Bourke", "AU", "admin1:AU.02", -30.09, 145.94), 2000),
+        with_people(town_at("g:bourne", "Bourne", "AU", "admin1:AU.02", -31.5, 148.5), 500),
+        with_people(town_at("g:newtown", "Newtown", "AU", "admin1:AU.02", -33.9, 151.18), 15000),
+        with_people(town_at("g:neutown", "Neutown", "AU", "admin1:AU.07", -37.5, 144.5), 600),
+        {"country:CO", "country", "Colombia", "CO", std::nullopt, {"colombia"}},
+        with_people(with_names(town_at("g:bogota", "Bogotá", "CO", "country:CO", 4.61, -74.08), {"bogota"}), 7000000),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.TX", "region", "Texas", "US", "country:US", {"texas", "tx"}},
+        with_people(town_at("g:bogata-tx", "Bogata", "US", "admin1:US.TX", 33.47, -95.21), 1100),
+        {"country:IN", "country", "India", "IN", std::nullopt, {"india"}},
+        with_people(with_names(town_at("g:pune", "Pune", "IN", "country:IN", 18.52, 73.86), {"poona"}), 3000000),
+    }};
+    expect_respelled(fixture, {
+                                  {"Paramatta, N.S.W.", {"g:parramatta", "admin1:AU.02"}, "'Paramatta' as Parramatta"},
+                                  {"Bogata, Colombia", {"g:bogota", "country:CO"}, "'Bogata' as Bogotá"},
+                                  {"Poonah, India", {"g:pune", "country:IN"}, "'Poonah' as Pune"},
+                                  {"Bourle, N.S.W.", {"g:bourke", "g:bourne", "admin1:AU.02"}, "'Bourle' as Bourke"},
+                                  {"Paramatta", {}, nullptr},
+                              });
+    expect_cases(fixture, {
+                              {"Paramatta, Victoria", {"admin1:AU.07"}, its_area},
+                              {"Newtown, Victoria", {"admin1:AU.07"}, its_area},
+                          });
+}
+
+// A text written largest first ("USA, Georgia, Wilkes Co., Washington") is read from its end: its first
+// part names an area and each later part a place that lies in the one before. A text in the usual order
+// is never read backwards ("Orange, Orange County").
+TEST(LargestFirst, ATextWrittenFromItsLargestPlaceIsReadFromItsEnd) {
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.GA", "region", "Georgia", "US", "country:US", {"georgia", "ga"}},
+        {"admin1:US.WA", "region", "Washington", "US", "country:US", {"washington", "wa"}},
+        {"admin1:US.CA", "region", "California", "US", "country:US", {"california", "ca"}},
+        {"admin2:US.GA.317", "county", "Wilkes County", "US", "admin1:US.GA", {"wilkes county", "wilkes"}},
+        {"admin2:US.CA.059", "county", "Orange County", "US", "admin1:US.CA", {"orange county", "orange"}},
+        town_at("g:washington-ga", "Washington", "US", "admin2:US.GA.317", 33.74, -82.74),
+        town_at("g:washington-pa", "Washington", "US", "country:US", 40.17, -80.25),
+        town_at("g:orange", "Orange", "US", "admin2:US.CA.059", 33.79, -117.85),
+        {"country:IE", "country", "Ireland", "IE", std::nullopt, {"ireland"}},
+        {"admin2:IE.M.04",
+         "county",
+         "County Cork",
+         "IE",
+         "country:IE",
+         {"county cork", "co cork", "cork"},
+         -8.9,
+         51.95},
+        town_at("g:cork", "Cork", "IE", "admin2:IE.M.04", 51.9, -8.47),
+        town_at("g:youghal", "Youghal", "IE", "admin2:IE.M.04", 51.95, -7.85),
+        town_at("g:bandon", "Bandon", "IE", "admin2:IE.M.04", 51.75, -8.74),
+    }};
+    expect_cases(fixture, {
+                              {"USA, Georgia, Wilkes Co., Washington", {"g:washington-ga"}, "high"},
+                              {"Co. Cork, Youghal", {"g:youghal"}, "high"},
+                              {"Ireland, Cork, Bandon", {"g:bandon"}, "high"},
+                              {"Washington, Wilkes Co., Georgia, USA", {"g:washington-ga"}, "high"},
+                              {"Orange, Orange County", {"g:orange"}, "high"},
+                          });
+}
+
+// Forms of old records and deeds: "Ken." for Kentucky beside the Chapman code of Kent, read by the town;
+// "Kent." for Kentucky only with its dot and after a town Kentucky holds; "County of X" and "Co. of X" as
+// the county; a text without commas read in parts at a county that holds the town before it.
+TEST(FormsOfRecords, OldAbbreviationsDeedWordsAndCountiesWithoutCommas) {
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        coded(
+            abbreviated({"admin1:US.KY", "region", "Kentucky", "US", "country:US", {"kentucky", "ky"}}, {"ky", "ken"}),
+            {"kent"}),
+        {"admin1:US.VA", "region", "Virginia", "US", "country:US", {"virginia", "va"}},
+        {"admin1:US.NC", "region", "North Carolina", "US", "country:US", {"north carolina", "nc"}},
+        {"admin1:US.NE", "region", "Nebraska", "US", "country:US", {"nebraska", "ne"}},
+        {"admin2:US.VA.075", "county", "Goochland County", "US", "admin1:US.VA", {"goochland county", "goochland"}},
+        town_at("g:goochland", "Goochland", "US", "admin2:US.VA.075", 37.68, -77.88),
+        {"admin2:US.VA.117",
+         "county",
+         "Mecklenburg County",
+         "US",
+         "admin1:US.VA",
+         {"mecklenburg county", "mecklenburg"}},
+        {"admin2:US.NC.119",
+         "county",
+         "Mecklenburg County",
+         "US",
+         "admin1:US.NC",
+         {"mecklenburg county", "mecklenburg"}},
+        {"admin2:US.NE.079", "county", "Hall County", "US", "admin1:US.NE", {"hall county", "hall"}},
+        town_at("g:frankfort-ky", "Frankfort", "US", "admin1:US.KY", 38.2, -84.87),
+        town_at("g:danville-ky", "Danville", "US", "admin1:US.KY", 37.65, -84.77),
+        town_at("g:dover-ky", "Dover", "US", "admin1:US.KY", 38.75, -83.88),
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        abbreviated({"admin2:GB.ENG.KEN", "county", "Kent", "GB", "admin1:GB.ENG", {"kent"}}, {"ken"}),
+        {"admin2:GB.ENG.CHS", "county", "Cheshire", "GB", "admin1:GB.ENG", {"cheshire"}},
+        town_at("g:canterbury", "Canterbury", "GB", "admin2:GB.ENG.KEN", 51.28, 1.08),
+        town_at("g:maidstone", "Maidstone", "GB", "admin2:GB.ENG.KEN", 51.27, 0.52),
+        town_at("g:dover-gb", "Dover", "GB", "admin2:GB.ENG.KEN", 51.13, 1.31),
+        town_at("g:stockport", "Stockport", "GB", "admin2:GB.ENG.CHS", 53.41, -2.15),
+        {"country:IE", "country", "Ireland", "IE", std::nullopt, {"ireland"}},
+        town_at("g:grange", "Grange", "IE", "country:IE", 54.4, -8.52),
+    }};
+    expect_cases(fixture, {
+                              {"Frankfort, Ken.", {"g:frankfort-ky"}, "high"},
+                              {"Canterbury, Ken.", {"g:canterbury"}, "high"},
+                              {"Danville, Kent.", {"g:danville-ky"}, "high"},
+                              {"Maidstone, Kent.", {"g:maidstone"}, "high"},
+                              {"Dover, Kent", {"g:dover-gb"}, "high"},
+                              {"County of Goochland", {"admin2:US.VA.075"}, "high"},
+                              {"Co. of Mecklenburg, Virginia", {"admin2:US.VA.117"}, "high"},
+                              {"Stockport Cheshire England", {"g:stockport"}, "high"},
+                              // no Grange in a Hall County
+                              {"Grange Hall", {}, "medium"},
+                          });
+}

@@ -104,6 +104,22 @@ TEST_F(RealGazetteer, RegionCodesPostalCodesAndCountyShortNames) {
     EXPECT_TRUE(ids_named("москва").contains("geonames:524901"));  // Moscow by its alternate name
 }
 
+// The builder writes the names of the areas apart, in plain letters, for the reading of misspelt parts.
+TEST_F(RealGazetteer, TheNamesOfAreasWithTheirLetters) {
+    std::vector<std::string> wrong;
+    for (const auto& row : column("SELECT normalized||'|'||letters FROM area_names")) {
+        auto bar = row.find('|');
+        if (spelling_letters(row.substr(0, bar)) != row.substr(bar + 1) && wrong.size() < 5) wrong.push_back(row);
+    }
+    EXPECT_EQ(wrong, std::vector<std::string>{});
+    EXPECT_EQ(column("SELECT DISTINCT level FROM area_names ORDER BY 1"),
+              (std::vector<std::string>{"country", "county", "region"}));
+    EXPECT_EQ(column("SELECT letters FROM area_names WHERE normalized='new zealand'"),
+              std::vector<std::string>{"newzealand"});
+    EXPECT_EQ(column("SELECT letters FROM area_names WHERE normalized='württemberg'"),
+              std::vector<std::string>{"wurttemberg"});
+}
+
 TEST_F(RealGazetteer, CandidatesAndSearch) {
     auto paris = match_place_candidates(real_file, "Paris, France");
     ASSERT_TRUE(paris) << paris.error().message;

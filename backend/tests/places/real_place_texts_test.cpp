@@ -46,6 +46,8 @@ enum class Sound {
                   // county whose label begins with these names, where the map still places it
     NotPlaced,    // one candidate of medium confidence, off the map, a part of the text not understood: the
                   // place whose label holds these names
+    ReadAs,       // candidates of medium confidence, off the map, a part read as another spelling, which the
+                  // rationale names: the first one's label holds these names
 };
 
 // A candidate that must never be offered: the first name of its label is `name` (any when empty),
@@ -1035,6 +1037,38 @@ const std::vector<Row> understood_whole_rows{
     {"Arlington Cem., Arlington Co., Virginia", Sound::ItsArea, {"Arlington County", "Virginia"}, {}},
 };
 
+// Texts that records misspell, cut short or write largest first, and the old forms of deeds.
+const std::vector<Row> spelling_rows{
+    {"Jackson, Missisippi", Sound::ReadAs, {"Jackson", "Mississippi", united_states}, {{"", "Missouri", ""}}},
+    {"Peoria, Illinios", Sound::ReadAs, {"Peoria", "Illinois", united_states}, {{"", "Arizona", ""}}},
+    {"Ontairo, Canada", Sound::ReadAs, {"Ontario", "Canada"}, {}},
+    {"Nova Scocia", Sound::ReadAs, {"Nova Scotia", "Canada"}, {}},
+    {"Sth Africa", Sound::ReadAs, {"South Africa"}, {}},
+    {"Glocestershire", Sound::ReadAs, {"Gloucestershire", "England"}, {}},
+    {"Co. Fermanah", Sound::ReadAs, {"County Fermanagh"}, {}},
+    {"Tipperrary, Ireland", Sound::ReadAs, {"Tipperary", "Ireland"}, {}},
+    {"West Pike Run, Washington Co., Pennsylva", Sound::ReadAs, {"Washington County", "Pennsylvania"}, {}},
+    {"Paramatta, N.S.W.", Sound::ReadAs, {"Parramatta", "New South Wales"}, {}},
+    {"Melborne, Victoria", Sound::ReadAs, {"Melbourne", "Victoria", "Australia"}, {{"", "Malta", ""}}},
+    {"Bogata, Colombia", Sound::ReadAs, {"Bogotá", "Colombia"}, {{"Bogata", "", ""}}},
+    {"Poonah, India", Sound::ReadAs, {"Pune", "India"}, {}},
+    {"Rio de Janiero, Brazil", Sound::ReadAs, {"Rio de Janeiro", "Brazil"}, {}},
+    {"Nagy-Kanizsa", Sound::ReadAs, {"Nagykanizsa", "Hungary"}, {}},
+    {"USA, Georgia, Wilkes Co., Washington", Sound::Town, {"Washington", "Wilkes County", "Georgia"}, {}},
+    {"Texas, Bexar Co., San Antonio", Sound::Town, {"San Antonio", "Texas"}, {outside_united_states}},
+    {"Co. Cork, Youghal", Sound::Town, {"Youghal", "County Cork"}, {}},
+    {"Lancashire, Accrington", Sound::Town, {"Accrington", "Lancashire"}, {}},
+    {"Stockport Cheshire England", Sound::Town, {"Stockport", "England"}, {}},
+    {"Mullingar Westmeath", Sound::Town, {"Mullingar", "County Westmeath"}, {}},
+    {"Frankfort, Ken.", Sound::Town, {"Frankfort", "Kentucky"}, {{"", "England", ""}}},
+    {"Danville, Kent.", Sound::Town, {"Danville", "Kentucky"}, {}},
+    {"Camden, So. Ca.", Sound::Town, {"Camden", "South Carolina"}, {}},
+    {"Greenville, S. Carolina", Sound::Town, {"Greenville", "South Carolina"}, {}},
+    {"Shelby Co., Rep. of Texas", Sound::Area, {"Shelby County", "Texas"}, {}},
+    {"Salem, Mass. Bay", Sound::Town, {"Salem", "Massachusetts"}, {}},
+    {"County of Goochland", Sound::Area, {"Goochland County", "Virginia"}, {}},
+};
+
 const std::vector<const std::vector<Row>*> later_tables{
     &area_rows,        &british_rows,     &central_european_rows,     &eastern_rows,  &then_rows,
     &named_alike_rows, &abbreviated_rows, &unnamed_and_regional_rows, &everyday_rows, &districts_and_labels_rows};
@@ -1153,6 +1187,13 @@ void expect_sound(const Row& row, const json::Value& candidates) {
             EXPECT_TRUE(list[0].find("rationale")->string.starts_with(part_not_placed_rationale));
             EXPECT_TRUE(holds_in_order(label(list[0]), row.label)) << label(list[0]);
             break;
+        case Sound::ReadAs:
+            ASSERT_FALSE(list.empty());
+            EXPECT_TRUE(std::ranges::none_of(list, high)) << json::to_json(candidates);
+            EXPECT_TRUE(list[0].find("rationale")->string.starts_with(respelled_rationale))
+                << json::to_json(candidates);
+            EXPECT_TRUE(holds_in_order(label(list[0]), row.label)) << label(list[0]);
+            break;
         case Sound::Nothing: EXPECT_TRUE(list.empty()) << json::to_json(candidates); break;
         case Sound::AreaBeside:
             ASSERT_EQ(list.size(), 2u) << json::to_json(candidates);
@@ -1202,7 +1243,7 @@ protected:
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
         for (const auto* table :
              {&record_form_rows, &other_name_rows, &record_label_rows, &division_code_rows, &record_words_rows,
-              &british_isles_rows, &qualifier_reading_rows, &understood_whole_rows, &land_reading_rows})
+              &british_isles_rows, &qualifier_reading_rows, &understood_whole_rows, &land_reading_rows, &spelling_rows})
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
     }
 
@@ -1351,4 +1392,8 @@ TEST_F(RealPlaceTexts, TextsNotUnderstoodWholeAreAskedInTheQueueAndOffTheMap) {
 
 TEST_F(RealPlaceTexts, LandsOfSeveralNamesAndTheFormsOfFrenchAndGermanRecordsInTheQueueAndOnTheMap) {
     expect_rows(land_reading_rows);
+}
+
+TEST_F(RealPlaceTexts, MisspeltCutShortAndLargestFirstTextsAreReadInTheQueueAndOnTheMap) {
+    expect_rows(spelling_rows);
 }

@@ -36,6 +36,8 @@ constexpr std::string_view schema =
     "PRIMARY KEY(normalized,place_id)) WITHOUT ROWID;"
     "CREATE TABLE division_codes(normalized TEXT NOT NULL,place_id TEXT NOT NULL,"
     "PRIMARY KEY(normalized,place_id)) WITHOUT ROWID;"
+    "CREATE TABLE area_names(normalized TEXT NOT NULL,level TEXT NOT NULL,letters TEXT NOT NULL,"
+    "PRIMARY KEY(normalized,level)) WITHOUT ROWID;"
     "CREATE TABLE shown_names(place_id TEXT PRIMARY KEY NOT NULL,shown TEXT NOT NULL) WITHOUT ROWID;"
     "CREATE TABLE area_members(area_id TEXT NOT NULL,member_id TEXT NOT NULL,member_country TEXT NOT NULL,"
     "fallback INTEGER NOT NULL,PRIMARY KEY(area_id,member_id)) WITHOUT ROWID;";
@@ -82,6 +84,28 @@ Status insert_short_forms(db::Connection& conn, const std::vector<AbbreviationRo
     return {};
 }
 
+// The names of the countries, regions and counties in plain letters, each with the level of the places it
+// names and its letters as a misspelt part is compared with them: read whole by the matching, so written
+// apart from the million names.
+Status insert_area_names(db::Connection& conn, const std::vector<BuiltPlace>& places) {
+    std::vector<std::pair<std::string_view, std::string_view>> rows;
+    for (const auto& place : places) {
+        if (place.level != "country" && place.level != "region" && place.level != "county") continue;
+        for (const auto& name : place.names) rows.emplace_back(name, place.level);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    auto insert = BV_TRY(conn.prepare("INSERT INTO area_names VALUES(?1,?2,?3)"));
+    for (const auto& [name, level] : rows) {
+        auto letters = brevanty::spelling_letters(name);
+        if (letters.empty()) continue;
+        insert.reset();
+        BV_TRY_STATUS(insert.bind_all(name, level, letters));
+        BV_TRY(insert.run());
+    }
+    return {};
+}
+
 // The names labels show for the places shown by another name than their own.
 Status insert_shown_names(db::Connection& conn, const std::vector<BuiltPlace>& places) {
     auto insert = BV_TRY(conn.prepare("INSERT INTO shown_names VALUES(?1,?2)"));
@@ -121,6 +145,7 @@ brevanty::Result<WriteCounts> write_tables(std::vector<BuiltPlace> places, const
     BV_TRY(insert_names(conn, places, &BuiltPlace::qualifier_names, "qualifier_names"));
     BV_TRY_STATUS(insert_short_forms(conn, short_forms.abbreviations, "abbreviations"));
     BV_TRY_STATUS(insert_short_forms(conn, short_forms.division_codes, "division_codes"));
+    BV_TRY_STATUS(insert_area_names(conn, places));
     BV_TRY_STATUS(insert_shown_names(conn, places));
     BV_TRY_STATUS(insert_members(conn, members));
     BV_TRY_STATUS(conn.execute_batch(indexes));

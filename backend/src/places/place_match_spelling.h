@@ -1,0 +1,68 @@
+// Stage 6 of the offline place matching: reading a part no place bears as written as the place of a
+// spelling near it. Its contract heads place_match_spelling.cpp.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/result.h"
+#include "places/gazetteer.h"
+#include "places/place_match_common.h"
+#include "places/place_match_whereabouts.h"
+#include "places/place_reading.h"
+
+namespace brevanty::place_match {
+
+// The letters set right, left out, added, or swapped with the next, that make one text of the other
+// (the optimal string alignment); `most` + 1 where more are needed.
+std::size_t spelling_distance(std::string_view a, std::string_view b, std::size_t most);
+
+// Reads the parts of one text that no place bears as the record spells them, on one gazetteer
+// connection.
+class Respelling {
+public:
+    explicit Respelling(GazetteerConnection& gazetteer) : gazetteer_(gazetteer) {}
+
+    // The answer with those parts read as the places of the spellings nearest them, where one is;
+    // none where the exact reading stands.
+    Result<std::optional<MatchSet>> read(std::string_view text, const PlaceReading& reading, const MatchSet& exact);
+
+private:
+    // A reading of the text with one part read as another name, and its answer.
+    struct Trial {
+        std::string name;
+        MatchSet set;
+    };
+    // A name the text's letters are near, the letters changed, and the places that bear it.
+    struct Variant {
+        std::string name;
+        std::size_t changed = 0;
+        Places places;
+    };
+
+    // How a part's spelling is compared with the names of areas (see `areas_spelled_like`).
+    struct Asked {
+        bool cut_short = false;
+        bool alone = false;
+        bool first = false;
+        bool far = false;
+    };
+
+    Result<bool> bears_a_place(const std::string& text);
+    Result<std::vector<std::vector<std::string>>> areas_spelled_like(const std::string& text, const Asked& asked);
+    Result<std::vector<Trial>> agreed(const PlaceReading& reading, std::size_t part,
+                                      const std::vector<std::string>& names, bool first_named);
+    static std::optional<Trial> chosen(std::vector<Trial> trials, std::size_t part);
+    Result<std::vector<Variant>> spelled_variants(const std::string& text);
+    Result<std::optional<MatchSet>> town_within(const PlaceReading& reading, const MatchSet& set);
+    Result<std::optional<Trial>> name_run_together(const PlaceReading& reading);
+    Result<std::string> name_read(const std::string& name, const MatchSet& set);
+
+    GazetteerConnection& gazetteer_;
+    Whereabouts whereabouts_{gazetteer_};
+};
+
+}  // namespace brevanty::place_match
