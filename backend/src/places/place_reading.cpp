@@ -742,6 +742,9 @@ std::optional<std::string> lands_apart(std::string_view raw, const KnownPlaceNam
         if (tail.empty() || is_compass_word(tail) || raw.substr(at).find_first_of("()[]") != std::string_view::npos)
             continue;
         if (tail.size() <= 2 && !written_short(raw.substr(at))) continue;
+        // "Dudley R.D.": words records write after a place's name say what it was, no land
+        if (std::ranges::any_of(record_words_after, [&](const RecordWords& record) { return record.words == tail; }))
+            continue;
         if (!land(tail) && !(county && county(normalize_place_text(raw.substr(0, at)), tail))) continue;
         // "Isle Man": the Isle of Man written without its "of"
         if (known(normalize_place_text(raw.substr(0, at)) + " of " + tail)) return std::nullopt;
