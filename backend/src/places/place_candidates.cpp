@@ -194,7 +194,10 @@ Result<Matched> exact_match_set(GazetteerConnection& gazetteer, std::string_view
     set_added_towns_found(gazetteer, false);
     take_added_towns_left_out(gazetteer);
     auto counted = BV_TRY(match_set_on(gazetteer, place_text));
-    if (!take_added_towns_left_out(gazetteer) || (settled_on_a_town(counted.set) && !one_name_of_others(counted)))
+    // a text without commas read as a town and a land may be one name the added places know whole
+    bool read_apart = place_text.find(',') == std::string_view::npos && counted.reading.parts.size() > 1;
+    if (!take_added_towns_left_out(gazetteer) ||
+        (settled_on_a_town(counted.set) && !one_name_of_others(counted) && !read_apart))
         return counted;
     set_added_towns_found(gazetteer, true);
     auto with_added = match_set_on(gazetteer, place_text);
