@@ -524,6 +524,19 @@ Result<std::optional<MatchSet>> Respelling::read(std::string_view text, const Pl
         for (const auto& names : BV_TRY(areas_spelled_like(parts[i], asked))) {
             if (names.size() > most_names_tried) break;
             auto trials = BV_TRY(agreed(respelled, i, names, placed.front()));
+            // a first part read as a land answers that land, or towns of its name within the area the
+            // text names ("Corke, Ireland": Cork), never towns elsewhere ("Charwelton, Northamps": no
+            // Charlton of London)
+            if (auto areas = areas_of(set.places); asked.first && !areas.empty()) {
+                std::vector<Trial> within;
+                for (auto& trial : trials) {
+                    bool held = true;
+                    for (const auto& place : trial.set.places)
+                        held = held && (is_area(place) || BV_TRY(whereabouts_.lies_in(place, areas, Reach::Then)));
+                    if (held) within.push_back(std::move(trial));
+                }
+                trials = std::move(within);
+            }
             if (trials.empty()) continue;
             if (auto trial = chosen(std::move(trials), i)) {
                 respelled.parts[i] = trial->name;
