@@ -839,6 +839,11 @@ const std::vector<Row> british_isles_rows{
     {"Gorey, Jersey", Sound::Town, {"Gorey", "Jersey"}, {{"Gorey", "Ireland", ""}}},
     {"Vale, Guernsey", Sound::Town, {"Vale", "Guernsey"}, {}},
     {"Forest, Guernsey", Sound::Town, {"Forest", "Guernsey"}, {{"Forest", "Belgium", ""}}},
+    {"Sark, Channel Islands", Sound::Town, {"Sark", "Bailiwick of Guernsey"}, {}},
+    {"Alderney, Channel Islands", Sound::Area, {"Alderney", "Bailiwick of Guernsey"}, {}},
+    {"Mile End, Stepney, London", Sound::Town, {"Mile End", "London"}, {}},
+    // "R.D." after a name without a comma is its registration district, not the Dominican Republic
+    {"Dudley R.D.", Sound::Town, {"Dudley", "England"}, {{"", "Dominican Republic", ""}}},
 };
 
 const std::vector<Row> record_words_rows{
@@ -967,7 +972,7 @@ const std::vector<Row> land_reading_rows{
     {"Valladolid, Nueva España", Sound::Town, {"Morelia", "Mexico"}, {}},
     {"Nueva Cáceres, Camarines", Sound::Town, {"Naga", "Province of Camarines Sur", "Philippines"}, {}},
     {"Malolos, Bulakan", Sound::Town, {"Malolos", "Province of Bulacan", "Philippines"}, {}},
-    {"Shediak, N.B.", Sound::AreaAmong, {"North Brabant", "Netherlands"}, {}},
+    {"Shediak, N.B.", Sound::ReadAs, {"Shediac", "New Brunswick"}, {}},
     {"29200 Brest", Sound::Town, {"Brest", "Finistère", "France"}, {}},
     {"8000 Brugge", Sound::Town, {"Brugge", "Belgium"}, {}},
     {"4000 Liège", Sound::Town, {"Liège", "Belgium"}, {}},
@@ -982,7 +987,7 @@ const std::vector<Row> land_reading_rows{
     {"Liège, Ourthe", Sound::Town, {"Liège", "Belgium"}, {}},
     {"Bern, Kt. Bern", Sound::Town, {"Bern", "Switzerland"}, {}},
     {"Delsberg, Kanton Bern", Sound::Town, {"Delémont", "Switzerland"}, {}},
-    {"St Helier, Jersey, Channel Islands", Sound::Town, {"Saint Helier", "Jersey"}, {}},
+    {"St Helier, Jersey, Channel Islands", Sound::Town, {"St Helier", "Jersey"}, {}},
     {"Norwich, Norfolk, Britain", Sound::Town, {"Norwich", "Norfolk", "England"}, {}},
     {"Szombathely, Vas m.", Sound::Town, {"Szombathely", "Hungary"}, {}},
     {"Moûtiers, Tarentaise", Sound::Town, {"Moûtiers", "Savoie", "France"}, {}},
@@ -991,7 +996,7 @@ const std::vector<Row> land_reading_rows{
     {"La Vega, R.D.", Sound::Area, {"La Vega", "Dominican Republic"}, {}},
     {"Ronse, Oost-Vlaanderen", Sound::Town, {"Ronse", "Belgium"}, {}},
     {"Malcó, Sáros vm.", Sound::ItsArea, {"Sáros", "Slovakia"}, {}},
-    {"Addington, Christchurch", Sound::First, {"Christchurch"}, {}},
+    {"Addington, Christchurch", Sound::Town, {"Addington", "Christchurch City", "New Zealand"}, {}},
     {"Sancti Spíritus, Santa Clara", Sound::Town, {"Sancti Spíritus", "Cuba"}, {}},
     {"San Pablo, La Laguna", Sound::Town, {"San Pablo", "Province of Laguna", "Philippines"}, {}},
     {"Freguesia do Sacramento, Corte", Sound::NotPlaced, {"Sacramento"}, {}},
@@ -1047,6 +1052,9 @@ const std::vector<Row> spelling_rows{
     {"Glocestershire", Sound::ReadAs, {"Gloucestershire", "England"}, {}},
     {"Co. Fermanah", Sound::ReadAs, {"County Fermanagh"}, {}},
     {"Tipperrary, Ireland", Sound::ReadAs, {"Tipperary", "Ireland"}, {}},
+    {"Corke, Ireland", Sound::ReadAs, {"Cork", "Ireland"}, {}},
+    // a first part near a town's name elsewhere stays unread where a later part names the county
+    {"Charwelton, Northamps, Eng", Sound::ReadAs, {"Northamptonshire", "England"}, {{"Charlton", "", ""}}},
     {"West Pike Run, Washington Co., Pennsylva", Sound::ReadAs, {"Washington County", "Pennsylvania"}, {}},
     {"Paramatta, N.S.W.", Sound::ReadAs, {"Parramatta", "New South Wales"}, {}},
     {"Melborne, Victoria", Sound::ReadAs, {"Melbourne", "Victoria", "Australia"}, {{"", "Malta", ""}}},
