@@ -524,10 +524,10 @@ Result<std::optional<MatchSet>> Respelling::read(std::string_view text, const Pl
         for (const auto& names : BV_TRY(areas_spelled_like(parts[i], asked))) {
             if (names.size() > most_names_tried) break;
             auto trials = BV_TRY(agreed(respelled, i, names, placed.front()));
-            // a first part read as a land answers that land, or towns of its name within the area the
-            // text names ("Corke, Ireland": Cork), never towns elsewhere ("Charwelton, Northamps": no
-            // Charlton of London)
-            if (auto areas = areas_of(set.places); asked.first && !areas.empty()) {
+            // after a later part read by its spelling, a first part read so agrees with it: it answers
+            // a land, or towns within the area that part names, never towns elsewhere ("Charwelton,
+            // Northamps": no Charlton of London)
+            if (auto areas = areas_of(set.places); asked.first && !read_anew.empty() && !areas.empty()) {
                 std::vector<Trial> within;
                 for (auto& trial : trials) {
                     bool held = true;
