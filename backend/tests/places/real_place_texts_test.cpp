@@ -517,6 +517,7 @@ const std::vector<Row> record_form_rows{
     {"St-Jacques-de-l'Achigan, Montcalm", Sound::Town, {"Saint-Jacques", "Quebec"}, {}},
     {"Île-aux-Coudres, Charlevoix", Sound::Town, {"L'Isle-aux-Coudres", "Quebec"}, {}},
     {"Ville-Marie, Nouvelle-France", Sound::Town, {"Montréal", "Quebec"}, {}},
+    {"St. Roch, Quebec", Sound::Town, {"Saint-Roch", "Québec", "Quebec"}, {}},
     {"Murray Bay", Sound::Town, {"La Malbaie", "Quebec"}, {}},
     {"Lachine", Sound::Town, {"Lachine", "Montréal", "Quebec"}, {}},
     {"St-Zotique, Nicolet", Sound::ItsArea, {"Comté de Nicolet", "Quebec"}, {{"Nicolet", "Centre-du-Québec", ""}}},
@@ -957,6 +958,13 @@ const std::vector<Row> qualifier_reading_rows{
 // Belgian, Swiss and German records; parts that name a land holding the answer; the parts that still
 // leave an answer asked.
 const std::vector<Row> land_reading_rows{
+    // towns by their official names where the data writes them otherwise
+    {"Neustadt a. d. Haardt, Pfalz", Sound::Town, {"Neustadt an der Weinstraße", "Germany"}, {}},
+    {"Oelsnitz i. V.", Sound::Town, {"Oelsnitz/Vogtl.", "Saxony"}, {}},
+    {"Husavik, S-Thingeyjarsysla, Iceland", Sound::Town, {"Húsavík", "Norðurþing", "Iceland"}, {}},
+    {"Mount Abu, Rajputana", Sound::Town, {"Mount Abu", "Rajasthan", "India"}, {}},
+    {"Murten, Kanton Freiburg", Sound::Town, {"Murten", "Switzerland"}, {}},
+    {"Vinnitsa, Podolia, Russia", Sound::Town, {"Vinnytsia", "Ukraine"}, {}},
     {"Edinburgh, N.B.", Sound::Town, {"Edinburgh", "Scotland"}, {}},
     {"Pretoria, S.A.", Sound::Town, {"Pretoria", "South Africa"}, {}},
     {"Mhow, C.I.", Sound::Town, {"Mhow", "Madhya Pradesh", "India"}, {}},
