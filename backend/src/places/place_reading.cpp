@@ -1086,11 +1086,10 @@ std::vector<std::string> readings_of(const std::string& part) {
     // after one.
     // The short words of Polish and Russian records for a governorate and a voivodeship ("Kalisz
     // gub.", "woj. krakowskie").
-    static constexpr WordPair within[]{{"mt", "mount"},        {"ft", "fort"},       {"st", "saint"},
-                                       {"ste", "sainte"},      {"sta", "santa"},     {"pt", "point"},
-                                       {"hts", "heights"},     {"dist", "district"}, {"gub", "gubernia"},
-                                       {"woj", "województwo"}, {"hr", "harbour"},    {"hbr", "harbour"},
-                                       {"fd", "ferrand"}};
+    static constexpr WordPair within[]{
+        {"mt", "mount"},   {"ft", "fort"},     {"st", "saint"},      {"ste", "sainte"},   {"sta", "santa"},
+        {"pt", "point"},   {"hts", "heights"}, {"dist", "district"}, {"gub", "gubernia"}, {"woj", "województwo"},
+        {"hr", "harbour"}, {"hbr", "harbour"}, {"fd", "ferrand"}};
     static constexpr WordPair after[]{{"co", "county"},  {"cnty", "county"},  {"cty", "county"},
                                       {"par", "parish"}, {"twp", "township"}, {"g", "gubernia"}};
     auto words = words_of(part);

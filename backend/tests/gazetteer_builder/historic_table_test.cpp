@@ -151,10 +151,11 @@ TEST_F(HistoricTable, CountiesOfANationHaveNamesOfTheirOwn) {
                 << nation << ": " << name << " names " << at->second << " and " << row->name;
         }
     }
-    // The counties of the censuses of 1891, the Ridings of Yorkshire among them; Connecticut's eight of 1666-1960; Alaska's Wade Hampton
-    // Census Area, Kusilvak's name until 2015; the islands of the Azores that hold towns, and the
-    // Canaries; Quebec's counties of 1855-1980 but Laval, Ontario's of 1849-1974 that the counties
-    // of today do not keep, Labrador, the Red River Settlement and the colony of Vancouver Island.
+    // The counties of the censuses of 1891, the Ridings of Yorkshire among them; Connecticut's eight
+    // of 1666-1960; Alaska's Wade Hampton Census Area, Kusilvak's name until 2015; the islands of the
+    // Azores that hold towns, and the Canaries; Quebec's counties of 1855-1980 but Laval, Ontario's of
+    // 1849-1974 that the counties of today do not keep, Labrador, the Red River Settlement and the
+    // colony of Vancouver Island.
     EXPECT_EQ(in_nation, (std::map<std::string, int>{{"CA.02", 1},
                                                      {"CA.03", 1},
                                                      {"CA.05", 1},
