@@ -355,8 +355,6 @@ Result<std::vector<PartReading>> TextMatch::parts_read(const std::vector<std::st
     static constexpr std::string_view kinds[]{"co", "county", "cty", "parish", "par", "twp", "township"};
     std::vector<PartReading> read(texts.size());
     bool of_area = !answer.empty() && std::ranges::all_of(answer, is_area);
-    bool one_town = answer.size() == 1 && answer.front().level == "locality" &&
-                    of_level(parts[first].places, "locality").size() == 1;
     auto is_answer = [&](const Part& part) {
         return std::ranges::any_of(answer, [&](const GazetteerPlace& place) {
             return std::ranges::find(part.places, place.id, &GazetteerPlace::id) != part.places.end();

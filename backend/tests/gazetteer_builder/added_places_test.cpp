@@ -311,8 +311,8 @@ TEST_F(AddedPlacesTable, EveryTableBesideTheData) {
     read("");
     auto modules = folder() / "node_modules";
     std::filesystem::create_directories(modules);
-    std::ofstream(folder() / "added-places-canada.tsv");
-    std::ofstream(folder() / "added-places.tsv.orig");
+    std::ofstream canada_table(folder() / "added-places-canada.tsv");
+    std::ofstream left_by_a_merge(folder() / "added-places.tsv.orig");
     auto files = SourceFiles::under(modules);
     EXPECT_EQ(files.added_places, (std::vector<std::filesystem::path>{folder() / "added-places-canada.tsv",
                                                                       folder() / "added-places-test.tsv"}));
