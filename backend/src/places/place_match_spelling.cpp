@@ -102,6 +102,10 @@ constexpr std::size_t fewest_town_letters = 6;
 constexpr std::size_t fewest_first_letters = 5;
 constexpr std::size_t fewest_letters_alone = 7;
 
+// A part of more letters than this is no name misspelt: the variants of a name are as many as its letters,
+// so a long part would cost time with the square of its length ("Yorkshire St Mary Jackson ..." run on).
+constexpr std::size_t most_letters_respelled = 64;
+
 // A town two letters from the spelling is read so only where it has this many people: a record names
 // a large town often and misspells it in many ways, while a village the gazetteer lacks lies as often
 // two letters from another ("Penfield, NY" is no Redfield).
@@ -356,7 +360,8 @@ Result<std::optional<MatchSet>> Respelling::town_within(const PlaceReading& read
     const auto& part = reading.parts.front();
     auto letters = spelling_letters(part);
     auto areas = areas_of(set.places);
-    if (letters.size() < fewest_town_letters || areas.empty()) return std::optional<MatchSet>();
+    if (letters.size() < fewest_town_letters || letters.size() > most_letters_respelled || areas.empty())
+        return std::optional<MatchSet>();
     Places own;
     for (const auto& spelled : readings_of(part))
         for (auto query : {query_places_by_normalized_name, query_places_by_plain_name, query_places_by_abbreviation})
@@ -464,6 +469,7 @@ Result<std::optional<MatchSet>> Respelling::read(std::string_view text, const Pl
     if (parts.empty()) return std::optional<MatchSet>();
     std::vector<bool> placed;
     for (const auto& part : parts) placed.push_back(BV_TRY(bears_a_place(part)));
+    auto too_long = [](const std::string& part) { return spelling_letters(part).size() > most_letters_respelled; };
     auto respelled = reading;
     auto set = exact;
     bool reworded = false;
@@ -509,7 +515,7 @@ Result<std::optional<MatchSet>> Respelling::read(std::string_view text, const Pl
         if (i == 0 && BV_TRY(town_named_within())) break;
         bool named_beside = others(i, [&](std::size_t j) { return placed[j]; });
         bool sites_beside = !others(i, [&](std::size_t j) { return !names_a_site(parts[j]); });
-        if (placed[i] || !(alone || named_beside || sites_beside)) continue;
+        if (placed[i] || too_long(parts[i]) || !(alone || named_beside || sites_beside)) continue;
         if (auto deed = chosen(BV_TRY(agreed(respelled, i, deed_forms(parts[i]), placed.front())), i)) {
             respelled.parts[i] = deed->name;
             set = std::move(deed->set);
@@ -547,7 +553,7 @@ Result<std::optional<MatchSet>> Respelling::read(std::string_view text, const Pl
         }
     }
     // Nothing read of a text of one part: a town's name with other spaces.
-    if (alone && set.places.empty() && read_anew.empty() && reading.sites.empty())
+    if (alone && set.places.empty() && read_anew.empty() && reading.sites.empty() && !too_long(parts.front()))
         if (auto trial = BV_TRY(name_run_together(respelled))) {
             set = std::move(trial->set);
             respelled.parts.front() = trial->name;
