@@ -2936,6 +2936,11 @@ TEST(TheAccountOfEveryPart, ALaterPartThatNamesTownsMustHoldTheAnswer) {
                               {"Guben, Frankfurt, Brandenburg", {"g:guben"}, "high"},
                               // a saint's name after a town is its parish
                               {"Genève, Saint-Pierre", {"g:geneve"}, "high"},
+                              // set aside: a blank part, a word of kind alone, and a name the
+                              // gazetteer does not know after an area that holds the town
+                              {"Kalisz, , Poland", {"g:kalisz"}, "high"},
+                              {"Kalisz, Co., Poland", {"g:kalisz"}, "high"},
+                              {"Kalisz, Greater Poland, Xqzv", {"g:kalisz"}, "high"},
                           });
 }
 
