@@ -282,6 +282,9 @@ Result<const std::vector<AreaSpelling>*> query_area_spellings(GazetteerConnectio
     return &impl.area_spellings.emplace(std::move(by_size));
 }
 
+namespace {
+
+// The places whose parent is the place, added towns left out.
 Result<std::vector<GazetteerPlace>> query_places_within(GazetteerConnection& gazetteer, std::string_view parent_id) {
     auto& impl = gazetteer.impl();
     static const auto sql = fmt::format(
@@ -291,6 +294,8 @@ Result<std::vector<GazetteerPlace>> query_places_within(GazetteerConnection& gaz
     BV_TRY_STATUS(statement->bind(1, parent_id));
     return read_gazetteer_places(*statement);
 }
+
+}  // namespace
 
 Result<const std::vector<SpelledPlace>*> query_spellings_within(GazetteerConnection& gazetteer,
                                                                 const std::string& area_id) {

@@ -177,8 +177,6 @@ struct AreaSpelling {
 };
 // Every such name written in plain letters, the fewest letters first, read once per connection.
 Result<const std::vector<AreaSpelling>*> query_area_spellings(GazetteerConnection& gazetteer);
-// The places whose parent is the place, added towns left out.
-Result<std::vector<GazetteerPlace>> query_places_within(GazetteerConnection& gazetteer, std::string_view parent_id);
 // A town or county that lies in an area, with its name's `spelling_letters`.
 struct SpelledPlace {
     std::string letters;

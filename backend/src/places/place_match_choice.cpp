@@ -885,8 +885,9 @@ Result<MatchSet> TextMatch::match_parts(std::vector<Part>& parts, std::size_t fi
             }
             if (kept.empty()) continue;
             // A town only a later part names is no certain answer: the record may name a place near
-            // it, or a place the gazetteer knows only elsewhere ("Addington, Christchurch"), unless
-            // the first part is a site within it ("Buckingham, Palace, London").
+            // it, or a place the gazetteer knows only elsewhere ("Xyz, Christchurch": Christchurch of
+            // New Zealand or of England), unless the first part is a site within it ("Buckingham,
+            // Palace, London").
             if (of_towns) return MatchSet{BV_TRY(towns_by_name(std::move(kept), parts[town])), first_is_site_};
             // A land the answer falls back to, the town the record names there not found in it, is
             // that land as the area of a place the gazetteer lacks: the record asks, and the map
@@ -926,11 +927,7 @@ Result<bool> TextMatch::known_only_by_another_name(const Places& answer, const P
     if (std::ranges::find(part.places, town.id, &GazetteerPlace::id) == part.places.end() || own_name_of(town, part) ||
         part.period.contains(town.id) || part.plain.contains(town.id))
         return false;
-    Places own;
-    std::ranges::copy_if(part.places, std::back_inserter(own), [&](const GazetteerPlace& place) {
-        return place.level == "locality" && own_name_of(place, part);
-    });
-    own = near_any(own, {town});
+    auto own = near_any(of_level(own_named(part.places, part), "locality"), {town});
     if (own.empty()) return false;
     return !far_larger(BV_TRY(whereabouts_.people_of(town)), BV_TRY(whereabouts_.most_people(own)));
 }

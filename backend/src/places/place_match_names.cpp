@@ -34,6 +34,13 @@ bool own_name_of(const GazetteerPlace& place, const Part& part) {
     return is_region_or_country(place) && is_code(part.texts.front());
 }
 
+Places own_named(const Places& places, const Part& part) {
+    Places own;
+    std::ranges::copy_if(places, std::back_inserter(own),
+                         [&](const GazetteerPlace& place) { return own_name_of(place, part); });
+    return own;
+}
+
 // Whether the part names the place by the whole name it is shown by, with or without accents.
 bool named_in_full(const GazetteerPlace& place, const Part& part) {
     auto name = normalize_place_text(place.name);

@@ -50,6 +50,8 @@ struct Marks {
 };
 
 bool own_name_of(const GazetteerPlace& place, const Part& part);
+// The places the part names by a name of their own.
+Places own_named(const Places& places, const Part& part);
 bool named_in_full(const GazetteerPlace& place, const Part& part);
 bool named_in_full_by_kind(const GazetteerPlace& area, const Part& part);
 bool names_british_county_bare(const GazetteerPlace& place, const Part& part);

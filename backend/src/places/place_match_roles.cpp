@@ -47,9 +47,7 @@ Status PartRoles::read_dedication_as_church(const std::vector<std::string>& text
     auto towns = of_level(next, "locality");
     // a place near the town that the dedication names by another of its names is no place of it
     // ("Saint-Maclou, Rouen": the parish of Rouen, not Saint-Maclou-de-Folleville)
-    Places own;
-    std::ranges::copy_if(parts.front().places, std::back_inserter(own),
-                         [&](const GazetteerPlace& place) { return own_name_of(place, parts.front()); });
+    auto own = own_named(parts.front().places, parts.front());
     // a saint's name that names a place within a district's reach of the town is that place, a parish
     // of its own ("Paroisse de Saint-Augustin, Portneuf, Québec")
     constexpr double parish_km = 100;
@@ -74,10 +72,7 @@ Status PartRoles::read_saint_after_town_as_parish(const std::vector<std::string>
     if (static_cast<std::size_t>(first - parts.begin()) + 1 != last) return {};
     auto towns = of_level(first->places, "locality");
     if (towns.empty()) return {};
-    Places own;
-    std::ranges::copy_if(parts[last].places, std::back_inserter(own),
-                         [&](const GazetteerPlace& place) { return own_name_of(place, parts[last]); });
-    if (!near_any(own, towns).empty()) return {};
+    if (!near_any(own_named(parts[last].places, parts[last]), towns).empty()) return {};
     if (auto areas = areas_of(parts[last].places);
         !areas.empty() && !BV_TRY(whereabouts_.inside_of(towns, areas)).empty())
         return {};
