@@ -6,12 +6,13 @@
 #include <utility>
 
 #include "places/gazetteer.h"
+#include "places/place_words.h"
 
 namespace brevanty {
 
 namespace {
 
-using WordPair = std::pair<std::string_view, std::string_view>;
+using namespace place_words;
 
 std::vector<std::string_view> words_of(std::string_view text) {
     std::vector<std::string_view> words;
@@ -34,17 +35,12 @@ enum class Said { Nothing, Unsure, Near };
 // Words records write before a place: of doubt ("prob. Cork"), of nearness ("nr. Bradford"), or
 // of a person's tie to it ("of Liverpool", "in Ottumwa"), which says nothing of the place itself.
 Said said_by(std::string_view word) {
-    static constexpr std::pair<std::string_view, Said> words[]{
-        {"near", Said::Near},   {"nr", Said::Near},         {"prob", Said::Unsure}, {"probably", Said::Unsure},
-        {"poss", Said::Unsure}, {"possibly", Said::Unsure}, {"abt", Said::Unsure},  {"about", Said::Unsure},
-        {"of", Said::Nothing},  {"at", Said::Nothing},
-    };
-    auto found = std::ranges::find(words, word, &std::pair<std::string_view, Said>::first);
-    return found == std::end(words) ? Said::Nothing : found->second;
+    if (const auto* near = row_of(nearness_words, word); near && near->says == Nearness::Before) return Said::Near;
+    return holds(doubt_words, word) ? Said::Unsure : Said::Nothing;
 }
 
 bool is_word_before_a_place(std::string_view word) {
-    return word == "of" || word == "at" || word == "in" || said_by(word) != Said::Nothing;
+    return holds(tie_words, word) || said_by(word) != Said::Nothing;
 }
 
 // A number: the postal code after a name ("Springfield, IL 62704"), four or more digits, or a
@@ -164,12 +160,11 @@ bool ends_with_words(std::span<const std::string_view> words, std::string_view p
 // The number of words at the end of a part that name a site within a town ("Windsor Castle",
 // "Fermoy Barracks", "Lambeth Union Workhouse"), none where they do not.
 std::size_t site_words_at_end(std::span<const std::string_view> words) {
-    static constexpr std::string_view phrases[]{"union workhouse", "lunatic asylum", "palace", "abbey",
-                                                "castle",          "cathedral",      "chapel", "church",
-                                                "barracks",        "workhouse",      "asylum"};
-    for (auto phrase : phrases)
-        if (ends_with_words(words, phrase)) return words_of(phrase).size();
-    return 0;
+    std::size_t longest = 0;
+    for (const auto& site : site_words)
+        if (site.says == Site::AfterTown && ends_with_words(words, site.word))
+            longest = std::max(longest, words_of(site.word).size());
+    return longest;
 }
 
 // A part that is only a site word: with the part before it, it names a site within a town.
@@ -180,36 +175,34 @@ bool is_site_word(std::string_view part) {
 
 // A part that numbers a lot or a concession of a township ("Lot 5", "Con. 3"): no place of its own.
 bool numbers_a_lot(std::span<const std::string_view> words) {
-    static constexpr std::string_view lots[]{"lot", "con", "conc", "concession"};
-    return words.size() == 2 && std::ranges::find(lots, words.front()) != std::end(lots) &&
+    return words.size() == 2 && holds(lot_words, words.front()) &&
            std::ranges::all_of(words.back(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A part that says where a person was without naming a place: lost at sea, on board, on the way.
 // ("at home", "at sea" are "at" before a word of everyday speech, below.)
 bool says_where_without_a_place(std::span<const std::string_view> words) {
-    static constexpr std::string_view phrases[]{
-        "lost at sea", "died at sea",   "buried at sea", "drowned at sea", "on board",   "onboard",    "aboard",
-        "en route",    "enroute",       "in route",      "on route",       "in transit", "on the way", "on way",
-        "on voyage",   "on the voyage", "on ship",       "on the ship",    "on a ship",
-    };
-    return std::ranges::any_of(phrases, [&](std::string_view phrase) { return starts_with_words(words, phrase); });
+    return std::ranges::any_of(no_place_words,
+                               [&](const Word& phrase) { return starts_with_words(words, phrase.word); });
 }
 
 // Words of everyday speech that follow "at" or "of" where a record says where a person was
 // without naming a place ("at home", "of this parish"), never the name of a place.
 bool is_everyday_word(std::string_view word) {
-    static constexpr std::string_view everyday[]{
-        "home",   "sea",     "church",  "school", "work",  "hospital", "house", "residence", "farm", "war",
-        "front",  "rest",    "birth",   "night",  "day",   "college",  "camp",  "prison",    "jail", "asylum",
-        "office", "present", "unknown", "same",   "place", "there",    "here",  "this",      "that", "his",
-        "her",    "their",   "my",      "our",    "its",   "your",     "large", "sanatorium"};
-    return std::ranges::find(everyday, word) != std::end(everyday);
+    const auto* row = row_of(everyday_words, word);
+    return row && row->says == Everyday::Speech;
 }
 
 // An article, which a name may begin with ("The Hague") as everyday speech does ("at the mill").
 bool is_article(std::string_view word) {
-    return word == "the" || word == "a" || word == "an";
+    const auto* row = row_of(everyday_words, word);
+    return row && row->says == Everyday::Article;
+}
+
+// Whether the word is a saint's that says so where it stands.
+bool is_saint_word(std::string_view word, Saint where) {
+    const auto* saint = row_of(saint_words, word);
+    return saint && says_any(saint->says, where);
 }
 
 // Whether the raw part is written with a dot ("Penna.", "Frankfurt a. M.").
@@ -247,8 +240,12 @@ bool is_abbreviation(std::span<const std::string_view> words) {
 template <typename Known>
 std::optional<std::pair<std::string, std::string>> split_near(const std::string& part, bool dotted, Known is_known) {
     auto words = words_of(part);
+    auto says_near = [&](std::string_view word) {
+        const auto* near = row_of(nearness_words, word);
+        return near && (near->says == Nearness::Between || (near->says == Nearness::BetweenDotted && dotted));
+    };
     for (std::size_t i = 1; i + 1 < words.size(); ++i)
-        if ((words[i] == "bei" || (words[i] == "b" && dotted)) && !is_known(part))
+        if (says_near(words[i]) && !is_known(part))
             return std::pair{joined(std::span(words).first(i)), joined(std::span(words).subspan(i + 1))};
     return std::nullopt;
 }
@@ -276,7 +273,6 @@ std::string departement_of_postal_code(std::string_view code) {
 // "Paris 1er arrondissement", "8e arr."): the number of words at the end that say so, none where
 // they do not.
 std::size_t arrondissement_words_at_end(std::span<const std::string_view> words) {
-    static constexpr std::string_view arrondissement[]{"arrondissement", "arr", "arrt"};
     static constexpr std::string_view endings[]{"ème", "eme", "er", "re", "e"};
     auto ordinal = [](std::string_view word) {
         for (auto ending : endings) {
@@ -291,7 +287,7 @@ std::size_t arrondissement_words_at_end(std::span<const std::string_view> words)
         return false;
     };
     std::size_t count = 0;
-    if (!words.empty() && std::ranges::find(arrondissement, words.back()) != std::end(arrondissement)) count = 1;
+    if (!words.empty() && holds(arrondissement_words, words.back())) count = 1;
     // an ordinal alone is an arrondissement only with its word ("Ire", "XVIe" name other things)
     if (words.size() > count && (count > 0 || words.size() > 1) && ordinal(words[words.size() - count - 1]))
         return count + 1;
@@ -317,131 +313,33 @@ std::string sur_written_out(std::string_view text) {
 // Words before a town's name that say the part names the district around it: the German and
 // Austrian Kreis, Amt, Oberamt, Bezirksamt and Bezirkshauptmannschaft, the Polish powiat.
 bool is_district_word(std::string_view word) {
-    static constexpr std::string_view words[]{"kreis", "landkreis",  "kr", "amt", "oa",  "oberamt",
-                                              "ba",    "bezirksamt", "bh", "bez", "pow", "powiat"};
-    return std::ranges::find(words, word) != std::end(words);
+    return holds(district_words, word);
 }
 
 // Words around a name that say what kind of place it is, the name being the place: a parish, a
 // church's parish, a municipality, a province.
 bool wraps_before(std::span<const std::string_view> words, std::size_t& length, bool& area) {
-    static constexpr std::string_view phrases[]{"parish of",        "the parish of",
-                                                "pfarrei",          "kirchspiel",
-                                                "kirchdorf",        "freguesia de",
-                                                "freguesia da",     "freguesia do",
-                                                "concelho de",      "concelho da",
-                                                "concelho do",      "prov",
-                                                "province of",      "province de",
-                                                "province du",      "provincie",
-                                                "provincia di",     "provincia de",
-                                                "département de l", "département de la",
-                                                "département du",   "département des",
-                                                "département de",   "departement de",
-                                                "dept of",          "dept",
-                                                "kanton",           "kt",
-                                                "canton de",        "canton du",
-                                                "canton of"};
-    // the phrases from here on name an area's kind
-    static constexpr std::string_view first_area_phrase = "prov";
-    bool of_area = false;
-    for (auto phrase : phrases) {
-        of_area = of_area || phrase == first_area_phrase;
-        if (starts_with_words(words, phrase)) {
-            length = words_of(phrase).size();
-            area = of_area;
-            return words.size() > length;
-        }
-    }
-    return false;
+    const WordSaying<Kind>* longest = nullptr;
+    for (const auto& kind : kind_words_before)
+        if (starts_with_words(words, kind.word) && (!longest || kind.word.size() > longest->word.size()))
+            longest = &kind;
+    if (!longest) return false;
+    length = words_of(longest->word).size();
+    area = longest->says == Kind::Area;
+    return words.size() > length;
 }
 
 // The word of a parish after its name, and the countries whose records write it so (none for words
 // of many).
 std::optional<std::string_view> wraps_after(std::string_view word) {
-    static constexpr std::pair<std::string_view, std::string_view> words[]{
-        {"parish", ""},      {"prestegjeld", "NO"},   {"sogn", "DK NO"},
-        {"socken", "SE FI"}, {"församling", "SE FI"}, {"forsamling", "SE FI"}};
-    auto found = std::ranges::find(words, word, &std::pair<std::string_view, std::string_view>::first);
-    if (found == std::end(words)) return std::nullopt;
-    return found->second;
+    const auto* parish = row_of(parish_words_after, word);
+    if (!parish) return std::nullopt;
+    return parish->written_by;
 }
-
-// Words records write around a place's name for what the place was to them: a registration
-// district, a poor law union, a burgh, a township, a cantonment, a parish of Scotland's, Sweden's
-// or the Spanish and French records. The name they wrap is the place, with the kind word where the
-// gazetteer knows it so ("Wayne Township"); a name it does not know stays as written (a district
-// named after a hundred lies in the county the text names).
-struct RecordWords {
-    std::string_view words;
-    std::string_view kind = {};       // a word the gazetteer may know the place by beside its name
-    std::string_view countries = {};  // the countries whose records write the words, none for many
-    bool church = false;              // a church's parish: a saint's name after the words is its church
-    // The name alone is the place only in Canada's records: Ontario's townships are its towns, while
-    // a township of the United States is seldom the town of its name.
-    bool canadian = false;
-};
 
 struct Wrapped {
     std::string name;
     std::string_view countries;
-};
-
-constexpr RecordWords record_words_before[]{
-    {"registration district of", {}, "GB"},
-    {"reg dist of", {}, "GB"},
-    {"sub district of", {}, "GB"},
-    {"royal burgh of", {}, "GB"},
-    {"burgh of", {}, "GB"},
-    {"quoad sacra parish of", {}, "GB"},
-    {"poor law union of", {}, "GB IE"},
-    {"township of", "township", "US CA", false, true},
-    {"parafia rzymskokatolicka", {}, "PL UA BY LT", true},
-    {"parafia", {}, "PL UA BY LT", true},
-    {"par gr kat", {}, "PL UA", true},
-    {"ev luth gemeinde", {}, {}, true},
-    {"gmina", {}, "PL"},
-    {"gm", {}, "PL"},
-    {"par", {}, {}, true},
-    {"mpio de"},
-    {"municipio de"},
-    {"parroquia de", {}, {}, true},
-    {"paróquia de", {}, {}, true},
-    {"paroquia de", {}, {}, true},
-    {"parrocchia di", {}, {}, true},
-    {"paroisse de", {}, {}, true},
-    {"borough of"},
-    {"boro of"},
-    {"comune di", {}, "IT"},
-    {"frazione di", {}, "IT"},
-    {"frazione", {}, "IT"},
-};
-
-constexpr RecordWords record_words_after[]{
-    {"registration district", {}, "GB"},
-    {"reg district", {}, "GB"},
-    {"reg dist", {}, "GB"},
-    {"r d", {}, "GB"},
-    {"sub district", {}, "GB"},
-    {"poor law union", {}, "GB IE"},
-    {"p l u", {}, "GB IE"},
-    {"plu", {}, "GB IE"},
-    {"union", {}, "GB IE"},
-    {"quoad sacra parish", {}, "GB"},
-    {"quoad sacra", {}, "GB"},
-    {"burgh", {}, "GB"},
-    {"township", "township", "US CA", false, true},
-    {"twp", "township", "US CA", false, true},
-    {"cantonment", {}, "IN PK"},
-    {"sn", {}, "SE"},
-    {"landsförsamling", {}, "SE"},
-    {"stadsförsamling", {}, "SE"},
-    {"stad", {}, "SE"},
-    {"landsforsamling", {}, "SE"},
-    {"stadsforsamling", {}, "SE"},
-    {"domkyrkoförsamling", {}, "SE FI"},
-    {"domkyrkoforsamling", {}, "SE FI"},
-    {"borough"},
-    {"boro"},
 };
 
 // Whether the words name a place by its saint and more ("Saint-Pierre-les-Becquets", "Saint-Antoine-de-
@@ -450,31 +348,26 @@ constexpr RecordWords record_words_after[]{
 // name is the parish of that place ("Paroisse Saint-Antoine-de-Tilly"), not a church's; without one the
 // name may be a church's too ("Saint-Nicolas-des-Champs, Paris").
 bool names_a_place_by_its_saint(std::span<const std::string_view> words) {
-    static constexpr std::string_view parish_words[]{
-        "paroisse", "parroquia", "parrocchia", "paróquia", "paroquia", "freguesia", "de", "da", "do", "di", "du"};
-    static constexpr std::string_view saints[]{"saint", "sainte", "st", "ste", "san", "santa", "santo", "são", "sao"};
-    static constexpr std::string_view joining[]{"de",  "des", "du", "la",  "les", "lès", "sur", "en",
-                                                "del", "da",  "do", "dos", "das", "d",   "di"};
-    while (!words.empty() && std::ranges::find(parish_words, words.front()) != std::end(parish_words))
-        words = words.subspan(1);
-    if (words.size() < 4 || std::ranges::find(saints, words.front()) == std::end(saints)) return false;
+    auto parish_word = [](std::string_view word) {
+        const auto* joining = row_of(name_joining_words, word);
+        return holds(parish_words_before, word) || (joining && joining->says == Joins::NamesAfterParish);
+    };
+    while (!words.empty() && parish_word(words.front())) words = words.subspan(1);
+    if (words.size() < 4 || !is_saint_word(words.front(), Saint::Place)) return false;
     // ("St Mary de Lode", "St Mary de Crypt": English churches of Norman names)
     if (words[1] == "mary") return false;
     for (std::size_t i = 2; i + 1 < words.size(); ++i)
-        if (std::ranges::find(joining, words[i]) != std::end(joining)) return true;
+        if (holds(name_joining_words, words[i])) return true;
     return false;
 }
 
 // A church's parish named by its dedication ("Parroquia de San José", "Paroisse Notre-Dame") is a
 // church, not a town.
 bool names_a_saint(std::span<const std::string_view> words) {
-    static constexpr std::string_view saints[]{"san",   "santa",  "santo", "são", "sao",
-                                               "saint", "sainte", "st",    "ste", "sant"};
     // "Santiago" is Saint James, but "Santiago de ..." a town's name ("Santiago de Compostela").
     if (!words.empty() && words.front() == "santiago") return words.size() == 1 || words[1] != "de";
     if (names_a_place_by_its_saint(words)) return false;
-    return !words.empty() &&
-           (std::ranges::find(saints, words.front()) != std::end(saints) || names_a_dedication(joined(words)));
+    return !words.empty() && (is_saint_word(words.front(), Saint::Parish) || names_a_dedication(joined(words)));
 }
 
 // Whether the words of a text hold one of the phrases, each a run of whole words.
@@ -503,25 +396,25 @@ std::optional<Wrapped> wrapped_name(std::span<const std::string_view> name, cons
     // dedication names a place the gazetteer knows: the matching tells the place from the church by
     // the parts after it ("Paroisse de Saint-Augustin, Portneuf, Québec").
     if (record.church && names_a_saint(name))
-        return names_a_dedication(plain) && is_known(plain) ? std::optional(Wrapped{plain, record.countries})
+        return names_a_dedication(plain) && is_known(plain) ? std::optional(Wrapped{plain, record.written_by})
                                                             : std::nullopt;
     if (!record.kind.empty() && is_known(plain + " " + std::string(record.kind)))
-        return Wrapped{plain + " " + std::string(record.kind), record.countries};
+        return Wrapped{plain + " " + std::string(record.kind), record.written_by};
     if (record.canadian && !in_canada) return std::nullopt;
-    if (is_known(plain)) return Wrapped{std::move(plain), record.canadian ? "CA" : record.countries};
+    if (is_known(plain)) return Wrapped{std::move(plain), record.canadian ? "CA" : record.written_by};
     return std::nullopt;
 }
 
 template <typename Known>
 std::optional<Wrapped> unwrapped(std::span<const std::string_view> words, Known is_known, bool in_canada) {
     for (const auto& record : record_words_before)
-        if (starts_with_words(words, record.words))
-            if (auto name = wrapped_name(words.subspan(words_of(record.words).size()), record, is_known, in_canada))
+        if (starts_with_words(words, record.word))
+            if (auto name = wrapped_name(words.subspan(words_of(record.word).size()), record, is_known, in_canada))
                 return name;
     for (const auto& record : record_words_after)
-        if (ends_with_words(words, record.words))
-            if (auto name = wrapped_name(words.first(words.size() - words_of(record.words).size()), record, is_known,
-                                         in_canada))
+        if (ends_with_words(words, record.word))
+            if (auto name =
+                    wrapped_name(words.first(words.size() - words_of(record.word).size()), record, is_known, in_canada))
                 return name;
     return std::nullopt;
 }
@@ -535,36 +428,6 @@ struct Written {
     std::string base;  // the part where the gazetteer knows none of the names
     std::string land;
 };
-
-// The river, region or land records shorten after a German town's preposition, and what stands for
-// the town where the gazetteer knows no whole name: a land qualifies the town, a river leaves the
-// town alone, and a short form that may stand for two names ("i. B.": Bayern, Baden, Böhmen) leaves
-// the part as written.
-enum class Shortened { Land, River, Unsure };
-struct ShortName {
-    std::string_view short_form;
-    std::string_view name;
-    Shortened kind;
-};
-constexpr ShortName short_names[]{
-    {"m", "main", Shortened::River},        {"o", "oder", Shortened::River},
-    {"s", "saale", Shortened::River},       {"h", "havel", Shortened::Unsure},
-    {"br", "breisgau", Shortened::Unsure},  {"b", "bayern", Shortened::Unsure},
-    {"bay", "bayern", Shortened::Land},     {"th", "thüringen", Shortened::Land},
-    {"thür", "thüringen", Shortened::Land}, {"thur", "thüringen", Shortened::Land},
-    {"v", "vogtland", Shortened::Land},     {"vogtl", "vogtland", Shortened::Land},
-    {"pom", "pommern", Shortened::Land},    {"pomm", "pommern", Shortened::Land},
-    {"e", "elsass", Shortened::Land},       {"els", "elsass", Shortened::Land},
-    {"pr", "preußen", Shortened::Land},     {"schl", "schlesien", Shortened::Land},
-    {"w", "westfalen", Shortened::Land},    {"westf", "westfalen", Shortened::Land},
-    {"opf", "oberpfalz", Shortened::Land},  {"rsgb", "riesengebirge", Shortened::Unsure},
-    {"t", "tauber", Shortened::River},
-};
-
-// "i. B." after a town: im Breisgau, in Böhmen, in Bayern or in Baden. The whole names are tried;
-// else the town is read with the short form apart, which the table of abbreviations reads as each
-// of those lands, the one that holds the town answering ("Reichenberg i. B.": Liberec in Bohemia).
-constexpr std::string_view lands_of_b[]{"breisgau", "böhmen", "bayern", "baden"};
 
 std::optional<Written> written_out(std::span<const std::string_view> words) {
     auto at = std::ranges::find_if(words.begin() + (words.empty() ? 0 : 1), words.end(),
@@ -595,7 +458,7 @@ std::optional<Written> written_out(std::span<const std::string_view> words) {
     auto name = joined(rest);
     auto kind = Shortened::River;
     auto short_name =
-        rest.size() == 1 ? std::ranges::find(short_names, rest.front(), &ShortName::short_form) : std::end(short_names);
+        rest.size() == 1 ? std::ranges::find(short_names, rest.front(), &ShortName::word) : std::end(short_names);
     if (short_name != std::end(short_names)) {
         name = short_name->name;
         kind = short_name->kind;
@@ -631,7 +494,7 @@ std::optional<std::pair<std::string, std::string>> split_nordic_qualifier(std::s
     auto first = parts_after ? 1 : first_word_before_a_name(words);
     for (std::size_t i = first; i + 1 < words.size(); ++i) {
         auto word = words[i];
-        if (word != "paa" && word != "på" && word != "i") continue;
+        if (!holds(district_after_words, word)) continue;
         auto rest = words.subspan(i + 1);
         if (word == "i" && (rest.front().size() <= 2 || is_article(rest.front()))) continue;
         auto town = joined(words.first(i));
@@ -705,16 +568,13 @@ bool written_short(std::string_view raw) {
 // A word of a compass point, which names a land's part ("Deep South", "West Midlands") rather
 // than the land.
 bool is_compass_word(std::string_view word) {
-    static constexpr std::string_view words[]{"north",     "south",     "east",      "west",
-                                              "northeast", "northwest", "southeast", "southwest"};
-    return std::ranges::find(words, word) != std::end(words);
+    return holds(compass_words, word);
 }
 
 // Words that join a sentence's words or two places, never a name and a land ("Wales or Normandy",
 // "on trip from Cal", "killed by Conn").
 bool is_joining_word(std::string_view word) {
-    static constexpr std::string_view words[]{"or", "and", "from", "to", "by", "in", "of", "at", "for", "near"};
-    return std::ranges::find(words, word) != std::end(words);
+    return holds(joining_words, word);
 }
 
 // A text without commas that names no place whole, with a comma put before the words that end it
@@ -743,8 +603,7 @@ std::optional<std::string> lands_apart(std::string_view raw, const KnownPlaceNam
             continue;
         if (tail.size() <= 2 && !written_short(raw.substr(at))) continue;
         // "Dudley R.D.": words records write after a place's name say what it was, no land
-        if (std::ranges::any_of(record_words_after, [&](const RecordWords& record) { return record.words == tail; }))
-            continue;
+        if (holds(record_words_after, tail)) continue;
         if (!land(tail) && !(county && county(normalize_place_text(raw.substr(0, at)), tail))) continue;
         // "Isle Man": the Isle of Man written without its "of"
         if (known(normalize_place_text(raw.substr(0, at)) + " of " + tail)) return std::nullopt;
@@ -759,15 +618,14 @@ std::optional<std::string> lands_apart(std::string_view raw, const KnownPlaceNam
 // "Domgemeinde Bremen", "Garnisonkirche Potsdam"). The number of those words, none where there are
 // none.
 std::size_t church_words_before(std::span<const std::string_view> words) {
-    static constexpr std::string_view confessions[]{"ev",   "evang",       "evangelische", "evangelisch",
-                                                    "kath", "katholische", "katholisch",   "luth",
-                                                    "ref",  "rk",          "röm kath",     "ev luth"};
-    static constexpr std::string_view churches[]{"kirche", "gemeinde", "kirchengemeinde", "pfarrei", "pfarramt"};
     std::size_t at = 0;
-    for (auto confession : confessions)
-        if (starts_with_words(words, confession)) at = std::max(at, words_of(confession).size());
+    for (const auto& confession : congregation_words)
+        if (confession.says == Congregation::Confession && starts_with_words(words, confession.word))
+            at = std::max(at, words_of(confession.word).size());
     if (at >= words.size()) return 0;
-    bool church = std::ranges::any_of(churches, [&](std::string_view word) { return words[at].ends_with(word); });
+    bool church = std::ranges::any_of(congregation_words, [&](const WordSaying<Congregation>& word) {
+        return word.says == Congregation::Church && words[at].ends_with(word.word);
+    });
     return church && words.size() > at + 1 ? at + 1 : 0;
 }
 
@@ -780,22 +638,14 @@ std::size_t ward_words_after(std::span<const std::string_view> words) {
 // Words that make a sentence of what comes before "in", "at" or "of" even alone ("Died in Boston",
 // "vicinity of Bowling Green").
 bool is_sentence_word(std::string_view word) {
-    static constexpr std::string_view words[]{"died",    "born",      "buried",   "married",  "lived",
-                                              "living",  "resided",   "residing", "vicinity", "services",
-                                              "funeral", "interment", "interred"};
-    return std::ranges::find(words, word) != std::end(words);
+    return holds(sentence_words, word);
 }
 
 // A word for a kind of land or water before "of" that makes a name of it ("Isle of Wight", "Hill of
 // Tara", "Port of Spain").
 bool names_a_feature(std::string_view word) {
-    static constexpr std::string_view features[]{
-        "isle",   "island", "islands",  "hill",    "hills", "bay",    "cape",   "port",     "city",     "town",
-        "county", "lake",   "river",    "mount",   "vale",  "valley", "forest", "mouth",    "head",     "point",
-        "sound",  "strait", "gulf",     "coast",   "plain", "region", "land",   "district", "province", "kingdom",
-        "duchy",  "state",  "republic", "shire",   "moor",  "field",  "fields", "barony",   "township", "sea",
-        "ocean",  "bridge", "parish",   "borough", "burgh", "rock"};
-    return std::ranges::find(features, word) != std::end(features);
+    const auto* feature = row_of(feature_words, word);
+    return feature && says_any(feature->says, Feature::BeforeOf);
 }
 
 // A sentence that names its place after "in", "at" or "of" ("Died at the home of her daughter in
@@ -821,7 +671,8 @@ std::optional<std::pair<std::string, bool>> named_in_sentence(std::span<const st
         if (!is_known(name) || is_known(joined(before))) continue;
         // a battle or siege was fought at or near the town it is named after
         auto near_word = [](std::string_view w) {
-            return w == "vicinity" || w == "battle" || w == "siege" || w == "seige";
+            const auto* near = row_of(nearness_words, w);
+            return near && near->says == Nearness::InSentence;
         };
         bool near = distance || std::ranges::any_of(before, near_word);
         return std::pair{std::move(name), near};
@@ -1084,23 +935,19 @@ PlaceReading read_place_text(std::string_view written_text, const KnownPlaceName
 std::vector<std::string> readings_of(const std::string& part) {
     // Words written short within a name ("Hr. Grace": Harbour Grace), and a generic word written short
     // after one.
-    // The short words of Polish and Russian records for a governorate and a voivodeship ("Kalisz
-    // gub.", "woj. krakowskie").
-    static constexpr WordPair within[]{
-        {"mt", "mount"},   {"ft", "fort"},     {"st", "saint"},      {"ste", "sainte"},   {"sta", "santa"},
-        {"pt", "point"},   {"hts", "heights"}, {"dist", "district"}, {"gub", "gubernia"}, {"woj", "województwo"},
-        {"hr", "harbour"}, {"hbr", "harbour"}, {"fd", "ferrand"}};
-    static constexpr WordPair after[]{{"co", "county"},  {"cnty", "county"},  {"cty", "county"},
-                                      {"par", "parish"}, {"twp", "township"}, {"g", "gubernia"}};
+    auto written_out = [](std::string_view word, Short where) {
+        const auto* short_word = row_of(short_words, word);
+        return short_word && short_word->where == where ? short_word : nullptr;
+    };
     auto words = words_of(part);
     bool changed = false, point = false;
     for (auto& word : words) {
-        auto full = std::ranges::find(within, word, &WordPair::first);
-        if (full != std::end(within)) word = full->second, changed = true, point = point || full->first == "pt";
+        const auto* full = written_out(word, Short::Within);
+        if (full) word = full->whole, changed = true, point = point || full->word == "pt";
     }
     if (words.size() > 1) {
-        auto full = std::ranges::find(after, words.back(), &WordPair::first);
-        if (full != std::end(after)) words.back() = full->second, changed = true;
+        const auto* full = written_out(words.back(), Short::AfterName);
+        if (full) words.back() = full->whole, changed = true;
         // "Co. Monaghan", as Ireland's and Durham's records write their counties
         if (words.front() == "co") words.front() = "county", changed = true;
     }
@@ -1124,50 +971,29 @@ bool is_code(std::string_view normalized) {
 }
 
 bool names_a_site(std::string_view normalized) {
-    static constexpr std::string_view site_words[]{
-        // English
-        "abbey", "academy", "asylum", "barracks", "base", "baptist", "castle", "cathedral", "catholic", "cem",
-        "cemetary", "cemetery", "ch", "chap", "chapel", "chur", "church", "churchyard", "college", "crematorium",
-        "episcopal", "farm", "fort", "grave", "graveyard", "hall", "home", "hospital", "hotel", "house", "infirmary",
-        "inn", "jail", "kirk", "library", "lutheran", "manor", "mausoleum", "meeting", "memorial", "methodist",
-        "minster", "monument", "mosque", "museum", "palace", "parroquia", "paroisse", "parrocchia", "presbyterian",
-        "priory", "prison", "room", "school", "seminary", "synagogue", "temple", "tomb", "tower", "university",
-        "workhouse",
-        // French, German, Dutch, Scandinavian, Spanish, Italian
-        "abbaye", "basilique", "cathédrale", "chapelle", "château", "chateau", "cimetière", "couvent", "église",
-        "eglise", "monastère", "prieuré", "dom", "friedhof", "kirche", "kloster", "schloss", "kerk", "kirke", "kyrka",
-        "catedral", "convento", "iglesia", "castello", "chiesa", "duomo"};
     auto words = words_of(normalized);
     // An address: a house number, or a street ("17 Bruton St.", "Sussex Square").
-    static constexpr std::string_view streets[]{"street", "st", "road", "rd", "lane", "square", "avenue", "ave"};
     if (words.empty()) return false;
     if (std::ranges::all_of(words.front(), [](char c) { return c >= '0' && c <= '9'; })) return true;
-    if (words.size() > 1 && std::ranges::find(streets, words.back()) != std::end(streets)) return true;
+    if (words.size() > 1 && holds(street_words, words.back())) return true;
     // A name that ends in a word of land or water is a place's, whatever it begins with ("Church
     // Point", "Chapel Hill").
-    static constexpr std::string_view features[]{
-        "point",   "cove",    "hill",   "creek",   "harbour",  "harbor", "bay",    "island", "mills", "falls",
-        "springs", "landing", "corner", "corners", "crossing", "ford",   "valley", "river",  "lake"};
-    if (words.size() > 1 && std::ranges::find(features, words.back()) != std::end(features)) return false;
-    // ("Paroisse Saint-Antoine-de-Tilly": the parish of a place, which the text names)
-    static constexpr std::string_view parish_words[]{"paroisse", "parroquia", "parrocchia",
-                                                     "paróquia", "paroquia",  "freguesia"};
-    if (std::ranges::find(parish_words, words.front()) != std::end(parish_words) && names_a_place_by_its_saint(words))
+    if (const auto* feature = words.size() > 1 ? row_of(feature_words, words.back()) : nullptr;
+        feature && says_any(feature->says, Feature::EndsAName))
         return false;
+    // ("Paroisse Saint-Antoine-de-Tilly": the parish of a place, which the text names)
+    if (holds(parish_words_before, words.front()) && names_a_place_by_its_saint(words)) return false;
     // A church by its dedication ("St Giles", "Holy Trinity", "All Saints"): a place the gazetteer
     // knows by such a name is a town, so only one it does not know is read so.
     if (names_a_dedication(normalized)) return true;
-    return std::ranges::any_of(
-        words, [](std::string_view word) { return std::ranges::find(site_words, word) != std::end(site_words); });
+    return std::ranges::any_of(words, [](std::string_view word) { return holds(site_words, word); });
 }
 
 bool names_a_dedication(std::string_view normalized) {
-    static constexpr std::string_view saints[]{"st", "saint", "ste", "sainte", "sts", "ss", "sankt"};
-    static constexpr std::string_view dedications[]{"holy",          "all saints", "all souls",        "our lady",
-                                                    "christ church", "notre dame", "unsere liebe frau"};
     auto words = words_of(normalized);
-    if (words.size() > 1 && std::ranges::find(saints, words.front()) != std::end(saints)) return true;
-    return std::ranges::any_of(dedications, [&](std::string_view phrase) { return starts_with_words(words, phrase); });
+    if (words.size() > 1 && is_saint_word(words.front(), Saint::Church)) return true;
+    return std::ranges::any_of(dedication_words,
+                               [&](const Word& phrase) { return starts_with_words(words, phrase.word); });
 }
 
 }  // namespace brevanty
