@@ -1,0 +1,388 @@
+// What the words of one part of a place text say of the place it names.
+// Takes: the normalised words of one part, and whether the gazetteer knows a name.
+// Gives: whether a word before a place says the record is unsure of it, that it lies near another or a
+// person's tie to it; the sites, dedications, saints, kinds of settlement, parishes and districts its
+// words name and the name they wrap; a town and the district or land after it; the place a sentence
+// names.
+// Keeps: the words are the tables of place_words.h; a new word of a known kind is a row there, not a
+// change here.
+#include <algorithm>
+#include <iterator>
+#include <ranges>
+#include <utility>
+
+#include "places/gazetteer.h"
+#include "places/place_reading_internal.h"
+
+namespace brevanty {
+
+namespace reading {
+
+using namespace place_words;
+
+namespace {
+
+// Whether the word is a saint's that says so where it stands.
+bool is_saint_word(std::string_view word, Saint where) {
+    const auto* saint = row_of(saint_words, word);
+    return saint && says_any(saint->says, where);
+}
+
+// Whether the words name a place by its saint and more ("Saint-Pierre-les-Becquets", "Saint-Antoine-de-
+// Tilly", "San Cristóbal de Cea"), a parish word before them aside: the saint's name, another name and a
+// word that joins them, as French, Spanish and Portuguese places are named. A parish word before such a
+// name is the parish of that place ("Paroisse Saint-Antoine-de-Tilly"), not a church's; without one the
+// name may be a church's too ("Saint-Nicolas-des-Champs, Paris").
+bool names_a_place_by_its_saint(std::span<const std::string_view> words) {
+    auto parish_word = [](std::string_view word) {
+        const auto* joining = row_of(name_joining_words, word);
+        return holds(parish_words_before, word) || (joining && joining->says == Joins::NamesAfterParish);
+    };
+    while (!words.empty() && parish_word(words.front())) words = words.subspan(1);
+    if (words.size() < 4 || !is_saint_word(words.front(), Saint::Place)) return false;
+    // ("St Mary de Lode", "St Mary de Crypt": English churches of Norman names)
+    if (words[1] == "mary") return false;
+    for (std::size_t i = 2; i + 1 < words.size(); ++i)
+        if (holds(name_joining_words, words[i])) return true;
+    return false;
+}
+
+// A church's parish named by its dedication ("Parroquia de San José", "Paroisse Notre-Dame") is a
+// church, not a town.
+bool names_a_saint(std::span<const std::string_view> words) {
+    // "Santiago" is Saint James, but "Santiago de ..." a town's name ("Santiago de Compostela").
+    if (!words.empty() && words.front() == "santiago") return words.size() == 1 || words[1] != "de";
+    if (names_a_place_by_its_saint(words)) return false;
+    return !words.empty() && (is_saint_word(words.front(), Saint::Parish) || names_a_dedication(joined(words)));
+}
+
+std::optional<Wrapped> wrapped_name(std::span<const std::string_view> name, const RecordWords& record,
+                                    const KnownPlaceName& is_known, bool in_canada) {
+    if (name.empty()) return std::nullopt;
+    auto plain = joined(name);
+    // A church's parish named by its saint is a church, unless the saint's name written as a
+    // dedication names a place the gazetteer knows: the matching tells the place from the church by
+    // the parts after it ("Paroisse de Saint-Augustin, Portneuf, Québec").
+    if (record.church && names_a_saint(name))
+        return names_a_dedication(plain) && is_known(plain) ? std::optional(Wrapped{plain, record.written_by})
+                                                            : std::nullopt;
+    if (!record.kind.empty() && is_known(plain + " " + std::string(record.kind)))
+        return Wrapped{plain + " " + std::string(record.kind), record.written_by};
+    if (record.canadian && !in_canada) return std::nullopt;
+    if (is_known(plain)) return Wrapped{std::move(plain), record.canadian ? "CA" : record.written_by};
+    return std::nullopt;
+}
+
+// No place's name runs longer than 32 words, so a name the gazetteer knows that ends a part begins
+// among its last words, whatever the words before it: the reading of a sentence or district costs the
+// same at any length. The first word after which such a name can begin (never the part's first).
+std::size_t first_word_before_a_name(std::span<const std::string_view> words) {
+    constexpr std::size_t most_words_of_a_name = 32;
+    return words.size() > most_words_of_a_name + 1 ? words.size() - most_words_of_a_name - 1 : 1;
+}
+
+// The words of a German church or congregation before its town's name: a word of the confession
+// ("Ev.", "Kath.") and the church's word, or one word that ends in it ("Marktkirche Hannover",
+// "Domgemeinde Bremen", "Garnisonkirche Potsdam"). The number of those words, none where there are
+// none.
+std::size_t church_words_before(std::span<const std::string_view> words) {
+    std::size_t at = 0;
+    for (const auto& confession : congregation_words)
+        if (confession.says == Congregation::Confession && starts_with_words(words, confession.word))
+            at = std::max(at, words_of(confession.word).size());
+    if (at >= words.size()) return 0;
+    bool church = std::ranges::any_of(congregation_words, [&](const WordSaying<Congregation>& word) {
+        return word.says == Congregation::Church && words[at].ends_with(word.word);
+    });
+    return church && words.size() > at + 1 ? at + 1 : 0;
+}
+
+// A census ward after its city ("Boston Ward 12"): the number of words of the ward, none where
+// there is none.
+std::size_t ward_words_after(std::span<const std::string_view> words) {
+    return words.size() > 2 && words[words.size() - 2] == "ward" && is_number(words.back()) ? 2 : 0;
+}
+
+// Words that make a sentence of what comes before "in", "at" or "of" even alone ("Died in Boston",
+// "vicinity of Bowling Green").
+bool is_sentence_word(std::string_view word) {
+    return holds(sentence_words, word);
+}
+
+// A word for a kind of land or water before "of" that makes a name of it ("Isle of Wight", "Hill of
+// Tara", "Port of Spain").
+bool names_a_feature(std::string_view word) {
+    const auto* feature = row_of(feature_words, word);
+    return feature && says_any(feature->says, Feature::BeforeOf);
+}
+
+}  // namespace
+
+std::vector<std::string_view> words_of(std::string_view text) {
+    std::vector<std::string_view> words;
+    for (auto word : std::views::split(text, ' ')) words.emplace_back(word.begin(), word.end());
+    return words;
+}
+
+std::string joined(std::span<const std::string_view> words) {
+    std::string text;
+    for (auto word : words) {
+        if (!text.empty()) text += ' ';
+        text += word;
+    }
+    return text;
+}
+
+bool starts_with_words(std::span<const std::string_view> words, std::string_view phrase) {
+    auto wanted = words_of(phrase);
+    return words.size() >= wanted.size() && std::ranges::equal(words.first(wanted.size()), wanted);
+}
+
+bool ends_with_words(std::span<const std::string_view> words, std::string_view phrase) {
+    auto wanted = words_of(phrase);
+    return words.size() >= wanted.size() && std::ranges::equal(words.last(wanted.size()), wanted);
+}
+
+// Words records write before a place: of doubt ("prob. Cork"), of nearness ("nr. Bradford"), or
+// of a person's tie to it ("of Liverpool", "in Ottumwa"), which says nothing of the place itself.
+Said said_by(std::string_view word) {
+    if (const auto* near = row_of(nearness_words, word); near && near->says == Nearness::Before) return Said::Near;
+    return holds(doubt_words, word) ? Said::Unsure : Said::Nothing;
+}
+
+bool is_word_before_a_place(std::string_view word) {
+    return holds(tie_words, word) || said_by(word) != Said::Nothing;
+}
+
+// The number of words at the end of a part that name a site within a town ("Windsor Castle",
+// "Fermoy Barracks", "Lambeth Union Workhouse"), none where they do not.
+std::size_t site_words_at_end(std::span<const std::string_view> words) {
+    std::size_t longest = 0;
+    for (const auto& site : site_words)
+        if (site.says == Site::AfterTown && ends_with_words(words, site.word))
+            longest = std::max(longest, words_of(site.word).size());
+    return longest;
+}
+
+// A part that is only a site word: with the part before it, it names a site within a town.
+bool is_site_word(std::string_view part) {
+    auto words = words_of(part);
+    return !part.empty() && site_words_at_end(words) == words.size();
+}
+
+// A part that numbers a lot or a concession of a township ("Lot 5", "Con. 3"): no place of its own.
+bool numbers_a_lot(std::span<const std::string_view> words) {
+    return words.size() == 2 && holds(lot_words, words.front()) &&
+           std::ranges::all_of(words.back(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A part that says where a person was without naming a place: lost at sea, on board, on the way.
+// ("at home", "at sea" are "at" before a word of everyday speech, below.)
+bool says_where_without_a_place(std::span<const std::string_view> words) {
+    return std::ranges::any_of(no_place_words,
+                               [&](const Word& phrase) { return starts_with_words(words, phrase.word); });
+}
+
+// Words of everyday speech that follow "at" or "of" where a record says where a person was
+// without naming a place ("at home", "of this parish"), never the name of a place.
+bool is_everyday_word(std::string_view word) {
+    const auto* row = row_of(everyday_words, word);
+    return row && row->says == Everyday::Speech;
+}
+
+// An article, which a name may begin with ("The Hague") as everyday speech does ("at the mill").
+bool is_article(std::string_view word) {
+    const auto* row = row_of(everyday_words, word);
+    return row && row->says == Everyday::Article;
+}
+
+// "X bei Y" and "X b. Y" (normalised "x b y", so a "b" counts only where the part has its dot): X
+// near Y; none where the whole is a name.
+std::optional<std::pair<std::string, std::string>> split_near(const std::string& part, bool dotted,
+                                                              const KnownPlaceName& is_known) {
+    auto words = words_of(part);
+    auto says_near = [&](std::string_view word) {
+        const auto* near = row_of(nearness_words, word);
+        return near && (near->says == Nearness::Between || (near->says == Nearness::BetweenDotted && dotted));
+    };
+    for (std::size_t i = 1; i + 1 < words.size(); ++i)
+        if (says_near(words[i]) && !is_known(part))
+            return std::pair{joined(std::span(words).first(i)), joined(std::span(words).subspan(i + 1))};
+    return std::nullopt;
+}
+
+// Words before a town's name that say the part names the district around it: the German and
+// Austrian Kreis, Amt, Oberamt, Bezirksamt and Bezirkshauptmannschaft, the Polish powiat.
+bool is_district_word(std::string_view word) {
+    return holds(district_words, word);
+}
+
+// Words around a name that say what kind of place it is, the name being the place: a parish, a
+// church's parish, a municipality, a province.
+bool wraps_before(std::span<const std::string_view> words, std::size_t& length, bool& area) {
+    const WordSaying<Kind>* longest = nullptr;
+    for (const auto& kind : kind_words_before)
+        if (starts_with_words(words, kind.word) && (!longest || kind.word.size() > longest->word.size()))
+            longest = &kind;
+    if (!longest) return false;
+    length = words_of(longest->word).size();
+    area = longest->says == Kind::Area;
+    return words.size() > length;
+}
+
+// The word of a parish after its name, and the countries whose records write it so (none for words
+// of many).
+std::optional<std::string_view> wraps_after(std::string_view word) {
+    const auto* parish = row_of(parish_words_after, word);
+    if (!parish) return std::nullopt;
+    return parish->written_by;
+}
+
+std::optional<Wrapped> unwrapped(std::span<const std::string_view> words, const KnownPlaceName& is_known,
+                                 bool in_canada) {
+    for (const auto& record : record_words_before)
+        if (starts_with_words(words, record.word))
+            if (auto name = wrapped_name(words.subspan(words_of(record.word).size()), record, is_known, in_canada))
+                return name;
+    for (const auto& record : record_words_after)
+        if (ends_with_words(words, record.word))
+            if (auto name =
+                    wrapped_name(words.first(words.size() - words_of(record.word).size()), record, is_known, in_canada))
+                return name;
+    return std::nullopt;
+}
+
+// "X paa Y", "X på Y", "X i Y" of Norwegian and Danish records: X in the district or island Y
+// ("Næs paa Romerike", "Rud i Sigdal"), read as X qualified by Y where the gazetteer knows X or Y or
+// later parts follow, unless it knows the whole name, as written, with "på" or without the word ("Nykøbing Falster").
+// An "i" before a word of two letters or fewer or an article is no such word ("Vilanova i la Geltrú", "Freiburg i Br").
+std::optional<std::pair<std::string, std::string>> split_nordic_qualifier(std::span<const std::string_view> words,
+                                                                          bool parts_after,
+                                                                          const KnownPlaceName& is_known) {
+    // Without later parts the district must be a name the gazetteer knows.
+    auto first = parts_after ? 1 : first_word_before_a_name(words);
+    for (std::size_t i = first; i + 1 < words.size(); ++i) {
+        auto word = words[i];
+        if (!holds(district_after_words, word)) continue;
+        auto rest = words.subspan(i + 1);
+        if (word == "i" && (rest.front().size() <= 2 || is_article(rest.front()))) continue;
+        auto town = joined(words.first(i));
+        auto qualifier = joined(rest);
+        if (is_known(town + " på " + qualifier)) return std::pair{town + " på " + qualifier, std::string()};
+        if (is_known(town + " " + qualifier)) return std::pair{town + " " + qualifier, std::string()};
+        // a district the gazetteer does not know after a town it does not know either leaves a text of
+        // one part as written, so that no namesake abroad answers for it; later parts say where to
+        // look ("Hol i Hallingdal": Hol in Norway, Hallingdal a valley the gazetteer lacks)
+        if (is_known(qualifier) || parts_after || is_known(town))
+            return std::pair{std::move(town), std::move(qualifier)};
+    }
+    return std::nullopt;
+}
+
+// "Braunau in Böhmen", "Freiberg in Mähren": the town X in the land Y, where the gazetteer knows X,
+// and Y as a land; the whole is no name it knows (the caller asks first).
+std::optional<std::pair<std::string, std::string>> split_land_after_in(std::span<const std::string_view> words,
+                                                                       const KnownPlaceName& is_known,
+                                                                       const KnownPlaceName& land) {
+    if (!land) return std::nullopt;
+    for (std::size_t i = first_word_before_a_name(words); i + 1 < words.size(); ++i) {
+        if (words[i] != "in") continue;
+        auto town = joined(words.first(i));
+        auto name = joined(words.subspan(i + 1));
+        if (land(name) && is_known(town)) return std::pair{std::move(town), std::move(name)};
+    }
+    return std::nullopt;
+}
+
+// A sentence that names its place after "in", "at" or "of" ("Died at the home of her daughter in
+// Eau Claire", "4 miles north of Wichita", "3 mi. SW of Ames"): the place's name, the first after
+// such a word that the gazetteer knows, where the words before it name no place and make a
+// sentence (two words or more, a distance, or a word of the record's); whether it names a place
+// near the one the record meant (a distance, "vicinity", a battle). None for a name with such a
+// word in it ("Isle of Wight", "Port of Spain"), which the gazetteer knows whole.
+std::optional<std::pair<std::string, bool>> named_in_sentence(std::span<const std::string_view> words,
+                                                              const KnownPlaceName& is_known) {
+    for (std::size_t i = first_word_before_a_name(words); i + 1 < words.size(); ++i) {
+        auto word = words[i];
+        // ("Family cemetery on farm near Lexington": "near" within a part names a site near the
+        // town, which the parts after it place)
+        if (word != "in" && word != "at" && word != "of") continue;
+        auto before = words.first(i);
+        bool distance = is_number(before.front());
+        if (before.size() < 2 && !distance && !is_sentence_word(before.front())) continue;
+        // ("died at home": no place; "the Hill of Tara", "Isle of Anglesey": a place named by its
+        // land's kind, which a name the gazetteer knows whole would answer)
+        if (is_everyday_word(words[i + 1]) || names_a_feature(before.back())) continue;
+        auto name = joined(words.subspan(i + 1));
+        if (!is_known(name) || is_known(joined(before))) continue;
+        // a battle or siege was fought at or near the town it is named after
+        auto near_word = [](std::string_view w) {
+            const auto* near = row_of(nearness_words, w);
+            return near && near->says == Nearness::InSentence;
+        };
+        bool near = distance || std::ranges::any_of(before, near_word);
+        return std::pair{std::move(name), near};
+    }
+    return std::nullopt;
+}
+
+// The place named inside words the reading sets aside (see `Within`).
+std::optional<Within> named_within(std::span<const std::string_view> words, const KnownPlaceName& is_known,
+                                   bool in_south_carolina, bool first_part, std::size_t parts_after) {
+    if (words.size() < 2) return std::nullopt;
+    auto known_or_none = [&](std::span<const std::string_view> name) {
+        auto text = joined(name);
+        return is_known(text) ? std::optional<Within>(Within{std::move(text)}) : std::nullopt;
+    };
+    // ("Kath. Kirche St. Marien, Bonn": the church of a saint, no place)
+    if (auto church = church_words_before(words); church > 0 && !names_a_saint(words.subspan(church)))
+        if (auto name = known_or_none(words.subspan(church))) return name;
+    if (auto ward = ward_words_after(words))
+        if (auto name = known_or_none(words.first(words.size() - ward))) return name;
+    if (in_south_carolina && (words.back() == "district" || words.back() == "dist")) {
+        auto county = joined(words.first(words.size() - 1)) + " county";
+        if (is_known(county)) return Within{std::move(county)};
+    }
+    if (words.front() == "frazione" && parts_after > 0) return Within{};
+    // A fort the gazetteer does not know, named alone, stands at or near the town named after it
+    // ("Ft. Leavenworth"). With a part after it, that part holds it: a fort is as often named after
+    // a person as after a town ("Fort Jackson, South Carolina" is no Jackson of that state).
+    // ("Fort St. George, Madras": a fort of its own, named for its saint)
+    if ((words.front() == "fort" || words.front() == "ft") && first_part && parts_after == 0 &&
+        !names_a_saint(words.subspan(1)))
+        if (auto name = known_or_none(words.subspan(1))) return Within{std::move(name->name), true};
+    if (auto sentence = named_in_sentence(words, is_known)) return Within{std::move(sentence->first), sentence->second};
+    return std::nullopt;
+}
+
+}  // namespace reading
+
+using namespace reading;
+
+bool names_a_site(std::string_view normalized) {
+    auto words = words_of(normalized);
+    // An address: a house number, or a street ("17 Bruton St.", "Sussex Square").
+    if (words.empty()) return false;
+    if (std::ranges::all_of(words.front(), [](char c) { return c >= '0' && c <= '9'; })) return true;
+    if (words.size() > 1 && holds(street_words, words.back())) return true;
+    // A name that ends in a word of land or water is a place's, whatever it begins with ("Church
+    // Point", "Chapel Hill").
+    if (const auto* feature = words.size() > 1 ? row_of(feature_words, words.back()) : nullptr;
+        feature && says_any(feature->says, Feature::EndsAName))
+        return false;
+    // ("Paroisse Saint-Antoine-de-Tilly": the parish of a place, which the text names)
+    if (holds(parish_words_before, words.front()) && names_a_place_by_its_saint(words)) return false;
+    // A church by its dedication ("St Giles", "Holy Trinity", "All Saints"): a place the gazetteer
+    // knows by such a name is a town, so only one it does not know is read so.
+    if (names_a_dedication(normalized)) return true;
+    return std::ranges::any_of(words, [](std::string_view word) { return holds(site_words, word); });
+}
+
+bool names_a_dedication(std::string_view normalized) {
+    auto words = words_of(normalized);
+    if (words.size() > 1 && is_saint_word(words.front(), Saint::Church)) return true;
+    return std::ranges::any_of(dedication_words,
+                               [&](const Word& phrase) { return starts_with_words(words, phrase.word); });
+}
+
+}  // namespace brevanty

@@ -1,0 +1,118 @@
+// The reading of a place text, within the reading: what the files of its marks, of its words and of
+// the whole text ask of one another.
+// Takes: the raw and the normalised words of one part.
+// Gives: the marks of one part (place_part_marks.cpp), what its words say (place_part_words.cpp), for
+// the reading of the whole text (place_text_reading.cpp).
+// Keeps: nothing outside the reading includes it; the words themselves are the tables of
+// place_words.h.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "places/place_reading.h"
+#include "places/place_words.h"
+
+namespace brevanty::reading {
+
+// --- Words ----------------------------------------------------------------------------------------
+
+std::vector<std::string_view> words_of(std::string_view text);
+std::string joined(std::span<const std::string_view> words);
+bool starts_with_words(std::span<const std::string_view> words, std::string_view phrase);
+bool ends_with_words(std::span<const std::string_view> words, std::string_view phrase);
+
+// --- The marks of one part (place_part_marks.cpp) ---------------------------------------------------
+
+// One raw part with its marks of doubt ("Cork?", "Cork (?)") and its notes in brackets taken off:
+// a note of what the place is now ("England (now Merseyside)", "Lancashire now Merseyside") is kept
+// apart, a code after the name ("Alba (CN)") too, any other ("Richmond (Independent City)",
+// "(historical)") read off.
+struct RawPart {
+    std::string text;  // normalised
+    bool unsure = false;
+    std::string now;   // normalised, empty when none
+    std::string code;  // a code in brackets, normalised; empty when none
+    // the other notes in brackets, normalised: a département or county where the gazetteer knows it
+    // ("Orléans (Loiret)")
+    std::vector<std::string> notes;
+    std::string capitals;  // the two capitals that end it after a space, in lower case
+    // normalised with its notes in brackets as words, where it has any: a name of its own where the
+    // gazetteer knows it so ("Frankfurt (Oder)", "Winsen (Luhe)")
+    std::string with_notes;
+};
+
+RawPart read_raw_part(std::string_view raw);
+bool is_number(std::string_view word);
+bool is_departement_number(std::string_view word);
+bool raw_text_has_dot(std::string_view raw);
+bool written_in_capitals(std::string_view raw);
+bool capitals_are_codes(std::string_view text);
+bool is_abbreviation(std::span<const std::string_view> words);
+std::vector<std::string_view> without_postal_codes(std::vector<std::string_view> words);
+bool is_postal_code(std::string_view word);
+std::string departement_of_postal_code(std::string_view code);
+std::size_t arrondissement_words_at_end(std::span<const std::string_view> words);
+std::string sur_written_out(std::string_view text);
+
+// The readings of a name written with the abbreviations of German records inside it ("Frankfurt a.
+// M.", "Halle a/S", "Rothenburg o. d. Tauber", "Königsberg i. Pr.", "Beuthen O.S."): the name
+// written out, then without its preposition, and the land it names apart, where one does; none for a
+// name without them.
+struct Written {
+    std::vector<std::string> names;
+    std::string base;  // the part where the gazetteer knows none of the names
+    std::string land;
+};
+std::optional<Written> written_out(std::span<const std::string_view> words);
+
+// --- What the words of one part say (place_part_words.cpp) ----------------------------------------
+
+// What a word before a place says of it.
+enum class Said { Nothing, Unsure, Near };
+Said said_by(std::string_view word);
+bool is_word_before_a_place(std::string_view word);
+std::size_t site_words_at_end(std::span<const std::string_view> words);
+bool is_site_word(std::string_view part);
+bool numbers_a_lot(std::span<const std::string_view> words);
+bool says_where_without_a_place(std::span<const std::string_view> words);
+bool is_everyday_word(std::string_view word);
+bool is_article(std::string_view word);
+std::optional<std::pair<std::string, std::string>> split_near(const std::string& part, bool dotted,
+                                                              const KnownPlaceName& is_known);
+bool is_district_word(std::string_view word);
+bool wraps_before(std::span<const std::string_view> words, std::size_t& length, bool& area);
+std::optional<std::string_view> wraps_after(std::string_view word);
+
+// A name the words records write around it wrap, and the countries whose records write them so.
+struct Wrapped {
+    std::string name;
+    std::string_view countries;
+};
+std::optional<Wrapped> unwrapped(std::span<const std::string_view> words, const KnownPlaceName& is_known,
+                                 bool in_canada);
+std::optional<std::pair<std::string, std::string>> split_nordic_qualifier(std::span<const std::string_view> words,
+                                                                          bool parts_after,
+                                                                          const KnownPlaceName& is_known);
+std::optional<std::pair<std::string, std::string>> split_land_after_in(std::span<const std::string_view> words,
+                                                                       const KnownPlaceName& is_known,
+                                                                       const KnownPlaceName& land);
+std::optional<std::pair<std::string, bool>> named_in_sentence(std::span<const std::string_view> words,
+                                                              const KnownPlaceName& is_known);
+
+// A place named inside words the reading sets aside: a German church's town, a city's census ward,
+// a district of South Carolina (its county: "Edgefield District"), a sentence's place. `name` is
+// empty for a frazione the gazetteer does not know before the part that names its comune.
+struct Within {
+    std::string name;
+    bool near = false;
+};
+std::optional<Within> named_within(std::span<const std::string_view> words, const KnownPlaceName& is_known,
+                                   bool in_south_carolina, bool first_part, std::size_t parts_after);
+
+}  // namespace brevanty::reading
