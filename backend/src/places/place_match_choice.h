@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,7 +19,14 @@
 
 namespace brevanty::place_match {
 
-// The places a text stands for, read on one gazetteer connection.
+// Whether a part is a saint's name alone, or a parish's by it, no church or other site named after
+// the saint ("St Pancras", "Holy Trinity", "paroisse de Saint-Georges-de-Rex"; not "St Mary's Church").
+bool names_a_saint_alone(std::string text);
+
+// The places a text stands for, read on one gazetteer connection. Its member functions are defined
+// by concern: running the stages (place_match_choice.cpp), the account of every part
+// (place_match_account.cpp), the reading across countries (place_match_countries.cpp) and the
+// ordering by likelihood and own names (place_match_order.cpp).
 class TextMatch {
 public:
     explicit TextMatch(GazetteerConnection& gazetteer) : gazetteer_(gazetteer) {}
@@ -29,8 +37,19 @@ public:
     Result<MatchSet> run(const PlaceReading& reading);
 
 private:
+    // Whether the part of this index is a site.
+    using IsSite = std::function<bool(std::size_t)>;
+
     Result<MatchSet> match(const std::vector<std::string>& texts, const Marks& marks,
                            const std::vector<std::string>& near);
+    Status read_roles_of_parts(const std::vector<std::string>& texts, const std::vector<std::size_t>& sites,
+                               std::vector<Part>& parts);
+    Status read_first_part(const std::vector<std::string>& texts, const std::vector<std::size_t>& sites,
+                           std::vector<Part>& parts, std::size_t first, bool unknown_first, const IsSite& is_site);
+    Status settle_on_places(MatchSet& set, std::vector<Part>& parts, std::size_t first, bool unknown_first);
+    Status account_for_parts(MatchSet& set, const std::vector<std::string>& texts,
+                             const std::vector<std::size_t>& sites, const std::vector<Part>& parts, std::size_t first,
+                             bool unknown_first, const IsSite& is_site);
     Status read_parishes_named_with_their_county(const std::vector<std::string>& texts, std::vector<Part>& parts);
     Status order_by_likelihood(MatchSet& set, const std::vector<Part>& parts, std::size_t first, bool unknown_first,
                                bool after_site);

@@ -1,0 +1,331 @@
+// The ordering of the places a text names: by likelihood, and by their own names before other names.
+// Takes: the places the choosing kept and the parts of the text.
+// Gives: the answer ordered by likelihood; the places found only by another name, which go after those
+// that bear the name as their own; the towns and counties and seats a name settles on; the places a
+// name alone stands for.
+// Keeps: ordering leaves out no place; the places that bear the part's name as their own come first
+// unless one found by another name is far the larger.
+#include "places/place_match_choice.h"
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <ranges>
+#include <tuple>
+#include <utility>
+
+#include "places/place_geometry.h"
+#include "places/place_reading.h"
+
+namespace brevanty::place_match {
+
+namespace {
+
+// Whether the part names the place as its own, or as the records of the British Isles name it: a town
+// of Britain or Ireland by its name of their time, which the namesakes abroad took after it or
+// bear beside it ("Kingstown": Dún Laoghaire, as well as the Kingstowns abroad), a county by a name
+// its records gave it ("Zetland").
+bool named_as_its_own(const GazetteerPlace& place, const Part& part) {
+    return own_name_of(place, part) || (in_british_isles(place) && part.period.contains(place.id)) ||
+           named_as_british_county(place, part);
+}
+
+}  // namespace
+
+// The most likely first: the answer before what is offered beside it; a place in a land or
+// country of its time the text names ("Milan, Lombardy-Venetia", "York, Upper Canada"); after a
+// site named after them, the towns before the areas of their name ("York Minster, York"); the
+// places that bear the first part's name as their own before those found only by a name of their
+// time or another name (see `renamed`); then by people, the most first.
+Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& parts, std::size_t first,
+                                      bool unknown_first, bool after_site) {
+    Places lands;
+    for (const auto& part : std::span(parts).subspan(first + 1))
+        for (const auto& place : part.places)
+            if (is_area(place) && !BV_TRY(query_area_members(gazetteer_, place.id))->ids.empty())
+                lands.push_back(place);
+    auto after_own = unknown_first ? Ids() : BV_TRY(renamed(set.places, parts, first));
+    // "Suffolk": the county of England, named bare as its records name it, before the places of its
+    // name abroad, those of the United States among them.
+    bool british_county = std::ranges::any_of(
+        set.places, [&](const GazetteerPlace& place) { return names_british_county_bare(place, parts[first]); });
+    // A land of its time that a qualifier's abbreviation stands for goes after the lands of today it
+    // stands for ("Shediak, N.B.": New Brunswick and North Brabant before North Britain).
+    auto abbreviated_then = [&](const GazetteerPlace& place) {
+        return is_historic_place(place) &&
+               std::ranges::any_of(parts, [&](const Part& part) { return part.abbreviated.contains(place.id); });
+    };
+    struct Key {
+        bool beside;
+        bool of_its_time;
+        bool outside_lands;
+        bool area_after_site;
+        bool abroad_beside_british_county;
+        bool other_name;
+        int64_t fewer;
+    };
+    std::vector<std::pair<Key, GazetteerPlace>> keyed;
+    for (auto& place : set.places) {
+        Key key{set.beside.contains(place.id),
+                abbreviated_then(place),
+                !lands.empty() && !BV_TRY(whereabouts_.lies_in(place, lands, Reach::Then)),
+                after_site && place.level != "locality",
+                british_county && place.country_code != "GB" && place.country_code != "IE",
+                after_own.contains(place.id),
+                -BV_TRY(whereabouts_.people_of(place))};
+        keyed.emplace_back(key, std::move(place));
+    }
+    std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) {
+        const auto& [x, y] = std::pair{a.first, b.first};
+        return std::tie(x.beside, x.of_its_time, x.outside_lands, x.area_after_site, x.abroad_beside_british_county,
+                        x.other_name, x.fewer) < std::tie(y.beside, y.of_its_time, y.outside_lands, y.area_after_site,
+                                                          y.abroad_beside_british_county, y.other_name, y.fewer);
+    });
+    set.places.clear();
+    for (auto& [key, place] : keyed) set.places.push_back(std::move(place));
+    return {};
+}
+
+// The places found only by a name of their time or another name that go after those that bear the
+// first part's name as their own ("York": York of England before Toronto; "Salisbury" before Harare;
+// "Nola" before New Orleans; "Falmouth, Cumberland, Maine" before Portland). One with some forty
+// times the people of each of those stays by its people: the name is the great city's or country's
+// in another tongue ("Cologne", "Ghent", "Holland") or a great city's name of its time
+// ("Ordzhonikidze": Vladikavkaz), which the places that keep the name are seldom so far below.
+Result<Ids> TextMatch::renamed(const Places& places, const std::vector<Part>& parts, std::size_t first) {
+    constexpr int64_t outgrown = 40;
+    Places own;
+    std::ranges::copy_if(places, std::back_inserter(own),
+                         [&](const GazetteerPlace& place) { return own_name_of(place, parts[first]); });
+    Ids after_own;
+    if (own.empty()) return after_own;
+    auto most_own = BV_TRY(whereabouts_.most_people(own));
+    for (const auto& place : places)
+        if (!named_as_its_own(place, parts[first]) &&
+            (most_own == 0 || BV_TRY(whereabouts_.people_of(place)) < outgrown * most_own))
+            after_own.insert(place.id);
+    return after_own;
+}
+
+// Whether the answer is one town the part finds only by another of its names, where a town near it
+// bears the part's name as its own and it is not far larger than that town: the record likely
+// names a place of that name the gazetteer lacks there ("Tiverton, Bristol Co., Mass.": not
+// Freetown, once part of Tiverton, beside the Tiverton of Rhode Island). A name of its time of our
+// tables and a name in plain letters are the town's own.
+Result<bool> TextMatch::known_only_by_another_name(const Places& answer, const Part& part) {
+    if (answer.size() != 1 || answer.front().level != "locality") return false;
+    const auto& town = answer.front();
+    if (std::ranges::find(part.places, town.id, &GazetteerPlace::id) == part.places.end() || own_name_of(town, part) ||
+        part.period.contains(town.id) || part.plain.contains(town.id))
+        return false;
+    auto own = near_any(of_level(own_named(part.places, part), "locality"), {town});
+    if (own.empty()) return false;
+    return !far_larger(BV_TRY(whereabouts_.people_of(town)), BV_TRY(whereabouts_.most_people(own)));
+}
+
+// The towns of a part by their own names, the one far the largest alone.
+Result<Places> TextMatch::towns_by_name(Places towns, const Part& part) {
+    towns = BV_TRY(own_names_first(of_level(towns, "locality"), part));
+    return each_once(BV_TRY(whereabouts_.far_the_largest(std::move(towns))));
+}
+
+// Of the places a part finds through their own names and through other names, those found only
+// through another of their names are dropped ("London" is not the City of London, "Morgan" not
+// Rock Creek), unless such a place is far the larger, or a town that lies in the county or
+// region found by its own name ("Torino": the province of Torino holds Turin, the city of that
+// name). Of places all found through other names, one far larger than every other is the
+// answer ("Königsberg": Kaliningrad, not Chojna). `larger_too`: where the later parts hold the places,
+// one found through another name that has more people than each found by its own, and lies far from
+// them, stays beside them, the text naming two places there ("Reichenbach, Schlesien": Dzierżoniów
+// and Reichenbach/O.L.; "Saugus, Essex" stays Saugus, not also Lynn beside it).
+Result<Places> TextMatch::own_names_first(Places places, const Part& part, bool larger_too) {
+    places = written_first(std::move(places), part);
+    Places own, other;
+    for (auto& place : places) (named_as_its_own(place, part) ? own : other).push_back(std::move(place));
+    // Where the later parts hold several, a town far the largest of them stands alone only as a city
+    // the name is known for ("Königsberg, Germany": Kaliningrad); else they are all asked ("Villanueva,
+    // España", "Marienfeld, Banat").
+    if (own.empty() && larger_too) {
+        constexpr int64_t city = 100000;
+        auto largest = BV_TRY(whereabouts_.far_the_largest(other));
+        return largest.size() == 1 && BV_TRY(whereabouts_.people_of(largest.front())) >= city ? largest : other;
+    }
+    if (own.empty()) return whereabouts_.far_the_largest(std::move(other));
+    auto largest_own = BV_TRY(whereabouts_.most_people(own));
+    auto own_areas = areas_of(own);
+    for (auto& place : other) {
+        bool in_own_area = place.level == "locality" && !own_areas.empty() &&
+                           BV_TRY(whereabouts_.lies_in(place, own_areas, Reach::Today));
+        auto people = BV_TRY(whereabouts_.people_of(place));
+        bool larger_apart = larger_too && largest_own > 0 && people > largest_own && near_any({place}, own).empty();
+        if (in_own_area || far_larger(people, largest_own) || larger_apart) own.push_back(std::move(place));
+    }
+    return own;
+}
+
+// Of the towns a part names by their own names, the one far the largest alone; those found
+// through another name stay ("Springfield, NY": the town and Springfield Gardens in Queens).
+Result<Places> TextMatch::far_the_largest_of_own(Places places, const Part& part) {
+    Places own, rest;
+    for (auto& place : places)
+        (place.level == "locality" && own_name_of(place, part) ? own : rest).push_back(std::move(place));
+    own = BV_TRY(whereabouts_.far_the_largest(std::move(own)));
+    own.insert(own.end(), rest.begin(), rest.end());
+    return each_once(std::move(own));
+}
+
+// The town part's places that the qualifiers left, those found by their own names first. A town
+// that lies in a county of its name is
+// the answer ("Jackson, Ohio"). A county and a town outside it of one name are both offered,
+// unless one is far the larger ("Wayne, Ohio" is the county, "Houston, Texas" the city).
+Result<Places> TextMatch::settled(Places kept) {
+    auto towns = of_level(kept, "locality");
+    auto counties = of_level(kept, "county");
+    if (towns.empty() || counties.empty()) return most_specific(std::move(kept));
+    for (const auto& town : towns)
+        if (BV_TRY(whereabouts_.lies_in(town, counties, Reach::Today)) ||
+            BV_TRY(whereabouts_.within_county(town, counties)))
+            return most_specific(std::move(kept));
+    auto town_people = BV_TRY(whereabouts_.most_people(towns));
+    auto county_people = BV_TRY(whereabouts_.most_people(counties));
+    if (far_larger(county_people, town_people)) return each_once(std::move(counties));
+    if (far_larger(town_people, county_people)) return each_once(std::move(towns));
+    towns.insert(towns.end(), counties.begin(), counties.end());
+    return each_once(std::move(towns));
+}
+
+// The places without a county that is the own county of a town of its name among them: the town
+// is the place the name stands for ("Manchester": the city, not also its metropolitan borough;
+// "Cork" stays the county and the city).
+Result<Places> TextMatch::without_counties_of_their_towns(Places places) {
+    Places kept;
+    for (const auto& place : places) {
+        bool town_of_it = false;
+        if (place.level == "county")
+            for (const auto& town : of_level(places, "locality")) {
+                if (!named_like_town(place, town)) continue;
+                town_of_it = town_of_it || ((BV_TRY(whereabouts_.lies_in(town, {place}, Reach::Today)) ||
+                                             BV_TRY(whereabouts_.within_county(town, {place}))) &&
+                                            BV_TRY(whereabouts_.is_city_of(place, town)));
+            }
+        if (!town_of_it) kept.push_back(place);
+    }
+    return kept;
+}
+
+// The city before the area named after it: an area of the part whose seat the part names too is the
+// city ("Vitebsk, Russia": the city, not the region; "Kalisz, Poznan, Poland": Kalisz, not its
+// governorate). `marked_too`: where the text names nothing before the part, so is a town the data
+// marks as the seat of a region or county the area is or lies in ("Leiria", "Namur, Sambre-et-Meuse",
+// "Ciudad Real, La Mancha"), unless the part names the area by its kind. Where the part names no town
+// of the area, the seat the gazetteer knows by a longer name is the one the part names ("Tarlac,
+// Tarlac": Tarlac City), and the part is read as it.
+Result<Places> TextMatch::seats_for_areas_of(Places places, Part& part, bool marked_too, bool county_named_again) {
+    Places answer;
+    for (auto& place : places) {
+        bool of_part = std::ranges::find(part.places, place.id, &GazetteerPlace::id) != part.places.end();
+        auto seats = of_part ? BV_TRY(whereabouts_.seats_of(place, part.places, std::span(&part, 1))) : Places();
+        if (marked_too && of_part && seats.empty() && !part.area_by_kind && place.level != "country")
+            for (const auto& town : of_level(part.places, "locality"))
+                if (BV_TRY(whereabouts_.marked_seat_of(place, town))) seats.push_back(town);
+        if (of_part && seats.empty() && !BV_TRY(holds_a_town_of(place, part))) {
+            seats = BV_TRY(whereabouts_.seat_named_after(place, std::span(&part, 1)));
+            // the city that is the county, which the gazetteer knows by another name alone, its
+            // name being the county's too ("Sion": Sitten in Sion District; "Den Haag": The Hague)
+            if (seats.empty() && place.level == "county" && !county_named_again &&
+                part.texts.front() == without_generic_words(normalize_place_text(place.name)))
+                for (const auto& text : part.texts)
+                    for (const auto& town : of_level(BV_TRY(names_.towns_left_out_by(text)), "locality"))
+                        if (BV_TRY(whereabouts_.lies_in(town, {place}, Reach::Today)) &&
+                            BV_TRY(whereabouts_.is_city_of(place, town)))
+                            seats.push_back(town);
+            part.places.insert(part.places.end(), seats.begin(), seats.end());
+        }
+        if (seats.empty()) answer.push_back(std::move(place));
+        answer.insert(answer.end(), seats.begin(), seats.end());
+    }
+    return each_once(std::move(answer));
+}
+
+// Whether a town of the part lies in the area: then the part names its own town there, seat or not.
+Result<bool> TextMatch::holds_a_town_of(const GazetteerPlace& area, const Part& part) {
+    for (const auto& town : of_level(part.places, "locality"))
+        if (BV_TRY(whereabouts_.lies_in(town, {area}, Reach::Today))) return true;
+    return false;
+}
+
+// An area named alone after its seat is the seat ("Warsaw" is the city, not the governorate;
+// "Vienna" the city, not its state; "Mecklenburg" the land, not its village).
+Result<Places> TextMatch::capitals_for_lands(Places named, const Places& found, std::span<const Part> parts) {
+    Places answer;
+    for (auto& place : named) {
+        auto capitals = BV_TRY(whereabouts_.seats_of(place, found, parts));
+        if (capitals.empty()) answer.push_back(std::move(place));
+        answer.insert(answer.end(), capitals.begin(), capitals.end());
+    }
+    return answer;
+}
+
+// One text of a single part, or one whose later parts name no region, county or country. A
+// name that is the own name of a region or country is that place ("Wales", "Texas"; "Georgia"
+// the state and the country). Otherwise every place the name finds by its own name is a
+// candidate, but for the towns and counties found only through another name of a region or
+// country ("Illinois" is no name of a town in Missouri); a name of places of several kinds or
+// countries thus never settles on one. An old name of a country that places of today bear as
+// their own is offered beside them ("Gold Coast": Ghana and the city in Queensland), unless the
+// country is far the smaller ("Norfolk" is hardly Norfolk Island).
+Result<Places> TextMatch::by_name_alone(std::span<const Part> parts, bool seats_first) {
+    Places found, named, old_names;
+    std::vector<bool> own;
+    for (const auto& part : parts) {
+        for (auto& place : BV_TRY(own_names_first(part.places, part))) {
+            own.push_back(own_name_of(place, part));
+            if (is_region_or_country(place) && own.back()) named.push_back(place);
+            found.push_back(std::move(place));
+        }
+        for (const auto& country : of_level(part.places, "country"))
+            if (!own_name_of(country, part)) old_names.push_back(country);
+    }
+    std::erase_if(named, [&](const GazetteerPlace& place) {
+        return place.level == "region" && std::ranges::any_of(named, [&](const GazetteerPlace& country) {
+                   return country.level == "country" && country.country_code == place.country_code;
+               });
+    });
+    // A region named by its own name settles the text only where no town of that name in another
+    // country is close to it in size, a country only where none is larger ("Manchester": not
+    // the parish of Jamaica alone, beside the city of England).
+    bool rivalled = false;
+    if (!named.empty()) {
+        auto largest_named = BV_TRY(whereabouts_.most_people(named));
+        bool countries =
+            std::ranges::all_of(named, [](const GazetteerPlace& place) { return place.level == "country"; });
+        for (std::size_t i = 0; i < found.size() && !rivalled; ++i) {
+            if (!own[i] || found[i].level != "locality") continue;
+            auto people = BV_TRY(whereabouts_.people_of(found[i]));
+            rivalled = people > 0 && (countries ? people >= largest_named : !far_larger(largest_named, people)) &&
+                       std::ranges::none_of(named, [&](const GazetteerPlace& place) {
+                           return place.country_code == found[i].country_code;
+                       });
+        }
+    }
+    if (!named.empty() && !rivalled) found = BV_TRY(capitals_for_lands(std::move(named), found, parts));
+    else if (std::ranges::any_of(found, is_region_or_country)) {
+        Places kept;
+        for (std::size_t i = 0; i < found.size(); ++i)
+            if (level_rank(found[i].level) <= level_rank("region") || own[i]) kept.push_back(found[i]);
+        found = std::move(kept);
+    }
+    found = BV_TRY(without_counties_of_their_towns(std::move(found)));
+    // The city before the area named after it, but where the part only qualifies a place the
+    // gazetteer does not know it may name the area ("Lathom, Chester": Cheshire).
+    if (seats_first) found = BV_TRY(whereabouts_.seats_before_their_areas(std::move(found), parts));
+    if (!found.empty()) {
+        auto most = BV_TRY(whereabouts_.most_people(found));
+        for (const auto& country : old_names)
+            if (auto people = BV_TRY(whereabouts_.people_of(country)); people > 0 && !far_larger(most, people))
+                found.push_back(country);
+    }
+    return each_once(std::move(found));
+}
+
+}  // namespace brevanty::place_match
