@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <ranges>
 #include <utility>
 
 namespace brevanty::place_match {
@@ -74,6 +75,50 @@ bool named_like_town(const GazetteerPlace& county, const GazetteerPlace& town) {
     auto name = normalize_place_text(county.name);
     auto town_name = normalize_place_text(town.name);
     return town_name == name || town_name == without_generic_words(name);
+}
+
+// The words records write before or after a land's name for its kind.
+bool is_land_word(std::string_view word) {
+    static constexpr std::string_view words[]{"län",
+                                              "lan",
+                                              "amt",
+                                              "gub",
+                                              "gubernia",
+                                              "guberniya",
+                                              "governorate",
+                                              "government",
+                                              "oblast",
+                                              "okrug",
+                                              "krai",
+                                              "kray",
+                                              "province",
+                                              "provinz",
+                                              "county",
+                                              "co",
+                                              "kreis",
+                                              "landkreis",
+                                              "regierungsbezirk",
+                                              "vm",
+                                              "vármegye",
+                                              "megye",
+                                              "comitat",
+                                              "lääni",
+                                              "voivodeship",
+                                              "województwo"};
+    return std::ranges::find(words, word) != std::end(words);
+}
+
+bool names_a_land_by_kind(std::string_view normalized) {
+    auto first = normalized.find(' ');
+    if (first == std::string_view::npos) return false;
+    return is_land_word(normalized.substr(0, first)) || is_land_word(normalized.substr(normalized.rfind(' ') + 1));
+}
+
+std::string_view name_beside_land_word(std::string_view normalized) {
+    if (!names_a_land_by_kind(normalized)) return normalized;
+    auto last = normalized.rfind(' ');
+    if (is_land_word(normalized.substr(last + 1))) return normalized.substr(0, last);
+    return normalized.substr(normalized.find(' ') + 1);
 }
 
 }  // namespace brevanty::place_match

@@ -76,5 +76,9 @@ Places each_once(Places places);
 Places most_specific(Places places);
 bool is_historic_place(const GazetteerPlace& place);
 bool named_like_town(const GazetteerPlace& county, const GazetteerPlace& town);
+// Whether a normalised part names a land with the word of its kind ("Kalmar län", "Kherson Gub.", "Kuban
+// Oblast", "Regierungsbezirk Arnsberg", "Cork County"), and the name beside that word.
+bool names_a_land_by_kind(std::string_view normalized);
+std::string_view name_beside_land_word(std::string_view normalized);
 
 }  // namespace brevanty::place_match

@@ -68,6 +68,7 @@ Result<std::vector<Part>> PartNames::parts_of(const std::vector<std::string>& te
         parts[i].district = marked(marks.districts);
         parts[i].written_short = marked(marks.abbreviated);
         parts[i].area_by_kind = marked(marks.areas_by_kind);
+        parts[i].land_by_kind = names_a_land_by_kind(texts[i]);
         // "Province of Cosenza": the province, not the city of its name.
         if (parts[i].area_by_kind && std::ranges::any_of(parts[i].places, is_area))
             std::erase_if(parts[i].places, [](const GazetteerPlace& place) { return !is_area(place); });
@@ -141,6 +142,20 @@ void PartNames::read_bare_british_counties(std::vector<Part>& parts) {
     }
 }
 
+namespace {
+
+// The places of a first part a code after it chooses among: its towns, and the counties it names by
+// their own name, which the gazetteer knows apart from the city that bears the name ("Sion VS": Sion
+// District, whose city the data names Sitten).
+Places places_a_code_chooses(const Part& first) {
+    auto places = of_level(first.places, "locality");
+    for (const auto& county : of_level(first.places, "county"))
+        if (own_name_of(county, first)) places.push_back(county);
+    return places;
+}
+
+}  // namespace
+
 // A part after the first that our table of codes reads as a province, state, canton or département
 // holding a town of the first part's name is that place ("Matera, MT": the province of Matera, not
 // Montana; "Brest (29)": Finistère); a region or county the part also names stays beside it only
@@ -148,7 +163,7 @@ void PartNames::read_bare_british_counties(std::vector<Part>& parts) {
 Status PartNames::read_codes(std::vector<Part>& parts) {
     auto first = std::ranges::find_if(parts, [](const Part& part) { return !part.places.empty(); });
     if (first == parts.end()) return {};
-    auto towns = of_level(first->places, "locality");
+    auto towns = places_a_code_chooses(*first);
     std::vector<std::vector<std::string>> around;  // the ids of the areas enclosing each town
     auto holds_a_town = [&](const GazetteerPlace& area) {
         return std::ranges::any_of(around,

@@ -28,6 +28,9 @@ struct Part {
     bool district = false;
     // The part's words name the kind of area it is ("Provincia di Ragusa"): no city of its name.
     bool area_by_kind = false;
+    // The part names a land with the word of its kind ("Kalmar län", "Kherson Gub."): its areas are
+    // that land, never the town it is named after.
+    bool land_by_kind = false;
     // The ids of the places found only as our table's abbreviations of the text ("N.H." for North
     // Holland), which the data does not name so.
     Ids abbreviated;

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "places/place_match_choice.h"
+#include "places/place_match_spelling_limits.h"
 #include "places/place_match_whereabouts.h"
 
 namespace brevanty::place_match {
@@ -229,6 +230,7 @@ Result<std::vector<std::vector<std::string>>> Respelling::areas_spelled_like(con
     bool set_right = letters.size() >= (asked.alone   ? fewest_letters_alone
                                         : asked.first ? fewest_first_letters
                                                       : std::size_t{0});
+    auto most = most_letters_set_right(text);
     auto shire = letters.ends_with('s') ? letters + "hire" : std::string();
     const auto& spellings = *BV_TRY(query_area_spellings(gazetteer_));
     // The names of as many letters as the part's, or two fewer or more; longer ones where it is cut short.
@@ -251,6 +253,7 @@ Result<std::vector<std::vector<std::string>>> Respelling::areas_spelled_like(con
             nearness = 1;
         } else if (set_right && spelling.letters.size() <= letters.size() + 2) {
             auto changed = spelling_distance(letters, spelling.letters, asked.far ? 2 : 1);
+            if (changed > most) continue;
             if (changed > (asked.far ? 2 : 1) || (changed == 2 && letters_allowed(text, spelling.name) < 2) ||
                 !begin_alike(text, spelling.name) || compass_words_differ(text, spelling.name))
                 continue;
@@ -276,11 +279,13 @@ Result<std::vector<std::vector<std::string>>> Respelling::areas_spelled_like(con
 Result<std::vector<Respelling::Trial>> Respelling::agreed(const PlaceReading& reading, std::size_t part,
                                                           const std::vector<std::string>& names, bool first_named) {
     std::vector<Trial> trials;
+    SpellingLimits limits(gazetteer_, whereabouts_, reading, part);
     for (const auto& name : names) {
         auto trial = reading;
         trial.parts[part] = name;
         auto tried = BV_TRY(TextMatch(gazetteer_).run(trial));
         if (tried.places.empty() || part >= tried.parts_read.size()) continue;
+        if (!BV_TRY(limits.allow(trial, tried.places))) continue;
         auto as = tried.parts_read[part].read;
         if (as != PartRead::Answer && as != PartRead::Holds) continue;
         if (first_named && part > 0 && tried.parts_read.front().read != PartRead::Answer) continue;
@@ -360,7 +365,8 @@ Result<std::optional<MatchSet>> Respelling::town_within(const PlaceReading& read
     const auto& part = reading.parts.front();
     auto letters = spelling_letters(part);
     auto areas = areas_of(set.places);
-    if (letters.size() < fewest_town_letters || letters.size() > most_letters_respelled || areas.empty())
+    auto most = most_letters_set_right(part);
+    if (letters.size() < fewest_town_letters || letters.size() > most_letters_respelled || areas.empty() || most == 0)
         return std::optional<MatchSet>();
     Places own;
     for (const auto& spelled : readings_of(part))
@@ -375,7 +381,7 @@ Result<std::optional<MatchSet>> Respelling::town_within(const PlaceReading& read
             ids.push_back(place.id);
             if (!sound_alike(spelled.front(), letters.front())) continue;
             auto changed = spelled == letters ? 0 : spelling_distance(letters, spelled, 2);
-            if (changed > 2) continue;
+            if (changed > most || (place.level == "locality" && names_a_land_by_kind(part))) continue;
             auto name = normalize_place_text(place.name);
             if (!begin_alike(part, name) ||
                 (changed == 2 &&

@@ -224,7 +224,7 @@ namespace {
 // Whether the parts name the area in full by its kind ("County Galway", "Bezirk Zwettl").
 bool named_by_kind(const GazetteerPlace& area, std::span<const Part> parts) {
     return std::ranges::any_of(parts, [&](const Part& part) {
-        return (part.area_by_kind &&
+        return ((part.area_by_kind || part.land_by_kind) &&
                 std::ranges::find(part.places, area.id, &GazetteerPlace::id) != part.places.end()) ||
                named_in_full_by_kind(area, part);
     });
@@ -285,6 +285,9 @@ Result<Places> Whereabouts::seat_named_after(const GazetteerPlace& area, std::sp
             return own_name_of(area, part) || std::ranges::any_of(part.texts, spelt_like);
         }))
         return Places();
+    // a state is not named after a city that bears its name with more words: "Oklahoma" alone is the
+    // state, not Oklahoma City
+    if (area.level == "region" && town_name != name) return Places();
     if (!BV_TRY(is_seat_of(area, *town)) && (area.level != "region" || !BV_TRY(marked_seat_of(area, *town))))
         return Places();
     return Places{std::move(*town)};

@@ -3212,6 +3212,81 @@ TEST(Spellings, ATownTheAreaNamedLacksIsReadAsItsTownOfTheNearestSpelling) {
                           });
 }
 
+// A spelling is set right only where the text points: within the countries its other parts name (a field
+// cut short is no name abroad), a first part only into a place within an area a later part names and not at
+// all where none does; a land's name written with the word of its kind stays that land's, by no letter
+// below six letters, one below eight.
+TEST(Spellings, ASpellingIsSetRightOnlyWhereTheTextPointsAndByItsKind) {
+    TestGazetteer fixture{{
+        {"country:RU", "country", "Russia", "RU", std::nullopt, {"russia"}},
+        {"admin1:RU.KGN", "region", "Kurgan Oblast", "RU", "country:RU", {"kurgan oblast", "kurgan"}},
+        {"admin1:RU.KRS", "region", "Kursk Oblast", "RU", "country:RU", {"kursk oblast", "kursk"}},
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.IL", "region", "Illinois", "US", "country:US", {"illinois", "il"}},
+        {"admin2:US.IL.031", "county", "Cook County", "US", "admin1:US.IL", {"cook county", "cook"}},
+        {"country:MX", "country", "Mexico", "MX", std::nullopt, {"mexico"}},
+        town_at("g:sabinas", "Sabinas Hidalgo", "MX", "country:MX", 26.5, -100.18),
+        {"country:AR", "country", "Argentina", "AR", std::nullopt, {"argentina"}},
+        {"admin1:AR.NL", "region", "Nuevo Lepanto", "AR", "country:AR", {"nuevo lepanto"}},
+        {"country:LT", "country", "Lithuania", "LT", std::nullopt, {"lithuania"}},
+        {"admin2:LT.SIL", "county", "Šilutė District", "LT", "country:LT", {"šilutė district"}, 21.5, 55.35},
+        with_names(town_at("g:silute", "Šilutė", "LT", "admin2:LT.SIL", 55.35, 21.48), {"heydekrug"}),
+        {"country:TW", "country", "Taiwan", "TW", std::nullopt, {"taiwan"}},
+        {"admin2:TW.KIN", "county", "Kinmen County", "TW", "country:TW", {"kinmen county", "kinmen"}},
+    }};
+    expect_respelled(fixture, {
+                                  // the name beside its word set right by one letter, being of seven
+                                  {"Kurgann Oblast", {"admin1:RU.KGN"}, "'Kurgann Oblast' as Kurgan Oblast"},
+                                  {"Kuban Oblast", {}, nullptr},
+                                  {"Cork County", {}, nullptr},
+                              });
+    expect_cases(fixture, {
+                              {"Kars Oblast, Russia", {"country:RU"}, its_area},
+                              // no land of Argentina for a Mexican town's field cut short
+                              {"Sabinas Hidalgo, Nuevo Le", {"g:sabinas"}, "medium"},
+                              // a district names no area a first part could be set right within
+                              {"Kinten, Kr. Heydekrug", {"admin2:LT.SIL"}, its_area},
+                          });
+}
+
+// A land written with the word of its kind is that land, never the town it is named after; a state named
+// alone is the state, not a city that bears its name with more words; a code after a name chooses among
+// the counties of that name too, where the data knows the county's city by another name.
+TEST(LandsByKind, ALandWrittenWithItsWordIsThatLand) {
+    TestGazetteer fixture{{
+        {"country:SE", "country", "Sweden", "SE", std::nullopt, {"sweden"}},
+        with_people({"admin1:SE.09", "region", "Kalmar", "SE", "country:SE", {"kalmar", "kalmar län"}, 16.36, 56.66},
+                    240000),
+        with_people(town_at("g:kalmar", "Kalmar", "SE", "admin1:SE.09", 56.66, 16.36), 70000),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        with_people({"admin1:US.OK", "region", "Oklahoma", "US", "country:US", {"oklahoma", "ok"}}, 4000000),
+        [] {
+            auto city = with_people(town_at("g:okc", "Oklahoma City", "US", "admin1:US.OK", 35.47, -97.52), 680000);
+            city.feature_code = "PPLA";
+            return city;
+        }(),
+        {"country:CH", "country", "Switzerland", "CH", std::nullopt, {"switzerland"}},
+        coded({"admin1:CH.VS", "region", "Valais", "CH", "country:CH", {"valais", "wallis"}}, {"vs"}),
+        {"admin2:CH.VS.SIO", "county", "Sion District", "CH", "admin1:CH.VS", {"sion district", "sion"}, 7.36, 46.23},
+        [] {
+            auto city = town_at("g:sitten", "Sitten", "CH", "admin2:CH.VS.SIO", 46.23, 7.36);
+            city.region_names = {"sion"};
+            return city;
+        }(),
+        {"country:IL", "country", "Israel", "IL", std::nullopt, {"israel"}},
+        with_people(with_names(town_at("g:jerusalem", "Jerusalem", "IL", "country:IL", 31.77, 35.21), {"sion"}),
+                    900000),
+    }};
+    expect_cases(fixture, {
+                              {"Kalmar län", {"admin1:SE.09"}, "high"},
+                              {"Kalmar", {"g:kalmar"}, "high"},
+                              {"Oklahoma", {"admin1:US.OK"}, "high"},
+                              {", , , OK, USA", {"admin1:US.OK"}, "high"},
+                              {"Oklahoma City", {"g:okc"}, "high"},
+                              {"Sion VS", {"g:sitten"}, "high"},
+                          });
+}
+
 // A text written largest first ("USA, Georgia, Wilkes Co., Washington") is read from its end: its first
 // part names an area and each later part a place that lies in the one before. A text in the usual order
 // is never read backwards ("Orange, Orange County").
