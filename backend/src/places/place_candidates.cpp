@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "places/place_geometry.h"
 #include "places/place_match_choice.h"
 #include "places/place_match_spelling.h"
 #include "places/place_match_whereabouts.h"
@@ -186,6 +187,60 @@ Result<bool> added_towns_answer(GazetteerConnection& gazetteer, const Matched& w
     return true;
 }
 
+// Whether the answer is one town, certain, that bears the part it answers only as another of its names
+// ("Zborov" of Zborov nad Bystricou): a town of the added places that bears it as its own may lie beside it.
+bool one_town_named_otherwise(const Matched& matched) {
+    if (!settled_on_a_town(matched.set)) return false;
+    auto answer = answering_part(matched.set);
+    if (answer >= matched.set.parts_read.size()) return false;
+    place_match::Part part{readings_of(matched.set.parts_read[answer].text)};
+    return !place_match::own_name_of(matched.set.places.front(), part);
+}
+
+// Two towns of the text's name in the area the text names: the answer, which bears the name only as
+// another of its names, and the added towns that bear it as their own ("Zborov, Slovakia": Zborov by
+// Bardejov and Zborov nad Bystricou), offered together, those of the name first, asked. An added place
+// by the answer is a part of it, no namesake ("St Martin in the Fields" of Westminster).
+Result<std::optional<place_match::MatchSet>> beside_namesakes_in_its_area(GazetteerConnection& gazetteer,
+                                                                          const Matched& counted,
+                                                                          const Matched& with_added,
+                                                                          const place_match::Places& named_later) {
+    const auto& added = with_added.set.places;
+    auto areas = place_match::areas_of(named_later);
+    if (added.empty() || areas.empty() ||
+        !std::ranges::all_of(added, [](const GazetteerPlace& place) { return is_added_town(place.id); }))
+        return std::optional<place_match::MatchSet>();
+    constexpr double same_place_km = 5;
+    place_match::Whereabouts whereabouts(gazetteer);
+    for (const auto& town : added)
+        if (km_between(town, counted.set.places.front()) <= same_place_km ||
+            !BV_TRY(whereabouts.lies_in(town, areas, place_match::Reach::Today)))
+            return std::optional<place_match::MatchSet>();
+    if (!BV_TRY(whereabouts.lies_in(counted.set.places.front(), areas, place_match::Reach::Today)))
+        return std::optional<place_match::MatchSet>();
+    auto set = counted.set;
+    set.places = added;
+    set.places.push_back(counted.set.places.front());
+    set.certain = false;
+    return std::optional<place_match::MatchSet>(std::move(set));
+}
+
+// A text of one name that finds one town only by another of its names, whose own name is a country's or
+// territory's ("Gibralter": Gibraltar in Michigan): the country goes before the town, asked.
+Status country_before_its_namesake(GazetteerConnection& gazetteer, Matched& matched) {
+    auto& set = matched.set;
+    if (matched.reading.parts.size() != 1 || !one_town_named_otherwise(matched)) return {};
+    const auto& town = set.places.front();
+    for (auto& place : BV_TRY(query_places_by_normalized_name(gazetteer, normalize_place_text(town.name))))
+        if (place.level == "country" && place.country_code != town.country_code &&
+            normalize_place_text(place.name) == normalize_place_text(town.name)) {
+            set.places.insert(set.places.begin(), std::move(place));
+            set.certain = false;
+            return {};
+        }
+    return {};
+}
+
 // The places a text stands for as its parts are spelled. The added towns answer only where no counted
 // town does: the text is matched without them first, and again with them where that answer is no one
 // certain town and they bore a name of the text; that answer never passes over a place a part before it
@@ -196,15 +251,22 @@ Result<Matched> exact_match_set(GazetteerConnection& gazetteer, std::string_view
     auto counted = BV_TRY(match_set_on(gazetteer, place_text));
     // a text without commas read as a town and a land may be one name the added places know whole
     bool read_apart = place_text.find(',') == std::string_view::npos && counted.reading.parts.size() > 1;
-    if (!take_added_towns_left_out(gazetteer) ||
-        (settled_on_a_town(counted.set) && !one_name_of_others(counted) && !read_apart))
-        return counted;
+    BV_TRY_STATUS(country_before_its_namesake(gazetteer, counted));
+    bool settled = settled_on_a_town(counted.set) && !one_name_of_others(counted) && !read_apart;
+    bool named_otherwise = settled && one_town_named_otherwise(counted);
+    if (!take_added_towns_left_out(gazetteer) || (settled && !named_otherwise)) return counted;
     set_added_towns_found(gazetteer, true);
     auto with_added = match_set_on(gazetteer, place_text);
     auto passed_over = with_added ? passes_over_a_place(gazetteer, with_added->set) : false;
     auto named_later = with_added ? places_named_later(gazetteer, with_added->reading) : place_match::Places();
     set_added_towns_found(gazetteer, false);
     if (!with_added) return std::unexpected(with_added.error());
+    if (named_otherwise) {
+        auto both =
+            BV_TRY(beside_namesakes_in_its_area(gazetteer, counted, *with_added, BV_TRY(std::move(named_later))));
+        if (both) counted.set = std::move(*both);
+        return counted;
+    }
     if (!BV_TRY(std::move(passed_over)) &&
         BV_TRY(added_towns_answer(gazetteer, *with_added, counted, BV_TRY(std::move(named_later)))))
         return std::move(*with_added);

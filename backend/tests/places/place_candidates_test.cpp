@@ -3287,6 +3287,43 @@ TEST(LandsByKind, ALandWrittenWithItsWordIsThatLand) {
                           });
 }
 
+// Two towns of the text's name in the area it names are both offered, asked, the one that bears the name
+// as its own first, where the answer bears it only as another name; an added place by the answer is part of
+// it. A text of one name that finds a town only by another of its names, whose own name is a country's, has
+// the country first.
+TEST(AccountOfParts, NamesakesInTheAreaNamedAndACountryBeforeATownOfItsName) {
+    auto added = [](std::string name, std::string country, std::string parent, double latitude, double longitude) {
+        auto id = std::string(added_town_prefix) + country + ":" + std::to_string(latitude) + ":" +
+                  std::to_string(longitude) + ":" + name;
+        return town_at(std::move(id), std::move(name), std::move(country), std::move(parent), latitude, longitude);
+    };
+    auto zborov = added("Zborov", "SK", "admin2:SK.05.701", 49.37, 21.31);
+    auto st_martin = added("St Martin in the Fields", "GB", "admin1:GB.ENG", 51.51, -0.13);
+    TestGazetteer fixture{{
+        {"country:SK", "country", "Slovakia", "SK", std::nullopt, {"slovakia"}},
+        {"admin2:SK.05.701", "county", "Okres Bardejov", "SK", "country:SK", {"okres bardejov", "bardejov"}},
+        {"admin2:SK.08.502", "county", "Okres Čadca", "SK", "country:SK", {"okres čadca", "čadca"}},
+        with_names(town_at("g:zborov-nb", "Zborov nad Bystricou", "SK", "admin2:SK.08.502", 49.38, 18.90), {"zborov"}),
+        zborov,
+        {"country:GI", "country", "Gibraltar", "GI", std::nullopt, {"gibraltar"}},
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.MI", "region", "Michigan", "US", "country:US", {"michigan", "mi"}},
+        with_names(town_at("g:gibraltar-mi", "Gibraltar", "US", "admin1:US.MI", 42.09, -83.19), {"gibralter"}),
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        with_names(town_at("g:westminster", "Westminster", "GB", "admin1:GB.ENG", 51.50, -0.14),
+                   {"st martin in the fields"}),
+        st_martin,
+    }};
+    expect_cases(fixture, {
+                              {"Zborov, Slovakia", {zborov.id, "g:zborov-nb"}, "medium"},
+                              {"Zborov nad Bystricou, Slovakia", {"g:zborov-nb"}, "high"},
+                              {"Gibralter", {"country:GI", "g:gibraltar-mi"}, "medium"},
+                              {"Gibralter, Michigan", {"g:gibraltar-mi"}, "high"},
+                              {"St Martin in the Fields, England", {"g:westminster"}, "high"},
+                          });
+}
+
 // A text written largest first ("USA, Georgia, Wilkes Co., Washington") is read from its end: its first
 // part names an area and each later part a place that lies in the one before. A text in the usual order
 // is never read backwards ("Orange, Orange County").
