@@ -306,8 +306,9 @@ Result<bool> TextMatch::written_largest_first(const std::vector<Part>& parts, co
         for (const auto& place : parts[i].places) {
             if (areas.empty() || place.level == "country" || !own_name_of(place, parts[i])) continue;
             for (const auto& area : areas)
+                // a town holds no land, though the land holds a suburb of it ("Devon, Exeter")
                 if (BV_TRY(whereabouts_.lies_in(place, {area}, Reach::Then)) &&
-                    !BV_TRY(whereabouts_.lies_in(area, {place}, Reach::Then)))
+                    (place.level == "locality" || !BV_TRY(whereabouts_.lies_in(area, {place}, Reach::Then))))
                     chain.insert(place.country_code);
         }
         if (chain.empty()) return false;

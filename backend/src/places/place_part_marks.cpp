@@ -159,6 +159,17 @@ std::string departement_of_postal_code(std::string_view code) {
     return code.size() == 5 ? std::string(code.substr(0, 2)) : std::string();
 }
 
+namespace {
+
+// A Roman numeral of an arrondissement, the first to the twentieth: "Ville" and "Le" are none.
+bool is_arrondissement_numeral(std::string_view number) {
+    static constexpr std::string_view numerals[]{"i",  "ii",  "iii",  "iv",  "v",  "vi",  "vii",  "viii",  "ix",  "x",
+                                                 "xi", "xii", "xiii", "xiv", "xv", "xvi", "xvii", "xviii", "xix", "xx"};
+    return std::ranges::find(numerals, number) != std::end(numerals);
+}
+
+}  // namespace
+
 // An arrondissement of a French city written after it or alone ("Paris XVIIe", "Paris 8ème", "Lyon 3e",
 // "Paris 1er arrondissement", "8e arr."): the number of words at the end that say so, none where
 // they do not.
@@ -170,9 +181,7 @@ std::size_t arrondissement_words_at_end(std::span<const std::string_view> words)
             auto number = word.substr(0, word.size() - ending.size());
             // "1er", "1re", "Ier": the first only
             if ((ending == "er" || ending == "re") && number != "1" && number != "i") continue;
-            if (is_number(number) ||
-                std::ranges::all_of(number, [](char c) { return std::string_view("ivxl").contains(c); }))
-                return true;
+            if (is_number(number) || is_arrondissement_numeral(number)) return true;
         }
         return false;
     };

@@ -308,12 +308,18 @@ std::optional<std::pair<std::string, bool>> named_in_sentence(std::span<const st
         // town, which the parts after it place)
         if (word != "in" && word != "at" && word != "of") continue;
         auto before = words.first(i);
+        // ("aboard Star of Hope": a ship's name, no place)
+        if (std::ranges::any_of(std::views::iota(std::size_t{0}, before.size()),
+                                [&](std::size_t j) { return says_where_without_a_place(before.subspan(j)); }))
+            return std::nullopt;
+        auto name = joined(words.subspan(i + 1));
+        if (before.size() == 1 && holds(harbour_words, before.front()) && is_known(name))
+            return std::pair{std::move(name), false};
         bool distance = is_number(before.front());
         if (before.size() < 2 && !distance && !is_sentence_word(before.front())) continue;
         // ("died at home": no place; "the Hill of Tara", "Isle of Anglesey": a place named by its
         // land's kind, which a name the gazetteer knows whole would answer)
         if (is_everyday_word(words[i + 1]) || names_a_feature(before.back())) continue;
-        auto name = joined(words.subspan(i + 1));
         if (!is_known(name) || is_known(joined(before))) continue;
         // a battle or siege was fought at or near the town it is named after
         auto near_word = [](std::string_view w) {

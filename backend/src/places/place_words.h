@@ -408,6 +408,10 @@ inline constexpr Word no_place_words[]{
     {"on ship", "en"},     {"on the ship", "en"}, {"on a ship", "en"},
 };
 
+// Words for a town's harbour before "of", which stand in the town where no place bears the whole name
+// ("port of Liverpool").
+inline constexpr Word harbour_words[]{{"port", "en"}, {"harbour", "en"}, {"harbor", "en"}};
+
 // Words that join a sentence's words or two places, never a name and a land ("Wales or Normandy",
 // "on trip from Cal", "killed by Conn").
 inline constexpr Word joining_words[]{

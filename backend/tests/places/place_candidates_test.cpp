@@ -3325,8 +3325,9 @@ TEST(AccountOfParts, NamesakesInTheAreaNamedAndACountryBeforeATownOfItsName) {
 }
 
 // A text written largest first ("USA, Georgia, Wilkes Co., Washington") is read from its end: its first
-// part names an area and each later part a place that lies in the one before. A text in the usual order
-// is never read backwards ("Orange, Orange County").
+// part names an area and each later part a place that lies in the one before; a town lies in the county
+// that holds a suburb of it, and holds no county. A text in the usual order is never read backwards
+// ("Orange, Orange County").
 TEST(LargestFirst, ATextWrittenFromItsLargestPlaceIsReadFromItsEnd) {
     TestGazetteer fixture{{
         {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
@@ -3350,9 +3351,17 @@ TEST(LargestFirst, ATextWrittenFromItsLargestPlaceIsReadFromItsEnd) {
         town_at("g:cork", "Cork", "IE", "admin2:IE.M.04", 51.9, -8.47),
         town_at("g:youghal", "Youghal", "IE", "admin2:IE.M.04", 51.95, -7.85),
         town_at("g:bandon", "Bandon", "IE", "admin2:IE.M.04", 51.75, -8.74),
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        holding({"admin2:GB.ENG.D4", "county", "Devon", "GB", "admin1:GB.ENG", {"devon"}}, {"g:st-thomas"}),
+        town_at("g:exeter", "Exeter", "GB", "admin2:GB.ENG.D4", 50.72, -3.53),
+        town_at("g:st-thomas", "St Thomas", "GB", "g:exeter", 50.72, -3.54),
+        town_at("g:exeter-on", "Exeter", "CA", "country:CA", 43.34, -81.48),
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
     }};
     expect_cases(fixture, {
                               {"USA, Georgia, Wilkes Co., Washington", {"g:washington-ga"}, "high"},
+                              {"England, Devon, Exeter", {"g:exeter"}, "high"},
                               {"Co. Cork, Youghal", {"g:youghal"}, "high"},
                               {"Ireland, Cork, Bandon", {"g:bandon"}, "high"},
                               {"Washington, Wilkes Co., Georgia, USA", {"g:washington-ga"}, "high"},

@@ -1051,6 +1051,26 @@ const std::vector<Row> understood_whole_rows{
 };
 
 // Texts that records misspell, cut short or write largest first, and the old forms of deeds.
+// Lands written with the word of their kind, spellings set right only where the text points, and the
+// namesakes the account of every part offers.
+const std::vector<Row> general_rule_rows{
+    {"Kalmar län", Sound::Area, {"Kalmar län", "Sweden"}, {{"Kalmar", "Kalmar Kommun", ""}}},
+    {"Örebro län", Sound::Area, {"Örebro län", "Sweden"}, {{"Örebro", "Örebro Kommun", ""}}},
+    {"Kherson Gub., Russia", Sound::Area, {"Kherson Oblast", "Ukraine"}, {{"Kherson", "Khersonskyi Raion", ""}}},
+    {"Poltava Gub.", Sound::Area, {"Poltava Oblast", "Ukraine"}, {{"Poltava", "Poltava Raion", ""}}},
+    {"Oklahoma", Sound::Area, {"Oklahoma", united_states}, {{"Oklahoma City", "", ""}}},
+    {", , , OK, USA", Sound::Area, {"Oklahoma", united_states}, {{"Oklahoma City", "", ""}}},
+    {"Kuban Oblast", Sound::Nothing, {}, {}},
+    {"Kars Oblast, Russia", Sound::First, {"Russian Federation"}, {{"Kursk Oblast", "", ""}}},
+    {"Kinten, Kr. Heydekrug", Sound::First, {"Šilutė Municipality", "Lithuania"}, {{"", "Taiwan", ""}}},
+    {"Sabinas Hidalgo, Nuevo Le", Sound::First, {"Ciudad Sabinas Hidalgo", "Nuevo León"}, {{"", "France", ""}}},
+    {"England, Devon, Exeter", Sound::Town, {"Exeter", "Devon", "England"}, {{"Exeter", "Ontario", ""}}},
+    {"Sion VS", Sound::Town, {"Sitten", "Valais", "Switzerland"}, {{"Jerusalem", "", ""}}},
+    {"At sea aboard Star of Hope, port of Liverpool", Sound::First, {"Liverpool", "England"}, {{"Hope", "", ""}}},
+    {"Zborov, Slovakia", Sound::TownAmong, {"Zborov", "Slovakia"}, {}},
+    {"Gibralter", Sound::First, {"Gibraltar"}, {}},
+};
+
 const std::vector<Row> spelling_rows{
     {"Jackson, Missisippi", Sound::ReadAs, {"Jackson", "Mississippi", united_states}, {{"", "Missouri", ""}}},
     {"Peoria, Illinios", Sound::ReadAs, {"Peoria", "Illinois", united_states}, {{"", "Arizona", ""}}},
@@ -1257,9 +1277,9 @@ protected:
         add_residence("Student", "UC Berkeley, CA, USA");
         for (const auto* table : later_tables)
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
-        for (const auto* table :
-             {&record_form_rows, &other_name_rows, &record_label_rows, &division_code_rows, &record_words_rows,
-              &british_isles_rows, &qualifier_reading_rows, &understood_whole_rows, &land_reading_rows, &spelling_rows})
+        for (const auto* table : {&record_form_rows, &other_name_rows, &record_label_rows, &division_code_rows,
+                                  &record_words_rows, &british_isles_rows, &qualifier_reading_rows,
+                                  &understood_whole_rows, &land_reading_rows, &spelling_rows, &general_rule_rows})
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
     }
 
@@ -1412,4 +1432,8 @@ TEST_F(RealPlaceTexts, LandsOfSeveralNamesAndTheFormsOfFrenchAndGermanRecordsInT
 
 TEST_F(RealPlaceTexts, MisspeltCutShortAndLargestFirstTextsAreReadInTheQueueAndOnTheMap) {
     expect_rows(spelling_rows);
+}
+
+TEST_F(RealPlaceTexts, LandsByTheirWordSpellingsWhereTheTextPointsAndNamesakesInTheQueueAndOnTheMap) {
+    expect_rows(general_rule_rows);
 }
