@@ -3257,7 +3257,11 @@ TEST(LandsByKind, ALandWrittenWithItsWordIsThatLand) {
         {"country:SE", "country", "Sweden", "SE", std::nullopt, {"sweden"}},
         with_people({"admin1:SE.09", "region", "Kalmar", "SE", "country:SE", {"kalmar", "kalmar län"}, 16.36, 56.66},
                     240000),
-        with_people(town_at("g:kalmar", "Kalmar", "SE", "admin1:SE.09", 56.66, 16.36), 70000),
+        [] {
+            auto town = with_people(town_at("g:kalmar", "Kalmar", "SE", "admin1:SE.09", 56.66, 16.36), 70000);
+            town.feature_code = "PPLA";
+            return town;
+        }(),
         {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
         with_people({"admin1:US.OK", "region", "Oklahoma", "US", "country:US", {"oklahoma", "ok"}}, 4000000),
         [] {
