@@ -5,6 +5,8 @@
 #include <ranges>
 #include <utility>
 
+#include "places/place_words.h"
+
 namespace brevanty::place_match {
 
 const PartReading* part_not_understood(const MatchSet& set) {
@@ -77,35 +79,9 @@ bool named_like_town(const GazetteerPlace& county, const GazetteerPlace& town) {
     return town_name == name || town_name == without_generic_words(name);
 }
 
-// The words records write before or after a land's name for its kind.
+// A word records write before or after a land's name for its kind.
 bool is_land_word(std::string_view word) {
-    static constexpr std::string_view words[]{"län",
-                                              "lan",
-                                              "amt",
-                                              "gub",
-                                              "gubernia",
-                                              "guberniya",
-                                              "governorate",
-                                              "government",
-                                              "oblast",
-                                              "okrug",
-                                              "krai",
-                                              "kray",
-                                              "province",
-                                              "provinz",
-                                              "county",
-                                              "co",
-                                              "kreis",
-                                              "landkreis",
-                                              "regierungsbezirk",
-                                              "vm",
-                                              "vármegye",
-                                              "megye",
-                                              "comitat",
-                                              "lääni",
-                                              "voivodeship",
-                                              "województwo"};
-    return std::ranges::find(words, word) != std::end(words);
+    return place_words::holds(place_words::land_kind_words, word);
 }
 
 bool names_a_land_by_kind(std::string_view normalized) {

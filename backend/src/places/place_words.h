@@ -287,6 +287,37 @@ inline constexpr WordSaying<Kind> kind_words_before[]{
     {"canton of", "en", Kind::Area},
 };
 
+// The word of a land's kind before or after its name ("Kalmar län", "Kherson Gub.", "Kreis Hirschberg"):
+// the land, never its seat, however the seat is named.
+inline constexpr Word land_kind_words[]{
+    {"län", "SE"},
+    {"lan", "SE"},
+    {"amt", "DK NO de"},
+    {"gub", "ru pl de"},
+    {"gubernia", "ru pl"},
+    {"guberniya", "ru"},
+    {"governorate", "en"},
+    {"government", "en"},
+    {"oblast", "ru uk"},
+    {"okrug", "ru"},
+    {"krai", "ru"},
+    {"kray", "ru"},
+    {"province", "en fr"},
+    {"provinz", "de"},
+    {"county", "en"},
+    {"co", "en"},
+    {"kreis", "de"},
+    {"landkreis", "de"},
+    {"regierungsbezirk", "de"},
+    {"vm", "hu"},
+    {"vármegye", "hu"},
+    {"megye", "hu"},
+    {"comitat", "ro fr"},
+    {"lääni", "FI"},
+    {"voivodeship", "en"},
+    {"województwo", "pl"},
+};
+
 // The word of a parish after its name ("Mora socken", "Vang prestegjeld").
 inline constexpr Word parish_words_after[]{
     {"parish", ""},      {"prestegjeld", "NO"},   {"sogn", "DK NO"},
