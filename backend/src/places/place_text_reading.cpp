@@ -208,6 +208,7 @@ private:
     NamedPart marked_name(RawPart& raw, const PartWords& words) const;
     void unwrap(NamedPart& named, const RawPart& raw, const RawText& raw_text, PartWords& words) const;
     std::string written_in_full(const Written& written, std::string& land) const;
+    std::optional<std::string> parish_town(const RawPart& raw, const NamedPart& named, const RawText& raw_text) const;
     std::optional<std::string> site_town(std::span<const std::string_view> words_of_part, std::size_t site_words) const;
     void place(NamedPart&& named, const PartWords& words, const RawText& raw_text);
 
@@ -225,7 +226,25 @@ void TextReader::read(const RawText& raw_text) {
     auto words = words_before_the_place(raw, raw_text.comma_after);
     auto named = marked_name(raw, words);
     if (!named.name.empty() && !is_known_(named.name)) unwrap(named, raw, raw_text, words);
+    if (auto town = parish_town(raw, named, raw_text)) {
+        named.name = std::move(*town);
+        reading.unsure = true;
+    }
     place(std::move(named), words, raw_text);
+}
+
+// The town in brackets after a parish the gazetteer does not know, a later part naming the area
+// ("Kilconduff (Swinford), Co. Mayo"): the place lies at or near that town, which the later parts
+// qualify. A letter or two is a code of another kind ("Västra Eneby (E)").
+std::optional<std::string> TextReader::parish_town(const RawPart& raw, const NamedPart& named,
+                                                   const RawText& raw_text) const {
+    constexpr std::size_t most_words_of_a_parish = 3;
+    if (!raw_text.comma_after || named.name.empty() || is_known_(named.name) ||
+        words_of(named.name).size() > most_words_of_a_parish)
+        return std::nullopt;
+    for (const auto& note : raw.notes)
+        if (fold_place_text(note).size() > 2 && !names_a_site(note) && is_known_(note)) return note;
+    return std::nullopt;
 }
 
 // The part with its marks taken off; a part the gazetteer knows with its notes in brackets as words

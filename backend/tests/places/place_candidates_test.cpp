@@ -1185,7 +1185,8 @@ TEST(WordsAroundPlaces, WhatAPlaceWasToTheRecords) {
 // A church of the Nordic languages stands in the parish or town before its word, which is the answer,
 // the name written in the genitive or not ("Rättviks kyrka"). A town of Ireland written with
 // its word ("Wexford Town") is the town, not the county of its name, where the gazetteer knows it; a
-// superintendent registrar's district is its town.
+// superintendent registrar's district is its town; a parish the gazetteer does not know, with its town
+// in brackets, is that town, medium.
 TEST(WordsAroundPlaces, NordicChurchesIrishTownsAndRegistrarsDistrictsNameTheirTown) {
     TestGazetteer fixture{{
         {"country:NO", "country", "Norway", "NO", std::nullopt, {"norway"}},
@@ -1206,6 +1207,8 @@ TEST(WordsAroundPlaces, NordicChurchesIrishTownsAndRegistrarsDistrictsNameTheirT
         with_people(town_at("g:wexford", "Wexford", "IE", "admin2:IE.L.30", 52.33, -6.46), 20000),
         {"admin2:IE.M.03", "county", "Clare", "IE", "country:IE", {"clare", "county clare", "co clare"}, -9.0, 52.9},
         town_at("g:ennistymon", "Ennistymon", "IE", "admin2:IE.M.03", 52.94, -9.29),
+        {"admin2:IE.C.20", "county", "Mayo", "IE", "country:IE", {"mayo", "county mayo", "co mayo"}, -9.3, 53.9},
+        town_at("g:swinford", "Swinford", "IE", "admin2:IE.C.20", 53.94, -8.95),
     }};
     expect_cases(fixture, {
                               {"Hol kirke, Buskerud", {"g:hol"}, "high"},
@@ -1217,6 +1220,8 @@ TEST(WordsAroundPlaces, NordicChurchesIrishTownsAndRegistrarsDistrictsNameTheirT
                               {"Ballyhack Town, Co. Wexford", {"admin2:IE.L.30"}, its_area},
                               {"Ennistymon SRD", {"g:ennistymon"}, "high"},
                               {"Ennistymon S.R.D., Co. Clare", {"g:ennistymon"}, "high"},
+                              // a parish with its town in brackets lies at or near the town
+                              {"Kilconduff (Swinford), Co. Mayo", {"g:swinford"}, "medium"},
                           });
 }
 

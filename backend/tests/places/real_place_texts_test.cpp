@@ -880,6 +880,8 @@ const std::vector<Row> irish_nordic_rows{
     {"Wexford Town", Sound::Town, {"Wexford", "County Wexford"}, {}},
     {"Donegal Town", Sound::Town, {"Donegal", "County Donegal"}, {}},
     {"Ennistymon SRD", Sound::Town, {"Ennistimon", "County Clare"}, {}},
+    {"Kilconduff (Swinford), Co. Mayo", Sound::Unsure, {"Swinford", "County Mayo"}, {}},
+    {"Templecrone Parish (Dungloe), Co. Donegal", Sound::Unsure, {"Dungloe", "County Donegal"}, {}},
     {"Hol kirke, Buskerud", Sound::Town, {"Hol", "Buskerud", "Norway"}, {}},
     {"Lom stavkyrkje", Sound::Town, {"Lom", "Norway"}, {{"", "Bulgaria", ""}}},
     {"Rättviks kyrka, Dalarna", Sound::Town, {"Rättvik", "Dalarna"}, {}},
