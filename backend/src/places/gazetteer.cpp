@@ -432,8 +432,8 @@ bool names_a_city(std::string_view shown) {
 }
 
 // The place's name and those of the places enclosing it, as labels show them; each left out whose
-// name shown or own name is one listed already ("Sligo, Connacht", not "Sligo, County Sligo,
-// Connacht"), unless it is the one to add or a region shown by its kind.
+// name shown or own name is one listed already ("New York, United States", not "New York, New York,
+// United States"), unless it is the one to add or an area shown by its kind.
 Result<std::string> label_of(GazetteerConnection::Impl& impl, const GazetteerPlace& place, const Enclosing& enclosing,
                              std::string_view add = {}) {
     const auto* own = BV_TRY(ancestor_row(impl, place.id));
@@ -442,11 +442,11 @@ Result<std::string> label_of(GazetteerConnection::Impl& impl, const GazetteerPla
     for (const auto& [id, row] : enclosing) {
         auto listed = [&](const std::string& name) { return std::ranges::find(compared, name) != compared.end(); };
         // an area shown by its kind beside a town of its name stays where it is a region ("Leiria,
-        // Leiria District") or a county of three times the town's people or more ("Udine, Provincia
-        // di Udine"; not "Chihuahua Municipality", which is the city), unless the kind says it is the
-        // city itself ("Tbilisi Independent City")
+        // Leiria District"), a county of Ireland ("Sligo, County Sligo") or a county of three times the
+        // town's people or more ("Udine, Provincia di Udine"; not "Chihuahua Municipality", which is the
+        // city), unless the kind says it is the city itself ("Tbilisi Independent City")
         bool by_its_kind = row->name != row->own && !names_a_city(row->name) &&
-                           (row->level == "region" ||
+                           (row->level == "region" || row->name.starts_with("County ") ||
                             (row->level == "county" && own && own->people > 0 && row->people >= 3 * own->people));
         if (id != add && (listed(row->name) || (listed(row->own) && !by_its_kind))) continue;
         label += ", " + row->name;

@@ -155,12 +155,14 @@ bool is_word_before_a_place(std::string_view word) {
 }
 
 // The number of words at the end of a part that name a site within a town ("Windsor Castle",
-// "Fermoy Barracks", "Lambeth Union Workhouse"), none where they do not.
+// "Fermoy Barracks", "Lambeth Union Workhouse", "Hol kirke"), or the town itself ("Wexford Town"),
+// none where they do not.
 std::size_t site_words_at_end(std::span<const std::string_view> words) {
     std::size_t longest = 0;
     for (const auto& site : site_words)
         if (site.says == Site::AfterTown && ends_with_words(words, site.word))
             longest = std::max(longest, words_of(site.word).size());
+    if (longest == 0 && !words.empty() && holds(site_words_of_countries, words.back())) return 1;
     return longest;
 }
 

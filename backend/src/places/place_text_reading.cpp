@@ -208,6 +208,8 @@ private:
     NamedPart marked_name(RawPart& raw, const PartWords& words) const;
     void unwrap(NamedPart& named, const RawPart& raw, const RawText& raw_text, PartWords& words) const;
     std::string written_in_full(const Written& written, std::string& land) const;
+    std::optional<std::string> parish_town(const RawPart& raw, const NamedPart& named, const RawText& raw_text) const;
+    std::optional<std::string> site_town(std::span<const std::string_view> words_of_part, std::size_t site_words) const;
     void place(NamedPart&& named, const PartWords& words, const RawText& raw_text);
 
     const KnownPlaceName& known_;
@@ -224,7 +226,25 @@ void TextReader::read(const RawText& raw_text) {
     auto words = words_before_the_place(raw, raw_text.comma_after);
     auto named = marked_name(raw, words);
     if (!named.name.empty() && !is_known_(named.name)) unwrap(named, raw, raw_text, words);
+    if (auto town = parish_town(raw, named, raw_text)) {
+        named.name = std::move(*town);
+        reading.unsure = true;
+    }
     place(std::move(named), words, raw_text);
+}
+
+// The town in brackets after a parish the gazetteer does not know, a later part naming the area
+// ("Kilconduff (Swinford), Co. Mayo"): the place lies at or near that town, which the later parts
+// qualify. A letter or two is a code of another kind ("Västra Eneby (E)").
+std::optional<std::string> TextReader::parish_town(const RawPart& raw, const NamedPart& named,
+                                                   const RawText& raw_text) const {
+    constexpr std::size_t most_words_of_a_parish = 3;
+    if (!raw_text.comma_after || named.name.empty() || is_known_(named.name) ||
+        words_of(named.name).size() > most_words_of_a_parish)
+        return std::nullopt;
+    for (const auto& note : raw.notes)
+        if (fold_place_text(note).size() > 2 && !names_a_site(note) && is_known_(note)) return note;
+    return std::nullopt;
 }
 
 // The part with its marks taken off; a part the gazetteer knows with its notes in brackets as words
@@ -368,6 +388,19 @@ std::string TextReader::written_in_full(const Written& written, std::string& lan
     return written.base;
 }
 
+// The town a site stands in, named before the site's word: a name in the genitive ("Rättviks kyrka") is
+// the town without its "s" where the gazetteer knows that; a town written with its word ("Wexford
+// Town") is one only where the gazetteer knows its name. None where the name is no such town.
+std::optional<std::string> TextReader::site_town(std::span<const std::string_view> words_of_part,
+                                                 std::size_t site_words) const {
+    auto town = joined(words_of_part.first(words_of_part.size() - site_words));
+    const auto* of_countries = row_of(site_words_of_countries, words_of_part.back());
+    if (!of_countries) return town;
+    if (of_countries->says == SiteName::KnownTown) return is_known_(town) ? std::optional(town) : std::nullopt;
+    if (town.ends_with('s') && is_known_(town.substr(0, town.size() - 1))) town.pop_back();
+    return town;
+}
+
 // The part's name put in the reading: as a place, a site of the town before it, a town the place lies
 // near, or nothing.
 void TextReader::place(NamedPart&& named, const PartWords& words, const RawText& raw_text) {
@@ -377,6 +410,8 @@ void TextReader::place(NamedPart&& named, const PartWords& words, const RawText&
     auto site_words = site_words_at_end(words_of_part);
     bool site_after =
         site_words > 0 && site_words < words_of_part.size() && !is_known_(part) && !names_a_dedication(part);
+    auto town = site_after ? site_town(words_of_part, site_words) : std::nullopt;
+    site_after = site_after && town;
     bool dotted = raw_text_has_dot(raw_text.text);
     const auto& all = words.words;
     if (part.empty() || words.tie_alone ||
@@ -393,8 +428,11 @@ void TextReader::place(NamedPart&& named, const PartWords& words, const RawText&
             else reading.sites.push_back(reading.parts.size() - 1);
         }
     } else if (site_after && !after_near_ && words.said != Said::Near) {
-        // a town and its site word in one part ("Windsor Castle"), as over two
-        reading.parts.push_back(joined(std::span(words_of_part).first(words_of_part.size() - site_words)));
+        // a town and its site word in one part ("Windsor Castle"), as over two; a Nordic church's
+        // town among the places of the Nordic lands
+        if (const auto* of_countries = row_of(site_words_of_countries, words_of_part.back()))
+            reading.countries.emplace_back(reading.parts.size(), of_countries->written_by);
+        reading.parts.push_back(std::move(*town));
         reading.sites.push_back(reading.parts.size() - 1);
         reading.named_sites.push_back(reading.parts.size() - 1);
     } else if (auto split = split_near(part, dotted, is_known_); split && !after_near_) {

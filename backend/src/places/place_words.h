@@ -158,8 +158,15 @@ inline constexpr WordSaying<Site> site_words[]{
     {"kloster", "de", Site::Named},
     {"schloss", "de", Site::Named},
     {"kerk", "nl", Site::Named},
-    {"kirke", "da no", Site::Named},
-    {"kyrka", "sv", Site::Named},
+    {"kirke", "da no", Site::AfterTown},
+    {"kirken", "da no", Site::AfterTown},
+    {"stavkirke", "no", Site::AfterTown},
+    {"kyrkje", "nn", Site::AfterTown},
+    {"stavkyrkje", "nn", Site::AfterTown},
+    {"kyrka", "sv", Site::AfterTown},
+    {"kyrkan", "sv", Site::AfterTown},
+    {"kirkja", "is fo", Site::AfterTown},
+    {"kirkko", "fi", Site::AfterTown},
     {"catedral", "es pt", Site::Named},
     {"convento", "es it pt", Site::Named},
     {"iglesia", "es", Site::Named},
@@ -168,6 +175,24 @@ inline constexpr WordSaying<Site> site_words[]{
     {"chiesa", "it", Site::Named},
     {"duomo", "it", Site::Named},
     {"parrocchia", "it", Site::Named},
+};
+
+// Words after a name whose records keep to a few countries (their codes), and what the name before
+// them is: the churches of the Nordic languages stand in the parish of their name, written in the
+// genitive or not ("Ringsaker kirke", "Rättviks kyrka"); a town of the British Isles written with its
+// word is the town, not the county of its name ("Wexford Town"), where the gazetteer knows the name.
+enum class SiteName { Genitive, KnownTown };
+inline constexpr WordSaying<SiteName> site_words_of_countries[]{
+    {"kirke", "NO DK", SiteName::Genitive},
+    {"kirken", "NO DK", SiteName::Genitive},
+    {"stavkirke", "NO", SiteName::Genitive},
+    {"kyrkje", "NO", SiteName::Genitive},
+    {"stavkyrkje", "NO", SiteName::Genitive},
+    {"kyrka", "SE FI", SiteName::Genitive},
+    {"kyrkan", "SE FI", SiteName::Genitive},
+    {"kirkja", "IS FO", SiteName::Genitive},
+    {"kirkko", "FI", SiteName::Genitive},
+    {"town", "IE GB", SiteName::KnownTown},
 };
 
 // The last word of an address ("17 Bruton St.", "Sussex Square"): a site, not a place.
@@ -399,6 +424,10 @@ inline constexpr RecordWords record_words_after[]{
     {"stadsforsamling", {}, "SE"},
     {"domkyrkoförsamling", {}, "SE FI"},
     {"domkyrkoforsamling", {}, "SE FI"},
+    // a superintendent registrar's district, named after its town
+    {"superintendent registrar s district", {}, "IE GB"},
+    {"srd", {}, "IE GB"},
+    {"s r d", {}, "IE GB"},
     {"borough"},
     {"boro"},
 };

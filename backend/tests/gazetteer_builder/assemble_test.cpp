@@ -344,6 +344,22 @@ TEST(AssembleHistoricAreas, PlacesNamesAndHoldings) {
     for (const auto& [id, want] : people) EXPECT_EQ(place_of(assembly, id).population, want) << id;
 }
 
+// A county of Ireland is found by each of its names with "County" and "Co." before it, and by the Irish
+// genitive after "Contae" with "Co." too; a name that already holds its word takes no other.
+TEST(AssembleHistoricAreas, IrishCountiesWithTheWordsRecordsWriteBeforeEachName) {
+    auto sources = historic_sources();
+    for (auto& row : sources.historic_areas) {
+        if (row.name == "Cavan") row.names = {"Breifne", "Contae an Chabháin", "Cavan County"};
+        if (row.name == "County Down") row.names = {"Contae an Dúin", "Co. Downe"};
+    }
+    auto names = names_by_id(assemble_places(std::move(sources)).value());
+    EXPECT_EQ(names["admin2:IE.U.02"],
+              (Names{"an cabhán", "cavan", "county cavan", "co cavan", "breifne", "county breifne", "co breifne",
+                     "contae an chabháin", "co an chabháin", "cavan county"}));
+    EXPECT_EQ(names["historic:GB.NIR.county-down"],
+              (Names{"county down", "down", "co down", "contae an dúin", "co an dúin", "co downe"}));
+}
+
 // A row that names a place the data does not have, or names it wrongly, fails the assembly.
 TEST(AssembleHistoricAreas, RowsThatNameNoPlaceOfTheData) {
     using Kind = HistoricArea::Kind;
@@ -1175,6 +1191,11 @@ Sources shown_name_sources() {
          .holds = {ref("NO.34", "Innlandet")},
          .seat = "Lillehammer"},
         {.kind = Kind::Land,
+         .division = "lan",
+         .name = "Göteborg och Bohus",
+         .in = "SE",
+         .holds = {ref("SE.26", "Stockholm")}},
+        {.kind = Kind::Land,
          .division = "comitat",
          .name = "Szepes",
          .in = "SK",
@@ -1208,7 +1229,8 @@ TEST(AssembleShownNames, EnglishNamesAndTheKindsOfAreasNamedLikeTheirTowns) {
         {"admin1:BR.27", "São Paulo State"},
         {"historic:DK.aalborg", "Aalborg amt"},
         {"historic:NO.kristians", "Kristians amt"},  // an amt shows its word, named like a town or not
-        {"historic:SK.szepes", std::nullopt},        // named like no town
+        {"historic:SE.goteborg-och-bohus", "Göteborgs och Bohus län"},  // each name joined takes the genitive
+        {"historic:SK.szepes", std::nullopt},                           // named like no town
     };
     for (const auto& [id, shown] : expected) EXPECT_EQ(place_of(assembly, id).shown_name, shown) << id;
     const auto& cavan = place_of(assembly, "admin2:IE.U.02");
@@ -1217,15 +1239,17 @@ TEST(AssembleShownNames, EnglishNamesAndTheKindsOfAreasNamedLikeTheirTowns) {
     EXPECT_EQ(place_of(assembly, "geonames:2").name, "Killarney");
     EXPECT_EQ(place_of(assembly, "geonames:2").names, (Names{"cill airne", "killarney"}));
     using Why = LabelChange::Why;
-    EXPECT_EQ(assembly.label_changes, (std::vector<LabelChange>{
-                                          {Why::EnglishName, "admin2:IE.U.02", "An Cabhán", "Cavan"},
-                                          {Why::EnglishName, "geonames:2", "Cill Airne", "Killarney"},
-                                          {Why::Kind, "admin1:BR.27", "São Paulo", "São Paulo State"},
-                                          {Why::Kind, "admin1:SE.26", "Stockholm", "Stockholms län"},
-                                          {Why::Kind, "admin2:IE.U.02", "Cavan", "County Cavan"},
-                                          {Why::Kind, "historic:DK.aalborg", "Aalborg", "Aalborg amt"},
-                                          {Why::Kind, "historic:NO.kristians", "Kristians", "Kristians amt"},
-                                      }));
+    EXPECT_EQ(assembly.label_changes,
+              (std::vector<LabelChange>{
+                  {Why::EnglishName, "admin2:IE.U.02", "An Cabhán", "Cavan"},
+                  {Why::EnglishName, "geonames:2", "Cill Airne", "Killarney"},
+                  {Why::Kind, "admin1:BR.27", "São Paulo", "São Paulo State"},
+                  {Why::Kind, "admin1:SE.26", "Stockholm", "Stockholms län"},
+                  {Why::Kind, "admin2:IE.U.02", "Cavan", "County Cavan"},
+                  {Why::Kind, "historic:DK.aalborg", "Aalborg", "Aalborg amt"},
+                  {Why::Kind, "historic:NO.kristians", "Kristians", "Kristians amt"},
+                  {Why::Kind, "historic:SE.goteborg-och-bohus", "Göteborg och Bohus", "Göteborgs och Bohus län"},
+              }));
 }
 
 // A town or area of the table of names shown that the data does not have, or names otherwise, or a

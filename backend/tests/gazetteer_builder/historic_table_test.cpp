@@ -543,6 +543,18 @@ TEST_F(HistoricTable, FormsRecordsWriteFindThePlacesOfTheirTime) {
         {"york", "geonames:6167865"},
         {"bytown", "geonames:6094817"},
         {"leningrad", "geonames:498817"},
+        {"contae chorcaí", "admin2:IE.M.04"},
+        {"co chorcaí", "admin2:IE.M.04"},
+        {"co na gaillimhe", "admin2:IE.C.10"},
+        {"co leix", "admin2:IE.L.15"},
+        {"tipperary n r", "admin2:IE.M.26"},
+        {"tír eoghain", "historic:GB.NIR.county-tyrone"},
+        {"saorstát éireann", "country:IE"},
+        {"n ireland", "admin1:GB.NIR"},
+        {"oppland", "historic:NO.oppland"},
+        {"hordaland", "historic:NO.hordaland"},
+        {"dalsland", "historic:SE.dalsland"},
+        {"uppland", "historic:SE.uppland"},
     };
     for (const auto& form : named) {
         const auto* found = place(form.id);
@@ -556,6 +568,13 @@ TEST_F(HistoricTable, FormsRecordsWriteFindThePlacesOfTheirTime) {
         {"oran", "historic:DZ.departement-d-oran"},
         {"santo domingo", "country:DO"},
     };
+    // The fylker of 1919-2019 are no names of the amter they grew from.
+    for (const auto& [form, id] :
+         {std::pair{"oppland", "historic:NO.kristians"}, {"hedmark", "historic:NO.hedemarken"}}) {
+        const auto* amt = place(id);
+        ASSERT_NE(amt, nullptr) << id;
+        EXPECT_FALSE(has(amt->names, form)) << form;
+    }
     for (const auto& form : qualifiers) {
         const auto* found = place(form.id);
         ASSERT_NE(found, nullptr) << form.id;

@@ -252,8 +252,8 @@ TEST(GazetteerLabel, ShowsTheNamesTheBuilderShowsLeavingOutAnAreaNamedLikeItsTow
     };
     const Case cases[] = {
         {"sligo", "admin2:IE.C.25", "County Sligo, Connacht, Ireland", "Sligo, Connacht, Ireland"},
-        // The county whose own name is the town's is left out, as before.
-        {"sligo", "geonames:1", "Sligo, Connacht, Ireland", "Sligo, Connacht, Ireland"},
+        // A county of Ireland shown with its word stays beside its town, which is never the county.
+        {"sligo", "geonames:1", "Sligo, County Sligo, Connacht, Ireland", "Sligo, Connacht, Ireland"},
         {"killarney", "geonames:2", "Killarney, Kerry, Munster, Ireland", "Cill Airne, Kerry, Munster, Ireland"},
         {"kerry", "admin2:IE.M.11", "Kerry, Munster, Ireland", "Kerry, Munster, Ireland"},
         // A region named like its town stays where it is shown by its kind, unless that says it is the city.

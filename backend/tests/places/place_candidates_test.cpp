@@ -1182,6 +1182,49 @@ TEST(WordsAroundPlaces, WhatAPlaceWasToTheRecords) {
                           });
 }
 
+// A church of the Nordic languages stands in the parish or town before its word, which is the answer,
+// the name written in the genitive or not ("Rättviks kyrka"). A town of Ireland written with
+// its word ("Wexford Town") is the town, not the county of its name, where the gazetteer knows it; a
+// superintendent registrar's district is its town; a parish the gazetteer does not know, with its town
+// in brackets, is that town, medium.
+TEST(WordsAroundPlaces, NordicChurchesIrishTownsAndRegistrarsDistrictsNameTheirTown) {
+    TestGazetteer fixture{{
+        {"country:NO", "country", "Norway", "NO", std::nullopt, {"norway"}},
+        {"admin1:NO.04", "region", "Buskerud", "NO", "country:NO", {"buskerud"}, 9.5, 60.2},
+        town_at("g:hol", "Hol", "NO", "admin1:NO.04", 60.62, 8.30),
+        {"admin1:NO.34", "region", "Innlandet", "NO", "country:NO", {"innlandet"}, 10.5, 61.5},
+        town_at("g:lom", "Lom", "NO", "admin1:NO.34", 61.84, 8.57),
+        {"country:SE", "country", "Sweden", "SE", std::nullopt, {"sweden"}},
+        {"admin1:SE.08", "region", "Jönköping", "SE", "country:SE", {"jönköping", "jönköpings län"}, 14.4, 57.5},
+        with_people(town_at("g:jonkoping", "Jönköping", "SE", "admin1:SE.08", 57.78, 14.16), 90000),
+        town_at("g:nassjo", "Nässjö", "SE", "admin1:SE.08", 57.65, 14.70),
+        {"admin1:SE.10", "region", "Dalarna", "SE", "country:SE", {"dalarna"}, 14.5, 61.0},
+        town_at("g:rattvik", "Rättvik", "SE", "admin1:SE.10", 60.89, 15.12),
+        {"country:IE", "country", "Ireland", "IE", std::nullopt, {"ireland"}},
+        with_people(
+            {"admin2:IE.L.30", "county", "Wexford", "IE", "country:IE", {"wexford", "county wexford"}, -6.6, 52.5},
+            150000),
+        with_people(town_at("g:wexford", "Wexford", "IE", "admin2:IE.L.30", 52.33, -6.46), 20000),
+        {"admin2:IE.M.03", "county", "Clare", "IE", "country:IE", {"clare", "county clare", "co clare"}, -9.0, 52.9},
+        town_at("g:ennistymon", "Ennistymon", "IE", "admin2:IE.M.03", 52.94, -9.29),
+        {"admin2:IE.C.20", "county", "Mayo", "IE", "country:IE", {"mayo", "county mayo", "co mayo"}, -9.3, 53.9},
+        town_at("g:swinford", "Swinford", "IE", "admin2:IE.C.20", 53.94, -8.95),
+    }};
+    expect_cases(fixture, {
+                              {"Hol kirke, Buskerud", {"g:hol"}, "high"},
+                              {"Lom stavkyrkje", {"g:lom"}, "high"},
+                              {"Rättviks kyrka, Dalarna", {"g:rattvik"}, "high"},
+                              {"Nässjö kyrka, Jönköpings län", {"g:nassjo"}, "high"},
+                              {"Wexford Town", {"g:wexford"}, "high"},
+                              // a town the gazetteer does not know is no site of the county's town
+                              {"Ballyhack Town, Co. Wexford", {"admin2:IE.L.30"}, its_area},
+                              {"Ennistymon SRD", {"g:ennistymon"}, "high"},
+                              {"Ennistymon S.R.D., Co. Clare", {"g:ennistymon"}, "high"},
+                              // a parish with its town in brackets lies at or near the town
+                              {"Kilconduff (Swinford), Co. Mayo", {"g:swinford"}, "medium"},
+                          });
+}
+
 // Texts that say where a person was without naming a place have no candidate; a word before a place
 // is read off only where what follows is no word of everyday speech; a note in brackets is read off.
 TEST(WordsAroundPlaces, TextsThatNameNoPlaceAndNotesInBrackets) {

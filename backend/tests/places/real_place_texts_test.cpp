@@ -241,7 +241,8 @@ const std::vector<Row> eastern_rows{
     {"Zips, Ungarn", Sound::Area, {"Szepes", "Slovakia"}, {}},
     {"Nordre Bergenhus, Norway", Sound::Area, {"Nordre Bergenhus amt", "Norway"}, {}},
     // Leikanger is too small for the gazetteer.
-    {"Leikanger, Nordre Bergenhus, Norway", Sound::ItsArea, {"Nordre Bergenhus amt", "Norway"}, {}},
+    // Leikanger, a municipality until 2020, is in the table of Norway's merged municipalities.
+    {"Leikanger, Nordre Bergenhus, Norway", Sound::Town, {"Leikanger", "Sogndal kommune", "Norway"}, {}},
     {"Kristians Amt, Norway", Sound::Area, {"Kristians amt", "Norway"}, {}},
     {"Kopparbergs län, Sweden", Sound::Area, {"Dalarna", "Sweden"}, {}},
     {"Malmöhus län, Sweden", Sound::Area, {"Malmöhus län", "Sweden"}, {}},
@@ -448,7 +449,7 @@ const std::vector<Row> record_form_rows{
     {"Radymno, Jarosław", Sound::Town, {"Radymno", "Poland"}, {{"Yaroslavl", "", ""}}},
     {"Pawłosiów, Jarosław", Sound::Town, {"Pawłosiów", "Poland"}, {{"Yaroslavl", "", ""}}},
     // Norway's "paa": the town unknown, the district that holds it
-    {"Vang paa Hedemarken", Sound::ItsArea, {"Hedemarkens amt"}, {}},
+    {"Vang paa Hedemarken", Sound::Town, {"Vang", "Hamar kommune", "Innlandet"}, {}},
     {"Frankfurt a. M.", Sound::Town, {"Frankfurt am Main", "Germany"}, {}},
     {"Frankfurt a. d. O.", Sound::Town, {"Frankfurt (Oder)", "Germany"}, {}},
     {"Königsberg i. Pr.", Sound::Town, {"Kaliningrad", "Russian Federation"}, {}},
@@ -845,6 +846,63 @@ const std::vector<Row> british_isles_rows{
     {"Mile End, Stepney, London", Sound::Town, {"Mile End", "London"}, {}},
     // "R.D." after a name without a comma is its registration district, not the Dominican Republic
     {"Dudley R.D.", Sound::Town, {"Dudley", "England"}, {{"", "Dominican Republic", ""}}},
+};
+
+// Ireland and the Nordic lands as their records write them: the Irish names of the counties, the states
+// of Ireland of their time, the fylker of 1919-2019, Norway's merged municipalities, and the districts and
+// landskap that hold a town.
+const Never outside_ireland{"", "", "Ireland"};
+const Never outside_norway{"", "", "Norway"};
+const std::vector<Row> irish_nordic_rows{
+    {"Contae Chorcaí", Sound::Area, {"County Cork", "Ireland"}, {}},
+    {"Co. na Gaillimhe", Sound::Area, {"County Galway", "Ireland"}, {}},
+    {"Tír Eoghain", Sound::Area, {"County Tyrone", "Northern Ireland"}, {}},
+    {"An Mhí", Sound::Area, {"County Meath", "Ireland"}, {}},
+    {"Co. Leix", Sound::Area, {"County Laois", "Ireland"}, {}},
+    {"Tipperary N.R.", Sound::Area, {"County Tipperary", "Ireland"}, {}},
+    {"Mala, Co. Chorcaí", Sound::Town, {"Mallow", "County Cork"}, {outside_ireland}},
+    {"Caiseal Mumhan", Sound::Town, {"Cashel", "County Tipperary"}, {}},
+    {"Cork, East Riding", Sound::Town, {"Cork", "County Cork"}, {{"", "England", ""}}},
+    {"Tipperary, South Riding", Sound::Town, {"Tipperary", "County Tipperary"}, {outside_ireland}},
+    {"Kilkenny, Ireland", Sound::Town, {"Kilkenny", "County Kilkenny", "Leinster"}, {}},
+    {"Irish Free State", Sound::Country, {"Ireland"}, {}},
+    {"Saorstát Éireann", Sound::Country, {"Ireland"}, {}},
+    {"Ireland, UK", Sound::Country, {"Ireland"}, {}},
+    {"County Clare, Ireland, UK", Sound::Area, {"County Clare", "Ireland"}, {}},
+    {"N. Ireland", Sound::Area, {"Northern Ireland", "United Kingdom"}, {}},
+    {"Lurgan", Sound::Town, {"Lurgan", "Northern Ireland"}, {}},
+    {"Clontarf, Dublin", Sound::Town, {"Clontarf", "Dublin", "Ireland"}, {{"", "Australia", ""}}},
+    {"Kilmainham", Sound::Town, {"Kilmainham", "Dublin", "Ireland"}, {}},
+    {"Londonderry City", Sound::Town, {"Derry", "Northern Ireland"}, {}},
+    {"South Dublin Union", Sound::Town, {"Dublin", "Ireland"}, {{"South Dublin", "", ""}}},
+    {"North Dublin Union", Sound::Town, {"Dublin", "Ireland"}, {}},
+    {"Corrofin Union", Sound::Town, {"Corofin", "County Clare"}, {{"", "County Galway", ""}}},
+    {"Wexford Town", Sound::Town, {"Wexford", "County Wexford"}, {}},
+    {"Donegal Town", Sound::Town, {"Donegal", "County Donegal"}, {}},
+    {"Ennistymon SRD", Sound::Town, {"Ennistimon", "County Clare"}, {}},
+    {"Kilconduff (Swinford), Co. Mayo", Sound::Unsure, {"Swinford", "County Mayo"}, {}},
+    {"Templecrone Parish (Dungloe), Co. Donegal", Sound::Unsure, {"Dungloe", "County Donegal"}, {}},
+    {"Hol kirke, Buskerud", Sound::Town, {"Hol", "Buskerud", "Norway"}, {}},
+    {"Lom stavkyrkje", Sound::Town, {"Lom", "Norway"}, {{"", "Bulgaria", ""}}},
+    {"Rättviks kyrka, Dalarna", Sound::Town, {"Rättvik", "Dalarna"}, {}},
+    {"Nässjö kyrka, Jönköpings län", Sound::Town, {"Nässjö", "Sweden"}, {{"Jönköping", "", ""}}},
+    {"Oppland, Norway", Sound::Area, {"Oppland", "Norway"}, {{"Kristians amt", "", ""}}},
+    {"Fåberg, Oppland", Sound::Town, {"Fåberg", "Lillehammer kommune", "Norway"}, {}},
+    {"Faaberg, Christians Amt", Sound::Town, {"Fåberg", "Lillehammer kommune", "Norway"}, {}},
+    {"Tjølling", Sound::Town, {"Tjølling", "Larvik kommune", "Norway"}, {}},
+    {"Gjerpen", Sound::Town, {"Gjerpen", "Skien kommune", "Norway"}, {}},
+    {"Skjelbred, Tune, Smaalenene", Sound::First, {"Tune", "Sarpsborg kommune"}, {outside_norway}},
+    {"Åmål, Dalsland", Sound::Town, {"Åmål", "Sweden"}, {}},
+    {"Tierp, Uppland", Sound::Town, {"Tierp", "Sweden"}, {}},
+    {"Haderslev, Sønderjylland", Sound::Town, {"Haderslev", "Denmark"}, {}},
+    {"Eskifjörður, S-Múlasýsla", Sound::Town, {"Eskifjörður", "Iceland"}, {}},
+    {"Os, Østerdalen", Sound::EitherOf, {"Os"}, {outside_norway}},
+    {"Sande, Sunnmøre", Sound::EitherOf, {"Sande"}, {outside_norway}},
+    {"Bø i Vesterålen", Sound::EitherOf, {"Bø"}, {{"", "Telemark", ""}}},
+    {"Hå, Jæren", Sound::EitherOf, {"Hå"}, {outside_norway}},
+    {"Læsø", Sound::Area, {"Læsø Kommune", "Denmark"}, {}},
+    {"Aalborg, Denmark", Sound::Town, {"Aalborg", "Aalborg Kommune"}, {}},
+    {"Göteborgs och Bohus län", Sound::Area, {"Göteborgs och Bohus län", "Sweden"}, {}},
 };
 
 const std::vector<Row> record_words_rows{
@@ -1278,7 +1336,7 @@ protected:
         for (const auto* table : later_tables)
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
         for (const auto* table : {&record_form_rows, &other_name_rows, &record_label_rows, &division_code_rows,
-                                  &record_words_rows, &british_isles_rows, &qualifier_reading_rows,
+                                  &record_words_rows, &british_isles_rows, &irish_nordic_rows, &qualifier_reading_rows,
                                   &understood_whole_rows, &land_reading_rows, &spelling_rows, &general_rule_rows})
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
     }
@@ -1392,6 +1450,10 @@ TEST_F(RealPlaceTexts, WordsRecordsWriteAroundAPlaceGetTheirSoundMatchInTheQueue
 
 TEST_F(RealPlaceTexts, TheBritishIslesAsTheirRegistersWriteThemGetTheirSoundMatchInTheQueueAndOnTheMap) {
     expect_rows(british_isles_rows);
+}
+
+TEST_F(RealPlaceTexts, IrelandAndTheNordicLandsAsTheirRecordsWriteThemGetTheirSoundMatchInTheQueueAndOnTheMap) {
+    expect_rows(irish_nordic_rows);
 }
 
 // Words of nearness before a number or a sign name no place: the queue answers the text as if they

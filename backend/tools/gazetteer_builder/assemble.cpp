@@ -1141,13 +1141,35 @@ private:
         for (const auto& name : bare)
             for (const auto& form : division_forms(row.division, name)) names.push_back(form);
         const auto& code = row.is ? row.is->code : row.in;
-        if (row.kind == HistoricArea::Kind::County && (code.starts_with("IE") || code.starts_with("GB.NIR"))) {
-            auto base = normalize_place_text(row.name);
-            if (base.starts_with("county ")) base.erase(0, 7);
-            for (const auto* form : {"", "county ", "co "}) names.push_back(form + base);
-        }
+        if (row.kind == HistoricArea::Kind::County && (code.starts_with("IE") || code.starts_with("GB.NIR")))
+            names = with_irish_county_words(std::move(names));
         std::erase_if(names, [](const std::string& name) { return name.empty(); });
         return names;
+    }
+
+    // A county of Ireland's names with the words records write before them: "County X" and "Co. X"
+    // before its English names, "Co." also before the Irish genitive that follows "Contae" ("Contae
+    // Chorcaí", "Co. Chorcaí"). A name that already holds its word takes no other.
+    static std::vector<std::string> with_irish_county_words(std::vector<std::string> names) {
+        std::vector<std::string> forms;
+        auto add = [&](std::string form) {
+            if (std::ranges::find(forms, form) == forms.end()) forms.push_back(std::move(form));
+        };
+        for (auto& name : names) {
+            if (name.empty()) continue;
+            if (name.starts_with("contae ")) {
+                add(name);
+                add("co " + name.substr(7));
+                continue;
+            }
+            auto base = name.starts_with("county ") ? name.substr(7) : name;
+            if (base.starts_with("co ") || base.ends_with(" county")) {
+                add(name);
+                continue;
+            }
+            for (const auto* word : {"", "county ", "co "}) add(word + base);
+        }
+        return forms;
     }
 
     // A division's name as records write it with the division's word ("{}" stands for the name). A

@@ -228,13 +228,21 @@ std::set<std::size_t> named_like_a_town(const std::vector<BuiltPlace>& places, c
     return named;
 }
 
+// A name in the genitive, each of the names "och" joins taking it ("Göteborgs och Bohus").
+std::string genitive_of(const std::string& name) {
+    static constexpr std::string_view joined = " och ";
+    if (auto at = name.find(joined); at != std::string::npos)
+        return genitive_of(name.substr(0, at)) + std::string(joined) + genitive_of(name.substr(at + joined.size()));
+    return name.ends_with('s') ? name : name + "s";
+}
+
 // A division's name with its word, as its records write it: Norway's amter and Sweden's län in
-// the genitive ("Kristians amt", "Hedemarkens amt", "Kristianstads län"), Denmark's not ("Aalborg
-// amt"), the others in English.
+// the genitive ("Kristians amt", "Hedemarkens amt", "Kristianstads län", "Göteborgs och Bohus län"),
+// Denmark's not ("Aalborg amt"), the others in English.
 std::optional<std::string> historic_form(const HistoricArea& row, const std::string& country) {
     const auto& name = row.name;
-    bool genitive = !name.ends_with('s') && (row.division == "lan" || (row.division == "amt" && country == "NO"));
-    auto owner = genitive ? name + "s" : name;
+    bool genitive = row.division == "lan" || (row.division == "amt" && country == "NO");
+    auto owner = genitive ? genitive_of(name) : name;
     if (row.division == "amt") return owner + " amt";
     if (row.division == "lan") return owner + " län";
     if (row.division == "governorate") return name + " Governorate";
