@@ -39,9 +39,12 @@ Result<db::Statement*> GazetteerConnection::Impl::statement(std::optional<db::St
 
 Result<GazetteerConnection> open_gazetteer_readonly(const std::filesystem::path& file) {
     // Read-only without the create flag: a missing file fails instead of becoming an empty
-    // database. No pragma: the connection keeps a new connection's defaults (5 s busy time-out).
+    // database. The file is read through memory mapped from it: a text's look-ups touch pages all
+    // over it, and a mapped page costs no read call nor copy; otherwise a new connection's defaults
+    // (5 s busy time-out).
     auto impl = std::make_unique<GazetteerConnection::Impl>();
     impl->conn = BV_TRY(db::open_sqlite_plain(file, db::PlainAccess::ReadOnly, 5000));
+    BV_TRY_STATUS(impl->conn.execute_batch("PRAGMA mmap_size=1073741824"));
     return GazetteerConnection(std::move(impl));
 }
 
@@ -86,9 +89,14 @@ bool take_added_towns_left_out(GazetteerConnection& gazetteer) {
 
 namespace {
 
-// The places a look-up by name found, the added towns left out unless the connection finds them.
+// The places a look-up by name found, each once in the order read (the builder's tables pair a name
+// with a place once, a hand-made one may twice; SQL's DISTINCT would build a table for every look-up),
+// the added towns left out unless the connection finds them.
 Result<std::vector<GazetteerPlace>> found_by_name(GazetteerConnection::Impl& impl, db::Statement& statement) {
-    auto places = BV_TRY(read_gazetteer_places(statement));
+    std::vector<GazetteerPlace> places;
+    for (auto& place : BV_TRY(read_gazetteer_places(statement)))
+        if (std::ranges::find(places, place.id, &GazetteerPlace::id) == places.end())
+            places.push_back(std::move(place));
     if (!impl.added_towns_found &&
         std::erase_if(places, [](const GazetteerPlace& place) { return is_added_town(place.id); }) > 0)
         impl.added_towns_left_out = true;
@@ -102,7 +110,7 @@ Result<std::vector<GazetteerPlace>> query_places_by_normalized_name(GazetteerCon
     auto& impl = gazetteer.impl();
     auto* statement =
         BV_TRY(impl.statement(impl.places_by_name,
-                              "SELECT DISTINCT p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude "
+                              "SELECT p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude "
                               "FROM place_names n JOIN places p ON p.id=n.place_id WHERE n.normalized=?1"));
     BV_TRY_STATUS(statement->bind(1, normalized));
     return found_by_name(impl, *statement);
@@ -189,7 +197,7 @@ Result<std::vector<GazetteerPlace>> places_named_in(GazetteerConnection::Impl& i
                                                     std::string_view text) {
     if (!present) return std::vector<GazetteerPlace>();
     auto* statement = BV_TRY(impl.statement(
-        slot, fmt::format("SELECT DISTINCT p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude "
+        slot, fmt::format("SELECT p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude "
                           "FROM {} n JOIN places p ON p.id=n.place_id WHERE n.normalized=?1",
                           table)));
     BV_TRY_STATUS(statement->bind(1, text));

@@ -281,15 +281,15 @@ std::optional<Respelling::Trial> Respelling::chosen(std::vector<Trial> trials, s
     return std::nullopt;
 }
 
-// The names a text's letters are without their spaces (0 letters changed), and those it is one letter
-// left out, two swapped or a space from, that the gazetteer knows, in any letters, with their places:
-// the other names of a town are found so ("Poonah": Pune, once Poona).
-Result<std::vector<Respelling::Variant>> Respelling::spelled_variants(const std::string& text) {
+// The names a text's letters are without their spaces (0 letters changed), and with `with_changes`
+// those it is one letter left out, two swapped or a space from, that the gazetteer knows, in any letters,
+// with their places: the other names of a town are found so ("Poonah": Pune, once Poona).
+Result<std::vector<Respelling::Variant>> Respelling::spelled_variants(const std::string& text, bool with_changes) {
     auto letters = spelling_letters(text);
     auto squashed = text;
     std::erase(squashed, ' ');
     std::vector<std::pair<std::string, std::size_t>> names{{squashed, 0}, {letters, 0}};
-    for (const auto& word : {text, letters}) {
+    for (const auto& word : with_changes ? std::vector{text, letters} : std::vector<std::string>()) {
         for (std::size_t i = 0; i < word.size(); ++i) {
             names.emplace_back(word.substr(0, i) + word.substr(i + 1), 1);
             if (i + 1 < word.size() && word[i] != word[i + 1]) {
@@ -358,7 +358,7 @@ Result<std::vector<std::pair<std::size_t, std::string>>> Respelling::spelled_wit
                 within.emplace_back(std::move(*where), &spelled);
         std::ranges::sort(within, {}, &std::pair<PlaceWithin, const Near*>::first);
         for (const auto& [where, spelled] : within) near.emplace_back(spelled->changed, spelled->name);
-        if (!variants) variants = BV_TRY(spelled_variants(part));
+        if (!variants) variants = BV_TRY(spelled_variants(part, true));
         for (const auto& variant : *variants) {
             if (!begin_alike(part, variant.name)) continue;
             bool borne = false;
@@ -442,8 +442,7 @@ Result<std::optional<Respelling::Trial>> Respelling::name_run_together(const Pla
     const auto& part = reading.parts.front();
     if (names_a_site(part)) return std::optional<Trial>();
     std::vector<std::string> names;
-    for (const auto& variant : BV_TRY(spelled_variants(part)))
-        if (variant.changed == 0) names.push_back(variant.name);
+    for (const auto& variant : BV_TRY(spelled_variants(part, false))) names.push_back(variant.name);
     auto trials = BV_TRY(agreed(reading, 0, names, false));
     return chosen(std::move(trials), 0);
 }

@@ -53,7 +53,7 @@ private:
     Result<std::vector<Trial>> agreed(const PlaceReading& reading, std::size_t part,
                                       const std::vector<std::string>& names, bool first_named);
     static std::optional<Trial> chosen(std::vector<Trial> trials, std::size_t part);
-    Result<std::vector<Variant>> spelled_variants(const std::string& text);
+    Result<std::vector<Variant>> spelled_variants(const std::string& text, bool with_changes);
     Result<bool> lies_within(const GazetteerPlace& place, const Places& areas);
     Result<std::vector<std::pair<std::size_t, std::string>>> spelled_within(const std::string& part,
                                                                             const Places& areas);
