@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <numeric>
 #include <ranges>
 #include <unordered_set>
 #include <utility>
@@ -40,9 +39,12 @@ Result<db::Statement*> GazetteerConnection::Impl::statement(std::optional<db::St
 
 Result<GazetteerConnection> open_gazetteer_readonly(const std::filesystem::path& file) {
     // Read-only without the create flag: a missing file fails instead of becoming an empty
-    // database. No pragma: the connection keeps a new connection's defaults (5 s busy time-out).
+    // database. The file is read through memory mapped from it: a text's look-ups touch pages all
+    // over it, and a mapped page costs no read call nor copy; otherwise a new connection's defaults
+    // (5 s busy time-out).
     auto impl = std::make_unique<GazetteerConnection::Impl>();
     impl->conn = BV_TRY(db::open_sqlite_plain(file, db::PlainAccess::ReadOnly, 5000));
+    BV_TRY_STATUS(impl->conn.execute_batch("PRAGMA mmap_size=1073741824"));
     return GazetteerConnection(std::move(impl));
 }
 
@@ -87,9 +89,14 @@ bool take_added_towns_left_out(GazetteerConnection& gazetteer) {
 
 namespace {
 
-// The places a look-up by name found, the added towns left out unless the connection finds them.
+// The places a look-up by name found, each once in the order read (the builder's tables pair a name
+// with a place once, a hand-made one may twice; SQL's DISTINCT would build a table for every look-up),
+// the added towns left out unless the connection finds them.
 Result<std::vector<GazetteerPlace>> found_by_name(GazetteerConnection::Impl& impl, db::Statement& statement) {
-    auto places = BV_TRY(read_gazetteer_places(statement));
+    std::vector<GazetteerPlace> places;
+    for (auto& place : BV_TRY(read_gazetteer_places(statement)))
+        if (std::ranges::find(places, place.id, &GazetteerPlace::id) == places.end())
+            places.push_back(std::move(place));
     if (!impl.added_towns_found &&
         std::erase_if(places, [](const GazetteerPlace& place) { return is_added_town(place.id); }) > 0)
         impl.added_towns_left_out = true;
@@ -103,7 +110,7 @@ Result<std::vector<GazetteerPlace>> query_places_by_normalized_name(GazetteerCon
     auto& impl = gazetteer.impl();
     auto* statement =
         BV_TRY(impl.statement(impl.places_by_name,
-                              "SELECT DISTINCT p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude "
+                              "SELECT p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude "
                               "FROM place_names n JOIN places p ON p.id=n.place_id WHERE n.normalized=?1"));
     BV_TRY_STATUS(statement->bind(1, normalized));
     return found_by_name(impl, *statement);
@@ -126,7 +133,7 @@ Result<const GazetteerConnection::Impl::Extras*> extras_of(GazetteerConnection::
         auto tables = BV_TRY(impl.conn.prepare(
             "SELECT name FROM sqlite_master WHERE type='table' AND name IN ('area_members','own_region_names',"
             "'left_out_names','plain_names','abbreviations','division_codes','period_names','qualifier_names',"
-            "'shown_names','area_names') "
+            "'shown_names') "
             "UNION ALL SELECT name FROM pragma_table_info('places') WHERE name IN ('population','feature_code')"));
         while (BV_TRY(tables.step())) {
             auto name = BV_TRY(tables.get<std::string>(0));
@@ -141,7 +148,6 @@ Result<const GazetteerConnection::Impl::Extras*> extras_of(GazetteerConnection::
             extras.qualifier_names = extras.qualifier_names || name == "qualifier_names";
             extras.shown_names = extras.shown_names || name == "shown_names";
             extras.feature_codes = extras.feature_codes || name == "feature_code";
-            extras.area_names = extras.area_names || name == "area_names";
         }
         impl.extras = extras;
     }
@@ -191,7 +197,7 @@ Result<std::vector<GazetteerPlace>> places_named_in(GazetteerConnection::Impl& i
                                                     std::string_view text) {
     if (!present) return std::vector<GazetteerPlace>();
     auto* statement = BV_TRY(impl.statement(
-        slot, fmt::format("SELECT DISTINCT p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude "
+        slot, fmt::format("SELECT p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude "
                           "FROM {} n JOIN places p ON p.id=n.place_id WHERE n.normalized=?1",
                           table)));
     BV_TRY_STATUS(statement->bind(1, text));
@@ -245,80 +251,6 @@ Result<std::vector<GazetteerPlace>> query_places_by_qualifier_name(GazetteerConn
     auto& impl = gazetteer.impl();
     return places_named_in(impl, BV_TRY(extras_of(impl))->qualifier_names, impl.places_by_qualifier_name,
                            "qualifier_names", normalized);
-}
-
-Result<const std::vector<AreaSpelling>*> query_area_spellings(GazetteerConnection& gazetteer) {
-    auto& impl = gazetteer.impl();
-    if (impl.area_spellings) return &*impl.area_spellings;
-    // The builder writes the names of the areas apart, with their letters; a gazetteer without them (a
-    // hand-made one, small) has them read from all names.
-    auto names = BV_TRY(extras_of(impl))->area_names
-                     ? std::string("SELECT normalized,level,letters FROM area_names")
-                     : std::string(
-                           "SELECT DISTINCT n.normalized,p.level,NULL FROM place_names n JOIN places p ON "
-                           "p.id=n.place_id WHERE p.level IN ('country','region','county')");
-    if (BV_TRY(extras_of(impl))->abbreviations)
-        names +=
-            " UNION ALL SELECT DISTINCT a.normalized,p.level,NULL FROM abbreviations a JOIN places p ON "
-            "p.id=a.place_id";
-    auto statement = BV_TRY(impl.conn.prepare(names));
-    std::vector<AreaSpelling> spellings;
-    while (BV_TRY(statement.step())) {
-        auto name = BV_TRY(statement.get<std::string>(0));
-        auto letters = BV_TRY(statement.get<std::optional<std::string>>(2));
-        if (!letters) letters = spelling_letters(name);
-        if (letters->empty()) continue;
-        spellings.push_back({std::move(*letters), std::move(name), BV_TRY(statement.get<std::string>(1))});
-    }
-    // In order of their letters' count, each moved once.
-    std::vector<std::size_t> starts;
-    for (const auto& spelling : spellings) {
-        if (starts.size() <= spelling.letters.size() + 1) starts.resize(spelling.letters.size() + 2);
-        ++starts[spelling.letters.size() + 1];
-    }
-    std::partial_sum(starts.begin(), starts.end(), starts.begin());
-    std::vector<AreaSpelling> by_size(spellings.size());
-    for (auto& spelling : spellings) by_size[starts[spelling.letters.size()]++] = std::move(spelling);
-    return &impl.area_spellings.emplace(std::move(by_size));
-}
-
-namespace {
-
-// The places whose parent is the place, added towns left out.
-Result<std::vector<GazetteerPlace>> query_places_within(GazetteerConnection& gazetteer, std::string_view parent_id) {
-    auto& impl = gazetteer.impl();
-    static const auto sql = fmt::format(
-        "SELECT id,level,name,country_code,admin1_code,longitude,latitude FROM places WHERE parent_id=?1 AND {}",
-        counted_towns_only("id"));
-    auto* statement = BV_TRY(impl.statement(impl.places_within, sql));
-    BV_TRY_STATUS(statement->bind(1, parent_id));
-    return read_gazetteer_places(*statement);
-}
-
-}  // namespace
-
-Result<const std::vector<SpelledPlace>*> query_spellings_within(GazetteerConnection& gazetteer,
-                                                                const std::string& area_id) {
-    auto& impl = gazetteer.impl();
-    if (auto known = impl.spellings_within.find(area_id); known != impl.spellings_within.end()) return &known->second;
-    // A country's towns are many; one text is not worth reading more of them.
-    constexpr std::size_t most_places = 50'000;
-    const auto* members = BV_TRY(query_area_members(gazetteer, area_id));
-    std::vector<std::string> open{area_id};
-    open.insert(open.end(), members->ids.begin(), members->ids.end());
-    open.insert(open.end(), members->fallback_ids.begin(), members->fallback_ids.end());
-    std::unordered_set<std::string> seen(open.begin(), open.end());
-    std::vector<SpelledPlace> within;
-    for (std::size_t next = 0; next < open.size() && seen.size() < most_places; ++next) {
-        for (auto& place : BV_TRY(query_places_within(gazetteer, open[next]))) {
-            if (!seen.insert(place.id).second) continue;
-            open.push_back(place.id);
-            if (place.level != "locality" && place.level != "county") continue;
-            auto letters = spelling_letters(normalize_place_text(place.name));
-            if (!letters.empty()) within.push_back({std::move(letters), std::move(place)});
-        }
-    }
-    return &impl.spellings_within.emplace(area_id, std::move(within)).first->second;
 }
 
 Result<std::vector<PlacePoint>> query_town_points(GazetteerConnection& gazetteer, std::string_view parent_id) {

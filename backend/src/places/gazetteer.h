@@ -4,7 +4,8 @@
 // The gazetteer file has the tables `places` (id, level, name, country_code, admin1_code,
 // longitude, latitude, parent_id) and `place_names` (place_id, normalized). A country's id is
 // "country:" followed by its code. Anything else in the file is optional: the search index
-// tables written by `write_gazetteer_search_index` only make the prefix search fast.
+// tables written by `write_gazetteer_search_index` only make the prefix search fast, and the
+// spelling index written by `write_gazetteer_spelling_index` is made for a connection where missing.
 #pragma once
 
 #include <cstddef>
@@ -174,18 +175,57 @@ struct AreaSpelling {
     std::string letters;  // as `spelling_letters` gives it
     std::string name;     // normalised, as a look-up by name or abbreviation finds it
     std::string level;    // of the places it names; a name of places of several levels has a row each
+    auto operator<=>(const AreaSpelling&) const = default;
 };
-// Every such name written in plain letters, the fewest letters first, read once per connection.
-Result<const std::vector<AreaSpelling>*> query_area_spellings(GazetteerConnection& gazetteer);
-// A town or county that lies in an area, with its name's `spelling_letters`.
-struct SpelledPlace {
+
+// The letters set right, left out, added, or swapped with the next, that make one text of the other
+// (the optimal string alignment); `most` + 1 where more are needed.
+std::size_t spelling_distance(std::string_view a, std::string_view b, std::size_t most);
+// The letters of a name beside the generic word of its kind (4 for "bute county"), counted as it is
+// written: a name of `long_name_letters` or more may be misspelt by two letters, a shorter one by one.
+std::size_t name_letter_count(const std::string& normalized);
+inline constexpr std::size_t long_name_letters = 8;
+// A town is read two letters from its name only where it has this many people: a record names a
+// large town often and misspells it in many ways, while a village the gazetteer lacks lies as often
+// two letters from another ("Penfield, NY" is no Redfield).
+inline constexpr int64_t people_of_a_town_far_spelled = 10'000;
+
+// The spellings the gazetteer's names are compared by: those of the area names and forms above, and
+// those of the towns' and counties' own names.
+enum class Spelled { Areas, Places };
+struct NearSpelling {
     std::string letters;
-    GazetteerPlace place;
+    std::size_t changed = 0;  // by `spelling_distance`
+    bool operator==(const NearSpelling&) const = default;
 };
-// The towns and counties that lie in the area (the places of today a land of its time held among them),
-// those named in other letters left out; read once per connection and area, as far as the first 50,000.
-Result<const std::vector<SpelledPlace>*> query_spellings_within(GazetteerConnection& gazetteer,
-                                                                const std::string& area_id);
+// The spellings of that kind within `most` letters (at most two) of the letters: every one within
+// one, and two from them only a long name (and of a town, one of many people, as above); found by the
+// gazetteer's spelling index, of which a gazetteer without one (a hand-made one) gets its own on first
+// need. In order of their letters.
+Result<std::vector<NearSpelling>> query_spellings_near(GazetteerConnection& gazetteer, Spelled kind,
+                                                       std::string_view letters, std::size_t most);
+// The area names and forms of exactly these letters.
+Result<std::vector<AreaSpelling>> query_area_spellings(GazetteerConnection& gazetteer, std::string_view letters);
+// The area names and forms whose letters begin with these and go on ("pennsylva": Pennsylvania).
+Result<std::vector<AreaSpelling>> query_area_spellings_going_on(GazetteerConnection& gazetteer,
+                                                                std::string_view letters);
+// The towns and counties whose own name has exactly these letters, added towns left out.
+Result<std::vector<GazetteerPlace>> query_places_spelled(GazetteerConnection& gazetteer, std::string_view letters);
+// Where a town or county lies within an area, or within a place of today that a land of its time held:
+// the steps down to it from the nearest of them, which of them (0 the area, then its members in their
+// order), and the ids on the way down, its own last. Compared, they give the order a walk down from the
+// area, a step at a time and by id, meets the places in. None for a place elsewhere, of another level,
+// an added town, or the area or a member itself.
+struct PlaceWithin {
+    std::size_t steps = 0;
+    std::size_t from = 0;
+    std::vector<std::string> path;
+    auto operator<=>(const PlaceWithin&) const = default;
+};
+Result<std::optional<PlaceWithin>> query_place_within(GazetteerConnection& gazetteer, const GazetteerPlace& place,
+                                                      const std::string& area_id);
+// (Re)writes the spelling index of a gazetteer from its places, names, area names and abbreviations.
+Status write_gazetteer_spelling_index(const std::filesystem::path& gazetteer);
 
 // The place's name followed by the names of its enclosing places ("Springfield, Sangamon County,
 // Illinois, United States"), cycles cut: each as labels show it, which the builder may give apart

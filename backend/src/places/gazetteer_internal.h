@@ -30,7 +30,10 @@ struct GazetteerConnection::Impl {
     std::optional<db::Statement> places_by_division_code;
     std::optional<db::Statement> places_by_period_name;
     std::optional<db::Statement> places_by_qualifier_name;
-    std::optional<db::Statement> places_within;
+    std::optional<db::Statement> spelling_variants_of;
+    std::optional<db::Statement> area_spellings_of;
+    std::optional<db::Statement> area_spellings_going_on;
+    std::optional<db::Statement> places_spelled;
 
     // Which of the builder's extras the file has; read on first need.
     struct Extras {
@@ -45,13 +48,12 @@ struct GazetteerConnection::Impl {
         bool qualifier_names = false;
         bool shown_names = false;
         bool feature_codes = false;
-        bool area_names = false;
     };
     std::optional<Extras> extras;
     std::unordered_map<std::string, AreaMembers> members;
     std::unordered_map<std::string, int64_t> populations;
-    std::optional<std::vector<AreaSpelling>> area_spellings;
-    std::unordered_map<std::string, std::vector<SpelledPlace>> spellings_within;
+    // Whether the spelling index is there to be read: the file's, or one written for the connection.
+    bool spelling_index_ready = false;
     // Whether name look-ups find the towns the builder added; and whether one left any out since
     // this was last cleared.
     bool added_towns_found = false;
@@ -79,5 +81,13 @@ Result<GazetteerPlace> read_gazetteer_place_row(const db::Statement& row);
 
 // Steps through a statement that yields place rows; any failing row fails the whole read.
 Result<std::vector<GazetteerPlace>> read_gazetteer_places(db::Statement& statement);
+
+// The letters with up to `most` of them left out, each text once, the letters themselves among them.
+std::vector<std::string> letters_left_out(std::string_view letters, std::size_t most);
+// What the spelling index keys a spelling by: its first letters with up to `most` left out.
+inline constexpr std::size_t spelling_key_letters = 7;
+std::vector<std::string> spelling_keys(std::string_view letters, std::size_t most);
+// Writes the spelling index from the connection's own tables into `schema` ("main" or "temp").
+Status write_spelling_index(db::Connection& conn, std::string_view schema);
 
 }  // namespace brevanty

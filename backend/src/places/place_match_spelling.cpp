@@ -9,7 +9,8 @@
 // Keeps: it runs only where the exact answer is not sure, and then looks names up only for a part that
 // names no place or a first part that names none of the area the answer is; a town is looked for only
 // inside the area a later part names (in a text of one part only by its letters with other spaces); the
-// stages before it are asked again for each reading tried, and decide what it means.
+// names near a part are found by the gazetteer's spelling index, never by comparing it with every name of
+// an area; the stages before it are asked again only for each reading so found, and decide what it means.
 #include "places/place_match_spelling.h"
 
 #include <algorithm>
@@ -33,18 +34,15 @@ std::vector<std::string_view> words_of(std::string_view text) {
     return words;
 }
 
-// The number of letters of a name without the generic word of its kind (4 for "Bute County").
-std::size_t name_letter_count(const std::string& normalized) {
-    auto bare = without_generic_words(normalized);
-    return static_cast<std::size_t>(
-        std::ranges::count_if(bare.empty() ? normalized : bare, [](char c) { return c != ' '; }));
-}
-
 // The letters two names may differ by: one, and two where both names have eight letters or more
 // beside their generic words ("Sth Africa"; not "Bute County" for Burke County).
 std::size_t letters_allowed(const std::string& a, const std::string& b) {
-    constexpr std::size_t long_name = 8;
-    return std::min(name_letter_count(a), name_letter_count(b)) >= long_name ? 2 : 1;
+    return std::min(name_letter_count(a), name_letter_count(b)) >= long_name_letters ? 2 : 1;
+}
+
+// The letters a part's spelling may differ by from any name.
+std::size_t letters_allowed(const std::string& part) {
+    return name_letter_count(part) >= long_name_letters ? 2 : 1;
 }
 
 // Whether the part names a compass point the name lacks: a land's part is no misspelling of another land
@@ -107,11 +105,6 @@ constexpr std::size_t fewest_letters_alone = 7;
 // so a long part would cost time with the square of its length ("Yorkshire St Mary Jackson ..." run on).
 constexpr std::size_t most_letters_respelled = 64;
 
-// A town two letters from the spelling is read so only where it has this many people: a record names
-// a large town often and misspells it in many ways, while a village the gazetteer lacks lies as often
-// two letters from another ("Penfield, NY" is no Redfield).
-constexpr int64_t people_of_a_town_far_spelled = 10'000;
-
 // The part as the record writes it: the piece between commas that reads as the part, trimmed; the
 // part itself where none does (a text read in parts without commas).
 std::string written_as(std::string_view text, const std::string& part) {
@@ -173,30 +166,6 @@ bool is_a_place_of(const Places& places, const std::string& id) {
 
 }  // namespace
 
-std::size_t spelling_distance(std::string_view a, std::string_view b, std::size_t most) {
-    constexpr std::size_t longest = 63;
-    if (a.size() > b.size()) std::swap(a, b);
-    if (b.size() - a.size() > most || b.size() > longest) return most + 1;
-    // Three rows of the table: the one before the last, the last, the one filled.
-    std::array<std::size_t, longest + 1> before{}, last{}, row{};
-    std::iota(last.begin(), last.begin() + static_cast<std::ptrdiff_t>(b.size()) + 1, std::size_t{0});
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        row[0] = i;
-        std::size_t least = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            std::size_t changed = a[i - 1] == b[j - 1] ? 0 : 1;
-            row[j] = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + changed});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                row[j] = std::min(row[j], before[j - 2] + 1);
-            least = std::min(least, row[j]);
-        }
-        if (least > most) return most + 1;
-        std::swap(before, last);
-        std::swap(last, row);
-    }
-    return std::min(last[b.size()], most + 1);
-}
-
 // Whether the gazetteer knows the part by any name it looks parts up by: as written or with its short
 // words written out, in plain letters, as an abbreviation, a name of its time or a qualifier's name.
 Result<bool> Respelling::bears_a_place(const std::string& text) {
@@ -232,17 +201,18 @@ Result<std::vector<std::vector<std::string>>> Respelling::areas_spelled_like(con
                                                       : std::size_t{0});
     auto most = most_letters_set_right(text);
     auto shire = letters.ends_with('s') ? letters + "hire" : std::string();
-    const auto& spellings = *BV_TRY(query_area_spellings(gazetteer_));
-    // The names of as many letters as the part's, or two fewer or more; longer ones where it is cut short.
-    auto fewest = std::ranges::partition_point(
-        spellings, [&](const AreaSpelling& spelling) { return spelling.letters.size() + 2 < letters.size(); });
-    auto beyond = asked.cut_short || !shire.empty()
-                      ? spellings.end()
-                      : std::ranges::partition_point(spellings, [&](const AreaSpelling& spelling) {
-                            return spelling.letters.size() <= letters.size() + 2;
-                        });
+    // The names of the part's letters, of those with "hire" and of the letters going on where it is cut
+    // short; those a letter or two from it where it may be set right.
+    auto spellings = BV_TRY(query_area_spellings(gazetteer_, letters));
+    auto add = [&](std::vector<AreaSpelling> more) { std::ranges::move(more, std::back_inserter(spellings)); };
+    if (!shire.empty()) add(BV_TRY(query_area_spellings(gazetteer_, shire)));
+    if (asked.cut_short) add(BV_TRY(query_area_spellings_going_on(gazetteer_, letters)));
+    if (set_right)
+        for (const auto& near :
+             BV_TRY(query_spellings_near(gazetteer_, Spelled::Areas, letters, asked.far ? letters_allowed(text) : 1)))
+            if (near.changed > 0) add(BV_TRY(query_area_spellings(gazetteer_, near.letters)));
     std::map<std::size_t, std::vector<std::string>> by_nearness;
-    for (const auto& spelling : std::ranges::subrange(fewest, beyond)) {
+    for (const auto& spelling : spellings) {
         if (asked.alone && spelling.level == "county" && !names_its_kind(spelling.name)) continue;
         std::size_t nearness = 0;
         if (spelling.letters == letters) {
@@ -316,15 +286,15 @@ std::optional<Respelling::Trial> Respelling::chosen(std::vector<Trial> trials, s
     return std::nullopt;
 }
 
-// The names a text's letters are without their spaces (0 letters changed), and those it is one letter
-// left out, two swapped or a space from, that the gazetteer knows, in any letters, with their places:
-// the other names of a town are found so ("Poonah": Pune, once Poona).
-Result<std::vector<Respelling::Variant>> Respelling::spelled_variants(const std::string& text) {
+// The names a text's letters are without their spaces (0 letters changed), and with `with_changes`
+// those it is one letter left out, two swapped or a space from, that the gazetteer knows, in any letters,
+// with their places: the other names of a town are found so ("Poonah": Pune, once Poona).
+Result<std::vector<Respelling::Variant>> Respelling::spelled_variants(const std::string& text, bool with_changes) {
     auto letters = spelling_letters(text);
     auto squashed = text;
     std::erase(squashed, ' ');
     std::vector<std::pair<std::string, std::size_t>> names{{squashed, 0}, {letters, 0}};
-    for (const auto& word : {text, letters}) {
+    for (const auto& word : with_changes ? std::vector{text, letters} : std::vector<std::string>()) {
         for (std::size_t i = 0; i < word.size(); ++i) {
             names.emplace_back(word.substr(0, i) + word.substr(i + 1), 1);
             if (i + 1 < word.size() && word[i] != word[i + 1]) {
@@ -351,6 +321,61 @@ Result<std::vector<Respelling::Variant>> Respelling::spelled_variants(const std:
     return variants;
 }
 
+// Whether the place is a town or county of one of the areas.
+Result<bool> Respelling::lies_within(const GazetteerPlace& place, const Places& areas) {
+    for (const auto& area : areas)
+        if (BV_TRY(query_place_within(gazetteer_, place, area.id))) return true;
+    return false;
+}
+
+// The names of the towns and counties of each area, in the order a walk down from the area meets them,
+// of spellings near the part's, beginning alike, two letters from it only a long name and of a town one
+// of many people; then those of the names the part is a letter from (see `spelled_variants`) that a place
+// of the area bears; each with the letters changed.
+Result<std::vector<std::pair<std::size_t, std::string>>> Respelling::spelled_within(const std::string& part,
+                                                                                    const Places& areas) {
+    auto letters = spelling_letters(part);
+    struct Near {
+        std::size_t changed;
+        GazetteerPlace place;
+        std::string name;
+    };
+    auto most = most_letters_set_right(part);
+    std::vector<Near> found;
+    for (const auto& [spelled, changed] :
+         BV_TRY(query_spellings_near(gazetteer_, Spelled::Places, letters, letters_allowed(part)))) {
+        if (!sound_alike(spelled.front(), letters.front()) || changed > most) continue;
+        for (auto& place : BV_TRY(query_places_spelled(gazetteer_, spelled))) {
+            if (place.level == "locality" && names_a_land_by_kind(part)) continue;
+            auto name = normalize_place_text(place.name);
+            if (!begin_alike(part, name) ||
+                (changed == 2 &&
+                 (letters_allowed(part, name) < 2 ||
+                  (place.level == "locality" && BV_TRY(whereabouts_.people_of(place)) < people_of_a_town_far_spelled))))
+                continue;
+            found.push_back({changed, std::move(place), std::move(name)});
+        }
+    }
+    std::vector<std::pair<std::size_t, std::string>> near;
+    std::optional<std::vector<Variant>> variants;
+    for (const auto& area : areas) {
+        std::vector<std::pair<PlaceWithin, const Near*>> within;
+        for (const auto& spelled : found)
+            if (auto where = BV_TRY(query_place_within(gazetteer_, spelled.place, area.id)))
+                within.emplace_back(std::move(*where), &spelled);
+        std::ranges::sort(within, {}, &std::pair<PlaceWithin, const Near*>::first);
+        for (const auto& [where, spelled] : within) near.emplace_back(spelled->changed, spelled->name);
+        if (!variants) variants = BV_TRY(spelled_variants(part, true));
+        for (const auto& variant : *variants) {
+            if (!begin_alike(part, variant.name)) continue;
+            bool borne = false;
+            for (const auto& place : variant.places) borne = borne || BV_TRY(lies_within(place, {area}));
+            if (borne) near.emplace_back(variant.changed, variant.name);
+        }
+    }
+    return near;
+}
+
 // A first part that names no place of the areas the answer is, which a later part names ("Paramatta,
 // N.S.W.", "Bogata, Colombia" where the Bogata of Texas lies abroad): the town or county of those areas
 // of the nearest spelling, by the name the gazetteer shows it by or, a letter left out or two swapped,
@@ -372,37 +397,10 @@ Result<std::optional<MatchSet>> Respelling::town_within(const PlaceReading& read
     for (const auto& spelled : readings_of(part))
         for (auto query : {query_places_by_normalized_name, query_places_by_plain_name, query_places_by_abbreviation})
             for (auto& place : BV_TRY(query(gazetteer_, spelled))) own.push_back(std::move(place));
-    std::vector<std::pair<std::size_t, std::string>> near;
-    std::map<std::string, std::vector<std::string>> ids_within;  // the places of each area, by its id
-    std::optional<std::vector<Variant>> variants;
-    for (const auto& area : areas) {
-        auto& ids = ids_within[area.id];
-        for (const auto& [spelled, place] : *BV_TRY(query_spellings_within(gazetteer_, area.id))) {
-            ids.push_back(place.id);
-            if (!sound_alike(spelled.front(), letters.front())) continue;
-            auto changed = spelled == letters ? 0 : spelling_distance(letters, spelled, 2);
-            if (changed > most || (place.level == "locality" && names_a_land_by_kind(part))) continue;
-            auto name = normalize_place_text(place.name);
-            if (!begin_alike(part, name) ||
-                (changed == 2 &&
-                 (letters_allowed(part, name) < 2 ||
-                  (place.level == "locality" && BV_TRY(whereabouts_.people_of(place)) < people_of_a_town_far_spelled))))
-                continue;
-            near.emplace_back(changed, std::move(name));
-        }
-        std::ranges::sort(ids);
-        if (!variants) variants = BV_TRY(spelled_variants(part));
-        for (const auto& variant : *variants)
-            if (begin_alike(part, variant.name) && std::ranges::any_of(variant.places, [&](const auto& place) {
-                    return std::ranges::binary_search(ids, place.id);
-                }))
-                near.emplace_back(variant.changed, variant.name);
-    }
-    auto within = [&](const GazetteerPlace& place) {
-        return std::ranges::any_of(ids_within,
-                                   [&](const auto& area) { return std::ranges::binary_search(area.second, place.id); });
-    };
-    if (near.empty() || std::ranges::any_of(own, within)) return std::optional<MatchSet>();
+    auto near = BV_TRY(spelled_within(part, areas));
+    bool own_within = false;
+    for (const auto& place : own) own_within = own_within || BV_TRY(lies_within(place, areas));
+    if (near.empty() || own_within) return std::optional<MatchSet>();
     auto nearest = std::ranges::min(near).first;
     std::vector<std::string> names;
     for (auto& [changed, name] : near)
@@ -414,9 +412,11 @@ Result<std::optional<MatchSet>> Respelling::town_within(const PlaceReading& read
         auto trial = reading;
         trial.parts.front() = name;
         auto tried = BV_TRY(TextMatch(gazetteer_).run(trial));
-        if (tried.places.empty() || tried.parts_read.empty() || tried.parts_read.front().read != PartRead::Answer ||
-            !std::ranges::all_of(tried.places, within))
+        if (tried.places.empty() || tried.parts_read.empty() || tried.parts_read.front().read != PartRead::Answer)
             continue;
+        bool all_within = true;
+        for (const auto& place : tried.places) all_within = all_within && BV_TRY(lies_within(place, areas));
+        if (!all_within) continue;
         places.insert(places.end(), tried.places.begin(), tried.places.end());
         if (!answer) answer = std::move(tried);
     }
@@ -432,8 +432,9 @@ Result<std::optional<MatchSet>> Respelling::town_within(const PlaceReading& read
     Places towns;
     for (auto i : order) towns.push_back(places[i]);
     for (const auto& area : areas) {
-        const auto& ids = ids_within[area.id];
-        if (std::ranges::any_of(places, [&](const auto& town) { return std::ranges::binary_search(ids, town.id); })) {
+        bool holds = false;
+        for (const auto& town : places) holds = holds || BV_TRY(lies_within(town, {area}));
+        if (holds) {
             answer->beside.insert(area.id);
             towns.push_back(area);
         }
@@ -449,8 +450,7 @@ Result<std::optional<Respelling::Trial>> Respelling::name_run_together(const Pla
     const auto& part = reading.parts.front();
     if (names_a_site(part)) return std::optional<Trial>();
     std::vector<std::string> names;
-    for (const auto& variant : BV_TRY(spelled_variants(part)))
-        if (variant.changed == 0) names.push_back(variant.name);
+    for (const auto& variant : BV_TRY(spelled_variants(part, false))) names.push_back(variant.name);
     auto trials = BV_TRY(agreed(reading, 0, names, false));
     return chosen(std::move(trials), 0);
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/result.h"
@@ -15,10 +16,6 @@
 #include "places/place_reading.h"
 
 namespace brevanty::place_match {
-
-// The letters set right, left out, added, or swapped with the next, that make one text of the other
-// (the optimal string alignment); `most` + 1 where more are needed.
-std::size_t spelling_distance(std::string_view a, std::string_view b, std::size_t most);
 
 // Reads the parts of one text that no place bears as the record spells them, on one gazetteer
 // connection.
@@ -56,7 +53,10 @@ private:
     Result<std::vector<Trial>> agreed(const PlaceReading& reading, std::size_t part,
                                       const std::vector<std::string>& names, bool first_named);
     static std::optional<Trial> chosen(std::vector<Trial> trials, std::size_t part);
-    Result<std::vector<Variant>> spelled_variants(const std::string& text);
+    Result<std::vector<Variant>> spelled_variants(const std::string& text, bool with_changes);
+    Result<bool> lies_within(const GazetteerPlace& place, const Places& areas);
+    Result<std::vector<std::pair<std::size_t, std::string>>> spelled_within(const std::string& part,
+                                                                            const Places& areas);
     Result<std::optional<MatchSet>> town_within(const PlaceReading& reading, const MatchSet& set);
     Result<std::optional<Trial>> name_run_together(const PlaceReading& reading);
     Result<std::string> name_read(const std::string& name, const MatchSet& set);

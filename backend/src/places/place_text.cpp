@@ -8,6 +8,7 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "places/gazetteer.h"
@@ -173,6 +174,12 @@ std::string without_generic_words(const std::string& normalized) {
     rest.remove_suffix(suffix);
     if (rest.size() == normalized.size()) return {};
     return std::string(rest);
+}
+
+std::size_t name_letter_count(const std::string& normalized) {
+    auto bare = without_generic_words(normalized);
+    return static_cast<std::size_t>(
+        std::ranges::count_if(bare.empty() ? normalized : bare, [](char c) { return c != ' '; }));
 }
 
 std::string fold_place_text(std::string_view normalized) {

@@ -3371,6 +3371,36 @@ TEST(AccountOfParts, NamesakesInTheAreaNamedAndACountryBeforeATownOfItsName) {
                           });
 }
 
+// Two letters from the spelling, a town of many people is read within the area a later part names, found
+// through its county, by the gazetteer's own spelling index as by one made for a gazetteer without it;
+// never a town of that spelling outside the area, nor one of few people.
+TEST(Spellings, ATownTwoLettersOffIsReadWithinTheAreaOnly) {
+    for (bool own_index : {false, true}) {
+        SCOPED_TRACE(own_index ? "the file's own index" : "an index made for the connection");
+        TestGazetteer fixture{{
+            {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+            {"admin1:US.KY", "region", "Kentucky", "US", "country:US", {"kentucky", "ky"}},
+            {"admin1:US.OH", "region", "Ohio", "US", "country:US", {"ohio", "oh"}},
+            {"admin1:US.NY", "region", "New York", "US", "country:US", {"new york", "ny"}},
+            {"admin2:US.KY.059", "county", "Daviess County", "US", "admin1:US.KY", {"daviess county", "daviess"}},
+            with_people(town_at("g:owensboro", "Owensboro", "US", "admin2:US.KY.059", 37.77, -87.11), 57000),
+            with_people(town_at("g:redfield", "Redfield", "US", "admin1:US.NY", 43.54, -75.81), 500),
+        }};
+        if (own_index) {
+            ASSERT_TRUE(write_gazetteer_spelling_index(fixture.file()));
+        }
+        expect_respelled(fixture,
+                         {
+                             {"Owensbow, KY", {"g:owensboro", "admin1:US.KY"}, "'Owensbow' as Owensboro"},
+                             {"Owensboor, Kentucky", {"g:owensboro", "admin1:US.KY"}, "'Owensboor' as Owensboro"},
+                         });
+        expect_cases(fixture, {
+                                  {"Owensbow, Ohio", {"admin1:US.OH"}, its_area},
+                                  {"Penfield, NY", {"admin1:US.NY"}, its_area},
+                              });
+    }
+}
+
 // A text written largest first ("USA, Georgia, Wilkes Co., Washington") is read from its end: its first
 // part names an area and each later part a place that lies in the one before; a town lies in the county
 // that holds a suburb of it, and holds no county. A text in the usual order is never read backwards

@@ -164,6 +164,7 @@ brevanty::Result<WriteCounts> write_gazetteer(std::vector<BuiltPlace> places, co
     auto written = [&]() -> brevanty::Result<WriteCounts> {
         auto counts = BV_TRY(write_tables(std::move(places), members, short_forms, partial));
         BV_TRY_STATUS(brevanty::write_gazetteer_search_index(partial));
+        BV_TRY_STATUS(brevanty::write_gazetteer_spelling_index(partial));
         std::error_code error;
         std::filesystem::rename(partial, file, error);
         if (error) return brevanty::fail("cannot put " + file.string() + " in place: " + error.message());

@@ -20,7 +20,7 @@ struct ShortForms {
     const std::vector<AbbreviationRow>& division_codes;
 };
 
-// Writes the file whole, search index included, under a temporary name beside `file`, and
+// Writes the file whole, search and spelling indexes included, under a temporary name beside `file`, and
 // only then puts it in place, so a failed or cut-short build never leaves a partial gazetteer.
 brevanty::Result<WriteCounts> write_gazetteer(std::vector<BuiltPlace> places, const std::vector<AreaMember>& members,
                                               const ShortForms& short_forms, const std::filesystem::path& file);
