@@ -1079,6 +1079,19 @@ const std::vector<Row> hispanic_rows{
     {"San Agustín de la Isleta", Sound::Town, {"Isleta Pueblo", "New Mexico"}, {}},
     {"San Lorenzo de Picurís", Sound::Town, {"Picuris Pueblo", "Taos County", "New Mexico"}, {}},
     {"San José de Gracia de Las Trampas", Sound::Town, {"Las Trampas", "Taos County", "New Mexico"}, {}},
+    // a mission, presidio, pueblo or sanctuary before its town's name
+    {"Mision San Juan Capistrano, Alta California", Sound::Town, {"San Juan Capistrano", "California"}, {}},
+    {"Misión Santa Bárbara, Alta California", Sound::Town, {"Santa Barbara", "California"}, {}},
+    {"Misión San Carlos Borromeo de Carmelo", Sound::Town, {"Carmel-by-the-Sea", "California"}, {{"", "Uruguay", ""}}},
+    {"Pueblo de San José, Alta California", Sound::Town, {"San Jose", "California"}, {{"", "Costa Rica", ""}}},
+    {"Santuario de Chimayó, Río Arriba", Sound::Town, {"Chimayo", "Rio Arriba County", "New Mexico"}, {}},
+    // the words Mexico's records write short within a name, and its states' abbreviations
+    {"Hgo. del Parral, Chih., Méx.", Sound::Town, {"Parral", "Chihuahua State", "Mexico"}, {{"", "México", ""}}},
+    {"Cd. Juárez, Chih.", Sound::Town, {"Ciudad Juárez", "Chihuahua State"}, {}},
+    {"Sabinas Hgo., N.L.", Sound::Town, {"Ciudad Sabinas Hidalgo", "Nuevo León"}, {{"", "Germany", ""}}},
+    {"Gral. Terán, N.L.", Sound::Town, {"Ciudad General Terán", "Nuevo León"}, {{"", "Germany", ""}}},
+    {"Gral. Bravo, N.L.", Sound::Town, {"General Bravo", "Nuevo León"}, {{"", "Germany", ""}}},
+    {"Sgo. Papasquiaro, Dgo.", Sound::Town, {"Santiago Papasquiaro", "Durango"}, {}},
     // territories and states written short, and spellings of the 1800s
     {"Florence, A.T.", Sound::Town, {"Florence", "Arizona"}, {{"", "Italy", ""}}},
     {"Tomé, Terr. of N. Mex.", Sound::Town, {"Tome", "New Mexico"}, {{"", "Chile", ""}}},
