@@ -781,7 +781,8 @@ TEST(ReadPlaceText, FrenchAndGermanFormsAndWordsBeforeAPlace) {
                          "rothenburg ob der tauber",
                          "hol",
                          "lennox and addington",
-                         "napanee"});
+                         "napanee",
+                         "nuevo"});
     auto land = listed({"böhmen", "iowa", "minnesota"});
     struct Case {
         const char* text;
@@ -799,7 +800,8 @@ TEST(ReadPlaceText, FrenchAndGermanFormsAndWordsBeforeAPlace) {
         {"Paris 1er arrondissement", {"paris", "france"}},
         {"Lyon 3e", {"lyon", "france"}},
         {"8e arrondissement, Paris", {"paris"}},
-        {"Ire", {"ire"}},  // an ordinal alone is no arrondissement
+        {"Ire", {"ire"}},                            // an ordinal alone is no arrondissement
+        {"Paris, Nuevo Le", {"paris", "nuevo le"}},  // a field cut short, no fiftieth arrondissement
         {"Chalons s/ Marne", {"chalons sur marne"}},
         {"Boulogne s/Mer", {"boulogne sur mer"}},
         {"Orléans (Loiret)", {"orléans", "loiret"}},

@@ -1096,6 +1096,11 @@ const std::vector<Row> hispanic_rows{
     {"Florence, A.T.", Sound::Town, {"Florence", "Arizona"}, {{"", "Italy", ""}}},
     {"Tomé, Terr. of N. Mex.", Sound::Town, {"Tome", "New Mexico"}, {{"", "Chile", ""}}},
     {"Matamoras, Tamps.", Sound::Town, {"Heroica Matamoros", "Tamaulipas"}, {in_campeche}},
+    // a state cut short at a field's length, in the country the town lies in
+    {"Sabinas Hidalgo, Nuevo Le", Sound::ReadAs, {"Ciudad Sabinas Hidalgo", "Nuevo León"}, {{"", "France", ""}}},
+    // Cuba's province of its time by its kind's word, shown by the name it bore longest
+    {"Provincia de Santa Clara, Cuba", Sound::Area, {"Santa Clara Province", "Cuba"}, {}},
+    {"Las Villas, Cuba", Sound::Area, {"Santa Clara Province", "Cuba"}, {}},
     // a town by its name, not the data's short one
     {"San Francisco del Oro, Chihuahua",
      Sound::Town,
