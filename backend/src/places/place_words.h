@@ -244,6 +244,38 @@ inline constexpr Word dedication_words[]{
     {"christ church", "en"}, {"notre dame", "fr"}, {"unsere liebe frau", "de"},
 };
 
+// The words a Spanish or Portuguese church is named by before "de" and the town it stands in ("Nuestra
+// Señora de Guadalupe de Zuñi", "La Purísima Concepción de Tomé"), and how many words after them still
+// name the dedication: "Nuestra Señora" is followed by her title ("de Guadalupe").
+struct TownDedication {
+    std::string_view word;
+    std::string_view written_by;
+    std::size_t title_words;
+};
+inline constexpr TownDedication dedications_before_a_town[]{
+    {"nuestra señora", "es", 2},
+    {"nossa senhora", "pt", 2},
+    {"la purísima concepción", "es", 0},
+    {"purísima concepción", "es", 0},
+    {"la inmaculada concepción", "es", 0},
+    {"inmaculada concepción", "es", 0},
+    {"la santísima trinidad", "es", 0},
+    {"santísima trinidad", "es", 0},
+    {"el santo niño", "es", 0},
+    {"el sagrado corazón", "es", 0},
+    {"sagrado corazón", "es", 0},
+};
+
+// The towns in a saint's own name, not the town a church of the saint stands in ("San Antonio de
+// Padua", "Santa Rosa de Lima", "San Francisco de Asís").
+inline constexpr Word saints_own_towns[]{
+    {"padua", "es"}, {"asís", "es"},     {"asis", "es"},    {"paula", "es"},     {"sales", "es"},  {"loyola", "es"},
+    {"lima", "es"},  {"bari", "es"},     {"aquino", "es"},  {"alcántara", "es"}, {"alcalá", "es"}, {"sahagún", "es"},
+    {"siena", "es"}, {"casia", "es"},    {"ávila", "es"},   {"avila", "es"},     {"tours", "es"},  {"porres", "es"},
+    {"jesús", "es"}, {"dios", "es"},     {"la cruz", "es"}, {"borja", "es"},     {"guzmán", "es"}, {"paúl", "es"},
+    {"paul", "es"},  {"calasanz", "es"}, {"hipona", "es"},  {"nazaret", "es"},   {"praga", "es"},  {"lisboa", "es"},
+};
+
 // The words of a German church or congregation before its town's name ("Ev. Marktkirche Hannover").
 enum class Congregation {
     Confession,  // its confession, before its word

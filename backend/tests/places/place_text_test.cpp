@@ -288,6 +288,9 @@ TEST(ReadPlaceText, WordsRecordsWriteAroundAPlace) {
         for (const char* whole : {"san gabriel arcángel", "san josé", "reynosa", "villa de leyva", "real de catorce",
                                   "parral", "refugio", "chimayó", "patos", "mission", "pilón"})
             if (name == whole) return true;
+        for (const char* whole : {"taos", "ranchos de taos", "zuñi", "guadalupe", "tomé", "padua", "tepic", "isleta",
+                                  "san miguel de allende", "allende", "cruz"})
+            if (name == whole) return true;
         return false;
     };
     struct Case {
@@ -355,6 +358,19 @@ TEST(ReadPlaceText, WordsRecordsWriteAroundAPlace) {
         {"Real de Catorce", {"real de catorce"}},
         {"Mission", {"mission"}},
         {"Villa de Xochimilco", {"villa de xochimilco"}},
+        // a church or mission named by its dedication is the town after its "de", the longest known
+        {"San Gerónimo de Taos", {"taos"}},
+        {"Parroquia de San Gerónimo de Taos", {"taos"}},
+        {"San Francisco de Asís de Ranchos de Taos", {"ranchos de taos"}},
+        {"Nuestra Señora de Guadalupe de Zuñi", {"zuñi"}},
+        {"La Purísima Concepción de Tomé", {"tomé"}},
+        {"San Agustín de la Isleta", {"isleta"}},
+        // but not her title, nor the saint's own town, nor a town's whole name
+        {"Nuestra Señora de Guadalupe", {"nuestra señora de guadalupe"}},
+        {"San Antonio de Padua", {"san antonio de padua"}},
+        {"Sainte-Anne-de-Taos", {"sainte anne de taos"}},
+        {"San Juan de la Cruz", {"san juan de la cruz"}},
+        {"San Miguel de Allende", {"san miguel de allende"}},
     };
     for (const auto& c : cases) {
         auto reading = read_place_text(c.text, known);

@@ -1079,6 +1079,9 @@ const std::vector<Row> hispanic_rows{
     {"San Agustín de la Isleta", Sound::Town, {"Isleta Pueblo", "New Mexico"}, {}},
     {"San Lorenzo de Picurís", Sound::Town, {"Picuris Pueblo", "Taos County", "New Mexico"}, {}},
     {"San José de Gracia de Las Trampas", Sound::Town, {"Las Trampas", "Taos County", "New Mexico"}, {}},
+    // a church by its dedication before "de" and its town
+    {"San Francisco de Asís de Ranchos de Taos", Sound::Town, {"Ranchos de Taos", "New Mexico"}, {}},
+    {"Parroquia de San Gerónimo de Taos", Sound::TownAmong, {"Taos", "New Mexico"}, {}},
     // a mission, presidio, pueblo or sanctuary before its town's name
     {"Mision San Juan Capistrano, Alta California", Sound::Town, {"San Juan Capistrano", "California"}, {}},
     {"Misión Santa Bárbara, Alta California", Sound::Town, {"Santa Barbara", "California"}, {}},
