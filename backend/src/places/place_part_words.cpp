@@ -254,6 +254,45 @@ std::optional<Wrapped> unwrapped(std::span<const std::string_view> words, const 
     return std::nullopt;
 }
 
+// The number of words a dedication takes before the "de" of its town, none where the words begin
+// with none: a saint and his name ("San Gerónimo"), or the words of a dedication with the title
+// that follows them ("Nuestra Señora de Guadalupe").
+std::size_t dedication_words_before_town(std::span<const std::string_view> words) {
+    // the saints of Spanish and Portuguese names ("Sainte-Anne-de-Beaupré", "St Mary de Lode" are names
+    // of their own)
+    const auto* saint = words.size() > 1 ? row_of(saint_words, words.front()) : nullptr;
+    if (saint && (saint->written_by.contains("es") || saint->written_by.contains("pt"))) return 2;
+    for (const auto& dedication : dedications_before_a_town)
+        if (starts_with_words(words, dedication.word)) return words_of(dedication.word).size() + dedication.title_words;
+    return 0;
+}
+
+std::optional<std::string> town_after_dedication(std::span<const std::string_view> words,
+                                                 const KnownPlaceName& is_known) {
+    // a parish's or a settlement's word before the dedication ("Parroquia de San Gerónimo de Taos")
+    for (const auto& record : record_words_before)
+        if (starts_with_words(words, record.word) && words.size() > words_of(record.word).size()) {
+            words = words.subspan(words_of(record.word).size());
+            break;
+        }
+    auto first = dedication_words_before_town(words);
+    if (first == 0) return std::nullopt;
+    static constexpr std::string_view articles[]{"la", "las", "los", "lo", "el"};
+    // the longest name first: "San Francisco de Asís de Ranchos de Taos" stands in Ranchos de Taos
+    for (auto at = first; at + 1 < words.size(); ++at) {
+        if (words[at] != "de" && words[at] != "del") continue;
+        auto town = words.subspan(at + 1);
+        for (int without_article = 0; without_article < 2 && !town.empty(); ++without_article) {
+            auto name = joined(town);
+            if (holds(saints_own_towns, name)) break;
+            if (is_known(name)) return name;
+            if (town.size() < 2 || std::ranges::find(articles, town.front()) == std::end(articles)) break;
+            town = town.subspan(1);
+        }
+    }
+    return std::nullopt;
+}
+
 // "X paa Y", "X på Y", "X i Y" of Norwegian and Danish records: X in the district or island Y
 // ("Næs paa Romerike", "Rud i Sigdal"), read as X qualified by Y where the gazetteer knows X or Y or
 // later parts follow, unless it knows the whole name, as written, with "på" or without the word ("Nykøbing Falster").

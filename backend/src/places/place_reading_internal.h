@@ -96,6 +96,11 @@ struct Wrapped {
 };
 std::optional<Wrapped> unwrapped(std::span<const std::string_view> words, const KnownPlaceName& is_known,
                                  bool in_canada);
+// The town a church or mission named by its dedication stands in, the longest name after a "de" the
+// gazetteer knows ("San Gerónimo de Taos": Taos), a parish or settlement word before it aside; a
+// saint's name of Spanish or Portuguese only.
+std::optional<std::string> town_after_dedication(std::span<const std::string_view> words,
+                                                 const KnownPlaceName& is_known);
 std::optional<std::pair<std::string, std::string>> split_nordic_qualifier(std::span<const std::string_view> words,
                                                                           bool parts_after,
                                                                           const KnownPlaceName& is_known);

@@ -351,6 +351,9 @@ void TextReader::unwrap(NamedPart& named, const RawPart& raw, const RawText& raw
     } else if (auto wrapped = unwrapped(kept, is_known_, in_canada_)) {
         named.name = std::move(wrapped->name);
         named.countries = wrapped->countries;
+    } else if (auto town = raw_text.parts_after == 0 ? town_after_dedication(kept, is_known_) : std::nullopt) {
+        // (a part of several leaves the dedication whole: the parts after it say where the church stands)
+        named.name = std::move(*town);
     } else if (wraps_before(kept, length, named.by_kind)) {
         named.name = joined(std::span(kept).subspan(length));
     } else if (auto lands = kept.size() > 1 ? wraps_after(kept.back()) : std::nullopt) {

@@ -216,6 +216,38 @@ inline constexpr Word dedication_words[]{
     {"christ church", "en"}, {"notre dame", "fr"}, {"unsere liebe frau", "de"},
 };
 
+// The words a Spanish or Portuguese church is named by before "de" and the town it stands in ("Nuestra
+// Señora de Guadalupe de Zuñi", "La Purísima Concepción de Tomé"), and how many words after them still
+// name the dedication: "Nuestra Señora" is followed by her title ("de Guadalupe").
+struct TownDedication {
+    std::string_view word;
+    std::string_view written_by;
+    std::size_t title_words;
+};
+inline constexpr TownDedication dedications_before_a_town[]{
+    {"nuestra señora", "es", 2},
+    {"nossa senhora", "pt", 2},
+    {"la purísima concepción", "es", 0},
+    {"purísima concepción", "es", 0},
+    {"la inmaculada concepción", "es", 0},
+    {"inmaculada concepción", "es", 0},
+    {"la santísima trinidad", "es", 0},
+    {"santísima trinidad", "es", 0},
+    {"el santo niño", "es", 0},
+    {"el sagrado corazón", "es", 0},
+    {"sagrado corazón", "es", 0},
+};
+
+// The towns in a saint's own name, not the town a church of the saint stands in ("San Antonio de
+// Padua", "Santa Rosa de Lima", "San Francisco de Asís").
+inline constexpr Word saints_own_towns[]{
+    {"padua", "es"}, {"asís", "es"},     {"asis", "es"},    {"paula", "es"},     {"sales", "es"},  {"loyola", "es"},
+    {"lima", "es"},  {"bari", "es"},     {"aquino", "es"},  {"alcántara", "es"}, {"alcalá", "es"}, {"sahagún", "es"},
+    {"siena", "es"}, {"casia", "es"},    {"ávila", "es"},   {"avila", "es"},     {"tours", "es"},  {"porres", "es"},
+    {"jesús", "es"}, {"dios", "es"},     {"la cruz", "es"}, {"borja", "es"},     {"guzmán", "es"}, {"paúl", "es"},
+    {"paul", "es"},  {"calasanz", "es"}, {"hipona", "es"},  {"nazaret", "es"},   {"praga", "es"},  {"lisboa", "es"},
+};
+
 // The words of a German church or congregation before its town's name ("Ev. Marktkirche Hannover").
 enum class Congregation {
     Confession,  // its confession, before its word
@@ -305,8 +337,9 @@ inline constexpr Word parish_words_before[]{
 
 // Words records write around a place's name for what the place was to them: a registration
 // district, a poor law union, a burgh, a township, a cantonment, a parish of Scotland's, Sweden's or
-// the Spanish and French records. The name they wrap is the place, with the kind word where the
-// gazetteer knows it so ("Wayne Township"); a name it does not know stays as written.
+// the Spanish and French records, a mission, presidio, villa or real of Spanish America. The name they
+// wrap is the place, with the kind word where the gazetteer knows it so ("Wayne Township"); a name it
+// does not know stays as written, and so does a whole it knows ("Villa de Leyva", "Real de Catorce").
 struct RecordWords {
     std::string_view word;
     std::string_view kind = {};        // a word the gazetteer may know the place by beside its name
@@ -345,6 +378,38 @@ inline constexpr RecordWords record_words_before[]{
     {"comune di", {}, "IT"},
     {"frazione di", {}, "IT"},
     {"frazione", {}, "IT"},
+    // the kinds of settlement of Spanish America before a town's name ("Misión San Gabriel Arcángel",
+    // "Villa de Reynosa", "Real de Minas de San José del Parral", "Congregación del Refugio")
+    {"misión"},
+    {"mision"},
+    {"mission"},
+    {"presidio de"},
+    {"presidio del"},
+    {"presidio"},
+    {"pueblo de"},
+    {"pueblo del"},
+    {"villa de"},
+    {"villa del"},
+    {"villa nueva de"},
+    {"real de minas de"},
+    {"real de minas del"},
+    {"real de"},
+    {"real del"},
+    {"valle de"},
+    {"valle del"},
+    {"hacienda de"},
+    {"hacienda del"},
+    {"hacienda"},
+    {"rancho de"},
+    {"rancho del"},
+    {"rancho"},
+    {"congregación de"},
+    {"congregación del"},
+    {"congregacion de"},
+    {"congregacion del"},
+    {"ciudad de"},
+    {"santuario de"},
+    {"santuario del"},
 };
 
 inline constexpr RecordWords record_words_after[]{
@@ -479,9 +544,11 @@ inline constexpr Word compass_words[]{
 
 // --- Words written short --------------------------------------------------------------------------
 
-// The words records write short in a place's name, and the whole word ("Mt. Kisco", "Washington Co.").
+// The words records write short in a place's name, and the whole word ("Mt. Kisco", "Washington Co.",
+// and Mexico's "Cd. Juárez", "Gral. Terán", "Sabinas Hgo.", "Ntra. Sra.").
 enum class Short {
     Within,     // anywhere in the name ("Hr. Grace": Harbour Grace)
+    InName,     // so in a name of several words only: alone it is a code ("Hgo. del Parral", but "Hgo.")
     AfterName,  // a generic word after the name ("Washington Co.", "Kalisz g.")
 };
 struct ShortWord {
@@ -500,7 +567,10 @@ inline constexpr ShortWord short_words[]{
     {"fd", "fr", "ferrand", Short::Within},       {"co", "en", "county", Short::AfterName},
     {"cnty", "en", "county", Short::AfterName},   {"cty", "en", "county", Short::AfterName},
     {"par", "en", "parish", Short::AfterName},    {"twp", "en", "township", Short::AfterName},
-    {"g", "pl ru", "gubernia", Short::AfterName},
+    {"g", "pl ru", "gubernia", Short::AfterName}, {"cd", "es", "ciudad", Short::InName},
+    {"gral", "es", "general", Short::InName},     {"hgo", "es", "hidalgo", Short::InName},
+    {"sgo", "es", "santiago", Short::InName},     {"sn", "es", "san", Short::InName},
+    {"ntra", "es", "nuestra", Short::InName},     {"sra", "es", "señora", Short::InName},
 };
 
 // The river, region or land records shorten after a German town's preposition ("Frankfurt a. M.",

@@ -271,8 +271,9 @@ TEST(ReadPlaceText, FormsOfRecords) {
 // The words records write around a place for what it was to them (a registration district, a poor
 // law union, a burgh, a township, a barracks, a Swedish parish) are set aside where the gazetteer
 // knows the name they wrap, with its kind word where it knows the place so; a name it does not know
-// stays as written, as does a township's name outside Canada, a lot of a township names no place, and
-// a church's parish named for its saint stays a church.
+// stays as written, as does a township's name outside Canada, a lot of a township names no place, a
+// church's parish named for its saint stays a church, and a mission, presidio, villa or real of Spanish
+// America is the town it names.
 TEST(ReadPlaceText, WordsRecordsWriteAroundAPlace) {
     using Texts = std::vector<std::string>;
     using Countries = std::vector<std::pair<std::size_t, std::string_view>>;
@@ -283,6 +284,12 @@ TEST(ReadPlaceText, WordsRecordsWriteAroundAPlace) {
               "wayne township", "san josé",     "kirkwall",  "mora",   "union",   "mount union"})
             if (name == whole) return true;
         for (const char* whole : {"santiago", "santiago de compostela", "guarulhos", "ragusa", "sant pere"})
+            if (name == whole) return true;
+        for (const char* whole : {"san gabriel arcángel", "san josé", "reynosa", "villa de leyva", "real de catorce",
+                                  "parral", "refugio", "chimayó", "patos", "mission", "pilón"})
+            if (name == whole) return true;
+        for (const char* whole : {"taos", "ranchos de taos", "zuñi", "guadalupe", "tomé", "padua", "tepic", "isleta",
+                                  "san miguel de allende", "allende", "cruz"})
             if (name == whole) return true;
         return false;
     };
@@ -337,6 +344,33 @@ TEST(ReadPlaceText, WordsRecordsWriteAroundAPlace) {
         {"Parroquia de Santiago de Compostela", {"santiago de compostela"}},
         {"Paróquia de Guarulhos, SP", {"guarulhos", "sp"}},
         {"Parrocchia di Ragusa", {"ragusa"}},
+        // the kinds of settlement of Spanish America before a town's name, unless the whole is a name
+        {"Misión San Gabriel Arcángel", {"san gabriel arcángel"}},
+        {"Mission San José, Alta California", {"san josé", "alta california"}},
+        {"Presidio San José", {"san josé"}},
+        {"Villa de Reynosa, Nuevo Santander", {"reynosa", "nuevo santander"}},
+        {"Real de Minas de Parral", {"parral"}},
+        {"Valle del Pilón", {"pilón"}},
+        {"Hacienda de Patos, Coahuila", {"patos", "coahuila"}},
+        {"Congregación del Refugio", {"refugio"}},
+        {"Santuario de Chimayó, Río Arriba", {"chimayó", "río arriba"}},
+        {"Villa de Leyva, Boyacá", {"villa de leyva", "boyacá"}},
+        {"Real de Catorce", {"real de catorce"}},
+        {"Mission", {"mission"}},
+        {"Villa de Xochimilco", {"villa de xochimilco"}},
+        // a church or mission named by its dedication is the town after its "de", the longest known
+        {"San Gerónimo de Taos", {"taos"}},
+        {"Parroquia de San Gerónimo de Taos", {"taos"}},
+        {"San Francisco de Asís de Ranchos de Taos", {"ranchos de taos"}},
+        {"Nuestra Señora de Guadalupe de Zuñi", {"zuñi"}},
+        {"La Purísima Concepción de Tomé", {"tomé"}},
+        {"San Agustín de la Isleta", {"isleta"}},
+        // but not her title, nor the saint's own town, nor a town's whole name
+        {"Nuestra Señora de Guadalupe", {"nuestra señora de guadalupe"}},
+        {"San Antonio de Padua", {"san antonio de padua"}},
+        {"Sainte-Anne-de-Taos", {"sainte anne de taos"}},
+        {"San Juan de la Cruz", {"san juan de la cruz"}},
+        {"San Miguel de Allende", {"san miguel de allende"}},
     };
     for (const auto& c : cases) {
         auto reading = read_place_text(c.text, known);
@@ -723,6 +757,15 @@ TEST(ReadingsOf, AbbreviatedWordsWrittenOut) {
         {"co down", {"co down", "county down"}},  // "Co." before a name, as Ireland's records write it
         {"co", {"co"}},                           // a generic word alone is a name
         {"paris", {"paris"}},
+        // Mexico's records, within a name of several words only: alone the word is a state's code
+        {"cd juárez", {"cd juárez", "ciudad juárez"}},
+        {"gral terán", {"gral terán", "general terán"}},
+        {"hgo del parral", {"hgo del parral", "hidalgo del parral"}},
+        {"sabinas hgo", {"sabinas hgo", "sabinas hidalgo"}},
+        {"sgo papasquiaro", {"sgo papasquiaro", "santiago papasquiaro"}},
+        {"sn luis", {"sn luis", "san luis"}},
+        {"ntra sra de guadalupe", {"ntra sra de guadalupe", "nuestra señora de guadalupe"}},
+        {"hgo", {"hgo"}},
     };
     for (const auto& c : cases) EXPECT_EQ(readings_of(c.part), c.readings) << c.part;
 }
@@ -754,7 +797,8 @@ TEST(ReadPlaceText, FrenchAndGermanFormsAndWordsBeforeAPlace) {
                          "rothenburg ob der tauber",
                          "hol",
                          "lennox and addington",
-                         "napanee"});
+                         "napanee",
+                         "nuevo"});
     auto land = listed({"böhmen", "iowa", "minnesota"});
     struct Case {
         const char* text;
@@ -772,7 +816,8 @@ TEST(ReadPlaceText, FrenchAndGermanFormsAndWordsBeforeAPlace) {
         {"Paris 1er arrondissement", {"paris", "france"}},
         {"Lyon 3e", {"lyon", "france"}},
         {"8e arrondissement, Paris", {"paris"}},
-        {"Ire", {"ire"}},  // an ordinal alone is no arrondissement
+        {"Ire", {"ire"}},                            // an ordinal alone is no arrondissement
+        {"Paris, Nuevo Le", {"paris", "nuevo le"}},  // a field cut short, no fiftieth arrondissement
         {"Chalons s/ Marne", {"chalons sur marne"}},
         {"Boulogne s/Mer", {"boulogne sur mer"}},
         {"Orléans (Loiret)", {"orléans", "loiret"}},

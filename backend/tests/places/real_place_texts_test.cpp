@@ -1080,6 +1080,95 @@ const std::vector<Row> land_reading_rows{
     {"Rothenburg o. T.", Sound::Town, {"Rothenburg ob der Tauber", "Germany"}, {}},
 };
 
+const Never in_campeche{"", "Campeche", ""};
+
+// Hispanic America and the Spanish Southwest as parish books and civil records write them: the
+// kingdoms and provinces of New Spain and Mexico, the towns by the names of their time, the pueblos
+// the place data lacks, and the territories and states written short.
+const std::vector<Row> hispanic_rows{
+    // the kingdoms and provinces, alone and after a town, on both sides of the border
+    {"Nuevo Reino de León", Sound::Area, {"Nuevo León", "Mexico"}, {{"León", "Spain", ""}}},
+    {"Nuevo Santander", Sound::Area, {"Nuevo Santander", "Mexico"}, {{"", "Colombia", ""}, {"", "Spain", ""}}},
+    {"Alta California", Sound::Area, {"Alta California"}, {{"Alta", "California", ""}}},
+    {"Provincia de Tejas", Sound::Area, {"Texas", united_states}, {}},
+    {"Coahuila y Tejas", Sound::Area, {"Coahuila y Tejas", "Mexico"}, {}},
+    {"Provincias Internas", Sound::Area, {"Provincias Internas", "Mexico"}, {}},
+    {"Nueva Vizcaya", Sound::AreaAmong, {"Reino de Nueva Vizcaya", "Mexico"}, {}},
+    {"Victoria, Coahuila y Tejas", Sound::Town, {"Victoria", "Texas"}, {{"", "Australia", ""}, {"", "Malta", ""}}},
+    {"Gonzales, Coahuila y Tejas", Sound::Town, {"Gonzales", "Texas"}, {{"", "Louisiana", ""}}},
+    {"Monterey, Alta California", Sound::Town, {"Monterey", "Monterey County", "California"}, {}},
+    {"Villa de Reynosa, Nuevo Santander", Sound::Town, {"Reynosa", "Tamaulipas"}, {}},
+    // the towns by the names of their time
+    {"San Fernando de Béxar", Sound::Town, {"San Antonio", "Texas"}, {}},
+    {"San Antonio de Béxar, Coahuila y Tejas", Sound::Town, {"San Antonio", "Texas"}, {}},
+    {"La Bahía", Sound::Town, {"Goliad", "Texas"}, {{"", "Brazil", ""}}},
+    {"La Bahía del Espíritu Santo", Sound::Town, {"Goliad", "Texas"}, {}},
+    {"El Paso del Norte", Sound::Town, {"Ciudad Juárez", "Chihuahua State"}, {}},
+    {"Guadiana", Sound::First, {"Victoria de Durango", "Durango"}, {}},
+    {"Villa de San Felipe el Real de Chihuahua", Sound::Town, {"Chihuahua", "Chihuahua State"}, {}},
+    {"Real de San José del Parral", Sound::Town, {"Parral", "Chihuahua State"}, {}},
+    {"Villa de Santiago del Saltillo", Sound::Town, {"Saltillo", "Coahuila"}, {}},
+    {"Santa María de las Parras", Sound::Town, {"Parras de la Fuente", "Coahuila"}, {}},
+    {"San Miguel el Grande, Guanajuato", Sound::Town, {"San Miguel de Allende", "Guanajuato State"}, {}},
+    {"Pueblo de Dolores", Sound::Town, {"Dolores Hidalgo", "Guanajuato State"}, {}},
+    {"Antequera, Oaxaca", Sound::Town, {"Oaxaca", "Oaxaca State"}, {{"", "Spain", ""}}},
+    {"Santa María de los Lagos", Sound::Town, {"Lagos de Moreno", "Jalisco"}, {}},
+    {"Real de los Álamos", Sound::Town, {"Álamos", "Sonora"}, {}},
+    {"Oposura", Sound::Town, {"Moctezuma", "Sonora"}, {}},
+    {"San Miguel de Culiacán", Sound::Town, {"Culiacán", "Sinaloa"}, {}},
+    {"Aguas Calientes, Mexico", Sound::Town, {"Aguascalientes", "Aguascalientes State"}, {}},
+    {"Real de Santiago de las Sabinas", Sound::Town, {"Ciudad Sabinas Hidalgo", "Nuevo León"}, {}},
+    {"Valle del Pilón", Sound::Town, {"Montemorelos", "Nuevo León"}, {}},
+    {"Valle de San Bartolomé, Chihuahua", Sound::Town, {"Valle de Allende", "Chihuahua State"}, {}},
+    {"Hacienda de Patos, Coahuila", Sound::Town, {"General Cepeda", "Coahuila"}, {}},
+    {"Congregación del Refugio, Tamaulipas", Sound::Town, {"Heroica Matamoros", "Tamaulipas"}, {}},
+    {"Villa de San Agustín de Laredo", Sound::Town, {"Laredo", "Texas"}, {}},
+    {"Presidio de San Agustín del Tucson", Sound::Town, {"Tucson", "Arizona"}, {}},
+    {"Presidio de San Elizario", Sound::Town, {"San Elizario", "Texas"}, {}},
+    {"Misión San Gabriel Arcángel", Sound::Town, {"San Gabriel", "California"}, {}},
+    // the pueblos and plazas of New Mexico by their missions' names, and a city by its whole name
+    {"San Buenaventura de Cochití", Sound::Town, {"Cochiti", "New Mexico"}, {}},
+    {"La Inmaculada Concepción de Tomé", Sound::Town, {"Tome", "New Mexico"}, {{"", "Chile", ""}}},
+    {"Nuestra Señora de Guadalupe de Zuñi", Sound::Town, {"Zuni Pueblo", "New Mexico"}, {}},
+    {"Nuestra Señora de la Asunción de Arizpe", Sound::Town, {"Arizpe", "Sonora"}, {}},
+    {"Santa Gertrudis de lo de Mora", Sound::Town, {"Mora", "Mora County", "New Mexico"}, {}},
+    {"Nuestra Señora de los Ángeles de Porciúncula de los Pecos", Sound::Town, {"Pecos", "New Mexico"}, {}},
+    {"Ciudad de Nuestra Señora de Monterrey, Nuevo Reino de León", Sound::Town, {"Monterrey", "Nuevo León"}, {}},
+    {"San Agustín de la Isleta", Sound::Town, {"Isleta Pueblo", "New Mexico"}, {}},
+    {"San Lorenzo de Picurís", Sound::Town, {"Picuris Pueblo", "Taos County", "New Mexico"}, {}},
+    {"San José de Gracia de Las Trampas", Sound::Town, {"Las Trampas", "Taos County", "New Mexico"}, {}},
+    // a church by its dedication before "de" and its town
+    {"San Francisco de Asís de Ranchos de Taos", Sound::Town, {"Ranchos de Taos", "New Mexico"}, {}},
+    {"Parroquia de San Gerónimo de Taos", Sound::TownAmong, {"Taos", "New Mexico"}, {}},
+    // a mission, presidio, pueblo or sanctuary before its town's name
+    {"Mision San Juan Capistrano, Alta California", Sound::Town, {"San Juan Capistrano", "California"}, {}},
+    {"Misión Santa Bárbara, Alta California", Sound::Town, {"Santa Barbara", "California"}, {}},
+    {"Misión San Carlos Borromeo de Carmelo", Sound::Town, {"Carmel-by-the-Sea", "California"}, {{"", "Uruguay", ""}}},
+    {"Pueblo de San José, Alta California", Sound::Town, {"San Jose", "California"}, {{"", "Costa Rica", ""}}},
+    {"Santuario de Chimayó, Río Arriba", Sound::Town, {"Chimayo", "Rio Arriba County", "New Mexico"}, {}},
+    // the words Mexico's records write short within a name, and its states' abbreviations
+    {"Hgo. del Parral, Chih., Méx.", Sound::Town, {"Parral", "Chihuahua State", "Mexico"}, {{"", "México", ""}}},
+    {"Cd. Juárez, Chih.", Sound::Town, {"Ciudad Juárez", "Chihuahua State"}, {}},
+    {"Sabinas Hgo., N.L.", Sound::Town, {"Ciudad Sabinas Hidalgo", "Nuevo León"}, {{"", "Germany", ""}}},
+    {"Gral. Terán, N.L.", Sound::Town, {"Ciudad General Terán", "Nuevo León"}, {{"", "Germany", ""}}},
+    {"Gral. Bravo, N.L.", Sound::Town, {"General Bravo", "Nuevo León"}, {{"", "Germany", ""}}},
+    {"Sgo. Papasquiaro, Dgo.", Sound::Town, {"Santiago Papasquiaro", "Durango"}, {}},
+    // territories and states written short, and spellings of the 1800s
+    {"Florence, A.T.", Sound::Town, {"Florence", "Arizona"}, {{"", "Italy", ""}}},
+    {"Tomé, Terr. of N. Mex.", Sound::Town, {"Tome", "New Mexico"}, {{"", "Chile", ""}}},
+    {"Matamoras, Tamps.", Sound::Town, {"Heroica Matamoros", "Tamaulipas"}, {in_campeche}},
+    // a state cut short at a field's length, in the country the town lies in
+    {"Sabinas Hidalgo, Nuevo Le", Sound::ReadAs, {"Ciudad Sabinas Hidalgo", "Nuevo León"}, {{"", "France", ""}}},
+    // Cuba's province of its time by its kind's word, shown by the name it bore longest
+    {"Provincia de Santa Clara, Cuba", Sound::Area, {"Santa Clara Province", "Cuba"}, {}},
+    {"Las Villas, Cuba", Sound::Area, {"Santa Clara Province", "Cuba"}, {}},
+    // a town by its name, not the data's short one
+    {"San Francisco del Oro, Chihuahua",
+     Sound::Town,
+     {"San Francisco del Oro", "Chihuahua State"},
+     {{"El Oro", "", ""}}},
+};
+
 // Texts understood whole, or not: a part the gazetteer does not place, a site that names a place.
 const std::vector<Row> understood_whole_rows{
     // a region named in the records' words holds the town the first part names
@@ -1337,7 +1426,7 @@ protected:
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
         for (const auto* table : {&record_form_rows, &other_name_rows, &record_label_rows, &division_code_rows,
                                   &record_words_rows, &british_isles_rows, &irish_nordic_rows, &qualifier_reading_rows,
-                                  &understood_whole_rows, &land_reading_rows, &spelling_rows, &general_rule_rows})
+                                  &understood_whole_rows, &land_reading_rows, &spelling_rows, &general_rule_rows, &hispanic_rows})
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
     }
 
@@ -1490,6 +1579,10 @@ TEST_F(RealPlaceTexts, TextsNotUnderstoodWholeAreAskedInTheQueueAndOffTheMap) {
 
 TEST_F(RealPlaceTexts, LandsOfSeveralNamesAndTheFormsOfFrenchAndGermanRecordsInTheQueueAndOnTheMap) {
     expect_rows(land_reading_rows);
+}
+
+TEST_F(RealPlaceTexts, HispanicAmericaAsItsParishBooksWriteItInTheQueueAndOnTheMap) {
+    expect_rows(hispanic_rows);
 }
 
 TEST_F(RealPlaceTexts, MisspeltCutShortAndLargestFirstTextsAreReadInTheQueueAndOnTheMap) {
