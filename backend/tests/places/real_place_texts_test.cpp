@@ -1105,6 +1105,54 @@ const std::vector<Row> spelling_rows{
     {"County of Goochland", Sound::Area, {"Goochland County", "Virginia"}, {}},
 };
 
+// Southern Italy, the Russian Empire and the German east as their records write them: comuni by their
+// names of their time, the governorates in Polish, German and Russian words and letters, the cities
+// by their old spellings, the colonies by their German names, the German names of towns now in
+// Poland, and the lands of their time and the oblasts labelled by their names and kinds.
+const std::vector<Row> eastern_record_rows{
+    {"Terranova di Sicilia, Caltanissetta", Sound::Town, {"Gela", "Sicily", "Italy"}, {}},
+    {"Castrogiovanni", Sound::Town, {"Enna", "Italy"}, {}},
+    {"Alicata", Sound::Town, {"Licata", "Italy"}, {}},
+    {"Sambuca Zabut, Girgenti", Sound::Town, {"Sambuca di Sicilia", "Italy"}, {}},
+    {"Mola di Gaeta", Sound::Town, {"Formia", "Lazio", "Italy"}, {}},
+    {"Saponara di Grumento", Sound::Town, {"Grumento Nova", "Basilicata", "Italy"}, {}},
+    {"San Germano, Terra di Lavoro", Sound::Town, {"Cassino", "Italy"}, {}},
+    {"Bagaria", Sound::Town, {"Bagheria", "Sicily", "Italy"}, {}},
+    {"Noja, Bari", Sound::Town, {"Noicattaro", "Apulia", "Italy"}, {}},
+    {"Montemaggiore, Palermo", Sound::Town, {"Montemaggiore Belsito", "Italy"}, {}},
+    {"Bagnoli, Principato Ulteriore", Sound::Town, {"Bagnoli Irpino", "Provincia di Avellino"}, {}},
+    {"Humań, gub. kijowska", Sound::Town, {"Uman", "Ukraine"}, {}},
+    {"Zgierz, Gouv. Petrikau", Sound::Town, {"Zgierz", "Poland"}, {}},
+    {"Бердичев, Киевская губерния", Sound::Town, {"Berdychiv", "Ukraine"}, {}},
+    {"Тифлис", Sound::Town, {"Tbilisi", "Georgia"}, {}},
+    {"Эривань", Sound::Town, {"Yerevan", "Armenia"}, {}},
+    {"Kieff, Russia", Sound::Town, {"Kyiv", "Ukraine"}, {}},
+    {"Tchernigov, Russie", Sound::Town, {"Chernihiv", "Chernihiv Oblast"}, {}},
+    {"Czernigow", Sound::Town, {"Chernihiv", "Ukraine"}, {}},
+    {"Karkov, Russia", Sound::Town, {"Kharkiv", "Kharkiv Oblast"}, {}},
+    {"Ekaterinoslaw", Sound::Town, {"Dnipro", "Dnipropetrovsk Oblast"}, {}},
+    {"Chortitza, Jekaterinoslaw", Sound::Town, {"Zaporizhzhia", "Ukraine"}, {}},
+    {"Balzer, Saratow", Sound::Town, {"Krasnoarmeysk", "Saratov Oblast"}, {}},
+    {"Katharinenstadt, Samara, Russland", Sound::Town, {"Marks", "Saratov Oblast"}, {}},
+    {"Selz, Kutschurgan", Sound::Town, {"Lymanske", "Odesa Oblast"}, {}},
+    {"Kuban Oblast", Sound::Area, {"Krasnodar Krai"}, {}},
+    {"Dnipropetrovsk, Ukraine", Sound::Area, {"Dnipropetrovsk Oblast", "Ukraine"}, {}},
+    {"Volyn", Sound::Area, {"Volyn Oblast", "Ukraine"}, {}},
+    {"Gəncə", Sound::Town, {"Ganja", "Gəncə", "Azerbaijan"}, {}},
+    {"Lübben, Spreewald", Sound::Town, {"Lübben (Spreewald)", "Brandenburg"}, {}},
+    {"Mewe, Kr. Marienwerder", Sound::Town, {"Gniew", "Poland"}, {}},
+    {"Culmsee, Kr. Thorn", Sound::Town, {"Chełmża", "Poland"}, {}},
+    {"Küstrin, Neumark", Sound::Town, {"Kostrzyn nad Odrą", "Poland"}, {}},
+    {"Kolmar i. Posen", Sound::Town, {"Chodzież", "Poland"}, {}},
+    {"Schwerin a. d. Warthe", Sound::Town, {"Skwierzyna", "Poland"}, {}},
+    {"Danzig-Langfuhr", Sound::Town, {"Gdańsk", "Poland"}, {}},
+    {"Groß Glogau", Sound::Town, {"Głogów", "Poland"}, {}},
+    {"Freie Stadt Danzig", Sound::Alone, {"Free City of Danzig"}, {}},
+    {"Ostpreußen", Sound::Alone, {"East Prussia"}, {}},
+    {"Provinz Pommern", Sound::Alone, {"Pomerania (Prussian province)"}, {}},
+    {"Stettin, Pommern", Sound::Town, {"Szczecin", "Poland"}, {}},
+};
+
 const std::vector<const std::vector<Row>*> later_tables{
     &area_rows,        &british_rows,     &central_european_rows,     &eastern_rows,  &then_rows,
     &named_alike_rows, &abbreviated_rows, &unnamed_and_regional_rows, &everyday_rows, &districts_and_labels_rows};
@@ -1436,4 +1484,9 @@ TEST_F(RealPlaceTexts, MisspeltCutShortAndLargestFirstTextsAreReadInTheQueueAndO
 
 TEST_F(RealPlaceTexts, LandsByTheirWordSpellingsWhereTheTextPointsAndNamesakesInTheQueueAndOnTheMap) {
     expect_rows(general_rule_rows);
+}
+
+TEST_F(RealPlaceTexts, SouthernItalyTheRussianEmpireAndTheGermanEastGetTheirSoundMatchInTheQueueAndOnTheMap) {
+    for (const auto& row : eastern_record_rows) add_residence("Resident of " + row.text, row.text);
+    expect_rows(eastern_record_rows);
 }
