@@ -1151,6 +1151,22 @@ const std::vector<Row> eastern_record_rows{
     {"Ostpreußen", Sound::Alone, {"East Prussia"}, {}},
     {"Provinz Pommern", Sound::Alone, {"Pomerania (Prussian province)"}, {}},
     {"Stettin, Pommern", Sound::Town, {"Szczecin", "Poland"}, {}},
+    {"Diano, Salerno", Sound::Town, {"Teggiano", "Italy"}, {}},
+    {"Reggio Cal.", Sound::Town, {"Reggio Calabria", "Calabria", "Italy"}, {}},
+    {"Prov. di Avellino", Sound::Area, {"Provincia di Avellino", "Campania"}, {}},
+    {"Avellino Province", Sound::Area, {"Provincia di Avellino", "Campania"}, {}},
+    {"г. Житомир, Волынская губ.", Sound::Town, {"Zhytomyr", "Ukraine"}, {}},
+    {"г. Баку", Sound::Town, {"Baku", "Azerbaijan"}, {}},
+    {"Vitebsk Province, Russia", Sound::Area, {"Vitebsk Region", "Belarus"}, {}},
+    {"Sevastopol, Krim", Sound::Town, {"Sevastopol", "Ukraine"}, {}},
+    {"Sorau, Niederlausitz", Sound::Town, {"Żary", "Poland"}, {}},
+    {"Dantzig, Prusse", Sound::Town, {"Gdańsk", "Poland"}, {}},
+    {"Dt. Krone", Sound::Town, {"Wałcz", "Poland"}, {}},
+    {"Gr. Glogau", Sound::Town, {"Głogów", "Poland"}, {}},
+    {"Lissa i. P.", Sound::Town, {"Leszno", "Poland"}, {}},
+    {"Standesamt Lyck", Sound::Town, {"Ełk", "Poland"}, {}},
+    {"Grafschaft Glatz", Sound::Area, {"County of Glatz", "Poland"}, {}},
+    {"Provinz Brandenburg", Sound::Area, {"Brandenburg", "Germany"}, {}},
 };
 
 const std::vector<const std::vector<Row>*> later_tables{
