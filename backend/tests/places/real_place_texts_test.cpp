@@ -1166,6 +1166,7 @@ const std::vector<Row> eastern_record_rows{
     {"Lissa i. P.", Sound::Town, {"Leszno", "Poland"}, {}},
     {"Standesamt Lyck", Sound::Town, {"Ełk", "Poland"}, {}},
     {"Grafschaft Glatz", Sound::Area, {"County of Glatz", "Poland"}, {}},
+    {"Wollin, Kreis Usedom-Wollin", Sound::Town, {"Wolin", "Poland"}, {}},
     {"Provinz Brandenburg", Sound::Area, {"Brandenburg", "Germany"}, {}},
 };
 
