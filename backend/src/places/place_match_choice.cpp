@@ -86,8 +86,8 @@ bool site_named_elsewhere(const Marks& marks, const std::vector<Part>& parts, st
 // as the places it lies in.
 // A note of what the place is now serves as a further qualifier where it narrows the answer.
 Result<MatchSet> TextMatch::run(const PlaceReading& reading) {
-    Marks marks{reading.sites,       reading.districts, reading.abbreviated,
-                reading.named_sites, reading.countries, reading.areas_by_kind};
+    Marks marks{reading.sites,     reading.districts,     reading.abbreviated,   reading.named_sites,
+                reading.countries, reading.areas_by_kind, reading.wide_districts};
     auto set = BV_TRY(match(reading.parts, marks, reading.near));
     if (reading.now) {
         auto texts = reading.parts;
@@ -331,8 +331,9 @@ Result<MatchSet> TextMatch::match_from_end(std::vector<std::string> texts, const
     };
     auto countries = marks.countries;
     for (auto& [index, codes] : countries) index = last - index;
-    Marks reversed{from_end(marks.sites),       from_end(marks.districts), from_end(marks.abbreviated),
-                   from_end(marks.named_sites), std::move(countries),      from_end(marks.areas_by_kind)};
+    Marks reversed{from_end(marks.sites),         from_end(marks.districts), from_end(marks.abbreviated),
+                   from_end(marks.named_sites),   std::move(countries),      from_end(marks.areas_by_kind),
+                   from_end(marks.wide_districts)};
     std::ranges::reverse(texts);
     from_end_ = true;
     auto set = match(texts, reversed, {});

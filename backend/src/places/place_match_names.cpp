@@ -66,6 +66,7 @@ Result<std::vector<Part>> PartNames::parts_of(const std::vector<std::string>& te
         };
         parts[i] = BV_TRY(part_of(texts[i], i > 0 ? &later : nullptr, marked(marks.abbreviated)));
         parts[i].district = marked(marks.districts);
+        parts[i].wide_district = marked(marks.wide_districts);
         parts[i].written_short = marked(marks.abbreviated);
         parts[i].area_by_kind = marked(marks.areas_by_kind);
         parts[i].land_by_kind = names_a_land_by_kind(texts[i]);

@@ -26,6 +26,8 @@ struct Part {
     Ids period;
     // The part names the district around the town of its name ("Kreis Hirschberg").
     bool district = false;
+    // The district is an uyezd, which reached farther from its town than a Kreis ("Lida uyezd").
+    bool wide_district = false;
     // The part's words name the kind of area it is ("Provincia di Ragusa"): no city of its name.
     bool area_by_kind = false;
     // The part names a land with the word of its kind ("Kalmar län", "Kherson Gub."): its areas are
@@ -49,7 +51,8 @@ struct Marks {
     std::vector<std::size_t> named_sites;  // the parts that carried their site word ("Windsor Castle")
     // the parts whose words say whose records write them, and the codes of those countries
     std::vector<std::pair<std::size_t, std::string_view>> countries;
-    std::vector<std::size_t> areas_by_kind;  // the parts whose words name the kind of area they are
+    std::vector<std::size_t> areas_by_kind;   // the parts whose words name the kind of area they are
+    std::vector<std::size_t> wide_districts;  // of the districts, those that reached farther ("Lida uyezd")
 };
 
 bool own_name_of(const GazetteerPlace& place, const Part& part);

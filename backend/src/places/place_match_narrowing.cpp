@@ -60,7 +60,7 @@ Result<Narrowed> Narrowing::narrowed_by(Places places, std::span<const Part> qua
     auto next = std::ranges::find_if(qualifiers, [](const Part& part) { return !part.places.empty(); });
     for (auto part = qualifiers.rbegin(); part != qualifiers.rend() && !places.empty(); ++part) {
         if (part->district) {
-            places = BV_TRY(narrowed_by_district(std::move(places), part->places));
+            places = BV_TRY(narrowed_by_district(std::move(places), part->places, part->wide_district));
             continue;
         }
         auto areas = areas_of(part->places);
@@ -214,13 +214,19 @@ Result<bool> Narrowing::contradicted(const Places& places, const Places& areas, 
 // the places within about 30 km of a town of that name, else those in an area of that name, else
 // those of the lands whose records name their districts so ("Leck, Kreis Südtondern", whose
 // district the gazetteer does not know, is the Leck of Schleswig, not Liège).
-Result<Places> Narrowing::narrowed_by_district(Places places, const Places& named) {
-    auto held = near_any(of_level(places, "locality"), of_level(named, "locality"));
+Result<Places> Narrowing::narrowed_by_district(Places places, const Places& named, bool wide) {
+    // An uyezd reached about 70 km from its town ("Eishishok, Lida uyezd": 37 km off).
+    constexpr double uyezd_km = 70;
+    auto held = wide ? near_any(of_level(places, "locality"), of_level(named, "locality"), uyezd_km)
+                     : near_any(of_level(places, "locality"), of_level(named, "locality"));
     if (auto areas = areas_of(named); held.empty() && !areas.empty())
         held = BV_TRY(whereabouts_.inside_of(places, areas));
     // A district whose town the gazetteer knows far from every place leaves the namesake the lands
     // below give a guess ("Bietigheim, OA Besigheim": not the Bietigheim of Baden, 70 km off).
     district_passed_over_ = district_passed_over_ || (held.empty() && !of_level(named, "locality").empty());
+    // An uyezd lay in the Russian Empire: a namesake elsewhere is no guess ("Karlin, Pinsk uezd" is
+    // no Karlín of Prague), and the place the gazetteer lacks lies in the uyezd's area.
+    if (wide && held.empty()) return in_countries(places, {"BY", "EE", "FI", "LT", "LV", "MD", "PL", "RU", "UA"});
     // Germany first, then the lands German and Austrian records named so before 1918-45.
     if (held.empty()) held = in_countries(places, {"DE"});
     if (held.empty()) held = in_countries(places, {"AT", "BE", "CH", "CZ", "DK", "FR", "IT", "LT", "LU", "PL", "RU"});

@@ -39,7 +39,7 @@ public:
         Places cities;
     };
 
-    Result<Places> narrowed_by_district(Places places, const Places& named);
+    Result<Places> narrowed_by_district(Places places, const Places& named, bool wide = false);
     Result<Places> own_towns_of(const Part& part);
     Result<Narrowed> narrowed_by_any_time(Places places, std::span<const Part> qualifiers, const Ids& period);
     Result<NamedCounties> counties_of(const Part& part, const Places& areas);

@@ -174,10 +174,13 @@ Result<bool> Whereabouts::is_city_of(const GazetteerPlace& county, const Gazette
 
 // The places within about 30 km of one of the towns.
 Places near_any(const Places& places, const Places& towns) {
+    return near_any(places, towns, near_town_km);
+}
+
+Places near_any(const Places& places, const Places& towns, double km) {
     Places kept;
     std::ranges::copy_if(places, std::back_inserter(kept), [&](const GazetteerPlace& place) {
-        return std::ranges::any_of(towns,
-                                   [&](const GazetteerPlace& town) { return km_between(place, town) <= near_town_km; });
+        return std::ranges::any_of(towns, [&](const GazetteerPlace& town) { return km_between(place, town) <= km; });
     });
     return kept;
 }

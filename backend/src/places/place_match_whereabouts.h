@@ -20,6 +20,8 @@ constexpr double seat_km = 2;
 
 bool far_larger(int64_t people, int64_t than);
 Places near_any(const Places& places, const Places& towns);
+// The places within `km` of one of the towns.
+Places near_any(const Places& places, const Places& towns, double km);
 
 // Where places lie, for one text on one gazetteer connection.
 class Whereabouts {

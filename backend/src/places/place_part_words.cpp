@@ -219,6 +219,16 @@ bool is_district_word(std::string_view word) {
     return holds(district_words, word);
 }
 
+// A word after a town's name that says the part names the district around it ("Pinsk uezd").
+bool is_district_word_after(std::string_view word) {
+    return holds(district_words_after, word);
+}
+
+// A word after a name that says the part names an area of that kind ("Vitebsk Province").
+bool wraps_area_after(std::span<const std::string_view> words) {
+    return words.size() > 1 && holds(kind_words_after, words.back());
+}
+
 // Words around a name that say what kind of place it is, the name being the place: a parish, a
 // church's parish, a municipality, a province.
 bool wraps_before(std::span<const std::string_view> words, std::size_t& length, bool& area) {

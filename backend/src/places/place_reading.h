@@ -34,6 +34,9 @@ struct PlaceReading {
     // The indices of the parts that name the district around a town by the town ("Kreis Hirschberg",
     // "OA Marbach"): the part holds the town's name.
     std::vector<std::size_t> districts;
+    // Of those, the parts that name an uyezd of the Russian Empire ("Lida uyezd"), a district that
+    // reached farther from its town than a German Kreis.
+    std::vector<std::size_t> wide_districts;
     // The indices of the parts written as abbreviations, with their dots ("Penna.", "P.E.I.").
     std::vector<std::size_t> abbreviated;
     // The indices of the parts whose words name the kind of area they are ("Provincia di Ragusa",

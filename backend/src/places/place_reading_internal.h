@@ -86,6 +86,8 @@ bool is_article(std::string_view word);
 std::optional<std::pair<std::string, std::string>> split_near(const std::string& part, bool dotted,
                                                               const KnownPlaceName& is_known);
 bool is_district_word(std::string_view word);
+bool is_district_word_after(std::string_view word);
+bool wraps_area_after(std::span<const std::string_view> words);
 bool wraps_before(std::span<const std::string_view> words, std::size_t& length, bool& area);
 std::optional<std::string_view> wraps_after(std::string_view word);
 

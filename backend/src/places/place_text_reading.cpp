@@ -187,6 +187,7 @@ struct NamedPart {
     std::string land;                // a land or district the name was written with ("Rud i Sigdal")
     std::string_view countries;      // whose records write the words around it
     bool arrondissement = false, postal_town = false, district = false, by_kind = false;
+    bool wide_district = false;
 };
 
 // The reading of one text, part after part.
@@ -348,6 +349,9 @@ void TextReader::unwrap(NamedPart& named, const RawPart& raw, const RawText& raw
     } else if (kept.size() > 1 && is_district_word(kept.front())) {
         named.district = true;
         named.name = joined(std::span(kept).subspan(1));
+    } else if (kept.size() > 1 && is_district_word_after(kept.back())) {
+        named.district = named.wide_district = true;
+        named.name = joined(std::span(kept).first(kept.size() - 1));
     } else if (auto wrapped = unwrapped(kept, is_known_, in_canada_)) {
         named.name = std::move(wrapped->name);
         named.countries = wrapped->countries;
@@ -356,6 +360,9 @@ void TextReader::unwrap(NamedPart& named, const RawPart& raw, const RawText& raw
         named.name = std::move(*town);
     } else if (wraps_before(kept, length, named.by_kind)) {
         named.name = joined(std::span(kept).subspan(length));
+    } else if (wraps_area_after(kept)) {
+        named.by_kind = true;
+        named.name = joined(std::span(kept).first(kept.size() - 1));
     } else if (auto lands = kept.size() > 1 ? wraps_after(kept.back()) : std::nullopt) {
         named.name = joined(std::span(kept).first(kept.size() - 1));
         named.countries = *lands;
@@ -452,6 +459,7 @@ void TextReader::place(NamedPart&& named, const PartWords& words, const RawText&
         reading.unsure = reading.unsure || words.said != Said::Nothing;
         auto at = reading.parts.size();
         if (named.district) reading.districts.push_back(at);
+        if (named.wide_district) reading.wide_districts.push_back(at);
         // a postal code is a town's, as a site word after it says ("4000 Liège": the city, not its province)
         if (named.postal_town) reading.sites.push_back(at);
         if (named.by_kind) reading.areas_by_kind.push_back(at);

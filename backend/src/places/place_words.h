@@ -273,22 +273,51 @@ enum class Kind {
     Area,   // an area of that kind, not a city of its name ("Provincia di Ragusa", "Département de l'Aisne")
 };
 inline constexpr WordSaying<Kind> kind_words_before[]{
-    {"parish of", "en", Kind::Place},       {"the parish of", "en", Kind::Place},
-    {"pfarrei", "de", Kind::Place},         {"kirchspiel", "de", Kind::Place},
-    {"kirchdorf", "de", Kind::Place},       {"freguesia de", "pt", Kind::Place},
-    {"freguesia da", "pt", Kind::Place},    {"freguesia do", "pt", Kind::Place},
-    {"concelho de", "pt", Kind::Place},     {"concelho da", "pt", Kind::Place},
-    {"concelho do", "pt", Kind::Place},     {"prov", "en nl it es", Kind::Area},
-    {"province of", "en", Kind::Area},      {"province de", "fr", Kind::Area},
-    {"province du", "fr", Kind::Area},      {"provincie", "nl", Kind::Area},
-    {"provincia di", "it", Kind::Area},     {"provincia de", "es", Kind::Area},
-    {"département de l", "fr", Kind::Area}, {"département de la", "fr", Kind::Area},
-    {"département du", "fr", Kind::Area},   {"département des", "fr", Kind::Area},
-    {"département de", "fr", Kind::Area},   {"departement de", "fr", Kind::Area},
-    {"dept of", "en", Kind::Area},          {"dept", "en fr", Kind::Area},
-    {"kanton", "de", Kind::Area},           {"kt", "de", Kind::Area},
-    {"canton de", "fr", Kind::Area},        {"canton du", "fr", Kind::Area},
+    {"parish of", "en", Kind::Place},
+    {"the parish of", "en", Kind::Place},
+    {"pfarrei", "de", Kind::Place},
+    {"kirchspiel", "de", Kind::Place},
+    {"kirchdorf", "de", Kind::Place},
+    {"freguesia de", "pt", Kind::Place},
+    {"freguesia da", "pt", Kind::Place},
+    {"freguesia do", "pt", Kind::Place},
+    {"concelho de", "pt", Kind::Place},
+    {"concelho da", "pt", Kind::Place},
+    {"concelho do", "pt", Kind::Place},
+    {"prov", "en nl it es", Kind::Area},
+    {"province of", "en", Kind::Area},
+    {"province de", "fr", Kind::Area},
+    {"province du", "fr", Kind::Area},
+    {"provincie", "nl", Kind::Area},
+    {"provincia di", "it", Kind::Area},
+    {"provincia de", "es", Kind::Area},
+    {"département de l", "fr", Kind::Area},
+    {"département de la", "fr", Kind::Area},
+    {"département du", "fr", Kind::Area},
+    {"département des", "fr", Kind::Area},
+    {"département de", "fr", Kind::Area},
+    {"departement de", "fr", Kind::Area},
+    {"dept of", "en", Kind::Area},
+    {"dept", "en fr", Kind::Area},
+    {"kanton", "de", Kind::Area},
+    {"kt", "de", Kind::Area},
+    {"canton de", "fr", Kind::Area},
+    {"canton du", "fr", Kind::Area},
     {"canton of", "en", Kind::Area},
+    {"prov di", "it", Kind::Area},
+    {"provinz", "de", Kind::Area},
+    // Russian records: the town, the market town, the village ("г. Житомир", "м. Бердичев")
+    {"г", "ru", Kind::Place},
+    {"гор", "ru", Kind::Place},
+    {"город", "ru", Kind::Place},
+    {"м", "ru", Kind::Place},
+    {"мест", "ru", Kind::Place},
+    {"местечко", "ru", Kind::Place},
+    {"с", "ru", Kind::Place},
+    {"село", "ru", Kind::Place},
+    {"д", "ru", Kind::Place},
+    {"дер", "ru", Kind::Place},
+    {"деревня", "ru", Kind::Place},
 };
 
 // The word of a land's kind before or after its name ("Kalmar län", "Kherson Gub.", "Kreis Hirschberg"):
@@ -320,7 +349,15 @@ inline constexpr Word land_kind_words[]{
     {"lääni", "FI"},
     {"voivodeship", "en"},
     {"województwo", "pl"},
+    {"gouv", "de fr"},
+    {"gouvernement", "de fr"},
+    {"губ", "ru"},
+    {"губерния", "ru"},
 };
+
+// The word of an area's kind after its name ("Vitebsk Province", "Avellino Prov."): the area, not a
+// city of its name.
+inline constexpr Word kind_words_after[]{{"province", "en"}, {"prov", "en it"}};
 
 // The word of a parish after its name ("Mora socken", "Vang prestegjeld").
 inline constexpr Word parish_words_after[]{
@@ -376,6 +413,7 @@ inline constexpr RecordWords record_words_before[]{
     {"borough of"},
     {"boro of"},
     {"comune di", {}, "IT"},
+    {"standesamt", {}, "DE PL RU LT"},
     {"frazione di", {}, "IT"},
     {"frazione", {}, "IT"},
     // the kinds of settlement of Spanish America before a town's name ("Misión San Gabriel Arcángel",
@@ -450,6 +488,10 @@ inline constexpr Word district_words[]{
     {"kreis", "de"}, {"landkreis", "de"},  {"kr", "de"}, {"amt", "de"}, {"oa", "de"},  {"oberamt", "de"},
     {"ba", "de"},    {"bezirksamt", "de"}, {"bh", "de"}, {"bez", "de"}, {"pow", "pl"}, {"powiat", "pl"},
 };
+
+// The words after a town's name that say the part names the district around it: the uyezd of the
+// Russian Empire ("Pinsk uezd", "Пинский уезд").
+inline constexpr Word district_words_after[]{{"uezd", "ru"}, {"uyezd", "ru"}, {"уезд", "ru"}};
 
 // The word of a French city's arrondissement after its number ("Paris 1er arrondissement", "8e arr.").
 inline constexpr Word arrondissement_words[]{{"arrondissement", "fr"}, {"arr", "fr"}, {"arrt", "fr"}};
@@ -571,6 +613,8 @@ inline constexpr ShortWord short_words[]{
     {"gral", "es", "general", Short::InName},     {"hgo", "es", "hidalgo", Short::InName},
     {"sgo", "es", "santiago", Short::InName},     {"sn", "es", "san", Short::InName},
     {"ntra", "es", "nuestra", Short::InName},     {"sra", "es", "señora", Short::InName},
+    {"g", "pl ru", "gubernia", Short::AfterName}, {"gr", "de", "groß", Short::Within},
+    {"dt", "de", "deutsch", Short::Within},
 };
 
 // The river, region or land records shorten after a German town's preposition ("Frankfurt a. M.",
@@ -596,7 +640,7 @@ inline constexpr ShortName short_names[]{
     {"pr", "de", "preußen", Shortened::Land},     {"schl", "de", "schlesien", Shortened::Land},
     {"w", "de", "westfalen", Shortened::Land},    {"westf", "de", "westfalen", Shortened::Land},
     {"opf", "de", "oberpfalz", Shortened::Land},  {"rsgb", "de", "riesengebirge", Shortened::Unsure},
-    {"t", "de", "tauber", Shortened::River},
+    {"t", "de", "tauber", Shortened::River},      {"p", "de", "posen", Shortened::Land},
 };
 
 // "i. B." after a town: im Breisgau, in Böhmen, in Bayern or in Baden. The whole names are tried;

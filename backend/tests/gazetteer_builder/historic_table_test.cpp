@@ -131,7 +131,7 @@ TEST_F(HistoricTable, DivisionsOfACountryHaveNamesOfTheirOwn) {
                                                    {"amt NO", 18},
                                                    {"comitat", 71},
                                                    {"district", 65},
-                                                   {"governorate", 41},
+                                                   {"governorate", 42},
                                                    {"lan", 11},
                                                    {"province", 8},
                                                    {"voivodeship", 16}}));
@@ -732,12 +732,19 @@ TEST_F(HistoricTable, TheNamesShownOnTheWholeData) {
         {"historic:AT.moson", "country:HU"},
         {"historic:BY.wilno-voivodeship", "country:LT"},
         {"historic:LT.suwalki", "country:PL"},
-        {"historic:PL.east-prussia", "country:RU"},
     };
     for (auto [id, parent] : lands) {
         auto place = std::ranges::find(assembly->places, id, &BuiltPlace::id);
         ASSERT_NE(place, assembly->places.end()) << id;
         EXPECT_EQ(place->parent_id, parent) << id;
+    }
+    // The Prussian provinces and the Free City of Danzig lie in no country of today: their labels
+    // are their names alone, though Königsberg lies in Russia and Stettin in Poland.
+    for (const auto* id : {"historic:PL.east-prussia", "historic:PL.pomerania-prussian-province",
+                           "historic:PL.free-city-of-danzig", "historic:PL.new-march"}) {
+        auto place = std::ranges::find(assembly->places, id, &BuiltPlace::id);
+        ASSERT_NE(place, assembly->places.end()) << id;
+        EXPECT_EQ(place->parent_id, std::nullopt) << id;
     }
     std::set<std::string> out_of_wards;
     for (const auto& change : assembly->label_changes)

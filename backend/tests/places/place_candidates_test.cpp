@@ -3128,6 +3128,26 @@ TEST(TheCityBeforeItsArea, SeatsKnownApartFromTheirArea) {
                           });
 }
 
+// An uyezd of the Russian Empire reached farther from its town than a German Kreis: a town 37 km from
+// the uyezd's town lay in it, before a namesake far away; a Kreis reaches no such town, and the
+// namesake that bears the name as its own is only a guess.
+TEST(DistrictsAroundTheirTowns, AnUyezdReachesFartherThanAKreis) {
+    TestGazetteer fixture{{
+        {"country:BY", "country", "Belarus", "BY", std::nullopt, {"belarus"}},
+        {"country:LT", "country", "Lithuania", "LT", std::nullopt, {"lithuania"}},
+        {"country:PL", "country", "Poland", "PL", std::nullopt, {"poland"}},
+        town_at("g:lida", "Lida", "BY", "country:BY", 53.89, 25.30),
+        with_names(town_at("g:eisiskes", "Eišiškės", "LT", "country:LT", 54.17, 24.99), {"eishishok"}),
+        // a namesake far away
+        with_names(town_at("g:eishishok-pl", "Eishishok", "PL", "country:PL", 52.00, 21.00), {"eishishok"}),
+    }};
+    expect_cases(fixture, {
+                              {"Eishishok, Lida uyezd", {"g:eisiskes"}, "high"},
+                              {"Eishishok, Lida uezd", {"g:eisiskes"}, "high"},
+                              {"Eishishok, Kreis Lida", {"g:eishishok-pl"}, "medium"},
+                          });
+}
+
 namespace {
 
 struct RespelledCase {

@@ -268,6 +268,47 @@ TEST(ReadPlaceText, FormsOfRecords) {
     }
 }
 
+// The words of Russian, Polish, German and Italian records around a place: a district's word after
+// its town ("Pinsk uezd"), an area's kind after its name ("Vitebsk Province") or before it ("Prov. di
+// Avellino", "Provinz Brandenburg"), the Cyrillic words of a town, market town or village before its
+// name, a registry office before its town, and "i. P." for Posen after a town.
+TEST(ReadPlaceText, WordsOfTheRussianEmpireTheGermanEastAndItaly) {
+    using Texts = std::vector<std::string>;
+    using Indices = std::vector<std::size_t>;
+    auto known = [](const std::string& name) { return name == "lissa in posen" || name == "lyck"; };
+    struct Case {
+        const char* text;
+        Texts parts;
+        Indices districts = {};
+        Indices areas = {};
+        Indices wide = {};  // of the districts, the uyezds
+    };
+    const Case cases[] = {
+        {"Karlin, Pinsk uezd", {"karlin", "pinsk"}, {1}, {}, {1}},
+        {"Karlin, Pinsk uyezd, Minsk gub.", {"karlin", "pinsk", "minsk gub"}, {1}, {}, {1}},
+        {"Карлин, Пинск уезд", {"карлин", "пинск"}, {1}, {}, {1}},
+        {"Hüsten, Kr. Arnsberg", {"hüsten", "arnsberg"}, {1}},
+        {"Uezd", {"uezd"}},  // the word alone is a name
+        {"Vitebsk Province, Russia", {"vitebsk", "russia"}, {}, {0}},
+        {"Avellino Prov.", {"avellino"}, {}, {0}},
+        {"Prov. di Avellino", {"avellino"}, {}, {0}},
+        {"Provinz Brandenburg", {"brandenburg"}, {}, {0}},
+        {"Province", {"province"}},
+        {"г. Житомир, Волынская губ.", {"житомир", "волынская губ"}},
+        {"м. Бердичев", {"бердичев"}},
+        {"с. Кошелевка, Киевская губерния", {"кошелевка", "киевская губерния"}},
+        {"Standesamt Lyck", {"lyck"}},
+        {"Lissa i. P.", {"lissa in posen"}},
+    };
+    for (const auto& c : cases) {
+        auto reading = read_place_text(c.text, known);
+        EXPECT_EQ(reading.parts, c.parts) << c.text;
+        EXPECT_EQ(reading.districts, c.districts) << c.text;
+        EXPECT_EQ(reading.areas_by_kind, c.areas) << c.text;
+        EXPECT_EQ(reading.wide_districts, c.wide) << c.text;
+    }
+}
+
 // The words records write around a place for what it was to them (a registration district, a poor
 // law union, a burgh, a township, a barracks, a Swedish parish) are set aside where the gazetteer
 // knows the name they wrap, with its kind word where it knows the place so; a name it does not know
@@ -746,6 +787,8 @@ TEST(ReadingsOf, AbbreviatedWordsWrittenOut) {
         {"kalisz g", {"kalisz g", "kalisz gubernia"}},
         {"gub kijowska", {"gub kijowska", "gubernia kijowska"}},
         {"woj krakowskie", {"woj krakowskie", "województwo krakowskie"}},
+        {"dt krone", {"dt krone", "deutsch krone"}},  // German records' Deutsch and Groß
+        {"gr glogau", {"gr glogau", "groß glogau"}},
         {"g", {"g"}},
         {"ste genevieve", {"ste genevieve", "sainte genevieve"}},
         {"sta cruz", {"sta cruz", "santa cruz"}},

@@ -1207,7 +1207,7 @@ const std::vector<Row> general_rule_rows{
     {"Poltava Gub.", Sound::Area, {"Poltava Oblast", "Ukraine"}, {{"Poltava", "Poltava Raion", ""}}},
     {"Oklahoma", Sound::Area, {"Oklahoma", united_states}, {{"Oklahoma City", "", ""}}},
     {", , , OK, USA", Sound::Area, {"Oklahoma", united_states}, {{"Oklahoma City", "", ""}}},
-    {"Kuban Oblast", Sound::Nothing, {}, {}},
+    {"Kuban Oblast", Sound::Area, {"Krasnodar Krai", "Russian Federation"}, {{"Kurgan Oblast", "", ""}}},
     {"Kars Oblast, Russia", Sound::First, {"Russian Federation"}, {{"Kursk Oblast", "", ""}}},
     {"Kinten, Kr. Heydekrug", Sound::First, {"Šilutė Municipality", "Lithuania"}, {{"", "Taiwan", ""}}},
     {"Sabinas Hidalgo, Nuevo Le", Sound::First, {"Ciudad Sabinas Hidalgo", "Nuevo León"}, {{"", "France", ""}}},
@@ -1250,6 +1250,70 @@ const std::vector<Row> spelling_rows{
     {"Shelby Co., Rep. of Texas", Sound::Area, {"Shelby County", "Texas"}, {}},
     {"Salem, Mass. Bay", Sound::Town, {"Salem", "Massachusetts"}, {}},
     {"County of Goochland", Sound::Area, {"Goochland County", "Virginia"}, {}},
+};
+
+// Southern Italy, the Russian Empire and the German east as their records write them: comuni by their
+// names of their time, the governorates in Polish, German and Russian words and letters, the cities
+// by their old spellings, the colonies by their German names, the German names of towns now in
+// Poland, and the lands of their time and the oblasts labelled by their names and kinds.
+const std::vector<Row> eastern_record_rows{
+    {"Terranova di Sicilia, Caltanissetta", Sound::Town, {"Gela", "Sicily", "Italy"}, {}},
+    {"Castrogiovanni", Sound::Town, {"Enna", "Italy"}, {}},
+    {"Alicata", Sound::Town, {"Licata", "Italy"}, {}},
+    {"Sambuca Zabut, Girgenti", Sound::Town, {"Sambuca di Sicilia", "Italy"}, {}},
+    {"Mola di Gaeta", Sound::Town, {"Formia", "Lazio", "Italy"}, {}},
+    {"Saponara di Grumento", Sound::Town, {"Grumento Nova", "Basilicata", "Italy"}, {}},
+    {"San Germano, Terra di Lavoro", Sound::Town, {"Cassino", "Italy"}, {}},
+    {"Bagaria", Sound::Town, {"Bagheria", "Sicily", "Italy"}, {}},
+    {"Noja, Bari", Sound::Town, {"Noicattaro", "Apulia", "Italy"}, {}},
+    {"Montemaggiore, Palermo", Sound::Town, {"Montemaggiore Belsito", "Italy"}, {}},
+    {"Bagnoli, Principato Ulteriore", Sound::Town, {"Bagnoli Irpino", "Provincia di Avellino"}, {}},
+    {"Humań, gub. kijowska", Sound::Town, {"Uman", "Ukraine"}, {}},
+    {"Zgierz, Gouv. Petrikau", Sound::Town, {"Zgierz", "Poland"}, {}},
+    {"Бердичев, Киевская губерния", Sound::Town, {"Berdychiv", "Ukraine"}, {}},
+    {"Тифлис", Sound::Town, {"Tbilisi", "Georgia"}, {}},
+    {"Эривань", Sound::Town, {"Yerevan", "Armenia"}, {}},
+    {"Kieff, Russia", Sound::Town, {"Kyiv", "Ukraine"}, {}},
+    {"Tchernigov, Russie", Sound::Town, {"Chernihiv", "Chernihiv Oblast"}, {}},
+    {"Czernigow", Sound::Town, {"Chernihiv", "Ukraine"}, {}},
+    {"Karkov, Russia", Sound::Town, {"Kharkiv", "Kharkiv Oblast"}, {}},
+    {"Ekaterinoslaw", Sound::Town, {"Dnipro", "Dnipropetrovsk Oblast"}, {}},
+    {"Chortitza, Jekaterinoslaw", Sound::Town, {"Zaporizhzhia", "Ukraine"}, {}},
+    {"Balzer, Saratow", Sound::Town, {"Krasnoarmeysk", "Saratov Oblast"}, {}},
+    {"Katharinenstadt, Samara, Russland", Sound::Town, {"Marks", "Saratov Oblast"}, {}},
+    {"Selz, Kutschurgan", Sound::Town, {"Lymanske", "Odesa Oblast"}, {}},
+    {"Dnipropetrovsk, Ukraine", Sound::Area, {"Dnipropetrovsk Oblast", "Ukraine"}, {}},
+    {"Volyn", Sound::Area, {"Volyn Oblast", "Ukraine"}, {}},
+    {"Gəncə", Sound::Town, {"Ganja", "Gəncə", "Azerbaijan"}, {}},
+    {"Lübben, Spreewald", Sound::Town, {"Lübben (Spreewald)", "Brandenburg"}, {}},
+    {"Mewe, Kr. Marienwerder", Sound::Town, {"Gniew", "Poland"}, {}},
+    {"Culmsee, Kr. Thorn", Sound::Town, {"Chełmża", "Poland"}, {}},
+    {"Küstrin, Neumark", Sound::Town, {"Kostrzyn nad Odrą", "Poland"}, {}},
+    {"Kolmar i. Posen", Sound::Town, {"Chodzież", "Poland"}, {}},
+    {"Schwerin a. d. Warthe", Sound::Town, {"Skwierzyna", "Poland"}, {}},
+    {"Danzig-Langfuhr", Sound::Town, {"Gdańsk", "Poland"}, {}},
+    {"Groß Glogau", Sound::Town, {"Głogów", "Poland"}, {}},
+    {"Freie Stadt Danzig", Sound::Alone, {"Free City of Danzig"}, {}},
+    {"Ostpreußen", Sound::Alone, {"East Prussia"}, {}},
+    {"Provinz Pommern", Sound::Alone, {"Pomerania (Prussian province)"}, {}},
+    {"Stettin, Pommern", Sound::Town, {"Szczecin", "Poland"}, {}},
+    {"Diano, Salerno", Sound::Town, {"Teggiano", "Italy"}, {}},
+    {"Reggio Cal.", Sound::Town, {"Reggio Calabria", "Calabria", "Italy"}, {}},
+    {"Prov. di Avellino", Sound::Area, {"Provincia di Avellino", "Campania"}, {}},
+    {"Avellino Province", Sound::Area, {"Provincia di Avellino", "Campania"}, {}},
+    {"г. Житомир, Волынская губ.", Sound::Town, {"Zhytomyr", "Ukraine"}, {}},
+    {"г. Баку", Sound::Town, {"Baku", "Azerbaijan"}, {}},
+    {"Vitebsk Province, Russia", Sound::Area, {"Vitebsk Region", "Belarus"}, {}},
+    {"Sevastopol, Krim", Sound::Town, {"Sevastopol", "Ukraine"}, {}},
+    {"Sorau, Niederlausitz", Sound::Town, {"Żary", "Poland"}, {}},
+    {"Dantzig, Prusse", Sound::Town, {"Gdańsk", "Poland"}, {}},
+    {"Dt. Krone", Sound::Town, {"Wałcz", "Poland"}, {}},
+    {"Gr. Glogau", Sound::Town, {"Głogów", "Poland"}, {}},
+    {"Lissa i. P.", Sound::Town, {"Leszno", "Poland"}, {}},
+    {"Standesamt Lyck", Sound::Town, {"Ełk", "Poland"}, {}},
+    {"Grafschaft Glatz", Sound::Area, {"County of Glatz", "Poland"}, {}},
+    {"Wollin, Kreis Usedom-Wollin", Sound::Town, {"Wolin", "Poland"}, {}},
+    {"Provinz Brandenburg", Sound::Area, {"Brandenburg", "Germany"}, {}},
 };
 
 const std::vector<const std::vector<Row>*> later_tables{
@@ -1424,9 +1488,10 @@ protected:
         add_residence("Student", "UC Berkeley, CA, USA");
         for (const auto* table : later_tables)
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
-        for (const auto* table : {&record_form_rows, &other_name_rows, &record_label_rows, &division_code_rows,
-                                  &record_words_rows, &british_isles_rows, &irish_nordic_rows, &qualifier_reading_rows,
-                                  &understood_whole_rows, &land_reading_rows, &spelling_rows, &general_rule_rows, &hispanic_rows})
+        for (const auto* table :
+             {&record_form_rows, &other_name_rows, &record_label_rows, &division_code_rows, &record_words_rows,
+              &british_isles_rows, &irish_nordic_rows, &qualifier_reading_rows, &understood_whole_rows,
+              &land_reading_rows, &spelling_rows, &general_rule_rows, &hispanic_rows})
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
     }
 
@@ -1591,4 +1656,9 @@ TEST_F(RealPlaceTexts, MisspeltCutShortAndLargestFirstTextsAreReadInTheQueueAndO
 
 TEST_F(RealPlaceTexts, LandsByTheirWordSpellingsWhereTheTextPointsAndNamesakesInTheQueueAndOnTheMap) {
     expect_rows(general_rule_rows);
+}
+
+TEST_F(RealPlaceTexts, SouthernItalyTheRussianEmpireAndTheGermanEastGetTheirSoundMatchInTheQueueAndOnTheMap) {
+    for (const auto& row : eastern_record_rows) add_residence("Resident of " + row.text, row.text);
+    expect_rows(eastern_record_rows);
 }

@@ -110,6 +110,13 @@ std::vector<std::string_view> languages_of(std::string_view raw) {
     return pieces;
 }
 
+// A name written in Cyrillic: its first letter lies in U+0400-U+04FF, whose UTF-8 lead bytes are
+// 0xD0-0xD3.
+bool is_cyrillic(std::string_view name) {
+    auto first = name.empty() ? 0 : static_cast<unsigned char>(name.front());
+    return first >= 0xD0 && first <= 0xD3;
+}
+
 // Normalised names, each once, in the order first given.
 class NameList {
 public:
@@ -1174,10 +1181,17 @@ private:
 
     // A division's name as records write it with the division's word ("{}" stands for the name). A
     // name that already holds one of the words ("Lwów Voivodeship"), or another word of its kind
-    // ("Landdrostei Stade" for a district), takes no other.
+    // ("Landdrostei Stade" for a district), takes no other. A name in Cyrillic takes the Russian
+    // words ("Киевская губерния"), any other the words of Latin letters ("gub. kijowska", "Gouv.
+    // Petrikau").
     static std::vector<std::string> division_forms(std::string_view division, const std::string& name) {
-        static const std::map<std::string_view, std::vector<std::string_view>> patterns{
-            {"governorate", {"{} gubernia", "{} guberniya", "{} government", "{} governorate"}},
+        static const std::map<std::string_view, std::vector<std::string_view>> cyrillic_patterns{
+            {"governorate", {"{} губерния", "{} губ", "губерния {}", "губ {}"}},
+        };
+        static const std::map<std::string_view, std::vector<std::string_view>> latin_patterns{
+            {"governorate",
+             {"{} gubernia", "{} guberniya", "{} government", "{} governorate", "gub {}", "gubernia {}", "guberniya {}",
+              "gouvernement {}", "gouv {}", "{} gouvernement"}},
             {"province", {"{} lääni", "{} län", "{} province"}},
             {"comitat",
              {"{} vármegye", "{} varmegye", "{} megye", "{} comitat", "{} county", "{} vm", "{} m", "{} com"}},
@@ -1190,6 +1204,7 @@ private:
         static const std::map<std::string_view, std::vector<std::string_view>> other_words{
             {"district", {"landdrostei", "kreishauptmannschaft", "kreisdirektion", "provinz", "province", "kreis"}},
         };
+        const auto& patterns = is_cyrillic(name) ? cyrillic_patterns : latin_patterns;
         auto found = patterns.find(division);
         if (name.empty() || found == patterns.end()) return {};
         auto words = " " + name + " ";
