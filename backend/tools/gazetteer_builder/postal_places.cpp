@@ -22,8 +22,9 @@ namespace {
 using brevanty::fail;
 using brevanty::normalize_place_text;
 
-// A town of the data this near an office of its name is the office's town.
-constexpr double same_town_km = 5;
+// A town of the data this near an office of its name is the office's town: a city's offices lie in the
+// counties around it too (Kansas City's in Clay and Platte).
+constexpr double same_town_km = 25;
 
 bool parse_degrees(std::string_view text, double& out) {
     if (text.empty()) return false;
@@ -90,8 +91,8 @@ Result<std::optional<LocalityRecord>> parse_post_office(std::string_view line, s
     if (office.country_code.empty()) return bad("no country");
     if (office.admin1.empty()) return std::optional<LocalityRecord>();  // an office of the forces abroad
     // The point as the file writes it, so that the id stays the same from build to build.
-    office.other_id = fmt::format("{}{}:{}:{}:{}", brevanty::added_town_prefix, office.country_code, column[9],
-                                  column[10], office.name);
+    office.other_id = fmt::format("{}{}:{}:{}:{}:{}", brevanty::added_town_prefix, office.country_code,
+                                  brevanty::post_office_kind, column[9], column[10], office.name);
     return std::optional<LocalityRecord>(std::move(office));
 }
 
@@ -158,9 +159,9 @@ std::string county_by_point(const LocalityRecord& office, const std::vector<cons
     std::size_t best_votes = 0;
     for (std::size_t i = 0; i < nearest; ++i) {
         const auto& county = by_distance[i].second->admin2;
-        auto votes = static_cast<std::size_t>(std::count_if(
-            by_distance.begin(), by_distance.begin() + static_cast<std::ptrdiff_t>(nearest),
-            [&](const auto& voter) { return voter.second->admin2 == county; }));
+        auto votes = static_cast<std::size_t>(
+            std::count_if(by_distance.begin(), by_distance.begin() + static_cast<std::ptrdiff_t>(nearest),
+                          [&](const auto& voter) { return voter.second->admin2 == county; }));
         if (votes > best_votes) best = county, best_votes = votes;
     }
     return best;
