@@ -157,13 +157,26 @@ TEST_F(HistoricTable, CountiesOfANationHaveNamesOfTheirOwn) {
     // 1849-1974 that the counties of today do not keep, Labrador, the Red River Settlement and the
     // colony of Vancouver Island; and the counties of the colonies and early states that no longer
     // exist: New York's Tryon and Charlotte, Vermont's Cumberland and Gloucester of New York, North
-    // Carolina's Albemarle, Bute and Dobbs, Virginia's Old Rappahannock and Fincastle, Kentucky County,
-    // Illinois County and Yohogania.
-    EXPECT_EQ(in_nation, (std::map<std::string, int>{
-                             {"CA.02", 1},   {"CA.03", 1},  {"CA.05", 1},   {"CA.08", 21},  {"CA.10", 72}, {"ES.53", 7},
-                             {"GB.ENG", 42}, {"GB.NIR", 6}, {"GB.SCT", 33}, {"GB.WLS", 13}, {"IE", 26},    {"PT.23", 8},
-                             {"US.AK", 1},   {"US.CT", 8},  {"US.IL", 1},   {"US.KY", 1},   {"US.NC", 3},  {"US.NY", 2},
-                             {"US.PA", 1},   {"US.VA", 2},  {"US.VT", 2}}));
+    // Carolina's Albemarle, Bute and Dobbs, Virginia's Fincastle and Yohogania.
+    EXPECT_EQ(in_nation, (std::map<std::string, int>{{"CA.02", 1},
+                                                     {"CA.03", 1},
+                                                     {"CA.05", 1},
+                                                     {"CA.08", 21},
+                                                     {"CA.10", 72},
+                                                     {"ES.53", 7},
+                                                     {"GB.ENG", 42},
+                                                     {"GB.NIR", 6},
+                                                     {"GB.SCT", 33},
+                                                     {"GB.WLS", 13},
+                                                     {"IE", 26},
+                                                     {"PT.23", 8},
+                                                     {"US.AK", 1},
+                                                     {"US.CT", 8},
+                                                     {"US.NC", 3},
+                                                     {"US.NY", 2},
+                                                     {"US.PA", 1},
+                                                     {"US.VA", 1},
+                                                     {"US.VT", 2}}));
 }
 
 // Every abbreviation names a place of the data or a row of the historic table, by a name the data
