@@ -192,7 +192,9 @@ Result<bool> added_towns_answer(GazetteerConnection& gazetteer, const Matched& w
     if (places.empty() ||
         !std::ranges::all_of(places, [](const GazetteerPlace& place) { return is_added_town(place.id); }))
         return false;
-    if (counted.set.places.empty()) return counted.reading.parts.size() == 1;
+    // A word alone that only a post office bears is seldom that village ("Farmer", "Midwest", "Sweeden").
+    if (counted.set.places.empty())
+        return counted.reading.parts.size() == 1 && !std::ranges::all_of(places, of_a_post_office);
     if (one_name_of_others(counted) && std::ranges::all_of(places, place_match::in_british_isles)) return true;
     // A name that the counted towns read in parts, as a town and a land, and the added places know
     // whole ("Auckland St Andrew": no parish of Jamaica near Auckland) is that place.

@@ -3429,8 +3429,9 @@ TEST(FormsOfRecords, OldAbbreviationsDeedWordsAndCountiesWithoutCommas) {
 }
 
 // The towns of the United States' post offices answer where no counted town does, after the other added
-// towns of their name; where one lies in the state a text names, that state's lands of their time and
-// another reading of its code do not count; and a county named bare stays the county.
+// towns of their name, never for a word alone; where one lies in the state a text names, that state's
+// lands of their time and another reading of its code do not count; and a county named bare stays the
+// county.
 TEST(PostOfficeTowns, AnswerWhereTheStateTheTextNamesHoldsThem) {
     TestGazetteer fixture{{
         {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
@@ -3456,6 +3457,7 @@ TEST(PostOfficeTowns, AnswerWhereTheStateTheTextNamesHoldsThem) {
         {"admin1:CA.10", "region", "Quebec", "CA", "country:CA", {"quebec"}},
         town_at("town:CA:suburb:45.43:-73.67:Lachine", "Lachine", "CA", "admin1:CA.10", 45.43, -73.67),
         town_at("town:US:post:45.04:-83.75:Lachine", "Lachine", "US", "admin1:US.MI", 45.04, -83.75),
+        town_at("town:US:post:37.0:-80.0:Farmer", "Farmer", "US", "admin1:US.VA", 37.0, -80.0),
     }};
     expect_cases(fixture, {
                               {"Elk Creek, VA, USA", {"town:US:post:36.73:-81.19:Elk Creek"}, "high"},
@@ -3465,5 +3467,8 @@ TEST(PostOfficeTowns, AnswerWhereTheStateTheTextNamesHoldsThem) {
                               {"Gloucester, Virginia, USA", {"admin2:US.VA.073"}, "high"},
                               {"Lachine", {"town:CA:suburb:45.43:-73.67:Lachine"}, "high"},
                               {"Lachine, Michigan", {"town:US:post:45.04:-83.75:Lachine"}, "high"},
+                              // a word alone that only a post office bears is no place
+                              {"Farmer", {}, "medium"},
+                              {"Farmer, Virginia", {"town:US:post:37.0:-80.0:Farmer"}, "high"},
                           });
 }
