@@ -83,6 +83,10 @@ void set_added_towns_found(GazetteerConnection& gazetteer, bool found) {
     gazetteer.impl().added_towns_found = found;
 }
 
+bool added_towns_found(GazetteerConnection& gazetteer) {
+    return gazetteer.impl().added_towns_found;
+}
+
 bool take_added_towns_left_out(GazetteerConnection& gazetteer) {
     return std::exchange(gazetteer.impl().added_towns_left_out, false);
 }

@@ -103,8 +103,17 @@ Result<GazetteerConnection> open_gazetteer_readonly(const std::filesystem::path&
 // that they take no text from a counted town or an area; the matching turns them on where no counted
 // town answers a text.
 inline constexpr std::string_view added_town_prefix = "town:";
+// The kind in the id of a town of the United States' post offices ("town:US:post:..."), which answers
+// after the other added towns of its name.
+inline constexpr std::string_view post_office_kind = "post";
 bool is_added_town(std::string_view id);
+inline bool is_post_office_town(std::string_view id) {
+    if (!is_added_town(id)) return false;
+    auto kind = id.substr(id.find(':', added_town_prefix.size()) + 1);  // after the country
+    return kind.starts_with(post_office_kind) && kind.substr(post_office_kind.size()).starts_with(':');
+}
 void set_added_towns_found(GazetteerConnection& gazetteer, bool found);
+bool added_towns_found(GazetteerConnection& gazetteer);
 // Whether a look-up by name left an added town out since the last call, which clears it.
 bool take_added_towns_left_out(GazetteerConnection& gazetteer);
 

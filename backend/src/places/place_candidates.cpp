@@ -80,8 +80,13 @@ bool one_name_of_others(const Matched& matched) {
                                 [&](const GazetteerPlace& place) { return place_match::own_name_of(place, part); });
 }
 
+bool of_a_post_office(const GazetteerPlace& place) {
+    return is_post_office_town(place.id);
+}
+
 // Whether an added town of the answer with the added towns stands: not named like an area the answer
-// without them gave (a text that names "Kent" alone means the county, not a hamlet in it), nor named
+// without them gave (a text that names "Kent" alone means the county, not a hamlet in it; "Gloucester,
+// Virginia" Gloucester County, not the village of its post office named like it), nor named
 // by a site the text names ("Brick Church" is no church in a hamlet Brick); and it lies
 // in a place of that answer ("Toxteth, Lancashire"), near a town that answer gave, which a later part
 // named after a first part no counted town bears ("Wavertree, Liverpool"), in place of counted
@@ -94,12 +99,23 @@ Result<bool> added_town_stands(place_match::Whereabouts& whereabouts, const Gaze
                                const place_match::Places& named_later) {
     auto name = normalize_place_text(town.name);
     const auto& places = counted.set.places;
+    bool post_office = of_a_post_office(town);
     if (std::ranges::any_of(places, [&](const GazetteerPlace& area) {
-            return place_match::is_area(area) && normalize_place_text(area.name) == name;
+            auto area_name = normalize_place_text(area.name);
+            return place_match::is_area(area) &&
+                   (area_name == name || (post_office && without_generic_words(area_name) == name));
         }))
         return false;
     if (std::ranges::any_of(reading.named_sites, [&](std::size_t part) { return reading.parts[part] == name; }))
         return false;
+    // A post office's town stands only in a place the answer without it or a later part names ("Three
+    // Rivers, Quebeck" is no Three Rivers of Michigan, nor the village of Quebeck in Tennessee).
+    if (post_office && reading.parts.size() > 1) {
+        auto others = named_later;
+        std::erase_if(others, [&](const GazetteerPlace& other) { return other.id == town.id; });
+        return BV_TRY(whereabouts.lies_in(town, places, place_match::Reach::Then)) ||
+               BV_TRY(whereabouts.lies_in(town, others, place_match::Reach::Then));
+    }
     auto towns = place_match::of_level(places, "locality");
     if (!towns.empty() && std::ranges::all_of(towns, [&](const GazetteerPlace& other) {
             return normalize_place_text(other.name) == name;
@@ -176,7 +192,9 @@ Result<bool> added_towns_answer(GazetteerConnection& gazetteer, const Matched& w
     if (places.empty() ||
         !std::ranges::all_of(places, [](const GazetteerPlace& place) { return is_added_town(place.id); }))
         return false;
-    if (counted.set.places.empty()) return counted.reading.parts.size() == 1;
+    // A word alone that only a post office bears is seldom that village ("Farmer", "Midwest", "Sweeden").
+    if (counted.set.places.empty())
+        return counted.reading.parts.size() == 1 && !std::ranges::all_of(places, of_a_post_office);
     if (one_name_of_others(counted) && std::ranges::all_of(places, place_match::in_british_isles)) return true;
     // A name that the counted towns read in parts, as a town and a land, and the added places know
     // whole ("Auckland St Andrew": no parish of Jamaica near Auckland) is that place.
@@ -241,9 +259,46 @@ Status country_before_its_namesake(GazetteerConnection& gazetteer, Matched& matc
     return {};
 }
 
+// Whether an added town of the first part's name lies in every place a later part names, where the one
+// counted town of the answer lies outside one of them: "Revere, MN, USA" is the village of Minnesota, not
+// Revere of Massachusetts, which the code of Mantua's province left.
+Result<bool> added_town_fits_better(GazetteerConnection& gazetteer, const Matched& counted) {
+    const auto& parts = counted.reading.parts;
+    if (parts.size() < 2) return false;
+    auto added = BV_TRY(place_match::added_towns_named(gazetteer, place_match::Part{readings_of(parts.front())}));
+    if (added.empty()) return false;
+    std::vector<place_match::Places> later;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        place_match::Places named;
+        for (const auto& name : readings_of(parts[i]))
+            for (auto& place : BV_TRY(query_places_by_normalized_name(gazetteer, name)))
+                named.push_back(std::move(place));
+        if (!named.empty()) later.push_back(std::move(named));
+    }
+    place_match::Whereabouts whereabouts(gazetteer);
+    auto lies_in_all = [&](const GazetteerPlace& town) -> Result<bool> {
+        for (const auto& places : later)
+            if (!BV_TRY(whereabouts.lies_in(town, places, place_match::Reach::Then))) return false;
+        return true;
+    };
+    if (later.empty() || BV_TRY(lies_in_all(counted.set.places.front()))) return false;
+    for (const auto& town : added)
+        if (BV_TRY(lies_in_all(town))) return true;
+    return false;
+}
+
+// A town of the post offices answers after the other added towns of its name, which the lists of towns
+// and our tables give: "Lachine" is the borough of Montreal, not also the village of Michigan.
+void after_other_added_towns(place_match::Places& places) {
+    if (std::ranges::all_of(places, [](const GazetteerPlace& place) { return is_added_town(place.id); }) &&
+        !std::ranges::all_of(places, of_a_post_office))
+        std::erase_if(places, of_a_post_office);
+}
+
 // The places a text stands for as its parts are spelled. The added towns answer only where no counted
 // town does: the text is matched without them first, and again with them where that answer is no one
-// certain town and they bore a name of the text; that answer never passes over a place a part before it
+// certain town, or one that a later part does not hold while an added town it holds does, and they bore
+// a name of the text; that answer never passes over a place a part before it
 // names.
 Result<Matched> exact_match_set(GazetteerConnection& gazetteer, std::string_view place_text) {
     set_added_towns_found(gazetteer, false);
@@ -254,7 +309,9 @@ Result<Matched> exact_match_set(GazetteerConnection& gazetteer, std::string_view
     BV_TRY_STATUS(country_before_its_namesake(gazetteer, counted));
     bool settled = settled_on_a_town(counted.set) && !one_name_of_others(counted) && !read_apart;
     bool named_otherwise = settled && one_town_named_otherwise(counted);
-    if (!take_added_towns_left_out(gazetteer) || (settled && !named_otherwise)) return counted;
+    if (!take_added_towns_left_out(gazetteer) ||
+        (settled && !named_otherwise && !BV_TRY(added_town_fits_better(gazetteer, counted))))
+        return counted;
     set_added_towns_found(gazetteer, true);
     auto with_added = match_set_on(gazetteer, place_text);
     auto passed_over = with_added ? passes_over_a_place(gazetteer, with_added->set) : false;
@@ -268,8 +325,10 @@ Result<Matched> exact_match_set(GazetteerConnection& gazetteer, std::string_view
         return counted;
     }
     if (!BV_TRY(std::move(passed_over)) &&
-        BV_TRY(added_towns_answer(gazetteer, *with_added, counted, BV_TRY(std::move(named_later)))))
+        BV_TRY(added_towns_answer(gazetteer, *with_added, counted, BV_TRY(std::move(named_later))))) {
+        after_other_added_towns(with_added->set.places);
         return std::move(*with_added);
+    }
     return counted;
 }
 

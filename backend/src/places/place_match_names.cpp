@@ -157,17 +157,39 @@ Places places_a_code_chooses(const Part& first) {
 
 }  // namespace
 
+Result<Places> added_towns_named(GazetteerConnection& gazetteer, const Part& part) {
+    bool found = added_towns_found(gazetteer);
+    set_added_towns_found(gazetteer, true);
+    auto named = [&]() -> Result<Places> {
+        Places towns;
+        for (const auto& text : part.texts)
+            for (auto& town : BV_TRY(query_places_by_normalized_name(gazetteer, text)))
+                if (town.level == "locality" && is_added_town(town.id)) towns.push_back(std::move(town));
+        return towns;
+    }();
+    set_added_towns_found(gazetteer, found);
+    return named;
+}
+
 // A part after the first that our table of codes reads as a province, state, canton or département
 // holding a town of the first part's name is that place ("Matera, MT": the province of Matera, not
 // Montana; "Brest (29)": Finistère); a region or county the part also names stays beside it only
-// where it holds such a town too. A code that holds none of them changes nothing.
+// where it holds such a town too, an added town among them ("Revere, MN": Minnesota's village, not
+// Mantua's Revere). A code that holds none of them changes nothing.
 Status PartNames::read_codes(std::vector<Part>& parts) {
     auto first = std::ranges::find_if(parts, [](const Part& part) { return !part.places.empty(); });
     if (first == parts.end()) return {};
     auto towns = places_a_code_chooses(*first);
+    // The added towns hold a region beside the code only; the code's own towns are the found ones.
+    auto added = BV_TRY(added_towns_named(gazetteer_, *first));
+    std::vector<std::vector<std::string>> added_around;
     std::vector<std::vector<std::string>> around;  // the ids of the areas enclosing each town
     auto holds_a_town = [&](const GazetteerPlace& area) {
         return std::ranges::any_of(around,
+                                   [&](const auto& ids) { return std::ranges::find(ids, area.id) != ids.end(); });
+    };
+    auto holds_an_added_town = [&](const GazetteerPlace& area) {
+        return std::ranges::any_of(added_around,
                                    [&](const auto& ids) { return std::ranges::find(ids, area.id) != ids.end(); });
     };
     auto holds_own_town = [&](const GazetteerPlace& area) {
@@ -183,8 +205,10 @@ Status PartNames::read_codes(std::vector<Part>& parts) {
             (!part->written_short && part->texts.front().size() > 3 &&
              std::ranges::any_of(part->places, [&](const GazetteerPlace& place) { return own_name_of(place, *part); })))
             continue;
-        if (around.empty())
+        if (around.empty()) {
             for (const auto& town : towns) around.push_back(BV_TRY(gazetteer_place_ancestors(gazetteer_, town)));
+            for (const auto& town : added) added_around.push_back(BV_TRY(gazetteer_place_ancestors(gazetteer_, town)));
+        }
         std::erase_if(coded, [&](const GazetteerPlace& area) { return !holds_a_town(area); });
         if (coded.empty()) continue;
         // Where a coded area holds a town that bears the name as its own, another reading of the
@@ -192,7 +216,9 @@ Status PartNames::read_codes(std::vector<Part>& parts) {
         // village the data also calls Sora).
         bool own_coded = std::ranges::any_of(coded, holds_own_town);
         for (const auto& place : part->places)
-            if (is_area(place) && (own_coded ? holds_own_town(place) : holds_a_town(place))) coded.push_back(place);
+            if (is_area(place) &&
+                (own_coded ? holds_own_town(place) : holds_a_town(place) || holds_an_added_town(place)))
+                coded.push_back(place);
         part->places = each_once(std::move(coded));
     }
     return {};

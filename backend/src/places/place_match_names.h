@@ -83,4 +83,8 @@ private:
     GazetteerConnection& gazetteer_;
 };
 
+// The towns the builder adds that bear one of the part's names, whether the look-ups find them now or not:
+// a state holding one of them is no state without a town of the name.
+Result<Places> added_towns_named(GazetteerConnection& gazetteer, const Part& part);
+
 }  // namespace brevanty::place_match

@@ -178,8 +178,11 @@ Result<bool> Respelling::bears_a_place(const std::string& text) {
         if (!BV_TRY(query_places_by_plain_name(gazetteer_, plain)).empty()) return true;
         if (plain != reading && !BV_TRY(query_places_by_normalized_name(gazetteer_, plain)).empty()) return true;
     }
-    // an added town bears it too
-    return take_added_towns_left_out(gazetteer_);
+    // an added town bears it too, but for a post office's: a village's name may misspell a larger
+    // place's ("Three Rivers, Quebeck" is no Quebeck of Tennessee)
+    if (!take_added_towns_left_out(gazetteer_)) return false;
+    auto added = BV_TRY(place_match::added_towns_named(gazetteer_, place_match::Part{readings_of(text)}));
+    return std::ranges::any_of(added, [](const GazetteerPlace& town) { return !is_post_office_town(town.id); });
 }
 
 // The names of countries, regions and counties (and the forms records abbreviate them by) a part may

@@ -128,9 +128,21 @@ Status Whereabouts::keep_states_to_today(const std::vector<Part>& parts, std::si
                 }
                 all_there = true;
             }
-            if (!county_there && !all_there) kept_to_today_.insert(state.id);
+            if (!county_there && (!all_there || BV_TRY(holds_town_today(state, parts[first]))))
+                kept_to_today_.insert(state.id);
         }
     return {};
+}
+
+// Whether the state holds a town of the part's name today only among the added towns, which the look-ups
+// may leave out: "Elk Creek, VA" is the village of Virginia, not Elk Creek of Kentucky, which Virginia
+// held.
+Result<bool> Whereabouts::holds_town_today(const GazetteerPlace& state, const Part& part) {
+    for (const auto& town : part.places)
+        if (BV_TRY(lies_in(town, {state}, Reach::Today))) return false;  // a counted one: nothing to keep
+    for (const auto& town : BV_TRY(added_towns_named(gazetteer_, part)))
+        if (BV_TRY(lies_in(town, {state}, Reach::Today))) return true;
+    return false;
 }
 
 // The places that lie in one of the areas; where none does today, those that lay in one of

@@ -50,6 +50,7 @@ public:
 
 private:
     Result<const std::vector<std::string>*> around(const GazetteerPlace& place);
+    Result<bool> holds_town_today(const GazetteerPlace& state, const Part& part);
 
     GazetteerConnection& gazetteer_;
     TextMap<std::vector<std::string>> around_;

@@ -87,18 +87,18 @@ TEST_F(HistoricTable, EveryCountyOfTodayInBritainAndIrelandLiesInAHistoricCounty
 }
 
 // Every county, land, division and country of its time is a place of today or holds one (a
-// country of its time of its own may hold them through the lands it names).
+// country of its time of its own, or a colony of the counties of their time, may hold them through the
+// rows it names).
 TEST_F(HistoricTable, EveryHistoricAreaHoldsAPlaceOfToday) {
     auto holds_today = [&](const HistoricArea& row) {
         return row.is || std::ranges::any_of(row.holds, [](const AreaRef& place) { return !place.code.empty(); });
     };
     for (const auto& row : rows) {
         bool holds = holds_today(row);
-        if (row.kind == HistoricArea::Kind::Then)
-            for (const auto& place : row.holds) {
-                auto land = std::ranges::find(rows, place.name, &HistoricArea::name);
-                holds = holds || (place.code.empty() && land != rows.end() && holds_today(*land));
-            }
+        for (const auto& place : row.holds) {
+            auto land = std::ranges::find(rows, place.name, &HistoricArea::name);
+            holds = holds || (place.code.empty() && land != rows.end() && holds_today(*land));
+        }
         EXPECT_TRUE(holds) << row.name;
     }
 }
@@ -155,7 +155,9 @@ TEST_F(HistoricTable, CountiesOfANationHaveNamesOfTheirOwn) {
     // of 1666-1960; Alaska's Wade Hampton Census Area, Kusilvak's name until 2015; the islands of the
     // Azores that hold towns, and the Canaries; Quebec's counties of 1855-1980 but Laval, Ontario's of
     // 1849-1974 that the counties of today do not keep, Labrador, the Red River Settlement and the
-    // colony of Vancouver Island.
+    // colony of Vancouver Island; and the counties of the colonies and early states that no longer
+    // exist: New York's Tryon and Charlotte, Vermont's Cumberland and Gloucester of New York, North
+    // Carolina's Albemarle, Bute and Dobbs, Virginia's Fincastle and Yohogania.
     EXPECT_EQ(in_nation, (std::map<std::string, int>{{"CA.02", 1},
                                                      {"CA.03", 1},
                                                      {"CA.05", 1},
@@ -169,7 +171,12 @@ TEST_F(HistoricTable, CountiesOfANationHaveNamesOfTheirOwn) {
                                                      {"IE", 26},
                                                      {"PT.23", 8},
                                                      {"US.AK", 1},
-                                                     {"US.CT", 8}}));
+                                                     {"US.CT", 8},
+                                                     {"US.NC", 3},
+                                                     {"US.NY", 2},
+                                                     {"US.PA", 1},
+                                                     {"US.VA", 1},
+                                                     {"US.VT", 2}}));
 }
 
 // Every abbreviation names a place of the data or a row of the historic table, by a name the data

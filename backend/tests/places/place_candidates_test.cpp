@@ -3520,3 +3520,48 @@ TEST(FormsOfRecords, OldAbbreviationsDeedWordsAndCountiesWithoutCommas) {
                               {"Grange Hall", {}, "medium"},
                           });
 }
+
+// The towns of the United States' post offices answer where no counted town does, after the other added
+// towns of their name, never for a word alone; where one lies in the state a text names, that state's
+// lands of their time and another reading of its code do not count; and a county named bare stays the
+// county.
+TEST(PostOfficeTowns, AnswerWhereTheStateTheTextNamesHoldsThem) {
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        holding({"admin1:US.VA", "region", "Virginia", "US", "country:US", {"virginia", "va"}}, {}, {"admin1:US.KY"}),
+        {"admin1:US.KY", "region", "Kentucky", "US", "country:US", {"kentucky", "ky"}},
+        {"admin1:US.MN", "region", "Minnesota", "US", "country:US", {"minnesota", "mn"}},
+        {"admin1:US.MA", "region", "Massachusetts", "US", "country:US", {"massachusetts", "ma"}},
+        {"admin1:US.MI", "region", "Michigan", "US", "country:US", {"michigan", "mi"}},
+        {"admin2:US.VA.073", "county", "Gloucester County", "US", "admin1:US.VA", {"gloucester county", "gloucester"}},
+        with_people(town_at("g:elk-creek-ky", "Elk Creek", "US", "admin1:US.KY", 38.10, -85.37), 900),
+        town_at("town:US:post:36.73:-81.19:Elk Creek", "Elk Creek", "US", "admin1:US.VA", 36.73, -81.19),
+        town_at("town:US:post:37.41:-76.52:Gloucester", "Gloucester", "US", "admin2:US.VA.073", 37.41, -76.52),
+        with_people(town_at("g:revere-ma", "Revere", "US", "admin1:US.MA", 42.41, -71.01), 53000),
+        town_at("town:US:post:44.24:-95.36:Revere", "Revere", "US", "admin1:US.MN", 44.24, -95.36),
+        {"country:IT", "country", "Italy", "IT", std::nullopt, {"italy"}},
+        [] {
+            TestPlace mantua{"admin2:IT.09.MN", "county", "Provincia di Mantova", "IT", "country:IT", {"mantova"}};
+            mantua.division_codes = {"mn"};
+            return mantua;
+        }(),
+        with_people(town_at("g:revere-it", "Revere", "IT", "admin2:IT.09.MN", 45.05, 11.13), 2500),
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        {"admin1:CA.10", "region", "Quebec", "CA", "country:CA", {"quebec"}},
+        town_at("town:CA:suburb:45.43:-73.67:Lachine", "Lachine", "CA", "admin1:CA.10", 45.43, -73.67),
+        town_at("town:US:post:45.04:-83.75:Lachine", "Lachine", "US", "admin1:US.MI", 45.04, -83.75),
+        town_at("town:US:post:37.0:-80.0:Farmer", "Farmer", "US", "admin1:US.VA", 37.0, -80.0),
+    }};
+    expect_cases(fixture, {
+                              {"Elk Creek, VA, USA", {"town:US:post:36.73:-81.19:Elk Creek"}, "high"},
+                              {"Elk Creek, Kentucky", {"g:elk-creek-ky"}, "high"},
+                              {"Revere, MN, USA", {"town:US:post:44.24:-95.36:Revere"}, "high"},
+                              {"Revere, Massachusetts", {"g:revere-ma"}, "high"},
+                              {"Gloucester, Virginia, USA", {"admin2:US.VA.073"}, "high"},
+                              {"Lachine", {"town:CA:suburb:45.43:-73.67:Lachine"}, "high"},
+                              {"Lachine, Michigan", {"town:US:post:45.04:-83.75:Lachine"}, "high"},
+                              // a word alone that only a post office bears is no place
+                              {"Farmer", {}, "medium"},
+                              {"Farmer, Virginia", {"town:US:post:37.0:-80.0:Farmer"}, "high"},
+                          });
+}
