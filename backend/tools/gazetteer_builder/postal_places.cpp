@@ -171,7 +171,8 @@ std::string county_by_point(const LocalityRecord& office, const std::vector<cons
 const LocalityRecord* middle_office(const std::vector<const LocalityRecord*>& offices) {
     double latitude = 0, longitude = 0;
     for (const auto* office : offices) latitude += office->latitude, longitude += office->longitude;
-    brevanty::PlacePoint middle{latitude / offices.size(), longitude / offices.size()};
+    auto count = static_cast<double>(offices.size());
+    brevanty::PlacePoint middle{latitude / count, longitude / count};
     return *std::ranges::min_element(
         offices, {}, [&](const LocalityRecord* office) { return brevanty::km_between(middle, point_of(*office)); });
 }
