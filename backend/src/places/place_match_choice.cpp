@@ -427,6 +427,7 @@ Result<MatchSet> TextMatch::match_parts(std::vector<Part>& parts, std::size_t fi
             // stands alone ("Yokohama, Japan": not also the village of Aomori).
             // A part the gazetteer does not know between them may name the area of a smaller
             // town of the name ("Saint-Laurent, Île d'Orléans, Québec"): all stay.
+            kept = BV_TRY(lands_before_villages(std::move(kept)));
             auto towns = BV_TRY(settled(BV_TRY(own_names_first(std::move(kept), parts[town], true))));
             if (unknown_between_)
                 return MatchSet{each_once(std::move(towns)),

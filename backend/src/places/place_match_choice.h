@@ -65,6 +65,7 @@ private:
     Result<Places> own_names_first(Places places, const Part& part, bool larger_too = false);
     Result<Places> far_the_largest_of_own(Places places, const Part& part);
     Result<Places> settled(Places kept);
+    Result<Places> lands_before_villages(Places kept);
     Result<Places> without_counties_of_their_towns(Places places);
     Result<Places> seats_for_areas_of(Places places, Part& part, bool marked_too, bool county_named_again);
     Result<bool> holds_a_town_of(const GazetteerPlace& area, const Part& part);

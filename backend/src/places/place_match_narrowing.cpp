@@ -225,8 +225,13 @@ Result<Places> Narrowing::narrowed_by_district(Places places, const Places& name
     // below give a guess ("Bietigheim, OA Besigheim": not the Bietigheim of Baden, 70 km off).
     district_passed_over_ = district_passed_over_ || (held.empty() && !of_level(named, "locality").empty());
     // An uyezd lay in the Russian Empire: a namesake elsewhere is no guess ("Karlin, Pinsk uezd" is
-    // no Karlín of Prague), and the place the gazetteer lacks lies in the uyezd's area.
-    if (wide && held.empty()) return in_countries(places, {"BY", "EE", "FI", "LT", "LV", "MD", "PL", "RU", "UA"});
+    // no Karlín of Prague), and the place the gazetteer lacks lies in the uyezd's area; where the
+    // gazetteer knows the uyezd's town, a namesake beyond its reach is none either (nor Karlino of
+    // Pomerania): the town is the answer.
+    if (wide && held.empty())
+        return of_level(named, "locality").empty()
+                   ? in_countries(places, {"BY", "EE", "FI", "LT", "LV", "MD", "PL", "RU", "UA"})
+                   : Places();
     // Germany first, then the lands German and Austrian records named so before 1918-45.
     if (held.empty()) held = in_countries(places, {"DE"});
     if (held.empty()) held = in_countries(places, {"AT", "BE", "CH", "CZ", "DK", "FR", "IT", "LT", "LU", "PL", "RU"});

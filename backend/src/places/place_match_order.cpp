@@ -2,7 +2,7 @@
 // Takes: the places the choosing kept and the parts of the text.
 // Gives: the answer ordered by likelihood; the places found only by another name, which go after those
 // that bear the name as their own; the towns and counties and seats a name settles on; the places a
-// name alone stands for.
+// name alone stands for; a land of its time a qualifier keeps, without the villages of its name.
 // Keeps: ordering leaves out no place; the places that bear the part's name as their own come first
 // unless one found by another name is far the larger.
 #include "places/place_match_choice.h"
@@ -192,6 +192,21 @@ Result<Places> TextMatch::settled(Places kept) {
     if (far_larger(town_people, county_people)) return each_once(std::move(towns));
     towns.insert(towns.end(), counties.begin(), counties.end());
     return each_once(std::move(towns));
+}
+
+// Of the places a qualifier kept, a land of its time is the text's place before the villages of its name
+// ("Pommern, Preussen": Pomerania, not Pommern on the Moselle; "Mecklenburg, Germany": not Dorf
+// Mecklenburg of 3,000 people), while a town stays ("Nassau, Germany", a town of 4,600; "Posen, Preussen").
+Result<Places> TextMatch::lands_before_villages(Places kept) {
+    constexpr int64_t town = 4000;
+    if (std::ranges::none_of(kept,
+                             [](const GazetteerPlace& place) { return is_area(place) && is_historic_place(place); }))
+        return kept;
+    Places lands_and_towns;
+    for (auto& place : kept)
+        if (place.level != "locality" || BV_TRY(whereabouts_.people_of(place)) >= town)
+            lands_and_towns.push_back(std::move(place));
+    return lands_and_towns;
 }
 
 // The places without a county that is the own county of a town of its name among them: the town

@@ -290,8 +290,8 @@ std::optional<Respelling::Trial> Respelling::chosen(std::vector<Trial> trials, s
 }
 
 // The names a text's letters are without their spaces (0 letters changed), and with `with_changes`
-// those it is one letter left out, two swapped or a space from, that the gazetteer knows, in any letters,
-// with their places: the other names of a town are found so ("Poonah": Pune, once Poona).
+// those it is one letter left out, two swapped, a space or a German ending from, that the gazetteer knows, in any
+// letters, with their places: the other names of a town are found so ("Poonah": Pune, once Poona).
 Result<std::vector<Respelling::Variant>> Respelling::spelled_variants(const std::string& text, bool with_changes) {
     auto letters = spelling_letters(text);
     auto squashed = text;
@@ -309,6 +309,8 @@ Result<std::vector<Respelling::Variant>> Respelling::spelled_variants(const std:
                 names.emplace_back(word.substr(0, i) + " " + word.substr(i), 1);
         }
     }
+    if (with_changes)
+        for (auto& swapped : endings_swapped(text)) names.emplace_back(std::move(swapped), 1);
     std::ranges::sort(names);
     auto [first, last] = std::ranges::unique(names, {}, &std::pair<std::string, std::size_t>::first);
     names.erase(first, last);

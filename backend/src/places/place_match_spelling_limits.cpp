@@ -7,11 +7,15 @@
 // Kinmen of Taiwan); a land's name written with the word of its kind by as many letters as its name
 // beside the word allows: none below six, one below eight ("Kuban Oblast" is no Kurgan Oblast, "Kars
 // Oblast" no Kursk Oblast, "Cork County" no Cook County).
+// A word's German ending "-burg" is read as "-berg" and back, and "-burgh" as "-burg", as records of other
+// lands write them ("Insterberg": Insterburg, "Landsburg": Landsberg, "Marienburgh").
 #include "places/place_match_spelling_limits.h"
 
 #include <algorithm>
+#include <iterator>
 #include <ranges>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "places/gazetteer.h"
@@ -30,6 +34,24 @@ Status for_places_named(GazetteerConnection& gazetteer, const std::string& part,
 }
 
 }  // namespace
+
+std::vector<std::string> endings_swapped(const std::string& normalized) {
+    static constexpr std::pair<std::string_view, std::string_view> endings[]{
+        {"burgh", "burg"}, {"burg", "berg"}, {"berg", "burg"}};
+    std::vector<std::string> names;
+    for (std::size_t start = 0; start < normalized.size();) {
+        auto end = std::min(normalized.find(' ', start), normalized.size());
+        auto word = std::string_view(normalized).substr(start, end - start);
+        auto swapped = std::ranges::find_if(endings, [&](const auto& ending) {
+            return word.size() > ending.first.size() && word.ends_with(ending.first);
+        });
+        if (swapped != std::end(endings))
+            names.push_back(normalized.substr(0, end - swapped->first.size()) + std::string(swapped->second) +
+                            normalized.substr(end));
+        start = end + 1;
+    }
+    return names;
+}
 
 std::size_t most_letters_set_right(std::string_view normalized) {
     constexpr std::size_t fewest_letters = 6;

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/result.h"
 #include "places/gazetteer.h"
@@ -16,6 +18,8 @@ namespace brevanty::place_match {
 
 // The letters a part may be set right by (see the contract).
 std::size_t most_letters_set_right(std::string_view normalized);
+// The part with the German ending of a word as records of other lands write it (see the contract).
+std::vector<std::string> endings_swapped(const std::string& normalized);
 
 // Whether a reading of one part of a text as another spelling stays where the text points.
 class SpellingLimits {

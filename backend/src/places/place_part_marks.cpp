@@ -239,6 +239,8 @@ std::optional<Written> written_out(std::span<const std::string_view> words) {
     auto kind = Shortened::River;
     auto short_name =
         rest.size() == 1 ? std::ranges::find(short_names, rest.front(), &ShortName::word) : std::end(short_names);
+    // a land of the table written whole ("Königsberg i. d. Neumark")
+    if (short_name == std::end(short_names)) short_name = std::ranges::find(short_names, name, &ShortName::name);
     if (short_name != std::end(short_names)) {
         name = short_name->name;
         kind = short_name->kind;

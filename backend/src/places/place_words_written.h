@@ -123,7 +123,7 @@ inline constexpr ShortWord short_words[]{
     {"sgo", "es", "santiago", Short::InName},     {"sn", "es", "san", Short::InName},
     {"ntra", "es", "nuestra", Short::InName},     {"sra", "es", "señora", Short::InName},
     {"g", "pl ru", "gubernia", Short::AfterName}, {"gr", "de", "groß", Short::Within},
-    {"dt", "de", "deutsch", Short::Within},
+    {"dt", "de", "deutsch", Short::Within},       {"frankf", "de", "frankfurt", Short::Within},
 };
 
 // The river, region or land records shorten after a German town's preposition ("Frankfurt a. M.",
@@ -150,6 +150,7 @@ inline constexpr ShortName short_names[]{
     {"w", "de", "westfalen", Shortened::Land},    {"westf", "de", "westfalen", Shortened::Land},
     {"opf", "de", "oberpfalz", Shortened::Land},  {"rsgb", "de", "riesengebirge", Shortened::Unsure},
     {"t", "de", "tauber", Shortened::River},      {"p", "de", "posen", Shortened::Land},
+    {"nm", "de", "neumark", Shortened::Land},
 };
 
 // "i. B." after a town: im Breisgau, in Böhmen, in Bayern or in Baden. The whole names are tried;

@@ -619,6 +619,43 @@ TEST(HistoricAreas, LandsAndCountriesOfTheirTime) {
                           });
 }
 
+// A land of its time a qualifier keeps is the text's place before the villages of its name, while a town
+// of its name stays; a village the land does not hold stays where the qualifier holds it alone.
+TEST(HistoricAreas, ALandOfItsTimeBeforeTheVillagesOfItsName) {
+    TestGazetteer fixture{{
+        {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
+        {"admin1:DE.08", "region", "Rheinland-Pfalz", "DE", "country:DE", {"rheinland pfalz"}},
+        {"admin1:DE.12", "region", "Mecklenburg-Vorpommern", "DE", "country:DE", {"mecklenburg vorpommern"}},
+        {"country:PL", "country", "Poland", "PL", std::nullopt, {"poland"}},
+        {"admin1:PL.87", "region", "West Pomerania", "PL", "country:PL", {"west pomerania"}},
+        with_people(town_at("g:pommern", "Pommern", "DE", "admin1:DE.08", 50.17, 7.30), 484),
+        with_people(town_at("g:mecklenburg", "Mecklenburg", "DE", "admin1:DE.12", 53.84, 11.46), 3088),
+        with_people(town_at("g:nassau", "Nassau", "DE", "admin1:DE.08", 50.31, 7.80), 4600),
+        with_people(holding({"historic:PL.pomerania",
+                             "region",
+                             "Pomerania (Prussian province)",
+                             "PL",
+                             std::nullopt,
+                             {"pomerania prussian province", "pommern"}},
+                            {"admin1:DE.12", "admin1:PL.87"}),
+                    3000000),
+        with_people(holding({"historic:DE.prussia", "region", "Prussia", "DE", "country:DE", {"prussia", "preussen"}},
+                            {"admin1:DE.08", "admin1:DE.12", "admin1:PL.87"}),
+                    40000000),
+        with_people(holding({"historic:DE.mecklenburg", "region", "Mecklenburg", "DE", "country:DE", {"mecklenburg"}},
+                            {"admin1:DE.12"}),
+                    1600000),
+        holding({"historic:DE.nassau", "region", "Duchy of Nassau", "DE", "country:DE", {"duchy of nassau", "nassau"}},
+                {"admin1:DE.08"}),
+    }};
+    expect_cases(fixture, {
+                              {"Pommern, Preussen", {"historic:PL.pomerania"}, "high"},
+                              {"Mecklenburg, Germany", {"historic:DE.mecklenburg"}, "high"},
+                              {"Nassau, Germany", {"g:nassau"}, "high"},
+                              {"Pommern, Rheinland-Pfalz", {"g:pommern"}, "high"},
+                          });
+}
+
 // A county and a town outside it of one name are both offered, unless one is far the larger; a
 // town in a county of its name is the answer.
 TEST(CountyOrTown, TheLargerOrBoth) {
@@ -3129,8 +3166,8 @@ TEST(TheCityBeforeItsArea, SeatsKnownApartFromTheirArea) {
 }
 
 // An uyezd of the Russian Empire reached farther from its town than a German Kreis: a town 37 km from
-// the uyezd's town lay in it, before a namesake far away; a Kreis reaches no such town, and the
-// namesake that bears the name as its own is only a guess.
+// the uyezd's town lay in it, before a namesake far away, and no namesake beyond its reach is the place; a
+// Kreis reaches no such town, and the namesake that bears the name as its own is only a guess.
 TEST(DistrictsAroundTheirTowns, AnUyezdReachesFartherThanAKreis) {
     TestGazetteer fixture{{
         {"country:BY", "country", "Belarus", "BY", std::nullopt, {"belarus"}},
@@ -3140,9 +3177,12 @@ TEST(DistrictsAroundTheirTowns, AnUyezdReachesFartherThanAKreis) {
         with_names(town_at("g:eisiskes", "Eišiškės", "LT", "country:LT", 54.17, 24.99), {"eishishok"}),
         // a namesake far away
         with_names(town_at("g:eishishok-pl", "Eishishok", "PL", "country:PL", 52.00, 21.00), {"eishishok"}),
+        with_names(town_at("g:karlino", "Karlino", "PL", "country:PL", 54.03, 15.87), {"karlin"}),
     }};
     expect_cases(fixture, {
                               {"Eishishok, Lida uyezd", {"g:eisiskes"}, "high"},
+                              // a namesake beyond the uyezd's reach is none: the place lies about its town
+                              {"Karlin, Lida uyezd", {"g:lida"}, "medium"},
                               {"Eishishok, Lida uezd", {"g:eisiskes"}, "high"},
                               {"Eishishok, Kreis Lida", {"g:eishishok-pl"}, "medium"},
                           });
@@ -3273,6 +3313,40 @@ TEST(Spellings, ATownTheAreaNamedLacksIsReadAsItsTownOfTheNearestSpelling) {
                               {"Paramatta, Victoria", {"admin1:AU.07"}, its_area},
                               {"Newtown, Victoria", {"admin1:AU.07"}, its_area},
                           });
+}
+
+// A German ending is read as records of other lands write it, "-berg" for "-burg" and back and "-burgh"
+// for "-burg", within the area a later part names: the town so named before a namesake a letter off.
+TEST(Spellings, AGermanTownsEndingAsRecordsOfOtherLandsWriteIt) {
+    TestGazetteer fixture{{
+        {"country:RU", "country", "Russia", "RU", std::nullopt, {"russia"}},
+        {"admin1:RU.23", "region", "Kaliningrad Oblast", "RU", "country:RU", {"kaliningrad oblast"}},
+        with_people(
+            with_names(town_at("g:chernyakhovsk", "Chernyakhovsk", "RU", "admin1:RU.23", 54.63, 21.81), {"insterburg"}),
+            45000),
+        {"country:PL", "country", "Poland", "PL", std::nullopt, {"poland"}},
+        {"admin1:PL.82", "region", "Pomerania", "PL", "country:PL", {"pomerania"}},
+        with_people(with_names(town_at("g:malbork", "Malbork", "PL", "admin1:PL.82", 54.04, 19.03), {"marienburg"}),
+                    38000),
+        {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
+        {"admin1:DE.06", "region", "Lower Saxony", "DE", "country:DE", {"lower saxony"}},
+        with_people(town_at("g:isterberg", "Isterberg", "DE", "admin1:DE.06", 52.36, 7.13), 600),
+        holding({"historic:DE.prussia", "region", "Prussia", "DE", "country:DE", {"prussia"}},
+                {"admin1:RU.23", "admin1:PL.82", "admin1:DE.06"}),
+        holding({"historic:PL.west-prussia", "region", "West Prussia", "PL", "country:PL", {"west prussia"}},
+                {"admin1:PL.82"}),
+    }};
+    expect_respelled(
+        fixture,
+        {
+            {"Insterberg, Prussia",
+             {"g:chernyakhovsk", "g:isterberg", "historic:DE.prussia"},
+             "'Insterberg' as Chernyakhovsk"},
+            {"Marienburgh, West Prussia", {"g:malbork", "historic:PL.west-prussia"}, "'Marienburgh' as Malbork"},
+            {"Marienberg, West Prussia", {"g:malbork", "historic:PL.west-prussia"}, "'Marienberg' as Malbork"},
+            {"Marienburg, West Prussia", {"g:malbork"}, nullptr},
+        });
+    expect_cases(fixture, {{"Insterberg, West Prussia", {"historic:PL.west-prussia"}, its_area}});
 }
 
 // A spelling is set right only where the text points: within the countries its other parts name (a field

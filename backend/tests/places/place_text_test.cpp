@@ -271,7 +271,7 @@ TEST(ReadPlaceText, FormsOfRecords) {
 // The words of Russian, Polish, German and Italian records around a place: a district's word after
 // its town ("Pinsk uezd"), an area's kind after its name ("Vitebsk Province") or before it ("Prov. di
 // Avellino", "Provinz Brandenburg"), the Cyrillic words of a town, market town or village before its
-// name, a registry office before its town, and "i. P." for Posen after a town.
+// name, a registry office before its town, and "i. P." for Posen and "i. d. Neumark" after a town.
 TEST(ReadPlaceText, WordsOfTheRussianEmpireTheGermanEastAndItaly) {
     using Texts = std::vector<std::string>;
     using Indices = std::vector<std::size_t>;
@@ -299,6 +299,9 @@ TEST(ReadPlaceText, WordsOfTheRussianEmpireTheGermanEastAndItaly) {
         {"с. Кошелевка, Киевская губерния", {"кошелевка", "киевская губерния"}},
         {"Standesamt Lyck", {"lyck"}},
         {"Lissa i. P.", {"lissa in posen"}},
+        // a land of the short forms' table written whole qualifies the town as its short form does
+        {"Königsberg i. d. Neumark", {"königsberg", "neumark"}},
+        {"Königsberg i. Nm.", {"königsberg", "neumark"}},
     };
     for (const auto& c : cases) {
         auto reading = read_place_text(c.text, known);
