@@ -199,9 +199,9 @@ Result<Places> TextMatch::settled(Places kept) {
 // Mecklenburg of 3,000 people), while a town stays ("Nassau, Germany", a town of 4,600; "Posen, Preussen").
 Result<Places> TextMatch::lands_before_villages(Places kept) {
     constexpr int64_t town = 4000;
-    if (std::ranges::none_of(kept,
-                             [](const GazetteerPlace& place) { return is_area(place) && is_historic_place(place); }))
-        return kept;
+    // (a county of its time is no land: "Charlotte, VT" stays the town, not the Charlotte County that held it)
+    auto land = [](const GazetteerPlace& place) { return is_historic_place(place) && place.level == "region"; };
+    if (std::ranges::none_of(kept, land)) return kept;
     Places lands_and_towns;
     for (auto& place : kept)
         if (place.level != "locality" || BV_TRY(whereabouts_.people_of(place)) >= town)

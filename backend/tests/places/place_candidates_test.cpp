@@ -620,7 +620,8 @@ TEST(HistoricAreas, LandsAndCountriesOfTheirTime) {
 }
 
 // A land of its time a qualifier keeps is the text's place before the villages of its name, while a town
-// of its name stays; a village the land does not hold stays where the qualifier holds it alone.
+// of its name stays, as does a village beside a county of its time; a village the land does not hold stays
+// where the qualifier holds it alone.
 TEST(HistoricAreas, ALandOfItsTimeBeforeTheVillagesOfItsName) {
     TestGazetteer fixture{{
         {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
@@ -631,6 +632,17 @@ TEST(HistoricAreas, ALandOfItsTimeBeforeTheVillagesOfItsName) {
         with_people(town_at("g:pommern", "Pommern", "DE", "admin1:DE.08", 50.17, 7.30), 484),
         with_people(town_at("g:mecklenburg", "Mecklenburg", "DE", "admin1:DE.12", 53.84, 11.46), 3088),
         with_people(town_at("g:nassau", "Nassau", "DE", "admin1:DE.08", 50.31, 7.80), 4600),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        {"admin1:US.VT", "region", "Vermont", "US", "country:US", {"vermont"}},
+        with_people(town_at("g:charlotte-vt", "Charlotte", "US", "admin1:US.VT", 44.31, -73.26), 3700),
+        with_people(holding({"historic:US.charlotte-county",
+                             "county",
+                             "Charlotte County",
+                             "US",
+                             "country:US",
+                             {"charlotte county", "charlotte"}},
+                            {"admin1:US.VT"}),
+                    20000),
         with_people(holding({"historic:PL.pomerania",
                              "region",
                              "Pomerania (Prussian province)",
@@ -653,6 +665,8 @@ TEST(HistoricAreas, ALandOfItsTimeBeforeTheVillagesOfItsName) {
                               {"Mecklenburg, Germany", {"historic:DE.mecklenburg"}, "high"},
                               {"Nassau, Germany", {"g:nassau"}, "high"},
                               {"Pommern, Rheinland-Pfalz", {"g:pommern"}, "high"},
+                              // a county of its time is no land
+                              {"Charlotte, Vermont", {"g:charlotte-vt"}, "high"},
                           });
 }
 
