@@ -355,6 +355,8 @@ struct RecordWords {
     // The name alone is the place only in Canada's records: Ontario's townships are its towns, while
     // a township of the United States is seldom the town of its name.
     bool canadian = false;
+    // A mission's word: a mission named by its saint alone may stand in any town of the saint's name.
+    bool mission = false;
 };
 
 inline constexpr RecordWords record_words_before[]{
@@ -388,9 +390,9 @@ inline constexpr RecordWords record_words_before[]{
     {"frazione", {}, "IT"},
     // the kinds of settlement of Spanish America before a town's name ("Misión San Gabriel Arcángel",
     // "Villa de Reynosa", "Real de Minas de San José del Parral", "Congregación del Refugio")
-    {"misión"},
-    {"mision"},
-    {"mission"},
+    {"misión", {}, {}, false, false, true},
+    {"mision", {}, {}, false, false, true},
+    {"mission", {}, {}, false, false, true},
     {"presidio de"},
     {"presidio del"},
     {"presidio"},
