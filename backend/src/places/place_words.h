@@ -183,7 +183,8 @@ inline constexpr WordSaying<Saint> saint_words[]{
 // The other words a church is named by ("Holy Trinity", "All Saints", "Notre-Dame").
 inline constexpr Word dedication_words[]{
     {"holy", "en"},          {"all saints", "en"}, {"all souls", "en"},         {"our lady", "en"},
-    {"christ church", "en"}, {"notre dame", "fr"}, {"unsere liebe frau", "de"},
+    {"christ church", "en"}, {"notre dame", "fr"}, {"unsere liebe frau", "de"}, {"nuestra señora", "es"},
+    {"nossa senhora", "pt"},
 };
 
 // The words a Spanish or Portuguese church is named by before "de" and the town it stands in ("Nuestra

@@ -3593,6 +3593,8 @@ TEST(HispanicRecords, DedicationsMissionsAndATownListedTwice) {
                               {"Misión San José", {"g:san-jose"}, "medium"},
                               {"San José", {"g:san-jose"}, "high"},
                               {"Villa Unión, Coahuila", {"g:villa-union"}, "high"},
+                              // Our Lady's church before its town stands in the town
+                              {"Nuestra Señora de los Dolores, Villa Unión, Coahuila", {"g:villa-union"}, "high"},
                               {"Villa Unión, Nuevo León", {"g:villa-union-nl"}, "high"},
                           });
 }

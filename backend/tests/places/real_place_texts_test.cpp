@@ -1145,6 +1145,7 @@ const std::vector<Row> hispanic_rows{
     {"San Felipe de Jesús de Chihuahua, Chihuahua", Sound::Town, {"Chihuahua", "Chihuahua", "Mexico"}, {}},
     {"La Purísima Concepción de Álamos, Sonora", Sound::Town, {"Álamos", "Sonora"}, {}},
     {"Nuestra Señora de Guadalupe de Monterrey, Sonora", Sound::ItsArea, {"Sonora", "Mexico"}, {}},
+    {"Nuestra Señora de los Dolores, Arroyo Hondo, Taos", Sound::Town, {"Arroyo Hondo", "Taos County"}, {}},
     // a mission by its saint alone is asked
     {"Misión San José", Sound::Unsure, {"San José"}, {}},
     // a mission, presidio, pueblo or sanctuary before its town's name
