@@ -384,7 +384,10 @@ Result<std::string> label_of(GazetteerConnection::Impl& impl, const GazetteerPla
         bool by_its_kind = row->name != row->own && !names_a_city(row->name) &&
                            (row->level == "region" || row->name.starts_with("County ") ||
                             (row->level == "county" && own && own->people > 0 && row->people >= 3 * own->people));
-        if (id != add && (listed(row->name) || (listed(row->own) && !by_its_kind))) continue;
+        // Mexico's records name a town and its state of one name both ("Chihuahua, Chihuahua"), as its
+        // states are shown bare: the state stays after the town, so that the two never read alike.
+        bool state_named_again = row->level == "region" && place.country_code == "MX" && !names_a_city(row->name);
+        if (id != add && !state_named_again && (listed(row->name) || (listed(row->own) && !by_its_kind))) continue;
         label += ", " + row->name;
         compared.insert(compared.end(), {row->name, row->own});
     }

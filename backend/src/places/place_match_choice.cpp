@@ -76,6 +76,20 @@ bool site_named_elsewhere(const Marks& marks, const std::vector<Part>& parts, st
             }));
 }
 
+// Whether a church's dedication named its town ("San Juan Bautista de Xyz, Sonora") and the answer is
+// no town of that own name: the church stands somewhere in the answer, the area of a place the gazetteer
+// lacks, or in a town that bears the name only among others ("Santa María de Ortigueira": Santa Marta
+// de Ortigueira is another parish of Ortigueira).
+bool answers_beside_dedication(const PlaceReading& reading, const MatchSet& set) {
+    return std::ranges::any_of(reading.dedications, [&](std::size_t part) {
+        auto town = fold_place_text(reading.parts[part]);
+        return part < set.parts_read.size() && (set.parts_read[part].read != PartRead::Answer ||
+                                                std::ranges::any_of(set.places, [&](const GazetteerPlace& place) {
+                                                    return fold_place_text(normalize_place_text(place.name)) != town;
+                                                }));
+    });
+}
+
 }  // namespace
 
 // The first part that names anything is the town; the parts after it qualify it. Their
@@ -105,6 +119,7 @@ Result<MatchSet> TextMatch::run(const PlaceReading& reading) {
             set.parts_read.back().read = PartRead::SetAside;
     }
     set.unsure = set.unsure || reading.unsure;
+    set.own_place_unknown = set.own_place_unknown || answers_beside_dedication(reading, set);
     return set;
 }
 
@@ -428,7 +443,7 @@ Result<MatchSet> TextMatch::match_parts(std::vector<Part>& parts, std::size_t fi
             // A part the gazetteer does not know between them may name the area of a smaller
             // town of the name ("Saint-Laurent, Île d'Orléans, Québec"): all stay.
             kept = BV_TRY(lands_before_villages(std::move(kept)));
-            auto towns = BV_TRY(settled(BV_TRY(own_names_first(std::move(kept), parts[town], true))));
+            auto towns = one_town_each(BV_TRY(settled(BV_TRY(own_names_first(std::move(kept), parts[town], true)))));
             if (unknown_between_)
                 return MatchSet{each_once(std::move(towns)),
                                 !narrowing_.abbreviation_passed_over() && !narrowing_.district_passed_over()};

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <iterator>
 #include <ranges>
+#include <span>
 #include <utility>
 
+#include "places/place_geometry.h"
 #include "places/place_words.h"
 
 namespace brevanty::place_match {
@@ -57,6 +59,21 @@ Places each_once(Places places) {
     auto [first, last] = std::ranges::unique(places, {}, &GazetteerPlace::id);
     places.erase(first, last);
     return places;
+}
+
+Places one_town_each(Places places) {
+    constexpr double same_town_km = 2;
+    auto listed_before = [&](std::size_t at) {
+        const auto& town = places[at];
+        return std::ranges::any_of(std::span(places).first(at), [&](const GazetteerPlace& other) {
+            return other.level == "locality" && other.name == town.name && other.admin1_code == town.admin1_code &&
+                   other.country_code == town.country_code && km_between(other, town) <= same_town_km;
+        });
+    };
+    Places kept;
+    for (std::size_t at = 0; at < places.size(); ++at)
+        if (places[at].level != "locality" || !listed_before(at)) kept.push_back(places[at]);
+    return kept;
 }
 
 // The places of the best rank among these, sorted by id, each once.

@@ -73,6 +73,9 @@ Places of_level(const Places& places, std::string_view level);
 Places in_countries(const Places& places, const CountryCodes& codes);
 CountryCodes countries_of_level(const Places& part, std::string_view level);
 Places each_once(Places places);
+// The towns with the same town the data lists twice kept once, the first: two of one name and region
+// within a kilometre or two are one town ("Villa Unión, Coahuila": its seat and a point of it).
+Places one_town_each(Places places);
 Places most_specific(Places places);
 bool is_historic_place(const GazetteerPlace& place);
 bool named_like_town(const GazetteerPlace& county, const GazetteerPlace& town);

@@ -69,7 +69,9 @@ std::optional<Wrapped> wrapped_name(std::span<const std::string_view> name, cons
     if (!record.kind.empty() && is_known(plain + " " + std::string(record.kind)))
         return Wrapped{plain + " " + std::string(record.kind), record.written_by};
     if (record.canadian && !in_canada) return std::nullopt;
-    if (is_known(plain)) return Wrapped{std::move(plain), record.canadian ? "CA" : record.written_by};
+    if (is_known(plain))
+        return Wrapped{std::move(plain), record.canadian ? "CA" : record.written_by,
+                       record.mission && names_a_saint(name)};
     return std::nullopt;
 }
 

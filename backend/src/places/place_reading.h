@@ -23,6 +23,10 @@ struct PlaceReading {
     // Of those, the parts that carried the site word themselves ("Windsor Castle"): where the later
     // parts hold no town of the name, the site bears another's name ("Beaumont Palace, Oxford").
     std::vector<std::size_t> named_sites;
+    // The parts read as the town after a church's dedication ("San Felipe de Jesús de Chihuahua,
+    // Chihuahua": Chihuahua), of those: where the answer is no town of that name, the church stands
+    // somewhere in what the later parts name, which the record is asked of.
+    std::vector<std::size_t> dedications;
     // The record is unsure of the place or names a place near it ("near Dublin", "prob. Cork",
     // "Cork?").
     bool unsure = false;

@@ -95,6 +95,7 @@ std::optional<std::string_view> wraps_after(std::string_view word);
 struct Wrapped {
     std::string name;
     std::string_view countries;
+    bool saint_alone = false;  // a mission named by its saint alone ("Misión San José")
 };
 std::optional<Wrapped> unwrapped(std::span<const std::string_view> words, const KnownPlaceName& is_known,
                                  bool in_canada);

@@ -188,6 +188,7 @@ struct NamedPart {
     std::string_view countries;      // whose records write the words around it
     bool arrondissement = false, postal_town = false, district = false, by_kind = false;
     bool wide_district = false;
+    bool dedication = false;  // the town after a church's dedication, in a text of several parts
 };
 
 // The reading of one text, part after part.
@@ -355,9 +356,12 @@ void TextReader::unwrap(NamedPart& named, const RawPart& raw, const RawText& raw
     } else if (auto wrapped = unwrapped(kept, is_known_, in_canada_)) {
         named.name = std::move(wrapped->name);
         named.countries = wrapped->countries;
-    } else if (auto town = raw_text.parts_after == 0 ? town_after_dedication(kept, is_known_) : std::nullopt) {
-        // (a part of several leaves the dedication whole: the parts after it say where the church stands)
+        // a mission named by its saint alone is asked: many towns bear the saint's name, few a mission
+        if (wrapped->saint_alone && raw_text.parts_after == 0 && words.said == Said::Nothing) words.said = Said::Unsure;
+    } else if (auto town = town_after_dedication(kept, is_known_)) {
+        // (in a text of several parts, the parts after it say whether the church stands in that town)
         named.name = std::move(*town);
+        named.dedication = raw_text.parts_after > 0;
     } else if (wraps_before(kept, length, named.by_kind)) {
         named.name = joined(std::span(kept).subspan(length));
     } else if (wraps_area_after(kept)) {
@@ -463,6 +467,10 @@ void TextReader::place(NamedPart&& named, const PartWords& words, const RawText&
         // a postal code is a town's, as a site word after it says ("4000 Liège": the city, not its province)
         if (named.postal_town) reading.sites.push_back(at);
         if (named.by_kind) reading.areas_by_kind.push_back(at);
+        if (named.dedication) {
+            reading.named_sites.push_back(at);
+            reading.dedications.push_back(at);
+        }
         if ((dotted && is_abbreviation(named.kept)) || (codes_in_capitals_ && written_in_capitals(raw_text.text)))
             reading.abbreviated.push_back(at);
         if (!named.countries.empty()) reading.countries.emplace_back(at, named.countries);

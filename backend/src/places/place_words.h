@@ -183,7 +183,8 @@ inline constexpr WordSaying<Saint> saint_words[]{
 // The other words a church is named by ("Holy Trinity", "All Saints", "Notre-Dame").
 inline constexpr Word dedication_words[]{
     {"holy", "en"},          {"all saints", "en"}, {"all souls", "en"},         {"our lady", "en"},
-    {"christ church", "en"}, {"notre dame", "fr"}, {"unsere liebe frau", "de"},
+    {"christ church", "en"}, {"notre dame", "fr"}, {"unsere liebe frau", "de"}, {"nuestra señora", "es"},
+    {"nossa senhora", "pt"},
 };
 
 // The words a Spanish or Portuguese church is named by before "de" and the town it stands in ("Nuestra
@@ -355,6 +356,8 @@ struct RecordWords {
     // The name alone is the place only in Canada's records: Ontario's townships are its towns, while
     // a township of the United States is seldom the town of its name.
     bool canadian = false;
+    // A mission's word: a mission named by its saint alone may stand in any town of the saint's name.
+    bool mission = false;
 };
 
 inline constexpr RecordWords record_words_before[]{
@@ -388,9 +391,9 @@ inline constexpr RecordWords record_words_before[]{
     {"frazione", {}, "IT"},
     // the kinds of settlement of Spanish America before a town's name ("Misión San Gabriel Arcángel",
     // "Villa de Reynosa", "Real de Minas de San José del Parral", "Congregación del Refugio")
-    {"misión"},
-    {"mision"},
-    {"mission"},
+    {"misión", {}, {}, false, false, true},
+    {"mision", {}, {}, false, false, true},
+    {"mission", {}, {}, false, false, true},
     {"presidio de"},
     {"presidio del"},
     {"presidio"},

@@ -221,6 +221,9 @@ std::vector<TestPlace> shown_elsewhere() {
         counted({"geonames:14", "locality", "Udine", "IT", "admin2:IT.06.UD", {"udine"}}, 100000),
         counted({"admin2:IT.06.GO", "county", "Gorizia", "IT", "admin1:IT.06", {"gorizia"}}, 140000),
         counted({"geonames:15", "locality", "Gorizia", "IT", "admin2:IT.06.GO", {"gorizia"}}, 50000),
+        {"country:MX", "country", "Mexico", "MX", std::nullopt, {"mexico"}},
+        {"admin1:MX.06", "region", "Chihuahua", "MX", "country:MX", {"chihuahua"}},
+        {"geonames:16", "locality", "Chihuahua", "MX", "admin1:MX.06", {"chihuahua"}},
     };
 }
 
@@ -263,6 +266,9 @@ TEST(GazetteerLabel, ShowsTheNamesTheBuilderShowsLeavingOutAnAreaNamedLikeItsTow
         {"udine", "geonames:14", "Udine, Provincia di Udine, Friuli Venezia Giulia, Italy",
          "Udine, Friuli Venezia Giulia, Italy"},
         {"gorizia", "geonames:15", "Gorizia, Friuli Venezia Giulia, Italy", "Gorizia, Friuli Venezia Giulia, Italy"},
+        // Mexico's records name a town and its state of one name both; the state alone is named once.
+        {"chihuahua", "geonames:16", "Chihuahua, Chihuahua, Mexico", "Chihuahua, Chihuahua, Mexico"},
+        {"chihuahua", "admin1:MX.06", "Chihuahua, Mexico", "Chihuahua, Mexico"},
     };
     for (bool shown : {false, true}) {
         TestGazetteer fixture(shown_elsewhere());

@@ -3653,3 +3653,36 @@ TEST(PostOfficeTowns, AnswerWhereTheStateTheTextNamesHoldsThem) {
                               {"Farmer, Virginia", {"town:US:post:37.0:-80.0:Farmer"}, "high"},
                           });
 }
+
+// Hispanic America: a church named by its dedication before "de" and its town, in a text of several
+// parts, is that town where the later parts hold it, else the area of a place the gazetteer lacks; a
+// mission named by its saint alone is asked, many towns bearing the saint's name; the same town the
+// data lists twice, a kilometre apart, is one town.
+TEST(HispanicRecords, DedicationsMissionsAndATownListedTwice) {
+    TestGazetteer fixture{{
+        {"country:MX", "country", "Mexico", "MX", std::nullopt, {"mexico"}},
+        {"admin1:MX.06", "region", "Chihuahua", "MX", "country:MX", {"chihuahua"}},
+        {"admin1:MX.07", "region", "Coahuila", "MX", "country:MX", {"coahuila"}},
+        {"admin1:MX.19", "region", "Nuevo León", "MX", "country:MX", {"nuevo león", "nuevo leon"}},
+        with_people(town_at("g:chihuahua", "Chihuahua", "MX", "admin1:MX.06", 28.63, -106.09), 800000),
+        with_people(town_at("g:monterrey", "Monterrey", "MX", "admin1:MX.19", 25.67, -100.31), 1100000),
+        town_at("g:villa-union", "Villa Unión", "MX", "admin1:MX.07", 28.222, -100.726),
+        town_at("g:villa-union-again", "Villa Unión", "MX", "admin1:MX.07", 28.217, -100.717),
+        town_at("g:villa-union-nl", "Villa Unión", "MX", "admin1:MX.19", 25.9, -100.2),
+        {"country:CR", "country", "Costa Rica", "CR", std::nullopt, {"costa rica"}},
+        with_people(town_at("g:san-jose", "San José", "CR", "country:CR", 9.93, -84.08), 335000),
+    }};
+    expect_cases(fixture, {
+                              {"San Felipe de Jesús de Chihuahua, Chihuahua", {"g:chihuahua"}, "high"},
+                              {"Parroquia de San Felipe de Jesús de Chihuahua, Mexico", {"g:chihuahua"}, "high"},
+                              // the town after "de" named elsewhere: the church stands somewhere in Coahuila
+                              {"Nuestra Señora de Guadalupe de Monterrey, Coahuila", {"admin1:MX.07"}, its_area},
+                              {"Nuestra Señora de Guadalupe de Monterrey, Nuevo León", {"g:monterrey"}, "high"},
+                              {"Misión San José", {"g:san-jose"}, "medium"},
+                              {"San José", {"g:san-jose"}, "high"},
+                              {"Villa Unión, Coahuila", {"g:villa-union"}, "high"},
+                              // Our Lady's church before its town stands in the town
+                              {"Nuestra Señora de los Dolores, Villa Unión, Coahuila", {"g:villa-union"}, "high"},
+                              {"Villa Unión, Nuevo León", {"g:villa-union-nl"}, "high"},
+                          });
+}

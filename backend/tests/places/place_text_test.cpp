@@ -904,3 +904,34 @@ TEST(ReadPlaceText, PlacesNamedLikeSitesAndSaints) {
     // a church or a place alike without the parish word ("Saint-Nicolas-des-Champs, Paris")
     EXPECT_TRUE(names_a_dedication("saint pierre les becquets"));
 }
+
+// A church's dedication before "de" and its town, before later parts: the town, marked so that the
+// later parts say whether the church stands in it; a mission named by its saint alone is asked.
+TEST(ReadPlaceText, DedicationsBeforeLaterPartsAndMissionsBySaintAlone) {
+    auto known = listed(
+        {"taos", "ranchos de taos", "padua", "nuevo méxico", "san josé", "texas", "san carlos borromeo de carmelo"});
+    struct Case {
+        const char* text;
+        std::vector<std::string> parts;
+        std::vector<std::size_t> dedications = {};
+        bool unsure = false;
+    };
+    const Case cases[] = {
+        {"San Gerónimo de Taos, Nuevo México", {"taos", "nuevo méxico"}, {0}},
+        {"Parroquia de San Francisco de Asís de Ranchos de Taos, Nuevo México",
+         {"ranchos de taos", "nuevo méxico"},
+         {0}},
+        {"San Gerónimo de Taos", {"taos"}},
+        // the saint's own town is no town of the church
+        {"San Antonio de Padua, Nuevo México", {"san antonio de padua", "nuevo méxico"}},
+        {"Misión San José", {"san josé"}, {}, true},
+        {"Misión San José, Texas", {"san josé", "texas"}},
+        {"Misión San Carlos Borromeo de Carmelo", {"san carlos borromeo de carmelo"}},
+    };
+    for (const auto& c : cases) {
+        auto reading = read_place_text(c.text, known);
+        EXPECT_EQ(reading.parts, c.parts) << c.text;
+        EXPECT_EQ(reading.dedications, c.dedications) << c.text;
+        EXPECT_EQ(reading.unsure, c.unsure) << c.text;
+    }
+}

@@ -1103,23 +1103,23 @@ const std::vector<Row> hispanic_rows{
     {"San Antonio de Béxar, Coahuila y Tejas", Sound::Town, {"San Antonio", "Texas"}, {}},
     {"La Bahía", Sound::Town, {"Goliad", "Texas"}, {{"", "Brazil", ""}}},
     {"La Bahía del Espíritu Santo", Sound::Town, {"Goliad", "Texas"}, {}},
-    {"El Paso del Norte", Sound::Town, {"Ciudad Juárez", "Chihuahua State"}, {}},
+    {"El Paso del Norte", Sound::Town, {"Ciudad Juárez", "Chihuahua"}, {}},
     {"Guadiana", Sound::First, {"Victoria de Durango", "Durango"}, {}},
-    {"Villa de San Felipe el Real de Chihuahua", Sound::Town, {"Chihuahua", "Chihuahua State"}, {}},
-    {"Real de San José del Parral", Sound::Town, {"Parral", "Chihuahua State"}, {}},
+    {"Villa de San Felipe el Real de Chihuahua", Sound::Town, {"Chihuahua", "Chihuahua"}, {}},
+    {"Real de San José del Parral", Sound::Town, {"Parral", "Chihuahua"}, {}},
     {"Villa de Santiago del Saltillo", Sound::Town, {"Saltillo", "Coahuila"}, {}},
     {"Santa María de las Parras", Sound::Town, {"Parras de la Fuente", "Coahuila"}, {}},
-    {"San Miguel el Grande, Guanajuato", Sound::Town, {"San Miguel de Allende", "Guanajuato State"}, {}},
-    {"Pueblo de Dolores", Sound::Town, {"Dolores Hidalgo", "Guanajuato State"}, {}},
-    {"Antequera, Oaxaca", Sound::Town, {"Oaxaca", "Oaxaca State"}, {{"", "Spain", ""}}},
+    {"San Miguel el Grande, Guanajuato", Sound::Town, {"San Miguel de Allende", "Guanajuato"}, {}},
+    {"Pueblo de Dolores", Sound::Town, {"Dolores Hidalgo", "Guanajuato"}, {}},
+    {"Antequera, Oaxaca", Sound::Town, {"Oaxaca", "Oaxaca"}, {{"", "Spain", ""}}},
     {"Santa María de los Lagos", Sound::Town, {"Lagos de Moreno", "Jalisco"}, {}},
     {"Real de los Álamos", Sound::Town, {"Álamos", "Sonora"}, {}},
     {"Oposura", Sound::Town, {"Moctezuma", "Sonora"}, {}},
     {"San Miguel de Culiacán", Sound::Town, {"Culiacán", "Sinaloa"}, {}},
-    {"Aguas Calientes, Mexico", Sound::Town, {"Aguascalientes", "Aguascalientes State"}, {}},
+    {"Aguas Calientes, Mexico", Sound::Town, {"Aguascalientes", "Aguascalientes"}, {}},
     {"Real de Santiago de las Sabinas", Sound::Town, {"Ciudad Sabinas Hidalgo", "Nuevo León"}, {}},
     {"Valle del Pilón", Sound::Town, {"Montemorelos", "Nuevo León"}, {}},
-    {"Valle de San Bartolomé, Chihuahua", Sound::Town, {"Valle de Allende", "Chihuahua State"}, {}},
+    {"Valle de San Bartolomé, Chihuahua", Sound::Town, {"Valle de Allende", "Chihuahua"}, {}},
     {"Hacienda de Patos, Coahuila", Sound::Town, {"General Cepeda", "Coahuila"}, {}},
     {"Congregación del Refugio, Tamaulipas", Sound::Town, {"Heroica Matamoros", "Tamaulipas"}, {}},
     {"Villa de San Agustín de Laredo", Sound::Town, {"Laredo", "Texas"}, {}},
@@ -1140,6 +1140,14 @@ const std::vector<Row> hispanic_rows{
     // a church by its dedication before "de" and its town
     {"San Francisco de Asís de Ranchos de Taos", Sound::Town, {"Ranchos de Taos", "New Mexico"}, {}},
     {"Parroquia de San Gerónimo de Taos", Sound::TownAmong, {"Taos", "New Mexico"}, {}},
+    // and before the parts that say where it stands: the town there, else the area, asked
+    {"San Francisco de Asís de Ranchos de Taos, Taos, New Mexico", Sound::Town, {"Ranchos de Taos", "New Mexico"}, {}},
+    {"San Felipe de Jesús de Chihuahua, Chihuahua", Sound::Town, {"Chihuahua", "Chihuahua", "Mexico"}, {}},
+    {"La Purísima Concepción de Álamos, Sonora", Sound::Town, {"Álamos", "Sonora"}, {}},
+    {"Nuestra Señora de Guadalupe de Monterrey, Sonora", Sound::ItsArea, {"Sonora", "Mexico"}, {}},
+    {"Nuestra Señora de los Dolores, Arroyo Hondo, Taos", Sound::Town, {"Arroyo Hondo", "Taos County"}, {}},
+    // a mission by its saint alone is asked
+    {"Misión San José", Sound::Unsure, {"San José"}, {}},
     // a mission, presidio, pueblo or sanctuary before its town's name
     {"Mision San Juan Capistrano, Alta California", Sound::Town, {"San Juan Capistrano", "California"}, {}},
     {"Misión Santa Bárbara, Alta California", Sound::Town, {"Santa Barbara", "California"}, {}},
@@ -1147,8 +1155,8 @@ const std::vector<Row> hispanic_rows{
     {"Pueblo de San José, Alta California", Sound::Town, {"San Jose", "California"}, {{"", "Costa Rica", ""}}},
     {"Santuario de Chimayó, Río Arriba", Sound::Town, {"Chimayo", "Rio Arriba County", "New Mexico"}, {}},
     // the words Mexico's records write short within a name, and its states' abbreviations
-    {"Hgo. del Parral, Chih., Méx.", Sound::Town, {"Parral", "Chihuahua State", "Mexico"}, {{"", "México", ""}}},
-    {"Cd. Juárez, Chih.", Sound::Town, {"Ciudad Juárez", "Chihuahua State"}, {}},
+    {"Hgo. del Parral, Chih., Méx.", Sound::Town, {"Parral", "Chihuahua", "Mexico"}, {{"", "México", ""}}},
+    {"Cd. Juárez, Chih.", Sound::Town, {"Ciudad Juárez", "Chihuahua"}, {}},
     {"Sabinas Hgo., N.L.", Sound::Town, {"Ciudad Sabinas Hidalgo", "Nuevo León"}, {{"", "Germany", ""}}},
     {"Gral. Terán, N.L.", Sound::Town, {"Ciudad General Terán", "Nuevo León"}, {{"", "Germany", ""}}},
     {"Gral. Bravo, N.L.", Sound::Town, {"General Bravo", "Nuevo León"}, {{"", "Germany", ""}}},
@@ -1163,10 +1171,11 @@ const std::vector<Row> hispanic_rows{
     {"Provincia de Santa Clara, Cuba", Sound::Area, {"Santa Clara Province", "Cuba"}, {}},
     {"Las Villas, Cuba", Sound::Area, {"Santa Clara Province", "Cuba"}, {}},
     // a town by its name, not the data's short one
-    {"San Francisco del Oro, Chihuahua",
-     Sound::Town,
-     {"San Francisco del Oro", "Chihuahua State"},
-     {{"El Oro", "", ""}}},
+    {"San Francisco del Oro, Chihuahua", Sound::Town, {"San Francisco del Oro", "Chihuahua"}, {{"El Oro", "", ""}}},
+    // one town the data lists twice, a kilometre apart; a city and its state of one name, as Mexico writes them
+    {"Villa Unión, Coahuila", Sound::Town, {"Villa Unión", "Coahuila", "Mexico"}, {}},
+    {"Chihuahua, Chih.", Sound::Town, {"Chihuahua", "Chihuahua", "Mexico"}, {}},
+    {"Durango, Nueva Vizcaya", Sound::Area, {"Durango", "Durango", "Mexico"}, {}},
 };
 
 // Texts understood whole, or not: a part the gazetteer does not place, a site that names a place.
