@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/result.h"
@@ -16,6 +17,10 @@ namespace brevanty::place_match {
 
 // The letters a part may be set right by (see the contract).
 std::size_t most_letters_set_right(std::string_view normalized);
+
+// Whether records write the county of this name with "County" before it, as Ireland's ("County Cork"):
+// a county named like its town that a text of one part may name misspelt (see the contract).
+Result<bool> county_written_with_its_word(GazetteerConnection& gazetteer, const std::string& name);
 
 // Whether a reading of one part of a text as another spelling stays where the text points.
 class SpellingLimits {
