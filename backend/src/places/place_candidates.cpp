@@ -182,9 +182,23 @@ bool narrowed_by_an_added_area(const place_match::MatchSet& with_added, const pl
            });
 }
 
+// Whether the answer is one town, certain, that bears the part it answers only in plain letters, the
+// text writing it in letters beyond them ("Tösse": Tosse of the Landes, while a parish of Dalsland that
+// the added places hold bears the name so).
+Result<bool> one_town_named_in_plain_letters(GazetteerConnection& gazetteer, const Matched& matched) {
+    if (!settled_on_a_town(matched.set)) return false;
+    auto answer = answering_part(matched.set);
+    if (answer >= matched.set.parts_read.size()) return false;
+    const auto& text = matched.set.parts_read[answer].text;
+    if (fold_place_text(text) == text) return false;
+    auto written = BV_TRY(query_places_by_normalized_name(gazetteer, text));
+    return std::ranges::find(written, matched.set.places.front().id, &GazetteerPlace::id) == written.end();
+}
+
 // Whether the answer with the added towns stands instead of the answer without them: it is added
 // towns alone, each of which stands, or the text is one name that answered nothing or that they
-// alone know whole; or an added area narrows it to counted towns.
+// alone know whole, or the name in letters that the counted town bears only plain; or an added area
+// narrows it to counted towns.
 Result<bool> added_towns_answer(GazetteerConnection& gazetteer, const Matched& with_added, const Matched& counted,
                                 const place_match::Places& named_later) {
     const auto& places = with_added.set.places;
@@ -196,6 +210,7 @@ Result<bool> added_towns_answer(GazetteerConnection& gazetteer, const Matched& w
     if (counted.set.places.empty())
         return counted.reading.parts.size() == 1 && !std::ranges::all_of(places, of_a_post_office);
     if (one_name_of_others(counted) && std::ranges::all_of(places, place_match::in_british_isles)) return true;
+    if (BV_TRY(one_town_named_in_plain_letters(gazetteer, counted))) return true;
     // A name that the counted towns read in parts, as a town and a land, and the added places know
     // whole ("Auckland St Andrew": no parish of Jamaica near Auckland) is that place.
     if (with_added.reading.parts.size() == 1 && counted.reading.parts.size() > 1) return true;
@@ -297,7 +312,8 @@ void after_other_added_towns(place_match::Places& places) {
 
 // The places a text stands for as its parts are spelled. The added towns answer only where no counted
 // town does: the text is matched without them first, and again with them where that answer is no one
-// certain town, or one that a later part does not hold while an added town it holds does, and they bore
+// certain town, or one that a later part does not hold while an added town it holds does, or one that
+// bears the name only in plain letters, and they bore
 // a name of the text; that answer never passes over a place a part before it
 // names.
 Result<Matched> exact_match_set(GazetteerConnection& gazetteer, std::string_view place_text) {
@@ -309,8 +325,9 @@ Result<Matched> exact_match_set(GazetteerConnection& gazetteer, std::string_view
     BV_TRY_STATUS(country_before_its_namesake(gazetteer, counted));
     bool settled = settled_on_a_town(counted.set) && !one_name_of_others(counted) && !read_apart;
     bool named_otherwise = settled && one_town_named_otherwise(counted);
-    if (!take_added_towns_left_out(gazetteer) ||
-        (settled && !named_otherwise && !BV_TRY(added_town_fits_better(gazetteer, counted))))
+    bool left_out = take_added_towns_left_out(gazetteer);
+    if (!left_out || (settled && !named_otherwise && !BV_TRY(one_town_named_in_plain_letters(gazetteer, counted)) &&
+                      !BV_TRY(added_town_fits_better(gazetteer, counted))))
         return counted;
     set_added_towns_found(gazetteer, true);
     auto with_added = match_set_on(gazetteer, place_text);

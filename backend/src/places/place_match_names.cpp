@@ -324,15 +324,22 @@ Result<Part> PartNames::part_of(const std::string& text, const CountryCodes* lat
 
 // Places that bear the part's name as written go before those of their kind found only in
 // plain letters, where they bear it as their own name ("Rozwadow": Rozwadów, not beside it a town
-// that bears "Rozwadow" only as another name).
+// that bears "Rozwadow" only as another name); and before those of other countries where the part is
+// written in letters beyond the plain ones, which say whose name it is ("Ísland" is Iceland, not Island
+// County; "Møn" no Isle of Man; "Cádiz" still the city the data names "Cadiz" in the province of Cádiz).
 Places written_first(Places places, const Part& part) {
     if (part.plain.empty()) return places;
     auto plain = [&](const GazetteerPlace& place) { return part.plain.contains(place.id); };
-    std::set<std::string, std::less<>> written_levels;
-    for (const auto& place : places)
+    std::set<std::string, std::less<>> written_levels, written_countries;
+    bool marked = fold_place_text(part.texts.front()) != part.texts.front();
+    for (const auto& place : places) {
         if (!plain(place) && own_name_of(place, part)) written_levels.insert(place.level);
-    std::erase_if(places,
-                  [&](const GazetteerPlace& place) { return plain(place) && written_levels.contains(place.level); });
+        if (!plain(place) && marked) written_countries.insert(place.country_code);
+    }
+    std::erase_if(places, [&](const GazetteerPlace& place) {
+        return plain(place) && (written_levels.contains(place.level) ||
+                                (!written_countries.empty() && !written_countries.contains(place.country_code)));
+    });
     return places;
 }
 

@@ -45,6 +45,8 @@ Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& pa
             if (is_area(place) && !BV_TRY(query_area_members(gazetteer_, place.id))->ids.empty())
                 lands.push_back(place);
     auto after_own = unknown_first ? Ids() : BV_TRY(renamed(set.places, parts, first));
+    // ("Keldby Sogn, Møn": Møn of Denmark, not the Isle of Man, after a parish the gazetteer does not know)
+    if (unknown_first) set.places = written_first(std::move(set.places), parts[first]);
     // "Suffolk": the county of England, named bare as its records name it, before the places of its
     // name abroad, those of the United States among them.
     bool british_county = std::ranges::any_of(

@@ -99,7 +99,7 @@ constexpr std::size_t most_names_tried = 12;
 // of one part, which no other part agrees with ("Navy" is no Norway, "Living" no Livingston).
 constexpr std::size_t fewest_town_letters = 6;
 constexpr std::size_t fewest_first_letters = 5;
-constexpr std::size_t fewest_letters_alone = 7;
+constexpr std::size_t fewest_letters_alone = 7, fewest_county_letters_alone = 5;
 
 // A part of more letters than this is no name misspelt: the variants of a name are as many as its letters,
 // so a long part would cost time with the square of its length ("Yorkshire St Mary Jackson ..." run on).
@@ -193,13 +193,14 @@ Result<bool> Respelling::bears_a_place(const std::string& text) {
 // out, added or two swapped ("Missisippi"), then two such in a name of eight letters or more ("Sth
 // Africa") where `far` allows it; the names begin alike where they differ and name the same compass
 // point. A text of one part (`alone`) has no other part to agree with the name: it names a country or
-// region, or a county by the word of its kind ("Darbyshire", "Co. Fermanah"), not one named like a
-// village, and, set right, by seven letters or more; a first part of several (`first`) by five or more.
+// region, or a county by the word of its kind ("Darbyshire", "Co. Fermanah") or one written with it
+// ("Corke": County Cork), not one named like a village, and, set right, by seven letters or more, such a
+// county by five; a first part of several (`first`) by five or more.
 Result<std::vector<std::vector<std::string>>> Respelling::areas_spelled_like(const std::string& text,
                                                                              const Asked& asked) {
     auto letters = spelling_letters(text);
     if (letters.empty()) return std::vector<std::vector<std::string>>();
-    bool set_right = letters.size() >= (asked.alone   ? fewest_letters_alone
+    bool set_right = letters.size() >= (asked.alone   ? fewest_county_letters_alone
                                         : asked.first ? fewest_first_letters
                                                       : std::size_t{0});
     auto most = most_letters_set_right(text);
@@ -216,7 +217,13 @@ Result<std::vector<std::vector<std::string>>> Respelling::areas_spelled_like(con
             if (near.changed > 0) add(BV_TRY(query_area_spellings(gazetteer_, near.letters)));
     std::map<std::size_t, std::vector<std::string>> by_nearness;
     for (const auto& spelling : spellings) {
-        if (asked.alone && spelling.level == "county" && !names_its_kind(spelling.name)) continue;
+        auto name = spelling.name;
+        bool county_alone = asked.alone && spelling.level == "county" && !names_its_kind(name);
+        if (county_alone && !BV_TRY(county_written_with_its_word(gazetteer_, name))) continue;
+        if (county_alone) name = "county " + name;
+        else if (asked.alone && letters.size() < fewest_letters_alone && spelling.letters != letters &&
+                 spelling.letters != shire)
+            continue;
         std::size_t nearness = 0;
         if (spelling.letters == letters) {
             nearness = 0;
@@ -235,7 +242,7 @@ Result<std::vector<std::vector<std::string>>> Respelling::areas_spelled_like(con
             continue;
         }
         auto& names = by_nearness[nearness];
-        if (std::ranges::find(names, spelling.name) == names.end()) names.push_back(spelling.name);
+        if (std::ranges::find(names, name) == names.end()) names.push_back(name);
     }
     std::vector<std::vector<std::string>> groups;
     for (auto& [nearness, names] : by_nearness) {

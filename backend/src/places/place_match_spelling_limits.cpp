@@ -6,7 +6,9 @@
 // a later part names, and not at all where no later part names one ("Kinten, Kr. Heydekrug" is no
 // Kinmen of Taiwan); a land's name written with the word of its kind by as many letters as its name
 // beside the word allows: none below six, one below eight ("Kuban Oblast" is no Kurgan Oblast, "Kars
-// Oblast" no Kursk Oblast, "Cork County" no Cook County).
+// Oblast" no Kursk Oblast, "Cork County" no Cook County); a text of one part names a county by its
+// spelling alone only where records write the county with "County" before its name, as Ireland's
+// ("Tipperery", "Corke"; never a county of the United States, named like its villages).
 // A word's German ending "-burg" is read as "-berg" and back, and "-burgh" as "-burg", as records of other
 // lands write them ("Insterberg": Insterburg, "Landsburg": Landsberg, "Marienburgh").
 #include "places/place_match_spelling_limits.h"
@@ -51,6 +53,11 @@ std::vector<std::string> endings_swapped(const std::string& normalized) {
         start = end + 1;
     }
     return names;
+}
+
+Result<bool> county_written_with_its_word(GazetteerConnection& gazetteer, const std::string& name) {
+    auto forms = BV_TRY(query_area_spellings(gazetteer, spelling_letters("county " + name)));
+    return std::ranges::any_of(forms, [](const AreaSpelling& form) { return form.level == "county"; });
 }
 
 std::size_t most_letters_set_right(std::string_view normalized) {

@@ -21,6 +21,10 @@ std::size_t most_letters_set_right(std::string_view normalized);
 // The part with the German ending of a word as records of other lands write it (see the contract).
 std::vector<std::string> endings_swapped(const std::string& normalized);
 
+// Whether records write the county of this name with "County" before it, as Ireland's ("County Cork"):
+// a county named like its town that a text of one part may name misspelt (see the contract).
+Result<bool> county_written_with_its_word(GazetteerConnection& gazetteer, const std::string& name);
+
 // Whether a reading of one part of a text as another spelling stays where the text points.
 class SpellingLimits {
 public:

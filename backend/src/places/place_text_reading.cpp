@@ -442,11 +442,13 @@ void TextReader::place(NamedPart&& named, const PartWords& words, const RawText&
             else reading.sites.push_back(reading.parts.size() - 1);
         }
     } else if (site_after && !after_near_ && words.said != Said::Near) {
-        // a town and its site word in one part ("Windsor Castle"), as over two; a Nordic church's
-        // town among the places of the Nordic lands
-        if (const auto* of_countries = row_of(site_words_of_countries, words_of_part.back()))
-            reading.countries.emplace_back(reading.parts.size(), of_countries->written_by);
+        // a town and its site word in one part ("Windsor Castle"), as over two; a Nordic church names
+        // its parish, the place itself, among the places of the Nordic lands ("Ringsaker kirke, Hedmark"
+        // is Ringsaker; a parish unknown there leaves the county, unsure)
+        const auto* of_countries = row_of(site_words_of_countries, words_of_part.back());
+        if (of_countries) reading.countries.emplace_back(reading.parts.size(), of_countries->written_by);
         reading.parts.push_back(std::move(*town));
+        if (of_countries && of_countries->says == SiteName::Genitive) return;
         reading.sites.push_back(reading.parts.size() - 1);
         reading.named_sites.push_back(reading.parts.size() - 1);
     } else if (auto split = split_near(part, dotted, is_known_); split && !after_near_) {

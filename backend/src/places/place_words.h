@@ -100,8 +100,8 @@ inline constexpr WordSaying<Site> site_words[]{
 };
 
 // Words after a name whose records keep to a few countries (their codes), and what the name before
-// them is: the churches of the Nordic languages stand in the parish of their name, written in the
-// genitive or not ("Ringsaker kirke", "Rättviks kyrka"); a town of the British Isles written with its
+// them is: the churches of the Nordic languages name the parish they stand in, the place, written in
+// the genitive or not ("Ringsaker kirke", "Rättviks kyrka"); a town of the British Isles written with its
 // word is the town, not the county of its name ("Wexford Town"), where the gazetteer knows the name.
 enum class SiteName { Genitive, KnownTown };
 inline constexpr WordSaying<SiteName> site_words_of_countries[]{
@@ -344,10 +344,11 @@ inline constexpr Word parish_words_before[]{
 };
 
 // Words records write around a place's name for what the place was to them: a registration
-// district, a poor law union, a burgh, a township, a cantonment, a parish of Scotland's, Sweden's or
-// the Spanish and French records, a mission, presidio, villa or real of Spanish America. The name they
-// wrap is the place, with the kind word where the gazetteer knows it so ("Wayne Township"); a name it
-// does not know stays as written, and so does a whole it knows ("Villa de Leyva", "Real de Catorce").
+// district, a poor law union, a burgh, a city ("City of Dublin"), a township, a cantonment, a parish of
+// Scotland's, Sweden's or the Spanish and French records, a mission, presidio, villa or real of Spanish
+// America. The name they wrap is the place, with the kind word where the gazetteer knows it so ("Wayne
+// Township", "Castletown Union", the union of Castletownbere's workhouse); a name it does not know stays
+// as written, and so does a whole it knows ("Villa de Leyva", "Real de Catorce").
 struct RecordWords {
     std::string_view word;
     std::string_view kind = {};        // a word the gazetteer may know the place by beside its name
@@ -385,6 +386,7 @@ inline constexpr RecordWords record_words_before[]{
     {"paroisse de", {}, {}, true},
     {"borough of"},
     {"boro of"},
+    {"city of"},
     {"comune di", {}, "IT"},
     {"standesamt", {}, "DE PL RU LT"},
     {"frazione di", {}, "IT"},
@@ -429,10 +431,10 @@ inline constexpr RecordWords record_words_after[]{
     {"reg dist", {}, "GB"},
     {"r d", {}, "GB"},
     {"sub district", {}, "GB"},
-    {"poor law union", {}, "GB IE"},
-    {"p l u", {}, "GB IE"},
-    {"plu", {}, "GB IE"},
-    {"union", {}, "GB IE"},
+    {"poor law union", "union", "GB IE"},
+    {"p l u", "union", "GB IE"},
+    {"plu", "union", "GB IE"},
+    {"union", "union", "GB IE"},
     {"quoad sacra parish", {}, "GB"},
     {"quoad sacra", {}, "GB"},
     {"burgh", {}, "GB"},

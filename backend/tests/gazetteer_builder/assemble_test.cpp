@@ -301,8 +301,8 @@ TEST(AssembleHistoricAreas, PlacesNamesAndHoldings) {
     const std::map<std::string, Names> expected{
         {"admin2:GB.ENG.H2", {"lancashire", "lancs"}},
         {"historic:GB.ENG.northamptonshire", {"northamptonshire", "northants"}},
-        {"historic:GB.NIR.county-down", {"county down", "down", "co down"}},
-        {"admin2:IE.U.02", {"an cabhán", "cavan", "county cavan", "co cavan"}},
+        {"historic:GB.NIR.county-down", {"county down", "down", "co down", "down county"}},
+        {"admin2:IE.U.02", {"an cabhán", "cavan", "county cavan", "co cavan", "cavan county"}},
         {"historic:CZ.bohemia", {"bohemia", "böhmen"}},
         {"country:AT", {"austria", "austria hungary"}},
     };
@@ -344,8 +344,9 @@ TEST(AssembleHistoricAreas, PlacesNamesAndHoldings) {
     for (const auto& [id, want] : people) EXPECT_EQ(place_of(assembly, id).population, want) << id;
 }
 
-// A county of Ireland is found by each of its names with "County" and "Co." before it, and by the Irish
-// genitive after "Contae" with "Co." too; a name that already holds its word takes no other.
+// A county of Ireland is found by each of its names with "County" and "Co." before it and "County" after
+// it, and by the Irish genitive after "Contae" with "Co." too; a name that already holds its word takes
+// no other.
 TEST(AssembleHistoricAreas, IrishCountiesWithTheWordsRecordsWriteBeforeEachName) {
     auto sources = historic_sources();
     for (auto& row : sources.historic_areas) {
@@ -354,10 +355,10 @@ TEST(AssembleHistoricAreas, IrishCountiesWithTheWordsRecordsWriteBeforeEachName)
     }
     auto names = names_by_id(assemble_places(std::move(sources)).value());
     EXPECT_EQ(names["admin2:IE.U.02"],
-              (Names{"an cabhán", "cavan", "county cavan", "co cavan", "breifne", "county breifne", "co breifne",
-                     "contae an chabháin", "co an chabháin", "cavan county"}));
+              (Names{"an cabhán", "cavan", "county cavan", "co cavan", "cavan county", "breifne", "county breifne",
+                     "co breifne", "breifne county", "contae an chabháin", "co an chabháin"}));
     EXPECT_EQ(names["historic:GB.NIR.county-down"],
-              (Names{"county down", "down", "co down", "contae an dúin", "co an dúin", "co downe"}));
+              (Names{"county down", "down", "co down", "down county", "contae an dúin", "co an dúin", "co downe"}));
 }
 
 // A row that names a place the data does not have, or names it wrongly, fails the assembly.
@@ -1247,7 +1248,7 @@ TEST(AssembleShownNames, EnglishNamesAndTheKindsOfAreasNamedLikeTheirTowns) {
     for (const auto& [id, shown] : expected) EXPECT_EQ(place_of(assembly, id).shown_name, shown) << id;
     const auto& cavan = place_of(assembly, "admin2:IE.U.02");
     EXPECT_EQ(cavan.name, "An Cabhán");
-    EXPECT_EQ(cavan.names, (Names{"an cabhán", "cavan", "county cavan", "co cavan"}));
+    EXPECT_EQ(cavan.names, (Names{"an cabhán", "cavan", "county cavan", "co cavan", "cavan county"}));
     EXPECT_EQ(place_of(assembly, "geonames:2").name, "Killarney");
     EXPECT_EQ(place_of(assembly, "geonames:2").names, (Names{"cill airne", "killarney"}));
     using Why = LabelChange::Why;

@@ -1233,9 +1233,10 @@ TEST(WordsAroundPlaces, WhatAPlaceWasToTheRecords) {
                           });
 }
 
-// A church of the Nordic languages stands in the parish or town before its word, which is the answer,
-// the name written in the genitive or not ("Rättviks kyrka"). A town of Ireland written with
-// its word ("Wexford Town") is the town, not the county of its name, where the gazetteer knows it; a
+// A church of the Nordic languages names the parish or town before its word, which is the answer,
+// the name written in the genitive or not ("Rättviks kyrka"), a municipality named like its parish
+// too ("Ringsaker kirke"); a parish the later parts hold none of leaves their area, medium. A town of Ireland written
+// with its word ("Wexford Town") is the town, not the county of its name, where the gazetteer knows it; a
 // superintendent registrar's district is its town; a parish the gazetteer does not know, with its town
 // in brackets, is that town, medium.
 TEST(WordsAroundPlaces, NordicChurchesIrishTownsAndRegistrarsDistrictsNameTheirTown) {
@@ -1245,6 +1246,8 @@ TEST(WordsAroundPlaces, NordicChurchesIrishTownsAndRegistrarsDistrictsNameTheirT
         town_at("g:hol", "Hol", "NO", "admin1:NO.04", 60.62, 8.30),
         {"admin1:NO.34", "region", "Innlandet", "NO", "country:NO", {"innlandet"}, 10.5, 61.5},
         town_at("g:lom", "Lom", "NO", "admin1:NO.34", 61.84, 8.57),
+        {"admin2:NO.34.3411", "county", "Ringsaker", "NO", "admin1:NO.34", {"ringsaker"}, 10.75, 60.9},
+        town_at("g:vang-valdres", "Vang", "NO", "admin1:NO.34", 61.12, 8.57),
         {"country:SE", "country", "Sweden", "SE", std::nullopt, {"sweden"}},
         {"admin1:SE.08", "region", "Jönköping", "SE", "country:SE", {"jönköping", "jönköpings län"}, 14.4, 57.5},
         with_people(town_at("g:jonkoping", "Jönköping", "SE", "admin1:SE.08", 57.78, 14.16), 90000),
@@ -1266,6 +1269,9 @@ TEST(WordsAroundPlaces, NordicChurchesIrishTownsAndRegistrarsDistrictsNameTheirT
                               {"Lom stavkyrkje", {"g:lom"}, "high"},
                               {"Rättviks kyrka, Dalarna", {"g:rattvik"}, "high"},
                               {"Nässjö kyrka, Jönköpings län", {"g:nassjo"}, "high"},
+                              {"Ringsaker kirke, Innlandet", {"admin2:NO.34.3411"}, "high"},
+                              {"Fjellby kirke, Buskerud", {"admin1:NO.04"}, its_area},
+                              {"Vang kirke, Buskerud", {"admin1:NO.04"}, its_area},
                               {"Wexford Town", {"g:wexford"}, "high"},
                               // a town the gazetteer does not know is no site of the county's town
                               {"Ballyhack Town, Co. Wexford", {"admin2:IE.L.30"}, its_area},
@@ -1273,6 +1279,46 @@ TEST(WordsAroundPlaces, NordicChurchesIrishTownsAndRegistrarsDistrictsNameTheirT
                               {"Ennistymon S.R.D., Co. Clare", {"g:ennistymon"}, "high"},
                               // a parish with its town in brackets lies at or near the town
                               {"Kilconduff (Swinford), Co. Mayo", {"g:swinford"}, "medium"},
+                          });
+}
+
+// A name written in letters beyond the plain ones is the place that bears it so, before the places of
+// other countries that bear only its plain letters, after a parish the gazetteer does not know too, and an
+// added place that bears it so before a counted town that bears only its plain letters.
+TEST(WordsAroundPlaces, ANameInItsOwnLettersIsThePlaceThatBearsItSo) {
+    TestGazetteer fixture{{
+        {"country:IS", "country", "Iceland", "IS", std::nullopt, {"iceland", "ísland"}},
+        {.id = "country:US",
+         .level = "country",
+         .name = "United States",
+         .country_code = "US",
+         .names = {"united states"}},
+        {.id = "admin2:US.WA.029",
+         .level = "county",
+         .name = "Island County",
+         .country_code = "US",
+         .parent_id = "country:US",
+         .names = {"island county", "island"}},
+        {"country:DK", "country", "Denmark", "DK", std::nullopt, {"denmark"}},
+        {"historic:DK.mon", "region", "Møn", "DK", "country:DK", {"møn"}, 12.3, 54.95},
+        {.id = "country:IM",
+         .level = "country",
+         .name = "Isle of Man",
+         .country_code = "IM",
+         .names = {"isle of man", "mön"},
+         .plain_names = {"mon"}},
+        // a parish our tables add, which a counted town bears only in plain letters
+        {"country:SE", "country", "Sweden", "SE", std::nullopt, {"sweden"}},
+        town_at("town:SE:parish:58.99:12.71:Tösse", "Tösse", "SE", "country:SE", 58.99, 12.71),
+        {"country:FR", "country", "France", "FR", std::nullopt, {"france"}},
+        town_at("g:tosse", "Tosse", "FR", "country:FR", 43.69, -1.33),
+    }};
+    expect_cases(fixture, {
+                              {"Tösse", {"town:SE:parish:58.99:12.71:Tösse"}, "high"},
+                              {"Tosse", {"g:tosse"}, "high"},
+                              {"Ísland", {"country:IS"}, "high"},
+                              {"Møn", {"historic:DK.mon"}, "high"},
+                              {"Keldby Sogn, Møn", {"historic:DK.mon"}, its_area},
                           });
 }
 
@@ -3266,8 +3312,24 @@ TEST(Spellings, APartNoPlaceBearsIsReadAsTheNearestAreasSpelling) {
         town_at("g:sheffield", "Sheffield", "GB", "admin1:GB.ENG", 53.38, -1.47),
         {"country:SE", "country", "Sweden", "SE", std::nullopt, {"sweden"}},
         {"admin1:SE.19", "region", "Västmanland", "SE", "country:SE", {"västmanland", "westmanlands"}},
+        // counties records write with "County" before their names, named like their towns
+        {"country:IE", "country", "Ireland", "IE", std::nullopt, {"ireland"}},
+        {"admin2:IE.M.26",
+         "county",
+         "County Tipperary",
+         "IE",
+         "country:IE",
+         {"county tipperary", "tipperary", "co tipperary"}},
+        {"admin2:IE.M.04", "county", "County Cork", "IE", "country:IE", {"county cork", "cork", "co cork"}},
     }};
     expect_respelled(fixture, {
+                                  // a county named alone by its spelling only where records write it with
+                                  // "County", from five letters; a region or a county named like its
+                                  // villages from seven
+                                  {"Tipperery", {"admin2:IE.M.26"}, "'Tipperery' as County Tipperary"},
+                                  {"Corke", {"admin2:IE.M.04"}, "'Corke' as County Cork"},
+                                  {"Jacksen", {}, nullptr},
+                                  {"Iowaa", {}, nullptr},
                                   {"Jackson, Missisippi", {"g:jackson-ms"}, "'Missisippi' as Mississippi"},
                                   {"Jackson, Misisippi", {"g:jackson-ms"}, "'Misisippi' as Mississippi"},
                                   {"Newzealand", {"country:NZ"}, "'Newzealand' as New Zealand"},

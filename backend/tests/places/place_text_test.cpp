@@ -323,9 +323,10 @@ TEST(ReadPlaceText, WordsRecordsWriteAroundAPlace) {
     using Countries = std::vector<std::pair<std::size_t, std::string_view>>;
     auto known = [](const std::string& name) {
         for (const char* whole :
-             {"dudley",         "toxteth park", "tynemouth", "lanark", "ballina", "fermoy",     "pickering",
-              "markham",        "grimsby",      "meerut",    "plouha", "leksand", "lambeth",    "hopewell township",
-              "wayne township", "san josé",     "kirkwall",  "mora",   "union",   "mount union"})
+             {"dudley",    "toxteth park",      "tynemouth",      "lanark",           "ballina",  "fermoy",
+              "pickering", "markham",           "grimsby",        "meerut",           "plouha",   "leksand",
+              "lambeth",   "hopewell township", "wayne township", "san josé",         "kirkwall", "mora",
+              "union",     "mount union",       "castletown",     "castletown union", "dublin",   "city of london"})
             if (name == whole) return true;
         for (const char* whole : {"santiago", "santiago de compostela", "guarulhos", "ragusa", "sant pere"})
             if (name == whole) return true;
@@ -354,6 +355,10 @@ TEST(ReadPlaceText, WordsRecordsWriteAroundAPlace) {
         {"Ballina Poor Law Union, Co. Mayo", {"ballina", "co mayo"}, {{0, "GB IE"}}},
         {"Ballina P.L.U.", {"ballina"}, {{0, "GB IE"}}},
         {"Ballina Union", {"ballina"}, {{0, "GB IE"}}},
+        // a union named otherwise than its workhouse's town is known whole
+        {"Castletown P.L.U., Co. Cork", {"castletown union", "co cork"}, {{0, "GB IE"}}},
+        {"City of Dublin, Ireland", {"dublin", "ireland"}},
+        {"City of London", {"city of london"}},
         {"Pickering Township, Ontario County, Canada West",
          {"pickering", "ontario county", "canada west"},
          {{0, "CA"}}},

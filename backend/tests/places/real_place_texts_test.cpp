@@ -903,6 +903,24 @@ const std::vector<Row> irish_nordic_rows{
     {"Læsø", Sound::Area, {"Læsø Kommune", "Denmark"}, {}},
     {"Aalborg, Denmark", Sound::Town, {"Aalborg", "Aalborg Kommune"}, {}},
     {"Göteborgs och Bohus län", Sound::Area, {"Göteborgs och Bohus län", "Sweden"}, {}},
+    // a county misspelt alone, an old spelling of a town, a union named otherwise than its town
+    {"Tipperery", Sound::ReadAs, {"County Tipperary", "Ireland"}, {}},
+    {"Corke", Sound::ReadAs, {"County Cork", "Ireland"}, {}},
+    {"Lymerick", Sound::ReadAs, {"County Limerick", "Ireland"}, {}},
+    {"Youghall", Sound::Town, {"Youghal", "County Cork"}, {}},
+    {"Clonmell", Sound::Town, {"Clonmel", "County Tipperary"}, {{"", "Slovenia", ""}}},
+    {"Castletown P.L.U., Co. Cork", Sound::Town, {"Castletownbere", "County Cork"}, {}},
+    {"Ballyvaghan Union, Co. Clare", Sound::Town, {"Ballyvaughan", "County Clare"}, {}},
+    {"Glennamaddy Union", Sound::Town, {"Glenamaddy", "County Galway"}, {}},
+    {"Roscommon Co., Ireland", Sound::Area, {"County Roscommon", "Ireland"}, {}},
+    {"City of Dublin, Ireland", Sound::Town, {"Dublin", "Ireland"}, {}},
+    // a church whose parish the county holds, or none of it; a name written in its own letters
+    {"Ringsaker kirke, Hedmark", Sound::Area, {"Ringsaker", "Norway"}, {}},
+    {"Fjellbyvik kirke, Hedmark", Sound::ItsArea, {"Hedmark", "Norway"}, {}},
+    {"Ísland", Sound::Country, {"Iceland"}, {}},
+    {"Keldby Sogn, Møn", Sound::ItsArea, {"Møn", "Denmark"}, {{"Isle of Man", "", ""}}},
+    {"Tösse (P)", Sound::Town, {"Tösse", "Sweden"}, {{"", "France", ""}}},
+    {"Vreta Kloster, Östergötland", Sound::Town, {"Vreta Kloster", "Sweden"}, {}},
 };
 
 const std::vector<Row> record_words_rows{

@@ -1141,7 +1141,7 @@ private:
 
     // A row's names beside its own: its short name and other names, each also with the word of its
     // kind of division as records write it ("Hedemarkens amt", "Kopparbergs län", "Minsk
-    // gubernia"), and for a county of Ireland the forms "County X" and "Co. X". A name it answers
+    // gubernia"), and for a county of Ireland the forms "County X", "Co. X" and "X County". A name it answers
     // to as a qualifier only names it anywhere with the word ("Regierungsbezirk Arnsberg"), and a
     // county's short name it answers to so is no name of it alone ("Kent" for Kent County of Ontario).
     static std::vector<std::string> historic_names(const HistoricArea& row) {
@@ -1163,9 +1163,10 @@ private:
         return names;
     }
 
-    // A county of Ireland's names with the words records write before them: "County X" and "Co. X"
-    // before its English names, "Co." also before the Irish genitive that follows "Contae" ("Contae
-    // Chorcaí", "Co. Chorcaí"). A name that already holds its word takes no other.
+    // A county of Ireland's names with the words records write around them: "County X" and "Co. X"
+    // before its English names and "X County" after them, as American records write it ("Roscommon
+    // Co., Ireland"), "Co." also before the Irish genitive that follows "Contae" ("Contae Chorcaí",
+    // "Co. Chorcaí"). A name that already holds its word takes no other.
     static std::vector<std::string> with_irish_county_words(std::vector<std::string> names) {
         std::vector<std::string> forms;
         auto add = [&](std::string form) {
@@ -1184,6 +1185,7 @@ private:
                 continue;
             }
             for (const auto* word : {"", "county ", "co "}) add(word + base);
+            add(base + " county");
         }
         return forms;
     }
