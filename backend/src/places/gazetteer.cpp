@@ -95,12 +95,25 @@ namespace {
 
 // The places a look-up by name found, each once in the order read (the builder's tables pair a name
 // with a place once, a hand-made one may twice; SQL's DISTINCT would build a table for every look-up),
-// the added towns left out unless the connection finds them.
-Result<std::vector<GazetteerPlace>> found_by_name(GazetteerConnection::Impl& impl, db::Statement& statement) {
-    std::vector<GazetteerPlace> places;
-    for (auto& place : BV_TRY(read_gazetteer_places(statement)))
-        if (std::ranges::find(places, place.id, &GazetteerPlace::id) == places.end())
-            places.push_back(std::move(place));
+// the added towns left out unless the connection finds them. The rows are read once a connection for
+// each table and text; the kept rows are dropped all at once where they grow past a bound, so a long
+// queue's memory stays bounded.
+Result<std::vector<GazetteerPlace>> found_by_name(GazetteerConnection::Impl& impl, std::optional<db::Statement>& slot,
+                                                  std::string_view sql, std::string_view table,
+                                                  std::string_view text) {
+    constexpr std::size_t most_kept = 200'000;
+    auto key = fmt::format("{}\n{}", table, text);
+    auto known = impl.named.find(key);
+    if (known == impl.named.end()) {
+        auto* statement = BV_TRY(impl.statement(slot, sql));
+        BV_TRY_STATUS(statement->bind(1, text));
+        std::vector<GazetteerPlace> read;
+        for (auto& place : BV_TRY(read_gazetteer_places(*statement)))
+            if (std::ranges::find(read, place.id, &GazetteerPlace::id) == read.end()) read.push_back(std::move(place));
+        if (impl.named.size() >= most_kept) impl.named.clear();
+        known = impl.named.emplace(std::move(key), std::move(read)).first;
+    }
+    auto places = known->second;
     if (!impl.added_towns_found &&
         std::erase_if(places, [](const GazetteerPlace& place) { return is_added_town(place.id); }) > 0)
         impl.added_towns_left_out = true;
@@ -112,12 +125,10 @@ Result<std::vector<GazetteerPlace>> found_by_name(GazetteerConnection::Impl& imp
 Result<std::vector<GazetteerPlace>> query_places_by_normalized_name(GazetteerConnection& gazetteer,
                                                                     std::string_view normalized) {
     auto& impl = gazetteer.impl();
-    auto* statement =
-        BV_TRY(impl.statement(impl.places_by_name,
-                              "SELECT p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude "
-                              "FROM place_names n JOIN places p ON p.id=n.place_id WHERE n.normalized=?1"));
-    BV_TRY_STATUS(statement->bind(1, normalized));
-    return found_by_name(impl, *statement);
+    return found_by_name(impl, impl.places_by_name,
+                         "SELECT p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude "
+                         "FROM place_names n JOIN places p ON p.id=n.place_id WHERE n.normalized=?1",
+                         "place_names", normalized);
 }
 
 Result<std::optional<GazetteerPlace>> query_place_by_id(GazetteerConnection& gazetteer, std::string_view id) {
@@ -200,12 +211,11 @@ Result<std::vector<GazetteerPlace>> places_named_in(GazetteerConnection::Impl& i
                                                     std::optional<db::Statement>& slot, std::string_view table,
                                                     std::string_view text) {
     if (!present) return std::vector<GazetteerPlace>();
-    auto* statement = BV_TRY(impl.statement(
-        slot, fmt::format("SELECT p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude "
-                          "FROM {} n JOIN places p ON p.id=n.place_id WHERE n.normalized=?1",
-                          table)));
-    BV_TRY_STATUS(statement->bind(1, text));
-    return found_by_name(impl, *statement);
+    return found_by_name(impl, slot,
+                         fmt::format("SELECT p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude "
+                                     "FROM {} n JOIN places p ON p.id=n.place_id WHERE n.normalized=?1",
+                                     table),
+                         table, text);
 }
 
 }  // namespace
@@ -259,6 +269,8 @@ Result<std::vector<GazetteerPlace>> query_places_by_qualifier_name(GazetteerConn
 
 Result<std::vector<PlacePoint>> query_town_points(GazetteerConnection& gazetteer, std::string_view parent_id) {
     auto& impl = gazetteer.impl();
+    auto key = std::string(parent_id);
+    if (auto known = impl.town_points.find(key); known != impl.town_points.end()) return known->second;
     static const auto sql =
         fmt::format("SELECT latitude,longitude FROM places WHERE parent_id=?1 AND level='locality' AND {}",
                     counted_towns_only("id"));
@@ -267,7 +279,7 @@ Result<std::vector<PlacePoint>> query_town_points(GazetteerConnection& gazetteer
     std::vector<PlacePoint> points;
     while (BV_TRY(statement->step()))
         points.push_back({BV_TRY(statement->get<double>(0)), BV_TRY(statement->get<double>(1))});
-    return points;
+    return impl.town_points.emplace(std::move(key), std::move(points)).first->second;
 }
 
 Result<std::optional<GazetteerPlace>> query_largest_town_in(GazetteerConnection& gazetteer, std::string_view area_id,
@@ -275,6 +287,8 @@ Result<std::optional<GazetteerPlace>> query_largest_town_in(GazetteerConnection&
     auto& impl = gazetteer.impl();
     auto* extras = BV_TRY(extras_of(impl));
     if (!extras->population || !extras->feature_codes) return std::optional<GazetteerPlace>();
+    auto key = fmt::format("{}\n{}", area_id, feature_codes);
+    if (auto known = impl.largest_towns.find(key); known != impl.largest_towns.end()) return known->second;
     static const auto sql = fmt::format(
         "SELECT id,level,name,country_code,admin1_code,longitude,latitude FROM places WHERE level='locality' AND "
         "(parent_id=?1 OR parent_id IN (SELECT id FROM places WHERE parent_id=?1 AND level='county')) AND "
@@ -283,8 +297,9 @@ Result<std::optional<GazetteerPlace>> query_largest_town_in(GazetteerConnection&
     auto* statement = BV_TRY(impl.statement(impl.largest_town_in, sql));
     BV_TRY_STATUS(statement->bind(1, area_id));
     BV_TRY_STATUS(statement->bind(2, feature_codes));
-    if (!BV_TRY(statement->step())) return std::optional<GazetteerPlace>();
-    return std::optional<GazetteerPlace>(BV_TRY(read_gazetteer_place_row(*statement)));
+    std::optional<GazetteerPlace> town;
+    if (BV_TRY(statement->step())) town = BV_TRY(read_gazetteer_place_row(*statement));
+    return impl.largest_towns.emplace(std::move(key), std::move(town)).first->second;
 }
 
 Result<std::string> query_feature_code(GazetteerConnection& gazetteer, std::string_view id) {

@@ -52,6 +52,13 @@ struct GazetteerConnection::Impl {
     std::optional<Extras> extras;
     std::unordered_map<std::string, AreaMembers> members;
     std::unordered_map<std::string, int64_t> populations;
+    // What look-ups read, kept: the file is read-only, and a text's readings, and the texts of one
+    // file, ask the same names, areas and counties again and again. Names by the table and the text
+    // looked up (the rows as read, before the added towns are left out); the largest town by the
+    // area and the feature codes asked; the points of the towns by their parent.
+    std::unordered_map<std::string, std::vector<GazetteerPlace>> named;
+    std::unordered_map<std::string, std::optional<GazetteerPlace>> largest_towns;
+    std::unordered_map<std::string, std::vector<PlacePoint>> town_points;
     // Whether the spelling index is there to be read: the file's, or one written for the connection.
     bool spelling_index_ready = false;
     // Whether name look-ups find the towns the builder added; and whether one left any out since
