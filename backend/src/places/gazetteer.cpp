@@ -338,13 +338,12 @@ Result<const GazetteerConnection::Impl::AncestorRow*> ancestor_row(GazetteerConn
 
 // Walks the places that enclose `place`, from the nearest outwards, calling `visit(id, row)` for
 // each; a parent without a row, a NULL parent or a cycle ends the walk. The place's own id is not
-// marked visited: a chain leading back to it reads it once more.
+// marked visited: a chain leading back to it reads it once more. The place's own row is read as its
+// ancestors' are, once a connection: a text's readings ask where the same places lie again and again.
 template <typename Visit>
 Status walk_enclosing_places(GazetteerConnection::Impl& impl, const GazetteerPlace& place, Visit visit) {
-    auto* parent_of = BV_TRY(impl.statement(impl.parent_of, "SELECT parent_id FROM places WHERE id=?1"));
-    BV_TRY_STATUS(parent_of->bind(1, place.id));
-    std::optional<std::string> parent;
-    if (BV_TRY(parent_of->step())) parent = BV_TRY(parent_of->get<std::optional<std::string>>(0));
+    const auto* own = BV_TRY(ancestor_row(impl, place.id));
+    auto parent = own ? own->parent_id : std::nullopt;
 
     std::unordered_set<std::string> visited;
     while (parent && visited.insert(*parent).second) {

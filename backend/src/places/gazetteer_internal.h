@@ -13,7 +13,6 @@ namespace brevanty {
 struct GazetteerConnection::Impl {
     db::Connection conn;
     // Prepared once per connection: a label walk or a match runs them many times.
-    std::optional<db::Statement> parent_of;
     std::optional<db::Statement> name_and_parent_of;
     std::optional<db::Statement> places_by_name;
     std::optional<db::Statement> place_by_id;
@@ -59,6 +58,9 @@ struct GazetteerConnection::Impl {
     std::unordered_map<std::string, std::vector<GazetteerPlace>> named;
     std::unordered_map<std::string, std::optional<GazetteerPlace>> largest_towns;
     std::unordered_map<std::string, std::vector<PlacePoint>> town_points;
+    // The spellings near a part's letters, by the kind, the letters changed at most and the letters:
+    // the parts of a file's texts repeat (a town's name, a county's, a state's).
+    std::unordered_map<std::string, std::vector<NearSpelling>> near_spellings;
     // Whether the spelling index is there to be read: the file's, or one written for the connection.
     bool spelling_index_ready = false;
     // Whether name look-ups find the towns the builder added; and whether one left any out since
