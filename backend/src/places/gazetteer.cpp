@@ -211,6 +211,14 @@ Result<std::vector<GazetteerPlace>> places_named_in(GazetteerConnection::Impl& i
                                                     std::optional<db::Statement>& slot, std::string_view table,
                                                     std::string_view text) {
     if (!present) return std::vector<GazetteerPlace>();
+    auto texts = impl.table_texts.find(std::string(table));
+    if (texts == impl.table_texts.end()) {
+        std::unordered_set<std::string> all;
+        auto read = BV_TRY(impl.conn.prepare(fmt::format("SELECT DISTINCT normalized FROM {}", table)));
+        while (BV_TRY(read.step())) all.insert(BV_TRY(read.get<std::string>(0)));
+        texts = impl.table_texts.emplace(std::string(table), std::move(all)).first;
+    }
+    if (!texts->second.contains(std::string(text))) return std::vector<GazetteerPlace>();
     return found_by_name(impl, slot,
                          fmt::format("SELECT p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude "
                                      "FROM {} n JOIN places p ON p.id=n.place_id WHERE n.normalized=?1",

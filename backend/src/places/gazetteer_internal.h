@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "db/sqlite.h"
 #include "places/gazetteer.h"
@@ -56,6 +57,9 @@ struct GazetteerConnection::Impl {
     // looked up (the rows as read, before the added towns are left out); the largest town by the
     // area and the feature codes asked; the points of the towns by their parent.
     std::unordered_map<std::string, std::vector<GazetteerPlace>> named;
+    // The texts of each small table of names (plain names, abbreviations, names of their time, ...),
+    // read whole on first need: most texts looked up there are none of them.
+    std::unordered_map<std::string, std::unordered_set<std::string>> table_texts;
     std::unordered_map<std::string, std::optional<GazetteerPlace>> largest_towns;
     std::unordered_map<std::string, std::vector<PlacePoint>> town_points;
     // The spellings near a part's letters, by the kind, the letters changed at most and the letters:
