@@ -133,11 +133,14 @@ Result<std::vector<GazetteerPlace>> query_places_by_normalized_name(GazetteerCon
 
 Result<std::optional<GazetteerPlace>> query_place_by_id(GazetteerConnection& gazetteer, std::string_view id) {
     auto& impl = gazetteer.impl();
+    auto key = std::string(id);
+    if (auto known = impl.places_by_id.find(key); known != impl.places_by_id.end()) return known->second;
     auto* statement = BV_TRY(impl.statement(
         impl.place_by_id, "SELECT id,level,name,country_code,admin1_code,longitude,latitude FROM places WHERE id=?1"));
     BV_TRY_STATUS(statement->bind(1, id));
-    if (!BV_TRY(statement->step())) return std::optional<GazetteerPlace>();
-    return std::optional<GazetteerPlace>(BV_TRY(read_gazetteer_place_row(*statement)));
+    std::optional<GazetteerPlace> place;
+    if (BV_TRY(statement->step())) place = BV_TRY(read_gazetteer_place_row(*statement));
+    return impl.places_by_id.emplace(std::move(key), std::move(place)).first->second;
 }
 
 namespace {
@@ -211,14 +214,15 @@ Result<std::vector<GazetteerPlace>> places_named_in(GazetteerConnection::Impl& i
                                                     std::optional<db::Statement>& slot, std::string_view table,
                                                     std::string_view text) {
     if (!present) return std::vector<GazetteerPlace>();
-    auto texts = impl.table_texts.find(std::string(table));
-    if (texts == impl.table_texts.end()) {
+    constexpr std::size_t asked_before_read_whole = 500;
+    auto& texts = impl.table_texts[std::string(table)];
+    if (!texts.texts && ++texts.asked >= asked_before_read_whole) {
         std::unordered_set<std::string> all;
         auto read = BV_TRY(impl.conn.prepare(fmt::format("SELECT DISTINCT normalized FROM {}", table)));
         while (BV_TRY(read.step())) all.insert(BV_TRY(read.get<std::string>(0)));
-        texts = impl.table_texts.emplace(std::string(table), std::move(all)).first;
+        texts.texts = std::move(all);
     }
-    if (!texts->second.contains(std::string(text))) return std::vector<GazetteerPlace>();
+    if (texts.texts && !texts.texts->contains(std::string(text))) return std::vector<GazetteerPlace>();
     return found_by_name(impl, slot,
                          fmt::format("SELECT p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude "
                                      "FROM {} n JOIN places p ON p.id=n.place_id WHERE n.normalized=?1",

@@ -55,13 +55,19 @@ struct GazetteerConnection::Impl {
     // What look-ups read, kept: the file is read-only, and a text's readings, and the texts of one
     // file, ask the same names, areas and counties again and again. Names by the table and the text
     // looked up (the rows as read, before the added towns are left out); the largest town by the
-    // area and the feature codes asked; the points of the towns by their parent.
+    // area and the feature codes asked; the points of the towns by their parent; a place by its id.
     std::unordered_map<std::string, std::vector<GazetteerPlace>> named;
     // The texts of each small table of names (plain names, abbreviations, names of their time, ...),
-    // read whole on first need: most texts looked up there are none of them.
-    std::unordered_map<std::string, std::unordered_set<std::string>> table_texts;
+    // read whole once it has been asked often: most texts looked up there are none of them, while a
+    // connection that matches one text should not read a table whole.
+    struct TableTexts {
+        std::size_t asked = 0;
+        std::optional<std::unordered_set<std::string>> texts;
+    };
+    std::unordered_map<std::string, TableTexts> table_texts;
     std::unordered_map<std::string, std::optional<GazetteerPlace>> largest_towns;
     std::unordered_map<std::string, std::vector<PlacePoint>> town_points;
+    std::unordered_map<std::string, std::optional<GazetteerPlace>> places_by_id;
     // The spellings near a part's letters, by the kind, the letters changed at most and the letters:
     // the parts of a file's texts repeat (a town's name, a county's, a state's).
     std::unordered_map<std::string, std::vector<NearSpelling>> near_spellings;
