@@ -99,8 +99,7 @@ namespace {
 // each table and text; the kept rows are dropped all at once where they grow past a bound, so a long
 // queue's memory stays bounded.
 Result<std::vector<GazetteerPlace>> found_by_name(GazetteerConnection::Impl& impl, std::optional<db::Statement>& slot,
-                                                  std::string_view sql, std::string_view table,
-                                                  std::string_view text) {
+                                                  std::string_view sql, std::string_view table, std::string_view text) {
     constexpr std::size_t most_kept = 200'000;
     auto key = fmt::format("{}\n{}", table, text);
     auto known = impl.named.find(key);
