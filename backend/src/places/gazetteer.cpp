@@ -95,12 +95,24 @@ namespace {
 
 // The places a look-up by name found, each once in the order read (the builder's tables pair a name
 // with a place once, a hand-made one may twice; SQL's DISTINCT would build a table for every look-up),
-// the added towns left out unless the connection finds them.
-Result<std::vector<GazetteerPlace>> found_by_name(GazetteerConnection::Impl& impl, db::Statement& statement) {
-    std::vector<GazetteerPlace> places;
-    for (auto& place : BV_TRY(read_gazetteer_places(statement)))
-        if (std::ranges::find(places, place.id, &GazetteerPlace::id) == places.end())
-            places.push_back(std::move(place));
+// the added towns left out unless the connection finds them. The rows are read once a connection for
+// each table and text; the kept rows are dropped all at once where they grow past a bound, so a long
+// queue's memory stays bounded.
+Result<std::vector<GazetteerPlace>> found_by_name(GazetteerConnection::Impl& impl, std::optional<db::Statement>& slot,
+                                                  std::string_view sql, std::string_view table, std::string_view text) {
+    constexpr std::size_t most_kept = 200'000;
+    auto key = fmt::format("{}\n{}", table, text);
+    auto known = impl.named.find(key);
+    if (known == impl.named.end()) {
+        auto* statement = BV_TRY(impl.statement(slot, sql));
+        BV_TRY_STATUS(statement->bind(1, text));
+        std::vector<GazetteerPlace> read;
+        for (auto& place : BV_TRY(read_gazetteer_places(*statement)))
+            if (std::ranges::find(read, place.id, &GazetteerPlace::id) == read.end()) read.push_back(std::move(place));
+        if (impl.named.size() >= most_kept) impl.named.clear();
+        known = impl.named.emplace(std::move(key), std::move(read)).first;
+    }
+    auto places = known->second;
     if (!impl.added_towns_found &&
         std::erase_if(places, [](const GazetteerPlace& place) { return is_added_town(place.id); }) > 0)
         impl.added_towns_left_out = true;
@@ -112,21 +124,22 @@ Result<std::vector<GazetteerPlace>> found_by_name(GazetteerConnection::Impl& imp
 Result<std::vector<GazetteerPlace>> query_places_by_normalized_name(GazetteerConnection& gazetteer,
                                                                     std::string_view normalized) {
     auto& impl = gazetteer.impl();
-    auto* statement =
-        BV_TRY(impl.statement(impl.places_by_name,
-                              "SELECT p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude "
-                              "FROM place_names n JOIN places p ON p.id=n.place_id WHERE n.normalized=?1"));
-    BV_TRY_STATUS(statement->bind(1, normalized));
-    return found_by_name(impl, *statement);
+    return found_by_name(impl, impl.places_by_name,
+                         "SELECT p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude "
+                         "FROM place_names n JOIN places p ON p.id=n.place_id WHERE n.normalized=?1",
+                         "place_names", normalized);
 }
 
 Result<std::optional<GazetteerPlace>> query_place_by_id(GazetteerConnection& gazetteer, std::string_view id) {
     auto& impl = gazetteer.impl();
+    auto key = std::string(id);
+    if (auto known = impl.places_by_id.find(key); known != impl.places_by_id.end()) return known->second;
     auto* statement = BV_TRY(impl.statement(
         impl.place_by_id, "SELECT id,level,name,country_code,admin1_code,longitude,latitude FROM places WHERE id=?1"));
     BV_TRY_STATUS(statement->bind(1, id));
-    if (!BV_TRY(statement->step())) return std::optional<GazetteerPlace>();
-    return std::optional<GazetteerPlace>(BV_TRY(read_gazetteer_place_row(*statement)));
+    std::optional<GazetteerPlace> place;
+    if (BV_TRY(statement->step())) place = BV_TRY(read_gazetteer_place_row(*statement));
+    return impl.places_by_id.emplace(std::move(key), std::move(place)).first->second;
 }
 
 namespace {
@@ -200,12 +213,20 @@ Result<std::vector<GazetteerPlace>> places_named_in(GazetteerConnection::Impl& i
                                                     std::optional<db::Statement>& slot, std::string_view table,
                                                     std::string_view text) {
     if (!present) return std::vector<GazetteerPlace>();
-    auto* statement = BV_TRY(impl.statement(
-        slot, fmt::format("SELECT p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude "
-                          "FROM {} n JOIN places p ON p.id=n.place_id WHERE n.normalized=?1",
-                          table)));
-    BV_TRY_STATUS(statement->bind(1, text));
-    return found_by_name(impl, *statement);
+    constexpr std::size_t asked_before_read_whole = 500;
+    auto& texts = impl.table_texts[std::string(table)];
+    if (!texts.texts && ++texts.asked >= asked_before_read_whole) {
+        std::unordered_set<std::string> all;
+        auto read = BV_TRY(impl.conn.prepare(fmt::format("SELECT DISTINCT normalized FROM {}", table)));
+        while (BV_TRY(read.step())) all.insert(BV_TRY(read.get<std::string>(0)));
+        texts.texts = std::move(all);
+    }
+    if (texts.texts && !texts.texts->contains(std::string(text))) return std::vector<GazetteerPlace>();
+    return found_by_name(impl, slot,
+                         fmt::format("SELECT p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude "
+                                     "FROM {} n JOIN places p ON p.id=n.place_id WHERE n.normalized=?1",
+                                     table),
+                         table, text);
 }
 
 }  // namespace
@@ -259,6 +280,8 @@ Result<std::vector<GazetteerPlace>> query_places_by_qualifier_name(GazetteerConn
 
 Result<std::vector<PlacePoint>> query_town_points(GazetteerConnection& gazetteer, std::string_view parent_id) {
     auto& impl = gazetteer.impl();
+    auto key = std::string(parent_id);
+    if (auto known = impl.town_points.find(key); known != impl.town_points.end()) return known->second;
     static const auto sql =
         fmt::format("SELECT latitude,longitude FROM places WHERE parent_id=?1 AND level='locality' AND {}",
                     counted_towns_only("id"));
@@ -267,7 +290,7 @@ Result<std::vector<PlacePoint>> query_town_points(GazetteerConnection& gazetteer
     std::vector<PlacePoint> points;
     while (BV_TRY(statement->step()))
         points.push_back({BV_TRY(statement->get<double>(0)), BV_TRY(statement->get<double>(1))});
-    return points;
+    return impl.town_points.emplace(std::move(key), std::move(points)).first->second;
 }
 
 Result<std::optional<GazetteerPlace>> query_largest_town_in(GazetteerConnection& gazetteer, std::string_view area_id,
@@ -275,6 +298,8 @@ Result<std::optional<GazetteerPlace>> query_largest_town_in(GazetteerConnection&
     auto& impl = gazetteer.impl();
     auto* extras = BV_TRY(extras_of(impl));
     if (!extras->population || !extras->feature_codes) return std::optional<GazetteerPlace>();
+    auto key = fmt::format("{}\n{}", area_id, feature_codes);
+    if (auto known = impl.largest_towns.find(key); known != impl.largest_towns.end()) return known->second;
     static const auto sql = fmt::format(
         "SELECT id,level,name,country_code,admin1_code,longitude,latitude FROM places WHERE level='locality' AND "
         "(parent_id=?1 OR parent_id IN (SELECT id FROM places WHERE parent_id=?1 AND level='county')) AND "
@@ -283,8 +308,9 @@ Result<std::optional<GazetteerPlace>> query_largest_town_in(GazetteerConnection&
     auto* statement = BV_TRY(impl.statement(impl.largest_town_in, sql));
     BV_TRY_STATUS(statement->bind(1, area_id));
     BV_TRY_STATUS(statement->bind(2, feature_codes));
-    if (!BV_TRY(statement->step())) return std::optional<GazetteerPlace>();
-    return std::optional<GazetteerPlace>(BV_TRY(read_gazetteer_place_row(*statement)));
+    std::optional<GazetteerPlace> town;
+    if (BV_TRY(statement->step())) town = BV_TRY(read_gazetteer_place_row(*statement));
+    return impl.largest_towns.emplace(std::move(key), std::move(town)).first->second;
 }
 
 Result<std::string> query_feature_code(GazetteerConnection& gazetteer, std::string_view id) {
@@ -323,13 +349,12 @@ Result<const GazetteerConnection::Impl::AncestorRow*> ancestor_row(GazetteerConn
 
 // Walks the places that enclose `place`, from the nearest outwards, calling `visit(id, row)` for
 // each; a parent without a row, a NULL parent or a cycle ends the walk. The place's own id is not
-// marked visited: a chain leading back to it reads it once more.
+// marked visited: a chain leading back to it reads it once more. The place's own row is read as its
+// ancestors' are, once a connection: a text's readings ask where the same places lie again and again.
 template <typename Visit>
 Status walk_enclosing_places(GazetteerConnection::Impl& impl, const GazetteerPlace& place, Visit visit) {
-    auto* parent_of = BV_TRY(impl.statement(impl.parent_of, "SELECT parent_id FROM places WHERE id=?1"));
-    BV_TRY_STATUS(parent_of->bind(1, place.id));
-    std::optional<std::string> parent;
-    if (BV_TRY(parent_of->step())) parent = BV_TRY(parent_of->get<std::optional<std::string>>(0));
+    const auto* own = BV_TRY(ancestor_row(impl, place.id));
+    auto parent = own ? own->parent_id : std::nullopt;
 
     std::unordered_set<std::string> visited;
     while (parent && visited.insert(*parent).second) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "db/sqlite.h"
 #include "places/gazetteer.h"
@@ -13,7 +14,6 @@ namespace brevanty {
 struct GazetteerConnection::Impl {
     db::Connection conn;
     // Prepared once per connection: a label walk or a match runs them many times.
-    std::optional<db::Statement> parent_of;
     std::optional<db::Statement> name_and_parent_of;
     std::optional<db::Statement> places_by_name;
     std::optional<db::Statement> place_by_id;
@@ -52,6 +52,25 @@ struct GazetteerConnection::Impl {
     std::optional<Extras> extras;
     std::unordered_map<std::string, AreaMembers> members;
     std::unordered_map<std::string, int64_t> populations;
+    // What look-ups read, kept: the file is read-only, and a text's readings, and the texts of one
+    // file, ask the same names, areas and counties again and again. Names by the table and the text
+    // looked up (the rows as read, before the added towns are left out); the largest town by the
+    // area and the feature codes asked; the points of the towns by their parent; a place by its id.
+    std::unordered_map<std::string, std::vector<GazetteerPlace>> named;
+    // The texts of each small table of names (plain names, abbreviations, names of their time, ...),
+    // read whole once it has been asked often: most texts looked up there are none of them, while a
+    // connection that matches one text should not read a table whole.
+    struct TableTexts {
+        std::size_t asked = 0;
+        std::optional<std::unordered_set<std::string>> texts;
+    };
+    std::unordered_map<std::string, TableTexts> table_texts;
+    std::unordered_map<std::string, std::optional<GazetteerPlace>> largest_towns;
+    std::unordered_map<std::string, std::vector<PlacePoint>> town_points;
+    std::unordered_map<std::string, std::optional<GazetteerPlace>> places_by_id;
+    // The spellings near a part's letters, by the kind, the letters changed at most and the letters:
+    // the parts of a file's texts repeat (a town's name, a county's, a state's).
+    std::unordered_map<std::string, std::vector<NearSpelling>> near_spellings;
     // Whether the spelling index is there to be read: the file's, or one written for the connection.
     bool spelling_index_ready = false;
     // Whether name look-ups find the towns the builder added; and whether one left any out since

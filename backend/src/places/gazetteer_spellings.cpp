@@ -4,7 +4,10 @@
 // one spelling, and where a town or county lies within an area.
 // Keeps: every look-up is bounded by the part (its letters with a letter or two left out, a spelling's
 // rows), never by the size of an area: a place is placed by walking up from it. A gazetteer without the
-// spelling index (a hand-made one) has it written into temporary tables on first need.
+// spelling index (a hand-made one) has it written into temporary tables on first need. The spellings near
+// a part's letters are read once a connection, as the parts of a file's texts repeat.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <numeric>
@@ -65,6 +68,9 @@ Result<std::vector<AreaSpelling>> read_area_spellings(db::Statement& statement) 
 Result<std::vector<NearSpelling>> query_spellings_near(GazetteerConnection& gazetteer, Spelled kind,
                                                        std::string_view letters, std::size_t most) {
     auto& impl = *BV_TRY(indexed(gazetteer));
+    constexpr std::size_t most_kept = 50'000;
+    auto key = fmt::format("{}{}{}", kind == Spelled::Places ? 'p' : 'a', most, letters);
+    if (auto known = impl.near_spellings.find(key); known != impl.near_spellings.end()) return known->second;
     auto* statement = BV_TRY(impl.statement(impl.spelling_variants_of,
                                             "SELECT s.letters,s.far FROM spelling_variants v JOIN spellings s ON "
                                             "s.id=v.spelling WHERE v.variant=?1 AND v.kind=?2"));
@@ -86,7 +92,8 @@ Result<std::vector<NearSpelling>> query_spellings_near(GazetteerConnection& gaze
     for (auto& [spelling, far] : found)
         if (auto changed = spelling_distance(letters, spelling, most); changed <= (far ? most : 1))
             near.push_back({std::move(spelling), changed});
-    return near;
+    if (impl.near_spellings.size() >= most_kept) impl.near_spellings.clear();
+    return impl.near_spellings.emplace(std::move(key), std::move(near)).first->second;
 }
 
 Result<std::vector<AreaSpelling>> query_area_spellings(GazetteerConnection& gazetteer, std::string_view letters) {

@@ -409,10 +409,11 @@ Result<std::optional<MatchSet>> Respelling::town_within(const PlaceReading& read
     for (const auto& spelled : readings_of(part))
         for (auto query : {query_places_by_normalized_name, query_places_by_plain_name, query_places_by_abbreviation})
             for (auto& place : BV_TRY(query(gazetteer_, spelled))) own.push_back(std::move(place));
+    // a place of the part's own spelling within the areas settles it before any spelling near it is asked
+    for (const auto& place : own)
+        if (BV_TRY(lies_within(place, areas))) return std::optional<MatchSet>();
     auto near = BV_TRY(spelled_within(part, areas));
-    bool own_within = false;
-    for (const auto& place : own) own_within = own_within || BV_TRY(lies_within(place, areas));
-    if (near.empty() || own_within) return std::optional<MatchSet>();
+    if (near.empty()) return std::optional<MatchSet>();
     auto nearest = std::ranges::min(near).first;
     std::vector<std::string> names;
     for (auto& [changed, name] : near)
