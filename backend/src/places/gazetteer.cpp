@@ -384,7 +384,10 @@ Result<std::string> label_of(GazetteerConnection::Impl& impl, const GazetteerPla
         bool by_its_kind = row->name != row->own && !names_a_city(row->name) &&
                            (row->level == "region" || row->name.starts_with("County ") ||
                             (row->level == "county" && own && own->people > 0 && row->people >= 3 * own->people));
-        if (id != add && (listed(row->name) || (listed(row->own) && !by_its_kind))) continue;
+        // a country named like the town ends the label where areas stand between them ("Luxembourg, Ville
+        // de Luxembourg, Luxembourg Canton, Luxembourg"), not where the label would name it twice running
+        bool country_after_areas = row->level == "country" && label.find(", ") != std::string::npos;
+        if (id != add && !country_after_areas && (listed(row->name) || (listed(row->own) && !by_its_kind))) continue;
         label += ", " + row->name;
         compared.insert(compared.end(), {row->name, row->own});
     }
