@@ -284,13 +284,18 @@ Result<Places> Whereabouts::seat_named_after(const GazetteerPlace& area, std::sp
     auto town_name = normalize_place_text(town->name);
     auto named = [&] { return town_name == name || town_name.starts_with(name + " "); };
     // the town bears the area's name with where it lies after it ("Rohrbach in Oberösterreich")
+    auto where_word = [&](std::string_view word) {
+        const auto* row = place_words::row_of(place_words::where_words_after_name, word);
+        return row != nullptr && row->written_by.find(area.country_code) != std::string_view::npos;
+    };
     auto named_with_where = [&](const std::string& town_name) {
         if (area.level != "county" || !town_name.starts_with(name + " ")) return false;
         auto where = std::string_view(town_name).substr(name.size() + 1);
-        return place_words::holds(place_words::where_words_after_name, where.substr(0, where.find(' ')));
+        return where_word(where.substr(0, where.find(' ')));
     };
-    // a county's largest town the data marks as no seat, bearing its name so
-    if (!named() && area.level == "county")
+    // a county's largest town the data marks as no seat, bearing its name so, in the lands whose towns
+    // are named so (asked only there: a county's towns are many)
+    if (!named() && area.level == "county" && where_word("in"))
         if (auto largest = BV_TRY(query_largest_town_in(gazetteer_, area.id, "PPL%"));
             largest && named_with_where(normalize_place_text(largest->name))) {
             town = std::move(largest);

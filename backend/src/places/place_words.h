@@ -477,10 +477,11 @@ inline constexpr Word arrondissement_words[]{{"arrondissement", "fr"}, {"arr", "
 // The word that numbers a lot or a concession of a township ("Lot 5", "Con. 3"): no place of its own.
 inline constexpr Word lot_words[]{{"lot", "en"}, {"con", "en"}, {"conc", "en"}, {"concession", "en"}};
 
-// Words after a town's name that begin what says where it lies: the town bears the name with them
-// ("Rohrbach in Oberösterreich", "Aigen im Mühlkreis", "Neumarkt am Wallersee").
+// Words after a town's name that begin what says where it lies, in the countries whose districts are
+// named after towns that bear the name with them ("Rohrbach in Oberösterreich", "Aigen im Mühlkreis"):
+// Austria's Bezirke (Germany's districts in the data are Regierungsbezirke, of too many towns to ask).
 inline constexpr Word where_words_after_name[]{
-    {"in", "de"}, {"im", "de"}, {"an", "de"}, {"am", "de"}, {"ob", "de"}, {"bei", "de"}, {"auf", "de"},
+    {"in", "AT"}, {"im", "AT"}, {"an", "AT"}, {"am", "AT"}, {"ob", "AT"}, {"bei", "AT"}, {"auf", "AT"},
 };
 
 // Words between a town and its district or island in Norwegian and Danish records ("Næs paa

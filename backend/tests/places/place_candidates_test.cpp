@@ -3356,9 +3356,9 @@ TEST(LandsByKind, ALandWrittenWithItsWordIsThatLand) {
                           });
 }
 
-// A county named by its name alone, whose largest town bears that name with where it lies after it, is
-// that town, however few of its people the town holds; one whose largest town bears the name with
-// another word stays the county. A grand duchy's style names its land, and "Ville" after a city's name
+// An Austrian district named by its name alone, whose largest town bears that name with where it lies
+// after it, is that town, however few of its people the town holds; a county whose largest town bears the
+// name with another word stays the county. A grand duchy's style names its land, and "Ville" after a city's name
 // the city apart from its canton; the country ends a label where areas of its name stand between.
 TEST(LandsByKind, AnAreaNamedAfterItsTownAndAGrandDuchy) {
     auto town = [](std::string id, std::string name, std::string country, std::string parent, int64_t people,
