@@ -412,7 +412,12 @@ Result<std::string> label_of(GazetteerConnection::Impl& impl, const GazetteerPla
         // Mexico's records name a town and its state of one name both ("Chihuahua, Chihuahua"), as its
         // states are shown bare: the state stays after the town, so that the two never read alike.
         bool state_named_again = row->level == "region" && place.country_code == "MX" && !names_a_city(row->name);
-        if (id != add && !state_named_again && (listed(row->name) || (listed(row->own) && !by_its_kind))) continue;
+        // a country named like the town ends the label where areas stand between them ("Luxembourg, Ville
+        // de Luxembourg, Luxembourg Canton, Luxembourg"), not where the label would name it twice running
+        bool country_after_areas = row->level == "country" && label.find(", ") != std::string::npos;
+        if (id != add && !state_named_again && !country_after_areas &&
+            (listed(row->name) || (listed(row->own) && !by_its_kind)))
+            continue;
         label += ", " + row->name;
         compared.insert(compared.end(), {row->name, row->own});
     }

@@ -224,7 +224,8 @@ Result<bool> added_towns_answer(GazetteerConnection& gazetteer, const Matched& w
 // ("Zborov" of Zborov nad Bystricou): a town of the added places that bears it as its own may lie beside it.
 bool one_town_named_otherwise(const Matched& matched) {
     if (!settled_on_a_town(matched.set)) return false;
-    auto answer = answering_part(matched.set);
+    // a text of one name answers by it, though the name is one the account does not read it by
+    auto answer = matched.reading.parts.size() == 1 ? 0 : answering_part(matched.set);
     if (answer >= matched.set.parts_read.size()) return false;
     place_match::Part part{readings_of(matched.set.parts_read[answer].text)};
     return !place_match::own_name_of(matched.set.places.front(), part);

@@ -65,6 +65,10 @@ Result<std::vector<PartReading>> TextMatch::parts_read(const std::vector<std::st
     static constexpr std::string_view kinds[]{"co", "county", "cty", "parish", "par", "twp", "township"};
     std::vector<PartReading> read(texts.size());
     bool of_area = !answer.empty() && std::ranges::all_of(answer, is_area);
+    // a site in a whole region or country is not placed by it: the text's own place is left unread
+    // ("Rookwood Cemetery, New South Wales"), as it is not in a county records name a site by
+    bool wider_than_county =
+        of_area && std::ranges::none_of(answer, [](const GazetteerPlace& place) { return place.level == "county"; });
     auto is_answer = [&](const Part& part) {
         return std::ranges::any_of(answer, [&](const GazetteerPlace& place) {
             return std::ranges::find(part.places, place.id, &GazetteerPlace::id) != part.places.end();
@@ -97,7 +101,8 @@ Result<std::vector<PartReading>> TextMatch::parts_read(const std::vector<std::st
         text = texts[i];
         if (text.empty()) as = PartRead::SetAside;
         else if (i < first && sites[i])
-            as = of_area && ((i + 1 == first && names_a_saint_alone(text)) || BV_TRY(site_names_a_place(text, answer)))
+            as = of_area && (wider_than_county || (i + 1 == first && names_a_saint_alone(text)) ||
+                             BV_TRY(site_names_a_place(text, answer)))
                      ? PartRead::NamedWithin
                      : PartRead::SetAside;
         else if (i < first) as = of_area ? PartRead::NamedWithin : PartRead::Between;

@@ -278,6 +278,9 @@ Status TextMatch::account_for_parts(MatchSet& set, const std::vector<std::string
     for (std::size_t i = 0; i < texts.size(); ++i) site_parts.push_back(is_site(i));
     set.parts_read = BV_TRY(parts_read(texts, parts, first, site_parts, set.places));
     if (site_in_its_place) set.parts_read = {{texts[0], PartRead::SetAside}, {texts[1], PartRead::Holds}};
+    // a text of one name that only a small town bears among its other names is not read by it
+    if (texts.size() == 1 && !unknown_first && BV_TRY(small_town_by_another_name(set.places, parts[first])))
+        set.parts_read.front().read = PartRead::NotUnderstood;
     return {};
 }
 

@@ -62,6 +62,7 @@ private:
     Result<MatchSet> match_parts(std::vector<Part>& parts, std::size_t first, bool unknown_first);
     Result<Places> towns_by_name(Places towns, const Part& part);
     Result<bool> known_only_by_another_name(const Places& answer, const Part& part);
+    Result<bool> small_town_by_another_name(const Places& answer, const Part& part);
     Result<Places> own_names_first(Places places, const Part& part, bool larger_too = false);
     Result<Places> far_the_largest_of_own(Places places, const Part& part);
     Result<Places> settled(Places kept);

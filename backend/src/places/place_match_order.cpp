@@ -125,6 +125,28 @@ Result<bool> TextMatch::known_only_by_another_name(const Places& answer, const P
     return !far_larger(BV_TRY(whereabouts_.people_of(town)), BV_TRY(whereabouts_.most_people(own)));
 }
 
+// Whether the answer is one small town the part finds only by another of its names, one that begins
+// otherwise than its own: a word the data gives a village among its names is seldom what a record means
+// by it ("Lowlands": Baxter, Tennessee; "sea": Cea), where a spelling of the town's own name
+// ("Ennistymon") or the name of the area it is the heart of ("Lom": Fossbergom) is. The names of their
+// time a record would know a town by are our tables' own, and their towns count no people.
+Result<bool> TextMatch::small_town_by_another_name(const Places& answer, const Part& part) {
+    constexpr int64_t known_abroad = 10000;
+    constexpr std::size_t letters = 3;
+    if (answer.size() != 1 || answer.front().level != "locality" || part.texts.empty()) return false;
+    const auto& town = answer.front();
+    if (named_as_its_own(town, part) || part.period.contains(town.id) || part.plain.contains(town.id)) return false;
+    if (fold_place_text(normalize_place_text(town.name)).substr(0, letters) ==
+        fold_place_text(part.texts.front()).substr(0, letters))
+        return false;
+    auto people = BV_TRY(whereabouts_.people_of(town));
+    if (people == 0 || people >= known_abroad) return false;
+    auto ancestors = BV_TRY(gazetteer_place_ancestors(gazetteer_, town));
+    if (ancestors.empty()) return true;
+    auto area = BV_TRY(query_place_by_id(gazetteer_, ancestors.front()));
+    return !area || !own_name_of(*area, part);
+}
+
 // The towns of a part by their own names, the one far the largest alone.
 Result<Places> TextMatch::towns_by_name(Places towns, const Part& part) {
     towns = BV_TRY(own_names_first(of_level(towns, "locality"), part));

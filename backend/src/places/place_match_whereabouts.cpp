@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "places/place_geometry.h"
+#include "places/place_words.h"
 
 namespace brevanty::place_match {
 
@@ -282,6 +283,24 @@ Result<Places> Whereabouts::seat_named_after(const GazetteerPlace& area, std::sp
     if (!town) return Places();
     auto town_name = normalize_place_text(town->name);
     auto named = [&] { return town_name == name || town_name.starts_with(name + " "); };
+    // the town bears the area's name with where it lies after it ("Rohrbach in Oberösterreich")
+    auto where_word = [&](std::string_view word) {
+        const auto* row = place_words::row_of(place_words::where_words_after_name, word);
+        return row != nullptr && row->written_by.find(area.country_code) != std::string_view::npos;
+    };
+    auto named_with_where = [&](const std::string& town_name) {
+        if (area.level != "county" || !town_name.starts_with(name + " ")) return false;
+        auto where = std::string_view(town_name).substr(name.size() + 1);
+        return where_word(where.substr(0, where.find(' ')));
+    };
+    // a county's largest town the data marks as no seat, bearing its name so, in the lands whose towns
+    // are named so (asked only there: a county's towns are many)
+    if (!named() && area.level == "county" && where_word("in"))
+        if (auto largest = BV_TRY(query_largest_town_in(gazetteer_, area.id, "PPL%"));
+            largest && named_with_where(normalize_place_text(largest->name))) {
+            town = std::move(largest);
+            town_name = normalize_place_text(town->name);
+        }
     // a region's own seat, where a larger seat of a county of it bears another name ("Vila Real", not
     // Chaves)
     if (!named() && area.level == "region")
@@ -303,7 +322,10 @@ Result<Places> Whereabouts::seat_named_after(const GazetteerPlace& area, std::sp
     // a state is not named after a city that bears its name with more words: "Oklahoma" alone is the
     // state, not Oklahoma City
     if (area.level == "region" && town_name != name) return Places();
-    if (!BV_TRY(is_seat_of(area, *town)) && (area.level != "region" || !BV_TRY(marked_seat_of(area, *town))))
+    // the largest town, bearing the area's name with where it lies, is the town the name is, however few
+    // of the area's people it holds ("Rohrbach, Oberösterreich": Rohrbach in Oberösterreich, not its Bezirk)
+    if (!named_with_where(town_name) && !BV_TRY(is_seat_of(area, *town)) &&
+        (area.level != "region" || !BV_TRY(marked_seat_of(area, *town))))
         return Places();
     return Places{std::move(*town)};
 }

@@ -102,7 +102,8 @@ inline constexpr WordSaying<Site> site_words[]{
 // Words after a name whose records keep to a few countries (their codes), and what the name before
 // them is: the churches of the Nordic languages name the parish they stand in, the place, written in
 // the genitive or not ("Ringsaker kirke", "Rättviks kyrka"); a town of the British Isles written with its
-// word is the town, not the county of its name ("Wexford Town"), where the gazetteer knows the name.
+// word is the town, not the county of its name ("Wexford Town"), where the gazetteer knows the name, as
+// a city of French-speaking records with "Ville" is the city apart from its canton ("Luxembourg-Ville").
 enum class SiteName { Genitive, KnownTown };
 inline constexpr WordSaying<SiteName> site_words_of_countries[]{
     {"kirke", "NO DK", SiteName::Genitive},   {"kirken", "NO DK", SiteName::Genitive},
@@ -110,6 +111,7 @@ inline constexpr WordSaying<SiteName> site_words_of_countries[]{
     {"stavkyrkje", "NO", SiteName::Genitive}, {"kyrka", "SE FI", SiteName::Genitive},
     {"kyrkan", "SE FI", SiteName::Genitive},  {"kirkja", "IS FO", SiteName::Genitive},
     {"kirkko", "FI", SiteName::Genitive},     {"town", "IE GB", SiteName::KnownTown},
+    {"ville", "LU BE", SiteName::KnownTown},
 };
 
 // The last word of an address ("17 Bruton St.", "Sussex Square"): a site, not a place.
@@ -277,6 +279,12 @@ inline constexpr WordSaying<Kind> kind_words_before[]{
     {"canton of", "en", Kind::Area},
     {"prov di", "it", Kind::Area},
     {"provinz", "de", Kind::Area},
+    // a grand duchy, the land by its style ("Grand-Duché de Luxembourg", "Großherzogtum Luxemburg")
+    {"grand duché de", "fr", Kind::Area},
+    {"grand duche de", "fr", Kind::Area},
+    {"großherzogtum", "de", Kind::Area},
+    {"grossherzogtum", "de", Kind::Area},
+    {"grand duchy of", "en", Kind::Area},
     // Russian records: the town, the market town, the village ("г. Житомир", "м. Бердичев")
     {"г", "ru", Kind::Place},
     {"гор", "ru", Kind::Place},
@@ -473,6 +481,13 @@ inline constexpr Word arrondissement_words[]{{"arrondissement", "fr"}, {"arr", "
 
 // The word that numbers a lot or a concession of a township ("Lot 5", "Con. 3"): no place of its own.
 inline constexpr Word lot_words[]{{"lot", "en"}, {"con", "en"}, {"conc", "en"}, {"concession", "en"}};
+
+// Words after a town's name that begin what says where it lies, in the countries whose districts are
+// named after towns that bear the name with them ("Rohrbach in Oberösterreich", "Aigen im Mühlkreis"):
+// Austria's Bezirke (Germany's districts in the data are Regierungsbezirke, of too many towns to ask).
+inline constexpr Word where_words_after_name[]{
+    {"in", "AT"}, {"im", "AT"}, {"an", "AT"}, {"am", "AT"}, {"ob", "AT"}, {"bei", "AT"}, {"auf", "AT"},
+};
 
 // Words between a town and its district or island in Norwegian and Danish records ("Næs paa
 // Romerike", "Rud i Sigdal").

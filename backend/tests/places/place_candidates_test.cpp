@@ -2109,7 +2109,7 @@ TEST(AddedTowns, AnswerWhereNoCountedTownDoes) {
                               {"Alexandria, Ont.", {alexandria_on.id}, "high"},
                               {"Alexandria", {"g:alexandria-eg"}, "high"},
                               // a site named like it is no site in it
-                              {"Brick Church, New Jersey", {"admin1:US.NJ"}, "high"},
+                              {"Brick Church, New Jersey", {"admin1:US.NJ"}, its_area},
                               {"Brick, New Jersey", {brick.id}, "high"},
                               // an area named alone, or with its own area, keeps it
                               {"Kent", {"admin2:GB.ENG.G5"}, "high"},
@@ -2462,7 +2462,7 @@ TEST(WordsAroundPlaces, ASiteNamedAfterItsTownStandsInATown) {
 // holds it, does not; after a town of no namesake it still does. A fort, or a site before an area that names a
 // place in its words (after its site words, or before them a town of that area), names the text's
 // own place: the area is its area, asked; a site named like no place, or a church by its dedication
-// alone, leaves the area settled.
+// alone, leaves a county settled, but not a whole region, which does not place it.
 TEST(UnderstoodWhole, APartNotPlacedLeavesTheAnswerAsked) {
     TestGazetteer fixture{{
         {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
@@ -2520,9 +2520,11 @@ TEST(UnderstoodWhole, APartNotPlacedLeavesTheAnswerAsked) {
                               {"Memorial Cem., Ste. Genevieve, Mo.", {"admin1:US.MO"}, its_area},
                               {"Fort Sill, Illinois", {"admin1:US.IL"}, its_area},
                               {"Dearborn Community Hospital, Michigan", {"admin1:US.MI"}, its_area},
-                              {"Dearborn Community Hospital, Illinois", {"admin1:US.IL"}, "high"},
-                              {"Rose Hill Cem., Illinois", {"admin1:US.IL"}, "high"},
-                              {"St Mary's Church, Illinois", {"admin1:US.IL"}, "high"},
+                              {"Dearborn Community Hospital, Illinois", {"admin1:US.IL"}, its_area},
+                              {"Rose Hill Cem., Illinois", {"admin1:US.IL"}, its_area},
+                              {"St Mary's Church, Illinois", {"admin1:US.IL"}, its_area},
+                              {"Rose Hill Cem., Nassau County", {"admin2:US.NY.059"}, "high"},
+                              {"St Mary's Church, Nassau, New York", {"admin2:US.NY.059"}, "high"},
                               {"Illinois", {"admin1:US.IL"}, "high"},
                           });
     // The reason names the part not understood.
@@ -2724,7 +2726,7 @@ TEST(BritishIsles, AChapmanCodeInCapitalsStandsForItsCounty) {
         abbreviated({"historic:GB.SCT.ayrshire", "county", "Ayrshire", "GB", "admin1:GB.SCT", {"ayrshire"}}, {"ayr"}),
         town_at("g:ayr", "Ayr", "GB", "historic:GB.SCT.ayrshire", 55.46, -4.63),
         {"country:FR", "country", "France", "FR", std::nullopt, {"france"}},
-        with_names(town_at("g:laon", "Laon", "FR", "country:FR", 49.56, 3.62), {"laon", "lan"}),
+        with_people(with_names(town_at("g:laon", "Laon", "FR", "country:FR", 49.56, 3.62), {"laon", "lan"}), 25000),
         {"admin1:GB.WLS", "region", "Wales", "GB", "country:GB", {"wales"}},
         abbreviated({"admin2:GB.WLS.X9", "county", "Denbighshire", "GB", "admin1:GB.WLS", {"denbighshire"}}, {"den"}),
         town_at("g:wrexham", "Wrexham", "GB", "admin2:GB.WLS.X9", 53.05, -3.00),
@@ -3501,6 +3503,94 @@ TEST(LandsByKind, ALandWrittenWithItsWordIsThatLand) {
                               {", , , OK, USA", {"admin1:US.OK"}, "high"},
                               {"Oklahoma City", {"g:okc"}, "high"},
                               {"Sion VS", {"g:sitten"}, "high"},
+                          });
+}
+
+// An Austrian district named by its name alone, whose largest town bears that name with where it lies
+// after it, is that town, however few of its people the town holds; a county whose largest town bears the
+// name with another word stays the county. A grand duchy's style names its land, and "Ville" after a city's name
+// the city apart from its canton; the country ends a label where areas of its name stand between.
+TEST(LandsByKind, AnAreaNamedAfterItsTownAndAGrandDuchy) {
+    auto town = [](std::string id, std::string name, std::string country, std::string parent, int64_t people,
+                   std::string code) {
+        auto place = with_people(
+            town_at(std::move(id), std::move(name), std::move(country), std::move(parent), 48.5, 14.0), people);
+        place.feature_code = std::move(code);
+        return place;
+    };
+    TestGazetteer fixture{{
+        {"country:AT", "country", "Austria", "AT", std::nullopt, {"austria"}},
+        {"admin1:AT.04",
+         "region",
+         "Upper Austria",
+         "AT",
+         "country:AT",
+         {"upper austria", "oberösterreich"},
+         14.0,
+         48.2},
+        with_people({"admin2:AT.04.413",
+                     "county",
+                     "Politischer Bezirk Rohrbach",
+                     "AT",
+                     "admin1:AT.04",
+                     {"politischer bezirk rohrbach", "rohrbach"},
+                     14.0,
+                     48.5},
+                    22200),
+        {"admin2:AT.04.410", "county", "Politischer Bezirk Linz-Land", "AT", "admin1:AT.04", {"linz land"}, 14.2, 48.2},
+        with_people(town_at("g:rohrbach-ll", "Rohrbach", "AT", "admin2:AT.04.410", 48.2, 14.2), 954),
+        town("g:rohrbach-oo", "Rohrbach in Oberösterreich", "AT", "admin2:AT.04.413", 2432, "PPL"),
+        town("g:aigen", "Aigen im Mühlkreis", "AT", "admin2:AT.04.413", 1778, "PPLA3"),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        {"admin1:US.VA", "region", "Virginia", "US", "country:US", {"virginia"}},
+        with_people({"admin2:US.VA.073",
+                     "county",
+                     "Gloucester County",
+                     "US",
+                     "admin1:US.VA",
+                     {"gloucester county", "gloucester"}},
+                    37000),
+        town("g:gloucester-ch", "Gloucester Courthouse", "US", "admin2:US.VA.073", 2900, "PPL"),
+        with_people({"country:LU", "country", "Luxembourg", "LU", std::nullopt, {"luxembourg"}}, 600000),
+        {"admin1:LU.LU", "region", "Luxembourg", "LU", "country:LU", {"luxembourg"}},
+        {"admin2:LU.LU.1", "county", "Ville de Luxembourg", "LU", "admin1:LU.LU", {"ville de luxembourg"}},
+        town("g:luxembourg", "Luxembourg", "LU", "admin2:LU.LU.1", 76000, "PPLC"),
+    }};
+    expect_cases(fixture, {
+                              {"Rohrbach, Oberösterreich", {"g:rohrbach-oo"}, "high"},
+                              {"Rohrbach, Linz-Land", {"g:rohrbach-ll"}, "high"},
+                              {"Gloucester, Virginia", {"admin2:US.VA.073"}, "high"},
+                              {"Luxembourg-Ville", {"g:luxembourg"}, "high"},
+                              {"Luxembourg-Ville, Grand-Duché de Luxembourg", {"g:luxembourg"}, "high"},
+                              {"Grand-Duché de Luxembourg", {"country:LU"}, "high"},
+                          });
+    auto city = match_place_candidates(fixture.file(), "Luxembourg-Ville");
+    ASSERT_TRUE(city);
+    ASSERT_FALSE(city->empty());
+    EXPECT_EQ(city->front().address.label, "Luxembourg, Ville de Luxembourg, Luxembourg");
+}
+
+// A site named before a whole region or country leaves the text's own place unread there, and a text of
+// one name that only a small town bears among its other names is not read by it: asked.
+TEST(AccountOfParts, APlaceLeftUnreadIsAsked) {
+    TestGazetteer fixture{{
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        {"admin1:AU.02", "region", "New South Wales", "AU", "country:AU", {"new south wales", "nsw"}},
+        {"admin2:AU.02.SYD", "county", "Cumberland County", "AU", "admin1:AU.02", {"cumberland county"}},
+        {"country:BB", "country", "Barbados", "BB", std::nullopt, {"barbados"}},
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        {"admin1:US.TN", "region", "Tennessee", "US", "country:US", {"tennessee"}},
+        with_people(with_names(town_at("g:baxter", "Baxter", "US", "admin1:US.TN", 36.15, -85.64), {"lowlands"}), 1384),
+        with_people(with_names(town_at("g:kyiv", "Kyiv", "UA", "country:UA", 50.45, 30.52), {"kieff"}), 2900000),
+        {"country:UA", "country", "Ukraine", "UA", std::nullopt, {"ukraine"}},
+    }};
+    expect_cases(fixture, {
+                              {"Rookwood Cemetery, New South Wales", {"admin1:AU.02"}, its_area},
+                              {"St John's Parish Church, Barbados", {"country:BB"}, its_area},
+                              {"Rookwood Cemetery, Cumberland County", {"admin2:AU.02.SYD"}, "high"},
+                              {"Lowlands", {"g:baxter"}, "medium"},
+                              {"Baxter", {"g:baxter"}, "high"},
+                              {"Kieff", {"g:kyiv"}, "high"},
                           });
 }
 

@@ -1209,7 +1209,7 @@ const std::vector<Row> understood_whole_rows{
     {"Cefalù, Palermo, Sicilia", Sound::Town, {"Cefalù", "Sicily", "Italy"}, {}},
     {"Hempstead, Long Island, NY", Sound::Town, {"Hempstead", "New York", united_states}, {}},
     {"Berks, Co., Penn.", Sound::Area, {"Berks County", "Pennsylvania"}, {}},
-    {"Rose Hill Cem., Ohio", Sound::Area, {"Ohio", united_states}, {}},
+    {"Rose Hill Cem., Ohio", Sound::ItsArea, {"Ohio", united_states}, {}},
     // a saint's name before an area names a parish or church in it; before a town, the town's church
     {"St Pancras, Middlesex, England", Sound::Town, {"St Pancras", "London", "England"}, {}},
     {"St Clement, Middlesex, England", Sound::ItsArea, {"Middlesex", "England"}, {}},
@@ -1243,6 +1243,24 @@ const std::vector<Row> general_rule_rows{
     {"At sea aboard Star of Hope, port of Liverpool", Sound::First, {"Liverpool", "England"}, {{"Hope", "", ""}}},
     {"Zborov, Slovakia", Sound::TownAmong, {"Zborov", "Slovakia"}, {}},
     {"Gibralter", Sound::First, {"Gibraltar"}, {}},
+    // a district named by its town's name is the town; a grand duchy's style its land; a parish its town
+    {"Rohrbach, Oberösterreich",
+     Sound::Town,
+     {"Rohrbach in Oberösterreich", "Upper Austria", "Austria"},
+     {{"Politischer Bezirk Rohrbach", "", ""}}},
+    {"Diekirch, Grand-Duché de Luxembourg", Sound::Town, {"Diekirch", "Diekirch Canton", "Luxembourg"}, {}},
+    {"Luxembourg-Ville, Grand-Duché de Luxembourg",
+     Sound::Town,
+     {"Luxembourg", "Ville de Luxembourg", "Luxembourg"},
+     {{"", "France", ""}}},
+    {"Falu stadsförsamling, Kopparbergs län", Sound::Town, {"Falun", "Dalarna", "Sweden"}, {{"Falu kommun", "", ""}}},
+    {"Saxe-Coburg, Germany", Sound::Area, {"Saxe-Coburg", "Germany"}, {{"Saxe-Coburg and Gotha", "", ""}}},
+    {"Schaumburg-Lippe, Germany", Sound::Area, {"Schaumburg-Lippe", "Germany"}, {}},
+    // a site in a whole region or country, and a word only a village bears among its names: asked
+    {"Rookwood Cemetery, New South Wales", Sound::ItsArea, {"New South Wales", "Australia"}, {}},
+    {"Vreta Kloster, Östergötland", Sound::ItsArea, {"Östergötland", "Sweden"}, {}},
+    {"St John's Parish Church, Barbados", Sound::ItsArea, {"Barbados"}, {}},
+    {"Lowlands", Sound::NotPlaced, {"Baxter"}, {}},
 };
 
 const std::vector<Row> spelling_rows{
