@@ -252,6 +252,13 @@ Result<Narrowing::ReadAsTown> Narrowing::narrowed_by_town(const Places& places, 
         return ReadAsTown{std::move(beside_other), {}, true};
     if (towns.empty() || far_larger(BV_TRY(whereabouts_.most_people(places)), BV_TRY(whereabouts_.most_people(towns))))
         return ReadAsTown();
+    // A part that also names areas, none of them within the outer part, names a city far larger than
+    // the places, by which a record places a town ("Ashland, Lexington, Ky."), or else the area of its
+    // time named after a town ("Stroud, Gloucester, New South Wales": the county of Gloucester).
+    if (auto areas = areas_of(part.places);
+        !areas.empty() && !outer.empty() && BV_TRY(whereabouts_.inside_of(areas, outer)).empty() &&
+        !far_larger(BV_TRY(whereabouts_.most_people(towns)), BV_TRY(whereabouts_.most_people(places))))
+        return ReadAsTown();
     auto localities = of_level(places, "locality");
     auto near = near_any(localities, towns);
     // A town of the part's name near the places holds them as the county town or the parish's
@@ -338,8 +345,13 @@ Result<Places> Narrowing::in_areas_named_by(const Places& places, const Part& pa
 // Mahdia, once called Africa).
 Result<Places> Narrowing::towns_of_qualifier(const Part& part, const Places& outer) {
     auto towns = BV_TRY(own_towns_of(part));
-    if (!outer.empty()) towns = BV_TRY(whereabouts_.inside_of(towns, outer));
     auto areas = areas_of(part.places);
+    // only the areas of the part's name within the outer part count ("Ashland, Lexington, Ky.": no
+    // Lexington County of South Carolina holds Kentucky's Lexington)
+    if (!outer.empty()) {
+        towns = BV_TRY(whereabouts_.inside_of(towns, outer));
+        areas = BV_TRY(whereabouts_.inside_of(areas, outer));
+    }
     if (!areas.empty()) {
         Places within;
         for (const auto& town : towns)

@@ -96,8 +96,9 @@ struct Wrapped {
     std::string name;
     std::string_view countries;
 };
+// `qualified`: later parts follow the words, which say where a township or town named so lies.
 std::optional<Wrapped> unwrapped(std::span<const std::string_view> words, const KnownPlaceName& is_known,
-                                 bool in_canada);
+                                 bool in_canada, bool qualified);
 // The town a church or mission named by its dedication stands in, the longest name after a "de" the
 // gazetteer knows ("San Gerónimo de Taos": Taos), a parish or settlement word before it aside; a
 // saint's name of Spanish or Portuguese only.
