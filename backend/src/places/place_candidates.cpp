@@ -84,9 +84,17 @@ bool of_a_post_office(const GazetteerPlace& place) {
     return is_post_office_town(place.id);
 }
 
+// Whether the place lies in New England, whose records name a town bare and a county with its word ("York,
+// Me." is the town of York, not York County).
+bool in_new_england(const GazetteerPlace& place) {
+    static constexpr std::string_view states[]{"ME", "NH", "VT", "MA", "RI", "CT"};
+    return place.country_code == "US" && place.admin1_code &&
+           std::ranges::find(states, *place.admin1_code) != std::end(states);
+}
+
 // Whether an added town of the answer with the added towns stands: not named like an area the answer
 // without them gave (a text that names "Kent" alone means the county, not a hamlet in it; "Gloucester,
-// Virginia" Gloucester County, not the village of its post office named like it), nor named
+// Virginia" Gloucester County, not the village of its post office named like it, but in New England), nor named
 // by a site the text names ("Brick Church" is no church in a hamlet Brick); and it lies
 // in a place of that answer ("Toxteth, Lancashire"), near a town that answer gave, which a later part
 // named after a first part no counted town bears ("Wavertree, Liverpool"), in place of counted
@@ -102,8 +110,8 @@ Result<bool> added_town_stands(place_match::Whereabouts& whereabouts, const Gaze
     bool post_office = of_a_post_office(town);
     if (std::ranges::any_of(places, [&](const GazetteerPlace& area) {
             auto area_name = normalize_place_text(area.name);
-            return place_match::is_area(area) &&
-                   (area_name == name || (post_office && without_generic_words(area_name) == name));
+            return place_match::is_area(area) && (area_name == name || (post_office && !in_new_england(area) &&
+                                                                        without_generic_words(area_name) == name));
         }))
         return false;
     if (std::ranges::any_of(reading.named_sites, [&](std::size_t part) { return reading.parts[part] == name; }))
@@ -133,11 +141,15 @@ Result<bool> added_town_stands(place_match::Whereabouts& whereabouts, const Gaze
     return !added_areas.empty() && BV_TRY(whereabouts.lies_in(town, added_areas, place_match::Reach::Today));
 }
 
-// The places the parts after the first name, our tables' among them ("Westminster", "Lewis").
+// The places the parts after the first name, our tables' among them ("Westminster", "Lewis"), and the
+// land a note of today names ("(now Conn.)").
 Result<place_match::Places> places_named_later(GazetteerConnection& gazetteer, const PlaceReading& reading) {
     place_match::Places named;
-    for (std::size_t i = 1; i < reading.parts.size(); ++i)
-        for (const auto& name : readings_of(reading.parts[i]))
+    auto later = reading.parts.empty() ? std::vector<std::string>()
+                                       : std::vector(reading.parts.begin() + 1, reading.parts.end());
+    if (reading.now) later.push_back(*reading.now);
+    for (const auto& part : later)
+        for (const auto& name : readings_of(part))
             for (auto& place : BV_TRY(query_places_by_normalized_name(gazetteer, name)))
                 named.push_back(std::move(place));
     return named;

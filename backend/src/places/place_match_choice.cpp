@@ -117,10 +117,26 @@ Result<MatchSet> TextMatch::run(const PlaceReading& reading) {
         if (narrows && set.parts_read.size() > reading.parts.size() &&
             set.parts_read.back().read == PartRead::NotUnderstood)
             set.parts_read.back().read = PartRead::SetAside;
+        if (!reading.parts.empty() && !(set.certain && of_level(set.places, "locality").size() == 1))
+            if (auto today = BV_TRY(town_in_land_of_today(reading))) set = std::move(*today);
     }
     set.unsure = set.unsure || reading.unsure;
     set.own_place_unknown = set.own_place_unknown || answers_beside_dedication(reading, set);
     return set;
+}
+
+// A note that names the land of today holding the town ("Woodstock, Suffolk Co., Mass. (now Conn.)",
+// "Tiverton, Bristol Co., Mass. (now R.I.)"): the parts between it and the town name what held the town
+// then, so the town of the first part in that land is the answer, as a guess.
+Result<std::optional<MatchSet>> TextMatch::town_in_land_of_today(const PlaceReading& reading) {
+    auto today = BV_TRY(match({reading.parts.front(), *reading.now}, {}, {}));
+    if (today.places.size() != 1 || today.places.front().level != "locality" || today.parts_read.empty())
+        return std::nullopt;
+    today.certain = false;
+    // what each of the text's parts was read as: the parts after the town held it then
+    today.parts_read.resize(1);
+    for (const auto& part : reading.parts | std::views::drop(1)) today.parts_read.push_back({part, PartRead::Holds});
+    return today;
 }
 
 // `near`: the town the place lies near and the parts that qualify it.
@@ -242,6 +258,26 @@ Status TextMatch::settle_on_places(MatchSet& set, std::vector<Part>& parts, std:
     });
     if (!unknown_first)
         set.places = BV_TRY(seats_for_areas_of(std::move(set.places), parts[first], first == 0, county_named_again));
+    if (!unknown_first && county_named_again) BV_TRY_STATUS(town_beside_county_of_its_name(set, parts[first]));
+    return {};
+}
+
+// "Chester, Chester Co., Pa.": a town named like the county after it, which the county does not hold
+// today, lies in a county of the same state split from it since (the city of Chester, Delaware County's
+// since 1789): that town, as a guess, the county the record names beside it.
+Status TextMatch::town_beside_county_of_its_name(MatchSet& set, const Part& part) {
+    if (set.places.size() != 1 || set.places.front().level != "county") return {};
+    auto county = set.places.front();
+    Places towns;
+    for (const auto& town : of_level(part.places, "locality"))
+        if (own_name_of(town, part) && town.country_code == county.country_code &&
+            town.admin1_code == county.admin1_code && !BV_TRY(whereabouts_.lies_in(town, {county}, Reach::Today)))
+            towns.push_back(town);
+    if (towns.empty()) return {};
+    set.beside.insert(county.id);
+    towns.push_back(std::move(county));
+    set.places = std::move(towns);
+    set.certain = false;
     return {};
 }
 

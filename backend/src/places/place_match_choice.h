@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,11 +43,13 @@ private:
 
     Result<MatchSet> match(const std::vector<std::string>& texts, const Marks& marks,
                            const std::vector<std::string>& near);
+    Result<std::optional<MatchSet>> town_in_land_of_today(const PlaceReading& reading);
     Status read_roles_of_parts(const std::vector<std::string>& texts, const std::vector<std::size_t>& sites,
                                std::vector<Part>& parts);
     Status read_first_part(const std::vector<std::string>& texts, const std::vector<std::size_t>& sites,
                            std::vector<Part>& parts, std::size_t first, bool unknown_first, const IsSite& is_site);
     Status settle_on_places(MatchSet& set, std::vector<Part>& parts, std::size_t first, bool unknown_first);
+    Status town_beside_county_of_its_name(MatchSet& set, const Part& part);
     Status account_for_parts(MatchSet& set, const std::vector<std::string>& texts,
                              const std::vector<std::size_t>& sites, const std::vector<Part>& parts, std::size_t first,
                              bool unknown_first, const IsSite& is_site);

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <ranges>
 
+#include "places/place_match_whereabouts.h"
 #include "places/place_reading.h"
 
 namespace brevanty::place_match {
@@ -86,7 +87,7 @@ Result<std::vector<Part>> PartNames::parts_of(const std::vector<std::string>& te
         }
         for (const auto& code : BV_TRY(context_of(std::span(parts).subspan(i, 1)))) later.insert(code);
     }
-    read_bare_british_counties(parts);
+    BV_TRY_STATUS(read_bare_british_counties(parts));
     BV_TRY_STATUS(read_codes(parts));
     BV_TRY_STATUS(read_abbreviations_after_lands(parts));
     return parts;
@@ -126,21 +127,64 @@ bool named_as_british_county(const GazetteerPlace& place, const Part& part) {
 // "Sudbury, Suffolk"), is that county, as the records of the British Isles write their counties: the
 // places of the United States of that name give way. American records write "County" or "Co." after
 // the name ("Kent Co.") or name the state or country after it ("Dover, Kent, Delaware"), and then the
-// part reads as before.
-void PartNames::read_bare_british_counties(std::vector<Part>& parts) {
-    bool american_later = false;
+// part reads as before. Where only a county of the United States of the name holds a town of the
+// first part's name, the text is American and that county its qualifier ("Boston, Suffolk", "Salem,
+// Essex"), unless a later part names a land of the British Isles ("Acton, York, England").
+Status PartNames::read_bare_british_counties(std::vector<Part>& parts) {
+    bool american_later = false, british_later = false;
     for (auto i = parts.size(); i-- > 1;) {
         auto& part = parts[i];
         bool british = std::ranges::any_of(
             part.places, [&](const GazetteerPlace& place) { return names_british_county_bare(place, part); });
         if (british && !american_later) {
-            std::erase_if(part.places, [](const GazetteerPlace& place) { return place.country_code == "US"; });
-            part.ruled_out.insert("US");
+            auto holding = british_later ? Holding{} : BV_TRY(counties_holding_first_town(parts, i));
+            if (holding.american && !holding.british) {
+                std::erase_if(part.places, [&](const GazetteerPlace& place) { return in_british_isles(place); });
+            } else {
+                std::erase_if(part.places, [](const GazetteerPlace& place) { return place.country_code == "US"; });
+                part.ruled_out.insert("US");
+            }
         }
         american_later = american_later || std::ranges::any_of(part.places, [](const GazetteerPlace& place) {
                              return place.country_code == "US" && is_region_or_country(place);
                          });
+        british_later = british_later || std::ranges::any_of(part.places, [](const GazetteerPlace& place) {
+                            return in_british_isles(place) && is_region_or_country(place);
+                        });
     }
+    return {};
+}
+
+// Whether the counties of the United States of the part's name hold a town of the first part's own name,
+// and the British counties it names bare a town of the first part's name in them or near them (their
+// bounds moved: Bedminster was Somerset's until 1897, Deptford Kent's until 1889), the towns the builder
+// adds among them. The British are asked only where the American do, and both only where the first part
+// names a town of the United States by its own name.
+Result<PartNames::Holding> PartNames::counties_holding_first_town(const std::vector<Part>& parts, std::size_t i) {
+    constexpr double near_km = 80;
+    const auto& part = parts[i];
+    auto first = std::ranges::find_if(parts, [](const Part& named) { return !named.places.empty(); });
+    if (first - parts.begin() >= static_cast<std::ptrdiff_t>(i)) return Holding{};
+    auto american = of_level(in_countries(part.places, {"US"}), "county");
+    Places american_towns;
+    std::ranges::copy_if(of_level(in_countries(first->places, {"US"}), "locality"), std::back_inserter(american_towns),
+                         [&](const GazetteerPlace& town) { return own_name_of(town, *first); });
+    if (american.empty() || american_towns.empty()) return Holding{};
+    Whereabouts whereabouts(gazetteer_);
+    Holding holding;
+    for (const auto& town : american_towns)
+        holding.american = holding.american || BV_TRY(whereabouts.lies_in(town, american, Reach::Then));
+    if (!holding.american) return holding;
+    Places british, british_towns;
+    std::ranges::copy_if(part.places, std::back_inserter(british),
+                         [&](const GazetteerPlace& place) { return names_british_county_bare(place, part); });
+    auto towns = of_level(first->places, "locality");
+    for (auto& town : BV_TRY(added_towns_named(gazetteer_, *first))) towns.push_back(std::move(town));
+    std::ranges::copy_if(towns, std::back_inserter(british_towns), in_british_isles);
+    holding.british = !near_any(british_towns, british, near_km).empty();
+    for (const auto& town : british_towns)
+        holding.british = holding.british || BV_TRY(whereabouts.lies_in(town, british, Reach::Then));
+    return holding;
 }
 
 namespace {
@@ -210,6 +254,12 @@ Status PartNames::read_codes(std::vector<Part>& parts) {
             for (const auto& town : added) added_around.push_back(BV_TRY(gazetteer_place_ancestors(gazetteer_, town)));
         }
         std::erase_if(coded, [&](const GazetteerPlace& area) { return !holds_a_town(area); });
+        // The state the part abbreviates, holding a town of the text's own spelling, is the reading: a
+        // coded land holding the name only as another's town gives way ("Bethlehem, Pa.": Pennsylvania,
+        // not Pará for Belém).
+        if (std::ranges::any_of(part->places,
+                                [&](const GazetteerPlace& place) { return is_area(place) && holds_own_town(place); }))
+            std::erase_if(coded, [&](const GazetteerPlace& area) { return !holds_own_town(area); });
         if (coded.empty()) continue;
         // Where a coded area holds a town that bears the name as its own, another reading of the
         // letters stays only where it holds one too ("Sora (FR)": Frosinone, not France for a

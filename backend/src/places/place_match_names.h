@@ -78,7 +78,14 @@ private:
     Result<Part> part_of(const std::string& text, const CountryCodes* later, bool written_short);
     Status read_codes(std::vector<Part>& parts);
     Status read_abbreviations_after_lands(std::vector<Part>& parts);
-    static void read_bare_british_counties(std::vector<Part>& parts);
+    // Whether the counties a part names hold a town of the first part's name: its bare British ones,
+    // and those of the United States.
+    struct Holding {
+        bool british = false;
+        bool american = false;
+    };
+    Status read_bare_british_counties(std::vector<Part>& parts);
+    Result<Holding> counties_holding_first_town(const std::vector<Part>& parts, std::size_t i);
 
     GazetteerConnection& gazetteer_;
 };

@@ -249,7 +249,14 @@ Result<Places> Narrowing::narrowed_by_district(Places places, const Places& name
 // Africa").
 Result<Narrowing::ReadAsTown> Narrowing::narrowed_by_town(const Places& places, const Part& part, const Places& outer,
                                                           std::span<const Part> after) {
-    auto towns = BV_TRY(towns_of_qualifier(part, outer));
+    bool areas_elsewhere = false;
+    auto towns = BV_TRY(towns_of_qualifier(part, outer, areas_elsewhere));
+    // A part that also names areas, none of them within the outer part, names a city far larger than
+    // the places, by which a record places a town ("Ashland, Lexington, Ky."), or else the area of its
+    // time named after a town ("Stroud, Gloucester, New South Wales": the county of Gloucester).
+    if (areas_elsewhere &&
+        !far_larger(BV_TRY(whereabouts_.most_people(towns)), BV_TRY(whereabouts_.most_people(places))))
+        towns.clear();
     // A town the part names only by another of its names still holds the places beside it
     // ("Highbridge, Burnham, Somerset": Burnham-on-Sea).
     if (auto beside_other = near_any(of_level(places, "locality"), of_level(part.places, "locality"));
@@ -341,15 +348,19 @@ Result<Places> Narrowing::in_areas_named_by(const Places& places, const Part& pa
 // (Kraków in the county of Kraków, not Manchester in New Hampshire beside the Manchester of
 // England); a town that bears the name only among others names none ("Tunis, Africa": no
 // Mahdia, once called Africa).
-Result<Places> Narrowing::towns_of_qualifier(const Part& part, const Places& outer) {
+Result<Places> Narrowing::towns_of_qualifier(const Part& part, const Places& outer, bool& areas_elsewhere) {
     auto towns = BV_TRY(own_towns_of(part));
     if (!outer.empty()) towns = BV_TRY(whereabouts_.inside_of(towns, outer));
-    auto areas = areas_of(part.places);
-    if (!areas.empty()) {
+    areas_elsewhere = false;
+    if (auto areas = areas_of(part.places); !areas.empty()) {
         Places within;
         for (const auto& town : towns)
             if (BV_TRY(whereabouts_.lies_in(town, areas, Reach::Today))) within.push_back(town);
-        towns = std::move(within);
+        // only the areas of the part's name within the outer part count ("Ashland, Lexington, Ky.": no
+        // Lexington County of South Carolina holds Kentucky's Lexington)
+        areas_elsewhere =
+            within.empty() && !towns.empty() && !outer.empty() && BV_TRY(whereabouts_.inside_of(areas, outer)).empty();
+        if (!areas_elsewhere) towns = std::move(within);
     }
     return each_once(BV_TRY(whereabouts_.far_the_largest(std::move(towns))));
 }

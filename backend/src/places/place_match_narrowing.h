@@ -59,7 +59,8 @@ private:
                                         std::span<const Part> after);
     Result<Places> areas_named_after(const Places& towns, const Part& part);
     Result<Places> in_countries_themselves(Places held, const Places& areas);
-    Result<Places> towns_of_qualifier(const Part& part, const Places& outer);
+    // `areas_elsewhere`: the part names areas, none within the outer part, and its towns are not theirs.
+    Result<Places> towns_of_qualifier(const Part& part, const Places& outer, bool& areas_elsewhere);
     Result<Narrowed> narrowed_by_then(Places places, std::span<const Part> qualifiers);
     Result<Places> own_county_towns(const Places& towns);
 

@@ -57,7 +57,7 @@ bool names_a_saint(std::span<const std::string_view> words) {
 }
 
 std::optional<Wrapped> wrapped_name(std::span<const std::string_view> name, const RecordWords& record,
-                                    const KnownPlaceName& is_known, bool in_canada) {
+                                    const KnownPlaceName& is_known, bool in_canada, bool qualified) {
     if (name.empty()) return std::nullopt;
     auto plain = joined(name);
     // A church's parish named by its saint is a church, unless the saint's name written as a
@@ -68,11 +68,13 @@ std::optional<Wrapped> wrapped_name(std::span<const std::string_view> name, cons
                                                             : std::nullopt;
     if (!record.kind.empty() && is_known(plain + " " + std::string(record.kind)))
         return Wrapped{plain + " " + std::string(record.kind), record.written_by};
-    if (record.canadian && !in_canada) return std::nullopt;
-    if (is_known(plain))
-        return Wrapped{std::move(plain), record.canadian ? "CA" : record.written_by,
-                       record.mission && names_a_saint(name)};
-    return std::nullopt;
+    // (a township of the United States seldom is the town of its name: "Manheim Twp." is no borough of
+    // Manheim, and the name alone stays as written)
+    bool us_township = record.kind == "township" && !in_canada;
+    if (record.township && !in_canada && (!qualified || us_township)) return std::nullopt;
+    if (!is_known(plain)) return std::nullopt;
+    if (!record.township) return Wrapped{std::move(plain), record.written_by, record.mission && names_a_saint(name)};
+    return Wrapped{std::move(plain), in_canada ? "CA" : record.written_by};
 }
 
 // No place's name runs longer than 32 words, so a name the gazetteer knows that ends a part begins
@@ -253,15 +255,16 @@ std::optional<std::string_view> wraps_after(std::string_view word) {
 }
 
 std::optional<Wrapped> unwrapped(std::span<const std::string_view> words, const KnownPlaceName& is_known,
-                                 bool in_canada) {
+                                 bool in_canada, bool qualified) {
     for (const auto& record : record_words_before)
         if (starts_with_words(words, record.word))
-            if (auto name = wrapped_name(words.subspan(words_of(record.word).size()), record, is_known, in_canada))
+            if (auto name =
+                    wrapped_name(words.subspan(words_of(record.word).size()), record, is_known, in_canada, qualified))
                 return name;
     for (const auto& record : record_words_after)
         if (ends_with_words(words, record.word))
-            if (auto name =
-                    wrapped_name(words.first(words.size() - words_of(record.word).size()), record, is_known, in_canada))
+            if (auto name = wrapped_name(words.first(words.size() - words_of(record.word).size()), record, is_known,
+                                         in_canada, qualified))
                 return name;
     return std::nullopt;
 }

@@ -97,8 +97,9 @@ struct Wrapped {
     std::string_view countries;
     bool saint_alone = false;  // a mission named by its saint alone ("Misión San José")
 };
+// `qualified`: later parts follow the words, which say where a township or town named so lies.
 std::optional<Wrapped> unwrapped(std::span<const std::string_view> words, const KnownPlaceName& is_known,
-                                 bool in_canada);
+                                 bool in_canada, bool qualified);
 // The town a church or mission named by its dedication stands in, the longest name after a "de" the
 // gazetteer knows ("San Gerónimo de Taos": Taos), a parish or settlement word before it aside; a
 // saint's name of Spanish or Portuguese only.

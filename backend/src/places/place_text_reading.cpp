@@ -353,7 +353,7 @@ void TextReader::unwrap(NamedPart& named, const RawPart& raw, const RawText& raw
     } else if (kept.size() > 1 && is_district_word_after(kept.back())) {
         named.district = named.wide_district = true;
         named.name = joined(std::span(kept).first(kept.size() - 1));
-    } else if (auto wrapped = unwrapped(kept, is_known_, in_canada_)) {
+    } else if (auto wrapped = unwrapped(kept, is_known_, in_canada_, raw_text.parts_after > 0)) {
         named.name = std::move(wrapped->name);
         named.countries = wrapped->countries;
         // a mission named by its saint alone is asked: many towns bear the saint's name, few a mission

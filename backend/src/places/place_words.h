@@ -362,9 +362,10 @@ struct RecordWords {
     std::string_view kind = {};        // a word the gazetteer may know the place by beside its name
     std::string_view written_by = {};  // the countries whose records write the words, none for many
     bool church = false;               // a church's parish: a saint's name after the words is its church
-    // The name alone is the place only in Canada's records: Ontario's townships are its towns, while
-    // a township of the United States is seldom the town of its name.
-    bool canadian = false;
+    // A township's or town's words: the name alone is the place in Canada's records, Ontario's townships
+    // being its towns; in the United States' a town written with its word is the town of its name where
+    // later parts say where, while a township is seldom the town of its name.
+    bool township = false;
     // A mission's word: a mission named by its saint alone may stand in any town of the saint's name.
     bool mission = false;
 };
@@ -378,6 +379,10 @@ inline constexpr RecordWords record_words_before[]{
     {"quoad sacra parish of", {}, "GB"},
     {"poor law union of", {}, "GB IE"},
     {"township of", "township", "US CA", false, true},
+    {"twp of", "township", "US CA", false, true},
+    {"tp of", "township", "US CA", false, true},
+    {"town of", {}, "US CA", false, true},
+    {"in the town of", {}, "US CA", false, true},
     {"parafia rzymskokatolicka", {}, "PL UA BY LT", true},
     {"parafia", {}, "PL UA BY LT", true},
     {"par gr kat", {}, "PL UA", true},
@@ -448,6 +453,11 @@ inline constexpr RecordWords record_words_after[]{
     {"burgh", {}, "GB"},
     {"township", "township", "US CA", false, true},
     {"twp", "township", "US CA", false, true},
+    {"twsp", "township", "US CA", false, true},
+    {"tp", "township", "US CA", false, true},
+    // a town written with its word before the parts that say where, as New England's and Ireland's
+    // records write one ("Sudbury Town, Middlesex Co."); alone it is a site's word ("Wexford Town")
+    {"town", {}, "US IE GB", false, true},
     {"cantonment", {}, "IN PK"},
     {"sn", {}, "SE"},
     {"landsförsamling", {}, "SE"},

@@ -275,7 +275,8 @@ TEST_F(HistoricTable, LandsOfTheirTimeAndRegionsPeopleName) {
     auto holds_within = [](const HistoricArea& row, std::string_view prefix) {
         return std::ranges::any_of(row.holds, [&](const AreaRef& place) { return place.code.starts_with(prefix); });
     };
-    // The organized territories, Dakota among them, each also written "Territory of X".
+    // The organized territories, Dakota among them, each also written "Territory of X"; Hawaii's, which
+    // held the islands the state holds, is the state under a name of its time.
     const char* territories[] = {"Northwest", "Southwest",  "Indiana",  "Illinois",   "Michigan",    "Wisconsin",
                                  "Iowa",      "Minnesota",  "Missouri", "Arkansas",   "Mississippi", "Alabama",
                                  "Orleans",   "Florida",    "Kansas",   "Nebraska",   "Colorado",    "Utah",
@@ -284,6 +285,11 @@ TEST_F(HistoricTable, LandsOfTheirTimeAndRegionsPeopleName) {
     for (std::string name : territories) {
         const auto* row = row_named(name + " Territory");
         ASSERT_NE(row, nullptr) << name;
+        if (name == "Hawaii") {
+            EXPECT_TRUE(row->is && row->is->code == "US.HI" && row->holds.empty());
+            EXPECT_NE(std::ranges::find(row->names, "Territory of Hawaii"), row->names.end());
+            continue;
+        }
         EXPECT_EQ(row->in, "US") << name;
         EXPECT_TRUE(holds_within(*row, "US.")) << name;
         // Their official names were "Territory Northwest of the River Ohio" and "South of".

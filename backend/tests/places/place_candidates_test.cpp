@@ -2683,8 +2683,9 @@ TEST(WordsAroundPlaces, APlaceNamedInsideWordsSetAside) {
 
 // A county of Britain or Ireland named bare, as the records of the British Isles name their
 // counties, is that county, before those of the United States of its name: a town the gazetteer
-// knows only in the American county leaves the English county asked ("Bedminster, Somerset"). The
-// American county stands where the text writes "Co." after it or names its state or country.
+// knows nowhere leaves the English county asked ("Wedmore, Somerset"). The American county stands
+// where the text writes "Co." after it or names its state or country, or where it alone holds a town
+// of the first part's name ("Bedminster, Somerset": no Bedminster of England is known here).
 TEST(BritishIsles, ACountyNamedBareIsTheCountyOfBritainOrIreland) {
     TestGazetteer fixture{{
         {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
@@ -2700,7 +2701,8 @@ TEST(BritishIsles, ACountyNamedBareIsTheCountyOfBritainOrIreland) {
         with_people(town_at("g:somerset-nj", "Somerset", "US", "admin2:US.NJ.035", 40.50, -74.49), 25000),
     }};
     expect_cases(fixture, {
-                              {"Bedminster, Somerset", {"admin2:GB.ENG.M3"}, its_area},
+                              {"Wedmore, Somerset", {"admin2:GB.ENG.M3"}, its_area},
+                              {"Bedminster, Somerset", {"g:bedminster"}, "high"},
                               {"Bridgwater, Somerset", {"g:bridgwater"}, "high"},
                               {"Bedminster, Somerset Co.", {"g:bedminster"}, "high"},
                               {"Bedminster, Somerset, NJ", {"g:bedminster"}, "high"},
@@ -3836,5 +3838,83 @@ TEST(HispanicRecords, DedicationsMissionsAndATownListedTwice) {
                               // Our Lady's church before its town stands in the town
                               {"Nuestra Señora de los Dolores, Villa Unión, Coahuila", {"g:villa-union"}, "high"},
                               {"Villa Unión, Nuevo León", {"g:villa-union-nl"}, "high"},
+                          });
+}
+
+namespace {
+
+// A place of a state of the United States, its state's code written beside it as the builder writes it.
+TestPlace in_state(TestPlace place, std::string state) {
+    place.admin1_code = std::move(state);
+    return place;
+}
+
+}  // namespace
+
+// The United States as its records write them: a state's abbreviation is the state that holds the town
+// of the text's own spelling; a bare county is the one, English or American, that holds the town; a
+// town named like the county after it that the county no longer holds is that town, beside the county;
+// a town with its word is the town of its name in the county after it, a township with its word that
+// county; a note of the state of today names the state that holds the town; in New England a town's
+// name bare is the town.
+TEST(UnitedStatesRecords, StatesCountiesTownshipsAndNotesOfToday) {
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        abbreviated({"admin1:US.PA", "region", "Pennsylvania", "US", "country:US", {"pennsylvania"}}, {"pa", "penna"}),
+        in_state({"admin2:US.PA.029", "county", "Chester County", "US", "admin1:US.PA", {"chester county", "chester"}},
+                 "PA"),
+        in_state({"admin2:US.PA.045", "county", "Delaware County", "US", "admin1:US.PA", {"delaware county"}}, "PA"),
+        in_state(with_people(town_at("g:chester-pa", "Chester", "US", "admin2:US.PA.045", 39.85, -75.36), 34000), "PA"),
+        in_state(with_people(town_at("g:bethlehem-pa", "Bethlehem", "US", "admin1:US.PA", 40.63, -75.37), 75000), "PA"),
+        {"country:BR", "country", "Brazil", "BR", std::nullopt, {"brazil"}},
+        coded({"admin1:BR.16", "region", "Pará", "BR", "country:BR", {"pará", "para"}}, {"pa"}),
+        with_people(with_names(town_at("g:belem", "Belém", "BR", "admin1:BR.16", -1.46, -48.5), {"bethlehem"}),
+                    1500000),
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        {"admin2:GB.ENG.N5", "county", "Suffolk", "GB", "admin1:GB.ENG", {"suffolk"}},
+        {"admin2:GB.ENG.H7", "county", "Lincolnshire", "GB", "admin1:GB.ENG", {"lincolnshire"}},
+        with_people(town_at("g:boston-gb", "Boston", "GB", "admin2:GB.ENG.H7", 52.97, -0.02), 45000),
+        with_people(town_at("g:sudbury-gb", "Sudbury", "GB", "admin2:GB.ENG.N5", 52.04, 0.73), 13000),
+        abbreviated({"admin1:US.MA", "region", "Massachusetts", "US", "country:US", {"massachusetts"}}, {"mass"}),
+        in_state({"admin2:US.MA.025", "county", "Suffolk County", "US", "admin1:US.MA", {"suffolk county", "suffolk"}},
+                 "MA"),
+        in_state(
+            {"admin2:US.MA.017", "county", "Middlesex County", "US", "admin1:US.MA", {"middlesex county", "middlesex"}},
+            "MA"),
+        in_state(with_people(town_at("g:boston-ma", "Boston", "US", "admin2:US.MA.025", 42.36, -71.06), 650000), "MA"),
+        in_state(with_people(town_at("g:sudbury-ma", "Sudbury", "US", "admin2:US.MA.017", 42.38, -71.42), 18000), "MA"),
+        abbreviated({"admin1:US.NJ", "region", "New Jersey", "US", "country:US", {"new jersey"}}, {"n j", "nj"}),
+        in_state(
+            {"admin2:US.NJ.023", "county", "Middlesex County", "US", "admin1:US.NJ", {"middlesex county", "middlesex"}},
+            "NJ"),
+        in_state(with_people(town_at("g:piscataway", "Piscataway", "US", "admin2:US.NJ.023", 40.55, -74.46), 56000),
+                 "NJ"),
+        abbreviated({"admin1:US.CT", "region", "Connecticut", "US", "country:US", {"connecticut"}}, {"conn"}),
+        in_state({"admin2:US.CT.015", "county", "Windham County", "US", "admin1:US.CT", {"windham county", "windham"}},
+                 "CT"),
+        in_state(with_people(town_at("g:woodstock-ct", "Woodstock", "US", "admin2:US.CT.015", 41.95, -71.97), 7800),
+                 "CT"),
+        abbreviated({"admin1:US.ME", "region", "Maine", "US", "country:US", {"maine"}}, {"me"}),
+        in_state({"admin2:US.ME.031", "county", "York County", "US", "admin1:US.ME", {"york county", "york"}}, "ME"),
+        in_state(town_at("town:US:post:43.15:-70.66:York", "York", "US", "admin2:US.ME.031", 43.15, -70.66), "ME"),
+    }};
+    expect_cases(fixture, {
+                              {"Bethlehem, Pa.", {"g:bethlehem-pa"}, "high"},
+                              {"Bethlehem, PA", {"g:bethlehem-pa"}, "high"},
+                              {"Belém, Pará", {"g:belem"}, "high"},
+                              {"Boston, Suffolk", {"g:boston-ma"}, "high"},
+                              {"Sudbury, Suffolk", {"g:sudbury-gb"}, "high"},
+                              {"Chester, Chester Co., Pa.", {"g:chester-pa", "admin2:US.PA.029"}, "medium"},
+                              // a township is seldom the town of its name: its county
+                              {"Piscataway Twp., Middlesex Co., N.J.", {"admin2:US.NJ.023"}, its_area},
+                              {"Twp. of Piscataway, Middlesex Co., N.J.", {"admin2:US.NJ.023"}, its_area},
+                              {"Town of Sudbury, Middlesex Co., Mass.", {"g:sudbury-ma"}, "high"},
+                              {"in the Town of Sudbury, Middlesex Co., Mass.", {"g:sudbury-ma"}, "high"},
+                              {"Sudbury Town, Middlesex Co., Mass.", {"g:sudbury-ma"}, "high"},
+                              // no part after it says where the township lies
+                              {"Piscataway Twp.", {}, "medium"},
+                              {"Woodstock, Suffolk Co., Mass. (now Conn.)", {"g:woodstock-ct"}, "medium"},
+                              {"York, Me.", {"town:US:post:43.15:-70.66:York"}, "high"},
                           });
 }

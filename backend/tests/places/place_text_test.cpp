@@ -367,6 +367,11 @@ TEST(ReadPlaceText, WordsRecordsWriteAroundAPlace) {
         {"Grimsby Twp., Lincoln Co., U.C.", {"grimsby", "lincoln co", "u c"}, {{0, "CA"}}},
         // a township of the United States is seldom the town of its name
         {"Markham Twp., Lake County, Illinois", {"markham twp", "lake county", "illinois"}},
+        {"Markham Tp., Lake Co.", {"markham tp", "lake co"}},
+        // a town with its word is the town, where later parts say where
+        {"Town of Markham, Lake Co.", {"markham", "lake co"}, {{0, "US CA"}}},
+        {"in the Town of Markham, Lake Co.", {"markham", "lake co"}, {{0, "US CA"}}},
+        {"Markham Town, Lake Co.", {"markham", "lake co"}, {{0, "US IE GB"}}},
         {"Township of Hopewell, Mercer Co.", {"hopewell township", "mercer co"}, {{0, "US CA"}}},
         {"Wayne Twp., Wayne Co., Ind.", {"wayne township", "wayne co", "ind"}, {{0, "US CA"}}},
         {"Meerut Cantonment, N.W.P.", {"meerut", "n w p"}, {{0, "IN PK"}}},

@@ -1218,7 +1218,8 @@ const std::vector<Row> understood_whole_rows{
     // a town named like the county after it, where the gazetteer knows no town of that name in its state
     {"Cavite, Cavite, P.I.", Sound::ItsArea, {"Province of Cavite", "Philippines"}, {}},
     {"Bristol, Bristol Co., Mass.", Sound::ItsArea, {"Bristol County", "Massachusetts"}, {}},
-    {"York, York Co., Me.", Sound::ItsArea, {"York County", "Maine"}, {}},
+    // (in New England the post office's town of the name is the town)
+    {"York, York Co., Me.", Sound::Town, {"York", "York County", "Maine"}, {}},
     {"Anglesey, Anglesey, Wales, United Kingdom", Sound::Area, {"Anglesey", "Wales"}, {}},
     {"Bronx, Bronx Co., NY", Sound::Area, {"Bronx County", "New York"}, {}},
     {"Arlington Cem., Arlington Co., Virginia", Sound::ItsArea, {"Arlington County", "Virginia"}, {}},
@@ -1295,6 +1296,39 @@ const std::vector<Row> spelling_rows{
     {"Shelby Co., Rep. of Texas", Sound::Area, {"Shelby County", "Texas"}, {}},
     {"Salem, Mass. Bay", Sound::Town, {"Salem", "Massachusetts"}, {}},
     {"County of Goochland", Sound::Area, {"Goochland County", "Virginia"}, {}},
+};
+
+const Never in_brazil{"", "Brazil", ""};
+
+// The United States as its records write them: the territories, colonies and counties of their time,
+// a state's abbreviation read as the state that holds the town, a county named bare read as the one
+// that holds it, townships and towns with their words, and notes of the state of today.
+const std::vector<Row> united_states_rows{
+    {"Territory of Hawaii", Sound::Area, {"Hawaii", united_states}, {}},
+    {"Boise City, Ada Co., I.T.", Sound::Town, {"Boise", "Ada County", "Idaho"}, {{"", "Oklahoma", ""}}},
+    {"Burlington, Des Moines Co., Wis. Terr.", Sound::Town, {"Burlington", "Des Moines County", "Iowa"}, {}},
+    {"Birmingham, Allegheny Co., Pa.", Sound::Town, {"Pittsburgh", "Allegheny County", "Pennsylvania"}, {}},
+    {"Boston, Suffolk", Sound::Town, {"Boston", "Suffolk County", "Massachusetts"}, {{"", "England", ""}}},
+    {"Salem, Essex", Sound::Town, {"Salem", "Essex County", "Massachusetts"}, {{"", "England", ""}}},
+    {"Sudbury, Suffolk", Sound::Town, {"Sudbury", "Suffolk", "England"}, {{"", united_states, ""}}},
+    {"Bedminster, Somerset", Sound::Town, {"Bedminster", "England"}, {{"", united_states, ""}}},
+    {"Deptford, Kent", Sound::Town, {"Deptford", "England"}, {{"", united_states, ""}}},
+    {"Bethlehem, Pa.", Sound::Town, {"Bethlehem", "Pennsylvania"}, {in_brazil}},
+    {"Bethlehem, PA", Sound::Town, {"Bethlehem", "Pennsylvania"}, {in_brazil}},
+    {"Moravian Cemetery (God's Acre), Bethlehem, Pa.", Sound::Town, {"Bethlehem", "Pennsylvania"}, {in_brazil}},
+    {"Chester, Chester Co., Pa.", Sound::First, {"Chester", "Delaware County", "Pennsylvania"}, {}},
+    {"York, Me.", Sound::Town, {"York", "York County", "Maine"}, {}},
+    {"Piscataway Twp., Middlesex Co., N.J.", Sound::First, {"Middlesex County", "New Jersey"}, {}},
+    {"Town of Sudbury, Middlesex Co., Mass.", Sound::Town, {"Sudbury", "Middlesex County", "Massachusetts"}, {}},
+    {"Sudbury Town, Middlesex Co., Mass.", Sound::Town, {"Sudbury", "Middlesex County", "Massachusetts"}, {}},
+    {"Town of Hempstead, Queens Co., L.I.", Sound::Town, {"Hempstead", "Nassau County", "New York"}, {}},
+    {"Woodstock, Suffolk Co., Mass. (now Conn.)", Sound::First, {"Woodstock", "Connecticut"}, {}},
+    {"Tiverton, Bristol Co., Mass. (now R.I.)", Sound::First, {"Tiverton", "Rhode Island"}, {}},
+    {"Jamaica, L.I.", Sound::Town, {"Jamaica", "Queens County", "New York"}, {}},
+    {"Southampton, L.I.", Sound::Town, {"Southampton", "Suffolk County", "New York"}, {}},
+    {"Bridgehampton, Southampton, L.I.", Sound::Town, {"Bridgehampton", "New York"}, {}},
+    {"Cold Spring Harbor, Huntington, L.I.", Sound::Town, {"Cold Spring Harbor", "New York"}, {}},
+    {"Oyster Bay, Queens Co.", Sound::Town, {"Oyster Bay", "Nassau County", "New York"}, {}},
 };
 
 // Southern Italy, the Russian Empire and the German east as their records write them: comuni by their
@@ -1557,7 +1591,7 @@ protected:
         for (const auto* table :
              {&record_form_rows, &other_name_rows, &record_label_rows, &division_code_rows, &record_words_rows,
               &british_isles_rows, &irish_nordic_rows, &qualifier_reading_rows, &understood_whole_rows,
-              &land_reading_rows, &spelling_rows, &general_rule_rows, &hispanic_rows})
+              &land_reading_rows, &spelling_rows, &general_rule_rows, &hispanic_rows, &united_states_rows})
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
     }
 
@@ -1727,4 +1761,8 @@ TEST_F(RealPlaceTexts, LandsByTheirWordSpellingsWhereTheTextPointsAndNamesakesIn
 TEST_F(RealPlaceTexts, SouthernItalyTheRussianEmpireAndTheGermanEastGetTheirSoundMatchInTheQueueAndOnTheMap) {
     for (const auto& row : eastern_record_rows) add_residence("Resident of " + row.text, row.text);
     expect_rows(eastern_record_rows);
+}
+
+TEST_F(RealPlaceTexts, TheUnitedStatesAsTheirRecordsWriteThemGetTheirSoundMatchInTheQueueAndOnTheMap) {
+    expect_rows(united_states_rows);
 }
