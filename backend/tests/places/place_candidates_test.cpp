@@ -1759,7 +1759,7 @@ TEST(ThePlaceItselfMissing, TheAreaALaterPartNamesIsAsked) {
                               {"Paisley, Scotland", {"admin1:GB.SCT"}, its_area},
                               {"Lanarkshire", {"historic:GB.SCT.lanark"}, "high"},
                               {"Lanarkshire, Scotland", {"historic:GB.SCT.lanark"}, "high"},
-                              {"St Mary's Church, Lanarkshire", {"historic:GB.SCT.lanark"}, "high"},
+                              {"St Mary's Church, Lanarkshire", {"historic:GB.SCT.lanark"}, its_area},
                               {"Mill Farm, Govan, Lanarkshire", {"historic:GB.SCT.lanark"}, its_area},
                               {"Glasgow, Lanarkshire", {"g:glasgow"}, "high"},
                               {"Paisley, Ontario", {"g:paisley-on"}, "high"},
@@ -2337,7 +2337,7 @@ TEST(HistoricAreas, AProvinceOfItsTimeHeldLandsNowInAnotherCountry) {
 
 // After a site named after the town the next part names, the towns of that name go before the areas
 // of it, the most people first ("York Minster, York"); a site named otherwise stands in the county of
-// England named bare ("Frankton Hall, Cheshire": the county, not the town of Connecticut).
+// England named bare, asked ("Frankton Hall, Cheshire": the county, not the town of Connecticut).
 TEST(WordsAroundPlaces, ASiteNamedAfterItsTownStandsInATown) {
     TestGazetteer fixture{{
         {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
@@ -2355,7 +2355,7 @@ TEST(WordsAroundPlaces, ASiteNamedAfterItsTownStandsInATown) {
     expect_cases(fixture, {
                               {"York Minster, York", {"g:york", "g:york-pa", "admin2:US.PA.133"}, "medium"},
                               {"York", {"admin2:US.PA.133", "g:york", "g:york-pa"}, "medium"},
-                              {"Frankton Hall, Cheshire", {"admin2:GB.ENG.Z1"}, "high"},
+                              {"Frankton Hall, Cheshire", {"admin2:GB.ENG.Z1"}, its_area},
                           });
 }
 
@@ -2363,9 +2363,9 @@ TEST(WordsAroundPlaces, ASiteNamedAfterItsTownStandsInATown) {
 // holds the answer, leaves the largest namesake asked and off the map; an unknown part between the
 // town and an area that holds it, after a county that holds it, or whose last words name a land that
 // holds it, does not; after a town of no namesake it still does. A fort, or a site before an area that names a
-// place in its words (after its site words, or before them a town of that area), names the text's
-// own place: the area is its area, asked; a site named like no place, or a church by its dedication
-// alone, leaves the area settled.
+// place in its words after its site words, names the text's own place: the area is its area, asked;
+// one named before its site words after a town of that area is likely in that town, asked; a site
+// named like no place, or a church by its dedication alone, is somewhere in the area, asked too.
 TEST(UnderstoodWhole, APartNotPlacedLeavesTheAnswerAsked) {
     TestGazetteer fixture{{
         {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
@@ -2422,10 +2422,10 @@ TEST(UnderstoodWhole, APartNotPlacedLeavesTheAnswerAsked) {
                               {"Ev. Kirche Dearborn, Illinois", {"admin1:US.IL"}, its_area},
                               {"Memorial Cem., Ste. Genevieve, Mo.", {"admin1:US.MO"}, its_area},
                               {"Fort Sill, Illinois", {"admin1:US.IL"}, its_area},
-                              {"Dearborn Community Hospital, Michigan", {"admin1:US.MI"}, its_area},
-                              {"Dearborn Community Hospital, Illinois", {"admin1:US.IL"}, "high"},
-                              {"Rose Hill Cem., Illinois", {"admin1:US.IL"}, "high"},
-                              {"St Mary's Church, Illinois", {"admin1:US.IL"}, "high"},
+                              {"Dearborn Community Hospital, Michigan", {"g:dearborn"}, "medium"},
+                              {"Dearborn Community Hospital, Illinois", {"admin1:US.IL"}, its_area},
+                              {"Rose Hill Cem., Illinois", {"admin1:US.IL"}, its_area},
+                              {"St Mary's Church, Illinois", {"admin1:US.IL"}, its_area},
                               {"Illinois", {"admin1:US.IL"}, "high"},
                           });
     // The reason names the part not understood.
@@ -2819,7 +2819,8 @@ TEST(BritishIsles, ATownNamedLaterHoldsThePlacesBesideIt) {
 // A site named alone before an area, after a place of that area that bears the name as its own, stands
 // in that place ("Braddan Cemetery, Isle of Man": the parish; "Lancaster Moor Asylum, Lancashire":
 // Lancaster). A site named like no place there, or whose words go on past the place's name to no site
-// word, leaves the area ("Grays Inn London, England": no Grays of Essex).
+// word, leaves the area, asked: the site itself is not found ("Grays Inn London, England": no Grays of
+// Essex).
 TEST(BritishIsles, ASiteNamedAfterAPlaceOfTheAreaStandsInIt) {
     TestGazetteer fixture{{
         {"country:IM", "country", "Isle of Man", "IM", std::nullopt, {"isle of man"}},
@@ -2834,8 +2835,31 @@ TEST(BritishIsles, ASiteNamedAfterAPlaceOfTheAreaStandsInIt) {
     expect_cases(fixture, {
                               {"Braddan Cemetery, Isle of Man", {"admin1:IM.9782167"}, "high"},
                               {"Lancaster Moor Asylum, Lancashire", {"g:lancaster"}, "high"},
-                              {"Rose Hill Cemetery, Lancashire", {"admin2:GB.ENG.H2"}, "high"},
+                              {"Rose Hill Cemetery, Lancashire", {"admin2:GB.ENG.H2"}, its_area},
+                              {"Cemetery, Lancashire", {"admin2:GB.ENG.H2"}, "high"},
                               {"Grays Inn London, England", {"admin1:GB.ENG"}, its_area},
+                          });
+}
+
+// Beyond the British Isles a site named after a place of the area it stands before is likely in that
+// place, not surely ("Rookwood Cemetery, New South Wales": the suburb; "St John's Parish Church,
+// Barbados": the parish); a site by a name of its own that names no place there leaves the area, asked
+// ("Karrakatta Cemetery, Western Australia"), while a site word alone says nothing against it.
+TEST(Sites, ASiteBeforeAnAreaIsAPlaceOfItOrLeavesTheAreaAsked) {
+    TestGazetteer fixture{{
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        {"admin1:AU.02", "region", "New South Wales", "AU", "country:AU", {"new south wales"}, 146.9, -32.2},
+        {"admin1:AU.08", "region", "Western Australia", "AU", "country:AU", {"western australia"}, 121.6, -25.3},
+        with_people(town_at("g:rookwood", "Rookwood", "AU", "admin1:AU.02", -33.87, 151.05), 600),
+        with_people(town_at("g:perth", "Perth", "AU", "admin1:AU.08", -31.95, 115.86), 2000000),
+        {"country:BB", "country", "Barbados", "BB", std::nullopt, {"barbados"}},
+        {"admin1:BB.05", "region", "Saint John", "BB", "country:BB", {"saint john", "st john"}, -59.49, 13.17},
+    }};
+    expect_cases(fixture, {
+                              {"Rookwood Cemetery, New South Wales", {"g:rookwood"}, "medium"},
+                              {"St John's Parish Church, Barbados", {"admin1:BB.05"}, "medium"},
+                              {"Karrakatta Cemetery, Western Australia", {"admin1:AU.08"}, its_area},
+                              {"Cemetery, Western Australia", {"admin1:AU.08"}, "high"},
                           });
 }
 

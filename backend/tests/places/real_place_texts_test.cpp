@@ -1182,7 +1182,7 @@ const std::vector<Row> understood_whole_rows{
     {"Cefalù, Palermo, Sicilia", Sound::Town, {"Cefalù", "Sicily", "Italy"}, {}},
     {"Hempstead, Long Island, NY", Sound::Town, {"Hempstead", "New York", united_states}, {}},
     {"Berks, Co., Penn.", Sound::Area, {"Berks County", "Pennsylvania"}, {}},
-    {"Rose Hill Cem., Ohio", Sound::Area, {"Ohio", united_states}, {}},
+    {"Rose Hill Cem., Ohio", Sound::ItsArea, {"Ohio", united_states}, {}},
     // a saint's name before an area names a parish or church in it; before a town, the town's church
     {"St Pancras, Middlesex, England", Sound::Town, {"St Pancras", "London", "England"}, {}},
     {"St Clement, Middlesex, England", Sound::ItsArea, {"Middlesex", "England"}, {}},
