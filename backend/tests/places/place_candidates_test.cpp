@@ -2863,6 +2863,27 @@ TEST(Sites, ASiteBeforeAnAreaIsAPlaceOfItOrLeavesTheAreaAsked) {
                           });
 }
 
+// A saint's name before a town is the town's church only where no added place of the town bears it:
+// "St Albans, Christchurch, New Zealand" is the suburb, while "St Andrew, Christchurch, New Zealand"
+// stays the city's church, and "St Albans" alone the English city.
+TEST(Sites, ADedicationBeforeATownIsASuburbOfItThatBearsTheName) {
+    const std::string st_albans_nz = "town:NZ:suburb:-43.51:172.63:St Albans";
+    TestGazetteer fixture{{
+        {"country:NZ", "country", "New Zealand", "NZ", std::nullopt, {"new zealand"}},
+        {"admin1:NZ.E9", "region", "Canterbury", "NZ", "country:NZ", {"canterbury"}, 172.0, -43.5},
+        with_people(town_at("g:christchurch", "Christchurch", "NZ", "admin1:NZ.E9", -43.53, 172.63), 364000),
+        town_at(st_albans_nz, "St Albans", "NZ", "g:christchurch", -43.51, 172.63),
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        with_people(town_at("g:st-albans", "St Albans", "GB", "admin1:GB.ENG", 51.75, -0.34), 84000),
+    }};
+    expect_cases(fixture, {
+                              {"St Albans, Christchurch, New Zealand", {st_albans_nz}, "high"},
+                              {"St Andrew, Christchurch, New Zealand", {"g:christchurch"}, "high"},
+                              {"St Albans", {"g:st-albans"}, "high"},
+                          });
+}
+
 // One name that the counted towns bear only among their other names is the added parish of the
 // British Isles that bears it as its own ("Inveresk": not Invermay in Tasmania, which the data also
 // names so); an added town abroad does not take a town's name in another tongue ("Wasa": Vaasa).

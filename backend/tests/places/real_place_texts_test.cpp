@@ -1185,6 +1185,7 @@ const std::vector<Row> commonwealth_rows{
     {"St-Nicolas, Lévis, Qué", Sound::Town, {"Saint-Nicolas", "Lévis", "Quebec"}, {}},
     {"Hawke's Bay, New Zealand", Sound::Area, {"Hawke's Bay", "New Zealand"}, {}},
     {"St Albans, Christchurch", Sound::Town, {"St Albans", "Christchurch"}, {}},
+    {"St Albans, Christchurch, N.Z.", Sound::Town, {"St Albans", "Christchurch"}, {}},
     {"Rookwood Cemetery, New South Wales", Sound::First, {"Rookwood", "New South Wales"}, {}},
     {"Karrakatta Cemetery, Western Australia", Sound::First, {"Karrakatta", "Western Australia"}, {}},
     {"Waverley Cemetery, New South Wales", Sound::First, {"Waverley", "New South Wales"}, {}},
