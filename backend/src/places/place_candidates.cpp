@@ -70,6 +70,17 @@ bool settled_on_a_town(const place_match::MatchSet& set) {
     return set.places.size() == 1 && set.places.front().level == "locality" && set.certain;
 }
 
+// Whether the answer is a town beyond the British Isles a later part names after a first part set aside
+// as a church by its dedication: an added place of the town may bear that name as its own ("St Albans,
+// Christchurch, N.Z.": the suburb, no church of St Alban). The registers of the British Isles name the
+// church ("St Sepulchre, Holborn, London": Holborn).
+bool after_a_dedication(const Matched& matched) {
+    const auto& read = matched.set.parts_read;
+    return read.size() > 1 && read.front().read == place_match::PartRead::SetAside && !matched.reading.parts.empty() &&
+           names_a_dedication(matched.reading.parts.front()) &&
+           !place_match::in_british_isles(matched.set.places.front());
+}
+
 // Whether the text is one name that the answer's towns do not bear as their own ("Inveresk", a name of
 // Invermay in Tasmania): an added place of the British Isles that bears it as its own, a parish its
 // registers name, goes before them.
@@ -336,7 +347,8 @@ Result<Matched> exact_match_set(GazetteerConnection& gazetteer, std::string_view
     // a text without commas read as a town and a land may be one name the added places know whole
     bool read_apart = place_text.find(',') == std::string_view::npos && counted.reading.parts.size() > 1;
     BV_TRY_STATUS(country_before_its_namesake(gazetteer, counted));
-    bool settled = settled_on_a_town(counted.set) && !one_name_of_others(counted) && !read_apart;
+    bool settled =
+        settled_on_a_town(counted.set) && !one_name_of_others(counted) && !read_apart && !after_a_dedication(counted);
     bool named_otherwise = settled && one_town_named_otherwise(counted);
     bool left_out = take_added_towns_left_out(gazetteer);
     if (!left_out || (settled && !named_otherwise && !BV_TRY(one_town_named_in_plain_letters(gazetteer, counted)) &&

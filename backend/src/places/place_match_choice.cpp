@@ -285,22 +285,27 @@ Status TextMatch::town_beside_county_of_its_name(MatchSet& set, const Part& part
 Status TextMatch::account_for_parts(MatchSet& set, const std::vector<std::string>& texts,
                                     const std::vector<std::size_t>& sites, const std::vector<Part>& parts,
                                     std::size_t first, bool unknown_first, const IsSite& is_site) {
-    // "Braddan Cemetery, Isle of Man": a site of the British Isles named before an area alone, after a
-    // place of the area, stands in that place, as the registers name a parish's church, churchyard or
-    // asylum after it.
+    // "Braddan Cemetery, Isle of Man": a site named before an area alone, after a place of the area,
+    // stands in that place, as the registers of the British Isles name a parish's church, churchyard or
+    // asylum after it; elsewhere the place is likely, not sure ("Rookwood Cemetery, New South Wales",
+    // "St John's Parish Church, Barbados").
     bool site_in_its_place = false;
-    if (texts.size() == 2 && first == 1 && is_site(0) && set.places.size() == 1 && is_area(set.places.front()) &&
-        in_british_isles(set.places.front()))
+    bool site_before_its_area =
+        texts.size() == 2 && first == 1 && is_site(0) && set.places.size() == 1 && is_area(set.places.front());
+    if (site_before_its_area)
         if (auto named = BV_TRY(
                 place_a_site_is_named_after(texts[0], set.places.front(), std::ranges::find(sites, 0) != sites.end()));
             named.size() == 1) {
+            set.certain = set.certain && in_british_isles(set.places.front());
             set.places = std::move(named);
             site_in_its_place = true;
         }
     // The place the text names first is the first part that is no site: one the gazetteer does not
-    // know, even after a site ("Blickling Hall, Blickling, Norfolk"), leaves the area its place.
+    // know, even after a site ("Blickling Hall, Blickling, Norfolk"), leaves the area its place; so does
+    // a site by a name of its own that names no place there ("Karrakatta Cemetery, Western Australia").
     bool named_unknown = std::ranges::any_of(std::views::iota(std::size_t{0}, first),
-                                             [&](std::size_t i) { return !texts[i].empty() && !is_site(i); });
+                                             [&](std::size_t i) { return !texts[i].empty() && !is_site(i); }) ||
+                         (site_before_its_area && !site_in_its_place && names_a_site_by_a_name(texts[0]));
     set.own_place_unknown =
         !site_in_its_place && names_only_its_area(set.places, named_unknown ? Places() : parts[first].places);
     // A site named after the town the next part names ("York Minster, York", "Durham Cathedral,

@@ -421,6 +421,12 @@ std::optional<Within> named_within(std::span<const std::string_view> words, cons
 
 using namespace reading;
 
+bool names_a_site_by_a_name(std::string_view normalized) {
+    return names_a_site(normalized) && std::ranges::any_of(words_of(normalized), [](std::string_view word) {
+               return !holds(site_words, word) && !holds(parish_words_before, word);
+           });
+}
+
 bool names_a_site(std::string_view normalized) {
     auto words = words_of(normalized);
     // An address: a house number, or a street ("17 Bruton St.", "Sussex Square").

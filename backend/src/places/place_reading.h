@@ -79,6 +79,10 @@ bool is_code(std::string_view normalized);
 // Church", "Rose Hill Cem.", "St Giles"), rather than a village too small for the gazetteer.
 bool names_a_site(std::string_view normalized);
 
+// A site named by words of its own beside its site words ("Karrakatta Cemetery", "St John's Church"),
+// not by them alone ("Cemetery", "Parish Church").
+bool names_a_site_by_a_name(std::string_view normalized);
+
 // A church named by its dedication ("St Andrew", "Holy Trinity", "Christ Church", "All Saints").
 bool names_a_dedication(std::string_view normalized);
 

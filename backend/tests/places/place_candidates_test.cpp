@@ -1856,7 +1856,7 @@ TEST(ThePlaceItselfMissing, TheAreaALaterPartNamesIsAsked) {
                               {"Paisley, Scotland", {"admin1:GB.SCT"}, its_area},
                               {"Lanarkshire", {"historic:GB.SCT.lanark"}, "high"},
                               {"Lanarkshire, Scotland", {"historic:GB.SCT.lanark"}, "high"},
-                              {"St Mary's Church, Lanarkshire", {"historic:GB.SCT.lanark"}, "high"},
+                              {"St Mary's Church, Lanarkshire", {"historic:GB.SCT.lanark"}, its_area},
                               {"Mill Farm, Govan, Lanarkshire", {"historic:GB.SCT.lanark"}, its_area},
                               {"Glasgow, Lanarkshire", {"g:glasgow"}, "high"},
                               {"Paisley, Ontario", {"g:paisley-on"}, "high"},
@@ -2434,7 +2434,7 @@ TEST(HistoricAreas, AProvinceOfItsTimeHeldLandsNowInAnotherCountry) {
 
 // After a site named after the town the next part names, the towns of that name go before the areas
 // of it, the most people first ("York Minster, York"); a site named otherwise stands in the county of
-// England named bare ("Frankton Hall, Cheshire": the county, not the town of Connecticut).
+// England named bare, asked ("Frankton Hall, Cheshire": the county, not the town of Connecticut).
 TEST(WordsAroundPlaces, ASiteNamedAfterItsTownStandsInATown) {
     TestGazetteer fixture{{
         {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
@@ -2452,7 +2452,7 @@ TEST(WordsAroundPlaces, ASiteNamedAfterItsTownStandsInATown) {
     expect_cases(fixture, {
                               {"York Minster, York", {"g:york", "g:york-pa", "admin2:US.PA.133"}, "medium"},
                               {"York", {"admin2:US.PA.133", "g:york", "g:york-pa"}, "medium"},
-                              {"Frankton Hall, Cheshire", {"admin2:GB.ENG.Z1"}, "high"},
+                              {"Frankton Hall, Cheshire", {"admin2:GB.ENG.Z1"}, its_area},
                           });
 }
 
@@ -2460,9 +2460,10 @@ TEST(WordsAroundPlaces, ASiteNamedAfterItsTownStandsInATown) {
 // holds the answer, leaves the largest namesake asked and off the map; an unknown part between the
 // town and an area that holds it, after a county that holds it, or whose last words name a land that
 // holds it, does not; after a town of no namesake it still does. A fort, or a site before an area that names a
-// place in its words (after its site words, or before them a town of that area), names the text's
-// own place: the area is its area, asked; a site named like no place, or a church by its dedication
-// alone, leaves a county settled, but not a whole region, which does not place it.
+// place in its words after its site words, names the text's own place: the area is its area, asked;
+// one named before its site words after a town of that area is likely in that town, asked; a site
+// named like no place, or a church by its dedication alone, leaves a county settled, but is somewhere
+// in a whole region, which does not place it, asked.
 TEST(UnderstoodWhole, APartNotPlacedLeavesTheAnswerAsked) {
     TestGazetteer fixture{{
         {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
@@ -2519,7 +2520,7 @@ TEST(UnderstoodWhole, APartNotPlacedLeavesTheAnswerAsked) {
                               {"Ev. Kirche Dearborn, Illinois", {"admin1:US.IL"}, its_area},
                               {"Memorial Cem., Ste. Genevieve, Mo.", {"admin1:US.MO"}, its_area},
                               {"Fort Sill, Illinois", {"admin1:US.IL"}, its_area},
-                              {"Dearborn Community Hospital, Michigan", {"admin1:US.MI"}, its_area},
+                              {"Dearborn Community Hospital, Michigan", {"g:dearborn"}, "medium"},
                               {"Dearborn Community Hospital, Illinois", {"admin1:US.IL"}, its_area},
                               {"Rose Hill Cem., Illinois", {"admin1:US.IL"}, its_area},
                               {"St Mary's Church, Illinois", {"admin1:US.IL"}, its_area},
@@ -2920,7 +2921,8 @@ TEST(BritishIsles, ATownNamedLaterHoldsThePlacesBesideIt) {
 // A site named alone before an area, after a place of that area that bears the name as its own, stands
 // in that place ("Braddan Cemetery, Isle of Man": the parish; "Lancaster Moor Asylum, Lancashire":
 // Lancaster). A site named like no place there, or whose words go on past the place's name to no site
-// word, leaves the area ("Grays Inn London, England": no Grays of Essex).
+// word, leaves the area, asked: the site itself is not found ("Grays Inn London, England": no Grays of
+// Essex).
 TEST(BritishIsles, ASiteNamedAfterAPlaceOfTheAreaStandsInIt) {
     TestGazetteer fixture{{
         {"country:IM", "country", "Isle of Man", "IM", std::nullopt, {"isle of man"}},
@@ -2935,8 +2937,52 @@ TEST(BritishIsles, ASiteNamedAfterAPlaceOfTheAreaStandsInIt) {
     expect_cases(fixture, {
                               {"Braddan Cemetery, Isle of Man", {"admin1:IM.9782167"}, "high"},
                               {"Lancaster Moor Asylum, Lancashire", {"g:lancaster"}, "high"},
-                              {"Rose Hill Cemetery, Lancashire", {"admin2:GB.ENG.H2"}, "high"},
+                              {"Rose Hill Cemetery, Lancashire", {"admin2:GB.ENG.H2"}, its_area},
+                              {"Cemetery, Lancashire", {"admin2:GB.ENG.H2"}, "high"},
                               {"Grays Inn London, England", {"admin1:GB.ENG"}, its_area},
+                          });
+}
+
+// Beyond the British Isles a site named after a place of the area it stands before is likely in that
+// place, not surely ("Rookwood Cemetery, New South Wales": the suburb; "St John's Parish Church,
+// Barbados": the parish); a site by a name of its own that names no place there leaves the area, asked
+// ("Karrakatta Cemetery, Western Australia"), while a site word alone says nothing against it.
+TEST(Sites, ASiteBeforeAnAreaIsAPlaceOfItOrLeavesTheAreaAsked) {
+    TestGazetteer fixture{{
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        {"admin1:AU.02", "region", "New South Wales", "AU", "country:AU", {"new south wales"}, 146.9, -32.2},
+        {"admin1:AU.08", "region", "Western Australia", "AU", "country:AU", {"western australia"}, 121.6, -25.3},
+        with_people(town_at("g:rookwood", "Rookwood", "AU", "admin1:AU.02", -33.87, 151.05), 600),
+        with_people(town_at("g:perth", "Perth", "AU", "admin1:AU.08", -31.95, 115.86), 2000000),
+        {"country:BB", "country", "Barbados", "BB", std::nullopt, {"barbados"}},
+        {"admin1:BB.05", "region", "Saint John", "BB", "country:BB", {"saint john", "st john"}, -59.49, 13.17},
+    }};
+    expect_cases(fixture, {
+                              {"Rookwood Cemetery, New South Wales", {"g:rookwood"}, "medium"},
+                              {"St John's Parish Church, Barbados", {"admin1:BB.05"}, "medium"},
+                              {"Karrakatta Cemetery, Western Australia", {"admin1:AU.08"}, its_area},
+                              {"Cemetery, Western Australia", {"admin1:AU.08"}, "high"},
+                          });
+}
+
+// A saint's name before a town is the town's church only where no added place of the town bears it:
+// "St Albans, Christchurch, New Zealand" is the suburb, while "St Andrew, Christchurch, New Zealand"
+// stays the city's church, and "St Albans" alone the English city.
+TEST(Sites, ADedicationBeforeATownIsASuburbOfItThatBearsTheName) {
+    const std::string st_albans_nz = "town:NZ:suburb:-43.51:172.63:St Albans";
+    TestGazetteer fixture{{
+        {"country:NZ", "country", "New Zealand", "NZ", std::nullopt, {"new zealand"}},
+        {"admin1:NZ.E9", "region", "Canterbury", "NZ", "country:NZ", {"canterbury"}, 172.0, -43.5},
+        with_people(town_at("g:christchurch", "Christchurch", "NZ", "admin1:NZ.E9", -43.53, 172.63), 364000),
+        town_at(st_albans_nz, "St Albans", "NZ", "g:christchurch", -43.51, 172.63),
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        with_people(town_at("g:st-albans", "St Albans", "GB", "admin1:GB.ENG", 51.75, -0.34), 84000),
+    }};
+    expect_cases(fixture, {
+                              {"St Albans, Christchurch, New Zealand", {st_albans_nz}, "high"},
+                              {"St Andrew, Christchurch, New Zealand", {"g:christchurch"}, "high"},
+                              {"St Albans", {"g:st-albans"}, "high"},
                           });
 }
 

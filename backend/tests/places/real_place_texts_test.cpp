@@ -1196,6 +1196,30 @@ const std::vector<Row> hispanic_rows{
     {"Durango, Nueva Vizcaya", Sound::Area, {"Durango", "Durango", "Mexico"}, {}},
 };
 
+// The British Commonwealth and the Caribbean as their records write them: lands and counties of their
+// time the data holds as places of their own, towns by their names of their time, suburbs and their
+// cemeteries, and sites whose place is not found, asked.
+const std::vector<Row> commonwealth_rows{
+    {"Nevis, B.W.I.", Sound::Area, {"Nevis", "Saint Kitts and Nevis"}, {}},
+    {"Demerara, British Guiana", Sound::Area, {"Demerara", "Guyana"}, {{"Georgetown", "", ""}}},
+    {"Berbice, British Guiana", Sound::Area, {"Berbice", "Guyana"}, {}},
+    {"Belize, British Honduras", Sound::Town, {"Belize City", "Belize"}, {}},
+    {"St. George's, Bermuda", Sound::Town, {"Saint George's", "Bermuda"}, {}},
+    {"Cariboo, B.C.", Sound::Area, {"Cariboo Regional District", "British Columbia"}, {{"", "Metro Vancouver", ""}}},
+    {"Barkerville, Cariboo, B.C.", Sound::Town, {"Barkerville", "Cariboo Regional District"}, {}},
+    {"York Co., Upper Canada", Sound::Area, {"Regional Municipality of York", "Ontario"}, {}},
+    {"Pointe-Lévy, Lévis, P.Q.", Sound::Town, {"Lévis", "Quebec"}, {{"Comté de Lévis", "", ""}}},
+    {"St-Nicolas, Lévis, Qué", Sound::Town, {"Saint-Nicolas", "Lévis", "Quebec"}, {}},
+    {"Hawke's Bay, New Zealand", Sound::Area, {"Hawke's Bay", "New Zealand"}, {}},
+    {"St Albans, Christchurch", Sound::Town, {"St Albans", "Christchurch"}, {}},
+    {"St Albans, Christchurch, N.Z.", Sound::Town, {"St Albans", "Christchurch"}, {}},
+    {"Rookwood Cemetery, New South Wales", Sound::First, {"Rookwood", "New South Wales"}, {}},
+    {"Karrakatta Cemetery, Western Australia", Sound::First, {"Karrakatta", "Western Australia"}, {}},
+    {"Waverley Cemetery, New South Wales", Sound::First, {"Waverley", "New South Wales"}, {}},
+    {"Gore Hill Cemetery, New South Wales", Sound::ItsArea, {"New South Wales", "Australia"}, {}},
+    {"St John's Parish Church, Barbados", Sound::ItsArea, {"Barbados"}, {}},
+};
+
 // Texts understood whole, or not: a part the gazetteer does not place, a site that names a place.
 const std::vector<Row> understood_whole_rows{
     // a region named in the records' words holds the town the first part names
@@ -1591,7 +1615,8 @@ protected:
         for (const auto* table :
              {&record_form_rows, &other_name_rows, &record_label_rows, &division_code_rows, &record_words_rows,
               &british_isles_rows, &irish_nordic_rows, &qualifier_reading_rows, &understood_whole_rows,
-              &land_reading_rows, &spelling_rows, &general_rule_rows, &hispanic_rows, &united_states_rows})
+              &land_reading_rows, &spelling_rows, &general_rule_rows, &hispanic_rows, &united_states_rows,
+              &commonwealth_rows})
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
     }
 
@@ -1748,6 +1773,10 @@ TEST_F(RealPlaceTexts, LandsOfSeveralNamesAndTheFormsOfFrenchAndGermanRecordsInT
 
 TEST_F(RealPlaceTexts, HispanicAmericaAsItsParishBooksWriteItInTheQueueAndOnTheMap) {
     expect_rows(hispanic_rows);
+}
+
+TEST_F(RealPlaceTexts, TheCommonwealthAndTheCaribbeanAsTheirRecordsWriteThemInTheQueueAndOnTheMap) {
+    expect_rows(commonwealth_rows);
 }
 
 TEST_F(RealPlaceTexts, MisspeltCutShortAndLargestFirstTextsAreReadInTheQueueAndOnTheMap) {
