@@ -2462,8 +2462,8 @@ TEST(WordsAroundPlaces, ASiteNamedAfterItsTownStandsInATown) {
 // holds it, does not; after a town of no namesake it still does. A fort, or a site before an area that names a
 // place in its words after its site words, names the text's own place: the area is its area, asked;
 // one named before its site words after a town of that area is likely in that town, asked; a site
-// named like no place, or a church by its dedication alone, leaves a county settled, but is somewhere
-// in a whole region, which does not place it, asked.
+// named like no place is somewhere in the area, asked; a church by its dedication alone leaves a county
+// settled, but not a whole region, which does not place it.
 TEST(UnderstoodWhole, APartNotPlacedLeavesTheAnswerAsked) {
     TestGazetteer fixture{{
         {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
@@ -2524,7 +2524,7 @@ TEST(UnderstoodWhole, APartNotPlacedLeavesTheAnswerAsked) {
                               {"Dearborn Community Hospital, Illinois", {"admin1:US.IL"}, its_area},
                               {"Rose Hill Cem., Illinois", {"admin1:US.IL"}, its_area},
                               {"St Mary's Church, Illinois", {"admin1:US.IL"}, its_area},
-                              {"Rose Hill Cem., Nassau County", {"admin2:US.NY.059"}, "high"},
+                              {"Rose Hill Cem., Nassau County", {"admin2:US.NY.059"}, its_area},
                               {"St Mary's Church, Nassau, New York", {"admin2:US.NY.059"}, "high"},
                               {"Illinois", {"admin1:US.IL"}, "high"},
                           });
@@ -2946,7 +2946,8 @@ TEST(BritishIsles, ASiteNamedAfterAPlaceOfTheAreaStandsInIt) {
 // Beyond the British Isles a site named after a place of the area it stands before is likely in that
 // place, not surely ("Rookwood Cemetery, New South Wales": the suburb; "St John's Parish Church,
 // Barbados": the parish); a site by a name of its own that names no place there leaves the area, asked
-// ("Karrakatta Cemetery, Western Australia"), while a site word alone says nothing against it.
+// ("Karrakatta Cemetery, Western Australia"), as a site word alone does before a whole region, which
+// does not place it.
 TEST(Sites, ASiteBeforeAnAreaIsAPlaceOfItOrLeavesTheAreaAsked) {
     TestGazetteer fixture{{
         {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
@@ -2961,7 +2962,7 @@ TEST(Sites, ASiteBeforeAnAreaIsAPlaceOfItOrLeavesTheAreaAsked) {
                               {"Rookwood Cemetery, New South Wales", {"g:rookwood"}, "medium"},
                               {"St John's Parish Church, Barbados", {"admin1:BB.05"}, "medium"},
                               {"Karrakatta Cemetery, Western Australia", {"admin1:AU.08"}, its_area},
-                              {"Cemetery, Western Australia", {"admin1:AU.08"}, "high"},
+                              {"Cemetery, Western Australia", {"admin1:AU.08"}, its_area},
                           });
 }
 
@@ -3618,8 +3619,8 @@ TEST(LandsByKind, AnAreaNamedAfterItsTownAndAGrandDuchy) {
     EXPECT_EQ(city->front().address.label, "Luxembourg, Ville de Luxembourg, Luxembourg");
 }
 
-// A site named before a whole region or country leaves the text's own place unread there, and a text of
-// one name that only a small town bears among its other names is not read by it: asked.
+// A site named before an area and by no place of it, or by its words alone before a whole region or
+// country, leaves the text's own place unread there, and a text of one name that only a small town bears among its other names is not read by it: asked.
 TEST(AccountOfParts, APlaceLeftUnreadIsAsked) {
     TestGazetteer fixture{{
         {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
@@ -3635,7 +3636,7 @@ TEST(AccountOfParts, APlaceLeftUnreadIsAsked) {
     expect_cases(fixture, {
                               {"Rookwood Cemetery, New South Wales", {"admin1:AU.02"}, its_area},
                               {"St John's Parish Church, Barbados", {"country:BB"}, its_area},
-                              {"Rookwood Cemetery, Cumberland County", {"admin2:AU.02.SYD"}, "high"},
+                              {"Rookwood Cemetery, Cumberland County", {"admin2:AU.02.SYD"}, its_area},
                               {"Lowlands", {"g:baxter"}, "medium"},
                               {"Baxter", {"g:baxter"}, "high"},
                               {"Kieff", {"g:kyiv"}, "high"},

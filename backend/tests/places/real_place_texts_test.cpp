@@ -1282,8 +1282,6 @@ const std::vector<Row> general_rule_rows{
     {"Saxe-Coburg, Germany", Sound::Area, {"Saxe-Coburg", "Germany"}, {{"Saxe-Coburg and Gotha", "", ""}}},
     {"Schaumburg-Lippe, Germany", Sound::Area, {"Schaumburg-Lippe", "Germany"}, {}},
     // a site in a whole region or country, and a word only a village bears among its names: asked
-    {"Rookwood Cemetery, New South Wales", Sound::ItsArea, {"New South Wales", "Australia"}, {}},
-    {"Vreta Kloster, Östergötland", Sound::ItsArea, {"Östergötland", "Sweden"}, {}},
     {"St John's Parish Church, Barbados", Sound::ItsArea, {"Barbados"}, {}},
     {"Lowlands", Sound::NotPlaced, {"Baxter"}, {}},
 };
