@@ -3620,7 +3620,8 @@ TEST(LandsByKind, AnAreaNamedAfterItsTownAndAGrandDuchy) {
 }
 
 // A site named before an area and by no place of it, or by its words alone before a whole region or
-// country, leaves the text's own place unread there, and a text of one name that only a small town bears among its other names is not read by it: asked.
+// country, leaves the text's own place unread there, and a text of one name that only a small town bears among its
+// other names is not read by it: asked.
 TEST(AccountOfParts, APlaceLeftUnreadIsAsked) {
     TestGazetteer fixture{{
         {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
