@@ -23,16 +23,13 @@
 #include "places/place_match_choice.h"
 #include "places/place_match_spelling_limits.h"
 #include "places/place_match_whereabouts.h"
+#include "places/place_reading_internal.h"
 
 namespace brevanty::place_match {
 
 namespace {
 
-std::vector<std::string_view> words_of(std::string_view text) {
-    std::vector<std::string_view> words;
-    for (auto word : std::views::split(text, ' ')) words.emplace_back(word.begin(), word.end());
-    return words;
-}
+using reading::words_of;
 
 // The letters two names may differ by: one, and two where both names have eight letters or more
 // beside their generic words ("Sth Africa"; not "Bute County" for Burke County).
