@@ -137,14 +137,27 @@ std::string joined(std::span<const std::string_view> words) {
     return text;
 }
 
+// (word by word, with no list of the phrase's words: the tables are asked at every word of long texts)
 bool starts_with_words(std::span<const std::string_view> words, std::string_view phrase) {
-    auto wanted = words_of(phrase);
-    return words.size() >= wanted.size() && std::ranges::equal(words.first(wanted.size()), wanted);
+    std::size_t i = 0;
+    for (auto word : std::views::split(phrase, ' ')) {
+        if (i == words.size() || words[i] != std::string_view(word.begin(), word.end())) return false;
+        ++i;
+    }
+    return true;
 }
 
+namespace {
+
+std::size_t word_count(std::string_view phrase) {
+    return static_cast<std::size_t>(std::ranges::distance(std::views::split(phrase, ' ')));
+}
+
+}  // namespace
+
 bool ends_with_words(std::span<const std::string_view> words, std::string_view phrase) {
-    auto wanted = words_of(phrase);
-    return words.size() >= wanted.size() && std::ranges::equal(words.last(wanted.size()), wanted);
+    auto count = word_count(phrase);
+    return words.size() >= count && starts_with_words(words.last(count), phrase);
 }
 
 // Words records write before a place: of doubt ("prob. Cork"), of nearness ("nr. Bradford"), or
@@ -188,6 +201,20 @@ bool says_where_without_a_place(std::span<const std::string_view> words) {
     return std::ranges::any_of(no_place_words,
                                [&](const Word& phrase) { return starts_with_words(words, phrase.word); });
 }
+
+namespace {
+
+// Where the first words that say where without a place end in the words, found once for every
+// "in", "at" or "of" after them; past the end where none do.
+std::size_t end_of_no_place_words(std::span<const std::string_view> words) {
+    auto end = words.size() + 1;
+    for (std::size_t j = 0; j < words.size(); ++j)
+        for (const auto& phrase : no_place_words)
+            if (starts_with_words(words.subspan(j), phrase.word)) end = std::min(end, j + word_count(phrase.word));
+    return end;
+}
+
+}  // namespace
 
 // Words of everyday speech that follow "at" or "of" where a record says where a person was
 // without naming a place ("at home", "of this parish"), never the name of a place.
@@ -358,6 +385,7 @@ std::optional<std::pair<std::string, std::string>> split_land_after_in(std::span
 // word in it ("Isle of Wight", "Port of Spain"), which the gazetteer knows whole.
 std::optional<std::pair<std::string, bool>> named_in_sentence(std::span<const std::string_view> words,
                                                               const KnownPlaceName& is_known) {
+    std::optional<std::size_t> no_place_end;
     for (std::size_t i = first_word_before_a_name(words); i + 1 < words.size(); ++i) {
         auto word = words[i];
         // ("Family cemetery on farm near Lexington": "near" within a part names a site near the
@@ -365,9 +393,8 @@ std::optional<std::pair<std::string, bool>> named_in_sentence(std::span<const st
         if (word != "in" && word != "at" && word != "of") continue;
         auto before = words.first(i);
         // ("aboard Star of Hope": a ship's name, no place)
-        if (std::ranges::any_of(std::views::iota(std::size_t{0}, before.size()),
-                                [&](std::size_t j) { return says_where_without_a_place(before.subspan(j)); }))
-            return std::nullopt;
+        if (!no_place_end) no_place_end = end_of_no_place_words(words);
+        if (*no_place_end <= i) return std::nullopt;
         auto name = joined(words.subspan(i + 1));
         if (before.size() == 1 && holds(harbour_words, before.front()) && is_known(name))
             return std::pair{std::move(name), false};
