@@ -61,6 +61,17 @@ TEST_F(HistoricRows, RegionOfSeveralCountries) {
     EXPECT_EQ(row.holds[1].name, "Jamaica");
 }
 
+// A land whose lands several countries hold today is written with its country in brackets: it lies in
+// none, and its id keeps the code.
+TEST_F(HistoricRows, LandInNoCountry) {
+    auto rows = read("governorate\tBessarabia\t-\t(MD)\tBessarabien\tMD.57 Chișinău Municipality\tChisinau");
+    ASSERT_TRUE(rows) << rows.error().message;
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ(rows->front().in, "MD");
+    EXPECT_TRUE(rows->front().in_none);
+    EXPECT_EQ(rows->front().division, "governorate");
+}
+
 // A region of several countries widens none of today: it is a place of its own.
 TEST_F(HistoricRows, RowsRefused) {
     struct Case {
@@ -72,6 +83,8 @@ TEST_F(HistoricRows, RowsRefused) {
          "historic-areas.tsv line 2: a region of several countries is a place of its own: give \"in\""},
         {"region\tWest Indies\tCU Cuba\tCU\t-\t-\t-", "historic-areas.tsv line 2: give either \"is\" or \"in\""},
         {"realm\tWest Indies\t-\tCU\t-\t-\t-", "historic-areas.tsv line 2: unknown kind"},
+        {"county\tBute\t-\t(US.NC)\t-\t-\t-",
+         "historic-areas.tsv line 2: only a land lies in no country, its country in brackets"},
     };
     for (const auto& c : cases) {
         auto rows = read(c.row);

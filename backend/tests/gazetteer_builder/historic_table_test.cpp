@@ -709,6 +709,7 @@ TEST_F(HistoricTable, TheNamesShownOnTheWholeData) {
         {"admin1:CZ.52", ""},                           // Prague
         {"admin1:DE.16", "Berlin"},                     // State of Berlin
         {"historic:NO.kristians", "Kristians amt"},     // Kristians
+        {"historic:PL.new-march", "Neumark"},           // New March, its id kept
         {"historic:DK.aalborg", "Aalborg amt"},         // Aalborg
         {"historic:SE.malmohus", "Malmöhus län"},       // Malmöhus
         {"admin1:SE.26", "Stockholms län"},             // Stockholm
@@ -752,10 +753,10 @@ TEST_F(HistoricTable, TheNamesShownOnTheWholeData) {
         ASSERT_NE(place, assembly->places.end()) << id;
         EXPECT_EQ(place->parent_id, parent) << id;
     }
-    // The Prussian provinces and the Free City of Danzig lie in no country of today: their labels
-    // are their names alone, though Königsberg lies in Russia and Stettin in Poland.
+    // The Prussian provinces, the Free City of Danzig and Bessarabia lie in no country of today: their
+    // labels are their names alone, though Königsberg lies in Russia, Stettin in Poland and Akkerman in Ukraine.
     for (const auto* id : {"historic:PL.east-prussia", "historic:PL.pomerania-prussian-province",
-                           "historic:PL.free-city-of-danzig", "historic:PL.new-march"}) {
+                           "historic:PL.free-city-of-danzig", "historic:PL.new-march", "historic:MD.bessarabia"}) {
         auto place = std::ranges::find(assembly->places, id, &BuiltPlace::id);
         ASSERT_NE(place, assembly->places.end()) << id;
         EXPECT_EQ(place->parent_id, std::nullopt) << id;

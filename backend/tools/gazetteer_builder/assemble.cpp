@@ -1088,8 +1088,9 @@ private:
         }
         auto in = code_parts(row.in);
         bool county = row.kind == HistoricArea::Kind::County;
-        // A region of several countries lies in none: its label is its name alone ("West Indies").
-        bool of_countries = row.kind == HistoricArea::Kind::Region;
+        // A region of several countries lies in none: its label is its name alone ("West Indies"), as a
+        // land's whose lands several countries hold today ("Bessarabia").
+        bool of_countries = row.kind == HistoricArea::Kind::Region || row.in_none;
         if (in.size() != (county ? 2u : 1u))
             return row_error(row, "a county lies in a region, any other row in a country");
         if (county ? !regions_.contains(row.in) : !country_names_.contains(row.in))

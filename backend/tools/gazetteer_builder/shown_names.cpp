@@ -118,14 +118,17 @@ brevanty::Status own_area_names(std::vector<BuiltPlace>& places, const Index& in
                                 std::vector<LabelChange>& changes, Fixed& fixed) {
     for (const auto& row : sources.shown_names) {
         if (row.kind != ShownName::Kind::Area) continue;
-        auto level = std::ranges::count(row.code, '.') == 1 ? "admin1:" : "admin2:";
+        // a place of our historic table by its id, which a new name in the table would change
+        bool historic = row.code.starts_with("historic:");
+        auto level = historic ? "" : std::ranges::count(row.code, '.') == 1 ? "admin1:" : "admin2:";
         auto* area = place_at(places, index, level + row.code);
         if (!area) return row_error(row, "no region or county of the data has that code");
         if (normalize_place_text(area->name) != normalize_place_text(row.name))
             return row_error(row, "the area of that code is " + area->name + ", not " + row.name);
         fixed.insert(area->id);
         if (row.shown == shown(*area)) continue;
-        if (!holds_town_named(places, *area, row.shown)) add_name(*area, row.shown);
+        // (a land of its time keeps the names it answers to: "Neumark" alone is a Saxon town's)
+        if (!historic && !holds_town_named(places, *area, row.shown)) add_name(*area, row.shown);
         changes.push_back(rename(*area, row.shown, LabelChange::Why::OwnName));
     }
     return {};

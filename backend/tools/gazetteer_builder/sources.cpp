@@ -342,6 +342,10 @@ Result<HistoricArea> historic_area(const std::vector<std::string_view>& column, 
     area.name = column[1];
     if (column[2] != "-") area.is = area_ref(column[2]);
     if (column[3] != "-") area.in = column[3];
+    if (area.in.size() > 2 && area.in.front() == '(' && area.in.back() == ')') {
+        area.in = area.in.substr(1, area.in.size() - 2);
+        area.in_none = true;
+    }
     for (auto name : list_of(column[4])) area.names.emplace_back(name);
     for (auto held : list_of(column[5])) area.holds.push_back(area_ref(held));
     if (column[6] != "-") area.seat = column[6];
@@ -361,6 +365,8 @@ Result<HistoricArea> historic_area(const std::vector<std::string_view>& column, 
     }
     if (area.is && area.is->code.empty()) return fail("\"is\" names no code");
     if (area.is.has_value() == !area.in.empty()) return fail("give either \"is\" or \"in\"");
+    if (area.in_none && area.kind != HistoricArea::Kind::Land)
+        return fail("only a land lies in no country, its country in brackets");
     if (area.kind == HistoricArea::Kind::Region && area.is)
         return fail("a region of several countries is a place of its own: give \"in\"");
     return area;

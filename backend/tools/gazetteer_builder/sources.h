@@ -109,6 +109,9 @@ struct HistoricArea {
     std::string name;
     std::optional<AreaRef> is;  // today's place of its name, which it widens
     std::string in;             // for a place of its own: the code of its region or country
+    // A land whose lands lie in several countries today, written with its country in brackets ("(MD)"):
+    // it lies in none, its label its name alone (Bessarabia, now in Moldova and Ukraine); the id keeps the code.
+    bool in_none = false;
     std::vector<std::string> names;
     // Names it answers to only after a text's first part: the name of its seat or capital, by which
     // records name a district or a land ("Lippstadt, Arnsberg, Westfalen") while that name alone is
