@@ -218,6 +218,10 @@ Result<std::vector<AreaSpelling>> query_area_spellings(GazetteerConnection& gaze
 // The area names and forms whose letters begin with these and go on ("pennsylva": Pennsylvania).
 Result<std::vector<AreaSpelling>> query_area_spellings_going_on(GazetteerConnection& gazetteer,
                                                                 std::string_view letters);
+// The places with a name that is the normalised words followed by more words ("monteleone": Monteleone
+// di Puglia, Monteleone Sabino), added towns left out: a range of the name index, each place once.
+Result<std::vector<GazetteerPlace>> query_places_by_name_going_on(GazetteerConnection& gazetteer,
+                                                                  std::string_view normalized);
 // The towns and counties whose own name has exactly these letters, added towns left out.
 Result<std::vector<GazetteerPlace>> query_places_spelled(GazetteerConnection& gazetteer, std::string_view letters);
 // Where a town or county lies within an area, or within a place of today that a land of its time held:

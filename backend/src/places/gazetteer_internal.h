@@ -34,6 +34,7 @@ struct GazetteerConnection::Impl {
     std::optional<db::Statement> area_spellings_of;
     std::optional<db::Statement> area_spellings_going_on;
     std::optional<db::Statement> places_spelled;
+    std::optional<db::Statement> places_named_going_on;
 
     // Which of the builder's extras the file has; read on first need.
     struct Extras {

@@ -113,6 +113,20 @@ Result<std::vector<AreaSpelling>> query_area_spellings_going_on(GazetteerConnect
     return read_area_spellings(*statement);
 }
 
+Result<std::vector<GazetteerPlace>> query_places_by_name_going_on(GazetteerConnection& gazetteer,
+                                                                  std::string_view normalized) {
+    auto& impl = gazetteer.impl();
+    auto* statement = BV_TRY(impl.statement(
+        impl.places_named_going_on,
+        fmt::format("SELECT DISTINCT p.id,p.level,p.name,p.country_code,p.admin1_code,p.longitude,p.latitude "
+                    "FROM place_names n JOIN places p ON p.id=n.place_id WHERE n.normalized>?1 AND n.normalized<?2 "
+                    "AND p.id NOT LIKE '{}%'",
+                    added_town_prefix)));
+    auto words = std::string(normalized) + " ";
+    BV_TRY_STATUS(statement->bind_all(words, search_index::prefix_end(words)));
+    return read_gazetteer_places(*statement);
+}
+
 Result<std::vector<GazetteerPlace>> query_places_spelled(GazetteerConnection& gazetteer, std::string_view letters) {
     auto& impl = *BV_TRY(indexed(gazetteer));
     auto* statement =

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "places/place_geometry.h"
+#include "places/place_match_comuni.h"
 #include "places/place_reading.h"
 
 namespace brevanty::place_match {
@@ -120,6 +121,7 @@ Result<MatchSet> TextMatch::run(const PlaceReading& reading) {
         if (!reading.parts.empty() && !(set.certain && of_level(set.places, "locality").size() == 1))
             if (auto today = BV_TRY(town_in_land_of_today(reading))) set = std::move(*today);
     }
+    set = BV_TRY(comuni_of_short_name(gazetteer_, whereabouts_, reading, std::move(set)));
     set.unsure = set.unsure || reading.unsure;
     set.own_place_unknown = set.own_place_unknown || answers_beside_dedication(reading, set);
     return set;

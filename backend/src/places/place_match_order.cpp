@@ -30,6 +30,23 @@ bool named_as_its_own(const GazetteerPlace& place, const Part& part) {
            named_as_british_county(place, part);
 }
 
+// The people of a city that another language's spelling a letter apart names as well as its own.
+constexpr int64_t city_spelled_alike = 100000;
+
+// Whether the part names the town by a spelling of its own name a letter apart, as another language
+// writes it ("Odessa": Odesa, beside the Odessas of Texas and Missouri): the same name, so a city so
+// spelled that is larger than each town that bears the name as its own goes first, as among towns of one
+// spelling; a smaller town a letter apart is another name ("Avallon" is no "Avalon"): see
+// `city_spelled_alike`.
+bool spelled_as_its_own(const GazetteerPlace& place, const Part& part) {
+    constexpr std::size_t fewest_letters = 5;
+    if (place.level != "locality") return false;
+    auto own = spelling_letters(normalize_place_text(place.name));
+    return own.size() >= fewest_letters && std::ranges::any_of(part.texts, [&](const std::string& text) {
+               return spelling_distance(own, spelling_letters(text), 1) <= 1;
+           });
+}
+
 }  // namespace
 
 // The most likely first: the answer before what is offered beside it; a place in a land or
@@ -102,10 +119,15 @@ Result<Ids> TextMatch::renamed(const Places& places, const std::vector<Part>& pa
     Ids after_own;
     if (own.empty()) return after_own;
     auto most_own = BV_TRY(whereabouts_.most_people(own));
-    for (const auto& place : places)
-        if (!named_as_its_own(place, parts[first]) &&
-            (most_own == 0 || BV_TRY(whereabouts_.people_of(place)) < outgrown * most_own))
-            after_own.insert(place.id);
+    for (const auto& place : places) {
+        if (named_as_its_own(place, parts[first])) continue;
+        auto people = BV_TRY(whereabouts_.people_of(place));
+        // ("Odessa": Odesa, larger than each Odessa, goes by its people)
+        if (most_own > 0 && people > most_own && people >= city_spelled_alike &&
+            spelled_as_its_own(place, parts[first]))
+            continue;
+        if (most_own == 0 || people < outgrown * most_own) after_own.insert(place.id);
+    }
     return after_own;
 }
 
@@ -182,7 +204,10 @@ Result<Places> TextMatch::own_names_first(Places places, const Part& part, bool 
                            BV_TRY(whereabouts_.lies_in(place, own_areas, Reach::Today));
         auto people = BV_TRY(whereabouts_.people_of(place));
         bool larger_apart = larger_too && largest_own > 0 && people > largest_own && near_any({place}, own).empty();
-        if (in_own_area || far_larger(people, largest_own) || larger_apart) own.push_back(std::move(place));
+        bool larger_spelled_alike =
+            largest_own > 0 && people > largest_own && people >= city_spelled_alike && spelled_as_its_own(place, part);
+        if (in_own_area || far_larger(people, largest_own) || larger_apart || larger_spelled_alike)
+            own.push_back(std::move(place));
     }
     return own;
 }

@@ -257,6 +257,27 @@ std::optional<Written> written_out(std::span<const std::string_view> words) {
     return written;
 }
 
+// "Landsberg/Warthe", "Rothenburg/Tauber", "Königsberg/Neumark": a town with its river or land after a slash,
+// read as "a.", "o. d." and "i." write them ("Landsberg a. d. Warthe"); a land of the short forms is read
+// apart, as after "i. d." ("Königsberg i. d. Neumark": Königsberg in the Neumark).
+std::optional<Written> written_out_after_slash(std::span<const std::string_view> words) {
+    using Between = std::vector<std::string_view>;
+    if (words.size() < 2) return std::nullopt;
+    std::optional<Written> all;
+    for (const auto& between : {Between{"a"}, Between{"o", "d"}, Between{"i"}}) {
+        std::vector<std::string_view> with(words.begin(), words.end() - 1);
+        with.insert(with.end(), between.begin(), between.end());
+        with.push_back(words.back());
+        auto written = written_out(with);
+        if (!written) continue;
+        if (!all) all = Written{{}, written->base, {}};
+        all->names.insert(all->names.end(), written->names.begin(), written->names.end());
+        if (!written->land.empty()) all->land = written->land;
+    }
+    if (all && !all->land.empty()) all->names.clear();
+    return all;
+}
+
 }  // namespace reading
 
 using namespace reading;

@@ -70,6 +70,7 @@ struct Written {
     std::string land;
 };
 std::optional<Written> written_out(std::span<const std::string_view> words);
+std::optional<Written> written_out_after_slash(std::span<const std::string_view> words);
 
 // --- What the words of one part say (place_part_words.cpp) ----------------------------------------
 

@@ -47,6 +47,18 @@ bool names_a_town_in_full(std::string_view raw, const KnownPlaceName& known) {
     return written && std::ranges::any_of(written->names, known);
 }
 
+// A German town's name with its qualifiers short ("Halle a. S.", "Halle a/S"), else with its river or land
+// after a slash ("Landsberg/Warthe"), where the gazetteer knows the whole name or the land is one of the
+// short forms' ("Bordeaux/Berlin" is no town on a river).
+std::optional<Written> written_with_qualifier(std::span<const std::string_view> words, bool shortened, bool slashed,
+                                              const KnownPlaceName& known) {
+    auto written = shortened ? written_out(words) : std::nullopt;
+    if (written || !slashed) return written;
+    written = written_out_after_slash(words);
+    if (written && written->land.empty() && std::ranges::none_of(written->names, known)) return std::nullopt;
+    return written;
+}
+
 // A dash with a space on each side separates parts as a comma does ("Crown Hill Cem - Indianapolis
 // IN"); a dash within a name ("Stratford-upon-Avon") does not.
 std::string dashes_as_commas(std::string_view text) {
@@ -339,7 +351,8 @@ NamedPart TextReader::marked_name(RawPart& raw, const PartWords& words) const {
 void TextReader::unwrap(NamedPart& named, const RawPart& raw, const RawText& raw_text, PartWords& words) const {
     const auto& kept = named.kept;
     // "Halle a/S" shortens as "Halle a. S." does
-    bool shortened = raw_text_has_dot(raw_text.text) || raw_text.text.find('/') != std::string_view::npos;
+    bool slashed = raw_text.text.find('/') != std::string_view::npos;
+    bool shortened = raw_text_has_dot(raw_text.text) || slashed;
     std::size_t length = 0;
     auto before_capitals = kept.size() > 1 && !raw.capitals.empty() && kept.back() == raw.capitals
                                ? joined(std::span(kept).first(kept.size() - 1))
@@ -374,7 +387,7 @@ void TextReader::unwrap(NamedPart& named, const RawPart& raw, const RawText& raw
                    named_within(kept, is_known_, in_south_carolina_, reading.parts.empty(), raw_text.parts_after)) {
         named.name = std::move(within->name);
         if (within->near && words.said == Said::Nothing) words.said = Said::Near;
-    } else if (auto written = shortened ? written_out(kept) : std::nullopt) {
+    } else if (auto written = written_with_qualifier(kept, shortened, slashed, is_known_)) {
         named.name = written_in_full(*written, named.land);
     } else if (auto nordic = shortened ? std::nullopt : split_nordic_qualifier(kept, raw_text.comma_after, is_known_)) {
         named.name = std::move(nordic->first);

@@ -1602,6 +1602,109 @@ TEST(OwnNamesFirst, TheFarLargestOfOtherNames) {
                           });
 }
 
+// A comune named short under a province of today or of its time, or under Italy: the comuni of the area whose
+// names begin so, the largest first, a guess where several do; a quarter or hamlet of the name gives way to
+// the comune, and stands where no comune of the area bears the name.
+TEST(ItalianComuni, AShortNameIsTheComuneWhoseNameBeginsSo) {
+    auto seat = [](TestPlace town, int64_t people, std::string code) {
+        town.feature_code = std::move(code);
+        return with_people(std::move(town), people);
+    };
+    TestGazetteer fixture{{
+        {"country:IT", "country", "Italy", "IT", std::nullopt, {"italy", "italia"}},
+        {"admin1:IT.04", "region", "Campania", "IT", "country:IT", {"campania"}},
+        {"admin1:IT.07", "region", "Lazio", "IT", "country:IT", {"lazio"}},
+        {"admin1:IT.09", "region", "Lombardy", "IT", "country:IT", {"lombardy"}},
+        {"admin1:IT.13", "region", "Apulia", "IT", "country:IT", {"apulia", "puglia"}},
+        {"admin1:IT.03", "region", "Calabria", "IT", "country:IT", {"calabria"}},
+        {"admin2:IT.04.NA", "county", "Città metropolitana di Napoli", "IT", "admin1:IT.04", {"napoli"}},
+        {"admin2:IT.07.FR", "county", "Provincia di Frosinone", "IT", "admin1:IT.07", {"frosinone"}},
+        {"admin2:IT.09.PV", "county", "Provincia di Pavia", "IT", "admin1:IT.09", {"pavia"}},
+        {"admin2:IT.13.FG", "county", "Provincia di Foggia", "IT", "admin1:IT.13", {"foggia"}},
+        {"admin2:IT.03.VV", "county", "Provincia di Vibo Valentia", "IT", "admin1:IT.03", {"vibo valentia"}},
+        holding({"historic:IT.terra-di-lavoro", "region", "Terra di Lavoro", "IT", "country:IT", {"terra di lavoro"}},
+                {"admin2:IT.04.NA", "admin2:IT.07.FR"}),
+        // a quarter of Casoria and the comune
+        seat(town_at("g:arpino-na", "Arpino", "IT", "admin2:IT.04.NA", 40.89, 14.32), 19988, "PPL"),
+        seat(town_at("g:arpino-fr", "Arpino", "IT", "admin2:IT.07.FR", 41.65, 13.61), 7000, "PPLA3"),
+        seat(town_at("g:monteleone-pv", "Monteleone", "IT", "admin2:IT.09.PV", 45.19, 9.41), 588, "PPL"),
+        seat(town_at("g:monteleone-fg", "Monteleone di Puglia", "IT", "admin2:IT.13.FG", 41.17, 15.26), 903, "PPLA3"),
+        seat(with_names(town_at("g:vibo", "Vibo Valentia", "IT", "admin2:IT.03.VV", 38.68, 16.1),
+                        {"monteleone di calabria"}),
+             33000, "PPLA2"),
+    }};
+    expect_cases(fixture, {
+                              {"Arpino, Terra di Lavoro", {"g:arpino-fr"}, "high"},
+                              {"Arpino, Frosinone", {"g:arpino-fr"}, "high"},
+                              {"Arpino, Napoli", {"g:arpino-na"}, "high"},
+                              {"Monteleone, Foggia", {"g:monteleone-fg"}, "high"},
+                              {"Monteleone, Calabria", {"g:vibo"}, "high"},
+                              {"Monteleone, Italy", {"g:vibo", "g:monteleone-fg"}, "medium"},
+                              {"Monteleone, Pavia", {"g:monteleone-pv"}, "high"},
+                          });
+}
+
+// A name alone that towns bear as their own and one bears a letter apart, as another language spells
+// its name ("Odessa" for Odesa): the largest first, all asked; a far larger city found by another
+// name of its own stays after the towns that bear the name ("York": not Toronto first).
+TEST(NamesAlone, ASpellingALetterApartIsTheTownsOwnName) {
+    TestGazetteer fixture{{
+        {"country:UA", "country", "Ukraine", "UA", std::nullopt, {"ukraine"}},
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:US.TX", "region", "Texas", "US", "country:US", {"texas"}},
+        {"admin1:US.MO", "region", "Missouri", "US", "country:US", {"missouri"}},
+        with_people(with_names(town_at("g:odesa", "Odesa", "UA", "country:UA", 46.48, 30.73), {"odessa"}), 1015826),
+        with_people(town_at("g:odessa-tx", "Odessa", "US", "admin1:US.TX", 31.85, -102.37), 118968),
+        with_people(town_at("g:odessa-mo", "Odessa", "US", "admin1:US.MO", 38.99, -93.95), 5178),
+        with_people(town_at("g:york", "York", "GB", "country:GB", 53.96, -1.08), 153717),
+        with_people(with_names(town_at("g:toronto", "Toronto", "CA", "country:CA", 43.7, -79.42), {"york"}), 2600000),
+        with_people(town_at("g:york-pa", "York", "US", "country:US", 39.96, -76.73), 44000),
+    }};
+    expect_cases(fixture, {
+                              {"Odessa", {"g:odesa", "g:odessa-tx", "g:odessa-mo"}, "medium"},
+                              {"Odessa, Texas", {"g:odessa-tx"}, "high"},
+                              {"York", {"g:york", "g:york-pa", "g:toronto"}, "medium"},
+                          });
+}
+
+// A German town with its river or land after a slash is read as "a. d." and "i. d." write them: the town
+// of that whole name, or the town of the land named, not a namesake of its first word.
+TEST(GermanQualifiers, ARiverOrLandAfterASlash) {
+    TestGazetteer fixture{{
+        {"country:PL", "country", "Poland", "PL", std::nullopt, {"poland"}},
+        {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
+        {"country:RU", "country", "Russia", "RU", std::nullopt, {"russia"}},
+        with_people(with_names(town_at("g:gorzow", "Gorzów Wielkopolski", "PL", "country:PL", 52.73, 15.24),
+                               {"landsberg an der warthe", "landsberg"}),
+                    124000),
+        with_people(with_names(town_at("g:landsberg-lech", "Landsberg am Lech", "DE", "country:DE", 48.05, 10.88),
+                               {"landsberg"}),
+                    28000),
+        {"admin1:PL.ZP", "region", "West Pomerania", "PL", "country:PL", {"west pomerania"}},
+        [] {
+            auto land = holding({"historic:PL.neumark", "region", "Neumark", "PL", std::nullopt, {"nowa marchia"}},
+                                {"admin1:PL.ZP"});
+            land.qualifier_names = {"neumark"};
+            return land;
+        }(),
+        with_people(with_names(town_at("g:chojna", "Chojna", "PL", "admin1:PL.ZP", 52.96, 14.43),
+                               {"königsberg in neumark", "königsberg"}),
+                    7000),
+        with_people(
+            with_names(town_at("g:kaliningrad", "Kaliningrad", "RU", "country:RU", 54.71, 20.51), {"königsberg"}),
+            490000),
+    }};
+    expect_cases(fixture, {
+                              {"Landsberg/Warthe", {"g:gorzow"}, "high"},
+                              {"Landsberg a. d. Warthe", {"g:gorzow"}, "high"},
+                              {"Königsberg/Neumark", {"g:chojna"}, "high"},
+                              {"Königsberg i. d. Neumark", {"g:chojna"}, "high"},
+                              {"Königsberg", {"g:kaliningrad"}, "high"},
+                          });
+}
+
 // "Orsha, Mogilev, Russia": today's Russia holds an Orsha, but none in Mogilev; the Orsha that the
 // Russian Empire held there is the answer.
 TEST(HistoricAreas, ATownACountryOfItsTimeHeld) {

@@ -1436,6 +1436,13 @@ const std::vector<Row> eastern_record_rows{
     {"Grafschaft Glatz", Sound::Area, {"County of Glatz", "Poland"}, {}},
     {"Wollin, Kreis Usedom-Wollin", Sound::Town, {"Wolin", "Poland"}, {}},
     {"Provinz Brandenburg", Sound::Area, {"Brandenburg", "Germany"}, {}},
+    {"Arpino, Terra di Lavoro", Sound::Town, {"Arpino", "Provincia di Frosinone"}, {{"Arpino", "Napoli", ""}}},
+    {"Monteleone, Italy", Sound::First, {"Vibo Valentia", "Italy"}, {{"Monteleone", "Lombardy", ""}}},
+    {"Odessa", Sound::First, {"Odesa", "Ukraine"}, {}},
+    {"Königsberg/Neumark", Sound::Town, {"Chojna", "Poland"}, {}},
+    {"Landsberg/Warthe", Sound::Town, {"Gorzów Wielkopolski", "Poland"}, {}},
+    {"Nowa Marchia", Sound::Alone, {"Neumark"}, {}},
+    {"Bessarabia", Sound::Alone, {"Bessarabia"}, {}},
 };
 
 const std::vector<const std::vector<Row>*> later_tables{
