@@ -91,6 +91,14 @@ bool answers_beside_dedication(const PlaceReading& reading, const MatchSet& set)
     });
 }
 
+// Whether a lot numbered before the answer lies in a county, region or country of the data, of many lots
+// ("Lot 16, P.E.I."), not in a town or in a township or seigneury of our tables, whose lot it is ("Lot 12,
+// Con. 4, Raleigh Twp., Kent Co.").
+bool lot_of_no_place_of_its_own(const MatchSet& set) {
+    return std::ranges::none_of(
+        set.places, [](const GazetteerPlace& place) { return place.level == "locality" || is_added_town(place.id); });
+}
+
 }  // namespace
 
 // The first part that names anything is the town; the parts after it qualify it. Their
@@ -122,8 +130,10 @@ Result<MatchSet> TextMatch::run(const PlaceReading& reading) {
             if (auto today = BV_TRY(town_in_land_of_today(reading))) set = std::move(*today);
     }
     set = BV_TRY(comuni_of_short_name(gazetteer_, whereabouts_, reading, std::move(set)));
+    if (auto town = BV_TRY(town_read_the_other_way(reading, marks, set))) set = std::move(*town);
     set.unsure = set.unsure || reading.unsure;
-    set.own_place_unknown = set.own_place_unknown || answers_beside_dedication(reading, set);
+    set.own_place_unknown = set.own_place_unknown || answers_beside_dedication(reading, set) ||
+                            (reading.lot_first && lot_of_no_place_of_its_own(set));
     return set;
 }
 
@@ -139,6 +149,27 @@ Result<std::optional<MatchSet>> TextMatch::town_in_land_of_today(const PlaceRead
     today.parts_read.resize(1);
     for (const auto& part : reading.parts | std::views::drop(1)) today.parts_read.push_back({part, PartRead::Holds});
     return today;
+}
+
+// A generic word written short for two words ("Quebec Cty": the city, or the county): where the text
+// read with the other word names a town, that town goes first and the answer of the first reading beside
+// it, neither settled. None where that reading names no town ("Hart Cty, Ky": the county).
+Result<std::optional<MatchSet>> TextMatch::town_read_the_other_way(const PlaceReading& reading, const Marks& marks,
+                                                                   const MatchSet& set) {
+    auto texts = reading.parts;
+    auto at = std::ranges::find_if(texts, [](const std::string& text) { return read_the_other_way(text).has_value(); });
+    if (at == texts.end()) return std::nullopt;
+    auto index = static_cast<std::size_t>(at - texts.begin());
+    *at = *read_the_other_way(*at);
+    auto town = BV_TRY(match(texts, marks, reading.near));
+    bool names_town = !town.places.empty() && of_level(town.places, "locality").size() == town.places.size() &&
+                      index < town.parts_read.size() && town.parts_read[index].read == PartRead::Answer;
+    if (!names_town) return std::nullopt;
+    town.places.insert(town.places.end(), set.places.begin(), set.places.end());
+    town.places = each_once(std::move(town.places));
+    if (town.places.size() < 2) return std::nullopt;
+    town.certain = false;
+    return town;
 }
 
 // `near`: the town the place lies near and the parts that qualify it.

@@ -44,6 +44,8 @@ private:
     Result<MatchSet> match(const std::vector<std::string>& texts, const Marks& marks,
                            const std::vector<std::string>& near);
     Result<std::optional<MatchSet>> town_in_land_of_today(const PlaceReading& reading);
+    Result<std::optional<MatchSet>> town_read_the_other_way(const PlaceReading& reading, const Marks& marks,
+                                                            const MatchSet& set);
     Status read_roles_of_parts(const std::vector<std::string>& texts, const std::vector<std::size_t>& sites,
                                std::vector<Part>& parts);
     Status read_first_part(const std::vector<std::string>& texts, const std::vector<std::size_t>& sites,

@@ -217,10 +217,12 @@ Result<bool> Whereabouts::by_county(const GazetteerPlace& town, const Places& co
 // Whether the town is the area's seat: it lies in the area, or within a county's towns as a city
 // apart from the county around it does ("Krems an der Donau" in the Bezirk Krems), and stands at the
 // point of a land of its time, which is its seat's, or holds a fifth of the area's people or more
-// ("Stockholm" in Stockholms län; no village that only shares a county's name).
+// ("Stockholm" in Stockholms län; no village that only shares a county's name). A town across a border
+// is no county's seat ("Madawaska, N.B.": the county of New Brunswick, not the town of Maine beside it).
 Result<bool> Whereabouts::is_seat_of(const GazetteerPlace& area, const GazetteerPlace& town) {
     if (!BV_TRY(lies_in(town, {area}, Reach::Today)) &&
-        (area.level != "county" || !BV_TRY(within_county(town, {area}))))
+        (area.level != "county" || (town.country_code != area.country_code && !is_historic_place(area)) ||
+         !BV_TRY(within_county(town, {area}))))
         return false;
     if (is_historic_place(area) && km_between(town, area) <= seat_km) return true;
     auto area_people = BV_TRY(people_of(area));

@@ -312,6 +312,15 @@ std::vector<std::string> readings_of(const std::string& part) {
     return readings;
 }
 
+std::optional<std::string> read_the_other_way(const std::string& part) {
+    auto words = words_of(part);
+    if (words.size() < 2) return std::nullopt;
+    const auto* other = row_of(short_words_read_two_ways, words.back());
+    if (!other) return std::nullopt;
+    words.back() = other->whole;
+    return joined(words);
+}
+
 bool is_code(std::string_view normalized) {
     std::size_t letters = 0;
     for (char c : normalized) {

@@ -30,6 +30,9 @@ struct PlaceReading {
     // The record is unsure of the place or names a place near it ("near Dublin", "prob. Cork",
     // "Cork?").
     bool unsure = false;
+    // The text numbers a lot or a concession before any part that names a place ("Lot 16, P.E.I."): a
+    // place within what the later parts name that the gazetteer does not know.
+    bool lot_first = false;
     // A later part names a town the place lies near ("Mill Farm, near Paris, Kentucky"): that town
     // and the parts after it, which qualify the town.
     std::vector<std::string> near;
@@ -71,6 +74,10 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known 
 // The readings of a normalised part: as written, then with the abbreviated words of place names
 // written out ("mt kisco" is also "mount kisco", "washington co" "washington county").
 std::vector<std::string> readings_of(const std::string& part);
+
+// The part with its generic word written short for two words read as the word `readings_of` does not
+// give ("quebec cty": "quebec city"); none where it ends with no such word.
+std::optional<std::string> read_the_other_way(const std::string& part);
 
 // A code or abbreviation: one to three plain letters, spaces aside ("usa", "u s", "nv").
 bool is_code(std::string_view normalized);

@@ -446,6 +446,7 @@ void TextReader::place(NamedPart&& named, const PartWords& words, const RawText&
          (says_where_without_a_place(all) || words.everyday || (numbers_a_lot(all) && !is_known_(part))))) {
         // names no place; words of nearness or doubt before a number or a sign name none either
         // ("Halifax, near 12, Yorkshire"): the text reads as if they were absent
+        reading.lot_first = reading.lot_first || (reading.parts.empty() && numbers_a_lot(all) && !words.whole);
     } else if (is_site_word(part)) {
         // a site within the town the part before it names ("Windsor, Castle"), unless the two are a
         // palace's name ("Buckingham, Palace"); or a word on its own

@@ -126,6 +126,14 @@ inline constexpr ShortWord short_words[]{
     {"dt", "de", "deutsch", Short::Within},       {"frankf", "de", "frankfurt", Short::Within},
 };
 
+// The generic words written short after a name that records write for two words, with the other one:
+// "Cty" is County ("Hart Cty, Ky") as the table above reads it, and City ("Quebec Cty").
+struct OtherWhole {
+    std::string_view word;
+    std::string_view whole;
+};
+inline constexpr OtherWhole short_words_read_two_ways[]{{"cty", "city"}};
+
 // The river, region or land records shorten after a German town's preposition ("Frankfurt a. M.",
 // "Königsberg i. Pr."), and what stands for the town where the gazetteer knows no whole name: a land
 // qualifies the town, a river leaves the town alone, and a short form that may stand for two names

@@ -237,6 +237,49 @@ TEST(AddedPlaces, RowsTheDataCannotPlaceFail) {
     }
 }
 
+// Natural Earth draws an island of a region far off its coast apart from it (Lord Howe Island, 600 km
+// off New South Wales, which it names among its names): the island's names are no names of the region,
+// while a feature named otherwise among the region's towns still gives its names; a row on the island
+// lies within the region's reach, which the same row does not without the island's feature.
+TEST(AddedPlaces, AnIslandFarOffItsRegionIsAPlaceOfItsOwn) {
+    auto town = [](int64_t id, std::string name, double latitude, double longitude) {
+        auto record = canadian_town(id, std::move(name), latitude, longitude, "02", "");
+        record.country_code = "AU";
+        return record;
+    };
+    auto feature = [](double latitude, double longitude, std::string name) {
+        return RegionFeature{.admin1_code = "AU.02",
+                             .country_code = "AU",
+                             .latitude = latitude,
+                             .longitude = longitude,
+                             .names = {name, "New South Wales"},
+                             .own = name};
+    };
+    Sources sources;
+    sources.countries = {{.code = "AU", .english = {"Australia"}, .all = {"Australia"}}};
+    sources.admin1 = {{"AU.02", "New South Wales"}};
+    sources.localities = {town(1, "Sydney", -33.87, 151.21), town(2, "Dubbo", -32.25, 148.60),
+                          town(3, "Broken Hill", -31.95, 141.45), town(4, "Bourke", -30.09, 145.94)};
+    sources.region_features = {feature(-32.50, 147.00, "New South Wales"), feature(-32.00, 147.50, "Central West"),
+                               feature(-31.59, 159.08, "Lord Howe Island")};
+    sources.added_places = {row("island", "Lord Howe Island", {"AU.02", "New South Wales"}, -31.55, 159.08)};
+    auto assembly = assemble_places(sources);
+    ASSERT_TRUE(assembly) << assembly.error().message;
+    const auto* region = find_place(*assembly, "admin1:AU.02");
+    ASSERT_NE(region, nullptr);
+    EXPECT_NE(std::ranges::find(region->names, "central west"), region->names.end());
+    EXPECT_EQ(std::ranges::find(region->names, "lord howe island"), region->names.end());
+    const auto* island = find_place(*assembly, "town:AU:island:-31.55:159.08:Lord Howe Island");
+    ASSERT_NE(island, nullptr);
+    EXPECT_EQ(island->parent_id, "admin1:AU.02");
+
+    sources.region_features.pop_back();
+    auto without = assemble_places(std::move(sources));
+    ASSERT_FALSE(without);
+    EXPECT_TRUE(without.error().message.starts_with("added-places-test.tsv line 0: its point lies"))
+        << without.error().message;
+}
+
 namespace {
 
 // A table written to a file of its own.

@@ -4069,3 +4069,108 @@ TEST(UnitedStatesRecords, StatesCountiesTownshipsAndNotesOfToday) {
                               {"York, Me.", {"town:US:post:43.15:-70.66:York"}, "high"},
                           });
 }
+
+// Canada, Australia and India: a province's abbreviation keeps its county before a town of the name across
+// the border; a lot numbered before an area is a place of it the gazetteer lacks; "Cty" is City as well as
+// County; an island a state holds far off its coast is a place of its own; a province of its time goes
+// before a town that bore its name.
+TEST(CanadaAustraliaIndia, ProvincesTheirCountiesLotsIslandsAndLandsOfTheirTime) {
+    TestGazetteer fixture{{
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        abbreviated(
+            with_people({"admin1:CA.04", "region", "New Brunswick", "CA", "country:CA", {"new brunswick"}}, 780000),
+            {"n b"}),
+        with_people({"admin2:CA.04.1313",
+                     "county",
+                     "Madawaska County",
+                     "CA",
+                     "admin1:CA.04",
+                     {"madawaska county", "madawaska"},
+                     -68.27,
+                     47.27},
+                    4198),
+        with_people(town_at("g:edmundston", "Edmundston", "CA", "admin2:CA.04.1313", 47.37, -68.33), 16000),
+        with_people(town_at("g:clair", "Clair", "CA", "admin2:CA.04.1313", 47.25, -68.59), 800),
+        with_people(town_at("g:st-leonard", "Saint-Léonard", "CA", "admin2:CA.04.1313", 47.16, -67.93), 1300),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        abbreviated({"admin1:US.ME", "region", "Maine", "US", "country:US", {"maine"}}, {"me"}),
+        in_state({"admin2:US.ME.003", "county", "Aroostook County", "US", "admin1:US.ME", {"aroostook county"}}, "ME"),
+        in_state(with_people(town_at("g:madawaska-me", "Madawaska", "US", "admin2:US.ME.003", 47.355, -68.32), 2967),
+                 "ME"),
+        abbreviated({"admin1:US.KY", "region", "Kentucky", "US", "country:US", {"kentucky"}}, {"ky"}),
+        in_state({"admin2:US.KY.099", "county", "Hart County", "US", "admin1:US.KY", {"hart county", "hart"}}, "KY"),
+        abbreviated(
+            with_people(
+                {"admin1:CA.09", "region", "Prince Edward Island", "CA", "country:CA", {"prince edward island"}},
+                150000),
+            {"p e i"}),
+        {"admin2:CA.09.1103", "county", "Prince County", "CA", "admin1:CA.09", {"prince county", "prince"}},
+        with_people(town_at("g:summerside", "Summerside", "CA", "admin2:CA.09.1103", 46.39, -63.79), 15000),
+        with_people({"admin1:CA.08", "region", "Ontario", "CA", "country:CA", {"ontario"}}, 14000000),
+        {"town:CA:township:42.32:-82.18:Raleigh Township",
+         "county",
+         "Raleigh Township",
+         "CA",
+         "admin1:CA.08",
+         {"raleigh township", "raleigh"},
+         -82.18,
+         42.32},
+        abbreviated(with_people({"admin1:CA.10", "region", "Quebec", "CA", "country:CA", {"quebec"}}, 8000000),
+                    {"p q"}),
+        in_state(with_people({"historic:CA.10.comte-de-quebec",
+                              "county",
+                              "Comté de Québec",
+                              "CA",
+                              "admin1:CA.10",
+                              {"comté de québec", "québec county", "quebec county"},
+                              -71.21,
+                              46.81},
+                             719683),
+                 "10"),
+        in_state(
+            with_people(with_names(town_at("g:quebec", "Québec", "CA", "admin1:CA.10", 46.81, -71.21), {"quebec city"}),
+                        531902),
+            "10"),
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        with_people({"admin1:AU.02", "region", "New South Wales", "AU", "country:AU", {"new south wales"}}, 8000000),
+        {"town:AU:island:-31.55:159.08:Lord Howe Island",
+         "county",
+         "Lord Howe Island",
+         "AU",
+         "admin1:AU.02",
+         {"lord howe island"},
+         159.08,
+         -31.55},
+        {"country:IN", "country", "India", "IN", std::nullopt, {"india"}},
+        with_people({"admin1:IN.36", "region", "Uttar Pradesh", "IN", "country:IN", {"uttar pradesh"}}, 200000000),
+        {"admin2:IN.36.157", "county", "Lucknow District", "IN", "admin1:IN.36", {"lucknow district"}, 80.95, 26.85},
+        in_state({"admin2:IN.36.177", "county", "Ayodhya", "IN", "admin1:IN.36", {"ayodhya"}, 82.2, 26.8}, "36"),
+        with_people(town_at("g:lucknow", "Lucknow", "IN", "admin2:IN.36.157", 26.85, 80.95), 2800000),
+        // the province's name, which the town also bore, is left out of the town's names
+        in_state(with_people(with_forms(town_at("g:ajodhya", "Ajodhya", "IN", "admin2:IN.36.177", 26.80, 82.20),
+                                        &TestPlace::left_out_names, {"oudh"}),
+                             53293),
+                 "36"),
+        with_people(holding({"historic:IN.oudh", "region", "Oudh", "IN", "country:IN", {"oudh", "awadh"}, 80.95, 26.85},
+                            {"admin2:IN.36.157", "admin2:IN.36.177"}),
+                    5769822),
+    }};
+    expect_cases(
+        fixture,
+        {
+            {"Madawaska, N.B.", {"admin2:CA.04.1313"}, "high"},
+            {"Edmundston, Madawaska, N.B.", {"g:edmundston"}, "high"},
+            {"Madawaska, Me.", {"g:madawaska-me"}, "high"},
+            {"Lot 16, P.E.I.", {"admin1:CA.09"}, its_area},
+            {"Lot 7, Prince County, Prince Edward Island", {"admin2:CA.09.1103"}, its_area},
+            {"Lot 17, Summerside, P.E.I.", {"g:summerside"}, "high"},
+            // a township of our tables is the lot's own place
+            {"Lot 12, Con. 4, Raleigh Twp., Ontario", {"town:CA:township:42.32:-82.18:Raleigh Township"}, "high"},
+            {"Quebec Cty, Canada", {"g:quebec", "historic:CA.10.comte-de-quebec"}, "medium"},
+            {"Quebec County, Canada", {"historic:CA.10.comte-de-quebec"}, "high"},
+            {"Hart Cty, Ky", {"admin2:US.KY.099"}, "high"},
+            {"Lord Howe Island, New South Wales", {"town:AU:island:-31.55:159.08:Lord Howe Island"}, "high"},
+            {"Oudh, India", {"historic:IN.oudh"}, "high"},
+            {"Lucknow, Oudh, India", {"g:lucknow"}, "high"},
+        });
+}

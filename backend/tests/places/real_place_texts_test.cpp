@@ -1218,6 +1218,15 @@ const std::vector<Row> commonwealth_rows{
     {"Waverley Cemetery, New South Wales", Sound::First, {"Waverley", "New South Wales"}, {}},
     {"Gore Hill Cemetery, New South Wales", Sound::ItsArea, {"New South Wales", "Australia"}, {}},
     {"St John's Parish Church, Barbados", Sound::ItsArea, {"Barbados"}, {}},
+    // Canada, Australia and India: a county by its province's abbreviation, a quarter of a city, a lot the
+    // data lacks, "Cty" read both ways, an island far off its state, a province of its time
+    {"Madawaska, N.B.", Sound::Area, {"Madawaska County", "New Brunswick"}, {{"Madawaska", "Maine", ""}}},
+    {"St. Roch, Quebec City, P.Q.", Sound::Town, {"Saint-Roch", "Québec", "Quebec"}, {}},
+    {"Lot 16, P.E.I.", Sound::ItsArea, {"Prince Edward Island", "Canada"}, {}},
+    {"Quebec Cty, Canada", Sound::TownAndArea, {"Québec", "Comté de Québec"}, {}},
+    {"Lord Howe Island, New South Wales", Sound::Area, {"Lord Howe Island", "New South Wales"}, {}},
+    {"Oudh, India", Sound::Area, {"Oudh", "India"}, {{"Ajodhya", "", ""}}},
+    {"Lucknow, Oudh, India", Sound::Town, {"Lucknow", "Uttar Pradesh"}, {}},
 };
 
 // Texts understood whole, or not: a part the gazetteer does not place, a site that names a place.

@@ -357,6 +357,7 @@ private:
         for (const auto* feature : features) {
             if (!feature_fits(*feature, admin1.name, code)) continue;
             if (!position) position = Position{feature->latitude, feature->longitude};
+            if (lies_apart(*feature, admin1)) continue;
             for (const auto& name : feature->names) names.add_alternate(name, {country_names});
         }
         if (!position) position = mean_position(positions_of(by_admin1_[admin1.code]));
@@ -448,6 +449,21 @@ private:
             if (distance < best) best = distance, nearest = locality;
         }
         return nearest && nearest->admin1 == code;
+    }
+
+    // Whether a feature named otherwise, beside one named as the region, lies far off every town of the
+    // region: an island Natural Earth draws apart for its time zone (Lord Howe Island, 600 km off New
+    // South Wales, though it carries the state's name among its others), whose names are the island's,
+    // not the region's; a province merged into the region lies among its towns, and a region's one
+    // feature is the region, however few towns the data gives it.
+    bool lies_apart(const RegionFeature& feature, const AdminName& admin1) {
+        constexpr double apart_km = 100;
+        auto own = normalize_place_text(admin1.name);
+        auto named_so = [&](const RegionFeature* other) { return normalize_place_text(other->own) == own; };
+        if (named_so(&feature) || std::ranges::none_of(features_by_code_[admin1.code], named_so)) return false;
+        std::vector<brevanty::PlacePoint> towns;
+        for (const auto* town : by_admin1_[admin1.code]) towns.push_back({town->latitude, town->longitude});
+        return brevanty::km_outside({feature.latitude, feature.longitude}, towns) > apart_km;
     }
 
     static bool bears(const RegionFeature& feature, const std::string& region_name) {
@@ -830,6 +846,11 @@ private:
         auto& by_code = parts.size() == 1 ? by_country_ : parts.size() == 2 ? by_admin1_ : by_admin2_;
         for (const auto* towns : {&by_code[code], &added_by_admin2_[code]})
             for (const auto* town : *towns) points.push_back({town->latitude, town->longitude});
+        // A region reaches as far as Natural Earth's points of it: its islands far off the coast.
+        if (parts.size() == 2)
+            for (const auto* feature : features_by_code_[code])
+                if (feature_fits(*feature, admin_names_[code], parts[1]))
+                    points.push_back({feature->latitude, feature->longitude});
         return points;
     }
 
