@@ -927,6 +927,8 @@ const std::vector<Row> irish_nordic_rows{
     {"Urskog, Akershus", Sound::Town, {"Aurskog", "Aurskog-Høland", "Norway"}, {{"Aursmoen", "", ""}}},
     {"Høland, Akershus", Sound::Town, {"Høland", "Aurskog-Høland", "Norway"}, {}},
     {"Borgarnes", Sound::Town, {"Borgarnes", "Iceland"}, {}},
+    {"Hafslo, Nordre Bergenhus amt", Sound::Town, {"Hafslo", "Luster", "Norway"}, {}},
+    {"Sauherad, Bratsberg amt", Sound::Town, {"Sauherad", "Midt-Telemark", "Norway"}, {}},
 };
 
 const std::vector<Row> record_words_rows{
