@@ -107,10 +107,14 @@ inline constexpr std::string_view added_town_prefix = "town:";
 // after the other added towns of its name.
 inline constexpr std::string_view post_office_kind = "post";
 bool is_added_town(std::string_view id);
-inline bool is_post_office_town(std::string_view id) {
+// Whether the added town's id names it of this kind ("town:NO:parish:...").
+inline bool is_added_town_of_kind(std::string_view id, std::string_view kind) {
     if (!is_added_town(id)) return false;
-    auto kind = id.substr(id.find(':', added_town_prefix.size()) + 1);  // after the country
-    return kind.starts_with(post_office_kind) && kind.substr(post_office_kind.size()).starts_with(':');
+    auto after_country = id.substr(id.find(':', added_town_prefix.size()) + 1);
+    return after_country.starts_with(kind) && after_country.substr(kind.size()).starts_with(':');
+}
+inline bool is_post_office_town(std::string_view id) {
+    return is_added_town_of_kind(id, post_office_kind);
 }
 void set_added_towns_found(GazetteerConnection& gazetteer, bool found);
 bool added_towns_found(GazetteerConnection& gazetteer);

@@ -205,6 +205,33 @@ bool narrowed_by_an_added_area(const place_match::MatchSet& with_added, const pl
            });
 }
 
+// Whether a part after the answer, a town, names a parish of our tables that the answer was read
+// without ("Lunde, Solum, Bratsberg Amt": the municipality of its time that Skien took in).
+Result<bool> passes_over_a_parish(GazetteerConnection& gazetteer, const Matched& counted) {
+    using place_match::PartRead;
+    const auto& read = counted.set.parts_read;
+    for (auto at = answering_part(counted.set) + 1; at < read.size(); ++at) {
+        if (read[at].read != PartRead::Between && read[at].read != PartRead::NotUnderstood) continue;
+        auto added = BV_TRY(place_match::added_towns_named(gazetteer, place_match::Part{readings_of(read[at].text)}));
+        if (std::ranges::any_of(added,
+                                [](const GazetteerPlace& town) { return is_added_town_of_kind(town.id, "parish"); }))
+            return true;
+    }
+    return false;
+}
+
+// Whether the answer with the added places is counted towns of the answer without them, certain, held
+// by a parish of our tables that a later part names and the answer without them passed over ("Gulset,
+// Solum").
+Result<bool> settled_by_a_parish(GazetteerConnection& gazetteer, const Matched& with_added, const Matched& counted) {
+    const auto& places = with_added.set.places;
+    if (!with_added.set.certain || places.empty() || !std::ranges::all_of(places, [&](const GazetteerPlace& place) {
+            return std::ranges::find(counted.set.places, place.id, &GazetteerPlace::id) != counted.set.places.end();
+        }))
+        return false;
+    return passes_over_a_parish(gazetteer, counted);
+}
+
 // Whether the answer is one town, certain, that bears the part it answers only in plain letters, the
 // text writing it in letters beyond them ("Tösse": Tosse of the Landes, while a parish of Dalsland that
 // the added places hold bears the name so).
@@ -225,7 +252,9 @@ Result<bool> one_town_named_in_plain_letters(GazetteerConnection& gazetteer, con
 Result<bool> added_towns_answer(GazetteerConnection& gazetteer, const Matched& with_added, const Matched& counted,
                                 const place_match::Places& named_later) {
     const auto& places = with_added.set.places;
-    if (narrowed_by_an_added_area(with_added.set, counted.set)) return true;
+    if (narrowed_by_an_added_area(with_added.set, counted.set) ||
+        BV_TRY(settled_by_a_parish(gazetteer, with_added, counted)))
+        return true;
     if (places.empty() ||
         !std::ranges::all_of(places, [](const GazetteerPlace& place) { return is_added_town(place.id); }))
         return false;
@@ -351,8 +380,9 @@ Result<Matched> exact_match_set(GazetteerConnection& gazetteer, std::string_view
         settled_on_a_town(counted.set) && !one_name_of_others(counted) && !read_apart && !after_a_dedication(counted);
     bool named_otherwise = settled && one_town_named_otherwise(counted);
     bool left_out = take_added_towns_left_out(gazetteer);
-    if (!left_out || (settled && !named_otherwise && !BV_TRY(one_town_named_in_plain_letters(gazetteer, counted)) &&
-                      !BV_TRY(added_town_fits_better(gazetteer, counted))))
+    if (!left_out ||
+        (settled && !named_otherwise && !BV_TRY(one_town_named_in_plain_letters(gazetteer, counted)) &&
+         !BV_TRY(added_town_fits_better(gazetteer, counted)) && !BV_TRY(passes_over_a_parish(gazetteer, counted))))
         return counted;
     set_added_towns_found(gazetteer, true);
     auto with_added = match_set_on(gazetteer, place_text);

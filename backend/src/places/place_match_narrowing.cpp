@@ -265,7 +265,7 @@ Result<Narrowing::ReadAsTown> Narrowing::narrowed_by_town(const Places& places, 
     if (towns.empty() || far_larger(BV_TRY(whereabouts_.most_people(places)), BV_TRY(whereabouts_.most_people(towns))))
         return ReadAsTown();
     auto localities = of_level(places, "locality");
-    auto near = near_any(localities, towns);
+    auto near = BV_TRY(within_parishes(near_any(localities, towns), towns));
     // A town of the part's name near the places holds them as the county town or the parish's
     // town records name after a village, before a larger namesake far away that the part names
     // by another of its names ("Radymno, Jarosław": Jarosław, not Yaroslavl).
@@ -292,6 +292,22 @@ Result<Narrowing::ReadAsTown> Narrowing::narrowed_by_town(const Places& places, 
     bool own = std::ranges::any_of(towns, [&](const GazetteerPlace& town) { return own_name_of(town, part); });
     if (near.empty() && !own && !outer.empty()) return ReadAsTown();
     return ReadAsTown{std::move(near), {}, true};
+}
+
+// A parish or a municipality of its time that the data knows only by its church's point holds only
+// the places that lie in the area of today that took it in ("Lunde, Solum": no Lunde of Nome, 30 km
+// off in another municipality); a town of the data among the part's towns holds what lies near it.
+Result<Places> Narrowing::within_parishes(Places places, const Places& towns) {
+    auto parish = [](const GazetteerPlace& town) { return is_added_town_of_kind(town.id, "parish"); };
+    if (places.empty() || !std::ranges::all_of(towns, parish)) return places;
+    Places areas;
+    for (const auto& town : towns)
+        if (auto ancestors = BV_TRY(gazetteer_place_ancestors(gazetteer_, town)); !ancestors.empty())
+            if (auto area = BV_TRY(query_place_by_id(gazetteer_, ancestors.front()))) areas.push_back(std::move(*area));
+    Places held;
+    for (auto& place : places)
+        if (BV_TRY(whereabouts_.lies_in(place, areas, Reach::Today))) held.push_back(std::move(place));
+    return held;
 }
 
 // The counties a qualifier names, and apart from them those that are the town of their name

@@ -55,6 +55,7 @@ private:
 
     Result<Narrowed> narrowed_by(Places places, std::span<const Part> qualifiers);
     Result<bool> contradicted(const Places& places, const Places& areas, std::span<const Part> inner);
+    Result<Places> within_parishes(Places places, const Places& towns);
     Result<ReadAsTown> narrowed_by_town(const Places& places, const Part& part, const Places& outer,
                                         std::span<const Part> after);
     Result<Places> areas_named_after(const Places& towns, const Part& part);

@@ -362,3 +362,62 @@ TEST_F(AddedPlacesTable, EveryTableBesideTheData) {
     auto all = files.all();
     EXPECT_EQ(std::vector(all.end() - 2, all.end()), files.added_places);
 }
+
+namespace {
+
+// Aurskog-Høland with Aursmoen, the village by Aurskog's church, which the data calls by the names of
+// the municipality of its time too; the row: Aurskog, merged into Aurskog-Høland.
+Sources aurskog(std::string kind, std::string name, std::vector<std::string> names) {
+    Sources sources;
+    sources.countries = {{.code = "NO", .english = {"Norway"}, .all = {"Norway"}}};
+    sources.admin1 = {{"NO.30", "Viken"}};
+    sources.admin2 = {{"NO.30.3026", "Aurskog-Høland"}};
+    sources.localities = {LocalityRecord{.geoname_id = 3162385,
+                                         .name = "Aursmoen",
+                                         .ascii_name = "Aursmoen",
+                                         .alternate_names = {"Aurskog", "Urskog"},
+                                         .latitude = 59.92763,
+                                         .longitude = 11.44275,
+                                         .feature_code = "PPL",
+                                         .country_code = "NO",
+                                         .admin1 = "30",
+                                         .admin2 = "3026",
+                                         .population = 2173}};
+    auto parish = row(std::move(kind), std::move(name), {"NO.30.3026", "Aurskog-Høland"}, 59.93, 11.45);
+    parish.names = std::move(names);
+    parish.line = 7;
+    sources.added_places = {std::move(parish)};
+    return sources;
+}
+
+}  // namespace
+
+// A municipality of its time takes its names from the village at its middle that the data calls by
+// them only as other names, so that they answer the municipality; the village keeps its own name. A
+// town row, or a name that is the village's own, still fails.
+TEST(AddedPlaces, AMunicipalityOfItsTimeTakesItsNamesFromTheVillageAtItsMiddle) {
+    auto assembly = assemble_places(aurskog("parish", "Aurskog", {"Urskog"}));
+    ASSERT_TRUE(assembly) << assembly.error().message;
+    std::map<std::string, std::vector<std::string>> names;
+    for (const auto& place : assembly->places)
+        if (place.level == "locality") names[place.id] = place.names;
+    EXPECT_EQ(names, (std::map<std::string, std::vector<std::string>>{
+                         {"geonames:3162385", {"aursmoen"}},
+                         {"town:NO:parish:59.93:11.45:Aurskog", {"aurskog", "urskog"}},
+                     }));
+    struct Case {
+        const char* what;
+        Sources sources;
+        std::string error;
+    };
+    for (const auto& [what, sources, error] : std::vector<Case>{
+             {"a town row", aurskog("town", "Aurskog", {}), "the data has a town Aurskog there"},
+             {"the village's own name", aurskog("parish", "Aurskog", {"Aursmoen"}),
+              "the data has a town Aursmoen there"},
+         }) {
+        auto failed = assemble_places(sources);
+        ASSERT_FALSE(failed) << what;
+        EXPECT_EQ(failed.error().message, "added-places-test.tsv line 7: " + error + ": give it other names instead")
+            << what;
+    }
+}

@@ -1322,6 +1322,32 @@ TEST(WordsAroundPlaces, ANameInItsOwnLettersIsThePlaceThatBearsItSo) {
                           });
 }
 
+// A parish or municipality of its time our tables place by its church holds only the towns of the
+// municipality of today that took it in: a namesake 30 km off in another municipality is no answer, and
+// the parish is, asked; a town of the data holds what lies near it.
+TEST(WordsAroundPlaces, AParishOfItsTimeHoldsOnlyTheTownsOfItsMunicipalityOfToday) {
+    const std::string solum = "town:NO:parish:59.19:9.58:Solum";
+    TestGazetteer fixture{{
+        {"country:NO", "country", "Norway", "NO", std::nullopt, {"norway"}},
+        {"admin1:NO.17", "region", "Telemark", "NO", "country:NO", {"telemark"}, 9.0, 59.4},
+        {"admin2:NO.17.4003", "county", "Skien", "NO", "admin1:NO.17", {"skien"}, 9.61, 59.21},
+        {"admin2:NO.17.4018", "county", "Nome", "NO", "admin1:NO.17", {"nome"}, 9.10, 59.30},
+        {"admin2:NO.17.4020", "county", "Midt-Telemark", "NO", "admin1:NO.17", {"midt telemark"}, 9.07, 59.41},
+        town_at("g:skien", "Skien", "NO", "admin2:NO.17.4003", 59.21, 9.61),
+        town_at("g:gulset", "Gulset", "NO", "admin2:NO.17.4003", 59.21, 9.57),
+        town_at("g:lunde", "Lunde", "NO", "admin2:NO.17.4018", 59.298, 9.103),
+        town_at("g:bo", "Bø", "NO", "admin2:NO.17.4020", 59.41, 9.07),
+        town_at(solum, "Solum", "NO", "admin2:NO.17.4003", 59.19, 9.58),
+    }};
+    for (const auto& [text, ids, confidence] : std::vector<MatchCase>{
+             {"Lunde, Solum", {solum}, "medium"},
+             {"Lunde, Solum, Telemark", {solum}, "medium"},
+             {"Gulset, Solum", {"g:gulset"}, "high"},
+             {"Lunde, Bø", {"g:lunde"}, "high"},
+         })
+        expect_candidates(fixture, text, ids, confidence);
+}
+
 // Texts that say where a person was without naming a place have no candidate; a word before a place
 // is read off only where what follows is no word of everyday speech; a note in brackets is read off.
 TEST(WordsAroundPlaces, TextsThatNameNoPlaceAndNotesInBrackets) {

@@ -921,6 +921,14 @@ const std::vector<Row> irish_nordic_rows{
     {"Keldby Sogn, Møn", Sound::ItsArea, {"Møn", "Denmark"}, {{"Isle of Man", "", ""}}},
     {"Tösse (P)", Sound::Town, {"Tösse", "Sweden"}, {{"", "France", ""}}},
     {"Vreta Kloster, Östergötland", Sound::Town, {"Vreta Kloster", "Sweden"}, {}},
+    // a town found only outside the municipality that took in the parish named after it; municipalities of
+    // their time whose names the data gives the village at their middle; a town the data lists twice
+    {"Lunde, Solum, Bratsberg Amt", Sound::First, {"Solum", "Skien kommune", "Norway"}, {{"Lunde", "Nome", ""}}},
+    {"Urskog, Akershus", Sound::Town, {"Aurskog", "Aurskog-Høland", "Norway"}, {{"Aursmoen", "", ""}}},
+    {"Høland, Akershus", Sound::Town, {"Høland", "Aurskog-Høland", "Norway"}, {}},
+    {"Borgarnes", Sound::Town, {"Borgarnes", "Iceland"}, {}},
+    {"Hafslo, Nordre Bergenhus amt", Sound::Town, {"Hafslo", "Luster", "Norway"}, {}},
+    {"Sauherad, Bratsberg amt", Sound::Town, {"Sauherad", "Midt-Telemark", "Norway"}, {}},
 };
 
 const std::vector<Row> record_words_rows{
