@@ -21,12 +21,13 @@ namespace brevanty::place_match {
 
 namespace {
 
-// Whether the part names the place as its own, or as the records of the British Isles name it: a town
-// of Britain or Ireland by its name of their time, which the namesakes abroad took after it or
-// bear beside it ("Kingstown": Dún Laoghaire, as well as the Kingstowns abroad), a county by a name
-// its records gave it ("Zetland").
+// Whether the part names the place as its own, or as the records of the British Isles or of Mexico name
+// it: a town of Britain, Ireland or Mexico by its name of their time, which the namesakes abroad took
+// after it or bear beside it ("Kingstown": Dún Laoghaire, as well as the Kingstowns abroad; "Antequera":
+// Oaxaca, as well as Antequera of Andalusia), a county by a name its records gave it ("Zetland").
 bool named_as_its_own(const GazetteerPlace& place, const Part& part) {
-    return own_name_of(place, part) || (in_british_isles(place) && part.period.contains(place.id)) ||
+    bool named_then = in_british_isles(place) || place.country_code == "MX";
+    return own_name_of(place, part) || (named_then && part.period.contains(place.id)) ||
            named_as_british_county(place, part);
 }
 

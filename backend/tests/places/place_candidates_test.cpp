@@ -3889,6 +3889,36 @@ TEST(HispanicRecords, DedicationsMissionsAndATownListedTwice) {
                           });
 }
 
+// A town of Mexico found by its name of their time stands beside the namesakes abroad that bear it as
+// their own, the larger first ("Antequera": Oaxaca, then Antequera of Andalusia), as the British Isles'
+// names of their time do; a part after it says which is meant. A town elsewhere found by such a name
+// still goes after the towns of its own name ("York": York, then Toronto).
+TEST(HispanicRecords, NamesOfTheirTimeOfMexicoStandBesideTheNamesakesAbroad) {
+    auto with_period = [](TestPlace place, std::string name) {
+        place.names.push_back(name);
+        place.period_names.push_back(std::move(name));
+        return place;
+    };
+    TestGazetteer fixture{{
+        {"country:MX", "country", "Mexico", "MX", std::nullopt, {"mexico"}},
+        {"admin1:MX.20", "region", "Oaxaca", "MX", "country:MX", {"oaxaca"}},
+        with_people(with_period(town_at("g:oaxaca", "Oaxaca", "MX", "admin1:MX.20", 17.06, -96.72), "antequera"),
+                    255000),
+        {"country:ES", "country", "Spain", "ES", std::nullopt, {"spain", "españa", "espana"}},
+        with_people(town_at("g:antequera-es", "Antequera", "ES", "country:ES", 37.02, -4.56), 45000),
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        with_people(with_period(town_at("g:toronto", "Toronto", "CA", "country:CA", 43.70, -79.42), "york"), 2600000),
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        with_people(town_at("g:york", "York", "GB", "country:GB", 53.96, -1.08), 150000),
+    }};
+    expect_cases(fixture, {
+                              {"Antequera", {"g:oaxaca", "g:antequera-es"}, "medium"},
+                              {"Antequera, Oaxaca", {"g:oaxaca"}, "high"},
+                              {"Antequera, Spain", {"g:antequera-es"}, "high"},
+                              {"York", {"g:york", "g:toronto"}, "medium"},
+                          });
+}
+
 namespace {
 
 // A place of a state of the United States, its state's code written beside it as the builder writes it.

@@ -1130,6 +1130,8 @@ const std::vector<Row> hispanic_rows{
     {"San Miguel el Grande, Guanajuato", Sound::Town, {"San Miguel de Allende", "Guanajuato"}, {}},
     {"Pueblo de Dolores", Sound::Town, {"Dolores Hidalgo", "Guanajuato"}, {}},
     {"Antequera, Oaxaca", Sound::Town, {"Oaxaca", "Oaxaca"}, {{"", "Spain", ""}}},
+    // a name of its time that a town of today bears too: both, the larger first
+    {"Antequera", Sound::First, {"Oaxaca", "Oaxaca", "Mexico"}, {}},
     {"Santa María de los Lagos", Sound::Town, {"Lagos de Moreno", "Jalisco"}, {}},
     {"Real de los Álamos", Sound::Town, {"Álamos", "Sonora"}, {}},
     {"Oposura", Sound::Town, {"Moctezuma", "Sonora"}, {}},
