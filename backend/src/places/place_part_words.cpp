@@ -56,10 +56,23 @@ bool names_a_saint(std::span<const std::string_view> words) {
     return !words.empty() && (is_saint_word(words.front(), Saint::Parish) || names_a_dedication(joined(words)));
 }
 
+// A mission of Alta California is the town of today that bears its name, in California where no later
+// part says where and the name is its alone ("Misión San Diego de Alcalá": San Diego, not the village of
+// Guanajuato of that name).
+std::optional<Wrapped> california_mission(const std::string& name, bool qualified) {
+    auto plain = fold_place_text(name);
+    for (const auto& mission : california_missions)
+        if (plain == fold_place_text(mission.name) && (qualified || mission.alone))
+            return Wrapped{std::string(mission.town), "US", false, qualified ? "" : "california"};
+    return std::nullopt;
+}
+
 std::optional<Wrapped> wrapped_name(std::span<const std::string_view> name, const RecordWords& record,
                                     const KnownPlaceName& is_known, bool in_canada, bool qualified) {
     if (name.empty()) return std::nullopt;
     auto plain = joined(name);
+    if (record.mission)
+        if (auto town = california_mission(plain, qualified)) return town;
     // A church's parish named by its saint is a church, unless the saint's name written as a
     // dedication names a place the gazetteer knows: the matching tells the place from the church by
     // the parts after it ("Paroisse de Saint-Augustin, Portneuf, Québec").

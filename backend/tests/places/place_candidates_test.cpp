@@ -3919,6 +3919,29 @@ TEST(HispanicRecords, NamesOfTheirTimeOfMexicoStandBesideTheNamesakesAbroad) {
                           });
 }
 
+// A mission of Alta California by its registers' name is the town of today that bears the name, in
+// California, not a village elsewhere named after the whole dedication; a dedication other churches bear
+// too is that town only where a later part says where.
+TEST(HispanicRecords, MissionsOfAltaCaliforniaAreTheTownsOfTheirNames) {
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        {"admin1:US.CA", "region", "California", "US", "country:US", {"california"}},
+        with_people(town_at("g:san-diego", "San Diego", "US", "admin1:US.CA", 32.72, -117.16), 1390000),
+        with_people(town_at("g:san-francisco", "San Francisco", "US", "admin1:US.CA", 37.77, -122.42), 860000),
+        {"country:MX", "country", "Mexico", "MX", std::nullopt, {"mexico"}},
+        {"admin1:MX.11", "region", "Guanajuato", "MX", "country:MX", {"guanajuato"}},
+        town_at("g:san-diego-de-alcala", "San Diego de Alcalá", "MX", "admin1:MX.11", 20.03, -100.72),
+        town_at("g:san-francisco-de-asis", "San Francisco de Asís", "MX", "admin1:MX.11", 20.5, -101.0),
+    }};
+    expect_cases(fixture, {
+                              {"Misión San Diego de Alcalá", {"g:san-diego"}, "high"},
+                              {"Mission San Diego de Alcala", {"g:san-diego"}, "high"},
+                              {"San Diego de Alcalá", {"g:san-diego-de-alcala"}, "high"},
+                              {"Misión San Francisco de Asís, California", {"g:san-francisco"}, "high"},
+                              {"Misión San Francisco de Asís", {"g:san-francisco-de-asis"}, "high"},
+                          });
+}
+
 namespace {
 
 // A place of a state of the United States, its state's code written beside it as the builder writes it.

@@ -399,7 +399,7 @@ TEST(ReadPlaceText, WordsRecordsWriteAroundAPlace) {
         {"Paróquia de Guarulhos, SP", {"guarulhos", "sp"}},
         {"Parrocchia di Ragusa", {"ragusa"}},
         // the kinds of settlement of Spanish America before a town's name, unless the whole is a name
-        {"Misión San Gabriel Arcángel", {"san gabriel arcángel"}},
+        {"Misión San Gabriel Arcángel", {"san gabriel", "california"}, {{0, "US"}}},
         {"Mission San José, Alta California", {"san josé", "alta california"}},
         {"Presidio San José", {"san josé"}},
         {"Villa de Reynosa, Nuevo Santander", {"reynosa", "nuevo santander"}},
@@ -919,7 +919,8 @@ TEST(ReadPlaceText, PlacesNamedLikeSitesAndSaints) {
 // later parts say whether the church stands in it; a mission named by its saint alone is asked.
 TEST(ReadPlaceText, DedicationsBeforeLaterPartsAndMissionsBySaintAlone) {
     auto known = listed(
-        {"taos", "ranchos de taos", "padua", "nuevo méxico", "san josé", "texas", "san carlos borromeo de carmelo"});
+        {"taos", "ranchos de taos", "padua", "nuevo méxico", "san josé", "texas", "san carlos borromeo de carmelo",
+                          "san francisco de asís"});
     struct Case {
         const char* text;
         std::vector<std::string> parts;
@@ -936,7 +937,10 @@ TEST(ReadPlaceText, DedicationsBeforeLaterPartsAndMissionsBySaintAlone) {
         {"San Antonio de Padua, Nuevo México", {"san antonio de padua", "nuevo méxico"}},
         {"Misión San José", {"san josé"}, {}, true},
         {"Misión San José, Texas", {"san josé", "texas"}},
-        {"Misión San Carlos Borromeo de Carmelo", {"san carlos borromeo de carmelo"}},
+        // a mission of Alta California is the town of its name, in California where no part says where
+        {"Misión San Carlos Borromeo de Carmelo", {"carmel by the sea", "california"}},
+        {"Misión San Francisco de Asís, Alta California", {"san francisco", "alta california"}},
+        {"Misión San Francisco de Asís", {"san francisco de asís"}},
     };
     for (const auto& c : cases) {
         auto reading = read_place_text(c.text, known);

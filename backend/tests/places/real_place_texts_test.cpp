@@ -1146,6 +1146,11 @@ const std::vector<Row> hispanic_rows{
     {"Presidio de San Agustín del Tucson", Sound::Town, {"Tucson", "Arizona"}, {}},
     {"Presidio de San Elizario", Sound::Town, {"San Elizario", "Texas"}, {}},
     {"Misión San Gabriel Arcángel", Sound::Town, {"San Gabriel", "California"}, {}},
+    // the missions of Alta California, the towns of their names
+    {"Misión San Diego de Alcalá", Sound::Town, {"San Diego", "California"}, {{"", "Guanajuato", ""}}},
+    {"Misión San Francisco de Asís, Alta California", Sound::Town, {"San Francisco", "California"}, {}},
+    {"Misión San Luis Obispo de Tolosa", Sound::Town, {"San Luis Obispo", "California"}, {{"", "Spain", ""}}},
+    {"Misión San Fernando Rey de España", Sound::Town, {"San Fernando", "California"}, {}},
     // the pueblos and plazas of New Mexico by their missions' names, and a city by its whole name
     {"San Buenaventura de Cochití", Sound::Town, {"Cochiti", "New Mexico"}, {}},
     {"La Inmaculada Concepción de Tomé", Sound::Town, {"Tome", "New Mexico"}, {{"", "Chile", ""}}},
