@@ -22,6 +22,12 @@ using namespace place_words;
 
 namespace {
 
+// The articles a Spanish name after "de" may begin with ("de los Dolores", "de la Isleta").
+bool is_spanish_article(std::string_view word) {
+    static constexpr std::string_view articles[]{"la", "las", "los", "lo", "el"};
+    return std::ranges::find(articles, word) != std::end(articles);
+}
+
 // Whether the word is a saint's that says so where it stands.
 bool is_saint_word(std::string_view word, Saint where) {
     const auto* saint = row_of(saint_words, word);
@@ -332,7 +338,6 @@ std::optional<std::string> town_after_dedication(std::span<const std::string_vie
         }
     auto first = dedication_words_before_town(words);
     if (first == 0) return std::nullopt;
-    static constexpr std::string_view articles[]{"la", "las", "los", "lo", "el"};
     // the longest name first: "San Francisco de Asís de Ranchos de Taos" stands in Ranchos de Taos
     for (auto at = first; at + 1 < words.size(); ++at) {
         if (words[at] != "de" && words[at] != "del") continue;
@@ -341,7 +346,7 @@ std::optional<std::string> town_after_dedication(std::span<const std::string_vie
             auto name = joined(town);
             if (holds(saints_own_towns, name)) break;
             if (is_known(name)) return name;
-            if (town.size() < 2 || std::ranges::find(articles, town.front()) == std::end(articles)) break;
+            if (town.size() < 2 || !is_spanish_article(town.front())) break;
             town = town.subspan(1);
         }
     }
@@ -486,8 +491,27 @@ bool names_a_site(std::string_view normalized) {
     return std::ranges::any_of(words, [](std::string_view word) { return holds(site_words, word); });
 }
 
+std::vector<std::string> names_in_title_of_dedication(std::string_view normalized) {
+    // ("Ntra. Sra. de Guadalupe")
+    auto whole = readings_of(std::string(normalized)).back();
+    auto words = words_of(whole);
+    for (const auto& dedication : dedications_before_a_town) {
+        auto length = words_of(dedication.word).size();
+        if (dedication.title_words == 0 || words.size() < length + 2 || !starts_with_words(words, dedication.word) ||
+            (words[length] != "de" && words[length] != "del"))
+            continue;
+        auto title = std::span(words).subspan(length + 1);
+        std::vector<std::string> names{joined(title)};
+        if (title.size() > 1 && is_spanish_article(title.front())) names.push_back(joined(title.subspan(1)));
+        return names;
+    }
+    return {};
+}
+
 bool names_a_dedication(std::string_view normalized) {
-    auto words = words_of(normalized);
+    // with the words written short written out ("Ntra. Sra. de Guadalupe")
+    auto whole = readings_of(std::string(normalized)).back();
+    auto words = words_of(whole);
     if (words.size() > 1 && is_saint_word(words.front(), Saint::Church)) return true;
     return std::ranges::any_of(dedication_words,
                                [&](const Word& phrase) { return starts_with_words(words, phrase.word); });

@@ -3942,6 +3942,27 @@ TEST(HispanicRecords, MissionsOfAltaCaliforniaAreTheTownsOfTheirNames) {
                           });
 }
 
+// Our Lady's church named by her title alone before the state it stands in stands, likely, in the town
+// of the title's name there, the one far the largest where several bear it; where the state holds none,
+// the church stands somewhere in it.
+TEST(HispanicRecords, OurLadyByHerTitleBeforeAStateIsTheTownOfTheTitle) {
+    TestGazetteer fixture{{
+        {"country:MX", "country", "Mexico", "MX", std::nullopt, {"mexico"}},
+        abbreviated({"admin1:MX.32", "region", "Zacatecas", "MX", "country:MX", {"zacatecas"}}, {"zac"}),
+        with_people(town_at("g:zacatecas", "Zacatecas", "MX", "admin1:MX.32", 22.77, -102.58), 138000),
+        with_people(town_at("g:guadalupe-zac", "Guadalupe", "MX", "admin1:MX.32", 22.75, -102.52), 215000),
+        {"admin1:MX.19", "region", "Nuevo León", "MX", "country:MX", {"nuevo león", "nuevo leon"}},
+        with_people(town_at("g:guadalupe-nl", "Guadalupe", "MX", "admin1:MX.19", 25.68, -100.26), 673000),
+        with_people(town_at("g:guadalupe-nl-village", "Guadalupe", "MX", "admin1:MX.19", 24.9, -99.8), 300),
+    }};
+    expect_cases(fixture, {
+                              {"Ntra. Sra. de Guadalupe, Zac.", {"g:guadalupe-zac"}, "medium"},
+                              {"Nuestra Señora de Guadalupe, Zacatecas", {"g:guadalupe-zac"}, "medium"},
+                              {"Nuestra Señora de Guadalupe, Nuevo León", {"g:guadalupe-nl"}, "medium"},
+                              {"Nuestra Señora de la Soledad, Nuevo León", {"admin1:MX.19"}, its_area},
+                          });
+}
+
 namespace {
 
 // A place of a state of the United States, its state's code written beside it as the builder writes it.

@@ -915,6 +915,23 @@ TEST(ReadPlaceText, PlacesNamedLikeSitesAndSaints) {
     EXPECT_TRUE(names_a_dedication("saint pierre les becquets"));
 }
 
+// Our Lady's church by her title alone, written whole or short: the names in the title, with and
+// without its article; none where the words name no title.
+TEST(ReadPlaceText, NamesInTheTitleOfOurLadysChurch) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"nuestra señora de guadalupe", {"guadalupe"}},
+        {"ntra sra de guadalupe", {"guadalupe"}},
+        {"nuestra señora de los dolores", {"los dolores", "dolores"}},
+        {"nossa senhora do carmo", {}},
+        {"nuestra señora", {}},
+        {"san juan de los lagos", {}},
+        {"la purísima concepción de tomé", {}},
+    };
+    for (const auto& [text, names] : cases) EXPECT_EQ(names_in_title_of_dedication(text), names) << text;
+    EXPECT_TRUE(names_a_dedication("ntra sra de guadalupe"));
+    EXPECT_FALSE(names_a_dedication("ntra"));
+}
+
 // A church's dedication before "de" and its town, before later parts: the town, marked so that the
 // later parts say whether the church stands in it; a mission named by its saint alone is asked.
 TEST(ReadPlaceText, DedicationsBeforeLaterPartsAndMissionsBySaintAlone) {

@@ -1171,6 +1171,8 @@ const std::vector<Row> hispanic_rows{
     {"La Purísima Concepción de Álamos, Sonora", Sound::Town, {"Álamos", "Sonora"}, {}},
     {"Nuestra Señora de Guadalupe de Monterrey, Sonora", Sound::ItsArea, {"Sonora", "Mexico"}, {}},
     {"Nuestra Señora de los Dolores, Arroyo Hondo, Taos", Sound::Town, {"Arroyo Hondo", "Taos County"}, {}},
+    // Our Lady by her title alone before a state: the town of the title's name there, likely
+    {"Ntra. Sra. de Guadalupe, Zac.", Sound::First, {"Guadalupe", "Zacatecas", "Mexico"}, {}},
     // a mission by its saint alone is asked
     {"Misión San José", Sound::Unsure, {"San José"}, {}},
     // a mission, presidio, pueblo or sanctuary before its town's name
