@@ -249,6 +249,7 @@ inline constexpr WordSaying<Kind> kind_words_before[]{
     {"parish of", "en", Kind::Place},
     {"the parish of", "en", Kind::Place},
     {"pfarrei", "de", Kind::Place},
+    {"pfarre", "de", Kind::Place},  // Austria's word ("Pfarre St. Johann in Tirol")
     {"kirchspiel", "de", Kind::Place},
     {"kirchdorf", "de", Kind::Place},
     {"freguesia de", "pt", Kind::Place},

@@ -3963,6 +3963,34 @@ TEST(HispanicRecords, OurLadyByHerTitleBeforeAStateIsTheTownOfTheTitle) {
                           });
 }
 
+// A land of today named alone by another of its names, which only far smaller towns bear as their own, is
+// that land; a land of its time found so, or two lands, or a county that bears the name, leave it asked.
+TEST(HispanicRecords, ALandNamedAloneByAnotherOfItsNamesIsThatLand) {
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        with_people({"admin1:US.NM", "region", "New Mexico", "US", "country:US", {"new mexico", "nuevo méxico"}},
+                    2100000),
+        {"country:MX", "country", "Mexico", "MX", std::nullopt, {"mexico"}},
+        {"admin1:MX.14", "region", "Jalisco", "MX", "country:MX", {"jalisco"}},
+        with_people(town_at("g:nuevo-mexico-jal", "Nuevo México", "MX", "admin1:MX.14", 20.75, -103.45), 28000),
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        with_people({"historic:CA.new-france", "region", "New France", "CA", "country:CA", {"new france", "nouvelle france"}},
+                    5000000),
+        {"country:MU", "country", "Mauritius", "MU", std::nullopt, {"mauritius"}},
+        with_people(town_at("g:nouvelle-france", "Nouvelle France", "MU", "country:MU", -20.37, 57.56), 6000),
+        {"country:AT", "country", "Austria", "AT", std::nullopt, {"austria"}},
+        with_people({"admin1:AT.07", "region", "Tyrol", "AT", "country:AT", {"tyrol", "tirol"}}, 750000),
+        {"country:RO", "country", "Romania", "RO", std::nullopt, {"romania"}},
+        with_people({"admin2:RO.CS", "county", "Tirol", "RO", "country:RO", {"tirol"}}, 700),
+    }};
+    expect_cases(fixture, {
+                              {"Nuevo México", {"admin1:US.NM"}, "high"},
+                              {"Nuevo México, Jalisco", {"g:nuevo-mexico-jal"}, "high"},
+                              {"Nouvelle-France", {"historic:CA.new-france", "g:nouvelle-france"}, "medium"},
+                              {"Tirol", {"admin1:AT.07", "admin2:RO.CS"}, "medium"},
+                          });
+}
+
 namespace {
 
 // A place of a state of the United States, its state's code written beside it as the builder writes it.

@@ -240,6 +240,7 @@ TEST(ReadPlaceText, FormsOfRecords) {
         {"Mons, Province du Hainaut", {"mons", "hainaut"}},
         {"Quierzy, Département de l'Aisne", {"quierzy", "aisne"}},
         {"Pfarrei Oberammergau, Oberbayern", {"oberammergau", "oberbayern"}},
+        {"Pfarre Sarleinsbach, Oberösterreich", {"sarleinsbach", "oberösterreich"}},
         {"Orleans Parish, Louisiana", {"orleans parish", "louisiana"}},  // a name the gazetteer knows
         {"Leck, Kreis Südtondern", {"leck", "südtondern"}, {}, {1}},
         {"Steinheim, OA Marbach", {"steinheim", "marbach"}, {}, {1}},

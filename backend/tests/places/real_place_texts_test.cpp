@@ -1112,6 +1112,7 @@ const std::vector<Row> hispanic_rows{
     {"Coahuila y Tejas", Sound::Area, {"Coahuila y Tejas", "Mexico"}, {}},
     {"Provincias Internas", Sound::Area, {"Provincias Internas", "Mexico"}, {}},
     {"Nueva Vizcaya", Sound::AreaAmong, {"Reino de Nueva Vizcaya", "Mexico"}, {}},
+    {"Nuevo México", Sound::Area, {"New Mexico", united_states}, {{"", "Mexico", ""}}},
     {"Victoria, Coahuila y Tejas", Sound::Town, {"Victoria", "Texas"}, {{"", "Australia", ""}, {"", "Malta", ""}}},
     {"Gonzales, Coahuila y Tejas", Sound::Town, {"Gonzales", "Texas"}, {{"", "Louisiana", ""}}},
     {"Monterey, Alta California", Sound::Town, {"Monterey", "Monterey County", "California"}, {}},
