@@ -450,14 +450,10 @@ struct CaliforniaMission {
     bool alone;
 };
 inline constexpr CaliforniaMission california_missions[]{
-    {"san diego de alcalá", "san diego", true},
-    {"san carlos borromeo de carmelo", "carmel by the sea", true},
-    {"san gabriel arcángel", "san gabriel", true},
-    {"san luis obispo de tolosa", "san luis obispo", true},
-    {"san fernando rey de españa", "san fernando", true},
-    {"san rafael arcángel", "san rafael", true},
-    {"san francisco de asís", "san francisco", false},
-    {"santa clara de asís", "santa clara", false},
+    {"san diego de alcalá", "san diego", true},           {"san carlos borromeo de carmelo", "carmel by the sea", true},
+    {"san gabriel arcángel", "san gabriel", true},        {"san luis obispo de tolosa", "san luis obispo", true},
+    {"san fernando rey de españa", "san fernando", true}, {"san rafael arcángel", "san rafael", true},
+    {"san francisco de asís", "san francisco", false},    {"santa clara de asís", "santa clara", false},
     {"nuestra señora de la soledad", "soledad", false},
 };
 

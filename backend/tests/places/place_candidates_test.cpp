@@ -3974,8 +3974,9 @@ TEST(HispanicRecords, ALandNamedAloneByAnotherOfItsNamesIsThatLand) {
         {"admin1:MX.14", "region", "Jalisco", "MX", "country:MX", {"jalisco"}},
         with_people(town_at("g:nuevo-mexico-jal", "Nuevo México", "MX", "admin1:MX.14", 20.75, -103.45), 28000),
         {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
-        with_people({"historic:CA.new-france", "region", "New France", "CA", "country:CA", {"new france", "nouvelle france"}},
-                    5000000),
+        with_people(
+            {"historic:CA.new-france", "region", "New France", "CA", "country:CA", {"new france", "nouvelle france"}},
+            5000000),
         {"country:MU", "country", "Mauritius", "MU", std::nullopt, {"mauritius"}},
         with_people(town_at("g:nouvelle-france", "Nouvelle France", "MU", "country:MU", -20.37, 57.56), 6000),
         {"country:AT", "country", "Austria", "AT", std::nullopt, {"austria"}},

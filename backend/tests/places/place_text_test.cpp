@@ -936,9 +936,8 @@ TEST(ReadPlaceText, NamesInTheTitleOfOurLadysChurch) {
 // A church's dedication before "de" and its town, before later parts: the town, marked so that the
 // later parts say whether the church stands in it; a mission named by its saint alone is asked.
 TEST(ReadPlaceText, DedicationsBeforeLaterPartsAndMissionsBySaintAlone) {
-    auto known = listed(
-        {"taos", "ranchos de taos", "padua", "nuevo méxico", "san josé", "texas", "san carlos borromeo de carmelo",
-                          "san francisco de asís"});
+    auto known = listed({"taos", "ranchos de taos", "padua", "nuevo méxico", "san josé", "texas",
+                         "san carlos borromeo de carmelo", "san francisco de asís"});
     struct Case {
         const char* text;
         std::vector<std::string> parts;
