@@ -294,18 +294,19 @@ Result<bool> TextMatch::holds_a_town_of(const GazetteerPlace& area, const Part& 
     return false;
 }
 
-// A land of today named alone by another of its names, in another tongue or of its time, is that land
+// A region of today named alone by another of its names, in another tongue or of its time, is that region
 // where the places that bear the name as their own are only towns, which it outgrew far enough to be kept
 // beside them ("Nuevo México": New Mexico, not also the villages of Jalisco and Chiapas of that name). None
 // where no land or two are found so; a land of its time stays asked beside the towns ("Nouvelle-France":
-// whose lands of today records mean by it is theirs to say).
+// whose lands of today records mean by it is theirs to say), and a country by an old name is offered
+// beside them (see below).
 Places TextMatch::land_by_another_name(const Places& found, const std::vector<bool>& own) {
     Places lands;
     for (std::size_t i = 0; i < found.size(); ++i) {
         if (own[i] && found[i].level != "locality") return {};
         if (!own[i] && is_region_or_country(found[i])) lands.push_back(found[i]);
     }
-    return lands.size() == 1 && !is_historic_place(lands.front()) ? lands : Places();
+    return lands.size() == 1 && lands.front().level == "region" && !is_historic_place(lands.front()) ? lands : Places();
 }
 
 // An area named alone after its seat is the seat ("Warsaw" is the city, not the governorate;

@@ -509,12 +509,17 @@ std::vector<std::string> names_in_title_of_dedication(std::string_view normalize
 }
 
 bool names_a_dedication(std::string_view normalized) {
-    // with the words written short written out ("Ntra. Sra. de Guadalupe")
+    auto dedication = [](std::span<const std::string_view> words) {
+        return (words.size() > 1 && is_saint_word(words.front(), Saint::Church)) ||
+               std::ranges::any_of(dedication_words,
+                                   [&](const Word& phrase) { return starts_with_words(words, phrase.word); });
+    };
+    auto words = words_of(normalized);
+    if (dedication(words)) return true;
+    // with the words written short written out ("Ntra. Sra. de Guadalupe"), where the first is one
+    if (words.empty() || !row_of(short_words, words.front())) return false;
     auto whole = readings_of(std::string(normalized)).back();
-    auto words = words_of(whole);
-    if (words.size() > 1 && is_saint_word(words.front(), Saint::Church)) return true;
-    return std::ranges::any_of(dedication_words,
-                               [&](const Word& phrase) { return starts_with_words(words, phrase.word); });
+    return dedication(words_of(whole));
 }
 
 }  // namespace brevanty
