@@ -173,15 +173,36 @@ Result<Places> TextMatch::place_a_site_is_named_after(const std::string& text, c
     for (std::size_t n = 0; n < std::min(longest_name, words.size()) && !names_a_site(words[n]); ++n) {
         name = n == 0 ? words[n] : name + " " + words[n];
         if (is_code(name)) continue;
-        Part part{readings_of(name)};
-        Places within;
-        for (auto& place : BV_TRY(query_places_by_normalized_name(gazetteer_, name)))
-            if (place.level != "country" && place.id != area.id && own_name_of(place, part) &&
-                BV_TRY(whereabouts_.lies_in(place, {area}, Reach::Today)))
-                within.push_back(std::move(place));
-        if (!within.empty()) named = std::move(within);
+        if (auto within = BV_TRY(places_named_within(name, area)); !within.empty()) named = std::move(within);
     }
     return each_once(std::move(named));
+}
+
+// Our Lady's church named by her title alone, before the area it stands in, stands in the town of the
+// title's name there, the one far the largest where several bear it ("Ntra. Sra. de Guadalupe, Zac.":
+// Guadalupe of Zacatecas; "Nuestra Señora de Guadalupe, Nuevo León": the city, not its villages).
+Result<Places> TextMatch::town_of_title(const std::string& text, const Part& part) {
+    auto titles = names_in_title_of_dedication(text);
+    auto areas = titles.empty() ? Places() : areas_of(part.places);
+    for (const auto& title : titles) {
+        Places towns;
+        for (const auto& area : areas)
+            for (auto& town : of_level(BV_TRY(places_named_within(title, area)), "locality"))
+                towns.push_back(std::move(town));
+        if (!towns.empty()) return whereabouts_.far_the_largest(each_once(std::move(towns)));
+    }
+    return Places();
+}
+
+// The places below the area's country, in the area, that bear the name as their own.
+Result<Places> TextMatch::places_named_within(const std::string& name, const GazetteerPlace& area) {
+    Part part{readings_of(name)};
+    Places within;
+    for (auto& place : BV_TRY(query_places_by_normalized_name(gazetteer_, name)))
+        if (place.level != "country" && place.id != area.id && own_name_of(place, part) &&
+            BV_TRY(whereabouts_.lies_in(place, {area}, Reach::Today)))
+            within.push_back(std::move(place));
+    return within;
 }
 
 // Whether a part that names places holds the answer: an area of it holds it, as places of today or

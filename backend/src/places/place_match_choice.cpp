@@ -323,8 +323,15 @@ Status TextMatch::account_for_parts(MatchSet& set, const std::vector<std::string
     // asylum after it; elsewhere the place is likely, not sure ("Rookwood Cemetery, New South Wales",
     // "St John's Parish Church, Barbados").
     bool site_in_its_place = false;
-    bool site_before_its_area =
-        texts.size() == 2 && first == 1 && is_site(0) && set.places.size() == 1 && is_area(set.places.front());
+    // ("Ntra. Sra. de Guadalupe, Zac.": the town of Our Lady's title there, likely, not the state's capital)
+    if (texts.size() == 2 && first == 1 && is_site(0))
+        if (auto town = BV_TRY(town_of_title(texts[0], parts[first])); town.size() == 1) {
+            set.certain = false;
+            set.places = std::move(town);
+            site_in_its_place = true;
+        }
+    bool site_before_its_area = !site_in_its_place && texts.size() == 2 && first == 1 && is_site(0) &&
+                                set.places.size() == 1 && is_area(set.places.front());
     if (site_before_its_area)
         if (auto named = BV_TRY(
                 place_a_site_is_named_after(texts[0], set.places.front(), std::ranges::find(sites, 0) != sites.end()));

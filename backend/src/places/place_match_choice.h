@@ -89,6 +89,9 @@ private:
     Result<bool> site_names_a_place(const std::string& text, const Places& answer);
     Result<Places> place_a_site_is_named_after(const std::string& text, const GazetteerPlace& area,
                                                bool site_words_read_off);
+    Result<Places> places_named_within(const std::string& name, const GazetteerPlace& area);
+    Result<Places> town_of_title(const std::string& text, const Part& part);
+    static Places land_by_another_name(const Places& found, const std::vector<bool>& own);
 
     GazetteerConnection& gazetteer_;
     PartNames names_{gazetteer_};

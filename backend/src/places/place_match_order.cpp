@@ -21,12 +21,13 @@ namespace brevanty::place_match {
 
 namespace {
 
-// Whether the part names the place as its own, or as the records of the British Isles name it: a town
-// of Britain or Ireland by its name of their time, which the namesakes abroad took after it or
-// bear beside it ("Kingstown": Dún Laoghaire, as well as the Kingstowns abroad), a county by a name
-// its records gave it ("Zetland").
+// Whether the part names the place as its own, or as the records of the British Isles or of Mexico name
+// it: a town of Britain, Ireland or Mexico by its name of their time, which the namesakes abroad took
+// after it or bear beside it ("Kingstown": Dún Laoghaire, as well as the Kingstowns abroad; "Antequera":
+// Oaxaca, as well as Antequera of Andalusia), a county by a name its records gave it ("Zetland").
 bool named_as_its_own(const GazetteerPlace& place, const Part& part) {
-    return own_name_of(place, part) || (in_british_isles(place) && part.period.contains(place.id)) ||
+    bool named_then = in_british_isles(place) || place.country_code == "MX";
+    return own_name_of(place, part) || (named_then && part.period.contains(place.id)) ||
            named_as_british_county(place, part);
 }
 
@@ -318,6 +319,21 @@ Result<bool> TextMatch::holds_a_town_of(const GazetteerPlace& area, const Part& 
     return false;
 }
 
+// A region of today named alone by another of its names, in another tongue or of its time, is that region
+// where the places that bear the name as their own are only towns, which it outgrew far enough to be kept
+// beside them ("Nuevo México": New Mexico, not also the villages of Jalisco and Chiapas of that name). None
+// where no land or two are found so; a land of its time stays asked beside the towns ("Nouvelle-France":
+// whose lands of today records mean by it is theirs to say), and a country by an old name is offered
+// beside them (see below).
+Places TextMatch::land_by_another_name(const Places& found, const std::vector<bool>& own) {
+    Places lands;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (own[i] && found[i].level != "locality") return {};
+        if (!own[i] && is_region_or_country(found[i])) lands.push_back(found[i]);
+    }
+    return lands.size() == 1 && lands.front().level == "region" && !is_historic_place(lands.front()) ? lands : Places();
+}
+
 // An area named alone after its seat is the seat ("Warsaw" is the city, not the governorate;
 // "Vienna" the city, not its state; "Mecklenburg" the land, not its village).
 Result<Places> TextMatch::capitals_for_lands(Places named, const Places& found, std::span<const Part> parts) {
@@ -355,6 +371,7 @@ Result<Places> TextMatch::by_name_alone(std::span<const Part> parts, bool seats_
                    return country.level == "country" && country.country_code == place.country_code;
                });
     });
+    if (named.empty()) named = land_by_another_name(found, own);
     // A region named by its own name settles the text only where no town of that name in another
     // country is close to it in size, a country only where none is larger ("Manchester": not
     // the parish of Jamaica alone, beside the city of England).

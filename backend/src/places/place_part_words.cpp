@@ -22,6 +22,12 @@ using namespace place_words;
 
 namespace {
 
+// The articles a Spanish name after "de" may begin with ("de los Dolores", "de la Isleta").
+bool is_spanish_article(std::string_view word) {
+    static constexpr std::string_view articles[]{"la", "las", "los", "lo", "el"};
+    return std::ranges::find(articles, word) != std::end(articles);
+}
+
 // Whether the word is a saint's that says so where it stands.
 bool is_saint_word(std::string_view word, Saint where) {
     const auto* saint = row_of(saint_words, word);
@@ -56,10 +62,23 @@ bool names_a_saint(std::span<const std::string_view> words) {
     return !words.empty() && (is_saint_word(words.front(), Saint::Parish) || names_a_dedication(joined(words)));
 }
 
+// A mission of Alta California is the town of today that bears its name, in California where no later
+// part says where and the name is its alone ("Misión San Diego de Alcalá": San Diego, not the village of
+// Guanajuato of that name).
+std::optional<Wrapped> california_mission(const std::string& name, bool qualified) {
+    auto plain = fold_place_text(name);
+    for (const auto& mission : california_missions)
+        if (plain == fold_place_text(mission.name) && (qualified || mission.alone))
+            return Wrapped{std::string(mission.town), "US", false, qualified ? "" : "california"};
+    return std::nullopt;
+}
+
 std::optional<Wrapped> wrapped_name(std::span<const std::string_view> name, const RecordWords& record,
                                     const KnownPlaceName& is_known, bool in_canada, bool qualified) {
     if (name.empty()) return std::nullopt;
     auto plain = joined(name);
+    if (record.mission)
+        if (auto town = california_mission(plain, qualified)) return town;
     // A church's parish named by its saint is a church, unless the saint's name written as a
     // dedication names a place the gazetteer knows: the matching tells the place from the church by
     // the parts after it ("Paroisse de Saint-Augustin, Portneuf, Québec").
@@ -319,7 +338,6 @@ std::optional<std::string> town_after_dedication(std::span<const std::string_vie
         }
     auto first = dedication_words_before_town(words);
     if (first == 0) return std::nullopt;
-    static constexpr std::string_view articles[]{"la", "las", "los", "lo", "el"};
     // the longest name first: "San Francisco de Asís de Ranchos de Taos" stands in Ranchos de Taos
     for (auto at = first; at + 1 < words.size(); ++at) {
         if (words[at] != "de" && words[at] != "del") continue;
@@ -328,7 +346,7 @@ std::optional<std::string> town_after_dedication(std::span<const std::string_vie
             auto name = joined(town);
             if (holds(saints_own_towns, name)) break;
             if (is_known(name)) return name;
-            if (town.size() < 2 || std::ranges::find(articles, town.front()) == std::end(articles)) break;
+            if (town.size() < 2 || !is_spanish_article(town.front())) break;
             town = town.subspan(1);
         }
     }
@@ -473,11 +491,35 @@ bool names_a_site(std::string_view normalized) {
     return std::ranges::any_of(words, [](std::string_view word) { return holds(site_words, word); });
 }
 
+std::vector<std::string> names_in_title_of_dedication(std::string_view normalized) {
+    // ("Ntra. Sra. de Guadalupe")
+    auto whole = readings_of(std::string(normalized)).back();
+    auto words = words_of(whole);
+    for (const auto& dedication : dedications_before_a_town) {
+        auto length = words_of(dedication.word).size();
+        if (dedication.title_words == 0 || words.size() < length + 2 || !starts_with_words(words, dedication.word) ||
+            (words[length] != "de" && words[length] != "del"))
+            continue;
+        auto title = std::span(words).subspan(length + 1);
+        std::vector<std::string> names{joined(title)};
+        if (title.size() > 1 && is_spanish_article(title.front())) names.push_back(joined(title.subspan(1)));
+        return names;
+    }
+    return {};
+}
+
 bool names_a_dedication(std::string_view normalized) {
+    auto dedication = [](std::span<const std::string_view> words) {
+        return (words.size() > 1 && is_saint_word(words.front(), Saint::Church)) ||
+               std::ranges::any_of(dedication_words,
+                                   [&](const Word& phrase) { return starts_with_words(words, phrase.word); });
+    };
     auto words = words_of(normalized);
-    if (words.size() > 1 && is_saint_word(words.front(), Saint::Church)) return true;
-    return std::ranges::any_of(dedication_words,
-                               [&](const Word& phrase) { return starts_with_words(words, phrase.word); });
+    if (dedication(words)) return true;
+    // with the words written short written out ("Ntra. Sra. de Guadalupe"), where the first is one
+    if (words.empty() || !row_of(short_words, words.front())) return false;
+    auto whole = readings_of(std::string(normalized)).back();
+    return dedication(words_of(whole));
 }
 
 }  // namespace brevanty

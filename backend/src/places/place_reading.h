@@ -93,4 +93,8 @@ bool names_a_site_by_a_name(std::string_view normalized);
 // A church named by its dedication ("St Andrew", "Holy Trinity", "Christ Church", "All Saints").
 bool names_a_dedication(std::string_view normalized);
 
+// The names in the title of Our Lady's church named by it alone ("Nuestra Señora de Guadalupe":
+// "guadalupe"; "de los Dolores": "los dolores", then "dolores"), none for other words.
+std::vector<std::string> names_in_title_of_dedication(std::string_view normalized);
+
 }  // namespace brevanty

@@ -97,6 +97,7 @@ struct Wrapped {
     std::string name;
     std::string_view countries;
     bool saint_alone = false;  // a mission named by its saint alone ("Misión San José")
+    std::string land = {};     // the land the name lies in, which the words say ("california")
 };
 // `qualified`: later parts follow the words, which say where a township or town named so lies.
 std::optional<Wrapped> unwrapped(std::span<const std::string_view> words, const KnownPlaceName& is_known,

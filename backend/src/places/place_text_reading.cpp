@@ -369,6 +369,7 @@ void TextReader::unwrap(NamedPart& named, const RawPart& raw, const RawText& raw
     } else if (auto wrapped = unwrapped(kept, is_known_, in_canada_, raw_text.parts_after > 0)) {
         named.name = std::move(wrapped->name);
         named.countries = wrapped->countries;
+        named.land = std::move(wrapped->land);
         // a mission named by its saint alone is asked: many towns bear the saint's name, few a mission
         if (wrapped->saint_alone && raw_text.parts_after == 0 && words.said == Said::Nothing) words.said = Said::Unsure;
     } else if (auto town = town_after_dedication(kept, is_known_)) {

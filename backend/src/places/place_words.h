@@ -249,6 +249,7 @@ inline constexpr WordSaying<Kind> kind_words_before[]{
     {"parish of", "en", Kind::Place},
     {"the parish of", "en", Kind::Place},
     {"pfarrei", "de", Kind::Place},
+    {"pfarre", "de", Kind::Place},  // Austria's word ("Pfarre St. Johann in Tirol")
     {"kirchspiel", "de", Kind::Place},
     {"kirchdorf", "de", Kind::Place},
     {"freguesia de", "pt", Kind::Place},
@@ -436,6 +437,24 @@ inline constexpr RecordWords record_words_before[]{
     {"ciudad de"},
     {"santuario de"},
     {"santuario del"},
+};
+
+// The missions of Alta California whose towns of today bear their names, the words after "Misión" or
+// "Mission" as the registers write them, and the town's name: a mission is its town ("Misión San Diego de
+// Alcalá": San Diego, California). `alone`: the whole name is California's mission's only, so a text of
+// it alone is that town; the others are dedications churches elsewhere bear too ("San Francisco de Asís"
+// of Ranchos de Taos), the town only where later parts say where.
+struct CaliforniaMission {
+    std::string_view name;
+    std::string_view town;
+    bool alone;
+};
+inline constexpr CaliforniaMission california_missions[]{
+    {"san diego de alcalá", "san diego", true},           {"san carlos borromeo de carmelo", "carmel by the sea", true},
+    {"san gabriel arcángel", "san gabriel", true},        {"san luis obispo de tolosa", "san luis obispo", true},
+    {"san fernando rey de españa", "san fernando", true}, {"san rafael arcángel", "san rafael", true},
+    {"san francisco de asís", "san francisco", false},    {"santa clara de asís", "santa clara", false},
+    {"nuestra señora de la soledad", "soledad", false},
 };
 
 inline constexpr RecordWords record_words_after[]{

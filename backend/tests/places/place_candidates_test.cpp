@@ -4018,6 +4018,109 @@ TEST(HispanicRecords, DedicationsMissionsAndATownListedTwice) {
                           });
 }
 
+// A town of Mexico found by its name of their time stands beside the namesakes abroad that bear it as
+// their own, the larger first ("Antequera": Oaxaca, then Antequera of Andalusia), as the British Isles'
+// names of their time do; a part after it says which is meant. A town elsewhere found by such a name
+// still goes after the towns of its own name ("York": York, then Toronto).
+TEST(HispanicRecords, NamesOfTheirTimeOfMexicoStandBesideTheNamesakesAbroad) {
+    auto with_period = [](TestPlace place, std::string name) {
+        place.names.push_back(name);
+        place.period_names.push_back(std::move(name));
+        return place;
+    };
+    TestGazetteer fixture{{
+        {"country:MX", "country", "Mexico", "MX", std::nullopt, {"mexico"}},
+        {"admin1:MX.20", "region", "Oaxaca", "MX", "country:MX", {"oaxaca"}},
+        with_people(with_period(town_at("g:oaxaca", "Oaxaca", "MX", "admin1:MX.20", 17.06, -96.72), "antequera"),
+                    255000),
+        {"country:ES", "country", "Spain", "ES", std::nullopt, {"spain", "españa", "espana"}},
+        with_people(town_at("g:antequera-es", "Antequera", "ES", "country:ES", 37.02, -4.56), 45000),
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        with_people(with_period(town_at("g:toronto", "Toronto", "CA", "country:CA", 43.70, -79.42), "york"), 2600000),
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        with_people(town_at("g:york", "York", "GB", "country:GB", 53.96, -1.08), 150000),
+    }};
+    expect_cases(fixture, {
+                              {"Antequera", {"g:oaxaca", "g:antequera-es"}, "medium"},
+                              {"Antequera, Oaxaca", {"g:oaxaca"}, "high"},
+                              {"Antequera, Spain", {"g:antequera-es"}, "high"},
+                              {"York", {"g:york", "g:toronto"}, "medium"},
+                          });
+}
+
+// A mission of Alta California by its registers' name is the town of today that bears the name, in
+// California, not a village elsewhere named after the whole dedication; a dedication other churches bear
+// too is that town only where a later part says where.
+TEST(HispanicRecords, MissionsOfAltaCaliforniaAreTheTownsOfTheirNames) {
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        {"admin1:US.CA", "region", "California", "US", "country:US", {"california"}},
+        with_people(town_at("g:san-diego", "San Diego", "US", "admin1:US.CA", 32.72, -117.16), 1390000),
+        with_people(town_at("g:san-francisco", "San Francisco", "US", "admin1:US.CA", 37.77, -122.42), 860000),
+        {"country:MX", "country", "Mexico", "MX", std::nullopt, {"mexico"}},
+        {"admin1:MX.11", "region", "Guanajuato", "MX", "country:MX", {"guanajuato"}},
+        town_at("g:san-diego-de-alcala", "San Diego de Alcalá", "MX", "admin1:MX.11", 20.03, -100.72),
+        town_at("g:san-francisco-de-asis", "San Francisco de Asís", "MX", "admin1:MX.11", 20.5, -101.0),
+    }};
+    expect_cases(fixture, {
+                              {"Misión San Diego de Alcalá", {"g:san-diego"}, "high"},
+                              {"Mission San Diego de Alcala", {"g:san-diego"}, "high"},
+                              {"San Diego de Alcalá", {"g:san-diego-de-alcala"}, "high"},
+                              {"Misión San Francisco de Asís, California", {"g:san-francisco"}, "high"},
+                              {"Misión San Francisco de Asís", {"g:san-francisco-de-asis"}, "high"},
+                          });
+}
+
+// Our Lady's church named by her title alone before the state it stands in stands, likely, in the town
+// of the title's name there, the one far the largest where several bear it; where the state holds none,
+// the church stands somewhere in it.
+TEST(HispanicRecords, OurLadyByHerTitleBeforeAStateIsTheTownOfTheTitle) {
+    TestGazetteer fixture{{
+        {"country:MX", "country", "Mexico", "MX", std::nullopt, {"mexico"}},
+        abbreviated({"admin1:MX.32", "region", "Zacatecas", "MX", "country:MX", {"zacatecas"}}, {"zac"}),
+        with_people(town_at("g:zacatecas", "Zacatecas", "MX", "admin1:MX.32", 22.77, -102.58), 138000),
+        with_people(town_at("g:guadalupe-zac", "Guadalupe", "MX", "admin1:MX.32", 22.75, -102.52), 215000),
+        {"admin1:MX.19", "region", "Nuevo León", "MX", "country:MX", {"nuevo león", "nuevo leon"}},
+        with_people(town_at("g:guadalupe-nl", "Guadalupe", "MX", "admin1:MX.19", 25.68, -100.26), 673000),
+        with_people(town_at("g:guadalupe-nl-village", "Guadalupe", "MX", "admin1:MX.19", 24.9, -99.8), 300),
+    }};
+    expect_cases(fixture, {
+                              {"Ntra. Sra. de Guadalupe, Zac.", {"g:guadalupe-zac"}, "medium"},
+                              {"Nuestra Señora de Guadalupe, Zacatecas", {"g:guadalupe-zac"}, "medium"},
+                              {"Nuestra Señora de Guadalupe, Nuevo León", {"g:guadalupe-nl"}, "medium"},
+                              {"Nuestra Señora de la Soledad, Nuevo León", {"admin1:MX.19"}, its_area},
+                          });
+}
+
+// A land of today named alone by another of its names, which only far smaller towns bear as their own, is
+// that land; a land of its time found so, or two lands, or a county that bears the name, leave it asked.
+TEST(HispanicRecords, ALandNamedAloneByAnotherOfItsNamesIsThatLand) {
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        with_people({"admin1:US.NM", "region", "New Mexico", "US", "country:US", {"new mexico", "nuevo méxico"}},
+                    2100000),
+        {"country:MX", "country", "Mexico", "MX", std::nullopt, {"mexico"}},
+        {"admin1:MX.14", "region", "Jalisco", "MX", "country:MX", {"jalisco"}},
+        with_people(town_at("g:nuevo-mexico-jal", "Nuevo México", "MX", "admin1:MX.14", 20.75, -103.45), 28000),
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        with_people(
+            {"historic:CA.new-france", "region", "New France", "CA", "country:CA", {"new france", "nouvelle france"}},
+            5000000),
+        {"country:MU", "country", "Mauritius", "MU", std::nullopt, {"mauritius"}},
+        with_people(town_at("g:nouvelle-france", "Nouvelle France", "MU", "country:MU", -20.37, 57.56), 6000),
+        {"country:AT", "country", "Austria", "AT", std::nullopt, {"austria"}},
+        with_people({"admin1:AT.07", "region", "Tyrol", "AT", "country:AT", {"tyrol", "tirol"}}, 750000),
+        {"country:RO", "country", "Romania", "RO", std::nullopt, {"romania"}},
+        with_people({"admin2:RO.CS", "county", "Tirol", "RO", "country:RO", {"tirol"}}, 700),
+    }};
+    expect_cases(fixture, {
+                              {"Nuevo México", {"admin1:US.NM"}, "high"},
+                              {"Nuevo México, Jalisco", {"g:nuevo-mexico-jal"}, "high"},
+                              {"Nouvelle-France", {"historic:CA.new-france", "g:nouvelle-france"}, "medium"},
+                              {"Tirol", {"admin1:AT.07", "admin2:RO.CS"}, "medium"},
+                          });
+}
+
 namespace {
 
 // A place of a state of the United States, its state's code written beside it as the builder writes it.

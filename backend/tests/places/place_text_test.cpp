@@ -240,6 +240,7 @@ TEST(ReadPlaceText, FormsOfRecords) {
         {"Mons, Province du Hainaut", {"mons", "hainaut"}},
         {"Quierzy, Département de l'Aisne", {"quierzy", "aisne"}},
         {"Pfarrei Oberammergau, Oberbayern", {"oberammergau", "oberbayern"}},
+        {"Pfarre Sarleinsbach, Oberösterreich", {"sarleinsbach", "oberösterreich"}},
         {"Orleans Parish, Louisiana", {"orleans parish", "louisiana"}},  // a name the gazetteer knows
         {"Leck, Kreis Südtondern", {"leck", "südtondern"}, {}, {1}},
         {"Steinheim, OA Marbach", {"steinheim", "marbach"}, {}, {1}},
@@ -399,7 +400,7 @@ TEST(ReadPlaceText, WordsRecordsWriteAroundAPlace) {
         {"Paróquia de Guarulhos, SP", {"guarulhos", "sp"}},
         {"Parrocchia di Ragusa", {"ragusa"}},
         // the kinds of settlement of Spanish America before a town's name, unless the whole is a name
-        {"Misión San Gabriel Arcángel", {"san gabriel arcángel"}},
+        {"Misión San Gabriel Arcángel", {"san gabriel", "california"}, {{0, "US"}}},
         {"Mission San José, Alta California", {"san josé", "alta california"}},
         {"Presidio San José", {"san josé"}},
         {"Villa de Reynosa, Nuevo Santander", {"reynosa", "nuevo santander"}},
@@ -915,11 +916,28 @@ TEST(ReadPlaceText, PlacesNamedLikeSitesAndSaints) {
     EXPECT_TRUE(names_a_dedication("saint pierre les becquets"));
 }
 
+// Our Lady's church by her title alone, written whole or short: the names in the title, with and
+// without its article; none where the words name no title.
+TEST(ReadPlaceText, NamesInTheTitleOfOurLadysChurch) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"nuestra señora de guadalupe", {"guadalupe"}},
+        {"ntra sra de guadalupe", {"guadalupe"}},
+        {"nuestra señora de los dolores", {"los dolores", "dolores"}},
+        {"nossa senhora do carmo", {}},
+        {"nuestra señora", {}},
+        {"san juan de los lagos", {}},
+        {"la purísima concepción de tomé", {}},
+    };
+    for (const auto& [text, names] : cases) EXPECT_EQ(names_in_title_of_dedication(text), names) << text;
+    EXPECT_TRUE(names_a_dedication("ntra sra de guadalupe"));
+    EXPECT_FALSE(names_a_dedication("ntra"));
+}
+
 // A church's dedication before "de" and its town, before later parts: the town, marked so that the
 // later parts say whether the church stands in it; a mission named by its saint alone is asked.
 TEST(ReadPlaceText, DedicationsBeforeLaterPartsAndMissionsBySaintAlone) {
-    auto known = listed(
-        {"taos", "ranchos de taos", "padua", "nuevo méxico", "san josé", "texas", "san carlos borromeo de carmelo"});
+    auto known = listed({"taos", "ranchos de taos", "padua", "nuevo méxico", "san josé", "texas",
+                         "san carlos borromeo de carmelo", "san francisco de asís"});
     struct Case {
         const char* text;
         std::vector<std::string> parts;
@@ -936,7 +954,10 @@ TEST(ReadPlaceText, DedicationsBeforeLaterPartsAndMissionsBySaintAlone) {
         {"San Antonio de Padua, Nuevo México", {"san antonio de padua", "nuevo méxico"}},
         {"Misión San José", {"san josé"}, {}, true},
         {"Misión San José, Texas", {"san josé", "texas"}},
-        {"Misión San Carlos Borromeo de Carmelo", {"san carlos borromeo de carmelo"}},
+        // a mission of Alta California is the town of its name, in California where no part says where
+        {"Misión San Carlos Borromeo de Carmelo", {"carmel by the sea", "california"}},
+        {"Misión San Francisco de Asís, Alta California", {"san francisco", "alta california"}},
+        {"Misión San Francisco de Asís", {"san francisco de asís"}},
     };
     for (const auto& c : cases) {
         auto reading = read_place_text(c.text, known);

@@ -1120,6 +1120,7 @@ const std::vector<Row> hispanic_rows{
     {"Coahuila y Tejas", Sound::Area, {"Coahuila y Tejas", "Mexico"}, {}},
     {"Provincias Internas", Sound::Area, {"Provincias Internas", "Mexico"}, {}},
     {"Nueva Vizcaya", Sound::AreaAmong, {"Reino de Nueva Vizcaya", "Mexico"}, {}},
+    {"Nuevo México", Sound::Area, {"New Mexico", united_states}, {{"", "Mexico", ""}}},
     {"Victoria, Coahuila y Tejas", Sound::Town, {"Victoria", "Texas"}, {{"", "Australia", ""}, {"", "Malta", ""}}},
     {"Gonzales, Coahuila y Tejas", Sound::Town, {"Gonzales", "Texas"}, {{"", "Louisiana", ""}}},
     {"Monterey, Alta California", Sound::Town, {"Monterey", "Monterey County", "California"}, {}},
@@ -1138,6 +1139,8 @@ const std::vector<Row> hispanic_rows{
     {"San Miguel el Grande, Guanajuato", Sound::Town, {"San Miguel de Allende", "Guanajuato"}, {}},
     {"Pueblo de Dolores", Sound::Town, {"Dolores Hidalgo", "Guanajuato"}, {}},
     {"Antequera, Oaxaca", Sound::Town, {"Oaxaca", "Oaxaca"}, {{"", "Spain", ""}}},
+    // a name of its time that a town of today bears too: both, the larger first
+    {"Antequera", Sound::First, {"Oaxaca", "Oaxaca", "Mexico"}, {}},
     {"Santa María de los Lagos", Sound::Town, {"Lagos de Moreno", "Jalisco"}, {}},
     {"Real de los Álamos", Sound::Town, {"Álamos", "Sonora"}, {}},
     {"Oposura", Sound::Town, {"Moctezuma", "Sonora"}, {}},
@@ -1152,6 +1155,11 @@ const std::vector<Row> hispanic_rows{
     {"Presidio de San Agustín del Tucson", Sound::Town, {"Tucson", "Arizona"}, {}},
     {"Presidio de San Elizario", Sound::Town, {"San Elizario", "Texas"}, {}},
     {"Misión San Gabriel Arcángel", Sound::Town, {"San Gabriel", "California"}, {}},
+    // the missions of Alta California, the towns of their names
+    {"Misión San Diego de Alcalá", Sound::Town, {"San Diego", "California"}, {{"", "Guanajuato", ""}}},
+    {"Misión San Francisco de Asís, Alta California", Sound::Town, {"San Francisco", "California"}, {}},
+    {"Misión San Luis Obispo de Tolosa", Sound::Town, {"San Luis Obispo", "California"}, {{"", "Spain", ""}}},
+    {"Misión San Fernando Rey de España", Sound::Town, {"San Fernando", "California"}, {}},
     // the pueblos and plazas of New Mexico by their missions' names, and a city by its whole name
     {"San Buenaventura de Cochití", Sound::Town, {"Cochiti", "New Mexico"}, {}},
     {"La Inmaculada Concepción de Tomé", Sound::Town, {"Tome", "New Mexico"}, {{"", "Chile", ""}}},
@@ -1172,6 +1180,8 @@ const std::vector<Row> hispanic_rows{
     {"La Purísima Concepción de Álamos, Sonora", Sound::Town, {"Álamos", "Sonora"}, {}},
     {"Nuestra Señora de Guadalupe de Monterrey, Sonora", Sound::ItsArea, {"Sonora", "Mexico"}, {}},
     {"Nuestra Señora de los Dolores, Arroyo Hondo, Taos", Sound::Town, {"Arroyo Hondo", "Taos County"}, {}},
+    // Our Lady by her title alone before a state: the town of the title's name there, likely
+    {"Ntra. Sra. de Guadalupe, Zac.", Sound::First, {"Guadalupe", "Zacatecas", "Mexico"}, {}},
     // a mission by its saint alone is asked
     {"Misión San José", Sound::Unsure, {"San José"}, {}},
     // a mission, presidio, pueblo or sanctuary before its town's name
