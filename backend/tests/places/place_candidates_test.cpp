@@ -4093,7 +4093,8 @@ TEST(HispanicRecords, OurLadyByHerTitleBeforeAStateIsTheTownOfTheTitle) {
 }
 
 // A land of today named alone by another of its names, which only far smaller towns bear as their own, is
-// that land; a land of its time found so, or two lands, or a county that bears the name, leave it asked.
+// that land; a land of its time found so, or two lands, or a county that bears the name, or a name of one
+// word, leave it asked.
 TEST(HispanicRecords, ALandNamedAloneByAnotherOfItsNamesIsThatLand) {
     TestGazetteer fixture{{
         {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
@@ -4112,12 +4113,16 @@ TEST(HispanicRecords, ALandNamedAloneByAnotherOfItsNamesIsThatLand) {
         with_people({"admin1:AT.07", "region", "Tyrol", "AT", "country:AT", {"tyrol", "tirol"}}, 750000),
         {"country:RO", "country", "Romania", "RO", std::nullopt, {"romania"}},
         with_people({"admin2:RO.CS", "county", "Tirol", "RO", "country:RO", {"tirol"}}, 700),
+        {"country:IQ", "country", "Iraq", "IQ", std::nullopt, {"iraq"}},
+        with_people({"admin1:IQ.06", "region", "Babil", "IQ", "country:IQ", {"babil", "babylon"}}, 566000),
+        with_people(town_at("g:babylon-ny", "Babylon", "US", "country:US", 40.7, -73.3), 12000),
     }};
     expect_cases(fixture, {
                               {"Nuevo México", {"admin1:US.NM"}, "high"},
                               {"Nuevo México, Jalisco", {"g:nuevo-mexico-jal"}, "high"},
                               {"Nouvelle-France", {"historic:CA.new-france", "g:nouvelle-france"}, "medium"},
                               {"Tirol", {"admin1:AT.07", "admin2:RO.CS"}, "medium"},
+                              {"Babylon", {"admin1:IQ.06", "g:babylon-ny"}, "medium"},
                           });
 }
 
