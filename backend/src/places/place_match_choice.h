@@ -91,7 +91,7 @@ private:
                                                bool site_words_read_off);
     Result<Places> places_named_within(const std::string& name, const GazetteerPlace& area);
     Result<Places> town_of_title(const std::string& text, const Part& part);
-    static Places land_by_another_name(const Places& found, const std::vector<bool>& own, const Part& part);
+    static Places land_by_another_name(const Places& found, const std::vector<bool>& own, std::span<const Part> parts);
 
     GazetteerConnection& gazetteer_;
     PartNames names_{gazetteer_};

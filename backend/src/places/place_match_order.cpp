@@ -324,10 +324,12 @@ Result<bool> TextMatch::holds_a_town_of(const GazetteerPlace& area, const Part& 
 // beside them ("Nuevo México": New Mexico, not also the villages of Jalisco and Chiapas of that name). None
 // where no land or two are found so; a land of its time stays asked beside the towns ("Nouvelle-France":
 // whose lands of today records mean by it is theirs to say), and a country by an old name is offered
-// beside them (see below). A name of one word is as likely the town's as the land's ("Babylon": Babil, or
-// Babylon of Long Island), so it stays asked.
-Places TextMatch::land_by_another_name(const Places& found, const std::vector<bool>& own, const Part& part) {
-    if (part.texts.empty() || part.texts.front().find(' ') == std::string::npos) return {};
+// beside them (see below). A text of one word alone is as likely the town's as the land's ("Babylon":
+// Babil, or Babylon of Long Island), so it stays asked.
+Places TextMatch::land_by_another_name(const Places& found, const std::vector<bool>& own, std::span<const Part> parts) {
+    if (parts.size() == 1 &&
+        (parts.front().texts.empty() || parts.front().texts.front().find(' ') == std::string::npos))
+        return {};
     Places lands;
     for (std::size_t i = 0; i < found.size(); ++i) {
         if (own[i] && found[i].level != "locality") return {};
@@ -373,7 +375,7 @@ Result<Places> TextMatch::by_name_alone(std::span<const Part> parts, bool seats_
                    return country.level == "country" && country.country_code == place.country_code;
                });
     });
-    if (named.empty() && parts.size() == 1) named = land_by_another_name(found, own, parts.front());
+    if (named.empty()) named = land_by_another_name(found, own, parts);
     // A region named by its own name settles the text only where no town of that name in another
     // country is close to it in size, a country only where none is larger ("Manchester": not
     // the parish of Jamaica alone, beside the city of England).
