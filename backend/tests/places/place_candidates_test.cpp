@@ -3901,10 +3901,10 @@ TestPlace in_state(TestPlace place, std::string state) {
 
 // The United States as its records write them: a state's abbreviation is the state that holds the town
 // of the text's own spelling; a bare county is the one, English or American, that holds the town; a
-// town named like the county after it that the county no longer holds is that town, beside the county;
-// a town with its word is the town of its name in the county after it, a township with its word that
-// county; a note of the state of today names the state that holds the town; in New England a town's
-// name bare is the town.
+// town named like the county after it, or with a county of its time, that the county no longer holds is
+// that town, beside the county; a town with its word, or "in the County of" one, is the town of its
+// name in that county, a township with its word that county; a note of the state of today names the
+// state that holds the town; in New England a town's name bare is the town.
 TEST(UnitedStatesRecords, StatesCountiesTownshipsAndNotesOfToday) {
     TestGazetteer fixture{{
         {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
@@ -3946,6 +3946,14 @@ TEST(UnitedStatesRecords, StatesCountiesTownshipsAndNotesOfToday) {
         abbreviated({"admin1:US.ME", "region", "Maine", "US", "country:US", {"maine"}}, {"me"}),
         in_state({"admin2:US.ME.031", "county", "York County", "US", "admin1:US.ME", {"york county", "york"}}, "ME"),
         in_state(town_at("town:US:post:43.15:-70.66:York", "York", "US", "admin2:US.ME.031", 43.15, -70.66), "ME"),
+        // Hampshire County held Franklin County's towns until 1811
+        in_state(holding({"admin2:US.MA.015", "county", "Hampshire County", "US", "admin1:US.MA",
+                          {"hampshire county", "hampshire"}},
+                         {}, {"admin2:US.MA.011"}),
+                 "MA"),
+        in_state({"admin2:US.MA.011", "county", "Franklin County", "US", "admin1:US.MA", {"franklin county", "franklin"}},
+                 "MA"),
+        in_state(with_people(town_at("g:deerfield", "Deerfield", "US", "admin2:US.MA.011", 42.54, -72.6), 5000), "MA"),
     }};
     expect_cases(fixture, {
                               {"Bethlehem, Pa.", {"g:bethlehem-pa"}, "high"},
@@ -3960,9 +3968,15 @@ TEST(UnitedStatesRecords, StatesCountiesTownshipsAndNotesOfToday) {
                               {"Town of Sudbury, Middlesex Co., Mass.", {"g:sudbury-ma"}, "high"},
                               {"in the Town of Sudbury, Middlesex Co., Mass.", {"g:sudbury-ma"}, "high"},
                               {"Sudbury Town, Middlesex Co., Mass.", {"g:sudbury-ma"}, "high"},
+                              {"Sudbury in the County of Middlesex", {"g:sudbury-ma"}, "high"},
+                              {"Sudbury in the County of Middlesex, Mass.", {"g:sudbury-ma"}, "high"},
                               // no part after it says where the township lies
                               {"Piscataway Twp.", {}, "medium"},
                               {"Woodstock, Suffolk Co., Mass. (now Conn.)", {"g:woodstock-ct"}, "medium"},
                               {"York, Me.", {"town:US:post:43.15:-70.66:York"}, "high"},
+                              // the county of its time, which holds the town no more, beside it
+                              {"Deerfield, Hampshire Co., Mass.", {"g:deerfield", "admin2:US.MA.015"}, "medium"},
+                              {"Deerfield, Hampshire Co.", {"g:deerfield", "admin2:US.MA.015"}, "medium"},
+                              {"Deerfield, Franklin Co., Mass.", {"g:deerfield"}, "high"},
                           });
 }

@@ -1343,14 +1343,21 @@ const std::vector<Row> united_states_rows{
     {"Piscataway Twp., Middlesex Co., N.J.", Sound::First, {"Middlesex County", "New Jersey"}, {}},
     {"Town of Sudbury, Middlesex Co., Mass.", Sound::Town, {"Sudbury", "Middlesex County", "Massachusetts"}, {}},
     {"Sudbury Town, Middlesex Co., Mass.", Sound::Town, {"Sudbury", "Middlesex County", "Massachusetts"}, {}},
-    {"Town of Hempstead, Queens Co., L.I.", Sound::Town, {"Hempstead", "Nassau County", "New York"}, {}},
+    {"Sudbury in the County of Middlesex", Sound::Town, {"Sudbury", "Middlesex County", "Massachusetts"}, {}},
+    // a county of its time that holds the town no more stands beside it
+    {"Town of Hempstead, Queens Co., L.I.", Sound::TownAndArea, {"Hempstead", "Queens County"}, {}},
+    {"Deerfield, Hampshire Co., Mass.", Sound::TownAndArea, {"Deerfield", "Hampshire County"}, {}},
+    {"Springfield, Hampshire Co., Mass.", Sound::TownAndArea, {"Springfield", "Hampshire County"}, {}},
+    {"Braintree, Suffolk Co., Mass.", Sound::TownAndArea, {"Braintree", "Suffolk County"}, {}},
+    {"Oley, Philadelphia Co., Pa.", Sound::TownAndArea, {"Oley", "Philadelphia County"}, {}},
+    {"Deerfield, Hampshire Co.", Sound::TownAndArea, {"Deerfield", "Hampshire County"}, {}},
     {"Woodstock, Suffolk Co., Mass. (now Conn.)", Sound::First, {"Woodstock", "Connecticut"}, {}},
     {"Tiverton, Bristol Co., Mass. (now R.I.)", Sound::First, {"Tiverton", "Rhode Island"}, {}},
     {"Jamaica, L.I.", Sound::Town, {"Jamaica", "Queens County", "New York"}, {}},
     {"Southampton, L.I.", Sound::Town, {"Southampton", "Suffolk County", "New York"}, {}},
     {"Bridgehampton, Southampton, L.I.", Sound::Town, {"Bridgehampton", "New York"}, {}},
     {"Cold Spring Harbor, Huntington, L.I.", Sound::Town, {"Cold Spring Harbor", "New York"}, {}},
-    {"Oyster Bay, Queens Co.", Sound::Town, {"Oyster Bay", "Nassau County", "New York"}, {}},
+    {"Oyster Bay, Queens Co.", Sound::TownAndArea, {"Oyster Bay", "Queens County"}, {}},
 };
 
 // Southern Italy, the Russian Empire and the German east as their records write them: comuni by their
