@@ -3947,12 +3947,17 @@ TEST(UnitedStatesRecords, StatesCountiesTownshipsAndNotesOfToday) {
         in_state({"admin2:US.ME.031", "county", "York County", "US", "admin1:US.ME", {"york county", "york"}}, "ME"),
         in_state(town_at("town:US:post:43.15:-70.66:York", "York", "US", "admin2:US.ME.031", 43.15, -70.66), "ME"),
         // Hampshire County held Franklin County's towns until 1811
-        in_state(holding({"admin2:US.MA.015", "county", "Hampshire County", "US", "admin1:US.MA",
+        in_state(holding({"admin2:US.MA.015",
+                          "county",
+                          "Hampshire County",
+                          "US",
+                          "admin1:US.MA",
                           {"hampshire county", "hampshire"}},
                          {}, {"admin2:US.MA.011"}),
                  "MA"),
-        in_state({"admin2:US.MA.011", "county", "Franklin County", "US", "admin1:US.MA", {"franklin county", "franklin"}},
-                 "MA"),
+        in_state(
+            {"admin2:US.MA.011", "county", "Franklin County", "US", "admin1:US.MA", {"franklin county", "franklin"}},
+            "MA"),
         in_state(with_people(town_at("g:deerfield", "Deerfield", "US", "admin2:US.MA.011", 42.54, -72.6), 5000), "MA"),
     }};
     expect_cases(fixture, {
