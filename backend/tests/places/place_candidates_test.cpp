@@ -788,11 +788,17 @@ TEST(OwnNamesFirst, ATownNamedLikeTheRegionTheTextNames) {
 }
 
 // A named county that holds none of the towns: a town within its towns or at their edge is the
-// answer, one near them is offered beside the county, one far off leaves the county. In Canada, whose
+// answer, one near them is offered beside the county (before it where no state is named and counties of
+// several states bear the name), one far off leaves the county. In Canada, whose
 // cities stand apart from their counties, a town near a county the text names by its kind is the town.
 TEST(CountyOrTown, ATownBesideTheNamedCounty) {
     auto town = [](std::string id, std::string name, std::string county, double latitude, double longitude) {
         return town_at(std::move(id), std::move(name), "US", std::move(county), latitude, longitude);
+    };
+    auto clay = [](std::string id, std::string state) {
+        TestPlace county{std::move(id), "county", "Clay County", "US", "admin1:US." + state, {"clay county", "clay"}};
+        county.admin1_code = std::move(state);
+        return county;
     };
     TestGazetteer fixture{{
         {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
@@ -805,7 +811,7 @@ TEST(CountyOrTown, ATownBesideTheNamedCounty) {
         town("g:pantops", "Pantops", "admin2:US.VA.003", 38.034, -78.455),
         {"admin2:US.VA.540", "county", "City of Charlottesville", "US", "admin1:US.VA", {"charlottesville"}},
         town("g:charlottesville", "Charlottesville", "admin2:US.VA.540", 38.029, -78.477),
-        {"admin2:US.MO.047", "county", "Clay County", "US", "admin1:US.MO", {"clay county", "clay"}},
+        clay("admin2:US.MO.047", "MO"),
         town("g:liberty", "Liberty", "admin2:US.MO.047", 39.246, -94.419),
         town("g:gladstone", "Gladstone", "admin2:US.MO.047", 39.204, -94.555),
         town("g:north-kc", "North Kansas City", "admin2:US.MO.047", 39.130, -94.562),
@@ -814,6 +820,11 @@ TEST(CountyOrTown, ATownBesideTheNamedCounty) {
         town("g:kc", "Kansas City", "admin2:US.MO.095", 39.100, -94.579),
         {"admin2:US.MO.159", "county", "Pettis County", "US", "admin1:US.MO", {"pettis county", "pettis"}},
         town("g:sedalia", "Sedalia", "admin2:US.MO.159", 38.704, -93.228),
+        {"admin1:US.KS", "region", "Kansas", "US", "country:US", {"kansas", "ks"}},
+        clay("admin2:US.KS.027", "KS"),
+        town("g:clay-center", "Clay Center", "admin2:US.KS.027", 39.377, -97.125),
+        {"admin2:US.KS.209", "county", "Wyandotte County", "US", "admin1:US.KS", {"wyandotte county", "wyandotte"}},
+        town("g:kc-ks", "Kansas City", "admin2:US.KS.209", 39.114, -94.627),
         // Canada's cities stand apart from the counties around them
         {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
         {"admin1:CA.08", "region", "Ontario", "CA", "country:CA", {"ontario"}},
@@ -829,6 +840,8 @@ TEST(CountyOrTown, ATownBesideTheNamedCounty) {
                               {"Windsor, Essex, Ontario", {"admin2:CA.08.37", "g:windsor-on"}, "medium"},
                               {"Charlottesville, Albemarle, Virginia", {"g:charlottesville"}, "high"},
                               {"Kansas City, Clay, Missouri", {"admin2:US.MO.047", "g:kc"}, "medium"},
+                              // no state named, and Clay names counties of two: the town first
+                              {"Kansas City, Clay", {"g:kc", "g:kc-ks", "admin2:US.MO.047"}, "medium"},
                               {"Sedalia, Clay, Missouri", {"admin2:US.MO.047"}, its_area},
                           });
 }

@@ -1358,6 +1358,8 @@ const std::vector<Row> united_states_rows{
     {"Bridgehampton, Southampton, L.I.", Sound::Town, {"Bridgehampton", "New York"}, {}},
     {"Cold Spring Harbor, Huntington, L.I.", Sound::Town, {"Cold Spring Harbor", "New York"}, {}},
     {"Oyster Bay, Queens Co.", Sound::TownAndArea, {"Oyster Bay", "Queens County"}, {}},
+    // no state named, and counties of several states bear the name: the town near one of them first
+    {"Princeton, Middlesex Co.", Sound::First, {"Princeton", "Mercer County", "New Jersey"}, {}},
 };
 
 // Southern Italy, the Russian Empire and the German east as their records write them: comuni by their
