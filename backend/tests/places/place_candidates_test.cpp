@@ -3913,7 +3913,8 @@ TestPlace in_state(TestPlace place, std::string state) {
 }  // namespace
 
 // The United States as its records write them: a state's abbreviation is the state that holds the town
-// of the text's own spelling; a bare county is the one, English or American, that holds the town; a
+// of the text's own spelling; a bare county is the one, English or American, that holds the town (both
+// where both do); a
 // town named like the county after it, or with a county of its time, that the county no longer holds is
 // that town, beside the county; a town with its word, or "in the County of" one, is the town of its
 // name in that county, a township with its word that county; a note of the state of today names the
@@ -3972,6 +3973,13 @@ TEST(UnitedStatesRecords, StatesCountiesTownshipsAndNotesOfToday) {
             {"admin2:US.MA.011", "county", "Franklin County", "US", "admin1:US.MA", {"franklin county", "franklin"}},
             "MA"),
         in_state(with_people(town_at("g:deerfield", "Deerfield", "US", "admin2:US.MA.011", 42.54, -72.6), 5000), "MA"),
+        // a Windsor in the English county and one in the American county of its name
+        {"admin2:GB.ENG.K2", "county", "Berkshire", "GB", "admin1:GB.ENG", {"berkshire"}},
+        with_people(town_at("g:windsor-gb", "Windsor", "GB", "admin2:GB.ENG.K2", 51.48, -0.61), 33000),
+        in_state(
+            {"admin2:US.MA.003", "county", "Berkshire County", "US", "admin1:US.MA", {"berkshire county", "berkshire"}},
+            "MA"),
+        in_state(with_people(town_at("g:windsor-ma", "Windsor", "US", "admin2:US.MA.003", 42.51, -73.05), 900), "MA"),
     }};
     expect_cases(fixture, {
                               {"Bethlehem, Pa.", {"g:bethlehem-pa"}, "high"},
@@ -3979,6 +3987,8 @@ TEST(UnitedStatesRecords, StatesCountiesTownshipsAndNotesOfToday) {
                               {"Belém, Pará", {"g:belem"}, "high"},
                               {"Boston, Suffolk", {"g:boston-ma"}, "high"},
                               {"Sudbury, Suffolk", {"g:sudbury-gb"}, "high"},
+                              // both counties hold a town of the name: the larger first
+                              {"Windsor, Berkshire", {"g:windsor-gb", "g:windsor-ma"}, "medium"},
                               {"Chester, Chester Co., Pa.", {"g:chester-pa", "admin2:US.PA.029"}, "medium"},
                               // a township is seldom the town of its name: its county
                               {"Piscataway Twp., Middlesex Co., N.J.", {"admin2:US.NJ.023"}, its_area},

@@ -1333,6 +1333,7 @@ const std::vector<Row> united_states_rows{
     {"Boston, Suffolk", Sound::Town, {"Boston", "Suffolk County", "Massachusetts"}, {{"", "England", ""}}},
     {"Salem, Essex", Sound::Town, {"Salem", "Essex County", "Massachusetts"}, {{"", "England", ""}}},
     {"Sudbury, Suffolk", Sound::Town, {"Sudbury", "Suffolk", "England"}, {{"", united_states, ""}}},
+    {"Windsor, Berkshire", Sound::First, {"Windsor", "England"}, {}},
     {"Bedminster, Somerset", Sound::Town, {"Bedminster", "England"}, {{"", united_states, ""}}},
     {"Deptford, Kent", Sound::Town, {"Deptford", "England"}, {{"", united_states, ""}}},
     {"Bethlehem, Pa.", Sound::Town, {"Bethlehem", "Pennsylvania"}, {in_brazil}},
