@@ -292,6 +292,54 @@ Status TextMatch::settle_on_places(MatchSet& set, std::vector<Part>& parts, std:
     if (!unknown_first)
         set.places = BV_TRY(seats_for_areas_of(std::move(set.places), parts[first], first == 0, county_named_again));
     if (!unknown_first && county_named_again) BV_TRY_STATUS(town_beside_county_of_its_name(set, parts[first]));
+    if (!unknown_first) BV_TRY_STATUS(town_beside_county_of_its_time(set, parts, first));
+    if (!unknown_first) BV_TRY_STATUS(towns_of_american_county_beside(set, parts, first));
+    return {};
+}
+
+// "Windsor, Berkshire": a town the English county named bare holds today, where a county of the United
+// States of the name holds a town of the first part's name too, is no more sure than that town: both
+// are offered, the larger first (see `order_by_likelihood`). A town the county held only before its
+// bounds moved stays alone ("Bedminster, Somerset"), and so does a suburb our tables add, which the
+// reading with the added towns weighs again.
+Status TextMatch::towns_of_american_county_beside(MatchSet& set, const std::vector<Part>& parts, std::size_t first) {
+    if (set.places.size() != 1 || set.places.front().level != "locality" || !in_british_isles(set.places.front()) ||
+        is_added_town(set.places.front().id))
+        return {};
+    auto town = set.places.front();
+    for (const auto& later : std::span(parts).subspan(first + 1)) {
+        if (later.american_towns_too.empty() || !BV_TRY(whereabouts_.lies_in(town, later.places, Reach::Today)))
+            continue;
+        for (const auto& american : later.american_towns_too)
+            if (std::ranges::find(set.places, american.id, &GazetteerPlace::id) == set.places.end())
+                set.places.push_back(american), set.certain = false;
+    }
+    return {};
+}
+
+// "Deerfield, Hampshire Co., Mass.": a town of the United States named with a county of its state that
+// held it when the record was written but holds it no more (Franklin County's since 1811) is that town,
+// as a guess, the county the record names beside it: records name the county of their time, and which
+// was meant is the user's to say. A later county that holds the town today settles it as before.
+Status TextMatch::town_beside_county_of_its_time(MatchSet& set, const std::vector<Part>& parts, std::size_t first) {
+    if (set.places.size() != 1 || set.places.front().level != "locality" || set.places.front().country_code != "US")
+        return {};
+    auto town = set.places.front();
+    std::optional<GazetteerPlace> held_then;
+    for (const auto& later : std::span(parts).subspan(first + 1)) {
+        auto counties = of_level(later.places, "county");
+        std::erase_if(counties, [&](const GazetteerPlace& county) {
+            return county.country_code != town.country_code || county.admin1_code != town.admin1_code;
+        });
+        if (counties.empty()) continue;
+        if (BV_TRY(whereabouts_.lies_in(town, counties, Reach::Today))) return {};
+        for (const auto& county : counties)
+            if (!held_then && BV_TRY(whereabouts_.lies_in(town, {county}, Reach::Then))) held_then = county;
+    }
+    if (!held_then) return {};
+    set.beside.insert(held_then->id);
+    set.places.push_back(std::move(*held_then));
+    set.certain = false;
     return {};
 }
 

@@ -52,6 +52,8 @@ private:
                            std::vector<Part>& parts, std::size_t first, bool unknown_first, const IsSite& is_site);
     Status settle_on_places(MatchSet& set, std::vector<Part>& parts, std::size_t first, bool unknown_first);
     Status town_beside_county_of_its_name(MatchSet& set, const Part& part);
+    Status town_beside_county_of_its_time(MatchSet& set, const std::vector<Part>& parts, std::size_t first);
+    Status towns_of_american_county_beside(MatchSet& set, const std::vector<Part>& parts, std::size_t first);
     Status account_for_parts(MatchSet& set, const std::vector<std::string>& texts,
                              const std::vector<std::size_t>& sites, const std::vector<Part>& parts, std::size_t first,
                              bool unknown_first, const IsSite& is_site);

@@ -129,7 +129,9 @@ bool named_as_british_county(const GazetteerPlace& place, const Part& part) {
 // the name ("Kent Co.") or name the state or country after it ("Dover, Kent, Delaware"), and then the
 // part reads as before. Where only a county of the United States of the name holds a town of the
 // first part's name, the text is American and that county its qualifier ("Boston, Suffolk", "Salem,
-// Essex"), unless a later part names a land of the British Isles ("Acton, York, England").
+// Essex"), unless a later part names a land of the British Isles ("Acton, York, England"). Where the
+// English county holds or borders one too, the American towns are kept beside the English reading
+// ("Windsor, Berkshire": Windsor of Berkshire County, Massachusetts).
 Status PartNames::read_bare_british_counties(std::vector<Part>& parts) {
     bool american_later = false, british_later = false;
     for (auto i = parts.size(); i-- > 1;) {
@@ -143,6 +145,8 @@ Status PartNames::read_bare_british_counties(std::vector<Part>& parts) {
             } else {
                 std::erase_if(part.places, [](const GazetteerPlace& place) { return place.country_code == "US"; });
                 part.ruled_out.insert("US");
+                // ("Town, County" alone: a part after the county says more of where)
+                if (i + 1 == parts.size()) part.american_towns_too = std::move(holding.american_towns);
             }
         }
         american_later = american_later || std::ranges::any_of(part.places, [](const GazetteerPlace& place) {
@@ -173,7 +177,8 @@ Result<PartNames::Holding> PartNames::counties_holding_first_town(const std::vec
     Whereabouts whereabouts(gazetteer_);
     Holding holding;
     for (const auto& town : american_towns)
-        holding.american = holding.american || BV_TRY(whereabouts.lies_in(town, american, Reach::Then));
+        if (BV_TRY(whereabouts.lies_in(town, american, Reach::Then))) holding.american_towns.push_back(town);
+    holding.american = !holding.american_towns.empty();
     if (!holding.american) return holding;
     Places british, british_towns;
     std::ranges::copy_if(part.places, std::back_inserter(british),

@@ -41,6 +41,9 @@ struct Part {
     CountryCodes ruled_out;
     // The part is written as an abbreviation, with its dots ("Kent.").
     bool written_short = false;
+    // A county named bare read as the English one, though counties of the United States of its name hold
+    // towns of the first part's name too: those towns.
+    Places american_towns_too;
 };
 
 // What the reading says of the parts beside their texts.
@@ -83,6 +86,7 @@ private:
     struct Holding {
         bool british = false;
         bool american = false;
+        Places american_towns;  // the towns of the first part's name the American counties hold
     };
     Status read_bare_british_counties(std::vector<Part>& parts);
     Result<Holding> counties_holding_first_town(const std::vector<Part>& parts, std::size_t i);

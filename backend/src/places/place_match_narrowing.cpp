@@ -152,12 +152,24 @@ Result<Narrowed> Narrowing::narrowed_by(Places places, std::span<const Part> qua
             if (by_kind && in_countries(near, {"CA"}).size() == near.size()) held = each_once(near);
             else held = BV_TRY(own_county_towns(near));
         }
-        // The county the text names is the answer, the towns near its edge beside it.
+        // The county the text names is the answer, the towns near its edge beside it. Where no part
+        // names its state and the name names counties of several states ("Princeton, Middlesex Co."),
+        // the town says more of where the record was written: it goes first, the county beside it.
+        if (held.empty() && !near.empty() && outer.empty() && in_several_states(counties))
+            return Narrowed{std::move(near), std::move(near_counties)};
         if (held.empty() && !near.empty()) return Narrowed{std::move(near_counties), std::move(near)};
         if (!held.empty()) outer = std::move(areas);
         places = std::move(held);
     }
     return Narrowed{std::move(places), {}};
+}
+
+// Whether the counties lie in more than one state.
+bool Narrowing::in_several_states(const Places& counties) {
+    return std::ranges::any_of(counties, [&](const GazetteerPlace& county) {
+        return county.country_code != counties.front().country_code ||
+               county.admin1_code != counties.front().admin1_code;
+    });
 }
 
 // The independent cities among the towns ("Winchester" in the City of Winchester): each lies in a

@@ -381,7 +381,8 @@ std::optional<std::pair<std::string, std::string>> split_nordic_qualifier(std::s
 }
 
 // "Braunau in Böhmen", "Freiberg in Mähren": the town X in the land Y, where the gazetteer knows X,
-// and Y as a land; the whole is no name it knows (the caller asks first).
+// and Y as a land; the whole is no name it knows (the caller asks first). "Sudbury in the County of
+// Middlesex", as deeds and town records of the United States write it: the town X in the county Y.
 std::optional<std::pair<std::string, std::string>> split_land_after_in(std::span<const std::string_view> words,
                                                                        const KnownPlaceName& is_known,
                                                                        const KnownPlaceName& land) {
@@ -390,7 +391,12 @@ std::optional<std::pair<std::string, std::string>> split_land_after_in(std::span
         if (words[i] != "in") continue;
         auto town = joined(words.first(i));
         auto name = joined(words.subspan(i + 1));
-        if (land(name) && is_known(town)) return std::pair{std::move(town), std::move(name)};
+        if (!is_known(town)) continue;
+        if (land(name)) return std::pair{std::move(town), std::move(name)};
+        for (std::string_view words_of_county : {"the county of ", "county of "})
+            if (name.starts_with(words_of_county))
+                if (auto county = name.substr(words_of_county.size()) + " county"; is_known(county))
+                    return std::pair{std::move(town), std::move(county)};
     }
     return std::nullopt;
 }

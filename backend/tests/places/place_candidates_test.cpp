@@ -788,11 +788,17 @@ TEST(OwnNamesFirst, ATownNamedLikeTheRegionTheTextNames) {
 }
 
 // A named county that holds none of the towns: a town within its towns or at their edge is the
-// answer, one near them is offered beside the county, one far off leaves the county. In Canada, whose
+// answer, one near them is offered beside the county (before it where no state is named and counties of
+// several states bear the name), one far off leaves the county. In Canada, whose
 // cities stand apart from their counties, a town near a county the text names by its kind is the town.
 TEST(CountyOrTown, ATownBesideTheNamedCounty) {
     auto town = [](std::string id, std::string name, std::string county, double latitude, double longitude) {
         return town_at(std::move(id), std::move(name), "US", std::move(county), latitude, longitude);
+    };
+    auto clay = [](std::string id, std::string state) {
+        TestPlace county{std::move(id), "county", "Clay County", "US", "admin1:US." + state, {"clay county", "clay"}};
+        county.admin1_code = std::move(state);
+        return county;
     };
     TestGazetteer fixture{{
         {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
@@ -805,7 +811,7 @@ TEST(CountyOrTown, ATownBesideTheNamedCounty) {
         town("g:pantops", "Pantops", "admin2:US.VA.003", 38.034, -78.455),
         {"admin2:US.VA.540", "county", "City of Charlottesville", "US", "admin1:US.VA", {"charlottesville"}},
         town("g:charlottesville", "Charlottesville", "admin2:US.VA.540", 38.029, -78.477),
-        {"admin2:US.MO.047", "county", "Clay County", "US", "admin1:US.MO", {"clay county", "clay"}},
+        clay("admin2:US.MO.047", "MO"),
         town("g:liberty", "Liberty", "admin2:US.MO.047", 39.246, -94.419),
         town("g:gladstone", "Gladstone", "admin2:US.MO.047", 39.204, -94.555),
         town("g:north-kc", "North Kansas City", "admin2:US.MO.047", 39.130, -94.562),
@@ -814,6 +820,11 @@ TEST(CountyOrTown, ATownBesideTheNamedCounty) {
         town("g:kc", "Kansas City", "admin2:US.MO.095", 39.100, -94.579),
         {"admin2:US.MO.159", "county", "Pettis County", "US", "admin1:US.MO", {"pettis county", "pettis"}},
         town("g:sedalia", "Sedalia", "admin2:US.MO.159", 38.704, -93.228),
+        {"admin1:US.KS", "region", "Kansas", "US", "country:US", {"kansas", "ks"}},
+        clay("admin2:US.KS.027", "KS"),
+        town("g:clay-center", "Clay Center", "admin2:US.KS.027", 39.377, -97.125),
+        {"admin2:US.KS.209", "county", "Wyandotte County", "US", "admin1:US.KS", {"wyandotte county", "wyandotte"}},
+        town("g:kc-ks", "Kansas City", "admin2:US.KS.209", 39.114, -94.627),
         // Canada's cities stand apart from the counties around them
         {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
         {"admin1:CA.08", "region", "Ontario", "CA", "country:CA", {"ontario"}},
@@ -829,6 +840,8 @@ TEST(CountyOrTown, ATownBesideTheNamedCounty) {
                               {"Windsor, Essex, Ontario", {"admin2:CA.08.37", "g:windsor-on"}, "medium"},
                               {"Charlottesville, Albemarle, Virginia", {"g:charlottesville"}, "high"},
                               {"Kansas City, Clay, Missouri", {"admin2:US.MO.047", "g:kc"}, "medium"},
+                              // no state named, and Clay names counties of two: the town first
+                              {"Kansas City, Clay", {"g:kc", "g:kc-ks", "admin2:US.MO.047"}, "medium"},
                               {"Sedalia, Clay, Missouri", {"admin2:US.MO.047"}, its_area},
                           });
 }
@@ -4137,11 +4150,12 @@ TestPlace in_state(TestPlace place, std::string state) {
 }  // namespace
 
 // The United States as its records write them: a state's abbreviation is the state that holds the town
-// of the text's own spelling; a bare county is the one, English or American, that holds the town; a
-// town named like the county after it that the county no longer holds is that town, beside the county;
-// a town with its word is the town of its name in the county after it, a township with its word that
-// county; a note of the state of today names the state that holds the town; in New England a town's
-// name bare is the town.
+// of the text's own spelling; a bare county is the one, English or American, that holds the town (both
+// where both do); a
+// town named like the county after it, or with a county of its time, that the county no longer holds is
+// that town, beside the county; a town with its word, or "in the County of" one, is the town of its
+// name in that county, a township with its word that county; a note of the state of today names the
+// state that holds the town; in New England a town's name bare is the town.
 TEST(UnitedStatesRecords, StatesCountiesTownshipsAndNotesOfToday) {
     TestGazetteer fixture{{
         {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
@@ -4183,6 +4197,26 @@ TEST(UnitedStatesRecords, StatesCountiesTownshipsAndNotesOfToday) {
         abbreviated({"admin1:US.ME", "region", "Maine", "US", "country:US", {"maine"}}, {"me"}),
         in_state({"admin2:US.ME.031", "county", "York County", "US", "admin1:US.ME", {"york county", "york"}}, "ME"),
         in_state(town_at("town:US:post:43.15:-70.66:York", "York", "US", "admin2:US.ME.031", 43.15, -70.66), "ME"),
+        // Hampshire County held Franklin County's towns until 1811
+        in_state(holding({"admin2:US.MA.015",
+                          "county",
+                          "Hampshire County",
+                          "US",
+                          "admin1:US.MA",
+                          {"hampshire county", "hampshire"}},
+                         {}, {"admin2:US.MA.011"}),
+                 "MA"),
+        in_state(
+            {"admin2:US.MA.011", "county", "Franklin County", "US", "admin1:US.MA", {"franklin county", "franklin"}},
+            "MA"),
+        in_state(with_people(town_at("g:deerfield", "Deerfield", "US", "admin2:US.MA.011", 42.54, -72.6), 5000), "MA"),
+        // a Windsor in the English county and one in the American county of its name
+        {"admin2:GB.ENG.K2", "county", "Berkshire", "GB", "admin1:GB.ENG", {"berkshire"}},
+        with_people(town_at("g:windsor-gb", "Windsor", "GB", "admin2:GB.ENG.K2", 51.48, -0.61), 33000),
+        in_state(
+            {"admin2:US.MA.003", "county", "Berkshire County", "US", "admin1:US.MA", {"berkshire county", "berkshire"}},
+            "MA"),
+        in_state(with_people(town_at("g:windsor-ma", "Windsor", "US", "admin2:US.MA.003", 42.51, -73.05), 900), "MA"),
     }};
     expect_cases(fixture, {
                               {"Bethlehem, Pa.", {"g:bethlehem-pa"}, "high"},
@@ -4190,6 +4224,8 @@ TEST(UnitedStatesRecords, StatesCountiesTownshipsAndNotesOfToday) {
                               {"Belém, Pará", {"g:belem"}, "high"},
                               {"Boston, Suffolk", {"g:boston-ma"}, "high"},
                               {"Sudbury, Suffolk", {"g:sudbury-gb"}, "high"},
+                              // both counties hold a town of the name: the larger first
+                              {"Windsor, Berkshire", {"g:windsor-gb", "g:windsor-ma"}, "medium"},
                               {"Chester, Chester Co., Pa.", {"g:chester-pa", "admin2:US.PA.029"}, "medium"},
                               // a township is seldom the town of its name: its county
                               {"Piscataway Twp., Middlesex Co., N.J.", {"admin2:US.NJ.023"}, its_area},
@@ -4197,10 +4233,16 @@ TEST(UnitedStatesRecords, StatesCountiesTownshipsAndNotesOfToday) {
                               {"Town of Sudbury, Middlesex Co., Mass.", {"g:sudbury-ma"}, "high"},
                               {"in the Town of Sudbury, Middlesex Co., Mass.", {"g:sudbury-ma"}, "high"},
                               {"Sudbury Town, Middlesex Co., Mass.", {"g:sudbury-ma"}, "high"},
+                              {"Sudbury in the County of Middlesex", {"g:sudbury-ma"}, "high"},
+                              {"Sudbury in the County of Middlesex, Mass.", {"g:sudbury-ma"}, "high"},
                               // no part after it says where the township lies
                               {"Piscataway Twp.", {}, "medium"},
                               {"Woodstock, Suffolk Co., Mass. (now Conn.)", {"g:woodstock-ct"}, "medium"},
                               {"York, Me.", {"town:US:post:43.15:-70.66:York"}, "high"},
+                              // the county of its time, which holds the town no more, beside it
+                              {"Deerfield, Hampshire Co., Mass.", {"g:deerfield", "admin2:US.MA.015"}, "medium"},
+                              {"Deerfield, Hampshire Co.", {"g:deerfield", "admin2:US.MA.015"}, "medium"},
+                              {"Deerfield, Franklin Co., Mass.", {"g:deerfield"}, "high"},
                           });
 }
 

@@ -1360,6 +1360,7 @@ const std::vector<Row> united_states_rows{
     {"Boston, Suffolk", Sound::Town, {"Boston", "Suffolk County", "Massachusetts"}, {{"", "England", ""}}},
     {"Salem, Essex", Sound::Town, {"Salem", "Essex County", "Massachusetts"}, {{"", "England", ""}}},
     {"Sudbury, Suffolk", Sound::Town, {"Sudbury", "Suffolk", "England"}, {{"", united_states, ""}}},
+    {"Windsor, Berkshire", Sound::First, {"Windsor", "England"}, {}},
     {"Bedminster, Somerset", Sound::Town, {"Bedminster", "England"}, {{"", united_states, ""}}},
     {"Deptford, Kent", Sound::Town, {"Deptford", "England"}, {{"", united_states, ""}}},
     {"Bethlehem, Pa.", Sound::Town, {"Bethlehem", "Pennsylvania"}, {in_brazil}},
@@ -1370,14 +1371,23 @@ const std::vector<Row> united_states_rows{
     {"Piscataway Twp., Middlesex Co., N.J.", Sound::First, {"Middlesex County", "New Jersey"}, {}},
     {"Town of Sudbury, Middlesex Co., Mass.", Sound::Town, {"Sudbury", "Middlesex County", "Massachusetts"}, {}},
     {"Sudbury Town, Middlesex Co., Mass.", Sound::Town, {"Sudbury", "Middlesex County", "Massachusetts"}, {}},
-    {"Town of Hempstead, Queens Co., L.I.", Sound::Town, {"Hempstead", "Nassau County", "New York"}, {}},
+    {"Sudbury in the County of Middlesex", Sound::Town, {"Sudbury", "Middlesex County", "Massachusetts"}, {}},
+    // a county of its time that holds the town no more stands beside it
+    {"Town of Hempstead, Queens Co., L.I.", Sound::TownAndArea, {"Hempstead", "Queens County"}, {}},
+    {"Deerfield, Hampshire Co., Mass.", Sound::TownAndArea, {"Deerfield", "Hampshire County"}, {}},
+    {"Springfield, Hampshire Co., Mass.", Sound::TownAndArea, {"Springfield", "Hampshire County"}, {}},
+    {"Braintree, Suffolk Co., Mass.", Sound::TownAndArea, {"Braintree", "Suffolk County"}, {}},
+    {"Oley, Philadelphia Co., Pa.", Sound::TownAndArea, {"Oley", "Philadelphia County"}, {}},
+    {"Deerfield, Hampshire Co.", Sound::TownAndArea, {"Deerfield", "Hampshire County"}, {}},
     {"Woodstock, Suffolk Co., Mass. (now Conn.)", Sound::First, {"Woodstock", "Connecticut"}, {}},
     {"Tiverton, Bristol Co., Mass. (now R.I.)", Sound::First, {"Tiverton", "Rhode Island"}, {}},
     {"Jamaica, L.I.", Sound::Town, {"Jamaica", "Queens County", "New York"}, {}},
     {"Southampton, L.I.", Sound::Town, {"Southampton", "Suffolk County", "New York"}, {}},
     {"Bridgehampton, Southampton, L.I.", Sound::Town, {"Bridgehampton", "New York"}, {}},
     {"Cold Spring Harbor, Huntington, L.I.", Sound::Town, {"Cold Spring Harbor", "New York"}, {}},
-    {"Oyster Bay, Queens Co.", Sound::Town, {"Oyster Bay", "Nassau County", "New York"}, {}},
+    {"Oyster Bay, Queens Co.", Sound::TownAndArea, {"Oyster Bay", "Queens County"}, {}},
+    // no state named, and counties of several states bear the name: the town near one of them first
+    {"Princeton, Middlesex Co.", Sound::First, {"Princeton", "Mercer County", "New Jersey"}, {}},
 };
 
 // Southern Italy, the Russian Empire and the German east as their records write them: comuni by their
