@@ -1293,27 +1293,41 @@ TEST(AssembleShownNames, RowsThatDisagreeWithTheData) {
     }
 }
 
-// A seat that the data puts in one of its own barrios lies in its municipality; a village in a
-// barrio, and a city in the district that is the city itself, stay where they are.
+// A seat that the data puts in one of its own barrios lies in its municipality, and the seat named like
+// its island in the island; a village in a barrio, a city in the district that is the city itself, and a
+// seat of an island named otherwise, stay where they are.
 TEST(AssembleShownNames, SeatsLieOutsideTheirOwnWards) {
     Sources sources;
     sources.countries = {{.code = "PR", .english = {"Puerto Rico"}, .all = {"Puerto Rico"}},
-                         {.code = "AT", .english = {"Austria"}, .all = {"Austria"}}};
-    sources.admin1 = {{"PR.025", "Caguas"}, {"AT.05", "Salzburg"}};
-    sources.admin2 = {{"PR.025.1", "Cañabón Barrio"}, {"PR.025.2", "Beatriz Barrio"}, {"AT.05.501", "Salzburg Stadt"}};
+                         {.code = "AT", .english = {"Austria"}, .all = {"Austria"}},
+                         {.code = "VI", .english = {"U.S. Virgin Islands"}, .all = {"U.S. Virgin Islands"}}};
+    sources.admin1 = {{"PR.025", "Caguas"},
+                      {"AT.05", "Salzburg"},
+                      {"VI.010", "Saint Croix Island"},
+                      {"VI.030", "Saint Thomas Island"}};
+    sources.admin2 = {{"PR.025.1", "Cañabón Barrio"},
+                      {"PR.025.2", "Beatriz Barrio"},
+                      {"AT.05.501", "Salzburg Stadt"},
+                      {"VI.010.73900", "Southcentral"},
+                      {"VI.030.17200", "Charlotte Amalie"}};
     auto seat = [](int64_t id, std::string name, std::string country, std::string admin1, std::string admin2) {
         auto record = locality(id, name, name, {}, std::move(country), std::move(admin1), std::move(admin2));
         record.feature_code = "PPLA";
         return record;
     };
     sources.localities = {seat(1, "Caguas", "PR", "025", "1"), locality(2, "Beatriz", "Beatriz", {}, "PR", "025", "2"),
-                          seat(3, "Salzburg", "AT", "05", "501")};
+                          seat(3, "Salzburg", "AT", "05", "501"), seat(4, "Saint Croix", "VI", "010", "73900"),
+                          seat(5, "Charlotte Amalie", "VI", "030", "17200")};
     auto assembly = assemble_places(sources).value();
     EXPECT_EQ(place_of(assembly, "geonames:1").parent_id, "admin1:PR.025");
     EXPECT_EQ(place_of(assembly, "geonames:2").parent_id, "admin2:PR.025.2");
     EXPECT_EQ(place_of(assembly, "geonames:3").parent_id, "admin2:AT.05.501");
-    EXPECT_EQ(assembly.label_changes,
-              (std::vector<LabelChange>{{LabelChange::Why::OutOfWard, "geonames:1", "Cañabón Barrio", "Caguas"}}));
+    EXPECT_EQ(place_of(assembly, "geonames:4").parent_id, "admin1:VI.010");
+    EXPECT_EQ(place_of(assembly, "geonames:5").parent_id, "admin2:VI.030.17200");
+    EXPECT_EQ(
+        assembly.label_changes,
+        (std::vector<LabelChange>{{LabelChange::Why::OutOfWard, "geonames:1", "Cañabón Barrio", "Caguas"},
+                                  {LabelChange::Why::OutOfWard, "geonames:4", "Southcentral", "Saint Croix Island"}}));
 }
 
 namespace {

@@ -767,7 +767,14 @@ TEST_F(HistoricTable, TheNamesShownOnTheWholeData) {
     EXPECT_TRUE(out_of_wards.contains("Cañabón Barrio -> Caguas"));
     EXPECT_TRUE(out_of_wards.contains("Segundo Barrio -> Ponce"));
     EXPECT_TRUE(out_of_wards.contains("San Juan Antiguo Barrio -> San Juan"));  // the capital
-    // Only Puerto Rico's seats lay in their own barrios, each seat of its 78 municipalities but two.
-    for (const auto& change : out_of_wards) EXPECT_NE(change.find("Barrio"), std::string::npos) << change;
-    EXPECT_EQ(out_of_wards.size(), 76u);
+    // Only Puerto Rico's seats lay in their own barrios, each seat of its 78 municipalities but two; and two
+    // towns named like their islands in a district of them.
+    const std::set<std::string> island_towns{"Southcentral -> Saint Croix Island",
+                                             "Água Grande District -> São Tomé Island"};
+    for (const auto& change : out_of_wards) {
+        if (island_towns.contains(change)) continue;
+        EXPECT_NE(change.find("Barrio"), std::string::npos) << change;
+    }
+    for (const auto& change : island_towns) EXPECT_TRUE(out_of_wards.contains(change)) << change;
+    EXPECT_EQ(out_of_wards.size(), 78u);
 }

@@ -421,6 +421,8 @@ const std::vector<Row> record_form_rows{
     {"Capiz, Capiz, P.I.", Sound::Town, {"Roxas City", "Province of Capiz", "Philippines"}, {}},
     {"Road Town, Tortola, B.V.I.", Sound::Town, {"Road Town", "Virgin Islands"}, {}},
     {"Tortola, B.V.I.", Sound::ItsArea, {"Virgin Islands", "British"}, {{"", "Spain", ""}}},
+    // the island's town, not a subdistrict the data put it in
+    {"St. Croix, Danish West Indies", Sound::Town, {"Saint Croix", "Saint Croix Island"}, {{"", "Southcentral", ""}}},
     // one apostrophe in labels, the one records write
     {"St. John's, Antigua, B.W.I.", Sound::Town, {"Saint John's", "Antigua and Barbuda"}, {}},
     {"St. Ann's Bay, Jamaica, B.W.I.", Sound::Town, {"Saint Ann's Bay", "Jamaica"}, {}},

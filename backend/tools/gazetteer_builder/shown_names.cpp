@@ -591,13 +591,17 @@ std::vector<LabelChange> take_seats_out_of_wards(std::vector<BuiltPlace>& places
     auto index = index_of(places);
     std::vector<LabelChange> changes;
     for (auto& town : places) {
-        // the seats of regions and the capital ("San Juan" in the barrio of Old San Juan)
+        // the seats of regions and the capital ("San Juan" in the barrio of Old San Juan), and the seat named
+        // like the island it is the town of ("Saint Croix", which the data puts in the subdistrict Southcentral)
         bool seat = town.feature_code && (town.feature_code->starts_with("PPLA") || *town.feature_code == "PPLC");
         if (town.level != "locality" || !seat) continue;
         const auto* ward = place_at(places, index, town.parent_id);
-        if (!ward || ward->level != "county" || !names_a_ward(ward->name)) continue;
+        if (!ward || ward->level != "county") continue;
         const auto* region = place_at(places, index, ward->parent_id);
-        if (!region || region->level != "region" || key_of(region->name) != key_of(town.name)) continue;
+        if (!region || region->level != "region") continue;
+        bool in_own_ward = names_a_ward(ward->name) && key_of(region->name) == key_of(town.name);
+        bool island_town = key_of(region->name) == key_of(town.name + " Island");
+        if (!in_own_ward && !island_town) continue;
         changes.push_back({.why = LabelChange::Why::OutOfWard, .id = town.id, .from = ward->name, .to = region->name});
         town.parent_id = region->id;
     }
