@@ -1,6 +1,6 @@
 // The towns of the United States' post offices: read from GeoNames' postal table, placed in their
-// county by its code (Connecticut's by their point, its offices naming planning regions), never
-// doubling a town the data has.
+// county by its code (Connecticut's by the table of its towns' counties, else by their point, its
+// offices naming planning regions), never doubling a town the data has.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -182,9 +182,13 @@ Sources new_england() {
         office("Lebanon", "CT", "180", 41.63, -72.21),
         office("Windham", "CT", "150", 41.70, -72.16),
         office("Collinsville", "CT", "110", 41.812, -72.921),
+        // Voluntown lies nearest the towns of Windham County, in the planning region of Windham's office,
+        // but the table of the towns' counties puts it in New London County.
+        office("Voluntown", "CT", "150", 41.69, -72.18),
         // A state the data lacks.
         office("Majuro", "MH", "", 7.1, 171.2),
     };
+    sources.county_towns = {{.county = {"US.CT.011", "New London County"}, .towns = {"Norwich", "Voluntown"}}};
     return sources;
 }
 
@@ -208,15 +212,59 @@ TEST(PostalTowns, PlacedInTheirCountyAndNeverDoubled) {
                              {"town:US:post:41.87:-72.8:Simsbury", "Hartford County"},
                              {"town:US:post:41.63:-72.21:Lebanon", "New London County"},
                              {"town:US:post:41.7:-72.16:Windham", "Windham County"},
+                             {"town:US:post:41.69:-72.18:Voluntown", "New London County"},
                          }));
     EXPECT_EQ(std::ranges::count(names, std::string("Collinsville"), [](const auto& entry) { return entry.second; }),
               1);
     EXPECT_EQ(assembly->post_offices, sources.post_offices.size());
-    EXPECT_EQ(assembly->postal_towns, 6u);
-    EXPECT_EQ(assembly->postal_towns_by_point, 3u);
+    EXPECT_EQ(assembly->postal_towns, 7u);
+    EXPECT_EQ(assembly->postal_towns_by_point, 4u);
     for (const auto& place : assembly->places)
         if (place.id == "town:US:post:42.79:-70.87:Newbury") {
             EXPECT_EQ(place.population, std::nullopt);
             EXPECT_EQ(place.names, std::vector<std::string>{"newbury"});
         }
+}
+
+// The table of the counties of a state's towns must agree with the data; a row that does not stops the
+// build with its line.
+TEST(PostalTowns, TableOfTownsCountiesThatDisagreesWithTheDataFails) {
+    struct Case {
+        CountyTowns row;
+        std::string error;
+    };
+    for (const auto& [row, error] : {
+             Case{{{"US.CT.009", "New Haven County"}, {"Meriden"}, 4},
+                  "county-towns.tsv line 4: no counted town of the data lies in US.CT.009"},
+             Case{{{"US.CT.003", "Hartford County"}, {"Simsbury", "Colchester"}, 5},
+                  "county-towns.tsv line 5: the data puts Colchester in US.CT.011"},
+             Case{{{"US.CT.011", "New London County"}, {"Lebanon", "Lebanon"}, 6},
+                  "county-towns.tsv line 6: Lebanon is listed twice"},
+         }) {
+        auto sources = new_england();
+        sources.county_towns.push_back(row);
+        auto assembly = assemble_places(sources);
+        ASSERT_FALSE(assembly) << error;
+        EXPECT_EQ(assembly.error().message, error);
+    }
+}
+
+TEST_F(PostOffices, TableOfTownsCountiesReadsItsRowsAndNamesABadOne) {
+    auto file = std::filesystem::temp_directory_path() / "county-towns-test.tsv";
+    auto write = [&](const std::string& text) { std::ofstream(file, std::ios::binary) << text; };
+    write("# county\ttowns\nUS.CT.011 New London County\tBozrah|Old Lyme\n");
+    auto rows = read_county_towns(file);
+    ASSERT_TRUE(rows) << rows.error().message;
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ(rows->front().county.code, "US.CT.011");
+    EXPECT_EQ(rows->front().towns, (std::vector<std::string>{"Bozrah", "Old Lyme"}));
+    EXPECT_EQ(rows->front().line, 2u);
+    for (const auto& bad :
+         {"US.CT New London County\tBozrah\n", "US.CT.011 New London County\t-\n", "US.CT.011 New London County\n"}) {
+        write(std::string("# county\ttowns\n") + bad);
+        auto failed = read_county_towns(file);
+        ASSERT_FALSE(failed) << bad;
+        EXPECT_TRUE(failed.error().message.starts_with("county-towns-test.tsv line 2: ")) << failed.error().message;
+    }
+    std::filesystem::remove(file);
 }

@@ -1390,6 +1390,14 @@ const std::vector<Row> united_states_rows{
     {"Oyster Bay, Queens Co.", Sound::TownAndArea, {"Oyster Bay", "Queens County"}, {}},
     // no state named, and counties of several states bear the name: the town near one of them first
     {"Princeton, Middlesex Co.", Sound::First, {"Princeton", "Mercer County", "New Jersey"}, {}},
+    // Connecticut's towns of the post offices in the counties that hold them, though their points lie
+    // nearer the next county's towns
+    {"Lebanon, New London Co., Conn.", Sound::Town, {"Lebanon", "New London County", "Connecticut"}, {}},
+    {"Old Lyme, New London Co., Conn.", Sound::Town, {"Old Lyme", "New London County", "Connecticut"}, {}},
+    {"Voluntown, New London County, CT", Sound::Town, {"Voluntown", "New London County", "Connecticut"}, {}},
+    {"Bridgewater, Litchfield Co., Conn.", Sound::Town, {"Bridgewater", "Litchfield County", "Connecticut"}, {}},
+    {"Burlington, Hartford Co., Conn.", Sound::Town, {"Burlington", "Hartford County", "Connecticut"}, {}},
+    {"Simsbury, Hartford Co., Ct.", Sound::Town, {"Simsbury", "Hartford County", "Connecticut"}, {}},
 };
 
 // Southern Italy, the Russian Empire and the German east as their records write them: comuni by their

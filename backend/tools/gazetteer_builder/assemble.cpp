@@ -275,7 +275,7 @@ public:
         : sources_(sources),
           areas_(std::move(areas)),
           added_(towns_cities500_lacks(sources)),
-          postal_(postal_towns(sources.post_offices, sources.localities, sources.other_towns)) {
+          postal_(postal_towns(sources.post_offices, sources.localities, sources.other_towns, sources.county_towns)) {
         for (const auto& country : sources.countries) {
             country_names_[country.code] = country_name_list(country).kept();
             for (const auto& name : country_names_[country.code])
@@ -299,6 +299,7 @@ public:
     }
 
     brevanty::Result<Assembly> run() {
+        BV_TRY_STATUS(check_county_towns(sources_.county_towns, sources_.localities));
         for (const auto& admin1 : sources_.admin1) add_region(admin1);
         for (const auto& admin2 : sources_.admin2) add_county(admin2);
         BV_TRY_STATUS(add_historic_areas());

@@ -29,7 +29,8 @@ struct Sources {
     std::vector<RegionCode> region_codes;
     std::vector<ShownName> shown_names;
     std::vector<OtherName> other_names;
-    std::vector<AddedPlace> added_places;  // the rows of every table of places the data lacks
+    std::vector<CountyTowns> county_towns;  // the counties of the towns of a state (see postal_places.h)
+    std::vector<AddedPlace> added_places;   // the rows of every table of places the data lacks
 };
 
 struct BuiltPlace {

@@ -41,6 +41,7 @@ brevanty::Result<Sources> read_sources(const SourceFiles& files) {
     sources.region_codes = BV_TRY(read_region_codes(files.region_codes));
     sources.shown_names = BV_TRY(read_shown_names(files.shown_names));
     sources.other_names = BV_TRY(read_other_names(files.other_names));
+    sources.county_towns = BV_TRY(read_county_towns(files.county_towns));
     for (const auto& file : files.added_places) {
         auto rows = BV_TRY(read_added_places(file));
         sources.added_places.insert(sources.added_places.end(), rows.begin(), rows.end());

@@ -167,6 +167,24 @@ std::string county_by_point(const LocalityRecord& office, const std::vector<cons
     return best;
 }
 
+// "US.CT.011" as its state's key ("US.CT") and the county's code ("011").
+std::pair<std::string, std::string> state_and_county(const std::string& code) {
+    auto dot = code.rfind('.');
+    return {code.substr(0, dot), code.substr(dot + 1)};
+}
+
+// "US.CT\tlebanon" (a state and the key of a town's name) -> its county's code ("011").
+using TownCounties = std::unordered_map<std::string, std::string>;
+
+TownCounties town_counties(const std::vector<CountyTowns>& rows) {
+    TownCounties counties;
+    for (const auto& row : rows) {
+        auto [state, county] = state_and_county(row.county.code);
+        for (const auto& town : row.towns) counties.try_emplace(state + '\t' + name_key(town), county);
+    }
+    return counties;
+}
+
 // The office of a name nearest the middle of them all.
 const LocalityRecord* middle_office(const std::vector<const LocalityRecord*>& offices) {
     double latitude = 0, longitude = 0;
@@ -219,8 +237,9 @@ Result<std::vector<LocalityRecord>> read_post_offices(const std::filesystem::pat
 }
 
 PostalTowns postal_towns(const std::vector<LocalityRecord>& offices, const std::vector<LocalityRecord>& counted,
-                         const std::vector<LocalityRecord>& listed) {
+                         const std::vector<LocalityRecord>& listed, const std::vector<CountyTowns>& county_towns) {
     auto states = states_of(offices, counted);
+    auto tabled = town_counties(county_towns);
     // "state \t county \t key" -> the offices, in the order of the file
     std::map<std::string, NameInCounty> names;
     std::vector<std::string> order;
@@ -229,8 +248,10 @@ PostalTowns postal_towns(const std::vector<LocalityRecord>& offices, const std::
         auto towns = states.towns.find(state);
         if (towns == states.towns.end()) continue;
         auto county = office.admin2;
-        if (states.redrawn.contains(state) && !states.codes[state].contains(county))
-            county = county_by_point(office, towns->second, states);
+        if (states.redrawn.contains(state) && !states.codes[state].contains(county)) {
+            auto in_table = tabled.find(state + '\t' + name_key(office.name));
+            county = in_table != tabled.end() ? in_table->second : county_by_point(office, towns->second, states);
+        }
         auto key = state + '\t' + county + '\t' + name_key(office.name);
         auto [entry, added] = names.try_emplace(key);
         if (added) order.push_back(key);
@@ -255,6 +276,33 @@ PostalTowns postal_towns(const std::vector<LocalityRecord>& offices, const std::
         result.towns.push_back(std::move(town));
     }
     return result;
+}
+
+brevanty::Status check_county_towns(const std::vector<CountyTowns>& county_towns,
+                                    const std::vector<LocalityRecord>& counted) {
+    std::unordered_map<std::string, std::set<std::string>> codes;  // "US.CT" -> the counties its towns carry
+    std::unordered_map<std::string, std::vector<const LocalityRecord*>> by_name;  // "US.CT\tlebanon"
+    for (const auto& town : counted) {
+        codes[state_of(town)].insert(town.admin2);
+        by_name[state_of(town) + '\t' + name_key(town.name)].push_back(&town);
+    }
+    std::set<std::string> seen;
+    for (const auto& row : county_towns) {
+        auto bad = [&](std::string_view what) {
+            return fail(fmt::format("county-towns.tsv line {}: {}", row.line, what));
+        };
+        auto [state, county] = state_and_county(row.county.code);
+        if (!codes[state].contains(county))
+            return bad(fmt::format("no counted town of the data lies in {}", row.county.code));
+        for (const auto& town : row.towns) {
+            auto key = state + '\t' + name_key(town);
+            if (!seen.insert(key).second) return bad(fmt::format("{} is listed twice", town));
+            for (const auto* other : by_name[key])
+                if (other->admin2 != county)
+                    return bad(fmt::format("the data puts {} in {}.{}", town, state, other->admin2));
+        }
+    }
+    return {};
 }
 
 }  // namespace gazetteer_builder

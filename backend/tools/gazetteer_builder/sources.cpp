@@ -52,6 +52,7 @@ SourceFiles SourceFiles::under(const std::filesystem::path& node_modules) {
         .region_codes = (node_modules / ".." / "region-codes.tsv").lexically_normal(),
         .shown_names = (node_modules / ".." / "shown-names.tsv").lexically_normal(),
         .other_names = (node_modules / ".." / "other-names.tsv").lexically_normal(),
+        .county_towns = (node_modules / ".." / "county-towns.tsv").lexically_normal(),
         .added_places = tables_named((node_modules / "..").lexically_normal(), "added-places-", ".tsv"),
     };
 }
@@ -59,7 +60,7 @@ SourceFiles SourceFiles::under(const std::filesystem::path& node_modules) {
 std::vector<std::filesystem::path> SourceFiles::all() const {
     std::vector<std::filesystem::path> files{
         localities,     other_towns,   admin1_names,   admin2_names, region_features, country_names, post_offices,
-        historic_areas, abbreviations, division_codes, region_codes, shown_names,     other_names};
+        historic_areas, abbreviations, division_codes, region_codes, shown_names,     other_names,   county_towns};
     files.insert(files.end(), added_places.begin(), added_places.end());
     return files;
 }
@@ -479,6 +480,15 @@ Result<OtherName> other_name(const std::vector<std::string_view>& column, std::s
     return row;
 }
 
+// "US.CT.011 New London County	Bozrah|Colchester|...".
+Result<CountyTowns> county_row(const std::vector<std::string_view>& column, std::size_t line_number) {
+    CountyTowns row{.county = area_ref(column[0]), .line = line_number};
+    for (auto town : list_of(column[1])) row.towns.emplace_back(town);
+    if (std::ranges::count(row.county.code, '.') != 2 || row.towns.empty())
+        return fail("a row gives a county by its code and name, and its towns");
+    return row;
+}
+
 // The kinds of places of a table of added places: towns and the like, and the areas of their time
 // that hold towns.
 constexpr std::string_view added_town_kinds[]{"town",    "village", "hamlet", "parish",  "settlement",
@@ -569,6 +579,10 @@ Result<std::vector<ShownName>> read_shown_names(const std::filesystem::path& fil
 
 Result<std::vector<OtherName>> read_other_names(const std::filesystem::path& file) {
     return read_rows<OtherName>(file, 4, other_name, 1);
+}
+
+Result<std::vector<CountyTowns>> read_county_towns(const std::filesystem::path& file) {
+    return read_rows<CountyTowns>(file, 2, county_row);
 }
 
 }  // namespace gazetteer_builder

@@ -30,6 +30,7 @@ struct SourceFiles {
     std::filesystem::path region_codes;     // region-codes.tsv, beside node_modules
     std::filesystem::path shown_names;      // shown-names.tsv, beside node_modules
     std::filesystem::path other_names;      // other-names.tsv, beside node_modules
+    std::filesystem::path county_towns;     // county-towns.tsv, beside node_modules
     // added-places-*.tsv beside node_modules, in the order of their names: places the data lacks.
     std::vector<std::filesystem::path> added_places;
 
@@ -136,6 +137,14 @@ struct OtherName {
     std::size_t line = 0;
 };
 
+// One row of the table of the counties of a state's towns: a county by its GeoNames code
+// ("US.CT.011") and the towns it holds, for a state whose post offices name other divisions.
+struct CountyTowns {
+    AreaRef county;
+    std::vector<std::string> towns;
+    std::size_t line = 0;
+};
+
 // One row of the table of names shown: the English name of a town the data names in Irish, the
 // name in its records' words of a region or county the data names otherwise ("Upper Garonne" is
 // Haute-Garonne), or the form that says the kind of a country's counties or regions named like a
@@ -218,6 +227,8 @@ Result<std::vector<Abbreviation>> read_abbreviations(const std::filesystem::path
 Result<std::vector<RegionCode>> read_region_codes(const std::filesystem::path& file);
 Result<std::vector<ShownName>> read_shown_names(const std::filesystem::path& file);
 Result<std::vector<OtherName>> read_other_names(const std::filesystem::path& file);
+// A row without a county code of a state ("US.CT.011") or without towns fails with its line.
+Result<std::vector<CountyTowns>> read_county_towns(const std::filesystem::path& file);
 // The rows of a table of added places; a row of no known kind, without a place of today, or with a
 // point that is no latitude and longitude to the hundredth of a degree fails with its table and line.
 Result<std::vector<AddedPlace>> read_added_places(const std::filesystem::path& file);
