@@ -218,7 +218,8 @@ TEST(PostalTowns, PlacedInTheirCountyAndNeverDoubled) {
               1);
     EXPECT_EQ(assembly->post_offices, sources.post_offices.size());
     EXPECT_EQ(assembly->postal_towns, 7u);
-    EXPECT_EQ(assembly->postal_towns_by_point, 4u);
+    EXPECT_EQ(assembly->postal_towns_by_table, 1u);
+    EXPECT_EQ(assembly->postal_towns_by_point, 3u);
     for (const auto& place : assembly->places)
         if (place.id == "town:US:post:42.79:-70.87:Newbury") {
             EXPECT_EQ(place.population, std::nullopt);

@@ -342,6 +342,7 @@ public:
                         .added_towns = added_.size(),
                         .post_offices = postal_.offices,
                         .postal_towns = postal_.towns.size(),
+                        .postal_towns_by_table = postal_.placed_by_table,
                         .postal_towns_by_point = postal_.placed_by_point,
                         .table_towns = table_towns_,
                         .table_areas = table_areas_,

@@ -117,6 +117,7 @@ struct Assembly {
     // The post offices read, the towns of them that neither list gives, and those their point placed.
     std::size_t post_offices = 0;
     std::size_t postal_towns = 0;
+    std::size_t postal_towns_by_table = 0;
     std::size_t postal_towns_by_point = 0;
     // The places of our tables of places the data lacks: towns and areas.
     std::size_t table_towns = 0;

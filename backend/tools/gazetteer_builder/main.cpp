@@ -154,8 +154,9 @@ int main(int argc, char** argv) {
                assembly->added_towns);
     fmt::print(
         "gazetteer_builder: {} towns of {} post offices of the United States that neither list gives, added with "
-        "no counted people ({} placed in their county by their point)\n",
-        assembly->postal_towns, assembly->post_offices, assembly->postal_towns_by_point);
+        "no counted people ({} placed in their county by our table of the state's towns, {} by their point)\n",
+        assembly->postal_towns, assembly->post_offices, assembly->postal_towns_by_table,
+        assembly->postal_towns_by_point);
     fmt::print("gazetteer_builder: {} towns and {} areas of our tables of places the data lacks\n",
                assembly->table_towns, assembly->table_areas);
     fmt::print(

@@ -218,6 +218,7 @@ std::unordered_map<std::string, std::vector<KnownTown>> known_towns(
 struct NameInCounty {
     std::vector<const LocalityRecord*> offices;
     std::set<std::string> codes;
+    bool by_table = false;  // placed by the table of its state's towns
 };
 
 }  // namespace
@@ -248,13 +249,16 @@ PostalTowns postal_towns(const std::vector<LocalityRecord>& offices, const std::
         auto towns = states.towns.find(state);
         if (towns == states.towns.end()) continue;
         auto county = office.admin2;
+        bool by_table = false;
         if (states.redrawn.contains(state) && !states.codes[state].contains(county)) {
             auto in_table = tabled.find(state + '\t' + name_key(office.name));
-            county = in_table != tabled.end() ? in_table->second : county_by_point(office, towns->second, states);
+            by_table = in_table != tabled.end();
+            county = by_table ? in_table->second : county_by_point(office, towns->second, states);
         }
         auto key = state + '\t' + county + '\t' + name_key(office.name);
         auto [entry, added] = names.try_emplace(key);
         if (added) order.push_back(key);
+        entry->second.by_table = entry->second.by_table || by_table;
         entry->second.offices.push_back(&office);
         entry->second.codes.insert(office.admin2);
     }
@@ -271,7 +275,7 @@ PostalTowns postal_towns(const std::vector<LocalityRecord>& offices, const std::
                        brevanty::km_between(other.point, point_of(town)) <= same_town_km;
             }))
             continue;
-        if (county != town.admin2) ++result.placed_by_point;
+        if (county != town.admin2) ++(name.by_table ? result.placed_by_table : result.placed_by_point);
         town.admin2 = county;
         result.towns.push_back(std::move(town));
     }

@@ -30,6 +30,7 @@ Result<std::vector<LocalityRecord>> read_post_offices(const std::filesystem::pat
 struct PostalTowns {
     std::vector<LocalityRecord> towns;
     std::size_t offices = 0;          // the offices read
+    std::size_t placed_by_table = 0;  // towns whose county the table of their state's towns gave
     std::size_t placed_by_point = 0;  // towns whose county their point gave
 };
 PostalTowns postal_towns(const std::vector<LocalityRecord>& offices, const std::vector<LocalityRecord>& counted,
