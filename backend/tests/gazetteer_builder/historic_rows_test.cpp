@@ -120,3 +120,21 @@ TEST_F(ShownNameRows, EveryRowsRefused) {
         EXPECT_EQ(rows.error().message, refused) << row;
     }
 }
+
+// An area row gives the name shown, then the names the area was shown by before; one without a name
+// shown is refused.
+TEST_F(ShownNameRows, AreaRowWithTheNamesItWasShownByBefore) {
+    auto rows = read("area\tBY.03 Grodnenskaya\tHrodna Region|Grodno Region");
+    ASSERT_TRUE(rows) << rows.error().message;
+    ASSERT_EQ(rows->size(), 1u);
+    const auto& row = rows->front();
+    EXPECT_EQ(row.kind, ShownName::Kind::Area);
+    EXPECT_EQ(row.code, "BY.03");
+    EXPECT_EQ(row.name, "Grodnenskaya");
+    EXPECT_EQ(row.shown, "Hrodna Region");
+    EXPECT_EQ(row.other_forms, std::vector<std::string>{"Grodno Region"});
+    auto refused = read("area\tBY.03 Grodnenskaya\t|Grodno Region");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message,
+              "shown-names.tsv line 2: an area row names its area by GeoNames code and name, and gives the name shown");
+}

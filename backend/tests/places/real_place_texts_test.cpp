@@ -428,7 +428,7 @@ const std::vector<Row> record_form_rows{
     {"St. Ann's Bay, Jamaica, B.W.I.", Sound::Town, {"Saint Ann's Bay", "Jamaica"}, {}},
     {"Stryj, Galizien", Sound::Town, {"Stryi", "Stryys'ka Mis'krada", "Ukraine"}, {}},
     // the regions of Belarus in one form
-    {"Gomel, Mogilev Gubernia", Sound::Town, {"Homyel'", "Gomel Region", "Belarus"}, {}},
+    {"Gomel, Mogilev Gubernia", Sound::Town, {"Homyel'", "Homyel' Region", "Belarus"}, {}},
     {"Slutsk, Minsk, Russia", Sound::Town, {"Slutsk", "Minsk Region", "Belarus"}, {}},
     // Buenos Aires's autonomous city by its own name
     {"Capital Federal, Buenos Aires", Sound::Area, {"Ciudad Autónoma de Buenos Aires", "Argentina"}, {}},
@@ -680,7 +680,7 @@ const std::vector<Row> other_name_rows{
     {"Seiny, Suwalki gub.", Sound::Town, {"Sejny", "Poland"}, {}},
     {"Vilkovishk", Sound::Town, {"Vilkaviskis", "Lithuania"}, {}},
     // Svislach of Grodno, not the village of Minsk region
-    {"Sislevitch", Sound::Town, {"Svislach", "Grodno Region", "Belarus"}, {}},
+    {"Sislevitch", Sound::Town, {"Svislach", "Hrodna Region", "Belarus"}, {}},
     {"Utian", Sound::Town, {"Utena", "Lithuania"}, {}},
     {"Keidan", Sound::Town, {"Kėdainiai", "Lithuania"}, {}},
     {"Ponevezh", Sound::Town, {"Panevėžys", "Lithuania"}, {}},
@@ -719,7 +719,8 @@ const std::vector<Row> other_name_rows{
 // name, an Australian city's council by the city's name, a town under the area it lies in and no
 // municipality of Finland, a land in the country its seat lies in today, and Istria holding Koper;
 // each kind of area in its country's one form, names in their country's letters, a town by its own
-// name and not its ward's, and by the name of today records give it.
+// name and not its ward's, and by the name of today records give it; Belarus's towns and regions in
+// one romanisation, found by the names records write and by their old labels.
 const std::vector<Row> record_label_rows{
     {"Toulouse, Haute-Garonne, France", Sound::Town, {"Toulouse", "Haute-Garonne", "France"}, {}},
     {"Haute-Garonne, France", Sound::Area, {"Haute-Garonne", "France"}, {}},
@@ -768,6 +769,13 @@ const std::vector<Row> record_label_rows{
     {"Siauliai, Lithuania", Sound::Town, {"Šiauliai", "Šiauliai County", "Lithuania"}, {{"", "Siauliai", ""}}},
     {"Barrow, Alaska", Sound::Town, {"Utqiagvik", "Alaska"}, {}},
     {"Snåsa, Norway", Sound::Town, {"Snåsa", "Snåsa kommune", "Norway"}, {}},
+    {"Molodechno, Belarus", Sound::Town, {"Maladzyechna", "Minsk Region", "Belarus"}, {{"Maladziečna", "", ""}}},
+    {"Maladziečna", Sound::Town, {"Maladzyechna", "Belarus"}, {}},
+    {"Smorgon", Sound::Town, {"Smarhon'", "Hrodna Region", "Belarus"}, {{"Smarhoń", "", ""}}},
+    {"Vitebsk", Sound::Town, {"Vitebsk", "Vitebsk Region", "Belarus"}, {}},
+    {"Baranovichi", Sound::Town, {"Baranavichy", "Brest Region", "Belarus"}, {{"Baranovichi", "", ""}}},
+    {"Horad Zhodzina", Sound::Town, {"Zhodzina", "Minsk Region", "Belarus"}, {}},
+    {"Grodno Region, Belarus", Sound::Area, {"Hrodna Region", "Belarus"}, {}},
 };
 
 // The codes Italian, Brazilian, Swiss and French records write after a town for its province, state,

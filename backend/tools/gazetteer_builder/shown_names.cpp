@@ -112,8 +112,8 @@ bool holds_town_named(const std::vector<BuiltPlace>& places, const BuiltPlace& a
 
 // The regions and counties the table names as their records do, each shown as the table gives it,
 // with nothing added: a name the data writes so already ("Vienna") is only kept from other forms. The
-// name shown finds the area too, unless it is the name of the city the area is, which it leaves to
-// the city.
+// name shown, and the names the row says it was shown by before, find the area too, unless one is the
+// name of the city the area is, which it leaves to the city.
 brevanty::Status own_area_names(std::vector<BuiltPlace>& places, const Index& index, const Sources& sources,
                                 std::vector<LabelChange>& changes, Fixed& fixed) {
     for (const auto& row : sources.shown_names) {
@@ -126,9 +126,13 @@ brevanty::Status own_area_names(std::vector<BuiltPlace>& places, const Index& in
         if (normalize_place_text(area->name) != normalize_place_text(row.name))
             return row_error(row, "the area of that code is " + area->name + ", not " + row.name);
         fixed.insert(area->id);
-        if (row.shown == shown(*area)) continue;
         // (a land of its time keeps the names it answers to: "Neumark" alone is a Saxon town's)
-        if (!historic && !holds_town_named(places, *area, row.shown)) add_name(*area, row.shown);
+        auto find_by = [&](const std::string& name) {
+            if (!historic && !holds_town_named(places, *area, name)) add_name(*area, name);
+        };
+        std::ranges::for_each(row.other_forms, find_by);
+        if (row.shown == shown(*area)) continue;
+        find_by(row.shown);
         changes.push_back(rename(*area, row.shown, LabelChange::Why::OwnName));
     }
     return {};

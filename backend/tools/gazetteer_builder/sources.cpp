@@ -404,7 +404,8 @@ Result<RegionCode> region_code(const std::vector<std::string_view>& column, std:
     return row;
 }
 
-// "town	2964180 Gaillimh	Galway", "area	FR.76.31 Upper Garonne	Haute-Garonne", "county	IT
+// "town	2964180 Gaillimh	Galway", "area	FR.76.31 Upper Garonne	Haute-Garonne" (or "area	BY.03
+// Grodnenskaya	Hrodna Region|Grodno Region", with the names it was shown by before), "county	IT
 // Provincia di {}", "region	PR	{} Municipality", "every	IT county	Provincia di {}|Province of {}"
 // or "island	GG.8989934 Alderney	Bailiwick of Guernsey".
 Result<ShownName> shown_name(const std::vector<std::string_view>& column, std::size_t line_number) {
@@ -419,11 +420,14 @@ Result<ShownName> shown_name(const std::vector<std::string_view>& column, std::s
     }
     if (column[0] == "area") {
         auto area = area_ref(column[1]);
-        if (area.code.empty() || area.name.empty() || row.shown.empty())
+        auto names = list_of(column[2]);
+        if (area.code.empty() || area.name.empty() || names.empty() || names.front().empty())
             return fail("an area row names its area by GeoNames code and name, and gives the name shown");
         row.kind = ShownName::Kind::Area;
         row.code = std::move(area.code);
         row.name = std::move(area.name);
+        row.shown = names.front();
+        for (auto name : names | std::views::drop(1)) row.other_forms.emplace_back(name);
         return row;
     }
     if (column[0] == "island") {

@@ -162,7 +162,9 @@ struct ShownName {
     std::string code;
     std::string name;   // the town's or area's name in the data, or a country code
     std::string shown;  // the name shown, the form with "{}" for the name, or the place an island lies in
-    std::vector<std::string> other_forms;  // an every row's forms that give way to its own
+    // an every row's forms that give way to its own; an area row's names it was shown by before, which
+    // still find it
+    std::vector<std::string> other_forms;
     std::size_t line = 0;
 };
 
