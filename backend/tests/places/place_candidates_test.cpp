@@ -1859,6 +1859,39 @@ TEST(DistrictsByTheirSeat, TheDistrictHoldsItsTowns) {
                           });
 }
 
+// A colony district of its time that records name by its seat's other name (Chortitza, the old name of
+// a quarter of Zaporizhzhia) holds the colonies the gazetteer lacks: "Rosenthal, Chortitza" is the
+// district, asked, never a Rosenthal abroad; the name alone or first stays the city.
+TEST(DistrictsByTheirSeat, AColonyDistrictNamedByItsSeatsOtherName) {
+    TestGazetteer fixture{{
+        {"country:UA", "country", "Ukraine", "UA", std::nullopt, {"ukraine"}},
+        {"admin1:UA.26", "region", "Zaporizhzhia Oblast", "UA", "country:UA", {"zaporizhzhia oblast"}},
+        {"admin2:UA.26.2306", "county", "Zaporizhzhya Raion", "UA", "admin1:UA.26", {"zaporizhzhya raion"}},
+        with_qualifier_names(holding({"historic:UA.chortitza-colony",
+                                      "region",
+                                      "Chortitza Colony",
+                                      "UA",
+                                      "country:UA",
+                                      {"chortitza colony"}},
+                                     {"admin2:UA.26.2306"}),
+                             {"chortitza"}),
+        holding({"historic:UA.yekaterinoslav", "region", "Yekaterinoslav", "UA", "country:UA", {"jekaterinoslaw"}},
+                {"admin1:UA.26"}),
+        with_people(with_names(town_at("g:zaporizhzhia", "Zaporizhzhia", "UA", "admin2:UA.26.2306", 47.85, 35.12),
+                               {"chortitza"}),
+                    710000),
+        {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
+        with_people(town_at("g:rosenthal-berlin", "Rosenthal", "DE", "country:DE", 52.60, 13.38), 9000),
+        with_people(town_at("g:rosenthal-hesse", "Rosenthal", "DE", "country:DE", 51.00, 8.87), 2000),
+    }};
+    expect_cases(fixture, {
+                              {"Rosenthal, Chortitza", {"historic:UA.chortitza-colony"}, its_area},
+                              {"Chortitza", {"g:zaporizhzhia"}, "high"},
+                              {"Chortitza, Jekaterinoslaw", {"g:zaporizhzhia"}, "high"},
+                              {"Rosenthal", {"g:rosenthal-berlin", "g:rosenthal-hesse"}, "medium"},
+                          });
+}
+
 // A county a later part names holds the towns in it or at its edge; a town near its edge is offered
 // beside it, the county first, though it lies within 30 km of the county's own town; a county that
 // is its city's own reads as the city.

@@ -1426,6 +1426,8 @@ const std::vector<Row> eastern_record_rows{
     {"Lubavitch, Mogilev, Russia", Sound::Town, {"Lyubavichi", "Smolensk Oblast"}, {}},
     {"Lubavitch, Mogilev Gubernia", Sound::Town, {"Lyubavichi", "Smolensk Oblast"}, {}},
     {"Lubavitch", Sound::Town, {"Lyubavichi", "Russian Federation"}, {}},
+    {"Rosenthal, Chortitza", Sound::ItsArea, {"Chortitza Colony", "Ukraine"}, {{"Rosenthal", "Germany", ""}}},
+    {"Neuendorf, Chortitza", Sound::ItsArea, {"Chortitza Colony", "Ukraine"}, {{"Neuendorf", "Germany", ""}}},
     {"Dnipropetrovsk, Ukraine", Sound::Town, {"Dnipro", "Dnipropetrovsk Oblast"}, {}},
     {"Dnipropetrovsk Oblast", Sound::Area, {"Dnipropetrovsk Oblast", "Ukraine"}, {}},
     {"Rozwadow, Galicia", Sound::First, {"Stalowa Wola", "Poland"}, {}},
