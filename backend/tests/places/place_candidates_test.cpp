@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "places/place_candidates.h"
 #include "places/test_gazetteer.h"
 
@@ -1857,6 +1859,40 @@ TEST(DistrictsByTheirSeat, TheDistrictHoldsItsTowns) {
                               // near, asked
                               {"Lippstadt, Arnsberg", {"g:arnsberg"}, "medium"},
                           });
+}
+
+// After a village the gazetteer lacks, a governorate named after its city is the region, not the city, as
+// it is before its country ("Norka, Saratov"); a town it knows stays, and so does a region of the name
+// that holds no town of it, the town of the name elsewhere beside it (Victoria of Australia, and the town
+// and council of Gozo).
+TEST(DistrictsByTheirSeat, AGovernorateNamedAfterItsCityAfterAVillageTheGazetteerLacks) {
+    TestGazetteer fixture{{
+        {"country:RU", "country", "Russia", "RU", std::nullopt, {"russia"}},
+        with_people({"admin1:RU.67",
+                     "region",
+                     "Saratov Oblast",
+                     "RU",
+                     "country:RU",
+                     {"saratov oblast", "saratov", "saratov governorate"}},
+                    2400000),
+        with_people(town_at("g:saratov", "Saratov", "RU", "admin1:RU.67", 51.54, 46.01), 840000),
+        with_people(town_at("g:engels", "Engels", "RU", "admin1:RU.67", 51.50, 46.12), 200000),
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        with_people({"admin1:AU.07", "region", "Victoria", "AU", "country:AU", {"victoria"}}, 6000000),
+        {"country:MT", "country", "Malta", "MT", std::nullopt, {"malta"}},
+        with_people({"admin1:MT.45", "region", "Victoria", "MT", "country:MT", {"victoria"}}, 7000),
+        with_people(town_at("g:victoria", "Victoria", "MT", "admin1:MT.45", 36.04, 14.24), 7000),
+    }};
+    expect_cases(fixture, {
+                              {"Norka, Saratov", {"admin1:RU.67"}, its_area},
+                              {"Norka, Saratov, Russia", {"admin1:RU.67"}, its_area},
+                              {"Engels, Saratov", {"g:engels"}, "high"},
+                              {"Saratov", {"g:saratov"}, "high"},
+                          });
+    auto victoria = match_place_candidates(fixture.file(), "Norka, Victoria");
+    ASSERT_TRUE(victoria) << victoria.error().message;
+    auto ids = ids_of(*victoria);
+    EXPECT_NE(std::ranges::find(ids, "g:victoria"), ids.end()) << "Norka, Victoria";
 }
 
 // A colony district of its time that records name by its seat's other name (Chortitza, the old name of

@@ -1428,6 +1428,8 @@ const std::vector<Row> eastern_record_rows{
     {"Lubavitch", Sound::Town, {"Lyubavichi", "Russian Federation"}, {}},
     {"Rosenthal, Chortitza", Sound::ItsArea, {"Chortitza Colony", "Ukraine"}, {{"Rosenthal", "Germany", ""}}},
     {"Neuendorf, Chortitza", Sound::ItsArea, {"Chortitza Colony", "Ukraine"}, {{"Neuendorf", "Germany", ""}}},
+    {"Norka, Saratov", Sound::ItsArea, {"Saratov Oblast", "Russian Federation"}, {}},
+    {"Frank, Saratov", Sound::ItsArea, {"Saratov Oblast", "Russian Federation"}, {}},
     {"Dnipropetrovsk, Ukraine", Sound::Town, {"Dnipro", "Dnipropetrovsk Oblast"}, {}},
     {"Dnipropetrovsk Oblast", Sound::Area, {"Dnipropetrovsk Oblast", "Ukraine"}, {}},
     {"Rozwadow, Galicia", Sound::First, {"Stalowa Wola", "Poland"}, {}},
