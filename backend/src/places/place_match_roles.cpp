@@ -3,7 +3,7 @@
 // Gives: the same parts with the places they cannot stand for there left out or replaced: a
 // dedication before a town is that town's church, a first part that names a region a later part
 // names is the town or city of that name, a part that names a country or region is that area, a part
-// near a town keeps the places near it.
+// near a town keeps the places near it, a governorate's city after a place unknown is the region.
 // Keeps: it only rewrites the places of parts, and never gives places to a part that names nothing.
 #include "places/place_match_roles.h"
 
@@ -123,9 +123,10 @@ Status PartRoles::read_first_as_town_of_region(std::vector<Part>& parts, std::si
 }
 
 // "Norka, Saratov": after a place the gazetteer does not know, a last part that names a region of today
-// and the city it is named after stands for the region, not the city, as it does before a later part ("Norka, Saratov,
-// Russia"): the governorate held the villages the gazetteer lacks. A land of its time that is a place
-// of its own leaves the city beside it ("Nalewki, Warsaw"), as does a region of today of no governorate.
+// and the city it is named after stands for the region, not the city, as it does before a later part
+// ("Norka, Saratov, Russia"): the governorate held the villages the gazetteer lacks. A land of its time
+// that is a place of its own leaves the city beside it ("Nalewki, Warsaw"), as does a region of today
+// of no governorate.
 Status PartRoles::read_last_as_region_of_its_city(Part& part) {
     auto regions = of_level(part.places, "region");
     std::erase_if(regions, is_historic_place);
