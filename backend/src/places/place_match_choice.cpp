@@ -503,6 +503,7 @@ Result<MatchSet> TextMatch::match_parts(std::vector<Part>& parts, std::size_t fi
         return std::ranges::all_of(some, [](const Part& part) { return part.places.empty(); });
     };
     if (names_nothing(all.subspan(first + 1))) {
+        if (unknown_first) BV_TRY_STATUS(roles_.read_last_as_region_of_its_city(parts[first]));
         // A district the gazetteer does not know still says whose records name it so.
         if (std::ranges::any_of(all.subspan(first + 1), &Part::district))
             parts[first].places = BV_TRY(narrowing_.narrowed_by_district(std::move(parts[first].places), {}));

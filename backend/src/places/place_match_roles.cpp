@@ -3,7 +3,7 @@
 // Gives: the same parts with the places they cannot stand for there left out or replaced: a
 // dedication before a town is that town's church, a first part that names a region a later part
 // names is the town or city of that name, a part that names a country or region is that area, a part
-// near a town keeps the places near it.
+// near a town keeps the places near it, a governorate's city after a place unknown is the region.
 // Keeps: it only rewrites the places of parts, and never gives places to a part that names nothing.
 #include "places/place_match_roles.h"
 
@@ -119,6 +119,31 @@ Status PartRoles::read_first_as_town_of_region(std::vector<Part>& parts, std::si
         parts[first].places = {*largest};
         return {};
     }
+    return {};
+}
+
+// "Norka, Saratov": after a place the gazetteer does not know, a last part that names a region of today
+// and the city it is named after stands for the region, not the city, as it does before a later part
+// ("Norka, Saratov, Russia"): the governorate held the villages the gazetteer lacks. A land of its time
+// that is a place of its own leaves the city beside it ("Nalewki, Warsaw"), as does a region of today
+// of no governorate.
+Status PartRoles::read_last_as_region_of_its_city(Part& part) {
+    auto regions = of_level(part.places, "region");
+    std::erase_if(regions, is_historic_place);
+    auto cities = of_level(part.places, "locality");
+    if (regions.empty() || cities.empty()) return {};
+    // only a governorate's: a province or state named after its city holds the city's quarters and
+    // cemeteries that the gazetteer lacks ("Engenho Velho, Rio de Janeiro": the city)
+    bool governorate = false;
+    for (const auto& text : part.texts)
+        for (const auto& place : BV_TRY(query_places_by_normalized_name(gazetteer_, text + " governorate")))
+            governorate = governorate || std::ranges::find(regions, place.id, &GazetteerPlace::id) != regions.end();
+    if (!governorate) return {};
+    // each region named after a city of the name, none of the name elsewhere ("Victoria": the state
+    // of Australia beside the town of Gozo)
+    for (const auto& region : regions)
+        if (BV_TRY(whereabouts_.inside_of(cities, {region})).empty()) return {};
+    std::erase_if(part.places, [](const GazetteerPlace& place) { return place.level == "locality"; });
     return {};
 }
 

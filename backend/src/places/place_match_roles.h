@@ -28,6 +28,7 @@ public:
     Status read_first_as_town_of_region(std::vector<Part>& parts, std::size_t first);
     Status read_first_as_town_of_county(std::vector<Part>& parts);
     Status read_first_as_city_of_region(Part& part);
+    Status read_last_as_region_of_its_city(Part& part);
     Status read_country_parts_as_countries(std::vector<Part>& parts);
     Status read_region_parts_as_regions(std::vector<Part>& parts, std::size_t first);
     static void read_districts_in_towns_countries(std::vector<Part>& parts, std::size_t first);

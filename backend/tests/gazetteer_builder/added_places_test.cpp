@@ -421,3 +421,74 @@ TEST(AddedPlaces, AMunicipalityOfItsTimeTakesItsNamesFromTheVillageAtItsMiddle) 
             << what;
     }
 }
+
+namespace {
+
+// Smolensk Oblast with Smolensk and Rudnya, and Belarus's Mogilev Region with Mogilev; the historic
+// table's Mogilev governorate widens the Belarusian region and held the oblast's west too. The row:
+// Lyubavichi, a village of the oblast by the border, held by the governorate.
+Sources mogilev_governorate() {
+    auto town = [](int64_t id, std::string name, double latitude, double longitude, std::string country,
+                   std::string admin1) {
+        return LocalityRecord{.geoname_id = id,
+                              .name = name,
+                              .ascii_name = name,
+                              .latitude = latitude,
+                              .longitude = longitude,
+                              .feature_code = "PPL",
+                              .country_code = std::move(country),
+                              .admin1 = std::move(admin1),
+                              .population = 10000};
+    };
+    Sources sources;
+    sources.countries = {{.code = "RU", .english = {"Russia"}, .all = {"Russia"}},
+                         {.code = "BY", .english = {"Belarus"}, .all = {"Belarus"}}};
+    sources.admin1 = {{"RU.69", "Smolensk Oblast"}, {"BY.06", "Mogilev"}};
+    sources.localities = {town(1, "Smolensk", 54.78, 32.04, "RU", "69"), town(2, "Rudnya", 54.95, 31.09, "RU", "69"),
+                          town(3, "Mogilev", 53.91, 30.34, "BY", "06")};
+    sources.historic_areas = {HistoricArea{.kind = HistoricArea::Kind::Land,
+                                           .division = "governorate",
+                                           .name = "Mogilev",
+                                           .is = AreaRef{"BY.06", "Mogilev"},
+                                           .holds = {AreaRef{"RU.69", "Smolensk Oblast"}},
+                                           .line = 1}};
+    auto village = row("village", "Lyubavichi", {"RU.69", "Smolensk Oblast"}, 54.87, 31.03, {"Mogilev"});
+    village.names = {"Lubavitch", "Любавичи"};
+    village.line = 25;
+    sources.added_places = {std::move(village)};
+    return sources;
+}
+
+}  // namespace
+
+// A village of today's Russia that a governorate named after a Belarusian region held lies in its oblast
+// and its country, and is held by the region the governorate widens: "Lubavitch, Mogilev" finds it. A
+// point with its figures swapped, or a governorate written as the record spells it, fails with its line.
+TEST(AddedPlaces, AVillageHeldByAGovernorateThatWidensARegionOfAnotherCountry) {
+    auto assembly = assemble_places(mogilev_governorate());
+    ASSERT_TRUE(assembly) << assembly.error().message;
+    const std::string id = "town:RU:village:54.87:31.03:Lyubavichi";
+    const auto* village = find_place(*assembly, id);
+    ASSERT_NE(village, nullptr);
+    EXPECT_EQ(village->parent_id, "admin1:RU.69");
+    EXPECT_EQ(village->country_code, "RU");
+    EXPECT_EQ(village->names, (std::vector<std::string>{"lyubavichi", "lubavitch", "любавичи"}));
+    EXPECT_EQ(holders_of(*assembly, id), (std::vector<std::string>{"admin1:BY.06"}));
+    struct Case {
+        const char* what;
+        void (*change)(AddedPlace&);
+        std::string error;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"swapped figures", [](AddedPlace& r) { r.longitude = 13.03; }, "its point lies"},
+             {"the record's spelling", [](AddedPlace& r) { r.held_by = {"Mohilev"}; },
+              "Mohilev is no row of the historic table or area row"},
+         }) {
+        auto sources = mogilev_governorate();
+        c.change(sources.added_places[0]);
+        auto failed = assemble_places(std::move(sources));
+        ASSERT_FALSE(failed) << c.what;
+        EXPECT_TRUE(failed.error().message.starts_with("added-places-test.tsv line 25: " + c.error))
+            << c.what << ": " << failed.error().message;
+    }
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "places/place_candidates.h"
 #include "places/test_gazetteer.h"
 
@@ -1856,6 +1858,73 @@ TEST(DistrictsByTheirSeat, TheDistrictHoldsItsTowns) {
                               // no area follows: the town the record names, where the place is not
                               // near, asked
                               {"Lippstadt, Arnsberg", {"g:arnsberg"}, "medium"},
+                          });
+}
+
+// After a village the gazetteer lacks, a governorate named after its city is the region, not the city, as
+// it is before its country ("Norka, Saratov"); a town it knows stays, and so does a region of the name
+// that holds no town of it, the town of the name elsewhere beside it (Victoria of Australia, and the town
+// and council of Gozo).
+TEST(DistrictsByTheirSeat, AGovernorateNamedAfterItsCityAfterAVillageTheGazetteerLacks) {
+    TestGazetteer fixture{{
+        {"country:RU", "country", "Russia", "RU", std::nullopt, {"russia"}},
+        with_people({"admin1:RU.67",
+                     "region",
+                     "Saratov Oblast",
+                     "RU",
+                     "country:RU",
+                     {"saratov oblast", "saratov", "saratov governorate"}},
+                    2400000),
+        with_people(town_at("g:saratov", "Saratov", "RU", "admin1:RU.67", 51.54, 46.01), 840000),
+        with_people(town_at("g:engels", "Engels", "RU", "admin1:RU.67", 51.50, 46.12), 200000),
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        with_people({"admin1:AU.07", "region", "Victoria", "AU", "country:AU", {"victoria"}}, 6000000),
+        {"country:MT", "country", "Malta", "MT", std::nullopt, {"malta"}},
+        with_people({"admin1:MT.45", "region", "Victoria", "MT", "country:MT", {"victoria"}}, 7000),
+        with_people(town_at("g:victoria", "Victoria", "MT", "admin1:MT.45", 36.04, 14.24), 7000),
+    }};
+    expect_cases(fixture, {
+                              {"Norka, Saratov", {"admin1:RU.67"}, its_area},
+                              {"Norka, Saratov, Russia", {"admin1:RU.67"}, its_area},
+                              {"Engels, Saratov", {"g:engels"}, "high"},
+                              {"Saratov", {"g:saratov"}, "high"},
+                          });
+    auto victoria = match_place_candidates(fixture.file(), "Norka, Victoria");
+    ASSERT_TRUE(victoria) << victoria.error().message;
+    auto ids = ids_of(*victoria);
+    EXPECT_NE(std::ranges::find(ids, "g:victoria"), ids.end()) << "Norka, Victoria";
+}
+
+// A colony district of its time that records name by its seat's other name (Chortitza, the old name of
+// a quarter of Zaporizhzhia) holds the colonies the gazetteer lacks: "Rosenthal, Chortitza" is the
+// district, asked, never a Rosenthal abroad; the name alone or first stays the city.
+TEST(DistrictsByTheirSeat, AColonyDistrictNamedByItsSeatsOtherName) {
+    TestGazetteer fixture{{
+        {"country:UA", "country", "Ukraine", "UA", std::nullopt, {"ukraine"}},
+        {"admin1:UA.26", "region", "Zaporizhzhia Oblast", "UA", "country:UA", {"zaporizhzhia oblast"}},
+        {"admin2:UA.26.2306", "county", "Zaporizhzhya Raion", "UA", "admin1:UA.26", {"zaporizhzhya raion"}},
+        with_qualifier_names(holding({"historic:UA.chortitza-colony",
+                                      "region",
+                                      "Chortitza Colony",
+                                      "UA",
+                                      "country:UA",
+                                      {"chortitza colony"}},
+                                     {"admin2:UA.26.2306"}),
+                             {"chortitza"}),
+        holding({"historic:UA.yekaterinoslav", "region", "Yekaterinoslav", "UA", "country:UA", {"jekaterinoslaw"}},
+                {"admin1:UA.26"}),
+        with_people(with_names(town_at("g:zaporizhzhia", "Zaporizhzhia", "UA", "admin2:UA.26.2306", 47.85, 35.12),
+                               {"chortitza"}),
+                    710000),
+        {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
+        with_people(town_at("g:rosenthal-berlin", "Rosenthal", "DE", "country:DE", 52.60, 13.38), 9000),
+        with_people(town_at("g:rosenthal-hesse", "Rosenthal", "DE", "country:DE", 51.00, 8.87), 2000),
+    }};
+    expect_cases(fixture, {
+                              {"Rosenthal, Chortitza", {"historic:UA.chortitza-colony"}, its_area},
+                              {"Chortitza", {"g:zaporizhzhia"}, "high"},
+                              {"Chortitza, Jekaterinoslaw", {"g:zaporizhzhia"}, "high"},
+                              {"Rosenthal", {"g:rosenthal-berlin", "g:rosenthal-hesse"}, "medium"},
                           });
 }
 
