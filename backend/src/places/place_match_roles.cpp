@@ -96,8 +96,13 @@ Result<Places> PartRoles::cities_named_like_counties(const Part& part, const Pla
             std::ranges::find(part.places, area.id, &GazetteerPlace::id) != part.places.end())
             counties.push_back(area);
     if (counties.empty() || part.area_by_kind || part.land_by_kind) return cities;
+    auto of_their_states = [&](const GazetteerPlace& town) {
+        return town.country_code == "US" && std::ranges::any_of(counties, [&](const GazetteerPlace& county) {
+                   return county.admin1_code == town.admin1_code;
+               });
+    };
     for (const auto& town : own_named(of_level(part.places, "locality"), part))
-        if (town.country_code == "US" && BV_TRY(whereabouts_.people_of(town)) >= city &&
+        if (of_their_states(town) && BV_TRY(whereabouts_.people_of(town)) >= city &&
             BV_TRY(whereabouts_.lies_in(town, counties, Reach::Today)))
             cities.push_back(town);
     return cities;
