@@ -508,7 +508,7 @@ Result<MatchSet> TextMatch::match_parts(std::vector<Part>& parts, std::size_t fi
         if (std::ranges::any_of(all.subspan(first + 1), &Part::district))
             parts[first].places = BV_TRY(narrowing_.narrowed_by_district(std::move(parts[first].places), {}));
         if (unknown_first)
-            if (auto city = BV_TRY(in_city_named_like_county(parts[first].places, parts[first])))
+            if (auto city = BV_TRY(in_city_named_like_county(parts[first].places, parts[first], {})))
                 return std::move(*city);
         MatchSet set{BV_TRY(by_name_alone(all.subspan(first), !unknown_first))};
         set.certain = !(unknown_first && set.places.size() == 1 && set.places.front().level == "locality");
@@ -568,8 +568,10 @@ Result<MatchSet> TextMatch::match_parts(std::vector<Part>& parts, std::size_t fi
             // passed over, the land may be another's reading of its abbreviation ("Hermitage, St
             // James Parish, Lou": no Louth), and the answer stays a guess.
             if (!as_town) {
+                auto before = std::span(parts).subspan(first, town - first);
                 if (!of_towns)
-                    if (auto city = BV_TRY(in_city_named_like_county(kept, parts[town]))) return std::move(*city);
+                    if (auto city = BV_TRY(in_city_named_like_county(kept, parts[town], before)))
+                        return std::move(*city);
                 bool passed_parts =
                     town > first && std::ranges::any_of(all.subspan(first + 1, town - first - 1),
                                                         [](const Part& part) { return !part.places.empty(); });

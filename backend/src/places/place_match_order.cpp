@@ -415,11 +415,18 @@ Result<Places> TextMatch::by_name_alone(std::span<const Part> parts, bool seats_
 }
 
 // "Little Italy, Baltimore", "Federal Hill, Providence", "The Hill, St. Louis": a place the gazetteer
-// does not know, or knows only elsewhere, before a city of the United States named like its county lies
+// does not know, or knows only abroad, before a city of the United States named like its county lies
 // in the city, not anywhere in the county: the city, and beside it, a guess, the counties of its name in
 // its state that do not hold it (Baltimore County beside the independent city). Where none is left, the
-// city is the area the place lies in, as a county is for a place it holds.
-Result<std::optional<MatchSet>> TextMatch::in_city_named_like_county(const Places& areas, const Part& part) {
+// city is the area the place lies in, as a county is for a place it holds. A town of the name of a part
+// `before` it elsewhere in the country may be the one meant, as a farm of the county may be ("White Haven,
+// St Louis" is Grant's, in the county): the county stays first.
+Result<std::optional<MatchSet>> TextMatch::in_city_named_like_county(const Places& areas, const Part& part,
+                                                                     std::span<const Part> before) {
+    for (const auto& earlier : before)
+        if (std::ranges::any_of(own_named(of_level(earlier.places, "locality"), earlier),
+                                [](const GazetteerPlace& town) { return town.country_code == "US"; }))
+            return std::nullopt;
     auto cities = BV_TRY(roles_.cities_named_like_counties(part, areas));
     if (cities.empty()) return std::nullopt;
     MatchSet set{cities, true};

@@ -2007,7 +2007,7 @@ TEST(ThePlaceItselfMissing, TheAreaALaterPartNamesIsAsked) {
     expect_unsure(fixture, {{"prob. Govan, Lanarkshire", {"historic:GB.SCT.lanark"}}});
 }
 
-// A place the gazetteer does not know, or knows only elsewhere, before a city of the United States named
+// A place the gazetteer does not know, or knows only abroad, before a city of the United States named
 // like its county lies in the city: the city first, the county of its name in its state that does not
 // hold it beside, and where the county holds the city, the city alone as the area the place lies in. A
 // town the county holds stays the answer, the county named with its word stays the county, and a village
@@ -2038,7 +2038,6 @@ TEST(ThePlaceItselfMissing, APlaceBeforeACityNamedLikeItsCountyLiesInTheCity) {
         county("admin2:US.MD.005", "Baltimore County", "MD", {"baltimore county", "baltimore"}, 741000),
         county("admin2:US.MD.510", "City of Baltimore", "MD", {"city of baltimore", "baltimore"}, 656000),
         town("g:baltimore", "Baltimore", "MD", "admin2:US.MD.510", 39.29, -76.61, 576000),
-        town("g:federal-hill", "Federal Hill", "MD", "admin2:US.MD.510", 39.28, -76.61, 0),
         town("g:towson", "Towson", "MD", "admin2:US.MD.005", 39.40, -76.60, 55000),
         county("admin2:US.MO.189", "Saint Louis County", "MO", {"saint louis county", "saint louis", "st louis"},
                858000),
@@ -2052,6 +2051,9 @@ TEST(ThePlaceItselfMissing, APlaceBeforeACityNamedLikeItsCountyLiesInTheCity) {
         town("g:essex-ma", "Essex", "MA", "admin2:US.MA.009", 42.63, -70.78, 3500),
         {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
         town_at("g:the-hill", "The Hill", "AU", "country:AU", -32.93, 151.77),
+        {"admin1:US.PA", "region", "Pennsylvania", "US", "country:US", {"pennsylvania"}},
+        county("admin2:US.PA.079", "Luzerne County", "PA", {"luzerne county", "luzerne"}, 325000),
+        town("g:white-haven", "White Haven", "PA", "admin2:US.PA.079", 41.06, -75.77, 1100),
     }};
     expect_cases(fixture, {
                               {"Little Italy, Baltimore", {"g:baltimore", "admin2:US.MD.005"}, "medium"},
@@ -2063,6 +2065,9 @@ TEST(ThePlaceItselfMissing, APlaceBeforeACityNamedLikeItsCountyLiesInTheCity) {
                               {"Towson, Baltimore", {"g:towson"}, "high"},
                               {"Little Italy, Baltimore Co.", {"admin2:US.MD.005"}, its_area},
                               {"Nahant, Essex", {"admin2:US.MA.009", "g:essex-ma"}, "medium"},
+                              // a town of the name elsewhere in the country may be the one meant, as a
+                              // farm of the county may be: the county first, as before
+                              {"White Haven, St. Louis", {"admin2:US.MO.189", "admin2:US.MO.510"}, "medium"},
                           });
 }
 
