@@ -65,9 +65,10 @@ Result<Matched> match_set_on(GazetteerConnection& gazetteer, std::string_view pl
     return Matched{std::move(reading), std::move(set)};
 }
 
-// Whether the answer is one town, certain: the added towns can only take it.
+// Whether the answer is one town, certain: the added towns can only take it. A city that holds a place
+// the gazetteer lacks is no such answer: an added town may be that place ("Germantown, Philadelphia").
 bool settled_on_a_town(const place_match::MatchSet& set) {
-    return set.places.size() == 1 && set.places.front().level == "locality" && set.certain;
+    return set.places.size() == 1 && set.places.front().level == "locality" && set.certain && !set.own_place_unknown;
 }
 
 // Whether the answer is a town beyond the British Isles a later part names after a first part set aside

@@ -395,7 +395,8 @@ Status TextMatch::account_for_parts(MatchSet& set, const std::vector<std::string
                                              [&](std::size_t i) { return !texts[i].empty() && !is_site(i); }) ||
                          (site_before_its_area && !site_in_its_place && names_a_site_by_a_name(texts[0]));
     set.own_place_unknown =
-        !site_in_its_place && names_only_its_area(set.places, named_unknown ? Places() : parts[first].places);
+        !site_in_its_place &&
+        (set.own_place_unknown || names_only_its_area(set.places, named_unknown ? Places() : parts[first].places));
     // A site named after the town the next part names ("York Minster, York", "Durham Cathedral,
     // Durham") stands in that town.
     bool after_site = std::ranges::any_of(std::views::iota(std::size_t{0}, first), [&](std::size_t i) {
@@ -507,6 +508,9 @@ Result<MatchSet> TextMatch::match_parts(std::vector<Part>& parts, std::size_t fi
         // A district the gazetteer does not know still says whose records name it so.
         if (std::ranges::any_of(all.subspan(first + 1), &Part::district))
             parts[first].places = BV_TRY(narrowing_.narrowed_by_district(std::move(parts[first].places), {}));
+        if (unknown_first)
+            if (auto city = BV_TRY(in_city_named_like_county(parts[first].places, parts[first], {})))
+                return std::move(*city);
         MatchSet set{BV_TRY(by_name_alone(all.subspan(first), !unknown_first))};
         set.certain = !(unknown_first && set.places.size() == 1 && set.places.front().level == "locality");
         return set;
@@ -565,6 +569,10 @@ Result<MatchSet> TextMatch::match_parts(std::vector<Part>& parts, std::size_t fi
             // passed over, the land may be another's reading of its abbreviation ("Hermitage, St
             // James Parish, Lou": no Louth), and the answer stays a guess.
             if (!as_town) {
+                auto before = std::span(parts).subspan(first, town - first);
+                if (!of_towns)
+                    if (auto city = BV_TRY(in_city_named_like_county(kept, parts[town], before)))
+                        return std::move(*city);
                 bool passed_parts =
                     town > first && std::ranges::any_of(all.subspan(first + 1, town - first - 1),
                                                         [](const Part& part) { return !part.places.empty(); });

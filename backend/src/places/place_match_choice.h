@@ -79,6 +79,8 @@ private:
     Result<bool> holds_a_town_of(const GazetteerPlace& area, const Part& part);
     Result<Places> capitals_for_lands(Places named, const Places& found, std::span<const Part> parts);
     Result<Places> areas_around(Places places);
+    Result<std::optional<MatchSet>> in_city_named_like_county(const Places& areas, const Part& part,
+                                                              std::span<const Part> before);
     Result<MatchSet> beside_first_places(MatchSet set, const std::vector<Part>& parts, std::size_t first);
     Result<Places> by_name_alone(std::span<const Part> parts, bool seats_first);
     Result<std::vector<PartReading>> parts_read(const std::vector<std::string>& texts, const std::vector<Part>& parts,

@@ -2,7 +2,8 @@
 // Takes: the places the choosing kept and the parts of the text.
 // Gives: the answer ordered by likelihood; the places found only by another name, which go after those
 // that bear the name as their own; the towns and counties and seats a name settles on; the places a
-// name alone stands for; a land of its time a qualifier keeps, without the villages of its name.
+// name alone stands for; a land of its time a qualifier keeps, without the villages of its name; the city
+// of the United States named like its county that a place the gazetteer lacks lies in.
 // Keeps: ordering leaves out no place; the places that bear the part's name as their own come first
 // unless one found by another name is far the larger.
 #include "places/place_match_choice.h"
@@ -411,6 +412,34 @@ Result<Places> TextMatch::by_name_alone(std::span<const Part> parts, bool seats_
                 found.push_back(country);
     }
     return each_once(std::move(found));
+}
+
+// "Little Italy, Baltimore", "Federal Hill, Providence", "The Hill, St. Louis": a place the gazetteer
+// does not know, or knows only abroad, before a city of the United States named like its county lies
+// in the city, not anywhere in the county: the city, and beside it, a guess, the counties of its name in
+// its state that do not hold it (Baltimore County beside the independent city). Where none is left, the
+// city is the area the place lies in, as a county is for a place it holds. A town of the name of a part
+// `before` it elsewhere in the country may be the one meant, as a farm of the county may be ("White Haven,
+// St Louis" is Grant's, in the county): the county stays first.
+Result<std::optional<MatchSet>> TextMatch::in_city_named_like_county(const Places& areas, const Part& part,
+                                                                     std::span<const Part> before) {
+    for (const auto& earlier : before)
+        if (std::ranges::any_of(own_named(of_level(earlier.places, "locality"), earlier),
+                                [](const GazetteerPlace& town) { return town.country_code == "US"; }))
+            return std::nullopt;
+    auto cities = BV_TRY(roles_.cities_named_like_counties(part, areas));
+    if (cities.empty()) return std::nullopt;
+    MatchSet set{cities, true};
+    for (const auto& area : of_level(areas, "county")) {
+        bool of_its_state = std::ranges::any_of(cities, [&](const GazetteerPlace& city) {
+            return city.country_code == area.country_code && city.admin1_code == area.admin1_code;
+        });
+        if (of_its_state && BV_TRY(whereabouts_.inside_of(cities, {area})).empty())
+            set.places.push_back(area), set.beside.insert(area.id);
+    }
+    set.certain = set.beside.empty() && cities.size() == 1;
+    set.own_place_unknown = set.certain;
+    return set;
 }
 
 }  // namespace brevanty::place_match

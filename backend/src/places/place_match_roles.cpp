@@ -3,7 +3,8 @@
 // Gives: the same parts with the places they cannot stand for there left out or replaced: a
 // dedication before a town is that town's church, a first part that names a region a later part
 // names is the town or city of that name, a part that names a country or region is that area, a part
-// near a town keeps the places near it, a governorate's city after a place unknown is the region.
+// near a town keeps the places near it, a governorate's city after a place unknown is the region; the
+// cities of the United States a part names together with a county of their name.
 // Keeps: it only rewrites the places of parts, and never gives places to a part that names nothing.
 #include "places/place_match_roles.h"
 
@@ -76,8 +77,35 @@ Status PartRoles::read_saint_after_town_as_parish(const std::vector<std::string>
     if (auto areas = areas_of(parts[last].places);
         !areas.empty() && !BV_TRY(whereabouts_.inside_of(towns, areas)).empty())
         return {};
+    // a city named like its county is the city ("The Hill, St. Louis": no parish of The Hill in Australia)
+    if (!BV_TRY(cities_named_like_counties(parts[last], parts[last].places)).empty()) return {};
     parts[last].places.clear();
     return {};
+}
+
+// "Baltimore", "St. Louis", "Providence": the cities of the United States the part names by their own
+// names that lie today in one of the given areas' counties of the United States that the part names
+// too, the city's own (an independent city) or the county around it. Only a city of 100,000 people:
+// a village named like its county ("Essex" in Essex County) says no more than the county does. The
+// part must not name its kind ("St. Louis Co." is the county).
+Result<Places> PartRoles::cities_named_like_counties(const Part& part, const Places& areas) {
+    constexpr int64_t city = 100000;
+    Places counties, cities;
+    for (const auto& area : of_level(areas, "county"))
+        if (area.country_code == "US" &&
+            std::ranges::find(part.places, area.id, &GazetteerPlace::id) != part.places.end())
+            counties.push_back(area);
+    if (counties.empty() || part.area_by_kind || part.land_by_kind) return cities;
+    auto of_their_states = [&](const GazetteerPlace& town) {
+        return town.country_code == "US" && std::ranges::any_of(counties, [&](const GazetteerPlace& county) {
+                   return county.admin1_code == town.admin1_code;
+               });
+    };
+    for (const auto& town : own_named(of_level(part.places, "locality"), part))
+        if (of_their_states(town) && BV_TRY(whereabouts_.people_of(town)) >= city &&
+            BV_TRY(whereabouts_.lies_in(town, counties, Reach::Today)))
+            cities.push_back(town);
+    return cities;
 }
 
 // "Thornton, Nr. Bradford": of the places the part finds, those within about 30 km of one of

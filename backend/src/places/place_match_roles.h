@@ -32,6 +32,7 @@ public:
     Status read_country_parts_as_countries(std::vector<Part>& parts);
     Status read_region_parts_as_regions(std::vector<Part>& parts, std::size_t first);
     static void read_districts_in_towns_countries(std::vector<Part>& parts, std::size_t first);
+    Result<Places> cities_named_like_counties(const Part& part, const Places& areas);
 
 private:
     Result<bool> ruled_out(const GazetteerPlace& region, std::span<const Part> parts);

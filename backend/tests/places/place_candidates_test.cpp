@@ -2076,6 +2076,70 @@ TEST(ThePlaceItselfMissing, TheAreaALaterPartNamesIsAsked) {
     expect_unsure(fixture, {{"prob. Govan, Lanarkshire", {"historic:GB.SCT.lanark"}}});
 }
 
+// A place the gazetteer does not know, or knows only abroad, before a city of the United States named
+// like its county lies in the city: the city first, the county of its name in its state that does not
+// hold it beside, and where the county holds the city, the city alone as the area the place lies in. A
+// town the county holds stays the answer, the county named with its word stays the county, and a village
+// named like its county is no city.
+TEST(ThePlaceItselfMissing, APlaceBeforeACityNamedLikeItsCountyLiesInTheCity) {
+    auto in_state = [](TestPlace place, const char* code, int64_t people) {
+        place.admin1_code = code;
+        place.population = people;
+        return place;
+    };
+    auto county = [&](std::string id, std::string name, const char* state, std::vector<std::string> names,
+                      int64_t people) {
+        return in_state(
+            {std::move(id), "county", std::move(name), "US", std::string("admin1:US.") + state, std::move(names)},
+            state, people);
+    };
+    auto town = [&](std::string id, std::string name, const char* state, std::string parent, double latitude,
+                    double longitude, int64_t people) {
+        return in_state(town_at(std::move(id), std::move(name), "US", std::move(parent), latitude, longitude), state,
+                        people);
+    };
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.MD", "region", "Maryland", "US", "country:US", {"maryland"}},
+        {"admin1:US.MO", "region", "Missouri", "US", "country:US", {"missouri"}},
+        {"admin1:US.RI", "region", "Rhode Island", "US", "country:US", {"rhode island"}},
+        {"admin1:US.MA", "region", "Massachusetts", "US", "country:US", {"massachusetts"}},
+        county("admin2:US.MD.005", "Baltimore County", "MD", {"baltimore county", "baltimore"}, 741000),
+        county("admin2:US.MD.510", "City of Baltimore", "MD", {"city of baltimore", "baltimore"}, 656000),
+        town("g:baltimore", "Baltimore", "MD", "admin2:US.MD.510", 39.29, -76.61, 576000),
+        town("g:towson", "Towson", "MD", "admin2:US.MD.005", 39.40, -76.60, 55000),
+        county("admin2:US.MO.189", "Saint Louis County", "MO", {"saint louis county", "saint louis", "st louis"},
+               858000),
+        county("admin2:US.MO.510", "City of Saint Louis", "MO", {"city of saint louis", "saint louis", "st louis"},
+               316000),
+        with_names(town("g:st-louis", "St. Louis", "MO", "admin2:US.MO.510", 38.63, -90.20, 315000), {"saint louis"}),
+        town("g:clayton", "Clayton", "MO", "admin2:US.MO.189", 38.64, -90.32, 16000),
+        county("admin2:US.RI.007", "Providence County", "RI", {"providence county", "providence"}, 657000),
+        town("g:providence", "Providence", "RI", "admin2:US.RI.007", 41.82, -71.41, 190000),
+        county("admin2:US.MA.009", "Essex County", "MA", {"essex county", "essex"}, 790000),
+        town("g:essex-ma", "Essex", "MA", "admin2:US.MA.009", 42.63, -70.78, 3500),
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        town_at("g:the-hill", "The Hill", "AU", "country:AU", -32.93, 151.77),
+        {"admin1:US.PA", "region", "Pennsylvania", "US", "country:US", {"pennsylvania"}},
+        county("admin2:US.PA.079", "Luzerne County", "PA", {"luzerne county", "luzerne"}, 325000),
+        town("g:white-haven", "White Haven", "PA", "admin2:US.PA.079", 41.06, -75.77, 1100),
+    }};
+    expect_cases(fixture, {
+                              {"Little Italy, Baltimore", {"g:baltimore", "admin2:US.MD.005"}, "medium"},
+                              {"Little Italy, Baltimore, Maryland", {"g:baltimore", "admin2:US.MD.005"}, "medium"},
+                              {"The Hill, St. Louis", {"g:st-louis", "admin2:US.MO.189"}, "medium"},
+                              {"The Hill, St. Louis, Missouri", {"g:st-louis", "admin2:US.MO.189"}, "medium"},
+                              {"Federal Hill, Providence", {"g:providence"}, its_area},
+                              {"Clayton, St. Louis", {"g:clayton"}, "high"},
+                              {"Towson, Baltimore", {"g:towson"}, "high"},
+                              {"Little Italy, Baltimore Co.", {"admin2:US.MD.005"}, its_area},
+                              {"Nahant, Essex", {"admin2:US.MA.009", "g:essex-ma"}, "medium"},
+                              // a town of the name elsewhere in the country may be the one meant, as a
+                              // farm of the county may be: the county first, as before
+                              {"White Haven, St. Louis", {"admin2:US.MO.189", "admin2:US.MO.510"}, "medium"},
+                          });
+}
+
 // The city before the area named after it: a county or region whose seat is the town of its name
 // gives way to the town, alone or before the parts that place it, but not where the text names it in
 // full by its kind, as the area a later part names around another town, or after a place the

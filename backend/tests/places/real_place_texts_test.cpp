@@ -1406,6 +1406,16 @@ const std::vector<Row> united_states_rows{
     {"Bridgewater, Litchfield Co., Conn.", Sound::Town, {"Bridgewater", "Litchfield County", "Connecticut"}, {}},
     {"Burlington, Hartford Co., Conn.", Sound::Town, {"Burlington", "Hartford County", "Connecticut"}, {}},
     {"Simsbury, Hartford Co., Ct.", Sound::Town, {"Simsbury", "Hartford County", "Connecticut"}, {}},
+    // a place the data lacks, or has only elsewhere, in a city named like its county: the city first
+    {"The Hill, St. Louis",
+     Sound::First,
+     {"St. Louis", "City of Saint Louis", "Missouri"},
+     {outside_united_states, {"The Hill", "", ""}}},
+    {"The Hill, St. Louis, Missouri", Sound::First, {"St. Louis", "City of Saint Louis", "Missouri"}, {}},
+    {"Little Italy, Baltimore", Sound::First, {"Baltimore", "City of Baltimore", "Maryland"}, {{"", "Ohio", ""}}},
+    {"Federal Hill, Providence", Sound::First, {"Providence", "Providence County", "Rhode Island"}, {}},
+    {"Clayton, St. Louis", Sound::Town, {"Clayton", "Saint Louis County", "Missouri"}, {}},
+    {"Florissant, St. Louis Co., Mo.", Sound::Town, {"Florissant", "Saint Louis County", "Missouri"}, {}},
 };
 
 // Southern Italy, the Russian Empire and the German east as their records write them: comuni by their
