@@ -1683,6 +1683,45 @@ TEST(ItalianComuni, AShortNameIsTheComuneWhoseNameBeginsSo) {
                           });
 }
 
+// A comune named by its name before a renaming stands beside the places of today that bear the name, by its
+// people: a village abroad or a hamlet of the name is asked beside it, neither the only answer nor put
+// before it; a comune the data gives the name among its others stays beside it too.
+TEST(ItalianComuni, AComuneByItsNameOfItsTimeStandsBesideThePlacesOfThatName) {
+    auto named_then = [](TestPlace town, std::string name, int64_t people) {
+        town.names.push_back(name);
+        town.period_names.push_back(std::move(name));
+        return with_people(std::move(town), people);
+    };
+    TestGazetteer fixture{{
+        {"country:IT", "country", "Italy", "IT", std::nullopt, {"italy", "italia"}},
+        {"admin1:IT.04", "region", "Campania", "IT", "country:IT", {"campania"}},
+        {"admin1:IT.09", "region", "Lombardy", "IT", "country:IT", {"lombardy"}},
+        {"admin1:IT.12", "region", "Piedmont", "IT", "country:IT", {"piedmont"}},
+        {"admin1:IT.13", "region", "Apulia", "IT", "country:IT", {"apulia", "puglia"}},
+        {"admin1:IT.15", "region", "Sicily", "IT", "country:IT", {"sicily", "sicilia"}},
+        {"admin2:IT.13.BA", "county", "Bari", "IT", "admin1:IT.13", {"bari"}},
+        named_then(town_at("g:noicattaro", "Noicattaro", "IT", "admin2:IT.13.BA", 41.03, 16.98), "noja", 26000),
+        {"country:ES", "country", "Spain", "ES", std::nullopt, {"spain"}},
+        with_people(town_at("g:noja", "Noja", "ES", "country:ES", 43.49, -3.53), 2600),
+        named_then(town_at("g:piazza-armerina", "Piazza Armerina", "IT", "admin1:IT.15", 37.38, 14.37), "piazza",
+                   22000),
+        // hamlets of the name, no comune's seat
+        with_people(town_at("g:piazza-gussago", "Piazza", "IT", "admin1:IT.09", 45.59, 10.15), 600),
+        with_people(town_at("g:piazza-bedizzole", "Piazza", "IT", "admin1:IT.09", 45.51, 10.42), 500),
+        named_then(town_at("g:teggiano", "Teggiano", "IT", "admin1:IT.04", 40.38, 15.54), "diano", 8000),
+        with_people(with_names(town_at("g:diano-d-alba", "Diano d'Alba", "IT", "admin1:IT.12", 44.65, 8.03), {"diano"}),
+                    3500),
+    }};
+    expect_cases(fixture, {
+                              {"Noja", {"g:noicattaro", "g:noja"}, "medium"},
+                              {"Noja, Bari", {"g:noicattaro"}, "high"},
+                              {"Noja, Spain", {"g:noja"}, "high"},
+                              {"Piazza", {"g:piazza-armerina", "g:piazza-gussago", "g:piazza-bedizzole"}, "medium"},
+                              {"Piazza, Sicily", {"g:piazza-armerina"}, "high"},
+                              {"Diano", {"g:teggiano", "g:diano-d-alba"}, "medium"},
+                          });
+}
+
 // A name alone that towns bear as their own and one bears a letter apart, as another language spells
 // its name ("Odessa" for Odesa): the largest first, all asked; a far larger city found by another
 // name of its own stays after the towns that bear the name ("York": not Toronto first).

@@ -1414,6 +1414,8 @@ const std::vector<Row> eastern_record_rows{
     {"San Germano, Terra di Lavoro", Sound::Town, {"Cassino", "Italy"}, {}},
     {"Bagaria", Sound::Town, {"Bagheria", "Sicily", "Italy"}, {}},
     {"Noja, Bari", Sound::Town, {"Noicattaro", "Apulia", "Italy"}, {}},
+    {"Noja", Sound::First, {"Noicattaro", "Apulia", "Italy"}, {}},
+    {"Piazza", Sound::First, {"Piazza Armerina", "Sicily", "Italy"}, {}},
     {"Montemaggiore, Palermo", Sound::Town, {"Montemaggiore Belsito", "Italy"}, {}},
     {"Bagnoli, Principato Ulteriore", Sound::Town, {"Bagnoli Irpino", "Provincia di Avellino"}, {}},
     {"Humań, gub. kijowska", Sound::Town, {"Uman", "Ukraine"}, {}},
