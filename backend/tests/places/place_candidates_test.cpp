@@ -3657,6 +3657,34 @@ TEST(Spellings, AGermanTownsEndingAsRecordsOfOtherLandsWriteIt) {
     expect_cases(fixture, {{"Insterberg, West Prussia", {"historic:PL.west-prussia"}, its_area}});
 }
 
+// A later part that names places yet holds none of the first part's towns, cut short where the text ends, is
+// the area that holds such a town and whose name begins with its letters, as indexes cut a province's name
+// ("Gioia del Colle, Bar": Bari, not Bar of Montenegro); a part that holds the town, of fewer than three
+// letters, or that begins no such area's name stays as read.
+TEST(Spellings, ALaterPartCutShortIsTheAreaThatHoldsTheFirstPartsTown) {
+    TestGazetteer fixture{{
+        {"country:IT", "country", "Italy", "IT", std::nullopt, {"italy"}},
+        {"admin1:IT.13", "region", "Apulia", "IT", "country:IT", {"apulia"}},
+        {"admin2:IT.13.BA", "county", "Bari", "IT", "admin1:IT.13", {"bari"}},
+        {"admin2:IT.13.LE", "county", "Lecce", "IT", "admin1:IT.13", {"lecce"}},
+        town_at("g:gioia", "Gioia del Colle", "IT", "admin2:IT.13.BA", 40.80, 16.92),
+        town_at("g:nardo", "Nardo", "IT", "admin2:IT.13.LE", 40.18, 18.03),
+        {"country:ME", "country", "Montenegro", "ME", std::nullopt, {"montenegro"}},
+        {"admin1:ME.02", "county", "Bar Municipality", "ME", "country:ME", {"bar municipality", "bar"}},
+        town_at("g:sutomore", "Sutomore", "ME", "admin1:ME.02", 42.14, 19.05),
+        town_at("g:ba", "Ba", "ME", "admin1:ME.02", 42.10, 19.10),
+    }};
+    expect_respelled(fixture, {
+                                  {"Gioia del Colle, Bar", {"g:gioia"}, "'Bar' as Bari"},
+                                  {"Gioia del Colle, Bari", {"g:gioia"}, nullptr},
+                                  {"Sutomore, Bar", {"g:sutomore"}, nullptr},
+                              });
+    expect_cases(fixture, {
+                              {"Nardo, Bar", {"admin1:ME.02"}, its_area},
+                              {"Gioia del Colle, Ba", {"g:ba"}, "medium"},
+                          });
+}
+
 // A spelling is set right only where the text points: within the countries its other parts name (a field
 // cut short is no name abroad), a first part only into a place within an area a later part names and not at
 // all where none does; a land's name written with the word of its kind stays that land's, by no letter

@@ -1416,6 +1416,7 @@ const std::vector<Row> eastern_record_rows{
     {"Noja, Bari", Sound::Town, {"Noicattaro", "Apulia", "Italy"}, {}},
     {"Noja", Sound::First, {"Noicattaro", "Apulia", "Italy"}, {}},
     {"Piazza", Sound::First, {"Piazza Armerina", "Sicily", "Italy"}, {}},
+    {"Gioia del Colle, Bar", Sound::ReadAs, {"Gioia del Colle", "Apulia", "Italy"}, {{"", "Montenegro", ""}}},
     {"Montemaggiore, Palermo", Sound::Town, {"Montemaggiore Belsito", "Italy"}, {}},
     {"Bagnoli, Principato Ulteriore", Sound::Town, {"Bagnoli Irpino", "Provincia di Avellino"}, {}},
     {"Humań, gub. kijowska", Sound::Town, {"Uman", "Ukraine"}, {}},
