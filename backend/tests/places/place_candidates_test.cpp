@@ -3643,10 +3643,20 @@ TEST(Spellings, AGermanTownsEndingAsRecordsOfOtherLandsWriteIt) {
                 {"admin1:RU.23", "admin1:PL.82", "admin1:DE.06"}),
         holding({"historic:PL.west-prussia", "region", "West Prussia", "PL", "country:PL", {"west prussia"}},
                 {"admin1:PL.82"}),
+        // a town with its river after a slash, which the gazetteer knows by the whole name
+        {"admin1:PL.76", "region", "Lubusz", "PL", "country:PL", {"lubusz"}},
+        with_people(with_names(town_at("g:gorzow", "Gorzów Wielkopolski", "PL", "admin1:PL.76", 52.73, 15.24),
+                               {"landsberg an der warthe"}),
+                    124000),
+        holding({"historic:DE.brandenburg", "region", "Brandenburg", "DE", "country:DE", {"brandenburg"}},
+                {"admin1:PL.76"}),
     }};
     expect_respelled(
         fixture,
         {
+            {"Landsburg/Warthe, Brandenburg",
+             {"g:gorzow", "historic:DE.brandenburg"},
+             "'Landsburg/Warthe' as Gorzów Wielkopolski"},
             {"Insterberg, Prussia",
              {"g:chernyakhovsk", "g:isterberg", "historic:DE.prussia"},
              "'Insterberg' as Chernyakhovsk"},

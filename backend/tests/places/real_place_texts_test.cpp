@@ -1491,6 +1491,7 @@ const std::vector<Row> eastern_record_rows{
     {"Odessa", Sound::First, {"Odesa", "Ukraine"}, {}},
     {"Königsberg/Neumark", Sound::Town, {"Chojna", "Poland"}, {}},
     {"Landsberg/Warthe", Sound::Town, {"Gorzów Wielkopolski", "Poland"}, {}},
+    {"Landsburg/Warthe, Brandenburg", Sound::ReadAs, {"Gorzów Wielkopolski", "Poland"}, {}},
     {"Nowa Marchia", Sound::Alone, {"Neumark"}, {}},
     {"Bessarabia", Sound::Alone, {"Bessarabia"}, {}},
 };
