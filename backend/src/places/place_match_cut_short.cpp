@@ -3,9 +3,11 @@
 // Takes: the reading of a text, its exact answer, and its last part, cut short where the text ends.
 // Gives: the part read as the area holding a town of the first part's name whose name begins with the
 // part's letters and goes on, where the other parts agree.
-// Keeps: it asks nothing where the first part is the answer already, or the part has fewer than three
-// letters; it walks up only from the few towns of the first part's name, never through the names that
-// begin with the part's letters; the answer is a town of the first part's name.
+// Keeps: it asks nothing unless the part itself was read as the answer and the first part, which names
+// places, as none of it, and the part has three letters or more (a part that holds the answer is read
+// so: "Inverness, Mégantic, Qué." is no Queensland); it walks up only from the few towns of the first
+// part's name, never through the names that begin with the part's letters; the answer is a town of the
+// first part's name.
 #include <algorithm>
 #include <cstddef>
 #include <optional>
@@ -38,8 +40,8 @@ std::string letters_of(const std::string& normalized) {
 Result<std::optional<Respelling::Trial>> Respelling::area_cut_short(const PlaceReading& reading, const MatchSet& exact,
                                                                     std::size_t part) {
     auto letters = letters_of(reading.parts[part]);
-    if (part == 0 || letters.size() < fewest_letters_cut || exact.parts_read.empty() ||
-        exact.parts_read.front().read == PartRead::Answer)
+    if (part == 0 || letters.size() < fewest_letters_cut || exact.parts_read.size() <= part ||
+        exact.parts_read.front().read == PartRead::Answer || exact.parts_read[part].read != PartRead::Answer)
         return std::optional<Trial>();
     Places towns;
     for (const auto& name : readings_of(reading.parts.front()))

@@ -540,7 +540,8 @@ Result<std::optional<MatchSet>> Respelling::read(std::string_view text, const Pl
                     .first = i == 0 && !alone,
                     .far = alone || named_beside};
         // a part that names places may yet be an area's name cut short ("Gioia del Colle, Bar": Bari)
-        if (auto cut = placed[i] && asked.cut_short ? BV_TRY(area_cut_short(respelled, set, i)) : std::nullopt) {
+        if (auto cut =
+                placed[i] && placed[0] && asked.cut_short ? BV_TRY(area_cut_short(respelled, set, i)) : std::nullopt) {
             take(std::move(*cut), i);
             continue;
         }

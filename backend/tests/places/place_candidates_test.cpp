@@ -3691,6 +3691,8 @@ TEST(Spellings, ALaterPartCutShortIsTheAreaThatHoldsTheFirstPartsTown) {
                               });
     expect_cases(fixture, {
                               {"Nardo, Bar", {"admin1:ME.02"}, its_area},
+                              // the part holds the answer, a town of Bar
+                              {"Gioia del Colle, Sutomore, Bar", {"g:sutomore"}, "medium"},
                               {"Gioia del Colle, Ba", {"g:ba"}, "medium"},
                           });
 }
