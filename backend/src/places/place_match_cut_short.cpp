@@ -3,9 +3,9 @@
 // Takes: the reading of a text, its exact answer, and its last part, cut short where the text ends.
 // Gives: the part read as the area holding a town of the first part's name whose name begins with the
 // part's letters and goes on, where the other parts agree.
-// Keeps: it asks nothing unless the part itself was read as the answer and the first part, which names
-// places, as none of it, and the part has three letters or more (a part that holds the answer is read
-// so: "Inverness, Mégantic, Qué." is no Queensland); it walks up only from the few towns of the first
+// Keeps: it asks nothing unless the part is one word of three to five letters, the part itself was read
+// as the answer and the first part, which names places, as none of it (a part that holds the answer is
+// read so: "Inverness, Mégantic, Qué." is no Queensland); it walks up only from the few towns of the first
 // part's name, never through the names that begin with the part's letters; the answer is a town of the
 // first part's name.
 #include <algorithm>
@@ -25,8 +25,10 @@ namespace {
 
 // A name of more towns than this is too common to say which area a short part cuts.
 constexpr std::size_t most_towns_walked = 8;
-// A part of fewer letters begins too many areas' names.
+// A part of fewer letters begins too many areas' names; an index that cuts a name keeps a word of a few
+// letters ("Bar", "Calt"), and a longer part that names places is meant whole ("Ireland", "Sussex Co").
 constexpr std::size_t fewest_letters_cut = 3;
+constexpr std::size_t most_letters_cut = 5;
 
 // A name's letters in plain letters without its spaces, as short as it is ("Bar").
 std::string letters_of(const std::string& normalized) {
@@ -40,7 +42,8 @@ std::string letters_of(const std::string& normalized) {
 Result<std::optional<Respelling::Trial>> Respelling::area_cut_short(const PlaceReading& reading, const MatchSet& exact,
                                                                     std::size_t part) {
     auto letters = letters_of(reading.parts[part]);
-    if (part == 0 || letters.size() < fewest_letters_cut || exact.parts_read.size() <= part ||
+    if (part == 0 || letters.size() < fewest_letters_cut || letters.size() > most_letters_cut ||
+        reading.parts[part].find(' ') != std::string::npos || exact.parts_read.size() <= part ||
         exact.parts_read.front().read == PartRead::Answer || exact.parts_read[part].read != PartRead::Answer)
         return std::optional<Trial>();
     Places towns;
