@@ -32,6 +32,13 @@ bool named_as_its_own(const GazetteerPlace& place, const Part& part) {
            named_as_british_county(place, part);
 }
 
+// Whether the part names a comune of Italy by its name before a renaming, as its records wrote it: it stands
+// beside the places of today that bear the name, by its people ("Noja": Noicattaro beside Noja of Cantabria;
+// "Piazza": Piazza Armerina before the hamlets named Piazza), yet does not put aside those found by another name.
+bool comune_by_name_then(const GazetteerPlace& place, const Part& part) {
+    return place.country_code == "IT" && part.period.contains(place.id);
+}
+
 // The people of a city that another language's spelling a letter apart names as well as its own.
 constexpr int64_t city_spelled_alike = 100000;
 
@@ -122,7 +129,7 @@ Result<Ids> TextMatch::renamed(const Places& places, const std::vector<Part>& pa
     if (own.empty()) return after_own;
     auto most_own = BV_TRY(whereabouts_.most_people(own));
     for (const auto& place : places) {
-        if (named_as_its_own(place, parts[first])) continue;
+        if (named_as_its_own(place, parts[first]) || comune_by_name_then(place, parts[first])) continue;
         auto people = BV_TRY(whereabouts_.people_of(place));
         // ("Odessa": Odesa, larger than each Odessa, goes by its people)
         if (most_own > 0 && people > most_own && people >= city_spelled_alike &&
@@ -208,7 +215,8 @@ Result<Places> TextMatch::own_names_first(Places places, const Part& part, bool 
         bool larger_apart = larger_too && largest_own > 0 && people > largest_own && near_any({place}, own).empty();
         bool larger_spelled_alike =
             largest_own > 0 && people > largest_own && people >= city_spelled_alike && spelled_as_its_own(place, part);
-        if (in_own_area || far_larger(people, largest_own) || larger_apart || larger_spelled_alike)
+        if (in_own_area || far_larger(people, largest_own) || larger_apart || larger_spelled_alike ||
+            comune_by_name_then(place, part))
             own.push_back(std::move(place));
     }
     return own;

@@ -496,6 +496,11 @@ Result<std::optional<MatchSet>> Respelling::read(std::string_view text, const Pl
         return std::ranges::any_of(std::views::iota(std::size_t{0}, parts.size()),
                                    [&](std::size_t j) { return j != i && test(j); });
     };
+    auto take = [&](Trial trial, std::size_t i) {
+        respelled.parts[i] = std::move(trial.name);
+        set = std::move(trial.set);
+        read_anew.push_back(i);
+    };
     // The first part, where it names no place of the answer a later part names and the other parts
     // are understood: a town or county of that area by its spelling ("Poonah, India": Pune, not the
     // district of Poonch in Pakistan).
@@ -522,15 +527,24 @@ Result<std::optional<MatchSet>> Respelling::read(std::string_view text, const Pl
         if (i == 0 && !placed[0] && !alone) {
             auto shire = chosen(BV_TRY(agreed(respelled, 0, shire_forms(parts[0]), false)), 0);
             if (shire) {
-                respelled.parts[0] = shire->name;
-                set = std::move(shire->set);
-                read_anew.push_back(0);
+                take(std::move(*shire), 0);
                 break;
             }
         }
         if (i == 0 && BV_TRY(town_named_within())) break;
         bool named_beside = others(i, [&](std::size_t j) { return placed[j]; });
         bool sites_beside = !others(i, [&](std::size_t j) { return !names_a_site(parts[j]); });
+        Asked asked{.cut_short = (!alone && i + 1 == parts.size() && whole.ends_with(parts[i])) ||
+                                 written_as(text, parts[i]).ends_with('.'),
+                    .alone = alone,
+                    .first = i == 0 && !alone,
+                    .far = alone || named_beside};
+        // a part that names places may yet be an area's name cut short ("Gioia del Colle, Bar": Bari)
+        if (auto cut =
+                placed[i] && placed[0] && asked.cut_short ? BV_TRY(area_cut_short(respelled, set, i)) : std::nullopt) {
+            take(std::move(*cut), i);
+            continue;
+        }
         if (placed[i] || too_long(parts[i]) || !(alone || named_beside || sites_beside)) continue;
         if (auto deed = chosen(BV_TRY(agreed(respelled, i, deed_forms(parts[i]), placed.front())), i)) {
             respelled.parts[i] = deed->name;
@@ -538,11 +552,6 @@ Result<std::optional<MatchSet>> Respelling::read(std::string_view text, const Pl
             reworded = true;
             continue;
         }
-        Asked asked{.cut_short = (!alone && i + 1 == parts.size() && whole.ends_with(parts[i])) ||
-                                 written_as(text, parts[i]).ends_with('.'),
-                    .alone = alone,
-                    .first = i == 0 && !alone,
-                    .far = alone || named_beside};
         for (const auto& names : BV_TRY(areas_spelled_like(parts[i], asked))) {
             if (names.size() > most_names_tried) break;
             auto trials = BV_TRY(agreed(respelled, i, names, placed.front()));
@@ -560,21 +569,13 @@ Result<std::optional<MatchSet>> Respelling::read(std::string_view text, const Pl
                 trials = std::move(within);
             }
             if (trials.empty()) continue;
-            if (auto trial = chosen(std::move(trials), i)) {
-                respelled.parts[i] = trial->name;
-                set = std::move(trial->set);
-                read_anew.push_back(i);
-            }
+            if (auto trial = chosen(std::move(trials), i)) take(std::move(*trial), i);
             break;
         }
     }
     // Nothing read of a text of one part: a town's name with other spaces.
     if (alone && set.places.empty() && read_anew.empty() && reading.sites.empty() && !too_long(parts.front()))
-        if (auto trial = BV_TRY(name_run_together(respelled))) {
-            set = std::move(trial->set);
-            respelled.parts.front() = trial->name;
-            read_anew.push_back(0);
-        }
+        if (auto trial = BV_TRY(name_run_together(respelled))) take(std::move(*trial), 0);
     // A first part read as a place of the area the exact reading answered ("Tipperrary, Ireland"): that area
     // beside it, as beside a town read so.
     if (std::ranges::find(read_anew, std::size_t{0}) != read_anew.end() && !alone && !exact.places.empty() &&

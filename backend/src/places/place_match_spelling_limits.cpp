@@ -10,7 +10,8 @@
 // spelling alone only where records write the county with "County" before its name, as Ireland's
 // ("Tipperery", "Corke"; never a county of the United States, named like its villages).
 // A word's German ending "-burg" is read as "-berg" and back, and "-burgh" as "-burg", as records of other
-// lands write them ("Insterberg": Insterburg, "Landsburg": Landsberg, "Marienburgh").
+// lands write them ("Insterberg": Insterburg, "Landsburg": Landsberg, "Marienburgh"), also in a town
+// with its river after a slash, which is then written out ("Landsburg/Warthe": Landsberg an der Warthe).
 #include "places/place_match_spelling_limits.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "places/gazetteer.h"
+#include "places/place_reading_internal.h"
 
 namespace brevanty::place_match {
 
@@ -52,6 +54,11 @@ std::vector<std::string> endings_swapped(const std::string& normalized) {
                             normalized.substr(end));
         start = end + 1;
     }
+    std::vector<std::string> written_whole;
+    for (const auto& name : names)
+        if (auto written = reading::written_out_after_slash(reading::words_of(name)))
+            std::ranges::copy(written->names, std::back_inserter(written_whole));
+    std::ranges::move(written_whole, std::back_inserter(names));
     return names;
 }
 

@@ -1685,6 +1685,45 @@ TEST(ItalianComuni, AShortNameIsTheComuneWhoseNameBeginsSo) {
                           });
 }
 
+// A comune named by its name before a renaming stands beside the places of today that bear the name, by its
+// people: a village abroad or a hamlet of the name is asked beside it, neither the only answer nor put
+// before it; a comune the data gives the name among its others stays beside it too.
+TEST(ItalianComuni, AComuneByItsNameOfItsTimeStandsBesideThePlacesOfThatName) {
+    auto named_then = [](TestPlace town, std::string name, int64_t people) {
+        town.names.push_back(name);
+        town.period_names.push_back(std::move(name));
+        return with_people(std::move(town), people);
+    };
+    TestGazetteer fixture{{
+        {"country:IT", "country", "Italy", "IT", std::nullopt, {"italy", "italia"}},
+        {"admin1:IT.04", "region", "Campania", "IT", "country:IT", {"campania"}},
+        {"admin1:IT.09", "region", "Lombardy", "IT", "country:IT", {"lombardy"}},
+        {"admin1:IT.12", "region", "Piedmont", "IT", "country:IT", {"piedmont"}},
+        {"admin1:IT.13", "region", "Apulia", "IT", "country:IT", {"apulia", "puglia"}},
+        {"admin1:IT.15", "region", "Sicily", "IT", "country:IT", {"sicily", "sicilia"}},
+        {"admin2:IT.13.BA", "county", "Bari", "IT", "admin1:IT.13", {"bari"}},
+        named_then(town_at("g:noicattaro", "Noicattaro", "IT", "admin2:IT.13.BA", 41.03, 16.98), "noja", 26000),
+        {"country:ES", "country", "Spain", "ES", std::nullopt, {"spain"}},
+        with_people(town_at("g:noja", "Noja", "ES", "country:ES", 43.49, -3.53), 2600),
+        named_then(town_at("g:piazza-armerina", "Piazza Armerina", "IT", "admin1:IT.15", 37.38, 14.37), "piazza",
+                   22000),
+        // hamlets of the name, no comune's seat
+        with_people(town_at("g:piazza-gussago", "Piazza", "IT", "admin1:IT.09", 45.59, 10.15), 600),
+        with_people(town_at("g:piazza-bedizzole", "Piazza", "IT", "admin1:IT.09", 45.51, 10.42), 500),
+        named_then(town_at("g:teggiano", "Teggiano", "IT", "admin1:IT.04", 40.38, 15.54), "diano", 8000),
+        with_people(with_names(town_at("g:diano-d-alba", "Diano d'Alba", "IT", "admin1:IT.12", 44.65, 8.03), {"diano"}),
+                    3500),
+    }};
+    expect_cases(fixture, {
+                              {"Noja", {"g:noicattaro", "g:noja"}, "medium"},
+                              {"Noja, Bari", {"g:noicattaro"}, "high"},
+                              {"Noja, Spain", {"g:noja"}, "high"},
+                              {"Piazza", {"g:piazza-armerina", "g:piazza-gussago", "g:piazza-bedizzole"}, "medium"},
+                              {"Piazza, Sicily", {"g:piazza-armerina"}, "high"},
+                              {"Diano", {"g:teggiano", "g:diano-d-alba"}, "medium"},
+                          });
+}
+
 // A name alone that towns bear as their own and one bears a letter apart, as another language spells
 // its name ("Odessa" for Odesa): the largest first, all asked; a far larger city found by another
 // name of its own stays after the towns that bear the name ("York": not Toronto first).
@@ -3737,10 +3776,20 @@ TEST(Spellings, AGermanTownsEndingAsRecordsOfOtherLandsWriteIt) {
                 {"admin1:RU.23", "admin1:PL.82", "admin1:DE.06"}),
         holding({"historic:PL.west-prussia", "region", "West Prussia", "PL", "country:PL", {"west prussia"}},
                 {"admin1:PL.82"}),
+        // a town with its river after a slash, which the gazetteer knows by the whole name
+        {"admin1:PL.76", "region", "Lubusz", "PL", "country:PL", {"lubusz"}},
+        with_people(with_names(town_at("g:gorzow", "Gorzów Wielkopolski", "PL", "admin1:PL.76", 52.73, 15.24),
+                               {"landsberg an der warthe"}),
+                    124000),
+        holding({"historic:DE.brandenburg", "region", "Brandenburg", "DE", "country:DE", {"brandenburg"}},
+                {"admin1:PL.76"}),
     }};
     expect_respelled(
         fixture,
         {
+            {"Landsburg/Warthe, Brandenburg",
+             {"g:gorzow", "historic:DE.brandenburg"},
+             "'Landsburg/Warthe' as Gorzów Wielkopolski"},
             {"Insterberg, Prussia",
              {"g:chernyakhovsk", "g:isterberg", "historic:DE.prussia"},
              "'Insterberg' as Chernyakhovsk"},
@@ -3749,6 +3798,36 @@ TEST(Spellings, AGermanTownsEndingAsRecordsOfOtherLandsWriteIt) {
             {"Marienburg, West Prussia", {"g:malbork"}, nullptr},
         });
     expect_cases(fixture, {{"Insterberg, West Prussia", {"historic:PL.west-prussia"}, its_area}});
+}
+
+// A later part that names places yet holds none of the first part's towns, cut short where the text ends, is
+// the area that holds such a town and whose name begins with its letters, as indexes cut a province's name
+// ("Gioia del Colle, Bar": Bari, not Bar of Montenegro); a part that holds the town, of fewer than three
+// letters, or that begins no such area's name stays as read.
+TEST(Spellings, ALaterPartCutShortIsTheAreaThatHoldsTheFirstPartsTown) {
+    TestGazetteer fixture{{
+        {"country:IT", "country", "Italy", "IT", std::nullopt, {"italy"}},
+        {"admin1:IT.13", "region", "Apulia", "IT", "country:IT", {"apulia"}},
+        {"admin2:IT.13.BA", "county", "Bari", "IT", "admin1:IT.13", {"bari"}},
+        {"admin2:IT.13.LE", "county", "Lecce", "IT", "admin1:IT.13", {"lecce"}},
+        town_at("g:gioia", "Gioia del Colle", "IT", "admin2:IT.13.BA", 40.80, 16.92),
+        town_at("g:nardo", "Nardo", "IT", "admin2:IT.13.LE", 40.18, 18.03),
+        {"country:ME", "country", "Montenegro", "ME", std::nullopt, {"montenegro"}},
+        {"admin1:ME.02", "county", "Bar Municipality", "ME", "country:ME", {"bar municipality", "bar"}},
+        town_at("g:sutomore", "Sutomore", "ME", "admin1:ME.02", 42.14, 19.05),
+        town_at("g:ba", "Ba", "ME", "admin1:ME.02", 42.10, 19.10),
+    }};
+    expect_respelled(fixture, {
+                                  {"Gioia del Colle, Bar", {"g:gioia"}, "'Bar' as Bari"},
+                                  {"Gioia del Colle, Bari", {"g:gioia"}, nullptr},
+                                  {"Sutomore, Bar", {"g:sutomore"}, nullptr},
+                              });
+    expect_cases(fixture, {
+                              {"Nardo, Bar", {"admin1:ME.02"}, its_area},
+                              // the part holds the answer, a town of Bar
+                              {"Gioia del Colle, Sutomore, Bar", {"g:sutomore"}, "medium"},
+                              {"Gioia del Colle, Ba", {"g:ba"}, "medium"},
+                          });
 }
 
 // A spelling is set right only where the text points: within the countries its other parts name (a field

@@ -1432,6 +1432,9 @@ const std::vector<Row> eastern_record_rows{
     {"San Germano, Terra di Lavoro", Sound::Town, {"Cassino", "Italy"}, {}},
     {"Bagaria", Sound::Town, {"Bagheria", "Sicily", "Italy"}, {}},
     {"Noja, Bari", Sound::Town, {"Noicattaro", "Apulia", "Italy"}, {}},
+    {"Noja", Sound::First, {"Noicattaro", "Apulia", "Italy"}, {}},
+    {"Piazza", Sound::First, {"Piazza Armerina", "Sicily", "Italy"}, {}},
+    {"Gioia del Colle, Bar", Sound::ReadAs, {"Gioia del Colle", "Apulia", "Italy"}, {{"", "Montenegro", ""}}},
     {"Montemaggiore, Palermo", Sound::Town, {"Montemaggiore Belsito", "Italy"}, {}},
     {"Bagnoli, Principato Ulteriore", Sound::Town, {"Bagnoli Irpino", "Provincia di Avellino"}, {}},
     {"Humań, gub. kijowska", Sound::Town, {"Uman", "Ukraine"}, {}},
@@ -1514,6 +1517,7 @@ const std::vector<Row> eastern_record_rows{
     {"Odessa", Sound::First, {"Odesa", "Ukraine"}, {}},
     {"Königsberg/Neumark", Sound::Town, {"Chojna", "Poland"}, {}},
     {"Landsberg/Warthe", Sound::Town, {"Gorzów Wielkopolski", "Poland"}, {}},
+    {"Landsburg/Warthe, Brandenburg", Sound::ReadAs, {"Gorzów Wielkopolski", "Poland"}, {}},
     {"Nowa Marchia", Sound::Alone, {"Neumark"}, {}},
     {"Bessarabia", Sound::Alone, {"Bessarabia"}, {}},
 };
