@@ -428,24 +428,13 @@ namespace {
 // table's Mogilev governorate widens the Belarusian region and held the oblast's west too. The row:
 // Lyubavichi, a village of the oblast by the border, held by the governorate.
 Sources mogilev_governorate() {
-    auto town = [](int64_t id, std::string name, double latitude, double longitude, std::string country,
-                   std::string admin1) {
-        return LocalityRecord{.geoname_id = id,
-                              .name = name,
-                              .ascii_name = name,
-                              .latitude = latitude,
-                              .longitude = longitude,
-                              .feature_code = "PPL",
-                              .country_code = std::move(country),
-                              .admin1 = std::move(admin1),
-                              .population = 10000};
-    };
     Sources sources;
     sources.countries = {{.code = "RU", .english = {"Russia"}, .all = {"Russia"}},
                          {.code = "BY", .english = {"Belarus"}, .all = {"Belarus"}}};
     sources.admin1 = {{"RU.69", "Smolensk Oblast"}, {"BY.06", "Mogilev"}};
-    sources.localities = {town(1, "Smolensk", 54.78, 32.04, "RU", "69"), town(2, "Rudnya", 54.95, 31.09, "RU", "69"),
-                          town(3, "Mogilev", 53.91, 30.34, "BY", "06")};
+    sources.localities = {town_of_data(1, "Smolensk", 54.78, 32.04, "RU", "69"),
+                          town_of_data(2, "Rudnya", 54.95, 31.09, "RU", "69"),
+                          town_of_data(3, "Mogilev", 53.91, 30.34, "BY", "06")};
     sources.historic_areas = {HistoricArea{.kind = HistoricArea::Kind::Land,
                                            .division = "governorate",
                                            .name = "Mogilev",
