@@ -422,8 +422,9 @@ Result<Places> TextMatch::by_name_alone(std::span<const Part> parts, bool seats_
     return each_once(std::move(found));
 }
 
-// "Little Italy, Baltimore", "Federal Hill, Providence", "The Hill, St. Louis": a place the gazetteer
-// does not know, or knows only abroad, before a city of the United States named like its county lies
+// "Little Italy, Baltimore", "Federal Hill, Providence", "The Hill, St. Louis", "Kalsa, Palermo": a place
+// the gazetteer does not know, or knows only abroad, before a city named like its county (see
+// `cities_named_like_counties`) lies
 // in the city, not anywhere in the county: the city, and beside it, a guess, the counties of its name in
 // its state that do not hold it (Baltimore County beside the independent city). Where none is left, the
 // city is the area the place lies in, as a county is for a place it holds. A town of the name of a part
@@ -431,19 +432,21 @@ Result<Places> TextMatch::by_name_alone(std::span<const Part> parts, bool seats_
 // St Louis" is Grant's, in the county): the county stays first.
 Result<std::optional<MatchSet>> TextMatch::in_city_named_like_county(const Places& areas, const Part& part,
                                                                      std::span<const Part> before) {
-    for (const auto& earlier : before)
-        if (std::ranges::any_of(own_named(of_level(earlier.places, "locality"), earlier),
-                                [](const GazetteerPlace& town) { return town.country_code == "US"; }))
-            return std::nullopt;
     auto cities = BV_TRY(roles_.cities_named_like_counties(part, areas));
     if (cities.empty()) return std::nullopt;
+    for (const auto& earlier : before)
+        if (std::ranges::any_of(
+                own_named(of_level(earlier.places, "locality"), earlier),
+                [&](const GazetteerPlace& town) { return town.country_code == cities.front().country_code; }))
+            return std::nullopt;
     MatchSet set{cities, true};
     for (const auto& area : of_level(areas, "county")) {
         bool of_its_state = std::ranges::any_of(cities, [&](const GazetteerPlace& city) {
             return city.country_code == area.country_code && city.admin1_code == area.admin1_code;
         });
-        if (of_its_state && BV_TRY(whereabouts_.inside_of(cities, {area})).empty())
-            set.places.push_back(area), set.beside.insert(area.id);
+        // (Italy's metropolitan city stays beside its city: its comuni are many, the quarter's likely)
+        bool beside = cities.front().country_code != "US" || BV_TRY(whereabouts_.inside_of(cities, {area})).empty();
+        if (of_its_state && beside) set.places.push_back(area), set.beside.insert(area.id);
     }
     set.certain = set.beside.empty() && cities.size() == 1;
     set.own_place_unknown = set.certain;

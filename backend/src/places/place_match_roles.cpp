@@ -83,23 +83,27 @@ Status PartRoles::read_saint_after_town_as_parish(const std::vector<std::string>
     return {};
 }
 
-// "Baltimore", "St. Louis", "Providence": the cities of the United States the part names by their own
-// names that lie today in one of the given areas' counties of the United States that the part names
-// too, the city's own (an independent city) or the county around it. Only a city of 100,000 people:
-// a village named like its county ("Essex" in Essex County) says no more than the county does. The
-// part must not name its kind ("St. Louis Co." is the county).
+// "Baltimore", "St. Louis", "Providence", "Palermo": the cities the part names by their own names that
+// lie today in one of the given areas' counties that the part names too, the city's own (an independent
+// city) or the county around it, in the lands whose counties are named like their cities: the United
+// States' counties and Italy's provinces and metropolitan cities. Only a city of 100,000 people: a
+// village named like its county ("Essex" in Essex County) says no more than the county does. The part
+// must not name its kind ("St. Louis Co." is the county).
 Result<Places> PartRoles::cities_named_like_counties(const Part& part, const Places& areas) {
     constexpr int64_t city = 100000;
+    static constexpr std::string_view lands[]{"US", "IT"};
+    auto in_lands = [](const GazetteerPlace& place) {
+        return std::ranges::find(lands, place.country_code) != std::end(lands);
+    };
     Places counties, cities;
     for (const auto& area : of_level(areas, "county"))
-        if (area.country_code == "US" &&
-            std::ranges::find(part.places, area.id, &GazetteerPlace::id) != part.places.end())
+        if (in_lands(area) && std::ranges::find(part.places, area.id, &GazetteerPlace::id) != part.places.end())
             counties.push_back(area);
     if (counties.empty() || part.area_by_kind || part.land_by_kind) return cities;
     auto of_their_states = [&](const GazetteerPlace& town) {
-        return town.country_code == "US" && std::ranges::any_of(counties, [&](const GazetteerPlace& county) {
-                   return county.admin1_code == town.admin1_code;
-               });
+        return std::ranges::any_of(counties, [&](const GazetteerPlace& county) {
+            return county.country_code == town.country_code && county.admin1_code == town.admin1_code;
+        });
     };
     for (const auto& town : own_named(of_level(part.places, "locality"), part))
         if (of_their_states(town) && BV_TRY(whereabouts_.people_of(town)) >= city &&

@@ -2162,6 +2162,17 @@ TEST(ThePlaceItselfMissing, APlaceBeforeACityNamedLikeItsCountyLiesInTheCity) {
         {"admin1:US.PA", "region", "Pennsylvania", "US", "country:US", {"pennsylvania"}},
         county("admin2:US.PA.079", "Luzerne County", "PA", {"luzerne county", "luzerne"}, 325000),
         town("g:white-haven", "White Haven", "PA", "admin2:US.PA.079", 41.06, -75.77, 1100),
+        {"country:IT", "country", "Italy", "IT", std::nullopt, {"italy", "italia"}},
+        in_state({"admin1:IT.15", "region", "Sicily", "IT", "country:IT", {"sicily", "sicilia"}}, "15", 5000000),
+        in_state({"admin2:IT.15.PA",
+                  "county",
+                  "Città metropolitana di Palermo",
+                  "IT",
+                  "admin1:IT.15",
+                  {"citta metropolitana di palermo", "palermo"}},
+                 "15", 1200000),
+        in_state(town_at("g:palermo", "Palermo", "IT", "admin2:IT.15.PA", 38.12, 13.36), "15", 650000),
+        in_state(town_at("g:bagheria", "Bagheria", "IT", "admin2:IT.15.PA", 38.08, 13.51), "15", 55000),
     }};
     expect_cases(fixture, {
                               {"Little Italy, Baltimore", {"g:baltimore", "admin2:US.MD.005"}, "medium"},
@@ -2176,6 +2187,9 @@ TEST(ThePlaceItselfMissing, APlaceBeforeACityNamedLikeItsCountyLiesInTheCity) {
                               // a town of the name elsewhere in the country may be the one meant, as a
                               // farm of the county may be: the county first, as before
                               {"White Haven, St. Louis", {"admin2:US.MO.189", "admin2:US.MO.510"}, "medium"},
+                              // a quarter of an Italian city: the city, its metropolitan city beside
+                              {"Kalsa, Palermo", {"g:palermo", "admin2:IT.15.PA"}, "medium"},
+                              {"Bagheria, Palermo", {"g:bagheria"}, "high"},
                           });
 }
 

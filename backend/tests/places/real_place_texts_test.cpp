@@ -1423,6 +1423,9 @@ const std::vector<Row> united_states_rows{
 // by their old spellings, the colonies by their German names, the German names of towns now in
 // Poland, and the lands of their time and the oblasts labelled by their names and kinds.
 const std::vector<Row> eastern_record_rows{
+    // quarters and cemeteries of a city named like its metropolitan city: the city first
+    {"Kalsa, Palermo", Sound::TownAndArea, {"Palermo", "Città metropolitana di Palermo"}, {}},
+    {"Cimitero Monumentale, Messina", Sound::TownAndArea, {"Messina", "Città metropolitana di Messina"}, {}},
     {"Terranova di Sicilia, Caltanissetta", Sound::Town, {"Gela", "Sicily", "Italy"}, {}},
     {"Castrogiovanni", Sound::Town, {"Enna", "Italy"}, {}},
     {"Alicata", Sound::Town, {"Licata", "Italy"}, {}},
