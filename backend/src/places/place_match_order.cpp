@@ -3,7 +3,7 @@
 // Gives: the answer ordered by likelihood; the places found only by another name, which go after those
 // that bear the name as their own; the towns and counties and seats a name settles on; the places a
 // name alone stands for; a land of its time a qualifier keeps, without the villages of its name; the city
-// of the United States named like its county that a place the gazetteer lacks lies in.
+// named like its county (of the United States, or Italy's province) that a place the gazetteer lacks lies in.
 // Keeps: ordering leaves out no place; the places that bear the part's name as their own come first
 // unless one found by another name is far the larger.
 #include "places/place_match_choice.h"

@@ -4,7 +4,7 @@
 // dedication before a town is that town's church, a first part that names a region a later part
 // names is the town or city of that name, a part that names a country or region is that area, a part
 // near a town keeps the places near it, a governorate's city after a place unknown is the region; the
-// cities of the United States a part names together with a county of their name.
+// cities a part names together with a county of their name (of the United States and Italy).
 // Keeps: it only rewrites the places of parts, and never gives places to a part that names nothing.
 #include "places/place_match_roles.h"
 
