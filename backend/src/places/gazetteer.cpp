@@ -79,23 +79,21 @@ bool is_added_town(std::string_view id) {
     return id.starts_with(added_town_prefix);
 }
 
-void set_added_towns_found(GazetteerConnection& gazetteer, bool found) {
-    gazetteer.impl().added_towns_found = found;
-}
-
-bool added_towns_found(GazetteerConnection& gazetteer) {
-    return gazetteer.impl().added_towns_found;
-}
-
-bool take_added_towns_left_out(GazetteerConnection& gazetteer) {
-    return std::exchange(gazetteer.impl().added_towns_left_out, false);
+Standing standing_of(std::string_view id) {
+    if (!is_added_town(id)) return Standing::Counted;
+    if (is_post_office_town(id)) return Standing::PostOffice;
+    // a list's town is named by its point after the country, a table's place by its kind
+    auto after_country = id.find(':', added_town_prefix.size());
+    if (after_country == std::string_view::npos || after_country + 1 >= id.size()) return Standing::Listed;
+    auto next = id[after_country + 1];
+    return (next >= 'a' && next <= 'z') ? Standing::OurTable : Standing::Listed;
 }
 
 namespace {
 
 // The places a look-up by name found, each once in the order read (the builder's tables pair a name
-// with a place once, a hand-made one may twice; SQL's DISTINCT would build a table for every look-up),
-// the added towns left out unless the connection finds them. The rows are read once a connection for
+// with a place once, a hand-made one may twice; SQL's DISTINCT would build a table for every look-up).
+// The rows are read once a connection for
 // each table and text; the kept rows are dropped all at once where they grow past a bound, so a long
 // queue's memory stays bounded.
 Result<std::vector<GazetteerPlace>> found_by_name(GazetteerConnection::Impl& impl, std::optional<db::Statement>& slot,
@@ -112,11 +110,7 @@ Result<std::vector<GazetteerPlace>> found_by_name(GazetteerConnection::Impl& imp
         if (impl.named.size() >= most_kept) impl.named.clear();
         known = impl.named.emplace(std::move(key), std::move(read)).first;
     }
-    auto places = known->second;
-    if (!impl.added_towns_found &&
-        std::erase_if(places, [](const GazetteerPlace& place) { return is_added_town(place.id); }) > 0)
-        impl.added_towns_left_out = true;
-    return places;
+    return known->second;
 }
 
 }  // namespace

@@ -74,10 +74,6 @@ struct GazetteerConnection::Impl {
     std::unordered_map<std::string, std::vector<NearSpelling>> near_spellings;
     // Whether the spelling index is there to be read: the file's, or one written for the connection.
     bool spelling_index_ready = false;
-    // Whether name look-ups find the towns the builder added; and whether one left any out since
-    // this was last cleared.
-    bool added_towns_found = false;
-    bool added_towns_left_out = false;
 
     // Rows of enclosing places read by label walks; none for an id without a row. The file is
     // read-only, so they stay true for the life of the connection.

@@ -135,7 +135,7 @@ Result<std::vector<PartReading>> TextMatch::parts_read(const std::vector<std::st
 Result<bool> TextMatch::site_names_a_place(const std::string& text, const Places& answer) {
     constexpr std::size_t longest_name = 4;
     auto known = [&](const std::string& name) -> Result<bool> {
-        return !is_code(name) && !BV_TRY(query_places_by_normalized_name(gazetteer_, name)).empty();
+        return !is_code(name) && !BV_TRY(counted_places_named(gazetteer_, name)).empty();
     };
     if (text.starts_with("ste ") && BV_TRY(known("sainte " + text.substr(4)))) return true;
     if (names_a_dedication(text)) return false;
@@ -152,7 +152,7 @@ Result<bool> TextMatch::site_names_a_place(const std::string& text, const Places
     for (std::size_t n = 0; n < std::min(longest_name, words.size()) && !names_a_site(words[n]); ++n) {
         name = n == 0 ? words[n] : name + " " + words[n];
         if (is_code(name)) continue;
-        auto towns = of_level(BV_TRY(query_places_by_normalized_name(gazetteer_, name)), "locality");
+        auto towns = of_level(BV_TRY(counted_places_named(gazetteer_, name)), "locality");
         for (const auto& town : towns)
             if (BV_TRY(whereabouts_.lies_in(town, answer, Reach::Then))) return true;
     }
@@ -173,7 +173,8 @@ Result<Places> TextMatch::place_a_site_is_named_after(const std::string& text, c
     for (std::size_t n = 0; n < std::min(longest_name, words.size()) && !names_a_site(words[n]); ++n) {
         name = n == 0 ? words[n] : name + " " + words[n];
         if (is_code(name)) continue;
-        if (auto within = BV_TRY(places_named_within(name, area)); !within.empty()) named = std::move(within);
+        if (auto within = BV_TRY(places_named_within(name, area, !site_words_read_off)); !within.empty())
+            named = std::move(within);
     }
     return each_once(std::move(named));
 }
@@ -187,19 +188,24 @@ Result<Places> TextMatch::town_of_title(const std::string& text, const Part& par
     for (const auto& title : titles) {
         Places towns;
         for (const auto& area : areas)
-            for (auto& town : of_level(BV_TRY(places_named_within(title, area)), "locality"))
+            for (auto& town : of_level(BV_TRY(places_named_within(title, area, true)), "locality"))
                 towns.push_back(std::move(town));
         if (!towns.empty()) return whereabouts_.far_the_largest(each_once(std::move(towns)));
     }
     return Places();
 }
 
-// The places below the area's country, in the area, that bear the name as their own.
-Result<Places> TextMatch::places_named_within(const std::string& name, const GazetteerPlace& area) {
+// The places below the area's country, in the area, that bear the name as their own. Of the added places,
+// those of our tables (a suburb, a parish: "Rookwood Cemetery"), and the others only where `added_too`:
+// a site whose reading kept its town's name as the part is no site of an added town of that name ("Brick
+// Church, NJ": no church in the hamlet Brick), while one that names its ground by words of its own may be
+// ("Red Level Cem., AL").
+Result<Places> TextMatch::places_named_within(const std::string& name, const GazetteerPlace& area, bool added_too) {
     Part part{readings_of(name)};
     Places within;
     for (auto& place : BV_TRY(query_places_by_normalized_name(gazetteer_, name)))
         if (place.level != "country" && place.id != area.id && own_name_of(place, part) &&
+            (added_too || standing_of(place.id) == Standing::Counted || standing_of(place.id) == Standing::OurTable) &&
             BV_TRY(whereabouts_.lies_in(place, {area}, Reach::Today)))
             within.push_back(std::move(place));
     return within;
@@ -259,7 +265,7 @@ Result<bool> TextMatch::last_words_hold(const std::string& text, const Places& a
     for (std::size_t n = 1; n < words.size() && n <= longest_name; ++n) {
         name = n == 1 ? words.back() : words[words.size() - n] + " " + name;
         if (is_code(name) || std::ranges::find(joining, words[words.size() - n - 1]) == std::end(joining)) continue;
-        auto areas = areas_of(BV_TRY(query_places_by_normalized_name(gazetteer_, name)));
+        auto areas = areas_of(BV_TRY(counted_places_named(gazetteer_, name)));
         if (!areas.empty() && BV_TRY(whereabouts_.lies_in(answer.front(), areas, Reach::Then))) return true;
     }
     return false;

@@ -101,6 +101,48 @@ bool lot_of_no_place_of_its_own(const MatchSet& set) {
 
 }  // namespace
 
+// The reading looks names up with the places our lists add among them: it only says where a text's parts
+// begin and end, and a name they know whole is one part ("Somers Town").
+Result<TextAnswer> answer_as_spelled(GazetteerConnection& gazetteer, std::string_view place_text) {
+    std::optional<Error> failed;
+    // A name the gazetteer knows, as written or with its abbreviated words written out ("St James
+    // Parish" is the Saint James Parish of Louisiana).
+    auto known = [&](const std::string& part) {
+        for (const auto& name : readings_of(part)) {
+            auto found = query_places_by_normalized_name(gazetteer, name);
+            if (!found) failed = found.error();
+            if (!found || !found->empty()) return found.has_value();
+        }
+        return false;
+    };
+    // A country, state or province by its name or as records abbreviate it ("Norway", "Ill.").
+    auto land = [&](const std::string& name) {
+        for (auto query : {query_places_by_normalized_name, query_places_by_abbreviation}) {
+            auto found = query(gazetteer, name);
+            if (!found) failed = found.error();
+            if (!found || std::ranges::any_of(*found, is_region_or_country)) return found.has_value();
+        }
+        return false;
+    };
+    // A county by its name that holds a town of the name before it ("Stockport Cheshire").
+    Whereabouts whereabouts(gazetteer);
+    auto county = [&](const std::string& places, const std::string& name) {
+        auto holds = [&]() -> Result<bool> {
+            auto counties = of_level(BV_TRY(query_places_by_normalized_name(gazetteer, name)), "county");
+            if (counties.empty()) return false;
+            for (const auto& town : BV_TRY(query_places_by_normalized_name(gazetteer, places)))
+                if (BV_TRY(whereabouts.lies_in(town, counties, Reach::Then))) return true;
+            return false;
+        }();
+        if (!holds) failed = holds.error();
+        return holds.value_or(false);
+    };
+    auto reading = read_place_text(place_text, known, land, county);
+    if (failed) return std::unexpected(*failed);
+    auto set = BV_TRY(TextMatch(gazetteer).run(reading));
+    return TextAnswer{std::move(reading), std::move(set)};
+}
+
 // The first part that names anything is the town; the parts after it qualify it. Their
 // regions, counties and countries give the countries it may lie in (the town's own namesakes
 // abroad do not widen them) and must hold it; a town they name holds the places within about
@@ -189,10 +231,23 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
         }
     }
     auto parts = BV_TRY(names_.parts_of(texts, marks));
-    if (near.empty() && !from_end_ && BV_TRY(written_largest_first(parts, marks))) return match_from_end(texts, marks);
+    // Where no part names a counted place, the parts are read by the places our lists add, and their
+    // answer stands against the counted one (nothing, or the town the text is near) where the rules of
+    // their standing say (place_match_standing.cpp).
+    std::optional<MatchSet> counted;
+    std::vector<Places> added;
+    if (std::ranges::all_of(parts, [](const Part& part) { return part.places.empty(); })) {
+        counted = near.empty() ? MatchSet() : MatchSet{towns, true, true};
+        added = BV_TRY(added_places_of(parts));
+        if (std::ranges::all_of(added, [](const Places& places) { return places.empty(); })) return std::move(*counted);
+        for (std::size_t i = 0; i < parts.size(); ++i) parts[i].places = added[i];
+    }
+    if (near.empty() && !from_end_ && !counted && BV_TRY(written_largest_first(parts, marks)))
+        return match_from_end(texts, marks);
     BV_TRY_STATUS(read_roles_of_parts(texts, sites, parts));
     auto named = std::ranges::find_if(parts, [](const Part& part) { return !part.places.empty(); });
     if (named == parts.end()) {
+        if (counted) return std::move(*counted);
         if (near.empty()) return MatchSet();
         return MatchSet{std::move(towns), true, true};
     }
@@ -207,7 +262,15 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
         // Where none of the places lies near the town, or the gazetteer knows none of them,
         // the town the record names is the place it is near.
         placed_near = keep_near(parts[first], towns);
-        if (!placed_near && !towns.empty()) return MatchSet{std::move(towns), true, true};
+        // an added place of the name by the town answers where no counted one lies by it ("Thornton,
+        // Nr. Bradford")
+        if (!placed_near && !towns.empty()) {
+            Part by_town = parts[first];
+            by_town.places = BV_TRY(added_places_named(gazetteer_, parts[first]));
+            if (!keep_near(by_town, towns)) return MatchSet{std::move(towns), true, true};
+            parts[first].places = std::move(by_town.places);
+            placed_near = true;
+        }
     }
     BV_TRY_STATUS(read_first_part(texts, sites, parts, first, unknown_first, is_site));
     auto set = BV_TRY(likeliest_reading(parts, first, unknown_first));
@@ -221,6 +284,8 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
     BV_TRY_STATUS(settle_on_places(set, parts, first, unknown_first));
     set.unsure = !placed_near;
     BV_TRY_STATUS(account_for_parts(set, texts, sites, parts, first, unknown_first, is_site));
+    if (counted) return BV_TRY(added_answer_stands(set, *counted, texts, marks, parts, added)) ? set : *counted;
+    BV_TRY_STATUS(weigh_added_places(set, texts, marks, parts, first, is_site));
     return set;
 }
 
@@ -425,10 +490,10 @@ Status TextMatch::read_parishes_named_with_their_county(const std::vector<std::s
         for (const auto& saint : parts[i].texts)
             for (const auto* joint : {" de ", " d "}) names.push_back(saint + joint + texts[i + 1]);
         for (const auto& name : names) {
-            auto found = in_countries(BV_TRY(query_places_by_normalized_name(gazetteer_, name)), {"CA"});
+            auto found = in_countries(BV_TRY(counted_places_named(gazetteer_, name)), {"CA"});
             if (found.empty()) continue;
             parts[i].period.clear();
-            for (const auto& place : BV_TRY(query_places_by_period_name(gazetteer_, name)))
+            for (const auto& place : BV_TRY(counted_only<query_places_by_period_name>(gazetteer_, name)))
                 parts[i].period.insert(place.id);
             parts[i].places = std::move(found);
             break;

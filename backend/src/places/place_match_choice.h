@@ -26,8 +26,16 @@ bool names_a_saint_alone(std::string text);
 
 // The places a text stands for, read on one gazetteer connection. Its member functions are defined
 // by concern: running the stages (place_match_choice.cpp), the account of every part
-// (place_match_account.cpp), the reading across countries (place_match_countries.cpp) and the
-// ordering by likelihood and own names (place_match_order.cpp).
+// (place_match_account.cpp), the reading across countries (place_match_countries.cpp), the
+// ordering by likelihood and own names (place_match_order.cpp) and the weighing of the places our
+// lists add against the counted ones (place_match_standing.cpp).
+// A text's reading and the places it stands for as its parts are spelled: the one matching pass.
+struct TextAnswer {
+    PlaceReading reading;
+    MatchSet set;
+};
+Result<TextAnswer> answer_as_spelled(GazetteerConnection& gazetteer, std::string_view place_text);
+
 class TextMatch {
 public:
     explicit TextMatch(GazetteerConnection& gazetteer) : gazetteer_(gazetteer) {}
@@ -93,9 +101,41 @@ private:
     Result<bool> site_names_a_place(const std::string& text, const Places& answer);
     Result<Places> place_a_site_is_named_after(const std::string& text, const GazetteerPlace& area,
                                                bool site_words_read_off);
-    Result<Places> places_named_within(const std::string& name, const GazetteerPlace& area);
+    Result<Places> places_named_within(const std::string& name, const GazetteerPlace& area, bool added_too);
     Result<Places> town_of_title(const std::string& text, const Part& part);
     static Places land_by_another_name(const Places& found, const std::vector<bool>& own, std::span<const Part> parts);
+    Status country_before_its_namesake(MatchSet& set, const std::vector<std::string>& texts);
+    Status weigh_added_places(MatchSet& set, const std::vector<std::string>& texts, const Marks& marks,
+                              const std::vector<Part>& parts, std::size_t first, const IsSite& is_site);
+    Result<std::optional<MatchSet>> answer_with_added(const MatchSet& counted, const std::vector<std::string>& texts,
+                                                      const Marks& marks, const std::vector<Part>& parts,
+                                                      std::size_t first, const std::vector<Places>& named,
+                                                      const IsSite& is_site);
+    Result<bool> added_answer_stands(MatchSet& with_added, const MatchSet& counted,
+                                     const std::vector<std::string>& texts, const Marks& marks,
+                                     const std::vector<Part>& parts, const std::vector<Places>& named);
+    Result<Places> added_places_answering(const MatchSet& counted, const std::vector<std::string>& texts,
+                                          const std::vector<Part>& parts, const std::vector<Places>& named,
+                                          std::size_t i, const IsSite& is_site);
+    Result<Places> counted_towns_in_added_areas(const std::vector<Part>& parts, const std::vector<Places>& named,
+                                                std::size_t first);
+    Result<Places> places_named_after_first(const std::vector<Part>& parts);
+    Result<std::vector<Places>> added_places_of(const std::vector<Part>& parts);
+    static bool passes_over_a_parish(const MatchSet& counted, const std::vector<Places>& named);
+    Result<bool> one_town_named_in_plain_letters(const MatchSet& counted);
+    Result<Places> added_places_fitting(const std::vector<Part>& parts, const std::vector<Places>& named,
+                                        std::size_t at);
+    Result<Places> added_towns_fitting_better(const std::vector<Part>& parts, const std::vector<Places>& named,
+                                              const MatchSet& counted, std::size_t at);
+    Result<bool> added_town_stands(const GazetteerPlace& town, const MatchSet& counted,
+                                   const std::vector<std::string>& texts, const Marks& marks,
+                                   const Places& named_later);
+    Result<bool> added_places_answer(const MatchSet& with_added, const MatchSet& counted,
+                                     const std::vector<std::string>& texts, const Marks& marks,
+                                     const std::vector<Places>& named, const Places& named_later);
+    static bool passes_over_a_place(const MatchSet& set, const std::vector<Part>& parts,
+                                    const std::vector<Places>& named);
+    Result<bool> beside_namesakes_in_its_area(MatchSet& set, const MatchSet& with_added, const Places& named_later);
 
     GazetteerConnection& gazetteer_;
     PartNames names_{gazetteer_};

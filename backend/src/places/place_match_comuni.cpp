@@ -51,7 +51,7 @@ Result<Places> italian_areas_after_first(GazetteerConnection& gazetteer, const P
     for (std::size_t i = 1; i < reading.parts.size(); ++i) {
         Places areas;
         for (const auto& name : readings_of(reading.parts[i]))
-            for (auto query : {query_places_by_normalized_name, query_places_by_abbreviation})
+            for (auto query : {counted_places_named, counted_only<query_places_by_abbreviation>})
                 for (auto& place : BV_TRY(query(gazetteer, name)))
                     if (is_area(place) && place.country_code == "IT") areas.push_back(std::move(place));
         if (!areas.empty()) return each_once(std::move(areas));
@@ -62,7 +62,7 @@ Result<Places> italian_areas_after_first(GazetteerConnection& gazetteer, const P
 // The comuni whose seats bear the name or a name that begins with it, in the areas.
 Result<Places> comuni_named(GazetteerConnection& gazetteer, Whereabouts& whereabouts, const std::string& name,
                             const Places& areas) {
-    auto found = BV_TRY(query_places_by_normalized_name(gazetteer, name));
+    auto found = BV_TRY(counted_places_named(gazetteer, name));
     for (auto& place : BV_TRY(query_places_by_name_going_on(gazetteer, name))) found.push_back(std::move(place));
     Places comuni;
     for (auto& town : each_once(std::move(found)))

@@ -48,7 +48,7 @@ Result<std::optional<Respelling::Trial>> Respelling::area_cut_short(const PlaceR
         return std::optional<Trial>();
     Places towns;
     for (const auto& name : readings_of(reading.parts.front()))
-        for (auto& place : BV_TRY(query_places_by_normalized_name(gazetteer_, name)))
+        for (auto& place : BV_TRY(counted_places_named(gazetteer_, name)))
             if (place.level == "locality") towns.push_back(std::move(place));
     towns = each_once(std::move(towns));
     if (towns.empty() || towns.size() > most_towns_walked) return std::optional<Trial>();

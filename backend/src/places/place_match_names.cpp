@@ -207,17 +207,27 @@ Places places_a_code_chooses(const Part& first) {
 }  // namespace
 
 Result<Places> added_towns_named(GazetteerConnection& gazetteer, const Part& part) {
-    bool found = added_towns_found(gazetteer);
-    set_added_towns_found(gazetteer, true);
-    auto named = [&]() -> Result<Places> {
-        Places towns;
-        for (const auto& text : part.texts)
-            for (auto& town : BV_TRY(query_places_by_normalized_name(gazetteer, text)))
-                if (town.level == "locality" && is_added_town(town.id)) towns.push_back(std::move(town));
-        return towns;
-    }();
-    set_added_towns_found(gazetteer, found);
-    return named;
+    Places towns;
+    for (const auto& text : part.texts)
+        for (auto& town : BV_TRY(query_places_by_normalized_name(gazetteer, text)))
+            if (town.level == "locality" && is_added_town(town.id)) towns.push_back(std::move(town));
+    return towns;
+}
+
+Result<Places> added_places_named(GazetteerConnection& gazetteer, const Part& part) {
+    Places added;
+    auto add = [&](Places found) {
+        for (auto& place : found)
+            if (is_added_town(place.id) && std::ranges::find(added, place.id, &GazetteerPlace::id) == added.end())
+                added.push_back(std::move(place));
+    };
+    for (const auto& text : part.texts) add(BV_TRY(query_places_by_normalized_name(gazetteer, text)));
+    for (const auto& text : part.texts) {
+        auto plain = fold_place_text(text);
+        if (plain != text) add(BV_TRY(query_places_by_normalized_name(gazetteer, plain)));
+        add(BV_TRY(query_places_by_plain_name(gazetteer, plain)));
+    }
+    return added;
 }
 
 // A part after the first that our table of codes reads as a province, state, canton or département
@@ -247,7 +257,7 @@ Status PartNames::read_codes(std::vector<Part>& parts) {
         return false;
     };
     for (auto part = std::next(first); part != parts.end() && !towns.empty(); ++part) {
-        auto coded = BV_TRY(query_places_by_division_code(gazetteer_, part->texts.front()));
+        auto coded = BV_TRY(counted_only<query_places_by_division_code>(gazetteer_, part->texts.front()));
         // A code that is a place's own name as well is a code only with its dot ("Kent.": Kentucky; "Kent"
         // the county).
         if (coded.empty() ||
@@ -299,7 +309,8 @@ Status PartNames::read_abbreviations_after_lands(std::vector<Part>& parts) {
         Places countries;
         for (const auto& reading : part.texts)
             for (auto& country :
-                 of_level(BV_TRY(query_places_by_abbreviation(gazetteer_, fold_place_text(reading))), "country"))
+                 of_level(BV_TRY(counted_only<query_places_by_abbreviation>(gazetteer_, fold_place_text(reading))),
+                          "country"))
                 if (std::ranges::any_of(part.places, [&](const GazetteerPlace& place) {
                         return other_land(place) && place.country_code == country.country_code;
                     }))
@@ -330,15 +341,16 @@ Result<Part> PartNames::part_of(const std::string& text, const CountryCodes* lat
             }
     };
     for (const auto& reading : part.texts) {
-        add(BV_TRY(query_places_by_normalized_name(gazetteer_, reading)), false);
-        for (const auto& place : BV_TRY(query_places_by_period_name(gazetteer_, reading))) part.period.insert(place.id);
+        add(BV_TRY(counted_places_named(gazetteer_, reading)), false);
+        for (const auto& place : BV_TRY(counted_only<query_places_by_period_name>(gazetteer_, reading)))
+            part.period.insert(place.id);
     }
     // In plain letters both ways: "Jyvaskyla" finds Jyväskylä, "Cádiz" the city the data
     // names "Cadiz".
     for (const auto& reading : part.texts) {
         auto plain = fold_place_text(reading);
-        if (plain != reading) add(BV_TRY(query_places_by_normalized_name(gazetteer_, plain)), true);
-        add(BV_TRY(query_places_by_plain_name(gazetteer_, plain)), true);
+        if (plain != reading) add(BV_TRY(counted_places_named(gazetteer_, plain)), true);
+        add(BV_TRY(counted_only<query_places_by_plain_name>(gazetteer_, plain)), true);
     }
     if (!later && !written_short) return part;
     // A code after a town names no town abroad by another of its names ("LU" is no Luzhou): only one
@@ -349,10 +361,11 @@ Result<Part> PartNames::part_of(const std::string& text, const CountryCodes* lat
         });
     // Districts and lands records name by their seat's name ("Lippstadt, Arnsberg, Westfalen").
     if (later)
-        for (const auto& reading : part.texts) add(BV_TRY(query_places_by_qualifier_name(gazetteer_, reading)), false);
+        for (const auto& reading : part.texts)
+            add(BV_TRY(counted_only<query_places_by_qualifier_name>(gazetteer_, reading)), false);
     Places abbreviated;
     for (const auto& reading : part.texts)
-        for (auto& place : BV_TRY(query_places_by_abbreviation(gazetteer_, reading)))
+        for (auto& place : BV_TRY(counted_only<query_places_by_abbreviation>(gazetteer_, reading)))
             if (std::ranges::find(abbreviated, place.id, &GazetteerPlace::id) == abbreviated.end())
                 abbreviated.push_back(std::move(place));
     auto own_land = [&](const GazetteerPlace& place) {
@@ -401,8 +414,9 @@ Places written_first(Places places, const Part& part) {
 // The places that carry the text as a name the look-up leaves out: of their own region, or of a
 // region or land elsewhere.
 Result<Places> PartNames::towns_left_out_by(const std::string& text) {
-    auto found = BV_TRY(query_places_by_own_region_name(gazetteer_, text));
-    for (auto& place : BV_TRY(query_places_by_left_out_name(gazetteer_, text))) found.push_back(std::move(place));
+    auto found = BV_TRY(counted_only<query_places_by_own_region_name>(gazetteer_, text));
+    for (auto& place : BV_TRY(counted_only<query_places_by_left_out_name>(gazetteer_, text)))
+        found.push_back(std::move(place));
     return found;
 }
 

@@ -97,5 +97,17 @@ private:
 // The towns the builder adds that bear one of the part's names, whether the look-ups find them now or not:
 // a state holding one of them is no state without a town of the name.
 Result<Places> added_towns_named(GazetteerConnection& gazetteer, const Part& part);
+// A look-up of the gazetteer's names with the places our lists add left out: the choosing reads a text
+// by the counted places, and weighs the added places of its parts against the answer they give
+// (place_match_standing.cpp).
+template <auto query>
+Result<std::vector<GazetteerPlace>> counted_only(GazetteerConnection& gazetteer, std::string_view text) {
+    auto places = query(gazetteer, text);
+    if (places) std::erase_if(*places, [](const GazetteerPlace& place) { return is_added_town(place.id); });
+    return places;
+}
+inline constexpr auto counted_places_named = counted_only<query_places_by_normalized_name>;
+// The places our lists add of any of the part's names, towns and areas, each once.
+Result<Places> added_places_named(GazetteerConnection& gazetteer, const Part& part);
 
 }  // namespace brevanty::place_match

@@ -168,7 +168,7 @@ Status PartRoles::read_last_as_region_of_its_city(Part& part) {
     // cemeteries that the gazetteer lacks ("Engenho Velho, Rio de Janeiro": the city)
     bool governorate = false;
     for (const auto& text : part.texts)
-        for (const auto& place : BV_TRY(query_places_by_normalized_name(gazetteer_, text + " governorate")))
+        for (const auto& place : BV_TRY(counted_places_named(gazetteer_, text + " governorate")))
             governorate = governorate || std::ranges::find(regions, place.id, &GazetteerPlace::id) != regions.end();
     if (!governorate) return {};
     // each region named after a city of the name, none of the name elsewhere ("Victoria": the state

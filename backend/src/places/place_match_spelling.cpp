@@ -166,18 +166,16 @@ bool is_a_place_of(const Places& places, const std::string& id) {
 // Whether the gazetteer knows the part by any name it looks parts up by: as written or with its short
 // words written out, in plain letters, as an abbreviation, a name of its time or a qualifier's name.
 Result<bool> Respelling::bears_a_place(const std::string& text) {
-    take_added_towns_left_out(gazetteer_);
     for (const auto& reading : readings_of(text)) {
-        for (auto query : {query_places_by_normalized_name, query_places_by_abbreviation, query_places_by_period_name,
-                           query_places_by_qualifier_name})
+        for (auto query : {counted_places_named, counted_only<query_places_by_abbreviation>,
+                           counted_only<query_places_by_period_name>, counted_only<query_places_by_qualifier_name>})
             if (!BV_TRY(query(gazetteer_, reading)).empty()) return true;
         auto plain = fold_place_text(reading);
-        if (!BV_TRY(query_places_by_plain_name(gazetteer_, plain)).empty()) return true;
-        if (plain != reading && !BV_TRY(query_places_by_normalized_name(gazetteer_, plain)).empty()) return true;
+        if (!BV_TRY(counted_only<query_places_by_plain_name>(gazetteer_, plain)).empty()) return true;
+        if (plain != reading && !BV_TRY(counted_places_named(gazetteer_, plain)).empty()) return true;
     }
     // an added town bears it too, but for a post office's: a village's name may misspell a larger
     // place's ("Three Rivers, Quebeck" is no Quebeck of Tennessee)
-    if (!take_added_towns_left_out(gazetteer_)) return false;
     auto added = BV_TRY(place_match::added_towns_named(gazetteer_, place_match::Part{readings_of(text)}));
     return std::ranges::any_of(added, [](const GazetteerPlace& town) { return !is_post_office_town(town.id); });
 }
@@ -323,7 +321,7 @@ Result<std::vector<Respelling::Variant>> Respelling::spelled_variants(const std:
         name = normalize_place_text(name);
         if (name == text || name.empty()) continue;
         Places places;
-        for (auto query : {query_places_by_normalized_name, query_places_by_plain_name})
+        for (auto query : {counted_places_named, counted_only<query_places_by_plain_name>})
             for (auto& place : BV_TRY(query(gazetteer_, name))) places.push_back(std::move(place));
         if (!places.empty()) variants.push_back({name, changed, each_once(std::move(places))});
     }
@@ -404,7 +402,8 @@ Result<std::optional<MatchSet>> Respelling::town_within(const PlaceReading& read
         return std::optional<MatchSet>();
     Places own;
     for (const auto& spelled : readings_of(part))
-        for (auto query : {query_places_by_normalized_name, query_places_by_plain_name, query_places_by_abbreviation})
+        for (auto query : {counted_places_named, counted_only<query_places_by_plain_name>,
+                           counted_only<query_places_by_abbreviation>})
             for (auto& place : BV_TRY(query(gazetteer_, spelled))) own.push_back(std::move(place));
     // a place of the part's own spelling within the areas settles it before any spelling near it is asked
     for (const auto& place : own)
@@ -468,8 +467,9 @@ Result<std::optional<Respelling::Trial>> Respelling::name_run_together(const Pla
 // The name of the place a part was read as: of the places of that name, one of the answer, else one of
 // the answer's country, else the first area.
 Result<std::string> Respelling::name_read(const std::string& name, const MatchSet& set) {
-    auto found = BV_TRY(query_places_by_normalized_name(gazetteer_, name));
-    for (auto& place : BV_TRY(query_places_by_abbreviation(gazetteer_, name))) found.push_back(std::move(place));
+    auto found = BV_TRY(counted_places_named(gazetteer_, name));
+    for (auto& place : BV_TRY(counted_only<query_places_by_abbreviation>(gazetteer_, name)))
+        found.push_back(std::move(place));
     for (const auto& place : set.places)
         if (is_a_place_of(found, place.id)) return place.name;
     for (const auto& place : found)

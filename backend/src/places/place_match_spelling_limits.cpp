@@ -32,7 +32,7 @@ namespace {
 template <typename Each>
 Status for_places_named(GazetteerConnection& gazetteer, const std::string& part, Each each) {
     for (const auto& name : readings_of(part))
-        for (auto query : {query_places_by_normalized_name, query_places_by_abbreviation})
+        for (auto query : {counted_places_named, counted_only<query_places_by_abbreviation>})
             for (auto& place : BV_TRY(query(gazetteer, name))) BV_TRY_STATUS(each(std::move(place)));
     return {};
 }
