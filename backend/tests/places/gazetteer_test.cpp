@@ -150,6 +150,36 @@ TEST(GazetteerLookup, ExactNormalizedNamesOnlyAndEachPlaceOnce) {
     }
 }
 
+// A look-up by name answers the same whatever was asked on the connection before: the towns our lists
+// add beside the counted ones, each of its standing.
+TEST(GazetteerLookup, AddedTownsAnswerBesideCountedOnesWithTheirStanding) {
+    auto places = hierarchy();
+    places.push_back(
+        {"town:US:post:39.9:-89.7:Springfield", "locality", "Springfield", "US", "admin1:US.IL", {"springfield"}});
+    places.push_back(
+        {"town:US:39.7:-89.6:Springfield", "locality", "Springfield", "US", "admin1:US.IL", {"springfield"}});
+    places.push_back(
+        {"town:GB:suburb:51.53:-0.08:Shoreditch", "locality", "Shoreditch", "GB", std::nullopt, {"shoreditch"}});
+    TestGazetteer fixture(places);
+    auto gazetteer = open_gazetteer_readonly(fixture.file());
+    ASSERT_TRUE(gazetteer);
+    std::map<std::string, Standing> expected{
+        {"geonames:1", Standing::Counted},
+        {"town:US:post:39.9:-89.7:Springfield", Standing::PostOffice},
+        {"town:US:39.7:-89.6:Springfield", Standing::Listed},
+    };
+    for (int asked = 0; asked < 2; ++asked) {
+        auto found = query_places_by_normalized_name(*gazetteer, "springfield");
+        ASSERT_TRUE(found);
+        std::map<std::string, Standing> standing;
+        for (const auto& place : *found) standing.emplace(place.id, standing_of(place.id));
+        EXPECT_EQ(standing, expected) << "asked " << asked << " times before";
+        ASSERT_TRUE(query_places_by_normalized_name(*gazetteer, "shoreditch"));
+    }
+    EXPECT_EQ(standing_of("town:GB:suburb:51.53:-0.08:Shoreditch"), Standing::OurTable);
+    EXPECT_EQ(standing_of("admin1:US.IL"), Standing::Counted);
+}
+
 TEST(GazetteerLabel, WalksParentsSkippingRepeatsAndCycles) {
     TestGazetteer fixture(hierarchy());
     auto gazetteer = open_gazetteer_readonly(fixture.file());
