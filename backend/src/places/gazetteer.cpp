@@ -287,6 +287,18 @@ Result<std::vector<PlacePoint>> query_town_points(GazetteerConnection& gazetteer
     return impl.town_points.emplace(std::move(key), std::move(points)).first->second;
 }
 
+Result<std::vector<GazetteerPlace>> query_counties_in(GazetteerConnection& gazetteer, std::string_view region_id) {
+    auto& impl = gazetteer.impl();
+    auto key = std::string(region_id);
+    if (auto known = impl.counties.find(key); known != impl.counties.end()) return known->second;
+    auto* statement =
+        BV_TRY(impl.statement(impl.counties_of,
+                              "SELECT id,level,name,country_code,admin1_code,longitude,latitude FROM places WHERE "
+                              "parent_id=?1 AND level='county'"));
+    BV_TRY_STATUS(statement->bind(1, region_id));
+    return impl.counties.emplace(std::move(key), BV_TRY(read_gazetteer_places(*statement))).first->second;
+}
+
 Result<std::optional<GazetteerPlace>> query_largest_town_in(GazetteerConnection& gazetteer, std::string_view area_id,
                                                             std::string_view feature_codes) {
     auto& impl = gazetteer.impl();

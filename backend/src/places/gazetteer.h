@@ -174,6 +174,8 @@ struct PlacePoint {
     double longitude = 0;
 };
 Result<std::vector<PlacePoint>> query_town_points(GazetteerConnection& gazetteer, std::string_view parent_id);
+// The counties whose parent is the region (database order).
+Result<std::vector<GazetteerPlace>> query_counties_in(GazetteerConnection& gazetteer, std::string_view region_id);
 // The town of most people that the data marks as the seat of an area (of the feature codes the
 // pattern of SQL's LIKE gives: "PPLA%" any seat, "PPLA" a region's) and that lies in the area or in a
 // county of it; none where the gazetteer counts no people or marks no seats.

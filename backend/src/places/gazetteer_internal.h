@@ -21,6 +21,7 @@ struct GazetteerConnection::Impl {
     std::optional<db::Statement> population_of;
     std::optional<db::Statement> places_by_region_name;
     std::optional<db::Statement> towns_of;
+    std::optional<db::Statement> counties_of;
     std::optional<db::Statement> largest_town_in;
     std::optional<db::Statement> feature_code_of;
     std::optional<db::Statement> towns_beside;
@@ -68,6 +69,7 @@ struct GazetteerConnection::Impl {
     std::unordered_map<std::string, TableTexts> table_texts;
     std::unordered_map<std::string, std::optional<GazetteerPlace>> largest_towns;
     std::unordered_map<std::string, std::vector<PlacePoint>> town_points;
+    std::unordered_map<std::string, std::vector<GazetteerPlace>> counties;
     std::unordered_map<std::string, std::optional<GazetteerPlace>> places_by_id;
     // The spellings near a part's letters, by the kind, the letters changed at most and the letters:
     // the parts of a file's texts repeat (a town's name, a county's, a state's).

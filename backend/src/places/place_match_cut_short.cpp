@@ -1,13 +1,16 @@
-// Reading a later part that names places as the start of an area's name, cut short as records and
-// indexes cut a province's name ("Gioia del Colle, Bar": the province of Bari, not Bar of Montenegro).
-// Takes: the reading of a text, its exact answer, and its last part, cut short where the text ends.
-// Gives: the part read as the area holding a town of the first part's name whose name begins with the
-// part's letters and goes on, where the other parts agree.
-// Keeps: it asks nothing unless the part is one word of three to five letters, the part itself was read
-// as the answer and the first part, which names places, as none of it (a part that holds the answer is
-// read so: "Inverness, Mégantic, Qué." is no Queensland); it walks up only from the few towns of the first
-// part's name, never through the names that begin with the part's letters; the answer is a town of the
-// first part's name.
+// Reading a part as an area's name cut short, as records and indexes cut a province's name ("Gioia del
+// Colle, Bar": the province of Bari, not Bar of Montenegro) and American records a county's before its
+// word ("Lanc. Co., Pa.": Lancaster County).
+// Takes: the reading of a text, its exact answer, and the part.
+// Gives: a later part read as the area holding a town of the first part's name whose name begins with the
+// part's letters and goes on, where the other parts agree; a part of a county's word read as the one
+// county of the state a later part names whose words begin with its words.
+// Keeps: an area is asked of only where the part is one word of three to five letters, the part itself was
+// read as the answer and the first part, which names places, as none of it (a part that holds the answer
+// is read so: "Inverness, Mégantic, Qué." is no Queensland); it walks up only from the few towns of the
+// first part's name, never through the names that begin with the part's letters; the answer is a town of
+// the first part's name. A county is read only within a state the text names, where one county alone
+// begins so.
 #include <algorithm>
 #include <cstddef>
 #include <optional>
@@ -71,6 +74,73 @@ Result<std::optional<Respelling::Trial>> Respelling::area_cut_short(const PlaceR
         });
     });
     return chosen(std::move(trials), part);
+}
+
+namespace {
+
+// A county's word after its name, as American records write it.
+constexpr std::string_view county_words[]{"co", "county", "cty", "cnty"};
+// The longest word of a county's name that records cut short ("Shen.", "Meck."); a longer one is the
+// name whole, or misspelt.
+constexpr std::size_t most_letters_of_a_cut_word = 6;
+
+std::vector<std::string> words_of(const std::string& text) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        auto space = text.find(' ', at);
+        if (space == std::string::npos) space = text.size();
+        if (space > at) words.push_back(fold_place_text(text.substr(at, space - at)));
+        at = space + 1;
+    }
+    return words;
+}
+
+// Whether each of the cut words begins the word of the name in its place ("pr geo": "prince george s").
+bool begins_words(const std::vector<std::string>& cut, const std::vector<std::string>& name) {
+    if (cut.empty() || cut.size() > name.size()) return false;
+    for (std::size_t i = 0; i < cut.size(); ++i)
+        if (!name[i].starts_with(cut[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+// A county's name cut short before its word, as American records write it ("Lanc. Co., Pa.", "Pr. Geo.
+// Co., Md.", "A. A. Co."): the one county of the state a later part names whose words begin with the
+// part's words, each with its own; a city's short form of our table stands for the city's name ("Balto.
+// Co.": Baltimore County, not the city's county of its name). None where no state is named, or where the
+// letters begin the names of several of its counties: a reading of a deed's letters is the user's to
+// make.
+Result<std::optional<Respelling::Trial>> Respelling::county_cut_short(const PlaceReading& reading, std::size_t part,
+                                                                      bool first_named) {
+    auto words = words_of(reading.parts[part]);
+    if (words.size() < 2 || std::ranges::find(county_words, words.back()) == std::end(county_words))
+        return std::optional<Trial>();
+    words.pop_back();
+    if (std::ranges::any_of(words, [](const std::string& word) { return word.size() > most_letters_of_a_cut_word; }))
+        return std::optional<Trial>();
+    auto cut = words;
+    std::string joined;
+    for (const auto& word : words) joined += (joined.empty() ? "" : " ") + word;
+    for (const auto& place : BV_TRY(counted_only<query_places_by_abbreviation>(gazetteer_, joined)))
+        if (place.level == "locality") cut = words_of(normalize_place_text(place.name));
+    Places states;
+    for (auto j = part + 1; j < reading.parts.size(); ++j)
+        for (const auto& name : readings_of(reading.parts[j]))
+            for (auto query : {counted_places_named, counted_only<query_places_by_abbreviation>})
+                for (auto& place : BV_TRY(query(gazetteer_, name)))
+                    if (place.level == "region" && place.country_code == "US") states.push_back(std::move(place));
+    Places counties;
+    for (const auto& state : each_once(std::move(states)))
+        for (const auto& county : BV_TRY(query_counties_in(gazetteer_, state.id))) {
+            auto name = words_of(normalize_place_text(county.name));
+            if (!name.empty() && std::ranges::find(county_words, name.back()) != std::end(county_words))
+                name.pop_back();
+            if (begins_words(cut, name)) counties.push_back(county);
+        }
+    if (counties.size() != 1) return std::optional<Trial>();
+    return chosen(BV_TRY(agreed(reading, part, {normalize_place_text(counties.front().name)}, first_named)), part);
 }
 
 }  // namespace brevanty::place_match

@@ -352,7 +352,16 @@ Result<Part> PartNames::part_of(const std::string& text, const CountryCodes* lat
         if (plain != reading) add(BV_TRY(counted_places_named(gazetteer_, plain)), true);
         add(BV_TRY(counted_only<query_places_by_plain_name>(gazetteer_, plain)), true);
     }
-    if (!later && !written_short) return part;
+    if (!later && !written_short) {
+        // a city's short form that names no place is the city, with its dot or without ("Bklyn")
+        if (!part.places.empty()) return part;
+        for (const auto& reading : part.texts)
+            for (auto& place : BV_TRY(counted_only<query_places_by_abbreviation>(gazetteer_, reading)))
+                if (place.level == "locality" &&
+                    std::ranges::find(part.places, place.id, &GazetteerPlace::id) == part.places.end())
+                    part.places.push_back(std::move(place));
+        return part;
+    }
     // A code after a town names no town abroad by another of its names ("LU" is no Luzhou): only one
     // in a country a later part names.
     if (later && is_code(text))

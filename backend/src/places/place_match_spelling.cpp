@@ -545,6 +545,13 @@ Result<std::optional<MatchSet>> Respelling::read(std::string_view text, const Pl
             take(std::move(*cut), i);
             continue;
         }
+        // a county's name cut short before its word ("Lanc. Co., Pa.")
+        if (auto county =
+                !placed[i] && !alone ? BV_TRY(county_cut_short(respelled, i, placed.front())) : std::nullopt) {
+            take(std::move(*county), i);
+            if (i == 0) break;
+            continue;
+        }
         if (placed[i] || too_long(parts[i]) || !(alone || named_beside || sites_beside)) continue;
         if (auto deed = chosen(BV_TRY(agreed(respelled, i, deed_forms(parts[i]), placed.front())), i)) {
             respelled.parts[i] = deed->name;

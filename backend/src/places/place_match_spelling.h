@@ -60,6 +60,7 @@ private:
     Result<std::optional<MatchSet>> town_within(const PlaceReading& reading, const MatchSet& set);
     Result<std::optional<Trial>> name_run_together(const PlaceReading& reading);
     Result<std::optional<Trial>> area_cut_short(const PlaceReading& reading, const MatchSet& exact, std::size_t part);
+    Result<std::optional<Trial>> county_cut_short(const PlaceReading& reading, std::size_t part, bool first_named);
     Result<std::string> name_read(const std::string& name, const MatchSet& set);
 
     GazetteerConnection& gazetteer_;

@@ -954,6 +954,8 @@ Sources abbreviation_sources() {
         {.kind = "chapman", .forms = {"LAN"}, .place = ref("", "Lancashire"), .line = 6},
         // A county of today by a name the historic table gave it.
         {.kind = "county", .forms = {"Lancs."}, .place = ref("GB.ENG.H2", "Lancs"), .line = 7},
+        // A city by its GeoNames id.
+        {.kind = "city", .forms = {"Eri."}, .place = ref("21", "Erie"), .line = 8},
     };
     return sources;
 }
@@ -965,15 +967,11 @@ Sources abbreviation_sources() {
 TEST(AssembleAbbreviations, FormsAndTheirPlaces) {
     auto assembly = assemble_places(abbreviation_sources()).value();
     const std::vector<AbbreviationRow> expected{
-        {"lan", "admin2:GB.ENG.H2"},
-        {"lancs", "admin2:GB.ENG.H2"},
-        {"n m", "admin1:US.NM"},
-        {"n mex", "admin1:US.NM"},
-        {"nm", "admin1:US.NM"},
-        {"nmex", "admin1:US.NM"},
-        {"nth", "historic:GB.ENG.northamptonshire"},
-        {"penna", "admin1:US.PA"},
-        {"u s", "country:US"},
+        {"eri", "geonames:21"},        {"lan", "admin2:GB.ENG.H2"},
+        {"lancs", "admin2:GB.ENG.H2"}, {"n m", "admin1:US.NM"},
+        {"n mex", "admin1:US.NM"},     {"nm", "admin1:US.NM"},
+        {"nmex", "admin1:US.NM"},      {"nth", "historic:GB.ENG.northamptonshire"},
+        {"penna", "admin1:US.PA"},     {"u s", "country:US"},
         {"us", "country:US"},
     };
     EXPECT_EQ(assembly.abbreviations, expected);
@@ -993,6 +991,10 @@ TEST(AssembleAbbreviations, RowsThatNameNoPlaceOfTheData) {
          "abbreviations.tsv line 9: US.NM is New Mexico, not Nevada"},
         {{.kind = "country", .forms = {"Fr."}, .place = ref("FR", "France"), .line = 10},
          "abbreviations.tsv line 10: FR is no place of the data"},
+        {{.kind = "city", .forms = {"Sa. Fe"}, .place = ref("21", "Santa Fe"), .line = 13},
+         "abbreviations.tsv line 13: 21 is Erie, not Santa Fe"},
+        {{.kind = "city", .forms = {"Pgh."}, .place = ref("99", "Pittsburgh"), .line = 14},
+         "abbreviations.tsv line 14: 99 is no place of the data"},
         {{.kind = "chapman", .forms = {"RUT"}, .place = ref("", "Rutland"), .line = 11},
          "abbreviations.tsv line 11: Rutland is no row of the historic table"},
         {{.kind = "county", .forms = {"Northants.", "..."}, .place = ref("", "Northamptonshire"), .line = 12},

@@ -1074,7 +1074,9 @@ private:
                 if (found == row_ids_.end()) return bad(row.place.name + " is no row of the historic table");
                 id = found->second;
             } else {
-                id = code_id(row.place.code);
+                // a city's short form names the town by its GeoNames id
+                bool town = std::ranges::all_of(row.place.code, [](char c) { return c >= '0' && c <= '9'; });
+                id = town ? "geonames:" + row.place.code : code_id(row.place.code);
                 auto found = index_.find(id);
                 if (found == index_.end()) return bad(row.place.code + " is no place of the data");
                 const auto& place = places_[found->second];
