@@ -83,6 +83,10 @@ constexpr std::string_view county_words[]{"co", "county", "cty", "cnty"};
 // The longest word of a county's name that records cut short ("Shen.", "Meck."); a longer one is the
 // name whole, or misspelt.
 constexpr std::size_t most_letters_of_a_cut_word = 6;
+// A county's name records misspell within its state: a letter or two, in a name long enough to keep
+// apart from its neighbours' ("Greenbriar", "Schuykill").
+constexpr std::size_t fewest_letters_misspelt = 6;
+constexpr std::size_t most_letters_misspelt = 2;
 
 std::vector<std::string> words_of(const std::string& text) {
     std::vector<std::string> words;
@@ -109,36 +113,49 @@ bool begins_words(const std::vector<std::string>& cut, const std::vector<std::st
 // A county's name cut short before its word, as American records write it ("Lanc. Co., Pa.", "Pr. Geo.
 // Co., Md.", "A. A. Co."): the one county of the state a later part names whose words begin with the
 // part's words, each with its own; a city's short form of our table stands for the city's name ("Balto.
-// Co.": Baltimore County, not the city's county of its name). None where no state is named, or where the
-// letters begin the names of several of its counties: a reading of a deed's letters is the user's to
-// make.
+// Co.": Baltimore County). A name misspelt by a letter or two is the one county of the state so near it
+// ("Culpepper Co., Va.": Culpeper County), never one of another state. None where no state is named, or
+// where the letters fit several of its counties: which was meant is the user's to say.
 Result<std::optional<Respelling::Trial>> Respelling::county_cut_short(const PlaceReading& reading, std::size_t part,
                                                                       bool first_named) {
     auto words = words_of(reading.parts[part]);
     if (words.size() < 2 || std::ranges::find(county_words, words.back()) == std::end(county_words))
         return std::optional<Trial>();
     words.pop_back();
-    if (std::ranges::any_of(words, [](const std::string& word) { return word.size() > most_letters_of_a_cut_word; }))
-        return std::optional<Trial>();
     auto cut = words;
     std::string joined;
     for (const auto& word : words) joined += (joined.empty() ? "" : " ") + word;
     for (const auto& place : BV_TRY(counted_only<query_places_by_abbreviation>(gazetteer_, joined)))
         if (place.level == "locality") cut = words_of(normalize_place_text(place.name));
+    bool cut_short =
+        std::ranges::all_of(cut, [](const std::string& word) { return word.size() <= most_letters_of_a_cut_word; });
+    auto letters = [](const std::vector<std::string>& name) {
+        std::string all;
+        for (const auto& word : name) all += word;
+        return all;
+    };
+    auto written = letters(words);
+    bool spelt_out = written.size() >= fewest_letters_misspelt;
+    if (!cut_short && !spelt_out) return std::optional<Trial>();
     Places states;
     for (auto j = part + 1; j < reading.parts.size(); ++j)
         for (const auto& name : readings_of(reading.parts[j]))
             for (auto query : {counted_places_named, counted_only<query_places_by_abbreviation>})
                 for (auto& place : BV_TRY(query(gazetteer_, name)))
                     if (place.level == "region" && place.country_code == "US") states.push_back(std::move(place));
-    Places counties;
+    Places begun;
+    Places misspelt;
     for (const auto& state : each_once(std::move(states)))
         for (const auto& county : BV_TRY(query_counties_in(gazetteer_, state.id))) {
             auto name = words_of(normalize_place_text(county.name));
             if (!name.empty() && std::ranges::find(county_words, name.back()) != std::end(county_words))
                 name.pop_back();
-            if (begins_words(cut, name)) counties.push_back(county);
+            if (cut_short && begins_words(cut, name)) begun.push_back(county);
+            else if (spelt_out &&
+                     spelling_distance(written, letters(name), most_letters_misspelt) <= most_letters_misspelt)
+                misspelt.push_back(county);
         }
+    auto& counties = begun.empty() ? misspelt : begun;
     if (counties.size() != 1) return std::optional<Trial>();
     return chosen(BV_TRY(agreed(reading, part, {normalize_place_text(counties.front().name)}, first_named)), part);
 }
