@@ -125,10 +125,15 @@ Result<std::optional<Respelling::Trial>> Respelling::county_cut_short(const Plac
     auto cut = words;
     std::string joined;
     for (const auto& word : words) joined += (joined.empty() ? "" : " ") + word;
+    bool short_form = false;
     for (const auto& place : BV_TRY(counted_only<query_places_by_abbreviation>(gazetteer_, joined)))
-        if (place.level == "locality") cut = words_of(normalize_place_text(place.name));
-    bool cut_short =
-        std::ranges::all_of(cut, [](const std::string& word) { return word.size() <= most_letters_of_a_cut_word; });
+        if (place.level == "locality") {
+            cut = words_of(normalize_place_text(place.name));
+            short_form = true;
+        }
+    bool cut_short = short_form || std::ranges::all_of(cut, [](const std::string& word) {
+                         return word.size() <= most_letters_of_a_cut_word;
+                     });
     auto letters = [](const std::vector<std::string>& name) {
         std::string all;
         for (const auto& word : name) all += word;

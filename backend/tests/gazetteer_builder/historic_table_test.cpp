@@ -179,9 +179,9 @@ TEST_F(HistoricTable, CountiesOfANationHaveNamesOfTheirOwn) {
                                                      {"US.VT", 2}}));
 }
 
-// Every abbreviation names a place of the data or a row of the historic table, by a name the data
-// gives it; within one kind, no form stands for two places of one country (a form may stand for
-// places of two countries, "WA" for Washington and Western Australia).
+// Every abbreviation names a place of the data (an area, or a town by its GeoNames id) or a row of the
+// historic table, by a name the data gives it; within one kind, no form stands for two places of one country (a form
+// may stand for places of two countries, "WA" for Washington and Western Australia).
 TEST_F(HistoricTable, AbbreviationsNameOnePlaceOfACountry) {
     auto abbreviations = read_abbreviations(files.abbreviations).value();
     ASSERT_FALSE(abbreviations.empty());
@@ -191,11 +191,17 @@ TEST_F(HistoricTable, AbbreviationsNameOnePlaceOfACountry) {
         for (const auto& area : areas) names_of[area.code] = area.name;
     }
     auto countries = read_country_names(files.country_names).value();
+    std::map<std::string, std::pair<std::string, std::string>> towns;  // GeoNames id -> name, country
+    auto localities = read_localities(files.localities).value();
+    for (const auto& town : localities) towns[std::to_string(town.geoname_id)] = {town.name, town.country_code};
 
     std::map<std::string, std::set<std::string>> places_of;  // kind, form and country -> places
     for (const auto& row : abbreviations) {
         std::string country;
-        if (row.place.code.empty()) {
+        if (towns.contains(row.place.code)) {
+            EXPECT_EQ(towns[row.place.code].first, row.place.name) << row.place.code;
+            country = towns[row.place.code].second;
+        } else if (row.place.code.empty()) {
             auto land = std::ranges::find(rows, row.place.name, &HistoricArea::name);
             ASSERT_NE(land, rows.end()) << row.place.name << " is no row of the historic table";
             country = country_of(*land);

@@ -375,6 +375,12 @@ Result<HistoricArea> historic_area(const std::vector<std::string_view>& column, 
 
 Result<Abbreviation> abbreviation(const std::vector<std::string_view>& column, std::size_t line_number) {
     Abbreviation row{.kind = std::string(column[0]), .forms = {}, .place = area_ref(column[2]), .line = line_number};
+    // a town by its GeoNames id ("4560349 Philadelphia")
+    auto space = column[2].find(' ');
+    auto id = column[2].substr(0, space);
+    if (space != std::string_view::npos && !id.empty() &&
+        std::ranges::all_of(id, [](char c) { return c >= '0' && c <= '9'; }))
+        row.place = {std::string(id), std::string(column[2].substr(space + 1))};
     for (auto form : list_of(column[1])) row.forms.emplace_back(form);
     if (row.kind.empty() || row.forms.empty() || row.place.name.empty()) return fail("a kind, forms and a place");
     return row;
