@@ -115,6 +115,30 @@ bool raw_text_has_dot(std::string_view raw) {
     return raw.find('.') != std::string_view::npos;
 }
 
+// The word at the index (as the normalised part counts its words) as the raw part writes it, where it
+// writes it with a dot and a space after it ("b. Adelaide"); empty where not ("D.C.", "M.-Gladbach").
+std::string_view word_written_with_dot(std::string_view raw, std::size_t index) {
+    auto in_word = [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x80 || (byte >= '0' && byte <= '9') || ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z');
+    };
+    std::size_t word = 0;
+    for (std::size_t i = 0; i < raw.size();) {
+        if (!in_word(raw[i])) {
+            ++i;
+            continue;
+        }
+        auto end = i;
+        while (end < raw.size() && in_word(raw[end])) ++end;
+        if (word++ == index) {
+            bool dotted = raw.substr(end).starts_with(". ") || raw.substr(end).starts_with(".\t");
+            return dotted ? raw.substr(i, end - i) : std::string_view();
+        }
+        i = end;
+    }
+    return {};
+}
+
 // Whether the raw part is a code of three capitals, as the Chapman codes of the British Isles are
 // written ("LAN", "YKS", "MDX").
 bool written_in_capitals(std::string_view raw) {

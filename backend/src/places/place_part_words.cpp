@@ -104,22 +104,6 @@ std::size_t first_word_before_a_name(std::span<const std::string_view> words) {
     return words.size() > most_words_of_a_name + 1 ? words.size() - most_words_of_a_name - 1 : 1;
 }
 
-// The words of a German church or congregation before its town's name: a word of the confession
-// ("Ev.", "Kath.") and the church's word, or one word that ends in it ("Marktkirche Hannover",
-// "Domgemeinde Bremen", "Garnisonkirche Potsdam"). The number of those words, none where there are
-// none.
-std::size_t church_words_before(std::span<const std::string_view> words) {
-    std::size_t at = 0;
-    for (const auto& confession : congregation_words)
-        if (confession.says == Congregation::Confession && starts_with_words(words, confession.word))
-            at = std::max(at, words_of(confession.word).size());
-    if (at >= words.size()) return 0;
-    bool church = std::ranges::any_of(congregation_words, [&](const WordSaying<Congregation>& word) {
-        return word.says == Congregation::Church && words[at].ends_with(word.word);
-    });
-    return church && words.size() > at + 1 ? at + 1 : 0;
-}
-
 // A census ward after its city ("Boston Ward 12"): the number of words of the ward, none where
 // there is none.
 std::size_t ward_words_after(std::span<const std::string_view> words) {
@@ -177,6 +161,71 @@ std::size_t word_count(std::string_view phrase) {
 bool ends_with_words(std::span<const std::string_view> words, std::string_view phrase) {
     auto count = word_count(phrase);
     return words.size() >= count && starts_with_words(words.last(count), phrase);
+}
+
+namespace {
+
+// The number of words of the longest confession the words begin with ("Ev.", "Ned. Herv.", "Greek
+// Catholic"), none where they begin with none.
+std::size_t confession_words_at_start(std::span<const std::string_view> words) {
+    std::size_t length = 0;
+    for (const auto& row : congregation_words)
+        if (row.says == Congregation::Confession && starts_with_words(words, row.word))
+            length = std::max(length, word_count(row.word));
+    return length;
+}
+
+// The longest church's, parish's or register's word the words begin with, a German church's also the end
+// of one word ("Marktkirche"); none where they begin with none.
+const WordSaying<Congregation>* church_word_at_start(std::span<const std::string_view> words) {
+    const WordSaying<Congregation>* longest = nullptr;
+    std::size_t length = 0;
+    for (const auto& row : congregation_words) {
+        bool found = row.says == Congregation::Church
+                         ? !words.empty() && words.front().ends_with(row.word)
+                         : row.says != Congregation::Confession && starts_with_words(words, row.word);
+        if (found && (!longest || word_count(row.word) > length)) longest = &row, length = word_count(row.word);
+    }
+    return longest;
+}
+
+// Whether two rows' languages share one ("es pt" and "fr es pt").
+bool share_a_language(std::string_view one, std::string_view other) {
+    return std::ranges::any_of(std::views::split(one, ' '), [&](auto language) {
+        auto languages = words_of(other);
+        return std::ranges::find(languages, std::string_view(language.begin(), language.end())) != languages.end();
+    });
+}
+
+}  // namespace
+
+std::size_t register_words_before(std::span<const std::string_view> words) {
+    auto at = confession_words_at_start(words);
+    const auto* church = church_word_at_start(words.subspan(at));
+    if (!church) return 0;
+    bool confession = at > 0;
+    at += church->says == Congregation::Church ? 1 : word_count(church->word);
+    auto after = confession_words_at_start(words.subspan(at));
+    if (church->says == Congregation::OfConfession && !confession && after == 0) return 0;
+    at += after;
+    // "Registro Civil de Guadalajara": the word of the register's language that joins it to its place
+    if (at < words.size())
+        if (const auto* joining = row_of(name_joining_words, words[at]);
+            joining && joining->says == Joins::NamesAfterParish &&
+            share_a_language(joining->written_by, church->written_by))
+            ++at;
+    // ("Kath. Kirche St. Marien, Bonn": the church of a saint, no place)
+    return at < words.size() && names_a_saint(words.subspan(at)) ? 0 : at;
+}
+
+// A word of a record's event before its place ("born Leeds", "b. Adelaide"), as `event_words` says; one
+// letter with its dot only in small letters, a capital being a name's initial ("M. Gladbach", "B. Aires").
+bool is_event_word(std::string_view word, std::string_view written, std::string_view next) {
+    const auto* event = row_of(event_words, word);
+    if (!event || event->says == Event::Whole) return event != nullptr;
+    if (written.empty() || word.size() > 1) return !written.empty();
+    auto letters = std::ranges::count_if(next, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    return written == word && letters > 1;
 }
 
 // Words records write before a place: of doubt ("prob. Cork"), of nearness ("nr. Bradford"), or
@@ -447,9 +496,6 @@ std::optional<Within> named_within(std::span<const std::string_view> words, cons
         auto text = joined(name);
         return is_known(text) ? std::optional<Within>(Within{std::move(text)}) : std::nullopt;
     };
-    // ("Kath. Kirche St. Marien, Bonn": the church of a saint, no place)
-    if (auto church = church_words_before(words); church > 0 && !names_a_saint(words.subspan(church)))
-        if (auto name = known_or_none(words.subspan(church))) return name;
     if (auto ward = ward_words_after(words))
         if (auto name = known_or_none(words.first(words.size() - ward))) return name;
     if (in_south_carolina && (words.back() == "district" || words.back() == "dist")) {

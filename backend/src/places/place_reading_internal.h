@@ -51,6 +51,7 @@ RawPart read_raw_part(std::string_view raw);
 bool is_number(std::string_view word);
 bool is_departement_number(std::string_view word);
 bool raw_text_has_dot(std::string_view raw);
+std::string_view word_written_with_dot(std::string_view raw, std::size_t index);
 bool written_in_capitals(std::string_view raw);
 bool capitals_are_codes(std::string_view text);
 bool is_abbreviation(std::span<const std::string_view> words);
@@ -78,6 +79,12 @@ std::optional<Written> written_out_after_slash(std::span<const std::string_view>
 enum class Said { Nothing, Unsure, Near };
 Said said_by(std::string_view word);
 bool is_word_before_a_place(std::string_view word);
+// `written`: the word as the raw part writes it with its dot, empty where it has none; `next`: the word
+// after it.
+bool is_event_word(std::string_view word, std::string_view written, std::string_view next);
+// The number of words a church's, a parish's or a register's words and their confession take at the start
+// ("Ned. Herv. Gemeente Kampen": three), none where the words begin with none or a saint's church follows.
+std::size_t register_words_before(std::span<const std::string_view> words);
 std::size_t site_words_at_end(std::span<const std::string_view> words);
 bool is_site_word(std::string_view part);
 bool numbers_a_lot(std::span<const std::string_view> words);

@@ -171,11 +171,12 @@ std::string text_in_parts(std::string_view written_text, const KnownPlaceName& k
 }
 
 // One raw part as the reading sees it: the part written between its commas, whether a comma follows
-// it and how many parts follow it in the whole text.
+// it, how many parts follow it in the whole text and whether it is the text's first.
 struct RawText {
     std::string_view text;
     bool comma_after = false;
     std::size_t parts_after = 0;
+    bool first = false;
 };
 
 // The words of one part, and what the words before its place say ("near Dublin", "of Liverpool").
@@ -184,9 +185,10 @@ struct PartWords {
     std::size_t first = 0;                // the first word of the place
     std::size_t skip = 0;                 // the words before the place read off
     Said said = Said::Nothing;
-    bool whole = false;      // the part names a place the gazetteer knows whole, words before it and all
-    bool tie_alone = false;  // a person's tie alone before the parts that name the place ("Of, London")
-    bool everyday = false;   // words of everyday speech, no place ("at home")
+    bool whole = false;           // the part names a place the gazetteer knows whole, words before it and all
+    bool tie_alone = false;       // a person's tie alone before the parts that name the place ("Of, London")
+    bool register_alone = false;  // a register's words alone ("Greek Catholic parish")
+    bool everyday = false;        // words of everyday speech, no place ("at home")
 
     std::span<const std::string_view> rest() const { return std::span(words).subspan(first); }
 };
@@ -218,7 +220,7 @@ public:
 
 private:
     RawPart raw_part(std::string_view raw) const;
-    PartWords words_before_the_place(const RawPart& raw, bool comma_after) const;
+    PartWords words_before_the_place(const RawPart& raw, const RawText& raw_text) const;
     NamedPart marked_name(RawPart& raw, const PartWords& words) const;
     void unwrap(NamedPart& named, const RawPart& raw, const RawText& raw_text, PartWords& words) const;
     std::string written_in_full(const Written& written, std::string& land) const;
@@ -237,7 +239,7 @@ void TextReader::read(const RawText& raw_text) {
     auto raw = raw_part(raw_text.text);
     reading.unsure = reading.unsure || raw.unsure;
     if (!raw.now.empty() && !reading.now) reading.now = raw.now;
-    auto words = words_before_the_place(raw, raw_text.comma_after);
+    auto words = words_before_the_place(raw, raw_text);
     auto named = marked_name(raw, words);
     if (!named.name.empty() && !is_known_(named.name)) unwrap(named, raw, raw_text, words);
     if (auto town = parish_town(raw, named, raw_text)) {
@@ -273,22 +275,40 @@ RawPart TextReader::raw_part(std::string_view text) const {
     return raw;
 }
 
-PartWords TextReader::words_before_the_place(const RawPart& raw, bool comma_after) const {
+PartWords TextReader::words_before_the_place(const RawPart& raw, const RawText& raw_text) const {
     PartWords part{words_of(raw.text)};
     const auto& words = part.words;
-    // ("in Ottumwa"; "In her home at Red Wing" is a sentence, read below)
-    while (part.skip + 1 < words.size() && is_word_before_a_place(words[part.skip]) &&
-           (words[part.skip] != "in" || (known_ && known_(joined(std::span(words).subspan(part.skip + 1)))))) {
-        if (auto word = said_by(words[part.skip]); word != Said::Nothing) part.said = word;
-        ++part.skip;
+    while (part.skip + 1 < words.size()) {
+        auto word = words[part.skip], next = words[part.skip + 1];
+        // ("in Ottumwa"; "In her home at Red Wing" is a sentence, read below)
+        if (is_word_before_a_place(word) &&
+            (word != "in" || (known_ && known_(joined(std::span(words).subspan(part.skip + 1)))))) {
+            if (auto said = said_by(word); said != Said::Nothing) part.said = said;
+            ++part.skip;
+        } else if (raw_text.first && raw_text.comma_after &&
+                   is_event_word(word, word_written_with_dot(raw_text.text, part.skip), next) &&
+                   !holds(tie_words, next)) {
+            // a record's event stands before a place the later parts qualify ("b. Adelaide, S. Australia");
+            // alone its words may be a note ("Died Young"), and in a later part "m." is a market town's
+            // ("Kievskaya gub., Vasilkovskii uezd, m. Fastov"); "Died in Boston" is a sentence, read below
+            ++part.skip;
+        } else if (auto church = register_words_before(std::span(words).subspan(part.skip));
+                   church > 0 && part.skip + church < words.size()) {
+            part.skip += church;
+        } else {
+            break;
+        }
     }
     part.whole = part.skip > 0 && known_ && known_(raw.text);
     if (part.whole) part.skip = 0, part.said = Said::Nothing;
     part.first = part.skip;
     auto rest = part.rest();
     // "Of, London, Middlesex": a person's tie to the place the parts after it name, no place of its own
-    part.tie_alone = reading.parts.empty() && words.size() == 1 && comma_after &&
+    part.tie_alone = reading.parts.empty() && words.size() == 1 && raw_text.comma_after &&
                      is_word_before_a_place(words.front()) && said_by(words.front()) == Said::Nothing;
+    // "Greek Catholic parish, Ruski Krstur": a register's words alone, no place of their own; one word
+    // alone may be a place the gazetteer lacks ("Župa", a land of Serbia)
+    part.register_alone = words.size() > 1 && register_words_before(words) == words.size() && !is_known_(raw.text);
     // "at home", "of this parish", "at the mill": words of everyday speech, no place; "at The Hague"
     // names one.
     part.everyday =
@@ -442,9 +462,9 @@ void TextReader::place(NamedPart&& named, const PartWords& words, const RawText&
     site_after = site_after && town;
     bool dotted = raw_text_has_dot(raw_text.text);
     const auto& all = words.words;
-    if (part.empty() || words.tie_alone ||
-        (!words.whole &&
-         (says_where_without_a_place(all) || words.everyday || (numbers_a_lot(all) && !is_known_(part))))) {
+    if (part.empty() || words.tie_alone || words.register_alone ||
+        (!words.whole && (says_where_without_a_place(all) || says_where_without_a_place(words.rest()) ||
+                          words.everyday || (numbers_a_lot(all) && !is_known_(part))))) {
         // names no place; words of nearness or doubt before a number or a sign name none either
         // ("Halifax, near 12, Yorkshire"): the text reads as if they were absent
         reading.lot_first = reading.lot_first || (reading.parts.empty() && numbers_a_lot(all) && !words.whole);
@@ -507,7 +527,7 @@ PlaceReading read_place_text(std::string_view written_text, const KnownPlaceName
     for (std::size_t read = 1;; ++read) {
         auto comma = text.find(',');
         reader.read({text.substr(0, comma), comma != std::string_view::npos,
-                     static_cast<std::size_t>(std::ranges::count(text, ','))});
+                     static_cast<std::size_t>(std::ranges::count(text, ',')), read == 1});
         if (comma == std::string_view::npos || read == most_parts_read) break;
         text.remove_prefix(comma + 1);
     }

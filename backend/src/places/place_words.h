@@ -221,21 +221,122 @@ inline constexpr Word saints_own_towns[]{
     {"paul", "es"},  {"calasanz", "es"}, {"hipona", "es"},  {"nazaret", "es"},   {"praga", "es"},  {"lisboa", "es"},
 };
 
-// The words of a German church or congregation before its town's name ("Ev. Marktkirche Hannover").
+// The words of a church, a congregation or a register before its town's name, in the languages of the
+// records that write them ("Ev. Marktkirche Hannover", "Ned. Herv. Gemeente Kampen", "Burgerlijke Stand
+// Leeuwarden", "Grkokatolička župa Križevci"): set aside, the town is read as its own text would be.
 enum class Congregation {
-    Confession,  // its confession, before its word
-    Church,      // the church's word, or the end of one word that ends in it ("Garnisonkirche")
+    Confession,    // its confession, before its word, or after it as the Romance and Slavic languages write it
+    Church,        // the church's word, or the end of one word that ends in it ("Garnisonkirche")
+    Register,      // a register's, a parish's or a congregation's words, whole ("Burgerlijke Stand", "župa")
+    OfConfession,  // a church's or parish's word only beside its confession ("Geref. kerk", "Greek Catholic parish")
 };
 inline constexpr WordSaying<Congregation> congregation_words[]{
-    {"ev", "de", Congregation::Confession},           {"evang", "de", Congregation::Confession},
-    {"evangelische", "de", Congregation::Confession}, {"evangelisch", "de", Congregation::Confession},
-    {"kath", "de", Congregation::Confession},         {"katholische", "de", Congregation::Confession},
-    {"katholisch", "de", Congregation::Confession},   {"luth", "de", Congregation::Confession},
-    {"ref", "de", Congregation::Confession},          {"rk", "de", Congregation::Confession},
-    {"röm kath", "de", Congregation::Confession},     {"ev luth", "de", Congregation::Confession},
-    {"kirche", "de", Congregation::Church},           {"gemeinde", "de", Congregation::Church},
-    {"kirchengemeinde", "de", Congregation::Church},  {"pfarrei", "de", Congregation::Church},
+    {"ev", "de hu", Congregation::Confession},
+    {"evang", "de nl", Congregation::Confession},
+    {"evangelische", "de", Congregation::Confession},
+    {"evangelisch", "de", Congregation::Confession},
+    {"kath", "de", Congregation::Confession},
+    {"katholische", "de", Congregation::Confession},
+    {"katholisch", "de", Congregation::Confession},
+    {"luth", "de nl", Congregation::Confession},
+    {"ref", "de hu", Congregation::Confession},
+    {"rk", "de nl hu", Congregation::Confession},
+    {"r k", "nl", Congregation::Confession},
+    {"röm kath", "de", Congregation::Confession},
+    {"ev luth", "de", Congregation::Confession},
+    {"kirche", "de", Congregation::Church},
+    {"gemeinde", "de", Congregation::Church},
+    {"kirchengemeinde", "de", Congregation::Church},
+    {"pfarrei", "de", Congregation::Church},
+    {"pfarre", "de", Congregation::Church},
     {"pfarramt", "de", Congregation::Church},
+    // Dutch
+    {"ned herv", "nl", Congregation::Confession},
+    {"herv", "nl", Congregation::Confession},
+    {"hervormde", "nl", Congregation::Confession},
+    {"nederlands hervormde", "nl", Congregation::Confession},
+    {"nederduits hervormde", "nl", Congregation::Confession},
+    {"geref", "nl", Congregation::Confession},
+    {"gereformeerde", "nl", Congregation::Confession},
+    {"rooms katholieke", "nl", Congregation::Confession},
+    {"doopsgezinde", "nl", Congregation::Confession},
+    {"gemeente", "nl", Congregation::Register},
+    {"dtb", "nl", Congregation::Register},
+    {"burgerlijke stand", "nl", Congregation::Register},
+    {"bevolkingsregister", "nl", Congregation::Register},
+    {"kerspel", "nl", Congregation::Register},
+    {"parochie", "nl", Congregation::Register},
+    {"kerk", "nl", Congregation::OfConfession},
+    // Croatian and Serbian
+    {"grkokatolička", "hr sr", Congregation::Confession},
+    {"grkokatolicka", "hr sr", Congregation::Confession},
+    {"rimokatolička", "hr sr", Congregation::Confession},
+    {"rimokatolicka", "hr sr", Congregation::Confession},
+    {"pravoslavna", "hr sr", Congregation::Confession},
+    {"srpska pravoslavna", "sr", Congregation::Confession},
+    {"evangelička", "hr sr", Congregation::Confession},
+    {"župa", "hr", Congregation::Register},
+    {"zupa", "hr", Congregation::Register},
+    {"župni ured", "hr", Congregation::Register},
+    {"parohija", "sr", Congregation::Register},
+    {"парохија", "sr", Congregation::Register},
+    {"crkvena opština", "sr", Congregation::Register},
+    {"crkvena općina", "hr", Congregation::Register},
+    {"matični ured", "hr sr", Congregation::Register},
+    {"crkva", "hr sr", Congregation::OfConfession},
+    // Hungarian
+    {"református", "hu", Congregation::Confession},
+    {"római katolikus", "hu", Congregation::Confession},
+    {"róm kat", "hu", Congregation::Confession},
+    {"gör kat", "hu", Congregation::Confession},
+    {"görög katolikus", "hu", Congregation::Confession},
+    {"evangélikus", "hu", Congregation::Confession},
+    {"egyházközség", "hu", Congregation::Register},
+    {"plébánia", "hu", Congregation::Register},
+    {"anyakönyvi kerület", "hu", Congregation::Register},
+    {"egyház", "hu", Congregation::OfConfession},
+    // Polish
+    {"rzymskokatolicka", "pl", Congregation::Confession},
+    {"greckokatolicka", "pl", Congregation::Confession},
+    {"ewangelicka", "pl", Congregation::Confession},
+    {"ewangelicko augsburska", "pl", Congregation::Confession},
+    {"prawosławna", "pl", Congregation::Confession},
+    {"usc", "pl", Congregation::Register},
+    {"urząd stanu cywilnego", "pl", Congregation::Register},
+    {"akta stanu cywilnego", "pl", Congregation::Register},
+    {"kościół", "pl", Congregation::OfConfession},
+    // the Scandinavian languages: the registers' books
+    {"ministerialbok", "no", Congregation::Register},
+    {"ministerialbok for", "no", Congregation::Register},
+    {"klokkerbok", "no", Congregation::Register},
+    {"klokkerbok for", "no", Congregation::Register},
+    {"kirkebok", "no", Congregation::Register},
+    {"kirkebog", "da", Congregation::Register},
+    {"kirkebog for", "da", Congregation::Register},
+    {"kyrkobok", "sv", Congregation::Register},
+    {"husförhörslängd", "sv", Congregation::Register},
+    // French
+    {"réformée", "fr", Congregation::Confession},
+    {"reformee", "fr", Congregation::Confession},
+    {"catholique", "fr", Congregation::Confession},
+    {"protestante", "fr", Congregation::Confession},
+    {"état civil", "fr", Congregation::Register},
+    {"etat civil", "fr", Congregation::Register},
+    {"registres paroissiaux", "fr", Congregation::Register},
+    {"église", "fr", Congregation::OfConfession},
+    {"eglise", "fr", Congregation::OfConfession},
+    // Spanish and Portuguese
+    {"católica", "es pt", Congregation::Confession},
+    {"catolica", "es pt", Congregation::Confession},
+    {"evangélica", "es pt", Congregation::Confession},
+    {"registro civil", "es pt", Congregation::Register},
+    {"registo civil", "pt", Congregation::Register},
+    {"iglesia", "es", Congregation::OfConfession},
+    {"igreja", "pt", Congregation::OfConfession},
+    // English, as records of the churches of central Europe are written in it ("Greek Catholic parish")
+    {"greek catholic", "en", Congregation::Confession},
+    {"roman catholic", "en", Congregation::Confession},
+    {"parish", "en", Congregation::OfConfession},
 };
 
 // --- Kinds of settlement, parishes and districts --------------------------------------------------

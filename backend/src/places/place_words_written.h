@@ -22,6 +22,20 @@ inline constexpr Word sentence_words[]{
     {"funeral", "en"}, {"interment", "en"}, {"interred", "en"},
 };
 
+// The words of a record's event before its place and the parts that qualify it ("b. Adelaide, S.
+// Australia", "died Melbourne, Victoria"), which say nothing of the place. One written short counts only with its dot
+// ("Bur, Senegal" is Bur), and one of a single letter only in small letters before a word of a name's length ("D.C.",
+// "B. C." are lands).
+enum class Event { Whole, Short };
+inline constexpr WordSaying<Event> event_words[]{
+    {"born", "en", Event::Whole},     {"died", "en", Event::Whole},     {"buried", "en", Event::Whole},
+    {"baptised", "en", Event::Whole}, {"baptized", "en", Event::Whole}, {"christened", "en", Event::Whole},
+    {"married", "en", Event::Whole},  {"resided", "en", Event::Whole},  {"residence", "en", Event::Whole},
+    {"b", "en", Event::Short},        {"bp", "en", Event::Short},       {"bapt", "en", Event::Short},
+    {"chr", "en", Event::Short},      {"d", "en", Event::Short},        {"bur", "en", Event::Short},
+    {"m", "en", Event::Short},        {"res", "en", Event::Short},
+};
+
 // Words that say where a person was without naming a place: lost at sea, on board, on the way.
 inline constexpr Word no_place_words[]{
     {"lost at sea", "en"}, {"died at sea", "en"}, {"buried at sea", "en"}, {"drowned at sea", "en"},
