@@ -86,6 +86,12 @@ Result<std::vector<Part>> PartNames::parts_of(const std::vector<std::string>& te
             if (!kept.empty()) parts[i].places = std::move(kept);
         }
         for (const auto& code : BV_TRY(context_of(std::span(parts).subspan(i, 1)))) later.insert(code);
+        // A country's code written last lets the parts before it read in that country too ("Vlaardingen,
+        // Z-H, NL": South Holland, though "NL" is also Newfoundland's), whichever reading of it holds the town.
+        if (i > 0 && i + 1 == texts.size())
+            for (const auto& place :
+                 BV_TRY(counted_only<query_places_by_division_code>(gazetteer_, parts[i].texts.front())))
+                if (place.level == "country") later.insert(place.country_code);
     }
     BV_TRY_STATUS(read_bare_british_counties(parts));
     BV_TRY_STATUS(read_codes(parts));
@@ -234,7 +240,9 @@ Result<Places> added_places_named(GazetteerConnection& gazetteer, const Part& pa
 // holding a town of the first part's name is that place ("Matera, MT": the province of Matera, not
 // Montana; "Brest (29)": Finistère); a region or county the part also names stays beside it only
 // where it holds such a town too, an added town among them ("Revere, MN": Minnesota's village, not
-// Mantua's Revere). A code that holds none of them changes nothing.
+// Mantua's Revere). A code that holds none of them changes nothing. A country's code names the
+// country only as the last part, where trees write the country, and only where no other reading of
+// the letters holds such a town: "Mainz, DE" is Germany, "Dover, DE" stays Delaware.
 Status PartNames::read_codes(std::vector<Part>& parts) {
     auto first = std::ranges::find_if(parts, [](const Part& part) { return !part.places.empty(); });
     if (first == parts.end()) return {};
@@ -269,6 +277,24 @@ Status PartNames::read_codes(std::vector<Part>& parts) {
             for (const auto& town : added) added_around.push_back(BV_TRY(gazetteer_place_ancestors(gazetteer_, town)));
         }
         std::erase_if(coded, [&](const GazetteerPlace& area) { return !holds_a_town(area); });
+        auto country = [](const GazetteerPlace& area) { return area.level == "country"; };
+        auto countries = std::next(part) == parts.end() ? of_level(coded, "country") : Places();
+        std::erase_if(coded, country);
+        if (!countries.empty()) {
+            // Where a country holds the town by its own name, another reading counts only where it does too.
+            bool own = std::ranges::any_of(countries, holds_own_town);
+            auto holding = [&](const GazetteerPlace& area) {
+                return own ? holds_own_town(area) : holds_a_town(area) || holds_an_added_town(area);
+            };
+            bool otherwise = std::ranges::any_of(coded, holding) ||
+                             std::ranges::any_of(part->places, [&](const GazetteerPlace& place) {
+                                 return is_area(place) && !country(place) && holding(place);
+                             });
+            if (!otherwise) {
+                part->places = std::move(countries);
+                continue;
+            }
+        }
         // The state the part abbreviates, holding a town of the text's own spelling, is the reading: a
         // coded land holding the name only as another's town gives way ("Bethlehem, Pa.": Pennsylvania,
         // not Pará for Belém).

@@ -1027,6 +1027,24 @@ TEST(AssembleAbbreviations, DivisionCodesApart) {
                 assembly.abbreviations.end());
 }
 
+// The countries' codes of ISO 3166, two letters and three, stand among the codes of divisions for the
+// countries the data has, beside the forms the table adds ("UK"); a code of a country it lacks is dropped.
+TEST(AssembleAbbreviations, CountryCodesAmongDivisionCodes) {
+    auto sources = abbreviation_sources();
+    sources.country_codes = {{"AT", "AUT"}, {"GB", "GBR"}, {"NL", "NLD"}};
+    sources.division_codes = {
+        {.kind = "country", .forms = {"UK"}, .place = ref("GB", "United Kingdom"), .line = 2},
+        {.kind = "state", .forms = {"PA"}, .place = ref("US.PA", "Pennsylvania"), .line = 3},
+    };
+    auto assembly = assemble_places(sources).value();
+    EXPECT_EQ(assembly.division_codes, (std::vector<AbbreviationRow>{{"at", "country:AT"},
+                                                                     {"aut", "country:AT"},
+                                                                     {"gb", "country:GB"},
+                                                                     {"gbr", "country:GB"},
+                                                                     {"pa", "admin1:US.PA"},
+                                                                     {"uk", "country:GB"}}));
+}
+
 // The data lists airports' codes among towns' names: they are no names of the towns, but a town's
 // own short name and its initials stay, and so do the abbreviations of our own table.
 TEST(AssemblePlaces, AirportCodesAreNoNamesOfTowns) {

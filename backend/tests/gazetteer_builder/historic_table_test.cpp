@@ -227,7 +227,7 @@ TEST_F(HistoricTable, AbbreviationsNameOnePlaceOfACountry) {
 // provinces by their sigle and Switzerland's cantons and France's départements by their codes and
 // numbers, so every one of those has a row of its own code; Brazil's states, coded by number, each
 // have one code. Within one country no code stands for two places, but for an older code that stands
-// for the provinces of today that hold its towns.
+// for the provinces of today that hold its towns. A country's row names it by its usual English name.
 TEST_F(HistoricTable, DivisionCodesNameTheirPlaces) {
     auto codes = read_abbreviations(files.division_codes).value();
     std::map<std::string, std::string> names_of;  // code -> the data's name
@@ -235,6 +235,9 @@ TEST_F(HistoricTable, DivisionCodesNameTheirPlaces) {
         auto areas = read_admin_names(list).value();
         for (const auto& area : areas) names_of[area.code] = area.name;
     }
+    auto countries = read_country_names(files.country_names).value();
+    for (const auto& country : countries)
+        if (!country.english.empty()) names_of[country.code] = country.english.front();
     std::map<std::string, std::set<std::string>> forms_of;   // place code -> its forms
     std::map<std::string, std::set<std::string>> places_of;  // country and form -> place codes
     for (const auto& row : codes) {

@@ -2551,6 +2551,79 @@ TEST(DivisionCodes, ATownsOwnNameBeforeAnotherReadingOfTheCode) {
                           });
 }
 
+// A country's code of ISO 3166, two letters or three, written last after a town the country holds is
+// that country, and the parts between read in it; where the letters are also a state's or province's
+// code, the reading that holds the town wins, the state where both do ("Salem, IN"). Before the last
+// part, or after a town the country does not hold, the code reads as before. "UK" and "EIRE" are codes too.
+TEST(DivisionCodes, ACountrysCodeLastAfterATownItHolds) {
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        abbreviated({"admin1:US.DE", "region", "Delaware", "US", "country:US", {"delaware", "de"}}, {"de", "del"}),
+        {"admin1:US.CA", "region", "California", "US", "country:US", {"california", "ca"}},
+        {"admin1:US.IN", "region", "Indiana", "US", "country:US", {"indiana", "in"}},
+        with_people(town_at("g:dover-us", "Dover", "US", "admin1:US.DE", 39.16, -75.52), 39000),
+        with_people(town_at("g:delhi-us", "Delhi", "US", "admin1:US.CA", 37.43, -120.78), 11000),
+        with_people(town_at("g:salem-us", "Salem", "US", "admin1:US.IN", 38.61, -86.10), 6000),
+        coded({"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}}, {"de", "deu"}),
+        {"admin1:DE.11", "region", "Brandenburg", "DE", "country:DE", {"brandenburg"}},
+        with_people(town_at("g:mainz", "Mainz", "DE", "country:DE", 50.0, 8.27), 217000),
+        coded({"country:NL", "country", "Netherlands", "NL", std::nullopt, {"netherlands"}}, {"nl", "nld"}),
+        abbreviated({"admin1:NL.11", "region", "South Holland", "NL", "country:NL", {"south holland"}}, {"z h", "zh"}),
+        with_people(town_at("g:delft", "Delft", "NL", "admin1:NL.11", 52.01, 4.36), 100000),
+        with_people(town_at("g:vlaardingen", "Vlaardingen", "NL", "admin1:NL.11", 51.91, 4.34), 72000),
+        abbreviated({"admin1:NL.06", "region", "North Brabant", "NL", "country:NL", {"north brabant"}}, {"n b", "nb"}),
+        with_people(town_at("g:breda", "Breda", "NL", "admin1:NL.06", 51.59, 4.78), 180000),
+        coded({"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}}, {"ca", "can"}),
+        abbreviated({"admin1:CA.05", "region", "Newfoundland and Labrador", "CA", "country:CA", {"newfoundland"}},
+                    {"nl"}),
+        {"admin1:CA.08", "region", "Ontario", "CA", "country:CA", {"ontario"}},
+        abbreviated({"admin1:CA.04", "region", "New Brunswick", "CA", "country:CA", {"new brunswick"}}, {"n b", "nb"}),
+        with_people(town_at("g:st-johns", "St. John's", "CA", "admin1:CA.05", 47.56, -52.71), 110000),
+        with_people(town_at("g:toronto", "Toronto", "CA", "admin1:CA.08", 43.70, -79.42), 2600000),
+        with_people(town_at("g:delhi-ca", "Delhi", "CA", "admin1:CA.08", 42.85, -80.50), 4000),
+        coded({"country:IN", "country", "India", "IN", std::nullopt, {"india"}}, {"in", "ind"}),
+        with_people(town_at("g:salem-in", "Salem", "IN", "country:IN", 11.65, 78.16), 900000),
+        with_people(town_at("g:mumbai", "Mumbai", "IN", "country:IN", 19.07, 72.88), 12000000),
+        coded({"country:BE", "country", "Belgium", "BE", std::nullopt, {"belgium"}}, {"be", "bel"}),
+        with_people(town_at("g:gent", "Gent", "BE", "country:BE", 51.05, 3.72), 260000),
+        {"country:CH", "country", "Switzerland", "CH", std::nullopt, {"switzerland"}},
+        coded({"admin1:CH.BE", "region", "Bern", "CH", "country:CH", {"bern"}}, {"be"}),
+        with_people(town_at("g:bern", "Bern", "CH", "admin1:CH.BE", 46.95, 7.45), 130000),
+        coded({"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom", "uk"}},
+              {"gb", "gbr", "uk"}),
+        with_people(town_at("g:london", "London", "GB", "country:GB", 51.51, -0.13), 8900000),
+        coded({"country:IE", "country", "Ireland", "IE", std::nullopt, {"ireland", "eire"}}, {"ie", "irl", "eire"}),
+        with_people(town_at("g:cork-ie", "Cork", "IE", "country:IE", 51.90, -8.47), 210000),
+        {"country:RU", "country", "Russia", "RU", std::nullopt, {"russia"}},
+        town_at("g:uk-ru", "Uk", "RU", "country:RU", 55.06, 98.82),
+    }};
+    expect_cases(fixture, {
+                              {"Mainz, DE", {"g:mainz"}, "high"},
+                              {"Mainz, DEU", {"g:mainz"}, "high"},
+                              {"Delft, NL", {"g:delft"}, "high"},
+                              {"Delft, NLD", {"g:delft"}, "high"},
+                              {"Vlaardingen, Z-H, NL", {"g:vlaardingen"}, "high"},
+                              {"Breda, N.B., NL", {"g:breda"}, "high"},
+                              {"Gent, BE", {"g:gent"}, "high"},
+                              {"Gent BE", {"g:gent"}, "high"},
+                              {"Toronto, CA", {"g:toronto"}, "high"},
+                              {"Mumbai, IN", {"g:mumbai"}, "high"},
+                              {"London, UK", {"g:london"}, "high"},
+                              {"Cork, EIRE", {"g:cork-ie"}, "high"},
+                              // the state's or province's reading holds the town
+                              {"Dover, DE", {"g:dover-us"}, "high"},
+                              {"St. John's, NL", {"g:st-johns"}, "high"},
+                              {"Bern, BE", {"g:bern"}, "high"},
+                              // both hold one: the state's
+                              {"Delhi, CA", {"g:delhi-us"}, "high"},
+                              {"Salem, IN", {"g:salem-us"}, "high"},
+                              // a country's code is the last part only
+                              {"Mainz, DE, USA", {"admin1:US.DE"}, its_area},
+                              // a country holding no town of the name: the letters read as before
+                              {"Mainz, NL", {"admin1:CA.05"}, its_area},
+                          });
+}
+
 // An abbreviation that reads as a land of a country, after a part that names another land of that
 // country, is the country: "Jalisco, Méx." is Jalisco, not the State of México, which "Méx." stands
 // for after a town.

@@ -323,6 +323,7 @@ public:
         add_plain_names();
         auto abbreviations = BV_TRY(abbreviation_rows(sources_.abbreviations, "abbreviations.tsv"));
         auto division_codes = BV_TRY(abbreviation_rows(sources_.division_codes, "division-codes.tsv"));
+        add_country_codes(division_codes);
         std::vector<AreaMember> members;
         for (auto& [area, held] : members_) members.insert(members.end(), held.begin(), held.end());
         // Each place an area held once; one held both always and as a fallback is held always.
@@ -1098,6 +1099,20 @@ private:
         auto [first, last] = std::ranges::unique(rows);
         rows.erase(first, last);
         return rows;
+    }
+
+    // A country's codes of ISO 3166 stand for it as a division's code does, only after a town it holds
+    // ("Delft, NL"): records write the same letters for a state or province ("St. John's, NL").
+    void add_country_codes(std::vector<AbbreviationRow>& rows) const {
+        for (const auto& country : sources_.country_codes) {
+            auto id = country_id(country.alpha2);
+            if (!index_.contains(id)) continue;
+            for (const auto& code : {country.alpha2, country.alpha3})
+                if (auto form = normalize_place_text(code); !form.empty()) rows.push_back({form, id});
+        }
+        std::ranges::sort(rows);
+        auto [first, last] = std::ranges::unique(rows);
+        rows.erase(first, last);
     }
 
     static std::unexpected<brevanty::Error> row_error(const HistoricArea& row, std::string_view what) {

@@ -23,6 +23,7 @@ struct Sources {
     std::vector<AdminName> admin2;
     std::vector<RegionFeature> region_features;
     std::vector<CountryNames> countries;
+    std::vector<CountryCode> country_codes;
     std::vector<HistoricArea> historic_areas;
     std::vector<Abbreviation> abbreviations;
     std::vector<Abbreviation> division_codes;
@@ -100,8 +101,8 @@ struct Assembly {
     std::vector<BuiltPlace> places;
     std::vector<AreaMember> members;
     std::vector<AbbreviationRow> abbreviations;
-    // The codes of provinces, states, cantons and départements ("mt", "29"), read only after a town
-    // of the place.
+    // The codes of provinces, states, cantons, départements and countries ("mt", "29", "nl"), read
+    // only after a town of the place.
     std::vector<AbbreviationRow> division_codes;
     // Historic counties and lands that became places of their own, and those that widen a place of
     // today of their name.

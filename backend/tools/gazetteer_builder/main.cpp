@@ -34,6 +34,7 @@ brevanty::Result<Sources> read_sources(const SourceFiles& files) {
     sources.admin2 = BV_TRY(read_admin_names(files.admin2_names));
     sources.region_features = BV_TRY(read_region_features(files.region_features));
     sources.countries = BV_TRY(read_country_names(files.country_names));
+    sources.country_codes = BV_TRY(read_country_codes(files.country_codes));
     sources.post_offices = BV_TRY(read_post_offices(files.post_offices));
     sources.historic_areas = BV_TRY(read_historic_areas(files.historic_areas));
     sources.abbreviations = BV_TRY(read_abbreviations(files.abbreviations));
