@@ -152,6 +152,10 @@ Result<Narrowed> Narrowing::narrowed_by(Places places, std::span<const Part> qua
             if (by_kind && in_countries(near, {"CA"}).size() == near.size()) held = each_once(near);
             else held = BV_TRY(own_county_towns(near));
         }
+        // "Randwick, Sydney": towns near the edge of a county named like a city the part names, within
+        // the city's streets, are its suburbs (see `suburbs_of_city`): they come first, the city beside.
+        if (held.empty() && !near.empty())
+            if (auto suburbs = BV_TRY(suburbs_of_city(near, *part, counties)); !suburbs.places.empty()) return suburbs;
         // The county the text names is the answer, the towns near its edge beside it. Where no part
         // names its state and the name names counties of several states ("Princeton, Middlesex Co."),
         // the town says more of where the record was written: it goes first, the county beside it.
@@ -162,6 +166,34 @@ Result<Narrowed> Narrowing::narrowed_by(Places places, std::span<const Part> qua
         places = std::move(held);
     }
     return Narrowed{std::move(places), {}};
+}
+
+// The towns near a county's edge that are suburbs of a city the part names, and that city beside
+// them: the county is named like the city ("Sydney": the City of Sydney, a county the data draws
+// narrower than the city, around its heart), the towns lie within the city's streets (`city_km`)
+// and the city far outgrows them ("Randwick, Sydney"; "Norwood, Adelaide"). A record names the city
+// there, not the county of its name. A town of its own farther out ("Parramatta, Sydney", 20 km
+// off) stays the county's, and so does one by a county the part names by its kind ("Chester Co.") or
+// a county of the British Isles named bare, as their records name the county ("Kilmacow, Waterford":
+// County Waterford, Kilmacow of Kilkenny beside it).
+Result<Narrowed> Narrowing::suburbs_of_city(const Places& near, const Part& part, const Places& counties) {
+    Narrowed suburbs;
+    if (part.area_by_kind || std::ranges::any_of(counties, [&](const GazetteerPlace& county) {
+            return named_in_full_by_kind(county, part) || names_british_county_bare(county, part);
+        }))
+        return suburbs;
+    for (const auto& city : BV_TRY(own_towns_of(part))) {
+        if (std::ranges::none_of(counties, [&](const GazetteerPlace& county) { return named_like_town(county, city); }))
+            continue;
+        auto within = near_any(near, {city}, city_km);
+        if (within.empty() ||
+            !far_larger(BV_TRY(whereabouts_.people_of(city)), BV_TRY(whereabouts_.most_people(within))))
+            continue;
+        suburbs.places.insert(suburbs.places.end(), within.begin(), within.end());
+        suburbs.beside.push_back(city);
+    }
+    suburbs.places = each_once(std::move(suburbs.places));
+    return suburbs;
 }
 
 // Whether the counties lie in more than one state.

@@ -64,6 +64,7 @@ private:
     Result<Places> towns_of_qualifier(const Part& part, const Places& outer, bool& areas_elsewhere);
     Result<Narrowed> narrowed_by_then(Places places, std::span<const Part> qualifiers);
     Result<Places> own_county_towns(const Places& towns);
+    Result<Narrowed> suburbs_of_city(const Places& near, const Part& part, const Places& counties);
     static bool in_several_states(const Places& counties);
 
     GazetteerConnection& gazetteer_;

@@ -19,9 +19,6 @@ namespace brevanty::place_match {
 
 namespace {
 
-// How far from a city the towns of its own county may lie: its suburbs.
-constexpr double city_km = 16;
-
 // "About 30 km": how far a place a record names as near a town may lie from it.
 constexpr double near_town_km = 30;
 

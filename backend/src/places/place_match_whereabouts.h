@@ -17,6 +17,8 @@ namespace brevanty::place_match {
 
 // How far from a land's point its capital may stand: the point is the capital's.
 constexpr double seat_km = 2;
+// How far from a city the towns of its own county may lie: its suburbs.
+constexpr double city_km = 16;
 
 bool far_larger(int64_t people, int64_t than);
 Places near_any(const Places& places, const Places& towns);
