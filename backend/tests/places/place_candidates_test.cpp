@@ -1997,6 +1997,64 @@ TEST(CountiesAndTheirTowns, NearnessToTheCountyTownCarriesNoAnswerAcrossItsEdge)
                           });
 }
 
+// A suburb beyond the bounds of a county named like its city, within the city's streets, is the
+// answer and the city beside it, whether or not the city lies in that county; a suburb the county
+// holds answers alone. A town of its own farther out and a town by a county of Ireland named bare
+// stay after the county; a suburb the gazetteer lacks leaves the city.
+TEST(CountiesAndTheirTowns, SuburbBeyondTheCountyOfItsCityComesFirst) {
+    TestGazetteer fixture{{
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        {"admin1:AU.02", "region", "New South Wales", "AU", "country:AU", {"new south wales", "nsw"}},
+        {"admin1:AU.05", "region", "South Australia", "AU", "country:AU", {"south australia"}},
+        // the City of Sydney, around the city's heart; the data puts the city itself in the state
+        with_people({"admin2:AU.02.SYD", "county", "Sydney", "AU", "admin1:AU.02", {"sydney"}, 151.189, -33.851},
+                    246000),
+        with_people(town_at("g:sydney", "Sydney", "AU", "admin1:AU.02", -33.868, 151.207), 5231000),
+        with_people(town_at("g:surry-hills", "Surry Hills", "AU", "admin2:AU.02.SYD", -33.884, 151.213), 16000),
+        with_people(town_at("g:glebe", "Glebe", "AU", "admin2:AU.02.SYD", -33.879, 151.184), 11000),
+        with_people(town_at("g:pymble", "Pymble", "AU", "admin2:AU.02.SYD", -33.744, 151.142), 11000),
+        with_people(town_at("g:randwick", "Randwick", "AU", "admin1:AU.02", -33.914, 151.249), 29000),
+        with_people(town_at("g:manly", "Manly", "AU", "admin1:AU.02", -33.798, 151.288), 16000),
+        with_people(town_at("g:parramatta", "Parramatta", "AU", "admin1:AU.02", -33.815, 151.003), 30000),
+        // Adelaide lies in the county of its name, which reaches the coast
+        with_people({"admin2:AU.05.ADL", "county", "Adelaide", "AU", "admin1:AU.05", {"adelaide"}, 138.537, -35.007},
+                    1433000),
+        with_people(town_at("g:adelaide", "Adelaide", "AU", "admin2:AU.05.ADL", -34.929, 138.599), 1387000),
+        with_people(town_at("g:north-adelaide", "North Adelaide", "AU", "admin2:AU.05.ADL", -34.907, 138.591), 7800),
+        with_people(town_at("g:glenelg", "Glenelg", "AU", "admin2:AU.05.ADL", -34.981, 138.515), 3600),
+        with_people(town_at("g:christies-beach", "Christies Beach", "AU", "admin2:AU.05.ADL", -35.139, 138.472), 5400),
+        with_people(town_at("g:norwood", "Norwood", "AU", "admin1:AU.05", -34.927, 138.628), 5800),
+        {"country:IE", "country", "Ireland", "IE", std::nullopt, {"ireland"}},
+        {"admin1:IE.M", "region", "Munster", "IE", "country:IE", {"munster"}},
+        {"admin1:IE.L", "region", "Leinster", "IE", "country:IE", {"leinster"}},
+        with_people({"admin2:IE.M.44",
+                     "county",
+                     "County Waterford",
+                     "IE",
+                     "admin1:IE.M",
+                     {"county waterford", "waterford"},
+                     -7.6,
+                     52.2},
+                    78000),
+        with_people(town_at("g:waterford", "Waterford", "IE", "admin2:IE.M.44", 52.259, -7.110), 53500),
+        with_people(town_at("g:dungarvan", "Dungarvan", "IE", "admin2:IE.M.44", 52.088, -7.625), 9000),
+        with_people(town_at("g:lismore", "Lismore", "IE", "admin2:IE.M.44", 52.137, -7.930), 1300),
+        with_people(town_at("g:kilmacow", "Kilmacow", "IE", "admin1:IE.L", 52.303, -7.174), 900),
+    }};
+    expect_cases(fixture, {
+                              {"Randwick, Sydney", {"g:randwick", "g:sydney"}, "medium"},
+                              {"Manly, Sydney, New South Wales", {"g:manly", "g:sydney"}, "medium"},
+                              {"St Jude's Church, Randwick, Sydney", {"g:randwick", "g:sydney"}, "medium"},
+                              {"Norwood, Adelaide", {"g:norwood", "g:adelaide"}, "medium"},
+                              {"Surry Hills, Sydney", {"g:surry-hills"}, "high"},
+                              {"Glenelg, Adelaide", {"g:glenelg"}, "high"},
+                              // 20 km out: a town of its own
+                              {"Parramatta, Sydney", {"admin2:AU.02.SYD", "g:parramatta"}, "medium"},
+                              {"Waterloo, Sydney", {"g:sydney"}, "medium"},
+                              {"Kilmacow, Waterford", {"admin2:IE.M.44", "g:kilmacow"}, "medium"},
+                          });
+}
+
 // The likeliest reading across countries: a qualifier's reading that holds the first part's town
 // beats one that does not, whatever kinds of place it names, and of readings that hold one, the one
 // far the largest stands alone; a name alone that a region of one country and a far larger town of
