@@ -56,14 +56,35 @@ bool is_canadian_county_of_its_time(const GazetteerPlace& place) {
     return place.level == "county" && place.id.starts_with("historic:CA.");
 }
 
+// Whether a part is a saint's name, a parish's by it or a church's, no other dedication's.
+bool names_a_saint(const std::string& text) {
+    static constexpr std::string_view saints[]{"saint ", "sainte ", "st ", "ste "};
+    return std::ranges::any_of(saints, [&](std::string_view saint) { return text.starts_with(saint); }) &&
+           names_a_saint_alone(text);
+}
+
 // Whether a part is a saint's name just before a county of Canada of its time: in Quebec's records a
 // parish, not a church ("St-Philippe, Laprairie" is a parish of the county, not La Prairie's church);
 // a parish named by another dedication stays the church of a town ("Paroisse Notre-Dame, Lévis").
 bool names_a_canadian_parish(const std::vector<std::string>& texts, const std::vector<Part>& parts, std::size_t i) {
-    static constexpr std::string_view saints[]{"saint ", "sainte ", "st ", "ste "};
-    return i + 1 < parts.size() &&
-           std::ranges::any_of(saints, [&](std::string_view saint) { return texts[i].starts_with(saint); }) &&
-           names_a_saint_alone(texts[i]) && std::ranges::any_of(parts[i + 1].places, is_canadian_county_of_its_time);
+    return i + 1 < parts.size() && names_a_saint(texts[i]) &&
+           std::ranges::any_of(parts[i + 1].places, is_canadian_county_of_its_time);
+}
+
+// Whether a saint's name the gazetteer does not know stands just before a province named like its
+// capital that no later part names again: a parish somewhere in the province, which the data lacks,
+// not a church of the capital, whose name the text does not put first ("St. Roch des Aulnaies, Quebec,
+// Canada": the province, asked; "Quebec, Canada" and "St-Xyz, Québec, Québec" stay the city).
+bool names_a_parish_of_province(const std::vector<std::string>& texts, const std::vector<Part>& parts, std::size_t i) {
+    if (i + 1 >= parts.size() || !parts[i].places.empty() || !names_a_saint(texts[i]) ||
+        !names_a_land_and_its_capital(parts[i + 1].places))
+        return false;
+    auto named_again = [&](const GazetteerPlace& land) {
+        return std::ranges::any_of(std::span(parts).subspan(i + 2), [&](const Part& later) {
+            return std::ranges::find(later.places, land.id, &GazetteerPlace::id) != later.places.end();
+        });
+    };
+    return std::ranges::none_of(of_level(parts[i + 1].places, "region"), named_again);
 }
 
 // "Beaumont Palace, Oxford": a site named like no town the later parts hold is a site of the town they
@@ -242,7 +263,7 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
         if (std::ranges::all_of(added, [](const Places& places) { return places.empty(); })) return std::move(*counted);
         for (std::size_t i = 0; i < parts.size(); ++i) parts[i].places = added[i];
     }
-    if (near.empty() && !from_end_ && !counted && BV_TRY(written_largest_first(parts, marks)))
+    if (near.empty() && !from_end_ && !counted && BV_TRY(written_largest_first(texts, parts, marks)))
         return match_from_end(texts, marks);
     BV_TRY_STATUS(read_roles_of_parts(texts, sites, parts));
     auto named = std::ranges::find_if(parts, [](const Part& part) { return !part.places.empty(); });
@@ -253,7 +274,8 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
     }
     auto first = static_cast<std::size_t>(named - parts.begin());
     IsSite is_site = [&](std::size_t i) {
-        return (names_a_site(texts[i]) && !names_a_canadian_parish(texts, parts, i)) ||
+        return (names_a_site(texts[i]) && !names_a_canadian_parish(texts, parts, i) &&
+                !names_a_parish_of_province(texts, parts, i)) ||
                std::ranges::find(sites, i) != sites.end();
     };
     bool unknown_first = first > 0 && std::ranges::none_of(std::views::iota(std::size_t{0}, first), is_site);
@@ -509,9 +531,14 @@ Status TextMatch::read_parishes_named_with_their_county(const std::vector<std::s
 // Austria-Hungary; "Barbados, West Indies" and "Izmail, Bessarabia" name a land that holds the place
 // before it), and it is no text in the usual order, where, in the countries in which the later parts lie
 // in one another, the first part's places lie in what its last part names or its towns near the town it
-// names ("Manhattan, New York City", "Durham, Durham").
-Result<bool> TextMatch::written_largest_first(const std::vector<Part>& parts, const Marks& marks) {
+// names ("Manhattan, New York City", "Durham, Durham"). A saint's name after a province named like its
+// capital alone is a parish of the capital, as the Quebec registers' index writes it ("Québec,
+// St-Jean-Baptiste": the city's parish, not Saint-Jean-Baptiste of Montérégie).
+Result<bool> TextMatch::written_largest_first(const std::vector<std::string>& texts, const std::vector<Part>& parts,
+                                              const Marks& marks) {
     if (parts.size() < 2 || !marks.sites.empty() || areas_of(parts.front().places).empty()) return false;
+    if (parts.size() == 2 && names_a_land_and_its_capital(parts.front().places) && names_a_saint(texts.back()))
+        return false;
     CountryCodes chain;  // the countries of the places of the last part that lie in the part before it
     for (std::size_t i = 1; i < parts.size(); ++i) {
         auto areas = areas_of(parts[i - 1].places);

@@ -96,7 +96,8 @@ private:
                                                 const Places& answer);
     Result<bool> last_words_hold(const std::string& text, const Places& answer);
     Result<bool> holds_the_answer(const Part& part, const Places& answer);
-    Result<bool> written_largest_first(const std::vector<Part>& parts, const Marks& marks);
+    Result<bool> written_largest_first(const std::vector<std::string>& texts, const std::vector<Part>& parts,
+                                       const Marks& marks);
     Result<MatchSet> match_from_end(std::vector<std::string> texts, const Marks& marks);
     Result<bool> site_names_a_place(const std::string& text, const Places& answer);
     Result<Places> place_a_site_is_named_after(const std::string& text, const GazetteerPlace& area,

@@ -96,6 +96,19 @@ bool named_like_town(const GazetteerPlace& county, const GazetteerPlace& town) {
     return town_name == name || town_name == without_generic_words(name);
 }
 
+// Whether the places are a province or state and the town of its name that it holds, its capital
+// ("Quebec": the province and Québec City, the data writing one name without its accent; "Panamá"):
+// the name alone does not say which is meant.
+bool names_a_land_and_its_capital(const Places& places) {
+    auto plain = [](const GazetteerPlace& place) { return fold_place_text(normalize_place_text(place.name)); };
+    return std::ranges::any_of(of_level(places, "region"), [&](const GazetteerPlace& land) {
+        return std::ranges::any_of(of_level(places, "locality"), [&](const GazetteerPlace& town) {
+            return town.country_code == land.country_code && town.admin1_code == land.admin1_code &&
+                   plain(town) == plain(land);
+        });
+    });
+}
+
 // A word records write before or after a land's name for its kind.
 bool is_land_word(std::string_view word) {
     return place_words::holds(place_words::land_kind_words, word);

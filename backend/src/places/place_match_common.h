@@ -79,6 +79,7 @@ Places one_town_each(Places places);
 Places most_specific(Places places);
 bool is_historic_place(const GazetteerPlace& place);
 bool named_like_town(const GazetteerPlace& county, const GazetteerPlace& town);
+bool names_a_land_and_its_capital(const Places& places);
 // Whether a normalised part names a land with the word of its kind ("Kalmar län", "Kherson Gub.", "Kuban
 // Oblast", "Regierungsbezirk Arnsberg", "Cork County"), and the name beside that word.
 bool names_a_land_by_kind(std::string_view normalized);

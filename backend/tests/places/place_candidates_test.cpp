@@ -4750,3 +4750,43 @@ TEST(CanadaAustraliaIndia, ProvincesTheirCountiesLotsIslandsAndLandsOfTheirTime)
             {"Lucknow, Oudh, India", {"g:lucknow"}, "high"},
         });
 }
+
+// A province named like its capital: a saint's name the data lacks before it names a parish somewhere in
+// the province, asked, while the text that names the city first or alone stays the city; a saint's name
+// after it is the city's parish, not a place of that name far from the city.
+TEST(ProvincesNamedLikeTheirCapitals, APartTheDataLacksBeforeTheProvinceLeavesTheProvince) {
+    // the province's capital, the seat the data marks
+    auto quebec = in_state(with_people(with_names(town_at("g:quebec", "Québec", "CA", "admin1:CA.10", 46.81, -71.21),
+                                                  {"quebec", "quebec city"}),
+                                       531902),
+                           "10");
+    quebec.feature_code = "PPLA";
+    TestGazetteer fixture{{
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        in_state(
+            with_people({"admin1:CA.10", "region", "Quebec", "CA", "country:CA", {"quebec"}, -73.7, 52.3}, 8000000),
+            "10"),
+        in_state({"admin2:CA.10.16", "county", "Montérégie", "CA", "admin1:CA.10", {"montérégie"}}, "10"),
+        quebec,
+        in_state(with_people(with_names(town_at("g:st-jean-baptiste", "Saint-Jean-Baptiste", "CA", "admin2:CA.10.16",
+                                                45.38, -74.01),
+                                        {"st jean baptiste"}),
+                             1700),
+                 "10"),
+    }};
+    expect_cases(fixture, {
+                              {"St. Roch des Aulnaies, Quebec, Canada", {"admin1:CA.10"}, its_area},
+                              {"Ste-Anne-de-Beaupré, Quebec, Canada", {"admin1:CA.10"}, its_area},
+                              {"St Zotique des Bois, Quebec, Canada", {"admin1:CA.10"}, its_area},
+                              {"St-Xyz, Quebec", {"admin1:CA.10"}, its_area},
+                              // the city named first, alone or again after the saint's name
+                              {"Quebec, Canada", {"g:quebec"}, "high"},
+                              {"Quebec City, Quebec", {"g:quebec"}, "high"},
+                              {"Quebec", {"g:quebec"}, "high"},
+                              {"St Zotique des Bois, Québec, Québec", {"g:quebec"}, "high"},
+                              // a place the data knows stays itself
+                              {"St-Jean-Baptiste, Quebec, Canada", {"g:st-jean-baptiste"}, "high"},
+                              {"Québec, St-Jean-Baptiste", {"g:quebec"}, "high"},
+                              {"Quebec, St. Jean Baptiste", {"g:quebec"}, "high"},
+                          });
+}
