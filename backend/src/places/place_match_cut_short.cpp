@@ -21,6 +21,7 @@
 #include "places/place_match_common.h"
 #include "places/place_match_spelling.h"
 #include "places/place_reading.h"
+#include "places/place_reading_internal.h"
 
 namespace brevanty::place_match {
 
@@ -88,15 +89,10 @@ constexpr std::size_t most_letters_of_a_cut_word = 6;
 constexpr std::size_t fewest_letters_misspelt = 6;
 constexpr std::size_t most_letters_misspelt = 2;
 
+// A normalised name's words in plain letters.
 std::vector<std::string> words_of(const std::string& text) {
     std::vector<std::string> words;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        auto space = text.find(' ', at);
-        if (space == std::string::npos) space = text.size();
-        if (space > at) words.push_back(fold_place_text(text.substr(at, space - at)));
-        at = space + 1;
-    }
+    for (auto word : reading::words_of(text)) words.push_back(fold_place_text(std::string(word)));
     return words;
 }
 
