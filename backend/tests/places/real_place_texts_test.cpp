@@ -1017,7 +1017,7 @@ const std::vector<Row> qualifier_reading_rows{
     {"Placentia, Nfld.", Sound::Town, {"Placentia", "Newfoundland and Labrador"}, {{"Placentia", "California", ""}}},
     {"Georgetown, P.E.I.", Sound::ItsArea, {"Prince Edward Island"}, {{"Georgetown", "Guyana", ""}}},
     {"Belfast, Vic.", Sound::ItsArea, {"Victoria", "Australia"}, {{"Belfast", "Northern Ireland", ""}}},
-    {"Bothwell, Tas.", Sound::ItsArea, {"Tasmania", "Australia"}, {{"Bothwell", "Scotland", ""}}},
+    {"Bothwell, Tas.", Sound::Town, {"Bothwell", "Tasmania", "Australia"}, {{"Bothwell", "Scotland", ""}}},
     {"Zaandam, N.H.", Sound::Town, {"Zaandam", "North Holland"}, {}},
     {"Kevelaer, Kreis Geldern", Sound::Town, {"Kevelaer", "Germany"}, {{"Gelderland", "", ""}}},
     {"Kierspe, Amt Kierspe, Kreis Altena", Sound::Town, {"Kierspe", "Germany"}, {{"Altena", "North Brabant", ""}}},
@@ -1244,7 +1244,7 @@ const std::vector<Row> commonwealth_rows{
     {"Rookwood Cemetery, New South Wales", Sound::First, {"Rookwood", "New South Wales"}, {}},
     {"Karrakatta Cemetery, Western Australia", Sound::First, {"Karrakatta", "Western Australia"}, {}},
     {"Waverley Cemetery, New South Wales", Sound::First, {"Waverley", "New South Wales"}, {}},
-    {"Gore Hill Cemetery, New South Wales", Sound::ItsArea, {"New South Wales", "Australia"}, {}},
+    {"Gore Hill Cemetery, New South Wales", Sound::First, {"Gore Hill", "New South Wales"}, {}},
     {"St John's Parish Church, Barbados", Sound::ItsArea, {"Barbados"}, {}},
     // Canada, Australia and India: a county by its province's abbreviation, a quarter of a city, a lot the
     // data lacks, "Cty" read both ways, an island far off its state, a province of its time
@@ -1255,6 +1255,18 @@ const std::vector<Row> commonwealth_rows{
     {"Lord Howe Island, New South Wales", Sound::Area, {"Lord Howe Island", "New South Wales"}, {}},
     {"Oudh, India", Sound::Area, {"Oudh", "India"}, {{"Ajodhya", "", ""}}},
     {"Lucknow, Oudh, India", Sound::Town, {"Lucknow", "Uttar Pradesh"}, {}},
+    // Australia: the localities of the postcodes the data lacks, in the state the text names, its
+    // abbreviation too
+    {"Ophir, N.S.W.", Sound::Town, {"Ophir", "New South Wales"}, {{"Ophir", united_states, ""}}},
+    {"Croydon, Queensland", Sound::Town, {"Croydon", "Queensland"}, {{"Croydon", "England", ""}}},
+    {"Hamilton, Tas.", Sound::Town, {"Hamilton", "Tasmania"}, {{"Hamilton", "Victoria", ""}}},
+    {"Waratah, Tas.", Sound::Town, {"Waratah", "Tasmania"}, {{"Waratah", "New South Wales", ""}}},
+    {"Moonta Mines, S.A.", Sound::Town, {"Moonta Mines", "South Australia"}, {{"", "South Africa", ""}}},
+    {"Sofala, N.S.W.", Sound::Town, {"Sofala", "New South Wales"}, {{"", "Mozambique", ""}}},
+    {"Walhalla, Victoria", Sound::Town, {"Walhalla", "Victoria", "Australia"}, {{"Walhalla", "", "Australia"}}},
+    {"Hill End, New South Wales", Sound::Town, {"Hill End", "New South Wales"}, {}},
+    {"Sofala", Sound::Area, {"Sofala", "Mozambique"}, {}},
+    {"Croydon, Surrey", Sound::Town, {"Croydon", "England"}, {{"", "Australia", ""}}},
 };
 
 // Texts understood whole, or not: a part the gazetteer does not place, a site that names a place.
