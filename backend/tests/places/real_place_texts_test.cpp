@@ -1255,8 +1255,8 @@ const std::vector<Row> commonwealth_rows{
     {"Lord Howe Island, New South Wales", Sound::Area, {"Lord Howe Island", "New South Wales"}, {}},
     {"Oudh, India", Sound::Area, {"Oudh", "India"}, {{"Ajodhya", "", ""}}},
     {"Lucknow, Oudh, India", Sound::Town, {"Lucknow", "Uttar Pradesh"}, {}},
-    // Australia: the localities of the postcodes the data lacks, in the state the text names, its
-    // abbreviation too
+    // Australia and New Zealand: the localities of the postcodes the data lacks, in the state the text
+    // names, its abbreviation too; the towns of our table
     {"Ophir, N.S.W.", Sound::Town, {"Ophir", "New South Wales"}, {{"Ophir", united_states, ""}}},
     {"Croydon, Queensland", Sound::Town, {"Croydon", "Queensland"}, {{"Croydon", "England", ""}}},
     {"Hamilton, Tas.", Sound::Town, {"Hamilton", "Tasmania"}, {{"Hamilton", "Victoria", ""}}},
@@ -1267,6 +1267,10 @@ const std::vector<Row> commonwealth_rows{
     {"Hill End, New South Wales", Sound::Town, {"Hill End", "New South Wales"}, {}},
     {"Sofala", Sound::Area, {"Sofala", "Mozambique"}, {}},
     {"Croydon, Surrey", Sound::Town, {"Croydon", "England"}, {{"", "Australia", ""}}},
+    {"Lawrence, Otago", Sound::Town, {"Lawrence", "Otago", "New Zealand"}, {}},
+    {"Feilding", Sound::Town, {"Feilding", "Manawatu-Wanganui", "New Zealand"}, {}},
+    {"Naseby, Otago", Sound::Town, {"Naseby", "Otago", "New Zealand"}, {{"Naseby", "England", ""}}},
+    {"Naseby, Northamptonshire", Sound::Town, {"Naseby", "England"}, {{"", "New Zealand", ""}}},
 };
 
 // Texts understood whole, or not: a part the gazetteer does not place, a site that names a place.
