@@ -1298,6 +1298,18 @@ const std::vector<Row> commonwealth_rows{
     {"Port Nicholson", Sound::Town, {"Wellington", "New Zealand"}, {}},
     {"Britannia, Port Nicholson", Sound::Town, {"Petone", "New Zealand"}, {}},
     {"Port Cooper", Sound::Town, {"Lyttelton", "New Zealand"}, {}},
+    // the colonies, districts and territories of their time
+    {"Colony of Victoria", Sound::Area, {"Victoria", "Australia"}, {}},
+    {"Colony of New Zealand", Sound::Country, {"New Zealand"}, {}},
+    {"Swan River Colony", Sound::Area, {"Western Australia", "Australia"}, {}},
+    {"Northern Territory of South Australia", Sound::Area, {"Northern Territory", "Australia"}, {}},
+    {"Central Australia", Sound::Area, {"Central Australia", "Australia"}, {}},
+    {"Stuart, Central Australia", Sound::Town, {"Alice Springs", "Northern Territory"}, {}},
+    {"Darwin, South Australia", Sound::Town, {"Darwin", "Northern Territory"}, {{"", "South Africa", ""}}},
+    {"Brisbane, Moreton Bay, N.S.W.", Sound::Town, {"Brisbane", "Queensland"}, {}},
+    {"Canberra, F.C.T.", Sound::Town, {"Canberra", "Australian Capital Territory"}, {{"", "Pakistan", ""}}},
+    {"Islamabad, F.C.T.", Sound::Town, {"Islamabad", "Pakistan"}, {}},
+    {"Abuja, Federal Capital Territory", Sound::Town, {"Abuja", "Nigeria"}, {}},
 };
 
 // Texts understood whole, or not: a part the gazetteer does not place, a site that names a place.
