@@ -130,13 +130,18 @@ std::optional<std::pair<std::size_t, Places>> parish_passed_over(const MatchSet&
 
 }  // namespace
 
-// Every place the parts after the first name, the added ones among them.
+// Every place the parts after the first name, the added ones among them, and the places our table of
+// abbreviations reads them as.
 Result<Places> TextMatch::places_named_after_first(const std::vector<Part>& parts) {
     Places named;
-    for (std::size_t j = 1; j < parts.size(); ++j)
+    for (std::size_t j = 1; j < parts.size(); ++j) {
         for (const auto& text : parts[j].texts)
             for (auto& place : BV_TRY(query_places_by_normalized_name(gazetteer_, text)))
                 named.push_back(std::move(place));
+        // a state by our table's abbreviation names it as its name would ("Hamilton, Tas.")
+        for (const auto& place : parts[j].places)
+            if (parts[j].abbreviated.contains(place.id)) named.push_back(place);
+    }
     return named;
 }
 

@@ -4398,6 +4398,26 @@ TEST(PostOfficeTowns, AnswerWhereTheStateTheTextNamesHoldsThem) {
                           });
 }
 
+// A state named by our table's abbreviation holds the towns of the post offices as its name would: "Hamilton,
+// Tas." is the locality of Tasmania, not the counted Hamilton of Victoria.
+TEST(PostOfficeTowns, AnswerWhereTheStateTheTextAbbreviatesHoldsThem) {
+    TestGazetteer fixture{{
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        abbreviated({"admin1:AU.06", "region", "Tasmania", "AU", "country:AU", {"tasmania"}}, {"tas"}),
+        abbreviated({"admin1:AU.07", "region", "Victoria", "AU", "country:AU", {"victoria"}}, {"vic"}),
+        with_people(town_at("g:hamilton-vic", "Hamilton", "AU", "admin1:AU.07", -37.74, 142.02), 9900),
+        town_at("town:AU:post:-42.5560:146.8340:Hamilton", "Hamilton", "AU", "admin1:AU.06", -42.556, 146.834),
+        town_at("town:AU:post:-37.7700:142.1000:Tarrington", "Tarrington", "AU", "admin1:AU.07", -37.77, 142.10),
+    }};
+    expect_cases(fixture, {
+                              {"Hamilton, Tas.", {"town:AU:post:-42.5560:146.8340:Hamilton"}, "high"},
+                              {"Hamilton, Tasmania", {"town:AU:post:-42.5560:146.8340:Hamilton"}, "high"},
+                              {"Hamilton, Vic.", {"g:hamilton-vic"}, "high"},
+                              {"Hamilton", {"g:hamilton-vic"}, "high"},
+                              {"Tarrington, Vic.", {"town:AU:post:-37.7700:142.1000:Tarrington"}, "high"},
+                          });
+}
+
 // Hispanic America: a church named by its dedication before "de" and its town, in a text of several
 // parts, is that town where the later parts hold it, else the area of a place the gazetteer lacks; a
 // mission named by its saint alone is asked, many towns bearing the saint's name; the same town the

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "assemble.h"
+#include "australian_localities.h"
 #include "postal_places.h"
 #include "sources.h"
 #include "write.h"
@@ -36,6 +37,7 @@ brevanty::Result<Sources> read_sources(const SourceFiles& files) {
     sources.countries = BV_TRY(read_country_names(files.country_names));
     sources.country_codes = BV_TRY(read_country_codes(files.country_codes));
     sources.post_offices = BV_TRY(read_post_offices(files.post_offices));
+    sources.postcode_rows = BV_TRY(read_postcode_localities(files.postcodes_au));
     sources.historic_areas = BV_TRY(read_historic_areas(files.historic_areas));
     sources.abbreviations = BV_TRY(read_abbreviations(files.abbreviations));
     sources.division_codes = BV_TRY(read_abbreviations(files.division_codes));
@@ -158,6 +160,10 @@ int main(int argc, char** argv) {
         "no counted people ({} placed in their county by our table of the state's towns, {} by their point)\n",
         assembly->postal_towns, assembly->post_offices, assembly->postal_towns_by_table,
         assembly->postal_towns_by_point);
+    fmt::print(
+        "gazetteer_builder: {} localities of Australia of {} rows of its postcodes that neither list gives, added "
+        "with no counted people\n",
+        assembly->postcode_localities, assembly->postcode_rows);
     fmt::print("gazetteer_builder: {} towns and {} areas of our tables of places the data lacks\n",
                assembly->table_towns, assembly->table_areas);
     fmt::print(

@@ -223,6 +223,10 @@ struct NameInCounty {
 
 }  // namespace
 
+std::string town_name_key(std::string_view name) {
+    return name_key(name);
+}
+
 Result<std::vector<LocalityRecord>> read_post_offices(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return fail(fmt::format("cannot read {}", file.string()));

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "sources.h"
@@ -15,6 +17,10 @@ namespace gazetteer_builder {
 // county's FIPS code (admin2) and its point. The offices of the forces abroad, which lie in no state,
 // are left out; a row that is no post office fails with its line.
 Result<std::vector<LocalityRecord>> read_post_offices(const std::filesystem::path& file);
+
+// A name as the lists may write it, for telling whether two name one town: "St. Paul" and "Saint Paul",
+// "Mt. Vernon" and "Mount Vernon".
+std::string town_name_key(std::string_view name);
 
 // The towns of the post offices that the data's towns do not already give: one a name in a county, at
 // the office nearest the middle of the offices of that name there, with no counted people. A county
