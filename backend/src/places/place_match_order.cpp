@@ -22,12 +22,14 @@ namespace brevanty::place_match {
 
 namespace {
 
-// Whether the part names the place as its own, or as the records of the British Isles or of Mexico name
-// it: a town of Britain, Ireland or Mexico by its name of their time, which the namesakes abroad took
-// after it or bear beside it ("Kingstown": Dún Laoghaire, as well as the Kingstowns abroad; "Antequera":
-// Oaxaca, as well as Antequera of Andalusia), a county by a name its records gave it ("Zetland").
+// Whether the part names the place as its own, or as the records of the British Isles, of Mexico or of
+// Iberia name it: a town of Britain, Ireland, Mexico, Spain or Portugal by its name of their time, which
+// the namesakes abroad took after it or bear beside it ("Kingstown": Dún Laoghaire, as well as the
+// Kingstowns abroad; "Antequera": Oaxaca, as well as Antequera of Andalusia; "Lérida": Lleida, as well
+// as Lérida of Colombia), a county by a name its records gave it ("Zetland").
 bool named_as_its_own(const GazetteerPlace& place, const Part& part) {
-    bool named_then = in_british_isles(place) || place.country_code == "MX";
+    bool named_then = in_british_isles(place) || place.country_code == "MX" || place.country_code == "ES" ||
+                      place.country_code == "PT";
     return own_name_of(place, part) || (named_then && part.period.contains(place.id)) ||
            named_as_british_county(place, part);
 }

@@ -453,13 +453,29 @@ Result<std::optional<MatchSet>> TextMatch::answer_with_added(const MatchSet& cou
     return std::optional<MatchSet>(std::move(built));
 }
 
+namespace {
+
+// Whether the text misspells the place's name: as many letters, a letter or two of them changed or
+// swapped ("Madiera"; not "Baden AG", which says more).
+bool misspells(const std::string& text, const GazetteerPlace& place) {
+    constexpr std::size_t letters_apart = 2;
+    auto name = spelling_letters(normalize_place_text(place.name));
+    auto letters = spelling_letters(text);
+    return name.size() == letters.size() && spelling_distance(name, letters, letters_apart) <= letters_apart;
+}
+
+}  // namespace
+
 // A text of one name that finds one town only by another of its names, whose own name is a country's or
-// territory's ("Gibralter": Gibraltar in Michigan): the country goes before the town, asked.
+// territory's ("Gibralter": Gibraltar in Michigan), or a region's abroad where the text misspells that name
+// ("Madiera": Madeira of Ohio, which the data also spells so, beside Madeira of Portugal; not "Baden bei
+// Wien"): the country or region goes before the town, asked.
 Status TextMatch::country_before_its_namesake(MatchSet& set, const std::vector<std::string>& texts) {
     if (texts.size() != 1 || !one_town_named_otherwise(texts, set)) return {};
     const auto& town = set.places.front();
     for (auto& place : BV_TRY(counted_places_named(gazetteer_, normalize_place_text(town.name))))
-        if (place.level == "country" && place.country_code != town.country_code &&
+        if ((place.level == "country" || (place.level == "region" && misspells(texts.front(), place))) &&
+            place.country_code != town.country_code &&
             normalize_place_text(place.name) == normalize_place_text(town.name)) {
             set.places.insert(set.places.begin(), std::move(place));
             set.certain = false;

@@ -396,6 +396,8 @@ void TextReader::unwrap(NamedPart& named, const RawPart& raw, const RawText& raw
         // (in a text of several parts, the parts after it say whether the church stands in that town)
         named.name = std::move(*town);
         named.dedication = raw_text.parts_after > 0;
+        // ("Santa María de Melide": Melide of Galicia, not of Ticino)
+        named.countries = dedication_countries;
     } else if (wraps_before(kept, length, named.by_kind)) {
         named.name = joined(std::span(kept).subspan(length));
     } else if (wraps_area_after(kept)) {

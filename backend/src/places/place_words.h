@@ -211,14 +211,20 @@ inline constexpr TownDedication dedications_before_a_town[]{
     {"sagrado corazón", "es", 0},
 };
 
+// The countries whose records name a church by a Spanish or Portuguese saint and "de" its town ("Santa
+// María de Melide"): Spain and Portugal and the lands they ruled, the American Southwest among them.
+inline constexpr std::string_view dedication_countries =
+    "ES PT MX US GT HN SV NI CR PA CU DO PR CO VE EC PE BO CL AR UY PY BR PH";
+
 // The towns in a saint's own name, not the town a church of the saint stands in ("San Antonio de
 // Padua", "Santa Rosa de Lima", "San Francisco de Asís").
 inline constexpr Word saints_own_towns[]{
-    {"padua", "es"}, {"asís", "es"},     {"asis", "es"},    {"paula", "es"},     {"sales", "es"},  {"loyola", "es"},
-    {"lima", "es"},  {"bari", "es"},     {"aquino", "es"},  {"alcántara", "es"}, {"alcalá", "es"}, {"sahagún", "es"},
-    {"siena", "es"}, {"casia", "es"},    {"ávila", "es"},   {"avila", "es"},     {"tours", "es"},  {"porres", "es"},
-    {"jesús", "es"}, {"dios", "es"},     {"la cruz", "es"}, {"borja", "es"},     {"guzmán", "es"}, {"paúl", "es"},
-    {"paul", "es"},  {"calasanz", "es"}, {"hipona", "es"},  {"nazaret", "es"},   {"praga", "es"},  {"lisboa", "es"},
+    {"padua", "es"},   {"asís", "es"},     {"asis", "es"},    {"paula", "es"},     {"sales", "es"},  {"loyola", "es"},
+    {"lima", "es"},    {"bari", "es"},     {"aquino", "es"},  {"alcántara", "es"}, {"alcalá", "es"}, {"sahagún", "es"},
+    {"siena", "es"},   {"casia", "es"},    {"ávila", "es"},   {"avila", "es"},     {"tours", "es"},  {"porres", "es"},
+    {"jesús", "es"},   {"dios", "es"},     {"la cruz", "es"}, {"borja", "es"},     {"guzmán", "es"}, {"paúl", "es"},
+    {"paul", "es"},    {"calasanz", "es"}, {"hipona", "es"},  {"nazaret", "es"},   {"praga", "es"},  {"lisboa", "es"},
+    {"francia", "es"},
 };
 
 // The words of a church, a congregation or a register before its town's name, in the languages of the

@@ -935,6 +935,42 @@ TEST(AssemblePlaces, NamesOfTheLandsAroundATownAreNoNamesOfIt) {
     EXPECT_EQ(place_of(assembly, "geonames:4").names, (Names{"trnava"}));
 }
 
+// An island (a county of the table) whose seat the data also calls by the island's name leaves that name
+// to the island ("Tenerife" is no name of Santa Cruz de Tenerife), kept apart as a name of its region;
+// a seat whose own name is the county's keeps it, and a seat's other names stay.
+TEST(AssembleHistoricAreas, AnIslandsNameIsNoNameOfItsSeat) {
+    Sources sources;
+    sources.countries = {{.code = "ES", .english = {"Spain"}, .all = {"Spain"}}};
+    sources.admin1 = {{"ES.53", "Canary Islands"}};
+    sources.admin2 = {{"ES.53.TF", "Provincia de Santa Cruz de Tenerife"}};
+    sources.localities = {
+        locality(1, "Santa Cruz de Tenerife", "Santa Cruz de Tenerife", {"Tenerife", "Santa Cruz"}, "ES", "53", "TF"),
+        locality(2, "La Laguna", "La Laguna", {"Tenerife"}, "ES", "53", "TF"),
+        locality(3, "Valverde", "Valverde", {"El Hierro"}, "ES", "53", "TF"),
+    };
+    using Kind = HistoricArea::Kind;
+    sources.historic_areas = {
+        {.kind = Kind::County,
+         .name = "Tenerife",
+         .in = "ES.53",
+         .holds = {ref("ES.53.TF", "Provincia de Santa Cruz de Tenerife")},
+         .seat = "Santa Cruz de Tenerife"},
+        {.kind = Kind::County,
+         .name = "Valverde",
+         .in = "ES.53",
+         .names = {"El Hierro"},
+         .holds = {ref("ES.53.TF", "Provincia de Santa Cruz de Tenerife")},
+         .seat = "Valverde"},
+    };
+    auto assembly = assemble_places(sources).value();
+    EXPECT_EQ(place_of(assembly, "geonames:1").names, (Names{"santa cruz de tenerife", "santa cruz"}));
+    EXPECT_EQ(place_of(assembly, "geonames:1").elsewhere_names, Names{"tenerife"});
+    // a town that is not the seat keeps what the data calls it
+    EXPECT_EQ(place_of(assembly, "geonames:2").names, (Names{"la laguna", "tenerife"}));
+    EXPECT_EQ(place_of(assembly, "geonames:3").names, (Names{"valverde", "el hierro"}));
+    EXPECT_EQ(place_of(assembly, "historic:ES.53.tenerife").names, Names{"tenerife"});
+}
+
 namespace {
 
 // Places of today by code and historic rows for the abbreviations to name.

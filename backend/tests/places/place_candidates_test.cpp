@@ -4481,6 +4481,41 @@ TEST(HispanicRecords, NamesOfTheirTimeOfMexicoStandBesideTheNamesakesAbroad) {
                           });
 }
 
+// A town of Spain found by its Castilian name stands beside the namesakes abroad that took the name
+// after it, the larger first ("Lérida": Lleida before Lérida of Colombia); a church named by a Spanish
+// saint and "de" its town is the town of the Spanish and Portuguese world ("Santa María de Melide":
+// Melide of Galicia, not of Ticino), where the town's name alone is either. A town found alone only by
+// another of its names, whose own name is a region's abroad, goes after that region, asked ("Madiera":
+// the data spells Madeira of Ohio so; Madeira of Portugal first); a later part settles it.
+TEST(IberianRecords, CastilianNamesAndTheTownOfASpanishDedication) {
+    auto with_period = [](TestPlace place, std::string name) {
+        place.names.push_back(name);
+        place.period_names.push_back(std::move(name));
+        return place;
+    };
+    TestGazetteer fixture{{
+        {"country:ES", "country", "Spain", "ES", std::nullopt, {"spain", "españa", "espana"}},
+        with_people(with_period(town_at("g:lleida", "Lleida", "ES", "country:ES", 41.62, 0.62), "lérida"), 137000),
+        with_people(town_at("g:melide-es", "Melide", "ES", "country:ES", 42.91, -8.01), 7400),
+        {"country:CO", "country", "Colombia", "CO", std::nullopt, {"colombia"}},
+        with_people(town_at("g:lerida-co", "Lérida", "CO", "country:CO", 4.86, -74.91), 17000),
+        {"country:CH", "country", "Switzerland", "CH", std::nullopt, {"switzerland"}},
+        with_people(town_at("g:melide-ch", "Melide", "CH", "country:CH", 45.95, 8.95), 1800),
+        {"country:PT", "country", "Portugal", "PT", std::nullopt, {"portugal"}},
+        {"admin1:PT.10", "region", "Madeira", "PT", "country:PT", {"madeira"}},
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        {"g:madeira-oh", "locality", "Madeira", "US", "country:US", {"madeira", "madiera"}, -84.36, 39.19},
+    }};
+    expect_cases(fixture, {
+                              {"Lérida", {"g:lleida", "g:lerida-co"}, "medium"},
+                              {"Lérida, Colombia", {"g:lerida-co"}, "high"},
+                              {"Santa María de Melide", {"g:melide-es"}, "high"},
+                              {"Melide", {"g:melide-es", "g:melide-ch"}, "medium"},
+                              {"Madiera", {"admin1:PT.10", "g:madeira-oh"}, "medium"},
+                              {"Madiera, United States", {"g:madeira-oh"}, "high"},
+                          });
+}
+
 // A mission of Alta California by its registers' name is the town of today that bears the name, in
 // California, not a village elsewhere named after the whole dedication; a dedication other churches bear
 // too is that town only where a later part says where.

@@ -345,6 +345,7 @@ TEST(ReadPlaceText, WordsRecordsWriteAroundAPlace) {
         Countries countries = {};
         std::vector<std::size_t> sites = {};
     };
+    const std::string_view spanish_world = "ES PT MX US GT HN SV NI CR PA CU DO PR CO VE EC PE BO CL AR UY PY BR PH";
     const Case cases[] = {
         {"Dudley R.D., Worcestershire", {"dudley", "worcestershire"}, {{0, "GB"}}},
         {"Toxteth Park Reg. Dist., Lancashire", {"toxteth park", "lancashire"}, {{0, "GB"}}},
@@ -413,13 +414,14 @@ TEST(ReadPlaceText, WordsRecordsWriteAroundAPlace) {
         {"Real de Catorce", {"real de catorce"}},
         {"Mission", {"mission"}},
         {"Villa de Xochimilco", {"villa de xochimilco"}},
-        // a church or mission named by its dedication is the town after its "de", the longest known
-        {"San Gerónimo de Taos", {"taos"}},
-        {"Parroquia de San Gerónimo de Taos", {"taos"}},
-        {"San Francisco de Asís de Ranchos de Taos", {"ranchos de taos"}},
-        {"Nuestra Señora de Guadalupe de Zuñi", {"zuñi"}},
-        {"La Purísima Concepción de Tomé", {"tomé"}},
-        {"San Agustín de la Isleta", {"isleta"}},
+        // a church or mission named by its dedication is the town after its "de", the longest known, in the
+        // lands whose records name churches so
+        {"San Gerónimo de Taos", {"taos"}, {{0, spanish_world}}},
+        {"Parroquia de San Gerónimo de Taos", {"taos"}, {{0, spanish_world}}},
+        {"San Francisco de Asís de Ranchos de Taos", {"ranchos de taos"}, {{0, spanish_world}}},
+        {"Nuestra Señora de Guadalupe de Zuñi", {"zuñi"}, {{0, spanish_world}}},
+        {"La Purísima Concepción de Tomé", {"tomé"}, {{0, spanish_world}}},
+        {"San Agustín de la Isleta", {"isleta"}, {{0, spanish_world}}},
         // but not her title, nor the saint's own town, nor a town's whole name
         {"Nuestra Señora de Guadalupe", {"nuestra señora de guadalupe"}},
         {"San Antonio de Padua", {"san antonio de padua"}},

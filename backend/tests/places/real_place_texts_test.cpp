@@ -1580,6 +1580,40 @@ const std::vector<Row> eastern_record_rows{
     {"Bessarabia", Sound::Alone, {"Bessarabia"}, {}},
 };
 
+// Spain and Portugal with the Azores, Madeira and the Canaries as parish books, civil registers and
+// passenger lists write them: the provinces by their names in each language after a town, the islands
+// by the English names of the whalers' and emigrants' records, the Castilian names and old spellings of
+// towns, and the parishes the data lacks.
+const Never in_switzerland{"", "Switzerland", ""};
+const Never in_united_states{"", united_states, ""};
+const std::vector<Row> iberian_rows{
+    {"Laxe, A Coruña", Sound::Town, {"Laxe", "Galicia", "Spain"}, {}},
+    {"Santa Baia de Boiro, A Coruña", Sound::Town, {"Boiro", "Galicia", "Spain"}, {}},
+    {"Palmeira, A Coruña", Sound::Town, {"Palmeira", "Galicia", "Spain"}, {}},
+    {"Santa María de Melide", Sound::Town, {"Melide", "Galicia", "Spain"}, {in_switzerland}},
+    {"Lérida", Sound::First, {"Lleida", "Catalonia", "Spain"}, {}},
+    {"Graciosa", Sound::Area, {"Ilha Graciosa", "Azores", "Portugal"}, {}},
+    {"Fayal", Sound::Area, {"Ilha do Faial", "Azores", "Portugal"}, {}},
+    {"Corvo", Sound::Town, {"Vila do Corvo", "Azores", "Portugal"}, {}},
+    {"Horta, Fyal", Sound::Town, {"Horta", "Azores", "Portugal"}, {{"Horta", "Spain", ""}}},
+    {"Velas, St. George", Sound::Town, {"Velas", "Azores", "Portugal"}, {in_united_states}},
+    {"Ponta Delgada, St. Michaels", Sound::Town, {"Ponta Delgada", "Azores", "Portugal"}, {in_united_states}},
+    {"Flamengos, Horta", Sound::Town, {"Flamengos", "Azores", "Portugal"}, {{"Horta", "Spain", ""}}},
+    {"Tenerife, Islas Canarias", Sound::Area, {"Tenerife", "Canary Islands", "Spain"}, {}},
+    {"Noya", Sound::Town, {"Noia", "Galicia", "Spain"}, {}},
+    {"Puentedeume", Sound::Town, {"Pontedeume", "Galicia", "Spain"}, {}},
+    {"Puente Caldelas", Sound::Town, {"Ponte Caldelas", "Galicia", "Spain"}, {}},
+    {"Guecho", Sound::Town, {"Getxo", "Basque Country", "Spain"}, {}},
+    {"Vich", Sound::Town, {"Vic", "Catalonia", "Spain"}, {}},
+    {"Villanueva y Geltrú", Sound::Town, {"Vilanova i la Geltrú", "Catalonia", "Spain"}, {}},
+    {"El Ferrol del Caudillo", Sound::Town, {"Ferrol", "Galicia", "Spain"}, {}},
+    {"Praia da Victoria", Sound::Town, {"Praia da Vitória", "Azores", "Portugal"}, {}},
+    {"St. Ubes", Sound::Town, {"Setúbal", "Portugal"}, {}},
+    {"Thomar", Sound::Town, {"Tomar", "Portugal"}, {}},
+    {"Freguesia de Outeiro Seco, Chaves", Sound::Town, {"Outeiro Seco", "Portugal"}, {in_united_states}},
+    {"Gaula, Santa Cruz", Sound::Town, {"Gaula", "Madeira", "Portugal"}, {{"", "Bolivia", ""}}},
+};
+
 const std::vector<const std::vector<Row>*> later_tables{
     &area_rows,        &british_rows,     &central_european_rows,     &eastern_rows,  &then_rows,
     &named_alike_rows, &abbreviated_rows, &unnamed_and_regional_rows, &everyday_rows, &districts_and_labels_rows};
@@ -1929,6 +1963,11 @@ TEST_F(RealPlaceTexts, LandsByTheirWordSpellingsWhereTheTextPointsAndNamesakesIn
 TEST_F(RealPlaceTexts, SouthernItalyTheRussianEmpireAndTheGermanEastGetTheirSoundMatchInTheQueueAndOnTheMap) {
     for (const auto& row : eastern_record_rows) add_residence("Resident of " + row.text, row.text);
     expect_rows(eastern_record_rows);
+}
+
+TEST_F(RealPlaceTexts, IberiaWithItsIslandsAsItsRecordsWriteItGetsItsSoundMatchInTheQueueAndOnTheMap) {
+    for (const auto& row : iberian_rows) add_residence("Resident of " + row.text, row.text);
+    expect_rows(iberian_rows);
 }
 
 TEST_F(RealPlaceTexts, TheUnitedStatesAsTheirRecordsWriteThemGetTheirSoundMatchInTheQueueAndOnTheMap) {
