@@ -88,14 +88,17 @@ bool names_a_parish_of_province(const std::vector<std::string>& texts, const std
 }
 
 // "Beaumont Palace, Oxford": a site named like no town the later parts hold is a site of the town they
-// name. So is one whose name names no town at all ("Down Cathedral, Downpatrick": no County Down).
+// name. So is one whose name names no town at all ("Down Cathedral, Downpatrick": no County Down); a
+// ground may bear an area's name ("Braddan Cemetery, Isle of Man": the parish).
 bool site_named_elsewhere(const Marks& marks, const std::vector<Part>& parts, std::size_t first, const MatchSet& set) {
-    return std::ranges::find(marks.named_sites, first) != marks.named_sites.end() &&
-           (of_level(parts[first].places, "locality").empty() ||
-            std::ranges::none_of(set.places, [&](const GazetteerPlace& place) {
-                return std::ranges::find(parts[first].places, place.id, &GazetteerPlace::id) !=
-                       parts[first].places.end();
-            }));
+    auto marked = [&](const std::vector<std::size_t>& indices) {
+        return std::ranges::find(indices, first) != indices.end();
+    };
+    bool none_answers = std::ranges::none_of(set.places, [&](const GazetteerPlace& place) {
+        return std::ranges::find(parts[first].places, place.id, &GazetteerPlace::id) != parts[first].places.end();
+    });
+    return (marked(marks.named_sites) && (of_level(parts[first].places, "locality").empty() || none_answers)) ||
+           (marked(marks.grounds) && none_answers);
 }
 
 // Whether a church's dedication named its town ("San Juan Bautista de Xyz, Sonora") and the answer is
@@ -110,6 +113,17 @@ bool answers_beside_dedication(const PlaceReading& reading, const MatchSet& set)
                                                     return fold_place_text(normalize_place_text(place.name)) != town;
                                                 }));
     });
+}
+
+// Whether the answer is the town a ground or a hundred was named after ("Ballarat Goldfields", "Hundred
+// of Kapunda"): the ground may lie beyond the town, so the record is asked. The registers of the British Isles name a
+// parish's churchyard or cemetery after the parish it lies in ("Braddan Cemetery, Isle of Man").
+bool answers_by_its_ground(const PlaceReading& reading, const MatchSet& set) {
+    auto answers = [&](std::size_t part) {
+        return part < set.parts_read.size() && set.parts_read[part].read == PartRead::Answer;
+    };
+    return std::ranges::none_of(set.places, in_british_isles) &&
+           (std::ranges::any_of(reading.grounds, answers) || std::ranges::any_of(reading.land_units, answers));
 }
 
 // Whether a lot numbered before the answer lies in a county, region or country of the data, of many lots
@@ -172,8 +186,9 @@ Result<TextAnswer> answer_as_spelled(GazetteerConnection& gazetteer, std::string
 // as the places it lies in.
 // A note of what the place is now serves as a further qualifier where it narrows the answer.
 Result<MatchSet> TextMatch::run(const PlaceReading& reading) {
-    Marks marks{reading.sites,     reading.districts,     reading.abbreviated,   reading.named_sites,
-                reading.countries, reading.areas_by_kind, reading.wide_districts};
+    Marks marks{reading.sites,          reading.districts, reading.abbreviated,
+                reading.named_sites,    reading.countries, reading.areas_by_kind,
+                reading.wide_districts, reading.grounds,   reading.land_units};
     auto set = BV_TRY(match(reading.parts, marks, reading.near));
     if (reading.now) {
         auto texts = reading.parts;
@@ -197,6 +212,7 @@ Result<MatchSet> TextMatch::run(const PlaceReading& reading) {
     set.unsure = set.unsure || reading.unsure;
     set.own_place_unknown = set.own_place_unknown || answers_beside_dedication(reading, set) ||
                             (reading.lot_first && lot_of_no_place_of_its_own(set));
+    if (answers_by_its_ground(reading, set)) set.certain = false;
     return set;
 }
 
@@ -265,7 +281,11 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
     }
     if (near.empty() && !from_end_ && !counted && BV_TRY(written_largest_first(texts, parts, marks)))
         return match_from_end(texts, marks);
-    BV_TRY_STATUS(read_roles_of_parts(texts, sites, parts));
+    // (a ground may bear an area's name: "Waverley Cemetery" is the municipality's)
+    std::vector<std::size_t> towns_by_site_words;
+    std::ranges::copy_if(sites, std::back_inserter(towns_by_site_words),
+                         [&](std::size_t i) { return std::ranges::find(marks.grounds, i) == marks.grounds.end(); });
+    BV_TRY_STATUS(read_roles_of_parts(texts, towns_by_site_words, parts));
     auto named = std::ranges::find_if(parts, [](const Part& part) { return !part.places.empty(); });
     if (named == parts.end()) {
         if (counted) return std::move(*counted);
@@ -305,7 +325,7 @@ Result<MatchSet> TextMatch::match(const std::vector<std::string>& texts, const M
     }
     BV_TRY_STATUS(settle_on_places(set, parts, first, unknown_first));
     set.unsure = !placed_near;
-    BV_TRY_STATUS(account_for_parts(set, texts, sites, parts, first, unknown_first, is_site));
+    BV_TRY_STATUS(account_for_parts(set, texts, marks, parts, first, unknown_first, is_site));
     if (counted) return BV_TRY(added_answer_stands(set, *counted, texts, marks, parts, added)) ? set : *counted;
     BV_TRY_STATUS(weigh_added_places(set, texts, marks, parts, first, is_site));
     return set;
@@ -450,9 +470,13 @@ Status TextMatch::town_beside_county_of_its_name(MatchSet& set, const Part& part
 }
 
 // The answer ordered by likelihood, its certainty, and the account of every part.
-Status TextMatch::account_for_parts(MatchSet& set, const std::vector<std::string>& texts,
-                                    const std::vector<std::size_t>& sites, const std::vector<Part>& parts,
-                                    std::size_t first, bool unknown_first, const IsSite& is_site) {
+Status TextMatch::account_for_parts(MatchSet& set, const std::vector<std::string>& texts, const Marks& marks,
+                                    const std::vector<Part>& parts, std::size_t first, bool unknown_first,
+                                    const IsSite& is_site) {
+    const auto& sites = marks.sites;
+    auto marked = [](const std::vector<std::size_t>& indices) {
+        return std::ranges::find(indices, 0) != indices.end();
+    };
     // "Braddan Cemetery, Isle of Man": a site named before an area alone, after a place of the area,
     // stands in that place, as the registers of the British Isles name a parish's church, churchyard or
     // asylum after it; elsewhere the place is likely, not sure ("Rookwood Cemetery, New South Wales",
@@ -475,12 +499,34 @@ Status TextMatch::account_for_parts(MatchSet& set, const std::vector<std::string
             set.places = std::move(named);
             site_in_its_place = true;
         }
+    // ("St Kilda Cemetery, Victoria": a site before a land's name that names a place in one land of the
+    // name only stands there, the suburb of Australia's Victoria, not in Malta's, though a saint's name
+    // before a land named like its capital is read as a parish of it)
+    if (!site_in_its_place && texts.size() == 2 && first == 1 && (is_site(0) || names_a_site(texts[0])) &&
+        set.places.size() > 1 &&
+        std::ranges::all_of(set.places, [](const GazetteerPlace& place) { return is_area(place); })) {
+        Places named;
+        std::size_t lands_naming = 0;
+        for (const auto& area : set.places)
+            if (auto within = BV_TRY(place_a_site_is_named_after(texts[0], area, marked(sites))); !within.empty()) {
+                ++lands_naming;
+                named = std::move(within);
+            }
+        if (lands_naming == 1 && named.size() == 1) {
+            set.certain = false;
+            set.places = std::move(named);
+            site_in_its_place = true;
+        }
+    }
     // The place the text names first is the first part that is no site: one the gazetteer does not
     // know, even after a site ("Blickling Hall, Blickling, Norfolk"), leaves the area its place; so does
-    // a site by a name of its own that names no place there ("Karrakatta Cemetery, Western Australia").
+    // a site by a name of its own that names no place there ("Karrakatta Cemetery, Western Australia"),
+    // its site words read off or not ("Seacliff Lunatic Asylum, Otago").
+    bool by_its_own_name = names_a_site_by_a_name(texts[0]) || marked(marks.named_sites) || marked(marks.grounds) ||
+                           marked(marks.land_units);
     bool named_unknown = std::ranges::any_of(std::views::iota(std::size_t{0}, first),
                                              [&](std::size_t i) { return !texts[i].empty() && !is_site(i); }) ||
-                         (site_before_its_area && !site_in_its_place && names_a_site_by_a_name(texts[0]));
+                         (site_before_its_area && !site_in_its_place && by_its_own_name);
     set.own_place_unknown =
         !site_in_its_place &&
         (set.own_place_unknown || names_only_its_area(set.places, named_unknown ? Places() : parts[first].places));
@@ -571,9 +617,9 @@ Result<MatchSet> TextMatch::match_from_end(std::vector<std::string> texts, const
     };
     auto countries = marks.countries;
     for (auto& [index, codes] : countries) index = last - index;
-    Marks reversed{from_end(marks.sites),         from_end(marks.districts), from_end(marks.abbreviated),
-                   from_end(marks.named_sites),   std::move(countries),      from_end(marks.areas_by_kind),
-                   from_end(marks.wide_districts)};
+    Marks reversed{from_end(marks.sites),          from_end(marks.districts), from_end(marks.abbreviated),
+                   from_end(marks.named_sites),    std::move(countries),      from_end(marks.areas_by_kind),
+                   from_end(marks.wide_districts), from_end(marks.grounds),   from_end(marks.land_units)};
     std::ranges::reverse(texts);
     from_end_ = true;
     auto set = match(texts, reversed, {});

@@ -62,9 +62,9 @@ private:
     Status town_beside_county_of_its_name(MatchSet& set, const Part& part);
     Status town_beside_county_of_its_time(MatchSet& set, const std::vector<Part>& parts, std::size_t first);
     Status towns_of_american_county_beside(MatchSet& set, const std::vector<Part>& parts, std::size_t first);
-    Status account_for_parts(MatchSet& set, const std::vector<std::string>& texts,
-                             const std::vector<std::size_t>& sites, const std::vector<Part>& parts, std::size_t first,
-                             bool unknown_first, const IsSite& is_site);
+    Status account_for_parts(MatchSet& set, const std::vector<std::string>& texts, const Marks& marks,
+                             const std::vector<Part>& parts, std::size_t first, bool unknown_first,
+                             const IsSite& is_site);
     Status read_parishes_named_with_their_county(const std::vector<std::string>& texts, std::vector<Part>& parts);
     Status order_by_likelihood(MatchSet& set, const std::vector<Part>& parts, std::size_t first, bool unknown_first,
                                bool after_site);

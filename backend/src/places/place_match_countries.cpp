@@ -102,10 +102,15 @@ Result<MatchSet> TextMatch::likeliest_reading(std::vector<Part> parts, std::size
     bool across_countries = std::ranges::any_of(across.places, [&](const GazetteerPlace& place) {
         return place.country_code != across.places.front().country_code;
     });
-    if (holding.empty() && (across_countries || BV_TRY(settled_by_kind(across, parts))))
+    // The lands a short form stands for, none holding a town of the first part, are each asked, whatever
+    // their sizes ("Blumberg, S.A.": South Australia as much as South Africa).
+    bool lands_of_a_short_form = false;
+    if (holding.empty() && (across_countries || BV_TRY(settled_by_kind(across, parts)))) {
+        lands_of_a_short_form = !others.empty() && std::get<2>(others_rank);
         holding = std::move(others), people = std::move(others_people);
+    }
     if (holding.empty()) return across;
-    for (std::size_t i = 0; i < holding.size(); ++i) {
+    for (std::size_t i = 0; i < holding.size() && !lands_of_a_short_form; ++i) {
         bool largest = true;
         for (std::size_t j = 0; j < holding.size(); ++j)
             largest = largest && (i == j || far_larger(people[i], people[j]));

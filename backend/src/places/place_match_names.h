@@ -56,6 +56,8 @@ struct Marks {
     std::vector<std::pair<std::size_t, std::string_view>> countries;
     std::vector<std::size_t> areas_by_kind;   // the parts whose words name the kind of area they are
     std::vector<std::size_t> wide_districts;  // of the districts, those that reached farther ("Lida uyezd")
+    std::vector<std::size_t> grounds;         // of the sites, the towns before their ground's word
+    std::vector<std::size_t> land_units;      // of the sites, the towns a hundred is named after
 };
 
 bool own_name_of(const GazetteerPlace& place, const Part& part);

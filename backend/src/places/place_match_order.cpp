@@ -12,6 +12,8 @@
 #include <iterator>
 #include <optional>
 #include <ranges>
+#include <set>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -85,9 +87,20 @@ Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& pa
         return is_historic_place(place) &&
                std::ranges::any_of(parts, [&](const Part& part) { return part.abbreviated.contains(place.id); });
     };
+    // A country a qualifier's short form stands for goes after a state it stands for too, whose records
+    // write the form after their towns ("Hergott Springs, S.A.": South Australia before South Africa).
+    std::set<std::string, std::less<>> countries_after_states;
+    for (const auto& part : parts)
+        if (std::ranges::any_of(set.places, [&](const GazetteerPlace& place) {
+                return place.level == "region" && part.abbreviated.contains(place.id);
+            }))
+            for (const auto& place : set.places)
+                if (place.level == "country" && part.abbreviated.contains(place.id))
+                    countries_after_states.insert(place.id);
     struct Key {
         bool beside;
         bool of_its_time;
+        bool country_after_state;
         bool outside_lands;
         bool area_after_site;
         bool abroad_beside_british_county;
@@ -98,6 +111,7 @@ Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& pa
     for (auto& place : set.places) {
         Key key{set.beside.contains(place.id),
                 abbreviated_then(place),
+                countries_after_states.contains(place.id),
                 !lands.empty() && !BV_TRY(whereabouts_.lies_in(place, lands, Reach::Then)),
                 after_site && place.level != "locality",
                 british_county && place.country_code != "GB" && place.country_code != "IE",
@@ -107,9 +121,10 @@ Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& pa
     }
     std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) {
         const auto& [x, y] = std::pair{a.first, b.first};
-        return std::tie(x.beside, x.of_its_time, x.outside_lands, x.area_after_site, x.abroad_beside_british_county,
-                        x.other_name, x.fewer) < std::tie(y.beside, y.of_its_time, y.outside_lands, y.area_after_site,
-                                                          y.abroad_beside_british_county, y.other_name, y.fewer);
+        return std::tie(x.beside, x.of_its_time, x.country_after_state, x.outside_lands, x.area_after_site,
+                        x.abroad_beside_british_county, x.other_name,
+                        x.fewer) < std::tie(y.beside, y.of_its_time, y.country_after_state, y.outside_lands,
+                                            y.area_after_site, y.abroad_beside_british_county, y.other_name, y.fewer);
     });
     set.places.clear();
     for (auto& [key, place] : keyed) set.places.push_back(std::move(place));

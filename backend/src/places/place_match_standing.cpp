@@ -179,13 +179,17 @@ Result<bool> TextMatch::one_town_named_in_plain_letters(const MatchSet& counted)
 }
 
 // Of the added places of a part's name, those that lie in or by some place of every later part that names
-// any.
+// any. A later part that names counted towns names no added town of their name: "Kensington, Adelaide"
+// names the city, not the quarter of Saskatoon the list calls Adelaide/Churchill.
 Result<Places> TextMatch::added_places_fitting(const std::vector<Part>& parts, const std::vector<Places>& named,
                                                std::size_t at) {
     std::vector<Places> later;
     for (std::size_t i = at + 1; i < parts.size(); ++i) {
         auto places = parts[i].places;
-        for (const auto& place : named[i]) places.push_back(place);
+        bool counted_towns = std::ranges::any_of(
+            parts[i].places, [](const GazetteerPlace& place) { return place.level == "locality" && !added(place); });
+        for (const auto& place : named[i])
+            if (!counted_towns || place.level != "locality") places.push_back(place);
         if (!places.empty()) later.push_back(std::move(places));
     }
     Places fitting;
@@ -449,7 +453,7 @@ Result<std::optional<MatchSet>> TextMatch::answer_with_added(const MatchSet& cou
     with_parts[*at].places = kept;
     bool unknown_first = *at > 0 && std::ranges::none_of(std::views::iota(std::size_t{0}, *at), is_site);
     MatchSet built{kept, !unknown_first};
-    BV_TRY_STATUS(account_for_parts(built, texts, marks.sites, with_parts, *at, unknown_first, is_site));
+    BV_TRY_STATUS(account_for_parts(built, texts, marks, with_parts, *at, unknown_first, is_site));
     return std::optional<MatchSet>(std::move(built));
 }
 

@@ -326,12 +326,24 @@ std::vector<std::string> readings_of(const std::string& part) {
         // "Co. Monaghan", as Ireland's and Durham's records write their counties
         if (words.front() == "co") words.front() = "county", changed = true;
     }
-    if (!changed) return {part};
-    std::vector<std::string> readings{part, joined(words)};
+    std::vector<std::string> readings{part};
+    if (changed) readings.push_back(joined(words));
     // "Pt." is Point or Port: "Pt. Pleasant", "Pt. Huron"
     if (point) {
         std::ranges::replace(words, std::string_view("point"), std::string_view("port"));
         readings.push_back(joined(words));
+    }
+    // "Nth Fitzroy": North Fitzroy and Fitzroy North
+    if (words.size() > 1) {
+        const auto* before = written_out(words.front(), Short::Compass);
+        const auto* after = written_out(words.back(), Short::Compass);
+        if (before && before->word.size() == 1) before = nullptr;
+        if (const auto* compass = before ? before : after) {
+            auto name = joined(before ? std::span(words).subspan(1) : std::span(words).first(words.size() - 1));
+            auto whole = std::string(compass->whole);
+            readings.push_back(whole + " " + name);
+            readings.push_back(name + " " + whole);
+        }
     }
     return readings;
 }

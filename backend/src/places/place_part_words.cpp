@@ -251,6 +251,29 @@ std::size_t site_words_at_end(std::span<const std::string_view> words) {
     return longest;
 }
 
+// The number of words at the end of a part that name a town's ground ("Ballarat Goldfields", "Bendigo
+// Cemetery", "Burra Burra Mines"), none where they do not.
+std::size_t ground_words_at_end(std::span<const std::string_view> words) {
+    std::size_t longest = 0;
+    for (const auto& site : site_words)
+        if (site.says == Site::OfTown && ends_with_words(words, site.word))
+            longest = std::max(longest, words_of(site.word).size());
+    for (const auto& ground : ground_words_after_town)
+        if (ends_with_words(words, ground.word)) longest = std::max(longest, words_of(ground.word).size());
+    return longest;
+}
+
+std::size_t land_unit_words_at_start(std::span<const std::string_view> words) {
+    std::size_t longest = 0;
+    for (const auto& unit : land_unit_words_before)
+        if (starts_with_words(words, unit.word)) longest = std::max(longest, words_of(unit.word).size());
+    return longest < words.size() ? longest : 0;
+}
+
+bool is_site_name_word(std::string_view word) {
+    return holds(site_name_words, word);
+}
+
 // A part that is only a site word: with the part before it, it names a site within a town.
 bool is_site_word(std::string_view part) {
     auto words = words_of(part);

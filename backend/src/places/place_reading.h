@@ -23,6 +23,13 @@ struct PlaceReading {
     // Of those, the parts that carried the site word themselves ("Windsor Castle"): where the later
     // parts hold no town of the name, the site bears another's name ("Beaumont Palace, Oxford").
     std::vector<std::size_t> named_sites;
+    // Of the sites, the parts read as the town before a word of its ground, which may lie beyond the
+    // town ("Ballarat Goldfields", "Bendigo Cemetery, Victoria"): the town is asked; a ground may bear an
+    // area's name too ("Waverley Cemetery": the municipality of Waverley).
+    std::vector<std::size_t> grounds;
+    // Of the sites, the parts read as the town a unit of the land records is named after, which reaches
+    // beyond the town ("Hundred of Kapunda"): the town is asked.
+    std::vector<std::size_t> land_units;
     // The parts read as the town after a church's dedication ("San Felipe de Jesús de Chihuahua,
     // Chihuahua": Chihuahua), of those: where the answer is no town of that name, the church stands
     // somewhere in what the later parts name, which the record is asked of.

@@ -87,6 +87,11 @@ bool is_event_word(std::string_view word, std::string_view written, std::string_
 std::size_t register_words_before(std::span<const std::string_view> words);
 std::size_t site_words_at_end(std::span<const std::string_view> words);
 bool is_site_word(std::string_view part);
+std::size_t ground_words_at_end(std::span<const std::string_view> words);
+bool is_site_name_word(std::string_view word);
+// The number of words before the name of a unit of the land records named after its town ("Hundred of
+// Kapunda": two), none where the words begin with none or are all of them.
+std::size_t land_unit_words_at_start(std::span<const std::string_view> words);
 bool numbers_a_lot(std::span<const std::string_view> words);
 bool says_where_without_a_place(std::span<const std::string_view> words);
 bool is_everyday_word(std::string_view word);

@@ -177,6 +177,7 @@ struct RawText {
     bool comma_after = false;
     std::size_t parts_after = 0;
     bool first = false;
+    std::string_view rest = {};  // the parts after it, as written
 };
 
 // The words of one part, and what the words before its place say ("near Dublin", "of Liverpool").
@@ -203,6 +204,7 @@ struct NamedPart {
     bool arrondissement = false, postal_town = false, district = false, by_kind = false;
     bool wide_district = false;
     bool dedication = false;  // the town after a church's dedication, in a text of several parts
+    bool land_unit = false;   // the town a unit of the land records is named after ("Hundred of Kapunda")
 };
 
 // The reading of one text, part after part.
@@ -226,6 +228,9 @@ private:
     std::string written_in_full(const Written& written, std::string& land) const;
     std::optional<std::string> parish_town(const RawPart& raw, const NamedPart& named, const RawText& raw_text) const;
     std::optional<std::string> site_town(std::span<const std::string_view> words_of_part, std::size_t site_words) const;
+    std::optional<std::string> ground_town(std::span<const std::string_view> words_of_part,
+                                           const RawText& raw_text) const;
+    bool only_lands_in(std::string_view parts) const;
     void place(NamedPart&& named, const PartWords& words, const RawText& raw_text);
 
     const KnownPlaceName& known_;
@@ -380,13 +385,18 @@ void TextReader::unwrap(NamedPart& named, const RawPart& raw, const RawText& raw
     if (!before_capitals.empty() && is_known_(before_capitals)) {
         named.name = std::move(before_capitals);
         named.codes.push_back(raw.capitals);
+    } else if (auto unit = land_unit_words_at_start(kept); unit > 0) {
+        named.land_unit = true;
+        named.name = joined(std::span(kept).subspan(unit));
     } else if (kept.size() > 1 && is_district_word(kept.front())) {
         named.district = true;
         named.name = joined(std::span(kept).subspan(1));
     } else if (kept.size() > 1 && is_district_word_after(kept.back())) {
         named.district = named.wide_district = true;
         named.name = joined(std::span(kept).first(kept.size() - 1));
-    } else if (auto wrapped = unwrapped(kept, is_known_, in_canada_, raw_text.parts_after > 0)) {
+    } else if (auto wrapped = unwrapped(kept, is_known_, in_canada_, raw_text.parts_after > 0 || reading.lot_first)) {
+        // (later parts say where a township or town named so lies, as a lot numbered before it says that it
+        // is a surveyed town: "Allotment 5, Town of Gawler")
         named.name = std::move(wrapped->name);
         named.countries = wrapped->countries;
         named.land = std::move(wrapped->land);
@@ -451,6 +461,41 @@ std::optional<std::string> TextReader::site_town(std::span<const std::string_vie
     return town;
 }
 
+// Whether every part of the text that names anything names a land: a country, a state or a province,
+// by name or abbreviation.
+bool TextReader::only_lands_in(std::string_view parts) const {
+    if (!land_named_) return false;
+    for (auto rest = parts;;) {
+        auto comma = rest.find(',');
+        auto part = normalize_place_text(rest.substr(0, comma));
+        if (!part.empty() && !land_named_(part)) return false;
+        if (comma == std::string_view::npos) return true;
+        rest.remove_prefix(comma + 1);
+    }
+}
+
+// The town a ground named after it stands by, where the text's first part ends with a word of a town's
+// ground and no part after it names anything but a land ("Bendigo Cemetery, Victoria"; in "Forest Hills
+// Cemetery, Jamaica Plain" the record names the town itself, the ground's name being its own, and in
+// "Cue, Murchison Goldfield" the goldfield is the district around the town): the words before
+// the ground's word, words of the ground's own name aside where the gazetteer knows the town without
+// them ("Geelong Eastern Cemetery": Geelong). None where the part names no such ground, or a church by
+// its dedication ("St Mary's Cemetery"), or where the gazetteer knows no place of the name.
+std::optional<std::string> TextReader::ground_town(std::span<const std::string_view> words_of_part,
+                                                   const RawText& raw_text) const {
+    auto ground = ground_words_at_end(words_of_part);
+    if (!reading.parts.empty() || ground == 0 || ground >= words_of_part.size()) return std::nullopt;
+    auto part = joined(words_of_part);
+    if (is_known_(part) || names_a_dedication(part) || !only_lands_in(raw_text.rest)) return std::nullopt;
+    auto town = words_of_part.first(words_of_part.size() - ground);
+    auto named = town;
+    while (named.size() > 1 && is_site_name_word(named.back())) named = named.first(named.size() - 1);
+    if (named.size() < town.size() && !is_known_(joined(town)) && is_known_(joined(named))) return joined(named);
+    // a name the gazetteer does not know is the ground's own ("Jewish Cemetery, Lviv, Ukraine")
+    if (!is_known_(joined(town))) return std::nullopt;
+    return joined(town);
+}
+
 // The part's name put in the reading: as a place, a site of the town before it, a town the place lies
 // near, or nothing.
 void TextReader::place(NamedPart&& named, const PartWords& words, const RawText& raw_text) {
@@ -462,6 +507,7 @@ void TextReader::place(NamedPart&& named, const PartWords& words, const RawText&
         site_words > 0 && site_words < words_of_part.size() && !is_known_(part) && !names_a_dedication(part);
     auto town = site_after ? site_town(words_of_part, site_words) : std::nullopt;
     site_after = site_after && town;
+    auto ground = site_after ? std::nullopt : ground_town(words_of_part, raw_text);
     bool dotted = raw_text_has_dot(raw_text.text);
     const auto& all = words.words;
     if (part.empty() || words.tie_alone || words.register_alone ||
@@ -488,6 +534,12 @@ void TextReader::place(NamedPart&& named, const PartWords& words, const RawText&
         if (of_countries && of_countries->says == SiteName::Genitive) return;
         reading.sites.push_back(reading.parts.size() - 1);
         reading.named_sites.push_back(reading.parts.size() - 1);
+    } else if (ground && !after_near_ && words.said != Said::Near) {
+        // a town and a word of its ground ("Ballarat Goldfields"): the ground's town, which it may reach
+        // beyond
+        reading.parts.push_back(std::move(*ground));
+        reading.sites.push_back(reading.parts.size() - 1);
+        reading.grounds.push_back(reading.parts.size() - 1);
     } else if (auto split = split_near(part, dotted, is_known_); split && !after_near_) {
         // "Deutz bei Köln": Deutz near Köln, the parts after it qualifying Köln
         reading.parts.push_back(std::move(split->first));
@@ -505,6 +557,11 @@ void TextReader::place(NamedPart&& named, const PartWords& words, const RawText&
         if (named.wide_district) reading.wide_districts.push_back(at);
         // a postal code is a town's, as a site word after it says ("4000 Liège": the city, not its province)
         if (named.postal_town) reading.sites.push_back(at);
+        // a hundred is a town's ground of the land records: the part names the town, asked
+        if (named.land_unit) {
+            reading.sites.push_back(at);
+            reading.land_units.push_back(at);
+        }
         if (named.by_kind) reading.areas_by_kind.push_back(at);
         if (named.dedication) {
             reading.named_sites.push_back(at);
@@ -529,7 +586,8 @@ PlaceReading read_place_text(std::string_view written_text, const KnownPlaceName
     for (std::size_t read = 1;; ++read) {
         auto comma = text.find(',');
         reader.read({text.substr(0, comma), comma != std::string_view::npos,
-                     static_cast<std::size_t>(std::ranges::count(text, ',')), read == 1});
+                     static_cast<std::size_t>(std::ranges::count(text, ',')), read == 1,
+                     comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1)});
         if (comma == std::string_view::npos || read == most_parts_read) break;
         text.remove_prefix(comma + 1);
     }

@@ -47,6 +47,10 @@ inline constexpr Word tie_words[]{{"of", "en"}, {"at", "en"}, {"in", "en"}};
 enum class Site {
     Named,      // a part with the word names a building or ground ("Rose Hill Cem.", "Zion Chapel")
     AfterTown,  // so, and after a town's name it is a site within that town ("Windsor Castle")
+    // so, and after a town's name, before no part but lands, it is the town's ground, which may lie
+    // beyond the town ("Ballarat Goldfields", "Bendigo Cemetery, Victoria", "Rookwood Necropolis,
+    // N.S.W."): the town, asked
+    OfTown,
 };
 inline constexpr WordSaying<Site> site_words[]{
     {"abbey", "en", Site::AfterTown},     {"academy", "en", Site::Named},
@@ -55,7 +59,7 @@ inline constexpr WordSaying<Site> site_words[]{
     {"baptist", "en", Site::Named},       {"castle", "en", Site::AfterTown},
     {"cathedral", "en", Site::AfterTown}, {"catholic", "en", Site::Named},
     {"cem", "en", Site::Named},           {"cemetary", "en", Site::Named},
-    {"cemetery", "en", Site::Named},      {"ch", "en", Site::Named},
+    {"cemetery", "en", Site::OfTown},     {"ch", "en", Site::Named},
     {"chap", "en", Site::Named},          {"chapel", "en", Site::AfterTown},
     {"chur", "en", Site::Named},          {"church", "en", Site::AfterTown},
     {"churchyard", "en", Site::Named},    {"college", "en", Site::Named},
@@ -63,7 +67,7 @@ inline constexpr WordSaying<Site> site_words[]{
     {"farm", "en", Site::Named},          {"fort", "en", Site::Named},
     {"grave", "en", Site::Named},         {"graveyard", "en", Site::Named},
     {"hall", "en", Site::Named},          {"home", "en", Site::Named},
-    {"hospital", "en", Site::Named},      {"hotel", "en", Site::Named},
+    {"hospital", "en", Site::OfTown},     {"hotel", "en", Site::Named},
     {"house", "en", Site::Named},         {"infirmary", "en", Site::Named},
     {"inn", "en", Site::Named},           {"jail", "en", Site::Named},
     {"kirk", "en", Site::Named},          {"library", "en", Site::Named},
@@ -73,12 +77,16 @@ inline constexpr WordSaying<Site> site_words[]{
     {"minster", "en", Site::Named},       {"monument", "en", Site::Named},
     {"mosque", "en", Site::Named},        {"museum", "en", Site::Named},
     {"palace", "en", Site::AfterTown},    {"presbyterian", "en", Site::Named},
-    {"priory", "en", Site::Named},        {"prison", "en", Site::Named},
+    {"priory", "en", Site::Named},        {"prison", "en", Site::OfTown},
     {"room", "en", Site::Named},          {"school", "en", Site::Named},
     {"seminary", "en", Site::Named},      {"synagogue", "en", Site::Named},
     {"temple", "en", Site::Named},        {"tomb", "en", Site::Named},
     {"tower", "en", Site::Named},         {"university", "en", Site::Named},
     {"workhouse", "en", Site::AfterTown}, {"union workhouse", "en", Site::AfterTown},
+    {"necropolis", "en", Site::OfTown},   {"gaol", "en", Site::OfTown},
+    {"goldfield", "en", Site::OfTown},    {"goldfields", "en", Site::OfTown},
+    {"gold field", "en", Site::OfTown},   {"gold fields", "en", Site::OfTown},
+    {"diggings", "en", Site::OfTown},     {"penal settlement", "en", Site::OfTown},
     {"abbaye", "fr", Site::Named},        {"basilique", "fr", Site::Named},
     {"cathédrale", "fr", Site::Named},    {"chapelle", "fr", Site::Named},
     {"château", "fr", Site::Named},       {"chateau", "fr", Site::Named},
@@ -97,6 +105,18 @@ inline constexpr WordSaying<Site> site_words[]{
     {"iglesia", "es", Site::Named},       {"parroquia", "es", Site::Named},
     {"castello", "it", Site::Named},      {"chiesa", "it", Site::Named},
     {"duomo", "it", Site::Named},         {"parrocchia", "it", Site::Named},
+};
+
+// Words that name a town's ground only after its name, before no part but lands ("Burra Burra Mines,
+// S.A.", "Moorundie Station"), as a site word of the town's ground does (`Site::OfTown`); a part they
+// end is no site otherwise, the words being towns' own too ("Sydney Mines", "Fairfax Station").
+inline constexpr Word ground_words_after_town[]{{"mines", "en"}, {"station", "en"}};
+
+// Words of a site's own name between its town and its site word ("Geelong Eastern Cemetery", "Melbourne
+// General Cemetery", "Ballarat Old Cemetery"): no part of the town's name.
+inline constexpr Word site_name_words[]{
+    {"eastern", "en"}, {"western", "en"}, {"northern", "en"}, {"southern", "en"},  {"general", "en"},
+    {"old", "en"},     {"new", "en"},     {"public", "en"},   {"municipal", "en"},
 };
 
 // Words after a name whose records keep to a few countries (their codes), and what the name before
@@ -615,8 +635,17 @@ inline constexpr Word district_words_after[]{{"uezd", "ru"}, {"uyezd", "ru"}, {"
 // The word of a French city's arrondissement after its number ("Paris 1er arrondissement", "8e arr.").
 inline constexpr Word arrondissement_words[]{{"arrondissement", "fr"}, {"arr", "fr"}, {"arrt", "fr"}};
 
-// The word that numbers a lot or a concession of a township ("Lot 5", "Con. 3"): no place of its own.
-inline constexpr Word lot_words[]{{"lot", "en"}, {"con", "en"}, {"conc", "en"}, {"concession", "en"}};
+// The word that numbers a lot or a concession of a township ("Lot 5", "Con. 3"), or a section or
+// allotment of a hundred or town of Australia's land records ("Section 123", "Allotment 5"): no place
+// of its own.
+inline constexpr Word lot_words[]{
+    {"lot", "en"}, {"con", "en"},     {"conc", "en"},      {"concession", "en"},
+    {"sec", "en"}, {"section", "en"}, {"allotment", "en"}, {"allot", "en"},
+};
+
+// The words before the name of a unit of the land records named after its town, which reaches beyond
+// the town ("Hundred of Kapunda", the hundreds of South Australia): the town, asked.
+inline constexpr Word land_unit_words_before[]{{"hundred of", "en"}, {"the hundred of", "en"}};
 
 // Words after a town's name that begin what says where it lies, in the countries whose districts are
 // named after towns that bear the name with them ("Rohrbach in Oberösterreich", "Aigen im Mühlkreis"):

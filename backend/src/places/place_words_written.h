@@ -115,6 +115,10 @@ enum class Short {
     Within,     // anywhere in the name ("Hr. Grace": Harbour Grace)
     InName,     // so in a name of several words only: alone it is a code ("Hgo. del Parral", but "Hgo.")
     AfterName,  // a generic word after the name ("Washington Co.", "Kalisz g.")
+    // a compass point at either end of a suburb's name, a letter alone only at its end ("Nth Fitzroy",
+    // "Brunswick E"): written out on either side of the name, as Australia's suburbs are named after
+    // their town ("Fitzroy North", "East Melbourne")
+    Compass,
 };
 struct ShortWord {
     std::string_view word;
@@ -138,6 +142,9 @@ inline constexpr ShortWord short_words[]{
     {"ntra", "es", "nuestra", Short::InName},     {"sra", "es", "señora", Short::InName},
     {"g", "pl ru", "gubernia", Short::AfterName}, {"gr", "de", "groß", Short::Within},
     {"dt", "de", "deutsch", Short::Within},       {"frankf", "de", "frankfurt", Short::Within},
+    {"nth", "en", "north", Short::Compass},       {"sth", "en", "south", Short::Compass},
+    {"est", "en", "east", Short::Compass},        {"wst", "en", "west", Short::Compass},
+    {"e", "en", "east", Short::Compass},          {"w", "en", "west", Short::Compass},
 };
 
 // The generic words written short after a name that records write for two words, with the other one:

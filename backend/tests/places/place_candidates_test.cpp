@@ -3425,6 +3425,62 @@ TEST(Sites, ASiteBeforeAnAreaIsAPlaceOfItOrLeavesTheAreaAsked) {
                           });
 }
 
+// A town before a word of its ground, before no part but lands, is the place, asked: the ground may
+// reach beyond the town ("Ballarat Goldfields"), and of two lands of the name the one that holds the town
+// stands ("Bendigo Cemetery, Victoria"); a site word of a site within the town keeps it sure. A site by a
+// name of its own the gazetteer lacks leaves its area asked, its site words read off or not ("Seacliff
+// Lunatic Asylum, Otago"), and a site named like a place of one land of the name only stands there ("St
+// Kilda Cemetery, Victoria").
+TEST(Sites, ATownBeforeItsGroundIsAskedAndASiteOfItsOwnNameLeavesItsArea) {
+    TestGazetteer fixture{{
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        {"admin1:AU.07", "region", "Victoria", "AU", "country:AU", {"victoria", "vic"}, 144.3, -36.9},
+        {"admin1:AU.04", "region", "Queensland", "AU", "country:AU", {"queensland", "qld"}, 144.4, -22.5},
+        with_people(town_at("g:ballarat", "Ballarat", "AU", "admin1:AU.07", -37.56, 143.85), 105000),
+        with_people(town_at("g:bendigo", "Bendigo", "AU", "admin1:AU.07", -36.76, 144.28), 100000),
+        with_people(town_at("g:st-kilda", "St Kilda", "AU", "admin1:AU.07", -37.86, 144.98), 20000),
+        with_people(town_at("g:gympie", "Gympie", "AU", "admin1:AU.04", -26.19, 152.67), 21000),
+        {"country:MT", "country", "Malta", "MT", std::nullopt, {"malta"}},
+        {"admin1:MT.45", "region", "Victoria", "MT", "country:MT", {"victoria"}, 14.24, 36.04},
+        {"country:NZ", "country", "New Zealand", "NZ", std::nullopt, {"new zealand"}},
+        {"admin1:NZ.F7", "region", "Otago", "NZ", "country:NZ", {"otago"}, 169.9, -45.4},
+    }};
+    expect_cases(fixture, {
+                              {"Ballarat Goldfields", {"g:ballarat"}, "medium"},
+                              {"Ballarat Goldfields, Victoria", {"g:ballarat"}, "medium"},
+                              {"Ballarat", {"g:ballarat"}, "high"},
+                              {"Ballarat Barracks", {"g:ballarat"}, "high"},
+                              {"Bendigo Cemetery, Victoria", {"g:bendigo"}, "medium"},
+                              {"Gympie Goldfield, Qld", {"g:gympie"}, "medium"},
+                              {"Ballarat Eastern Cemetery", {"g:ballarat"}, "medium"},
+                              {"Seacliff Lunatic Asylum, Otago", {"admin1:NZ.F7"}, its_area},
+                              {"Seacliff Cemetery, Otago", {"admin1:NZ.F7"}, its_area},
+                              {"St Kilda Cemetery, Victoria", {"g:st-kilda"}, "medium"},
+                          });
+}
+
+// A hundred of the land records is the town it is named after, asked, in the land the text names and
+// never an area of the name abroad; a section or allotment of it names no place of its own.
+TEST(Sites, AHundredIsItsTownAsked) {
+    TestGazetteer fixture{{
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        {"admin1:AU.05", "region", "South Australia", "AU", "country:AU", {"south australia"}, 135.0, -30.0},
+        with_people(town_at("g:kapunda", "Kapunda", "AU", "admin1:AU.05", -34.34, 138.92), 2500),
+        with_people(town_at("g:clare-sa", "Clare", "AU", "admin1:AU.05", -33.83, 138.61), 3300),
+        {"country:IE", "country", "Ireland", "IE", std::nullopt, {"ireland"}},
+        {"admin1:IE.M", "region", "Munster", "IE", "country:IE", {"munster"}},
+        {"admin2:IE.M.03", "county", "Clare", "IE", "admin1:IE.M", {"clare", "county clare"}, -9.0, 52.9},
+    }};
+    expect_cases(fixture, {
+                              {"Hundred of Kapunda", {"g:kapunda"}, "medium"},
+                              {"Kapunda", {"g:kapunda"}, "high"},
+                              {"Section 123, Hundred of Kapunda", {"g:kapunda"}, "medium"},
+                              {"Hundred of Clare, South Australia", {"g:clare-sa"}, "medium"},
+                              {"Hundred of Clare", {"g:clare-sa"}, "medium"},
+                              {"Hundred of Xyzzy, South Australia", {"admin1:AU.05"}, its_area},
+                          });
+}
+
 // A saint's name before a town is the town's church only where no added place of the town bears it:
 // "St Albans, Christchurch, New Zealand" is the suburb, while "St Andrew, Christchurch, New Zealand"
 // stays the city's church, and "St Albans" alone the English city.
@@ -3508,6 +3564,8 @@ TEST(LandsOfSeveralNames, AnAbbreviationIsTheLandThatHoldsTheTown) {
             {"s a"}),
         with_people(town_at("g:adelaide-za", "Adelaide", "ZA", "country:ZA", -32.71, 26.30), 12000),
         with_people(town_at("g:pretoria", "Pretoria", "ZA", "country:ZA", -25.75, 28.19), 740000),
+        {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
+        with_people(town_at("g:blumberg", "Blumberg", "DE", "country:DE", 47.84, 8.53), 10000),
         {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
         abbreviated(
             with_people(
@@ -3529,6 +3587,9 @@ TEST(LandsOfSeveralNames, AnAbbreviationIsTheLandThatHoldsTheTown) {
                      {"Pretoria, S.A.", {"g:pretoria"}, "high"},
                      // both lands hold an Adelaide: the one far the largest
                      {"Adelaide, S.A.", {"g:adelaide-au"}, "high"},
+                     // neither holds the town: the state whose records write the form, before the country
+                     {"Hergott Springs, S.A.", {"admin1:AU.05", "country:ZA"}, "medium"},
+                     {"Blumberg, S.A.", {"admin1:AU.05", "country:ZA"}, "medium"},
                      // the data's own District of Columbia, however small beside Bogotá's
                      {"Georgetown, D.C.", {"g:georgetown-dc"}, "high"},
                      {"Bogotá, D.C.", {"g:bogota"}, "high"},
@@ -3843,7 +3904,8 @@ TEST(Spellings, APartNoPlaceBearsIsReadAsTheNearestAreasSpelling) {
                                   {"Jackson, Missisippi", {"g:jackson-ms"}, "'Missisippi' as Mississippi"},
                                   {"Jackson, Misisippi", {"g:jackson-ms"}, "'Misisippi' as Mississippi"},
                                   {"Newzealand", {"country:NZ"}, "'Newzealand' as New Zealand"},
-                                  {"Sth Africa", {"country:ZA"}, "'Sth Africa' as South Africa"},
+                                  // "Sth" is South written short, no other spelling
+                                  {"Sth Africa", {"country:ZA"}, nullptr},
                                   {"Darbyshire", {"admin2:GB.ENG.DBY"}, "'Darbyshire' as Derbyshire"},
                                   {"Erie, Pennsylva", {"g:erie"}, "'Pennsylva' as Pennsylvania"},
                                   // equally near names: the one the other parts point to, else none

@@ -825,6 +825,14 @@ TEST(ReadingsOf, AbbreviatedWordsWrittenOut) {
         {"sn luis", {"sn luis", "san luis"}},
         {"ntra sra de guadalupe", {"ntra sra de guadalupe", "nuestra señora de guadalupe"}},
         {"hgo", {"hgo"}},
+        // a compass point written short at either end of a suburb's name, on either side of it written out;
+        // a letter alone only at its end
+        {"nth fitzroy", {"nth fitzroy", "north fitzroy", "fitzroy north"}},
+        {"sth yarra", {"sth yarra", "south yarra", "yarra south"}},
+        {"brunswick e", {"brunswick e", "east brunswick", "brunswick east"}},
+        {"melbourne wst", {"melbourne wst", "west melbourne", "melbourne west"}},
+        {"e brunswick", {"e brunswick"}},
+        {"nth", {"nth"}},
     };
     for (const auto& c : cases) EXPECT_EQ(readings_of(c.part), c.readings) << c.part;
 }
@@ -916,6 +924,80 @@ TEST(ReadPlaceText, PlacesNamedLikeSitesAndSaints) {
     EXPECT_TRUE(names_a_site("paroisse st mary de lode"));
     // a church or a place alike without the parish word ("Saint-Nicolas-des-Champs, Paris")
     EXPECT_TRUE(names_a_dedication("saint pierre les becquets"));
+}
+
+// A word of a town's ground after its name, before no part but lands, leaves the town, marked so that
+// it is asked; the words of the ground's own name between them aside where the town is known without
+// them. A part after it that names no land names the site's town itself, and a name known whole, a
+// church's dedication or the word alone are no town and its ground.
+TEST(ReadPlaceText, ATownBeforeTheWordOfItsGround) {
+    using Texts = std::vector<std::string>;
+    using Indices = std::vector<std::size_t>;
+    auto known = listed({"ballarat", "bendigo", "geelong", "gympie", "port arthur", "sydney mines", "st marys",
+                         "cape breton", "melbourne", "jamaica plain", "qld", "otago", "victoria"});
+    auto land = listed({"qld", "s a", "otago", "victoria", "australia"});
+    struct Case {
+        const char* text;
+        Texts parts;
+        Indices grounds;
+    };
+    const Case cases[] = {
+        {"Ballarat Goldfields", {"ballarat"}, {0}},
+        {"Bendigo Diggings", {"bendigo"}, {0}},
+        {"Gympie Gold Field, Qld", {"gympie", "qld"}, {0}},
+        {"Geelong Eastern Cemetery", {"geelong"}, {0}},
+        {"Melbourne General Cemetery, Victoria, Australia", {"melbourne", "victoria", "australia"}, {0}},
+        {"Geelong Mines, S.A.", {"geelong", "s a"}, {0}},
+        {"Port Arthur Penal Settlement", {"port arthur"}, {0}},
+        // a name the gazetteer does not know, with the words of a ground's name or without, is the ground's own
+        {"Old Eastern Cemetery", {"old eastern cemetery"}, {}},
+        {"Burra Burra Mines, S.A.", {"burra burra mines", "s a"}, {}},
+        // a later part names the town: the ground's name is its own
+        {"Forest Hills Cemetery, Jamaica Plain", {"forest hills cemetery", "jamaica plain"}, {}},
+        {"Sydney Mines, Cape Breton", {"sydney mines", "cape breton"}, {}},
+        {"St Marys Cemetery, Otago", {"st marys cemetery", "otago"}, {}},
+        {"Cemetery, Victoria", {"cemetery", "victoria"}, {}},
+        // a goldfield after the town is the district around it, no town of its name
+        {"Cue, Murchison Goldfield", {"cue", "murchison goldfield"}, {}},
+        // a site word of a site within the town is no ground
+        {"Seacliff Lunatic Asylum, Otago", {"seacliff", "otago"}, {}},
+    };
+    for (const auto& c : cases) {
+        auto reading = read_place_text(c.text, known, land);
+        EXPECT_EQ(reading.parts, c.parts) << c.text;
+        EXPECT_EQ(reading.grounds, c.grounds) << c.text;
+        for (auto ground : c.grounds)
+            EXPECT_NE(std::ranges::find(reading.sites, ground), reading.sites.end()) << c.text;
+    }
+}
+
+// The land records of Australia name a hundred after its town and number its sections and allotments:
+// the town, marked to be asked; the numbers name no place of their own.
+TEST(ReadPlaceText, AHundredIsItsTownAndASectionNoPlace) {
+    struct Case {
+        const char* text;
+        std::string first;
+        std::vector<std::size_t> land_units;
+        bool lot_first;
+    };
+    const Case cases[] = {
+        {"Hundred of Kapunda, County of Light", "kapunda", {0}, false},
+        {"Section 123, Hundred of Kapunda", "kapunda", {0}, true},
+        {"Sec. 12, Hundred of Clare, S.A.", "clare", {0}, true},
+        {"Allotment 5, Section 12, Town of Gawler", "gawler", {}, true},
+        {"Town of Gawler", "town of gawler", {}, false},
+        {"Lot 16, P.E.I.", "p e i", {}, true},
+        // a number alone, or a word alone, is no section of a hundred
+        {"Section, Kapunda", "section", {}, false},
+        {"Hundred of, Kapunda", "hundred of", {}, false},
+    };
+    for (const auto& c : cases) {
+        auto reading = read_place_text(c.text, listed({"gawler"}));
+        ASSERT_FALSE(reading.parts.empty()) << c.text;
+        EXPECT_EQ(reading.parts.front(), c.first) << c.text;
+        EXPECT_EQ(reading.land_units, c.land_units) << c.text;
+        EXPECT_EQ(reading.lot_first, c.lot_first) << c.text;
+    }
 }
 
 // Our Lady's church by her title alone, written whole or short: the names in the title, with and

@@ -1310,6 +1310,36 @@ const std::vector<Row> commonwealth_rows{
     {"Canberra, F.C.T.", Sound::Town, {"Canberra", "Australian Capital Territory"}, {{"", "Pakistan", ""}}},
     {"Islamabad, F.C.T.", Sound::Town, {"Islamabad", "Pakistan"}, {}},
     {"Abuja, Federal Capital Territory", Sound::Town, {"Abuja", "Nigeria"}, {}},
+    // Australia and New Zealand: a town before its ground, a goldfield by its name of its time, a site of a
+    // name of its own, the units of the land records, the states' and regions' short forms, a suburb's
+    // compass point written short, a suburb the data lacks before its city
+    {"Ballarat Goldfields", Sound::First, {"Ballarat", "Victoria"}, {}},
+    {"Bendigo Diggings", Sound::First, {"Bendigo", "Victoria"}, {}},
+    {"Geelong Eastern Cemetery", Sound::First, {"Geelong", "Victoria"}, {}},
+    {"Bendigo Cemetery, Victoria", Sound::First, {"Bendigo", "Victoria", "Australia"}, {{"", "Malta", ""}}},
+    {"Gympie Goldfield, Qld", Sound::First, {"Gympie", "Queensland"}, {}},
+    {"Fremantle Prison, W.A.", Sound::First, {"Fremantle", "Western Australia"}, {}},
+    {"Rookwood Necropolis, N.S.W.", Sound::First, {"Rookwood", "New South Wales"}, {}},
+    {"Seacliff Lunatic Asylum, Otago", Sound::ItsArea, {"Otago", "New Zealand"}, {}},
+    {"Tarrangower Diggings", Sound::First, {"Maldon", "Victoria"}, {}},
+    {"McIvor Diggings", Sound::First, {"Heathcote", "Victoria"}, {}},
+    {"Ovens Diggings", Sound::First, {"Beechworth", "Victoria"}, {}},
+    {"Burrangong Goldfield", Sound::First, {"Young", "New South Wales"}, {}},
+    {"Forest Creek, Mount Alexander", Sound::First, {"Chewton", "Victoria"}, {}},
+    {"The Dunstan", Sound::First, {"Clyde", "Otago"}, {}},
+    {"Arrow River Diggings", Sound::First, {"Arrowtown", "Otago"}, {}},
+    {"Thames Goldfield", Sound::First, {"Thames", "New Zealand"}, {}},
+    {"Hundred of Kapunda, County of Light", Sound::First, {"Kapunda", "South Australia"}, {}},
+    {"Section 123, Hundred of Kapunda", Sound::First, {"Kapunda", "South Australia"}, {}},
+    {"Hundred of Clare, S.A.", Sound::First, {"Clare", "South Australia"}, {{"", "Ireland", ""}}},
+    {"Allotment 5, Section 12, Town of Gawler", Sound::First, {"Gawler", "South Australia"}, {}},
+    {"Hergott Springs, S.A.", Sound::First, {"South Australia"}, {}},
+    {"Adelaide, S. Australia", Sound::Town, {"Adelaide", "South Australia"}, {}},
+    {"Napier, H.B.", Sound::Town, {"Napier", "Hawke's Bay"}, {}},
+    {"Hastings, H.B.", Sound::Town, {"Hastings", "Hawke's Bay"}, {}},
+    {"Nth Fitzroy", Sound::Town, {"Fitzroy North", "Victoria"}, {}},
+    {"Sth Yarra", Sound::Town, {"South Yarra", "Victoria"}, {}},
+    {"Kensington, Adelaide", Sound::First, {"Adelaide", "South Australia"}, {{"", "Saskatchewan", ""}}},
 };
 
 // Texts understood whole, or not: a part the gazetteer does not place, a site that names a place.
@@ -1383,7 +1413,7 @@ const std::vector<Row> spelling_rows{
     {"Peoria, Illinios", Sound::ReadAs, {"Peoria", "Illinois", united_states}, {{"", "Arizona", ""}}},
     {"Ontairo, Canada", Sound::ReadAs, {"Ontario", "Canada"}, {}},
     {"Nova Scocia", Sound::ReadAs, {"Nova Scotia", "Canada"}, {}},
-    {"Sth Africa", Sound::ReadAs, {"South Africa"}, {}},
+    {"Sth Africa", Sound::Country, {"South Africa"}, {}},  // "Sth" is South written short
     {"Glocestershire", Sound::ReadAs, {"Gloucestershire", "England"}, {}},
     {"Co. Fermanah", Sound::ReadAs, {"County Fermanagh"}, {}},
     {"Tipperrary, Ireland", Sound::ReadAs, {"Tipperary", "Ireland"}, {}},
