@@ -93,8 +93,9 @@ Result<bool> Whereabouts::lies_in(const GazetteerPlace& place, const Places& are
 // The states of today that a text reads only as they are today: a state of its time lost lands
 // ("Bradford, MA" is no Bradford of Maine, which Massachusetts held until 1820, where Bradfords
 // lie in many states), unless a county a later part names lies in those lands ("Falmouth,
-// Cumberland Co., Mass.") or the first part's places of the countries of the state and its lands
-// all lie in them ("Thames, Auckland, New Zealand").
+// Cumberland Co., Mass."), the first part names a county only those lands hold ("Ohio Co., Va.":
+// Virginia has no Ohio County today), or the first part's places of the countries of the state and
+// its lands all lie in them ("Thames, Auckland, New Zealand").
 Status Whereabouts::keep_states_to_today(const std::vector<Part>& parts, std::size_t first) {
     kept_to_today_.clear();
     auto qualifiers = std::span(parts).subspan(first + 1);
@@ -112,6 +113,15 @@ Status Whereabouts::keep_states_to_today(const std::vector<Part>& parts, std::si
             for (const auto& other : qualifiers)
                 for (const auto& county : of_level(other.places, "county"))
                     county_there = county_there || BV_TRY(in_lands(county, lands));
+            bool first_county_there = false;
+            for (const auto& county : of_level(parts[first].places, "county")) {
+                if (BV_TRY(lies_in(county, {state}, Reach::Today))) {
+                    first_county_there = false;
+                    break;
+                }
+                first_county_there = first_county_there || BV_TRY(in_lands(county, lands));
+            }
+            county_there = county_there || first_county_there;
             // The lands may lie in another country today ("Simla, Punjab": the Punjab of British
             // India held Simla, which lies in India, while the Punjab of today is Pakistan's).
             CountryCodes countries{state.country_code};

@@ -45,6 +45,14 @@ std::string capitals_after(std::string_view raw) {
     return {static_cast<char>(raw[last - 1] - 'A' + 'a'), static_cast<char>(raw[last] - 'A' + 'a')};
 }
 
+// What a note in brackets says the place is now ("now Merseyside", "thans Eindhoven"); empty for
+// another note.
+std::string now_of_note(std::string_view note) {
+    auto words = words_of(note);
+    if (words.size() < 2 || !holds(now_words, words.front())) return {};
+    return joined(std::span(std::next(words.begin()), words.end()));
+}
+
 // A part holds a note or two; each note read costs a pass over the whole part, so the notes after
 // these many stay in the text as words (nested or repeated brackets, hundreds of them, are no record's).
 constexpr std::size_t most_notes_read = 8;
@@ -78,19 +86,19 @@ RawPart read_raw_part(std::string_view raw) {
             auto end = text.find(close, start);
             if (end == std::string::npos) break;
             auto note = normalize_place_text(std::string_view(text).substr(start + 1, end - start - 1));
+            auto now = now_of_note(note);
             bool rest = !normalize_place_text(text.substr(0, start) + text.substr(end + 1)).empty();
             // A part that is only a note in brackets ("[Liverpool]") is the editor's place.
-            if (!rest && !note.starts_with("now ")) {
+            if (!rest && now.empty()) {
                 text[start] = text[end] = ' ';
                 continue;
             }
-            if (note.starts_with("now ") && part.now.empty()) part.now = note.substr(4);
+            if (!now.empty() && part.now.empty()) part.now = now;
             if (is_code_note(note) && part.code.empty()) part.code = note;
             // "London (probably)": a note of doubt
             auto words = words_of(note);
             part.unsure = part.unsure || (words.size() == 1 && said_by(words.front()) == Said::Unsure);
-            if (!note.empty() && !note.starts_with("now ") && !is_code_note(note) && !part.unsure)
-                part.notes.push_back(note);
+            if (!note.empty() && now.empty() && !is_code_note(note) && !part.unsure) part.notes.push_back(note);
             text.erase(start, end - start + 1);
         }
     }
@@ -102,7 +110,10 @@ RawPart read_raw_part(std::string_view raw) {
     part.text = normalize_place_text(text);
     part.capitals = capitals_after(text);
     auto words = words_of(part.text);
-    auto now = std::ranges::find(words, std::string_view("now"));
+    auto now = std::ranges::find_if(words, [](std::string_view word) {
+        const auto* row = row_of(now_words, word);
+        return row != nullptr && row->says == NowNote::Anywhere;
+    });
     if (now != words.begin() && now != words.end() && std::next(now) != words.end()) {
         part.now = joined(std::span(std::next(now), words.end()));
         part.text = joined(std::span(words.begin(), now));

@@ -42,6 +42,18 @@ inline constexpr WordSaying<Nearness> nearness_words[]{
 // place itself.
 inline constexpr Word tie_words[]{{"of", "en"}, {"at", "en"}, {"in", "en"}};
 
+// A note of what the place is now ("(now Merseyside)", "Stratum (thans Eindhoven)"): a further
+// qualifier. Short words are read so only in brackets, where no name holds them ("Nu" is a name too).
+enum class NowNote {
+    Anywhere,    // in brackets, or between a name and what it is now ("Lancashire now Merseyside")
+    InBrackets,  // only at the head of a note in brackets ("Stratum (nu Eindhoven)")
+};
+inline constexpr WordSaying<NowNote> now_words[]{
+    {"now", "en", NowNote::Anywhere},
+    {"thans", "nl", NowNote::Anywhere},
+    {"nu", "nl", NowNote::InBrackets},
+};
+
 // --- Sites within a town --------------------------------------------------------------------------
 
 enum class Site {

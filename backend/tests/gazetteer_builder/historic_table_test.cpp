@@ -157,7 +157,8 @@ TEST_F(HistoricTable, CountiesOfANationHaveNamesOfTheirOwn) {
     // 1849-1974 that the counties of today do not keep, Labrador, the Red River Settlement and the
     // colony of Vancouver Island; and the counties of the colonies and early states that no longer
     // exist: New York's Tryon and Charlotte, Vermont's Cumberland and Gloucester of New York, North
-    // Carolina's Albemarle, Bute and Dobbs, Virginia's Fincastle and Yohogania.
+    // Carolina's Albemarle, Bute and Dobbs, Virginia's Fincastle and Yohogania; and Dunmore, the name
+    // of Virginia's Shenandoah County until 1778.
     EXPECT_EQ(in_nation, (std::map<std::string, int>{{"CA.02", 1},
                                                      {"CA.03", 1},
                                                      {"CA.05", 1},
@@ -175,7 +176,7 @@ TEST_F(HistoricTable, CountiesOfANationHaveNamesOfTheirOwn) {
                                                      {"US.NC", 3},
                                                      {"US.NY", 2},
                                                      {"US.PA", 1},
-                                                     {"US.VA", 1},
+                                                     {"US.VA", 2},
                                                      {"US.VT", 2}}));
 }
 

@@ -1036,7 +1036,7 @@ TEST(WordsAroundPlaces, ANoteOfWhatThePlaceIsNow) {
         {"admin1:AU.02", "region", "New South Wales", "AU", "country:AU", {"new south wales"}},
         {"g:liverpool-au", "locality", "Liverpool", "AU", "admin1:AU.02", {"liverpool"}, 150.92, -33.92},
         {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
-        {"country:PL", "country", "Poland", "PL", std::nullopt, {"poland"}},
+        {"country:PL", "country", "Poland", "PL", std::nullopt, {"poland", "polen"}},
         {"g:neustadt-de", "locality", "Neustadt", "DE", "country:DE", {"neustadt"}, 10.82, 54.11},
         {"g:neustadt-pl", "locality", "Neustadt", "PL", "country:PL", {"neustadt"}, 18.40, 54.60},
         holding({"admin2:GB.ENG.LAN", "county", "Lancashire", "GB", "admin1:GB.ENG", {"lancashire"}, -2.6, 53.9},
@@ -1051,6 +1051,8 @@ TEST(WordsAroundPlaces, ANoteOfWhatThePlaceIsNow) {
                               {"Liverpool (now Merseyside)", {"g:liverpool"}, "high"},
                               {"Liverpool, England now Merseyside", {"g:liverpool"}, "high"},
                               {"Neustadt [now Poland]", {"g:neustadt-pl"}, "high"},
+                              {"Neustadt (thans Polen)", {"g:neustadt-pl"}, "high"},
+                              {"Neustadt (nu Polen)", {"g:neustadt-pl"}, "high"},
                           });
 }
 
@@ -2888,6 +2890,44 @@ TEST(HistoricAreas, AProvinceOfItsTimeHeldLandsNowInAnotherCountry) {
     expect_cases(fixture, {
                               {"Simla, Punjab", {"g:shimla"}, "high"},
                               {"Lahore, Punjab", {"g:lahore"}, "high"},
+                          });
+}
+
+// A county named first after a state of its time is the county of the lands the state held where the
+// state holds none of its name today ("Ohio Co., Va.": Ohio County, West Virginia); where it holds one,
+// that one ("Washington Co., Va.", not Kentucky's); after a state that held no lands, the state's own.
+TEST(HistoricAreas, ACountyNamedFirstInTheLandsAStateOfItsTimeHeld) {
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        holding({"admin1:US.VA", "region", "Virginia", "US", "country:US", {"virginia", "va"}}, {},
+                {"admin1:US.WV", "admin1:US.KY"}),
+        {"admin1:US.WV", "region", "West Virginia", "US", "country:US", {"west virginia"}},
+        {"admin1:US.KY", "region", "Kentucky", "US", "country:US", {"kentucky"}},
+        {"admin1:US.IN", "region", "Indiana", "US", "country:US", {"indiana", "ind"}},
+        {"admin2:US.WV.069", "county", "Ohio County", "US", "admin1:US.WV", {"ohio county", "ohio"}, -80.62, 40.09},
+        {"admin2:US.IN.115", "county", "Ohio County", "US", "admin1:US.IN", {"ohio county", "ohio"}, -84.96, 38.94},
+        {"admin2:US.VA.191",
+         "county",
+         "Washington County",
+         "US",
+         "admin1:US.VA",
+         {"washington county", "washington"},
+         -81.96,
+         36.72},
+        {"admin2:US.KY.229",
+         "county",
+         "Washington County",
+         "US",
+         "admin1:US.KY",
+         {"washington county", "washington"},
+         -85.17,
+         37.75},
+    }};
+    expect_cases(fixture, {
+                              {"Ohio Co., Va.", {"admin2:US.WV.069"}, "high"},
+                              {"Ohio County, Virginia", {"admin2:US.WV.069"}, "high"},
+                              {"Washington Co., Va.", {"admin2:US.VA.191"}, "high"},
+                              {"Ohio Co., Ind.", {"admin2:US.IN.115"}, "high"},
                           });
 }
 

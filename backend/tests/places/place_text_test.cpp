@@ -159,6 +159,11 @@ TEST(ReadPlaceText, WordsAndNotesAroundThePlaces) {
         {"Danzig [now Poland]", {"danzig"}, false, {}, "poland", {}},
         {"Lancaster, Lancashire now Merseyside", {"lancaster", "lancashire"}, false, {}, "merseyside", {}},
         {"Cork (?), Ireland (now Republic of Ireland)", {"cork", "ireland"}, true, {}, "republic of ireland", {}},
+        {"Stratum (thans Eindhoven)", {"stratum"}, false, {}, "eindhoven", {}},
+        {"Kralingen (nu Rotterdam), Holland", {"kralingen", "holland"}, false, {}, "rotterdam", {}},
+        {"Woensel thans Eindhoven", {"woensel"}, false, {}, "eindhoven", {}},
+        // "nu" is a word of a name outside brackets
+        {"Lang Nu Ha, Vietnam", {"lang nu ha", "vietnam"}, false, {}, {}, {}},
         // "now" that begins or ends a part stays in the name; a note in brackets of anything else is
         // read off, unless it is all the part holds
         {"Now Lake, Texas", {"now lake", "texas"}, false, {}, {}, {}},

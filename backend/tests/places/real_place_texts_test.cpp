@@ -1114,6 +1114,23 @@ const std::vector<Row> land_reading_rows{
     // the valley, which the gazetteer lacks, asked
     {"Hol i Hallingdal", Sound::First, {"Hol", "Norway"}, {}},
     {"Rothenburg o. T.", Sound::Town, {"Rothenburg ob der Tauber", "Germany"}, {}},
+    // the Low Countries: villages merged into cities and towns, a municipality the data holds as an area
+    // only, a note of today's municipality, old spellings of provinces, the French départements and the
+    // colonies of their time
+    {"Rosmalen", Sound::Town, {"Rosmalen", "North Brabant", "Netherlands"}, {{"", "Norway", ""}}},
+    {"Etten-Leur", Sound::Town, {"Etten-Leur", "North Brabant", "Netherlands"}, {}},
+    {"Kralingen, Z-H", Sound::Town, {"Kralingen", "Rotterdam", "South Holland"}, {}},
+    {"Woensel, N-Br.", Sound::Town, {"Woensel", "Eindhoven", "North Brabant"}, {}},
+    {"Sommelsdijk, Z.H.", Sound::Town, {"Sommelsdijk", "South Holland"}, {}},
+    {"Stratum (thans Eindhoven)", Sound::Town, {"Stratum", "Eindhoven"}, {}},
+    {"Vriesland", Sound::Area, {"Friesland", "Netherlands"}, {{"", "Michigan", ""}}},
+    {"Drente", Sound::Area, {"Drenthe", "Netherlands"}, {{"", "Michigan", ""}}},
+    {"Fourons", Sound::Town, {"Voeren", "Belgium"}, {}},
+    {"Bruges, département de la Lys", Sound::Town, {"Brugge", "Belgium"}, {{"", "France", ""}}},
+    {"Maastricht, Meuse-Inférieure", Sound::Town, {"Maastricht", "Netherlands"}, {}},
+    {"Aachen, Roer", Sound::Town, {"Aachen", "Germany"}, {}},
+    {"Hollandia, Nieuw-Guinea", Sound::Town, {"Jayapura", "Indonesia"}, {}},
+    {"Elmina, Guinea", Sound::Town, {"Elmina", "Ghana"}, {}},
 };
 
 const Never in_campeche{"", "Campeche", ""};
@@ -1222,6 +1239,10 @@ const std::vector<Row> hispanic_rows{
     {"Villa Unión, Coahuila", Sound::Town, {"Villa Unión", "Coahuila", "Mexico"}, {}},
     {"Chihuahua, Chih.", Sound::Town, {"Chihuahua", "Chihuahua", "Mexico"}, {}},
     {"Durango, Nueva Vizcaya", Sound::Area, {"Durango", "Durango", "Mexico"}, {}},
+    // a presidio and a pueblo's mission by their whole names
+    {"Valle de Santa Rosa, Coahuila", Sound::Town, {"Ciudad Melchor Múzquiz", "Coahuila"}, {}},
+    {"Presidio de Santa Rosa del Sacramento, Coahuila", Sound::Town, {"Ciudad Melchor Múzquiz", "Coahuila"}, {}},
+    {"Nuestra Señora de los Dolores de Sandía", Sound::Town, {"Sandia Pueblo", "New Mexico"}, {}},
 };
 
 // The British Commonwealth and the Caribbean as their records write them: lands and counties of their
@@ -1501,6 +1522,19 @@ const std::vector<Row> united_states_rows{
     {"Federal Hill, Providence", Sound::First, {"Providence", "Providence County", "Rhode Island"}, {}},
     {"Clayton, St. Louis", Sound::Town, {"Clayton", "Saint Louis County", "Missouri"}, {}},
     {"Florissant, St. Louis Co., Mo.", Sound::Town, {"Florissant", "Saint Louis County", "Missouri"}, {}},
+    // the Dutch emigrants' villages; the counties of Virginia of their time, now in West Virginia or
+    // Kentucky, or ended in a city; the State of Franklin; Westport, which the data names after its village
+    {"Vriesland, Ottawa Co., Mich.", Sound::Town, {"Vriesland", "Ottawa County", "Michigan"}, {}},
+    {"Overisel, Allegan Co., Mich.", Sound::Town, {"Overisel", "Allegan County", "Michigan"}, {}},
+    {"Roseland, Cook Co., Ill.", Sound::Town, {"Roseland", "Chicago", "Illinois"}, {}},
+    {"Berkeley Co., Va.", Sound::Area, {"Berkeley County", "West Virginia"}, {}},
+    {"Woodford Co., Va.", Sound::Area, {"Woodford County", "Kentucky"}, {}},
+    {"Ohio Co., Va.", Sound::First, {"Ohio County", "West Virginia"}, {}},
+    {"Washington Co., Va.", Sound::Area, {"Washington County", "Virginia"}, {{"", "Kentucky", ""}}},
+    {"Dunmore Co., Va.", Sound::Area, {"Shenandoah County", "Virginia"}, {}},
+    {"Nansemond Co., Va.", Sound::Town, {"Suffolk", "Virginia"}, {}},
+    {"Washington Co., State of Franklin", Sound::Area, {"Washington County", "Tennessee"}, {}},
+    {"Westport, Mass", Sound::Town, {"Westport", "Bristol County", "Massachusetts"}, {}},
 };
 
 // Southern Italy, the Russian Empire and the German east as their records write them: comuni by their
