@@ -524,6 +524,21 @@ const std::vector<Row> record_form_rows{
     {"Murray Bay", Sound::Town, {"La Malbaie", "Quebec"}, {}},
     {"Lachine", Sound::Town, {"Lachine", "Montréal", "Quebec"}, {}},
     {"St-Zotique, Nicolet", Sound::ItsArea, {"Comté de Nicolet", "Quebec"}, {{"Nicolet", "Centre-du-Québec", ""}}},
+    // the parishes the data lacks, alone or before their counties of their time, by their names of their
+    // time, and the towns merged into cities
+    {"Cap St Ignace, Montmagny Co.", Sound::Town, {"Cap-Saint-Ignace", "Quebec"}, {}},
+    {"Beaumont, Bellechasse",
+     Sound::Town,
+     {"Beaumont", "Chaudière-Appalaches", "Quebec"},
+     {{"Beaumont", "Alberta", ""}}},
+    {"Rivière-Ouelle", Sound::Town, {"Rivière-Ouelle", "Quebec"}, {}},
+    {"Les Grondines", Sound::Town, {"Grondines", "Quebec"}, {}},
+    {"St-Denis, comté de Kamouraska", Sound::Town, {"Saint-Denis-De La Bouteillerie", "Quebec"}, {}},
+    {"Berthier-en-Bas", Sound::Town, {"Berthier-sur-Mer", "Quebec"}, {}},
+    {"Machiche, St-Maurice", Sound::Town, {"Yamachiche", "Quebec"}, {}},
+    {"St-Lin, L'Assomption", Sound::Town, {"Saint-Lin-Laurentides", "Quebec"}, {}},
+    {"Grand'Mère", Sound::Town, {"Grand-Mère", "Shawinigan", "Quebec"}, {}},
+    {"Arthabaska", Sound::Town, {"Arthabaska", "Victoriaville", "Quebec"}, {}},
     {"Raleigh Twp., Kent Co., Ont.", Sound::Area, {"Raleigh", "Chatham-Kent", "Ontario"}, {}},
     {"Lot 12, Con. 4, Raleigh Twp., Kent Co.", Sound::Area, {"Raleigh", "Chatham-Kent", "Ontario"}, {}},
     {"Chinguacousy Twp., Peel Co., Canada West", Sound::Area, {"Chinguacousy", "Peel", "Ontario"}, {}},
@@ -549,7 +564,7 @@ const std::vector<Row> record_form_rows{
     {"Govan, Lanarkshire", Sound::Town, {"Govan", "Glasgow", "Scotland"}, {}},
     // the places themselves are too small for the gazetteer: the area, asked
     {"Nassagaweya Twp., Halton Co., Canada West", Sound::ItsArea, {"Halton", "Ontario", "Canada"}, {}},
-    {"Sainte-Anne-de-Beaupré, Montmorency, Québec", Sound::ItsArea, {"Comté de Montmorency", "Quebec", "Canada"}, {}},
+    {"Sainte-Brigitte-de-Laval, Montmorency, Québec", Sound::ItsArea, {"Comté de Montmorency", "Quebec", "Canada"}, {}},
     // the city before the area named after it, and the area named by its kind
     {"Stockholm", Sound::Town, {"Stockholm", "Sweden"}, {}},
     {"Kaunas", Sound::Town, {"Kaunas", "Lithuania"}, {}},
