@@ -539,6 +539,13 @@ const std::vector<Row> record_form_rows{
     {"St-Lin, L'Assomption", Sound::Town, {"Saint-Lin-Laurentides", "Quebec"}, {}},
     {"Grand'Mère", Sound::Town, {"Grand-Mère", "Shawinigan", "Quebec"}, {}},
     {"Arthabaska", Sound::Town, {"Arthabaska", "Victoriaville", "Quebec"}, {}},
+    // Acadia's districts and the posts of New France
+    {"Grand-Pré, Acadie", Sound::Town, {"Grand-Pré", "Nova Scotia"}, {}},
+    {"Grand-Pre, Minas", Sound::Town, {"Grand-Pré", "Nova Scotia"}, {{"", "Minas Gerais", ""}}},
+    {"La Hève, Acadie", Sound::Area, {"La Hève", "Nova Scotia"}, {}},
+    {"Pisiguit", Sound::Town, {"Windsor", "Nova Scotia"}, {}},
+    {"Fort Frontenac", Sound::Town, {"Fort Frontenac", "Kingston", "Ontario"}, {}},
+    {"Michillimakinac", Sound::Town, {"Michillimakinac", "Michigan"}, {}},
     {"Raleigh Twp., Kent Co., Ont.", Sound::Area, {"Raleigh", "Chatham-Kent", "Ontario"}, {}},
     {"Lot 12, Con. 4, Raleigh Twp., Kent Co.", Sound::Area, {"Raleigh", "Chatham-Kent", "Ontario"}, {}},
     {"Chinguacousy Twp., Peel Co., Canada West", Sound::Area, {"Chinguacousy", "Peel", "Ontario"}, {}},
