@@ -525,7 +525,7 @@ const std::vector<Row> record_form_rows{
     {"Lachine", Sound::Town, {"Lachine", "Montréal", "Quebec"}, {}},
     {"St-Zotique, Nicolet", Sound::ItsArea, {"Comté de Nicolet", "Quebec"}, {{"Nicolet", "Centre-du-Québec", ""}}},
     // the parishes the data lacks, alone or before their counties of their time, by their names of their
-    // time, and the towns merged into cities
+    // time, and the towns merged into cities; the islands' parishes and the cities' quarters
     {"Cap St Ignace, Montmagny Co.", Sound::Town, {"Cap-Saint-Ignace", "Quebec"}, {}},
     {"Beaumont, Bellechasse",
      Sound::Town,
@@ -539,6 +539,10 @@ const std::vector<Row> record_form_rows{
     {"St-Lin, L'Assomption", Sound::Town, {"Saint-Lin-Laurentides", "Quebec"}, {}},
     {"Grand'Mère", Sound::Town, {"Grand-Mère", "Shawinigan", "Quebec"}, {}},
     {"Arthabaska", Sound::Town, {"Arthabaska", "Victoriaville", "Quebec"}, {}},
+    {"St-Jean, Île d'Orléans", Sound::Town, {"Saint-Jean-de-l'Île-d'Orléans", "Quebec"}, {{"", "", "Canada"}}},
+    {"St-Martin, Île-Jésus", Sound::Town, {"Saint-Martin", "Laval", "Quebec"}, {{"", "Louisiana", ""}}},
+    {"Sault-au-Récollet", Sound::Town, {"Sault-au-Récollet", "Montréal", "Quebec"}, {}},
+    {"Limoilou", Sound::Town, {"Limoilou", "Québec", "Quebec"}, {}},
     // Acadia's districts and the posts of New France
     {"Grand-Pré, Acadie", Sound::Town, {"Grand-Pré", "Nova Scotia"}, {}},
     {"Grand-Pre, Minas", Sound::Town, {"Grand-Pré", "Nova Scotia"}, {{"", "Minas Gerais", ""}}},
