@@ -237,6 +237,43 @@ TEST(AddedPlaces, RowsTheDataCannotPlaceFail) {
     }
 }
 
+// A row held by a county of its time lies in that county's province: a parish of Quebec given a county
+// of Ontario fails with its line, as does a district of a Quebec city given it; a township of Ontario on
+// the lake shore beyond the county's last town is held.
+TEST(AddedPlaces, RowsLieInTheProvinceOfTheirCounty) {
+    struct Case {
+        std::string what;
+        AreaRef in;
+        double latitude, longitude;
+        std::string error;  // empty: the row holds
+    };
+    for (const auto& c : std::vector<Case>{
+             {"a parish of Quebec",
+              {"CA.10", "Quebec"},
+              45.44,
+              -73.68,
+              "added-places-test.tsv line 5: it lies outside Ontario, the province of Kent County"},
+             {"a district of Montreal",
+              {"5", "Montreal"},
+              45.44,
+              -73.68,
+              "added-places-test.tsv line 5: it lies outside Ontario, the province of Kent County"},
+             {"a township on the shore", {"CA.08.3536", "Chatham-Kent"}, 42.25, -82.18, ""},
+         }) {
+        auto sources = canada();
+        auto& cobalt_row = sources.added_places[3];
+        cobalt_row.in = c.in;
+        cobalt_row.town_id = c.in.code == "5" ? 5 : 0;
+        cobalt_row.latitude = c.latitude, cobalt_row.longitude = c.longitude;
+        cobalt_row.held_by = {"Kent County"};
+        auto assembly = assemble_places(std::move(sources));
+        ASSERT_EQ(!assembly, !c.error.empty()) << c.what;
+        if (!assembly) {
+            EXPECT_EQ(assembly.error().message, c.error) << c.what;
+        }
+    }
+}
+
 // Natural Earth draws an island of a region far off its coast apart from it (Lord Howe Island, 600 km
 // off New South Wales, which it names among its names): the island's names are no names of the region,
 // while a feature named otherwise among the region's towns still gives its names; a row on the island

@@ -163,7 +163,7 @@ TEST_F(HistoricTable, CountiesOfANationHaveNamesOfTheirOwn) {
                                                      {"CA.03", 1},
                                                      {"CA.05", 1},
                                                      {"CA.08", 21},
-                                                     {"CA.10", 72},
+                                                     {"CA.10", 73},
                                                      {"ES.53", 7},
                                                      {"GB.ENG", 42},
                                                      {"GB.NIR", 6},

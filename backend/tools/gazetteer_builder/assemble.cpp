@@ -711,6 +711,9 @@ private:
                 auto table = areas.find(name);
                 if (historic == row_ids_.end() && table == areas.end())
                     return table_error(sources_.added_places[i], name + " is no row of the historic table or area row");
+                if (historic != row_ids_.end())
+                    BV_TRY_STATUS(
+                        lies_in_counties_province(sources_.added_places[i], places_[index_.at(ids[i])], name));
                 holders[ids[i]].push_back(historic != row_ids_.end() ? historic->second : table->second);
             }
         for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -731,6 +734,21 @@ private:
             if (auto reach = holding_reach_km(sources_.added_places[i].kind); reach > 0)
                 hold_places_in_reach(sources_.added_places[i], ids[i], reach);
         return {};
+    }
+
+    // A row held by a county of its time lies in that county's province, as its point lies near its place
+    // of today: a parish given the county of another province would be held where the county never
+    // reached.
+    Status lies_in_counties_province(const AddedPlace& row, const BuiltPlace& place, const std::string& county) const {
+        auto historic = std::ranges::find(sources_.historic_areas, county, &HistoricArea::name);
+        if (historic == sources_.historic_areas.end() || historic->kind != HistoricArea::Kind::County) return {};
+        auto parts = code_parts(historic->is ? historic->is->code : historic->in);
+        if (parts.size() < 2 || place.country_code + "." + place.admin1_code.value_or("") == parts[0] + "." + parts[1])
+            return {};
+        auto named = admin_names_.find(parts[0] + "." + parts[1]);
+        return table_error(
+            row, fmt::format("it lies outside {}, the province of {}",
+                             named != admin_names_.end() ? named->second : parts[0] + "." + parts[1], county));
     }
 
     // An area of their time that records name around its parishes and towns (a registration district,
