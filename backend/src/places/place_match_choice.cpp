@@ -629,6 +629,23 @@ Result<MatchSet> TextMatch::match_from_end(std::vector<std::string> texts, const
     return set;
 }
 
+namespace {
+
+// Of the lands an abbreviation stands for that hold none of the town's places, those in the countries
+// where places of the town's name lie, where any is: the town says which land the record means
+// ("Urk, N.-H.": North Holland, not New Hampshire). Lands found only elsewhere all stay, and so do lands
+// all named in full, whose namesakes may hold an added town of the name ("Hampstead, Middlesex").
+Places lands_of_the_towns_countries(Places lands, const Part& town, const Part& land) {
+    if (std::ranges::none_of(lands, [&](const GazetteerPlace& place) { return land.abbreviated.contains(place.id); }))
+        return lands;
+    CountryCodes countries;
+    for (const auto& place : town.places) countries.insert(place.country_code);
+    auto in_theirs = in_countries(lands, countries);
+    return in_theirs.empty() ? lands : in_theirs;
+}
+
+}  // namespace
+
 // The first part that names anything is the town, or the place its later parts name when the
 // gazetteer does not know it.
 Result<MatchSet> TextMatch::match_parts(std::vector<Part>& parts, std::size_t first, bool unknown_first) {
@@ -714,6 +731,7 @@ Result<MatchSet> TextMatch::match_parts(std::vector<Part>& parts, std::size_t fi
                 bool passed_parts =
                     town > first && std::ranges::any_of(all.subspan(first + 1, town - first - 1),
                                                         [](const Part& part) { return !part.places.empty(); });
+                if (!unknown_first) kept = lands_of_the_towns_countries(std::move(kept), parts[first], parts[town]);
                 return MatchSet{most_specific(std::move(kept)),
                                 !narrowing_.abbreviation_passed_over() || !passed_parts};
             }

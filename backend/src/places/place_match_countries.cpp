@@ -63,9 +63,9 @@ Result<MatchSet> TextMatch::likeliest_reading(std::vector<Part> parts, std::size
         std::ranges::copy_if(set.places, std::back_inserter(held), [&](const GazetteerPlace& place) {
             return std::ranges::find(parts[first].places, place.id, &GazetteerPlace::id) != parts[first].places.end();
         });
-        // Towns kept only because an abbreviation there held none of them are no reading of it
-        // ("Edmonton, N.W.T.": no Edmonton of Kentucky by the Northwest Territory).
-        if (!held.empty() && narrowing_.abbreviation_passed_over()) continue;
+        // An abbreviation there that held none of the towns is no reading of it ("Edmonton, N.W.T.":
+        // no Edmonton of Kentucky by the Northwest Territory); its land answers across the countries.
+        if (narrowing_.abbreviation_passed_over()) continue;
         if (held.empty()) {
             // Of the readings that hold no place of the first part, those whose answer is the
             // innermost qualifier go first ("Newtown, Louth, Ireland": the county, not the

@@ -82,11 +82,11 @@ Result<Narrowed> Narrowing::narrowed_by(Places places, std::span<const Part> qua
             places = std::move(in_own);
             continue;
         }
-        // An abbreviation of our table read as a land that holds none of the towns says less than
-        // towns of its country ("Tacubaya, D.F.": a Tacubaya elsewhere in Mexico): they stay, the
-        // record being unsure of them. Where they all lie abroad, it is still that land: the town
-        // the record names there is one the gazetteer lacks ("Liverpool, N.S." is Nova Scotia, not
-        // the Liverpool of England), and the answer is the land, the record's own place not found.
+        // An abbreviation of our table read as a land that holds none of the towns is still that
+        // land: the town the record names there is one the gazetteer lacks, and no town outside it
+        // goes first, in its country or abroad ("Newcastle, W.A." is Western Australia, not the
+        // Newcastle of New South Wales; "Liverpool, N.S." Nova Scotia): the answer is the land, the
+        // record's own place not found.
         bool only_abbreviated =
             !part->places.empty() && std::ranges::all_of(part->places, [&](const GazetteerPlace& p) {
                 return part->abbreviated.contains(p.id);
@@ -102,9 +102,8 @@ Result<Narrowed> Narrowing::narrowed_by(Places places, std::span<const Part> qua
                 continue;
             }
             abbreviation_passed_over_ = true;
-            CountryCodes lands;
-            for (const auto& land : part->places) lands.insert(land.country_code);
-            places = in_countries(towns, lands).empty() ? Places() : std::move(towns);
+            for (const auto& land : part->places) passed_over_countries_.insert(land.country_code);
+            places.clear();
             continue;
         }
         auto [counties, city_counties] = BV_TRY(counties_of(*part, areas));
@@ -448,8 +447,14 @@ Result<Narrowed> Narrowing::narrowed_by_any_time(Places places, std::span<const 
     std::ranges::copy_if(places, std::back_inserter(of_their_time),
                          [&](const GazetteerPlace& place) { return period.contains(place.id); });
     if (!of_their_time.empty()) {
-        auto named = narrowed_by_then(std::move(of_their_time), qualifiers);
+        auto named = narrowed_by_then(of_their_time, qualifiers);
         if (!named || !named->places.empty()) return named;
+        // A town of its time our table names in the country of an abbreviation's land that holds none
+        // of the towns stays: the land of the record's time may have held it ("Parrtown, N.S.": Saint
+        // John, of Nova Scotia until 1784).
+        if (auto towns = in_countries(of_level(of_their_time, "locality"), passed_over_countries_);
+            abbreviation_passed_over_ && !towns.empty())
+            return Narrowed{std::move(towns), {}};
     }
     auto narrowed = BV_TRY(narrowed_by(places, qualifiers));
     if (!narrowed.places.empty() || !narrowed.beside.empty()) return narrowed;

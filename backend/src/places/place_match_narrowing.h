@@ -30,7 +30,10 @@ public:
     bool passed_over() const { return passed_over_; }
     void clear_passed_over() { passed_over_ = false; }
     bool abbreviation_passed_over() const { return abbreviation_passed_over_; }
-    void clear_abbreviation_passed_over() { abbreviation_passed_over_ = false, district_passed_over_ = false; }
+    void clear_abbreviation_passed_over() {
+        abbreviation_passed_over_ = false, district_passed_over_ = false;
+        passed_over_countries_.clear();
+    }
     bool district_passed_over() const { return district_passed_over_; }
 
     // What `counties_of` gives.
@@ -73,6 +76,7 @@ private:
     bool passed_over_ = false;
     // Whether the narrowing found an abbreviation that held none of the towns.
     bool abbreviation_passed_over_ = false;
+    CountryCodes passed_over_countries_;  // the countries of the lands of the abbreviation passed over
     // Whether it found a district whose town the gazetteer knows far from every place.
     bool district_passed_over_ = false;
 };

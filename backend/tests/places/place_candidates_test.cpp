@@ -2108,15 +2108,17 @@ TEST(LikeliestReading, AcrossCountriesAndKinds) {
 }
 
 // An abbreviation of our table read as a land that holds none of the first part's towns is still that
-// land, as the area of a place the gazetteer lacks: the record asks and the map places it there,
-// unless a part between names places the land does not hold; another reading of the abbreviation
-// that holds the town goes first. A region's own code, after a town the
+// land, as the area of a place the gazetteer lacks, though towns of the name lie elsewhere in its
+// country: the record asks and the map places it there, unless a part between names places the land
+// does not hold; another reading of the abbreviation that holds the town goes first, and where none
+// holds it, the reading in the town's country. A region's own code, after a town the
 // gazetteer knows elsewhere, goes before another country's region that our table alone abbreviates so.
 TEST(LikeliestReading, AnAbbreviationThatHoldsNoneOfTheTowns) {
     TestGazetteer fixture{{
         {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
         abbreviated({"admin1:US.CO", "region", "Colorado", "US", "country:US", {"colorado", "co"}}, {"col"}),
-        abbreviated({"admin1:US.NH", "region", "New Hampshire", "US", "country:US", {"new hampshire", "nh"}}, {"nh"}),
+        abbreviated({"admin1:US.NH", "region", "New Hampshire", "US", "country:US", {"new hampshire", "nh"}},
+                    {"nh", "n h"}),
         abbreviated({"admin1:US.PA", "region", "Pennsylvania", "US", "country:US", {"pennsylvania"}}, {"pa"}),
         town_at("g:lebanon-pa", "Lebanon", "US", "admin1:US.PA", 40.34, -76.41),
         {"country:MX", "country", "Mexico", "MX", std::nullopt, {"mexico"}},
@@ -2125,6 +2127,8 @@ TEST(LikeliestReading, AnAbbreviationThatHoldsNoneOfTheTowns) {
         {"country:NL", "country", "Netherlands", "NL", std::nullopt, {"netherlands"}},
         abbreviated({"admin1:NL.07", "region", "North Holland", "NL", "country:NL", {"north holland"}}, {"nh", "n h"}),
         town_at("g:zaandam", "Zaandam", "NL", "admin1:NL.07", 52.44, 4.83),
+        {"admin1:NL.16", "region", "Flevoland", "NL", "country:NL", {"flevoland"}},
+        town_at("g:urk", "Urk", "NL", "admin1:NL.16", 52.66, 5.60),
         {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
         abbreviated({"admin1:CA.07", "region", "Nova Scotia", "CA", "country:CA", {"nova scotia", "ns"}}, {"n s"}),
         abbreviated({"admin1:CA.04", "region", "New Brunswick", "CA", "country:CA", {"new brunswick", "nb"}}, {"n b"}),
@@ -2134,6 +2138,9 @@ TEST(LikeliestReading, AnAbbreviationThatHoldsNoneOfTheTowns) {
     }};
     expect_cases(fixture, {
                               {"Colima, Col.", {"admin1:US.CO"}, its_area},
+                              // a town of the name elsewhere in the land's country is no answer
+                              {"Lebanon, Col.", {"admin1:US.CO"}, its_area},
+                              {"Urk, N.H.", {"admin1:NL.07"}, its_area},
                               {"Liverpool, N.S.", {"admin1:CA.07"}, its_area},
                               {"Woodstock, N.B.", {"admin1:CA.04"}, its_area},
                               // a place named between that the land does not hold: a guess

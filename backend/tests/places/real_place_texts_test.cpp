@@ -1157,6 +1157,11 @@ const std::vector<Row> land_reading_rows{
     {"Aachen, Roer", Sound::Town, {"Aachen", "Germany"}, {}},
     {"Hollandia, Nieuw-Guinea", Sound::Town, {"Jayapura", "Indonesia"}, {}},
     {"Elmina, Guinea", Sound::Town, {"Elmina", "Ghana"}, {}},
+    // a land the text names holds the answer, where it holds no town of the name too
+    {"Newcastle, W.A.", Sound::First, {"Western Australia"}, {{"Newcastle", "New South Wales", ""}}},
+    {"Hamilton, Tas.", Sound::First, {"Tasmania"}, {{"Hamilton", "Victoria", ""}}},
+    {"Urk, N.-H.", Sound::First, {"North Holland", "Netherlands"}, {{"New Hampshire", "", ""}}},
+    {"Trieste, Litorale", Sound::Town, {"Trieste", "Italy"}, {{"Littoral", "Cameroon", ""}}},
 };
 
 const Never in_campeche{"", "Campeche", ""};
@@ -1702,6 +1707,31 @@ const std::vector<Row> iberian_rows{
     {"Thomar", Sound::Town, {"Tomar", "Portugal"}, {}},
     {"Freguesia de Outeiro Seco, Chaves", Sound::Town, {"Outeiro Seco", "Portugal"}, {in_united_states}},
     {"Gaula, Santa Cruz", Sound::Town, {"Gaula", "Madeira", "Portugal"}, {{"", "Bolivia", ""}}},
+// The Ottoman lands in Europe before 1913 and their towns by the names of that time, the lands of their
+// time of the Jewish records, and the short names of those records.
+const std::vector<Row> ottoman_rows{
+    {"Salonika, Macedonia", Sound::Town, {"Thessaloníki", "Greece"}, {{"", "The Republic of North Macedonia", ""}}},
+    {"Thessaloniki, Macedonia", Sound::Town, {"Thessaloníki", "Greece"}, {{"", "The Republic of North Macedonia", ""}}},
+    {"Kostur, Macedonia", Sound::Town, {"Kastoria", "Greece"}, {}},
+    {"Lerin, Macedonia", Sound::Town, {"Flórina", "Greece"}, {{"Lerín", "", ""}}},
+    {"Voden, Macedonia", Sound::Town, {"Édessa", "Greece"}, {}},
+    {"Seres, Macedonia", Sound::Town, {"Sérres", "Greece"}, {}},
+    {"Karaferia, Macedonia", Sound::Town, {"Véroia", "Greece"}, {}},
+    {"Gorna Djumaya, Macedonia", Sound::Town, {"Blagoevgrad", "Bulgaria"}, {}},
+    {"Argyrokastro, Epirus", Sound::Town, {"Gjirokastër", "Albania"}, {}},
+    {"Perlepe, Monastir", Sound::Town, {"Prilep", "The Republic of North Macedonia"}, {{"", "Tunisia", ""}}},
+    {"Monastir, Turkey", Sound::Town, {"Bitola", "The Republic of North Macedonia"}, {{"", "Türkiye", ""}}},
+    {"Mostar, Herzegovina, Turkey", Sound::Town, {"Mostar", "Bosnia and Herzegovina"}, {{"", "Türkiye", ""}}},
+    {"Prisren, Kossovo vilayet", Sound::Town, {"Prizren", "Kosovo"}, {}},
+    {"Ipek, Kosovo vilayet", Sound::Town, {"Peć", "Kosovo"}, {}},
+    {"Gumuldjina, Thrace", Sound::Town, {"Komotiní", "Greece"}, {}},
+    {"Bosna-Saray", Sound::Town, {"Sarajevo"}, {}},
+    {"Mihailovgrad, Bulgaria", Sound::Town, {"Montana", "Bulgaria"}, {}},
+    {"Eretz Israel", Sound::Alone, {"Eretz Israel"}, {{"State of Palestine", "", ""}}},
+    {"Austria-Hungary", Sound::Alone, {"Austria-Hungary"}, {}},
+    {"Budapest, Austria-Hungary", Sound::Town, {"Budapest", "Hungary"}, {}},
+    {"Siget", Sound::First, {"Sighetu Marmației", "Romania"}, {}},
+    {"Cholm", Sound::First, {"Chełm", "Poland"}, {}},
 };
 
 const std::vector<const std::vector<Row>*> later_tables{
@@ -1879,7 +1909,7 @@ protected:
         for (const auto* table : {&record_form_rows, &other_name_rows, &record_label_rows, &division_code_rows,
                                   &record_words_rows, &british_isles_rows, &irish_nordic_rows, &qualifier_reading_rows,
                                   &understood_whole_rows, &land_reading_rows, &spelling_rows, &general_rule_rows,
-                                  &hispanic_rows, &united_states_rows, &commonwealth_rows})
+                                  &hispanic_rows, &united_states_rows, &commonwealth_rows, &ottoman_rows})
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
     }
 
@@ -2058,6 +2088,10 @@ TEST_F(RealPlaceTexts, SouthernItalyTheRussianEmpireAndTheGermanEastGetTheirSoun
 TEST_F(RealPlaceTexts, IberiaWithItsIslandsAsItsRecordsWriteItGetsItsSoundMatchInTheQueueAndOnTheMap) {
     for (const auto& row : iberian_rows) add_residence("Resident of " + row.text, row.text);
     expect_rows(iberian_rows);
+}
+
+TEST_F(RealPlaceTexts, TheOttomanBalkansAndTheLandsOfJewishRecordsGetTheirSoundMatchInTheQueueAndOnTheMap) {
+    expect_rows(ottoman_rows);
 }
 
 TEST_F(RealPlaceTexts, TheUnitedStatesAsTheirRecordsWriteThemGetTheirSoundMatchInTheQueueAndOnTheMap) {
