@@ -138,6 +138,7 @@ inline constexpr ShortWord short_words[]{
     {"ntra", "es", "nuestra", Short::InName},     {"sra", "es", "señora", Short::InName},
     {"g", "pl ru", "gubernia", Short::AfterName}, {"gr", "de", "groß", Short::Within},
     {"dt", "de", "deutsch", Short::Within},       {"frankf", "de", "frankfurt", Short::Within},
+    {"cté", "fr", "comté", Short::Within},
 };
 
 // The generic words written short after a name that records write for two words, with the other one:
