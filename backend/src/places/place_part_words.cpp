@@ -450,13 +450,15 @@ std::optional<std::string> town_after_dedication(std::span<const std::string_vie
     for (auto at = first; at + 1 < words.size(); ++at) {
         if (!joins(words[at])) continue;
         auto town = words.subspan(at + 1);
+        // a word of land or water alone names no town ("St-Étienne-du-Mont", "St-Nicolas-des-Champs")
+        auto bare = town.size() > 1 && is_french_article(town.front()) ? town.subspan(1) : town;
+        if (joined_by_hyphens && bare.size() == 1 && names_a_feature(bare.front())) break;
         for (const auto& name : names_of_town_after(words[at], town, joined_by_hyphens)) {
             if (holds(saints_own_towns, name) || (joined_by_hyphens && holds(saints_own_towns_in_french, name))) break;
             if (is_known(name)) return name;
         }
         // the words after a word of land or water are its name's ("St-Pierre-de-la-Rivière-du-Sud": no Sud)
-        if (town.size() > 1 && is_french_article(town.front())) town = town.subspan(1);
-        if (joined_by_hyphens && names_a_feature(town.front())) break;
+        if (joined_by_hyphens && names_a_feature(bare.front())) break;
     }
     return std::nullopt;
 }

@@ -163,7 +163,8 @@ inline constexpr WordSaying<Feature> feature_words[]{
     {"ile", "fr", Feature::BeforeOf},       {"anse", "fr", Feature::BeforeOf},
     {"baie", "fr", Feature::BeforeOf},      {"mont", "fr", Feature::BeforeOf},
     {"côte", "fr", Feature::BeforeOf},      {"cote", "fr", Feature::BeforeOf},
-    {"sault", "fr", Feature::BeforeOf},
+    {"sault", "fr", Feature::BeforeOf},     {"champs", "fr", Feature::BeforeOf},
+    {"prés", "fr", Feature::BeforeOf},      {"bois", "fr", Feature::BeforeOf},
 };
 
 // Words of a saint before a name: where each says the name is a saint's.

@@ -972,9 +972,9 @@ TEST(ReadPlaceText, DedicationsBeforeLaterPartsAndMissionsBySaintAlone) {
 // and with the article "du" and "des" hold, asked; not Our Lady's title or a saint's own town, and not
 // the same words written with spaces.
 TEST(ReadPlaceText, FrenchDedicationsJoinedByHyphens) {
-    auto known =
-        listed({"québec", "kamouraska", "trois pistoles", "arthabaska", "les mines", "mines", "détroit", "la prairie",
-                "lachine", "montréal", "jésus", "lourdes", "saint antoine de tilly", "sud", "beaupré", "paul"});
+    auto known = listed({"québec", "kamouraska", "trois pistoles", "arthabaska", "les mines", "mines", "détroit",
+                         "la prairie", "lachine", "montréal", "jésus", "lourdes", "saint antoine de tilly", "sud",
+                         "beaupré", "paul", "le mont", "champs"});
     struct Case {
         const char* text;
         std::vector<std::string> parts;
@@ -1000,8 +1000,10 @@ TEST(ReadPlaceText, FrenchDedicationsJoinedByHyphens) {
         {"Notre-Dame-de-Lourdes", {"notre dame de lourdes"}, false},
         {"Sacré-Cœur-de-Jésus", {"sacré cœur de jésus"}, false},
         {"St-Vincent-de-Paul", {"st vincent de paul"}, false},
-        // a river's name is no town, nor a compass word in it
+        // a river's name is no town, nor a compass word in it, nor a word of land or water alone
         {"St-Pierre-de-la-Rivière-du-Sud", {"st pierre de la rivière du sud"}, false},
+        {"St-Étienne-du-Mont", {"st étienne du mont"}, false},
+        {"St-Nicolas-des-Champs", {"st nicolas des champs"}, false},
         // without hyphens a French saint's name is a name of its own
         {"Sainte Anne de Beaupré", {"sainte anne de beaupré"}, false},
         {"St Louis de Kamouraska", {"st louis de kamouraska"}, false},
