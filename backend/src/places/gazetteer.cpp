@@ -406,6 +406,11 @@ Result<std::string> label_of(GazetteerConnection::Impl& impl, const GazetteerPla
     const auto* own = BV_TRY(ancestor_row(impl, place.id));
     std::string label = own ? own->name : place.name;
     std::vector<std::string> compared{label, place.name};
+    // the area shown last, as the look-up reads its name: an area named so again just after it, with or
+    // without its accents, is the same name twice running ("Saint-Pierre, Réunion", not "..., Réunion,
+    // Reunion"); the place's own name is no area's ("Panamá, Panama" keeps its country)
+    auto folded = [](const std::string& name) { return fold_place_text(normalize_place_text(name)); };
+    std::string last_shown;
     for (const auto& [id, row] : enclosing) {
         auto listed = [&](const std::string& name) { return std::ranges::find(compared, name) != compared.end(); };
         // an area shown by its kind beside a town of its name stays where it is a region ("Leiria,
@@ -420,11 +425,13 @@ Result<std::string> label_of(GazetteerConnection::Impl& impl, const GazetteerPla
         bool state_named_again = row->level == "region" && place.country_code == "MX" && !names_a_city(row->name);
         // a country named like the town ends the label where areas stand between them ("Luxembourg, Ville
         // de Luxembourg, Luxembourg Canton, Luxembourg"), not where the label would name it twice running
-        bool country_after_areas = row->level == "country" && label.find(", ") != std::string::npos;
-        if (id != add && !state_named_again && !country_after_areas &&
-            (listed(row->name) || (listed(row->own) && !by_its_kind)))
+        bool named_running = folded(row->name) == last_shown;
+        bool country_after_areas = row->level == "country" && label.find(", ") != std::string::npos && !named_running;
+        if (id != add && !state_named_again &&
+            (named_running || (!country_after_areas && (listed(row->name) || (listed(row->own) && !by_its_kind)))))
             continue;
         label += ", " + row->name;
+        last_shown = folded(row->name);
         compared.insert(compared.end(), {row->name, row->own});
     }
     // One apostrophe, the one records and users type: the data writes both ("Homyel', Homyel’ Voblasc’").

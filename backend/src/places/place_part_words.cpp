@@ -28,6 +28,12 @@ bool is_spanish_article(std::string_view word) {
     return std::ranges::find(articles, word) != std::end(articles);
 }
 
+// The articles a French name after "de" may begin with ("de-la-Prairie", "de-l'Islet").
+bool is_french_article(std::string_view word) {
+    static constexpr std::string_view articles[]{"la", "le", "les", "l"};
+    return std::ranges::find(articles, word) != std::end(articles);
+}
+
 // Whether the word is a saint's that says so where it stands.
 bool is_saint_word(std::string_view word, Saint where) {
     const auto* saint = row_of(saint_words, word);
@@ -389,10 +395,19 @@ std::optional<Wrapped> unwrapped(std::span<const std::string_view> words, const 
 
 // The number of words a dedication takes before the "de" of its town, none where the words begin
 // with none: a saint and his name ("San Gerónimo"), or the words of a dedication with the title
-// that follows them ("Nuestra Señora de Guadalupe").
-std::size_t dedication_words_before_town(std::span<const std::string_view> words) {
-    // the saints of Spanish and Portuguese names ("Sainte-Anne-de-Beaupré", "St Mary de Lode" are names
-    // of their own)
+// that follows them ("Nuestra Señora de Guadalupe"); a French one only where hyphens join it to its
+// town ("St-Louis-de-Kamouraska").
+std::size_t dedication_words_before_town(std::span<const std::string_view> words, bool joined_by_hyphens) {
+    if (joined_by_hyphens) {
+        const TownDedication* longest = nullptr;
+        for (const auto& dedication : dedications_joined_by_hyphens)
+            if (starts_with_words(words, dedication.word) &&
+                (!longest || dedication.word.size() > longest->word.size()))
+                longest = &dedication;
+        return longest ? words_of(longest->word).size() + longest->title_words : 0;
+    }
+    // the saints of Spanish and Portuguese names ("Sainte-Anne-de-Beaupré" written with spaces, "St Mary
+    // de Lode" are names of their own)
     const auto* saint = words.size() > 1 ? row_of(saint_words, words.front()) : nullptr;
     if (saint && (saint->written_by.contains("es") || saint->written_by.contains("pt"))) return 2;
     for (const auto& dedication : dedications_before_a_town)
@@ -400,27 +415,73 @@ std::size_t dedication_words_before_town(std::span<const std::string_view> words
     return 0;
 }
 
+namespace {
+
+// The names a town after a word that joins it to a dedication may bear: as written, with the article
+// the word holds ("des Mines": Les Mines), and without its own ("de la Isleta", "de-la-Prairie").
+std::vector<std::string> names_of_town_after(std::string_view joining, std::span<const std::string_view> town,
+                                             bool joined_by_hyphens) {
+    std::vector<std::string> names{joined(town)};
+    if (!joined_by_hyphens) {
+        if (town.size() > 1 && is_spanish_article(town.front())) names.push_back(joined(town.subspan(1)));
+        return names;
+    }
+    const auto* join = std::ranges::find(words_joining_a_town_by_hyphens, joining, &TownJoin::word);
+    if (join != std::end(words_joining_a_town_by_hyphens) && !join->article.empty())
+        names.insert(names.begin(), std::string(join->article) + " " + names.front());
+    if (town.size() > 1 && is_french_article(town.front())) names.push_back(joined(town.subspan(1)));
+    return names;
+}
+
+}  // namespace
+
+// Whether a part's words are joined by hyphens around the word that joins a dedication to its town, as
+// French Canada writes its parishes ("St-Louis-de-Kamouraska", "St-Christophe-d'Arthabaska").
+bool joins_dedication_by_hyphens(std::string_view raw) {
+    std::string lower(raw);
+    std::ranges::transform(lower, lower.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
+    return std::ranges::any_of(words_joining_a_town_by_hyphens, [&](const TownJoin& join) {
+        auto written = "-" + std::string(join.word);
+        for (auto at = lower.find(written); at != std::string::npos; at = lower.find(written, at + 1)) {
+            auto after = at + written.size();
+            if (after < lower.size() &&
+                (lower[after] == '-' ||
+                 (join.word == "d" && (lower[after] == '\'' || lower.substr(after).starts_with("\u2019")))))
+                return true;
+        }
+        return false;
+    });
+}
+
 std::optional<std::string> town_after_dedication(std::span<const std::string_view> words,
-                                                 const KnownPlaceName& is_known) {
+                                                 const KnownPlaceName& is_known, bool joined_by_hyphens) {
     // a parish's or a settlement's word before the dedication ("Parroquia de San Gerónimo de Taos")
     for (const auto& record : record_words_before)
         if (starts_with_words(words, record.word) && words.size() > words_of(record.word).size()) {
             words = words.subspan(words_of(record.word).size());
             break;
         }
-    auto first = dedication_words_before_town(words);
+    auto first = dedication_words_before_town(words, joined_by_hyphens);
     if (first == 0) return std::nullopt;
+    auto joins = [&](std::string_view word) {
+        if (joined_by_hyphens)
+            return std::ranges::find(words_joining_a_town_by_hyphens, word, &TownJoin::word) !=
+                   std::end(words_joining_a_town_by_hyphens);
+        return word == "de" || word == "del";
+    };
     // the longest name first: "San Francisco de Asís de Ranchos de Taos" stands in Ranchos de Taos
     for (auto at = first; at + 1 < words.size(); ++at) {
-        if (words[at] != "de" && words[at] != "del") continue;
+        if (!joins(words[at])) continue;
         auto town = words.subspan(at + 1);
-        for (int without_article = 0; without_article < 2 && !town.empty(); ++without_article) {
-            auto name = joined(town);
-            if (holds(saints_own_towns, name)) break;
+        // a word of land or water alone names no town ("St-Étienne-du-Mont", "St-Nicolas-des-Champs")
+        auto bare = town.size() > 1 && is_french_article(town.front()) ? town.subspan(1) : town;
+        if (joined_by_hyphens && bare.size() == 1 && names_a_feature(bare.front())) break;
+        for (const auto& name : names_of_town_after(words[at], town, joined_by_hyphens)) {
+            if (holds(saints_own_towns, name) || (joined_by_hyphens && holds(saints_own_towns_in_french, name))) break;
             if (is_known(name)) return name;
-            if (town.size() < 2 || !is_spanish_article(town.front())) break;
-            town = town.subspan(1);
         }
+        // the words after a word of land or water are its name's ("St-Pierre-de-la-Rivière-du-Sud": no Sud)
+        if (joined_by_hyphens && names_a_feature(bare.front())) break;
     }
     return std::nullopt;
 }

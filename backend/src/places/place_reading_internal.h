@@ -116,9 +116,11 @@ std::optional<Wrapped> unwrapped(std::span<const std::string_view> words, const 
                                  bool in_canada, bool qualified);
 // The town a church or mission named by its dedication stands in, the longest name after a "de" the
 // gazetteer knows ("San Gerónimo de Taos": Taos), a parish or settlement word before it aside; a
-// saint's name of Spanish or Portuguese only.
+// saint's name of Spanish or Portuguese only, or a French dedication its words join by hyphens
+// ("St-Germain-de-Rimouski": Rimouski; "St-Charles-des-Mines": Les Mines).
 std::optional<std::string> town_after_dedication(std::span<const std::string_view> words,
-                                                 const KnownPlaceName& is_known);
+                                                 const KnownPlaceName& is_known, bool joined_by_hyphens = false);
+bool joins_dedication_by_hyphens(std::string_view raw);
 std::optional<std::pair<std::string, std::string>> split_nordic_qualifier(std::span<const std::string_view> words,
                                                                           bool parts_after,
                                                                           const KnownPlaceName& is_known);

@@ -379,6 +379,9 @@ void TextReader::unwrap(NamedPart& named, const RawPart& raw, const RawText& raw
     bool slashed = raw_text.text.find('/') != std::string_view::npos;
     bool shortened = raw_text_has_dot(raw_text.text) || slashed;
     std::size_t length = 0;
+    // (a French parish so written alone; before later parts it may be a church of the town they name,
+    // "Saint-Nicolas-des-Champs, Paris", or a parish near one, "Sainte-Anne-de-Beaupré, Québec")
+    bool joined_by_hyphens = raw_text.parts_after == 0 && joins_dedication_by_hyphens(raw_text.text);
     auto before_capitals = kept.size() > 1 && !raw.capitals.empty() && kept.back() == raw.capitals
                                ? joined(std::span(kept).first(kept.size() - 1))
                                : std::string();
@@ -402,12 +405,17 @@ void TextReader::unwrap(NamedPart& named, const RawPart& raw, const RawText& raw
         named.land = std::move(wrapped->land);
         // a mission named by its saint alone is asked: many towns bear the saint's name, few a mission
         if (wrapped->saint_alone && raw_text.parts_after == 0 && words.said == Said::Nothing) words.said = Said::Unsure;
-    } else if (auto town = town_after_dedication(kept, is_known_)) {
-        // (in a text of several parts, the parts after it say whether the church stands in that town)
+    } else if (auto town = town_after_dedication(kept, is_known_, joined_by_hyphens)) {
+        // (in a text of several parts, the parts after it say whether the church stands in that town); a
+        // French parish the data lacks lies in or about the town its name ends with, which is asked
         named.name = std::move(*town);
         named.dedication = raw_text.parts_after > 0;
-        // ("Santa María de Melide": Melide of Galicia, not of Ticino)
-        named.countries = dedication_countries;
+        if (joined_by_hyphens) {
+            if (words.said == Said::Nothing) words.said = Said::Unsure;
+        } else {
+            // ("Santa María de Melide": Melide of Galicia, not of Ticino)
+            named.countries = dedication_countries;
+        }
     } else if (wraps_before(kept, length, named.by_kind)) {
         named.name = joined(std::span(kept).subspan(length));
     } else if (wraps_area_after(kept)) {

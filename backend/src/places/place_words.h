@@ -155,7 +155,8 @@ inline constexpr Word street_words[]{
 // Words of land or water in a place's name.
 enum class Feature : unsigned {
     EndsAName = 1,  // a name that ends in it is a place's, whatever it begins with ("Church Point", "Chapel Hill")
-    BeforeOf = 2,   // before "of" it makes a name ("Isle of Wight", "Hill of Tara", "Port of Spain")
+    BeforeOf = 2,   // before "of" it makes a name ("Isle of Wight", "Hill of Tara", "Port of Spain"), as the
+                    // French words do before "de", "du", "des" ("Rivière-du-Sud", "Cap-de-la-Madeleine")
     Both = EndsAName | BeforeOf,
 };
 inline constexpr WordSaying<Feature> feature_words[]{
@@ -188,6 +189,14 @@ inline constexpr WordSaying<Feature> feature_words[]{
     {"ocean", "en", Feature::BeforeOf},     {"bridge", "en", Feature::BeforeOf},
     {"parish", "en", Feature::BeforeOf},    {"borough", "en", Feature::BeforeOf},
     {"burgh", "en", Feature::BeforeOf},     {"rock", "en", Feature::BeforeOf},
+    {"rivière", "fr", Feature::BeforeOf},   {"riviere", "fr", Feature::BeforeOf},
+    {"lac", "fr", Feature::BeforeOf},       {"cap", "fr", Feature::BeforeOf},
+    {"pointe", "fr", Feature::BeforeOf},    {"île", "fr", Feature::BeforeOf},
+    {"ile", "fr", Feature::BeforeOf},       {"anse", "fr", Feature::BeforeOf},
+    {"baie", "fr", Feature::BeforeOf},      {"mont", "fr", Feature::BeforeOf},
+    {"côte", "fr", Feature::BeforeOf},      {"cote", "fr", Feature::BeforeOf},
+    {"sault", "fr", Feature::BeforeOf},     {"champs", "fr", Feature::BeforeOf},
+    {"prés", "fr", Feature::BeforeOf},      {"bois", "fr", Feature::BeforeOf},
 };
 
 // Words of a saint before a name: where each says the name is a saint's.
@@ -247,6 +256,22 @@ inline constexpr TownDedication dedications_before_a_town[]{
 // María de Melide"): Spain and Portugal and the lands they ruled, the American Southwest among them.
 inline constexpr std::string_view dedication_countries =
     "ES PT MX US GT HN SV NI CR PA CU DO PR CO VE EC PE BO CL AR UY PY BR PH";
+// The dedications French Canada's parishes are named by, joined by hyphens to the town they stand in
+// ("St-Louis-de-Kamouraska", "Notre-Dame-des-Neiges-de-Trois-Pistoles", "Sts-Anges-de-Lachine"), and how
+// many words after them still name the dedication: the saint's own name.
+inline constexpr TownDedication dedications_joined_by_hyphens[]{
+    {"st", "fr", 1},         {"ste", "fr", 1},        {"saint", "fr", 1},       {"sainte", "fr", 1},
+    {"sts", "fr", 1},        {"stes", "fr", 1},       {"saints", "fr", 1},      {"saintes", "fr", 1},
+    {"notre dame", "fr", 0}, {"sacré cœur", "fr", 0}, {"sacré coeur", "fr", 0}, {"sacre coeur", "fr", 0},
+};
+
+// The words that join such a dedication to its town, and the article they hold: "des Mines" names
+// Les Mines, "du Détroit" Le Détroit or Détroit.
+struct TownJoin {
+    std::string_view word;
+    std::string_view article;
+};
+inline constexpr TownJoin words_joining_a_town_by_hyphens[]{{"de", ""}, {"d", ""}, {"du", "le"}, {"des", "les"}};
 
 // The towns in a saint's own name, not the town a church of the saint stands in ("San Antonio de
 // Padua", "Santa Rosa de Lima", "San Francisco de Asís").
@@ -257,6 +282,50 @@ inline constexpr Word saints_own_towns[]{
     {"jesús", "es"},   {"dios", "es"},     {"la cruz", "es"}, {"borja", "es"},     {"guzmán", "es"}, {"paúl", "es"},
     {"paul", "es"},    {"calasanz", "es"}, {"hipona", "es"},  {"nazaret", "es"},   {"praga", "es"},  {"lisboa", "es"},
     {"francia", "es"},
+};
+
+// The same in French, with Our Lady's titles: no town of the parish ("St-Vincent-de-Paul",
+// "Notre-Dame-de-Lourdes", "Sacré-Cœur-de-Jésus").
+inline constexpr Word saints_own_towns_in_french[]{
+    {"paul", "fr"},
+    {"sales", "fr"},
+    {"loyola", "fr"},
+    {"lima", "fr"},
+    {"bari", "fr"},
+    {"avila", "fr"},
+    {"alcantara", "fr"},
+    {"padoue", "fr"},
+    {"assise", "fr"},
+    {"gonzague", "fr"},
+    {"aquin", "fr"},
+    {"sienne", "fr"},
+    {"la croix", "fr"},
+    {"dieu", "fr"},
+    {"jésus", "fr"},
+    {"jesus", "fr"},
+    {"arc", "fr"},
+    {"lisieux", "fr"},
+    {"brébeuf", "fr"},
+    {"lourdes", "fr"},
+    {"fatima", "fr"},
+    {"grâce", "fr"},
+    {"grace", "fr"},
+    {"bon secours", "fr"},
+    {"bonsecours", "fr"},
+    {"la victoire", "fr"},
+    {"pitié", "fr"},
+    {"mont carmel", "fr"},
+    {"rosaire", "fr"},
+    {"la salette", "fr"},
+    {"la garde", "fr"},
+    {"la merci", "fr"},
+    {"la paix", "fr"},
+    {"liesse", "fr"},
+    {"bon conseil", "fr"},
+    {"pontmain", "fr"},
+    {"perpétuel secours", "fr"},
+    {"toutes grâces", "fr"},
+    {"la consolation", "fr"},
 };
 
 // The words of a church, a congregation or a register before its town's name, in the languages of the

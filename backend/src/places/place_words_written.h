@@ -145,6 +145,7 @@ inline constexpr ShortWord short_words[]{
     {"nth", "en", "north", Short::Compass},       {"sth", "en", "south", Short::Compass},
     {"est", "en", "east", Short::Compass},        {"wst", "en", "west", Short::Compass},
     {"e", "en", "east", Short::Compass},          {"w", "en", "west", Short::Compass},
+    {"cté", "fr", "comté", Short::Within},
 };
 
 // The generic words written short after a name that records write for two words, with the other one:

@@ -254,6 +254,14 @@ std::vector<TestPlace> shown_elsewhere() {
         {"country:MX", "country", "Mexico", "MX", std::nullopt, {"mexico"}},
         {"admin1:MX.06", "region", "Chihuahua", "MX", "country:MX", {"chihuahua"}},
         {"geonames:16", "locality", "Chihuahua", "MX", "admin1:MX.06", {"chihuahua"}},
+        {"country:RE", "country", "Reunion", "RE", std::nullopt, {"reunion"}},
+        {"admin1:RE.RE", "region", "Reunion", "RE", "country:RE", {"reunion"}},
+        {"admin2:RE.RE.974", "county", "Réunion", "RE", "admin1:RE.RE", {"réunion"}},
+        {"geonames:17", "locality", "Saint-Pierre", "RE", "admin2:RE.RE.974", {"saint pierre"}},
+        {"country:GP", "country", "Guadeloupe", "GP", std::nullopt, {"guadeloupe"}},
+        {"admin1:GP.GP", "region", "Guadeloupe", "GP", "country:GP", {"guadeloupe"}},
+        {"admin2:GP.GP.971", "county", "Guadeloupe", "GP", "admin1:GP.GP", {"guadeloupe"}},
+        {"geonames:18", "locality", "Trois-Rivières", "GP", "admin2:GP.GP.971", {"trois rivières"}},
     };
 }
 
@@ -299,6 +307,9 @@ TEST(GazetteerLabel, ShowsTheNamesTheBuilderShowsLeavingOutAnAreaNamedLikeItsTow
         // Mexico's records name a town and its state of one name both; the state alone is named once.
         {"chihuahua", "geonames:16", "Chihuahua, Chihuahua, Mexico", "Chihuahua, Chihuahua, Mexico"},
         {"chihuahua", "admin1:MX.06", "Chihuahua, Mexico", "Chihuahua, Mexico"},
+        // An area, a region and a country of one name, written with and without its accent, are named once.
+        {"saint pierre", "geonames:17", "Saint-Pierre, Réunion", "Saint-Pierre, Réunion"},
+        {"trois rivières", "geonames:18", "Trois-Rivières, Guadeloupe", "Trois-Rivières, Guadeloupe"},
     };
     for (bool shown : {false, true}) {
         TestGazetteer fixture(shown_elsewhere());

@@ -4560,6 +4560,34 @@ TEST(HispanicRecords, DedicationsMissionsAndATownListedTwice) {
                           });
 }
 
+// French Canada: a parish whose dedication hyphens join to its town, written alone, is the parish where
+// the gazetteer knows it whole, else the town its name ends with, asked; written with spaces, a saint's
+// name stays a name of its own.
+TEST(FrenchCanadianRecords, ParishesJoinedToTheirTownsByHyphens) {
+    TestGazetteer fixture{{
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        {"admin1:CA.10", "region", "Quebec", "CA", "country:CA", {"quebec", "qc"}},
+        with_people(town_at("g:levis", "Lévis", "CA", "admin1:CA.10", 46.80, -71.18), 140000),
+        with_people(town_at("g:rimouski", "Rimouski", "CA", "admin1:CA.10", 48.45, -68.52), 48000),
+        with_people(town_at("g:trois-pistoles", "Trois-Pistoles", "CA", "admin1:CA.10", 48.12, -69.18), 3400),
+        with_people(town_at("g:tilly", "Saint-Antoine-de-Tilly", "CA", "admin1:CA.10", 46.66, -71.58), 1600),
+        {"country:FR", "country", "France", "FR", std::nullopt, {"france"}},
+        with_people(town_at("g:lourdes", "Lourdes", "FR", "country:FR", 43.09, -0.05), 13000),
+    }};
+    expect_cases(fixture, {
+                              {"Notre-Dame-de-Lévis", {"g:levis"}, "medium"},
+                              {"St-Germain-de-Rimouski", {"g:rimouski"}, "medium"},
+                              // before later parts the parish is asked within them, as before
+                              {"St-Germain-de-Rimouski, Quebec", {"admin1:CA.10"}, its_area},
+                              {"Notre-Dame-des-Neiges-de-Trois-Pistoles", {"g:trois-pistoles"}, "medium"},
+                              {"Saint-Antoine-de-Tilly", {"g:tilly"}, "high"},
+                              {"Rimouski", {"g:rimouski"}, "high"},
+                              // Our Lady's title is no town of the parish
+                              {"Notre-Dame-de-Lourdes", {}, "medium"},
+                              {"St Germain de Rimouski", {}, "medium"},
+                          });
+}
+
 // A town of Mexico found by its name of their time stands beside the namesakes abroad that bear it as
 // their own, the larger first ("Antequera": Oaxaca, then Antequera of Andalusia), as the British Isles'
 // names of their time do; a part after it says which is meant. A town elsewhere found by such a name

@@ -430,7 +430,7 @@ TEST(ReadPlaceText, WordsRecordsWriteAroundAPlace) {
         // but not her title, nor the saint's own town, nor a town's whole name
         {"Nuestra Señora de Guadalupe", {"nuestra señora de guadalupe"}},
         {"San Antonio de Padua", {"san antonio de padua"}},
-        {"Sainte-Anne-de-Taos", {"sainte anne de taos"}},
+        {"Sainte Anne de Taos", {"sainte anne de taos"}},
         {"San Juan de la Cruz", {"san juan de la cruz"}},
         {"San Miguel de Allende", {"san miguel de allende"}},
     };
@@ -1052,6 +1052,56 @@ TEST(ReadPlaceText, DedicationsBeforeLaterPartsAndMissionsBySaintAlone) {
         auto reading = read_place_text(c.text, known);
         EXPECT_EQ(reading.parts, c.parts) << c.text;
         EXPECT_EQ(reading.dedications, c.dedications) << c.text;
+        EXPECT_EQ(reading.unsure, c.unsure) << c.text;
+    }
+}
+
+// A French parish whose dedication hyphens join to its town, written alone: the parish itself where the
+// gazetteer knows its whole name, else the town after the words that join them, the longest known first
+// and with the article "du" and "des" hold, asked; not Our Lady's title or a saint's own town, and not
+// the same words written with spaces.
+TEST(ReadPlaceText, FrenchDedicationsJoinedByHyphens) {
+    auto known = listed({"québec", "kamouraska", "trois pistoles", "arthabaska", "les mines", "mines", "détroit",
+                         "la prairie", "lachine", "montréal", "jésus", "lourdes", "saint antoine de tilly", "sud",
+                         "beaupré", "paul", "le mont", "champs"});
+    struct Case {
+        const char* text;
+        std::vector<std::string> parts;
+        bool unsure;
+    };
+    const Case cases[] = {
+        {"Notre-Dame-de-Québec", {"québec"}, true},
+        {"St-Louis-de-Kamouraska", {"kamouraska"}, true},
+        {"Notre-Dame-des-Neiges-de-Trois-Pistoles", {"trois pistoles"}, true},
+        {"St-Christophe-d'Arthabaska", {"arthabaska"}, true},
+        {"St-Christophe-d\u2019Arthabaska", {"arthabaska"}, true},
+        {"St-Charles-des-Mines", {"les mines"}, true},
+        {"Ste-Anne-du-Détroit", {"détroit"}, true},
+        {"St-Philippe-de-la-Prairie", {"la prairie"}, true},
+        {"Sts-Anges-de-Lachine", {"lachine"}, true},
+        {"Sacré-Cœur-de-Jésus-de-Montréal", {"montréal"}, true},
+        {"Saint-Jean-Baptiste-de-Québec", {"québec"}, true},
+        // before later parts, which may name the town of a church, the part stays as written
+        {"St-Louis-de-Kamouraska, Kamouraska, Québec", {"st louis de kamouraska", "kamouraska", "québec"}, false},
+        // the whole name where the gazetteer knows it
+        {"Saint-Antoine-de-Tilly", {"saint antoine de tilly"}, false},
+        // Our Lady's title and a saint's own town are no town of the parish
+        {"Notre-Dame-de-Lourdes", {"notre dame de lourdes"}, false},
+        {"Sacré-Cœur-de-Jésus", {"sacré cœur de jésus"}, false},
+        {"St-Vincent-de-Paul", {"st vincent de paul"}, false},
+        // a river's name is no town, nor a compass word in it, nor a word of land or water alone
+        {"St-Pierre-de-la-Rivière-du-Sud", {"st pierre de la rivière du sud"}, false},
+        {"St-Étienne-du-Mont", {"st étienne du mont"}, false},
+        {"St-Nicolas-des-Champs", {"st nicolas des champs"}, false},
+        // without hyphens a French saint's name is a name of its own
+        {"Sainte Anne de Beaupré", {"sainte anne de beaupré"}, false},
+        {"St Louis de Kamouraska", {"st louis de kamouraska"}, false},
+        // hyphens within a name that no dedication begins
+        {"Rivière-du-Loup-de-Kamouraska", {"rivière du loup de kamouraska"}, false},
+    };
+    for (const auto& c : cases) {
+        auto reading = read_place_text(c.text, known);
+        EXPECT_EQ(reading.parts, c.parts) << c.text;
         EXPECT_EQ(reading.unsure, c.unsure) << c.text;
     }
 }

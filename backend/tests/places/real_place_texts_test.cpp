@@ -1568,6 +1568,31 @@ const std::vector<Row> united_states_rows{
     {"Westport, Mass", Sound::Town, {"Westport", "Bristol County", "Massachusetts"}, {}},
 };
 
+// French Canada and the islands of Saint-Pierre and Miquelon as their records write them: a parish whose
+// dedication hyphens join to its town, alone, is asked of that town; the English name of Saint-Jean and
+// the French word of a county before its name; the islands by their French name and the colony's.
+const std::vector<Row> french_canada_rows{
+    {"Notre-Dame-de-Québec", Sound::Unsure, {"Québec", "Quebec"}, {}},
+    {"St-Germain-de-Rimouski", Sound::Unsure, {"Rimouski", "Quebec"}, {}},
+    {"Notre-Dame-des-Neiges-de-Trois-Pistoles", Sound::Unsure, {"Trois Pistoles", "Quebec"}, {}},
+    {"St-Louis-de-Kamouraska", Sound::Unsure, {"Kamouraska", "Quebec"}, {}},
+    {"Ste-Anne-du-Détroit", Sound::Unsure, {"Detroit", "Michigan"}, {}},
+    {"Saint-Antoine-de-Tilly", Sound::Town, {"Saint-Antoine-de-Tilly", "Quebec"}, {}},
+    {"St. Johns, P.Q.", Sound::Town, {"Saint-Jean-sur-Richelieu", "Quebec"}, {{"St. John's", "", ""}}},
+    {"St. Johns, L.C.", Sound::Town, {"Saint-Jean-sur-Richelieu", "Quebec"}, {{"St. John's", "", ""}}},
+    {"St. Johns, Nfld.",
+     Sound::Town,
+     {"St. John's", "Newfoundland and Labrador"},
+     {{"Saint-Jean-sur-Richelieu", "", ""}}},
+    {"St-Joseph, Cté Beauce", Sound::ItsArea, {"Comté de Beauce", "Quebec"}, {{"", "Indiana", ""}}},
+    {"St. Pierre, Miquelon", Sound::Town, {"Saint-Pierre", "Saint Pierre and Miquelon"}, {}},
+    {"St-Pierre, Îles Saint-Pierre et Miquelon",
+     Sound::Town,
+     {"Saint-Pierre", "Saint Pierre and Miquelon"},
+     {{"", "Réunion", ""}}},
+    {"Îles Saint-Pierre et Miquelon", Sound::Country, {"Saint Pierre and Miquelon"}, {}},
+};
+
 // Southern Italy, the Russian Empire and the German east as their records write them: comuni by their
 // names of their time, the governorates in Polish, German and Russian words and letters, the cities
 // by their old spellings, the colonies by their German names, the German names of towns now in
@@ -1909,7 +1934,8 @@ protected:
         for (const auto* table : {&record_form_rows, &other_name_rows, &record_label_rows, &division_code_rows,
                                   &record_words_rows, &british_isles_rows, &irish_nordic_rows, &qualifier_reading_rows,
                                   &understood_whole_rows, &land_reading_rows, &spelling_rows, &general_rule_rows,
-                                  &hispanic_rows, &united_states_rows, &commonwealth_rows, &ottoman_rows})
+                                  &hispanic_rows, &united_states_rows, &commonwealth_rows, &ottoman_rows,
+                                  &french_canada_rows})
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
     }
 
@@ -2078,6 +2104,10 @@ TEST_F(RealPlaceTexts, MisspeltCutShortAndLargestFirstTextsAreReadInTheQueueAndO
 
 TEST_F(RealPlaceTexts, LandsByTheirWordSpellingsWhereTheTextPointsAndNamesakesInTheQueueAndOnTheMap) {
     expect_rows(general_rule_rows);
+}
+
+TEST_F(RealPlaceTexts, FrenchCanadaAndSaintPierreGetTheirSoundMatchInTheQueueAndOnTheMap) {
+    expect_rows(french_canada_rows);
 }
 
 TEST_F(RealPlaceTexts, SouthernItalyTheRussianEmpireAndTheGermanEastGetTheirSoundMatchInTheQueueAndOnTheMap) {
