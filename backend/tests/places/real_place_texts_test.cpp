@@ -1732,6 +1732,8 @@ const std::vector<Row> iberian_rows{
     {"Thomar", Sound::Town, {"Tomar", "Portugal"}, {}},
     {"Freguesia de Outeiro Seco, Chaves", Sound::Town, {"Outeiro Seco", "Portugal"}, {in_united_states}},
     {"Gaula, Santa Cruz", Sound::Town, {"Gaula", "Madeira", "Portugal"}, {{"", "Bolivia", ""}}},
+};
+
 // The Ottoman lands in Europe before 1913 and their towns by the names of that time, the lands of their
 // time of the Jewish records, and the short names of those records.
 const std::vector<Row> ottoman_rows{
