@@ -1575,6 +1575,10 @@ const std::vector<Row> adriatic_and_jewish_rows{
     {"Petach Tikwa", Sound::Town, {"Petah Tikva", "Israel"}, {}},
     {"Tzfas", Sound::Town, {"Safed", "Israel"}, {}},
     {"Ein Harod", Sound::Town, {"Ein Harod", "Israel"}, {}},
+    // the governorate's adjective in the genitive of the metrical books, in Latin and Cyrillic letters
+    {"Uman, Kievskoi gubernii", Sound::Town, {"Uman", "Ukraine"}, {{"", "Mexico", ""}}},
+    {"Bar, Podolskoi gubernii", Sound::Town, {"Bar", "Vinnytsia Oblast"}, {}},
+    {"Uman, Киевской губернии", Sound::Town, {"Uman", "Ukraine"}, {}},
 };
 
 const std::vector<const std::vector<Row>*> later_tables{
