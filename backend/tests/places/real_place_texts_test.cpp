@@ -1761,6 +1761,62 @@ const std::vector<Row> ottoman_rows{
     {"Cholm", Sound::First, {"Chełm", "Poland"}, {}},
 };
 
+// The Habsburg Adriatic and the Military Frontier in the words of Austrian and Italian records, the
+// Yiddish names of Jewish records, and Israel's towns and kibbutzim as settlers' papers write them.
+const std::vector<Row> adriatic_and_jewish_rows{
+    // the Littoral and Dalmatia in Italian, Görz and Gorizia holding the upper Soča, Lower Styria in Slovenia
+    {"Trieste, Litorale", Sound::Town, {"Trieste", "Italy"}, {{"", "Cameroon", ""}}},
+    {"Sesana, Litorale", Sound::Town, {"Sežana", "Slovenia"}, {{"", "Cameroon", ""}}},
+    {"Tolmino, Gorizia", Sound::Town, {"Tolmin", "Slovenia"}, {}},
+    {"Caporetto, Gorizia, Italia", Sound::Town, {"Kobarid", "Slovenia"}, {}},
+    {"Tolmein, Görz", Sound::Town, {"Tolmin", "Slovenia"}, {}},
+    {"Görz, Küstenland", Sound::Town, {"Gorizia", "Italy"}, {}},
+    {"Sign, Dalmazia", Sound::Town, {"Sinj", "Croatia"}, {}},
+    {"Metcovich, Dalmazia", Sound::Town, {"Metković", "Croatia"}, {{"", "Serbia", ""}}},
+    {"Rann, Untersteiermark", Sound::Town, {"Brežice", "Slovenia"}, {{"", "Nigeria", ""}}},
+    {"Risano, Bocche di Cattaro", Sound::Town, {"Risan", "Montenegro"}, {{"Risano", "", ""}}},
+    // the islands, alone, before their country and after their towns; a town named like its island stays the town
+    {"Brazza, Dalmazia", Sound::Area, {"Brač", "Croatia"}, {}},
+    {"Meleda, Dalmazia", Sound::Area, {"Mljet", "Croatia"}, {}},
+    {"Brač, Croatia", Sound::Area, {"Brač", "Croatia"}, {}},
+    {"Bol, Brač", Sound::Town, {"Bol", "Croatia"}, {{"", "Chad", ""}}},
+    {"Sali, Dugi Otok", Sound::Town, {"Sali", "Croatia"}, {{"", "Morocco", ""}}},
+    {"Jelsa, Hvar", Sound::Town, {"Jelsa", "Croatia"}, {}},
+    {"Hvar", Sound::Town, {"Hvar", "Croatia"}, {}},
+    {"Ossero", Sound::Town, {"Osor", "Croatia"}, {}},
+    {"Kostajnica", Sound::Town, {"Kostajnica", "Bosnia and Herzegovina"}, {}},
+    // the Military Frontier's regiments, and the Banat's towns by their Romanian and German names
+    {"Glina, I. Banal-Regiment", Sound::Town, {"Glina", "Croatia"}, {{"", "Romania", ""}}},
+    {"Kostajnica, Banal Grenze", Sound::Town, {"Hrvatska Kostajnica", "Croatia"}, {{"Kostajnica", "", ""}}},
+    {"Weißkirchen, Illyrisch-Banater Regiment", Sound::Town, {"Bela Crkva", "Serbia"}, {{"Alba Iulia", "", ""}}},
+    {"Pancova, Banat", Sound::Town, {"Pančevo", "Serbia"}, {}},
+    {"Werschez, Banat", Sound::Town, {"Vršac", "Serbia"}, {}},
+    {"Schowe, Bács-Bodrog, Serbia", Sound::Town, {"Ravno Selo", "Serbia"}, {}},
+    // Yiddish names, alone, before the land of their time, and with today's name in brackets
+    {"Lemberik", Sound::Town, {"Lviv", "Ukraine"}, {}},
+    {"Brisk d'Lita", Sound::Town, {"Brest", "Belarus"}, {}},
+    {"Munkatsh", Sound::Town, {"Mukachevo", "Ukraine"}, {}},
+    {"Tshernovits", Sound::Town, {"Chernivtsi", "Ukraine"}, {}},
+    {"Kolomeya", Sound::Town, {"Kolomyia", "Ukraine"}, {{"", "Colombia", ""}}},
+    {"Soroke", Sound::Town, {"Soroca", "Moldova"}, {}},
+    {"Kerestir", Sound::Town, {"Bodrogkeresztúr", "Hungary"}, {}},
+    {"Pshiskhe", Sound::Town, {"Przysucha", "Poland"}, {}},
+    {"Tsoyzmir (Sandomierz)", Sound::Town, {"Sandomierz", "Poland"}, {}},
+    {"Brod, Galitsye", Sound::Town, {"Brody", "Ukraine"}, {{"", "India", ""}}},
+    {"Ostre, Volin", Sound::Town, {"Ostroh", "Ukraine"}, {{"Wolin", "", ""}}},
+    {"Belz, Galitsye", Sound::Town, {"Belz", "Ukraine"}, {{"", "France", ""}}},
+    {"Barlad, Tutova", Sound::Town, {"Bârlad", "Romania"}, {}},
+    // Israel's towns by the spellings of their time, shown by their English names; a kibbutz the data lacks
+    {"Zichron Yaakov", Sound::Town, {"Zikhron Ya'akov", "Israel"}, {}},
+    {"Petach Tikwa", Sound::Town, {"Petah Tikva", "Israel"}, {}},
+    {"Tzfas", Sound::Town, {"Safed", "Israel"}, {}},
+    {"Ein Harod", Sound::Town, {"Ein Harod", "Israel"}, {}},
+    // the governorate's adjective in the genitive of the metrical books, in Latin and Cyrillic letters
+    {"Uman, Kievskoi gubernii", Sound::Town, {"Uman", "Ukraine"}, {{"", "Mexico", ""}}},
+    {"Bar, Podolskoi gubernii", Sound::Town, {"Bar", "Vinnytsia Oblast"}, {}},
+    {"Uman, Киевской губернии", Sound::Town, {"Uman", "Ukraine"}, {}},
+};
+
 const std::vector<const std::vector<Row>*> later_tables{
     &area_rows,        &british_rows,     &central_european_rows,     &eastern_rows,  &then_rows,
     &named_alike_rows, &abbreviated_rows, &unnamed_and_regional_rows, &everyday_rows, &districts_and_labels_rows};
@@ -2124,6 +2180,11 @@ TEST_F(RealPlaceTexts, IberiaWithItsIslandsAsItsRecordsWriteItGetsItsSoundMatchI
 
 TEST_F(RealPlaceTexts, TheOttomanBalkansAndTheLandsOfJewishRecordsGetTheirSoundMatchInTheQueueAndOnTheMap) {
     expect_rows(ottoman_rows);
+}
+
+TEST_F(RealPlaceTexts, TheAdriaticTheMilitaryFrontierYiddishNamesAndIsraelGetTheirSoundMatchInTheQueueAndOnTheMap) {
+    for (const auto& row : adriatic_and_jewish_rows) add_residence("Resident of " + row.text, row.text);
+    expect_rows(adriatic_and_jewish_rows);
 }
 
 TEST_F(RealPlaceTexts, TheUnitedStatesAsTheirRecordsWriteThemGetTheirSoundMatchInTheQueueAndOnTheMap) {

@@ -1305,15 +1305,16 @@ private:
     // name that already holds one of the words ("Lwów Voivodeship"), or another word of its kind
     // ("Landdrostei Stade" for a district), takes no other. A name in Cyrillic takes the Russian
     // words ("Киевская губерния"), any other the words of Latin letters ("gub. kijowska", "Gouv.
-    // Petrikau").
+    // Petrikau"); a governorate's also the genitive the metrical books write after a town ("g. Uman,
+    // Kievskoi gubernii").
     static std::vector<std::string> division_forms(std::string_view division, const std::string& name) {
         static const std::map<std::string_view, std::vector<std::string_view>> cyrillic_patterns{
-            {"governorate", {"{} губерния", "{} губ", "губерния {}", "губ {}"}},
+            {"governorate", {"{} губерния", "{} губернии", "{} губ", "губерния {}", "губ {}"}},
         };
         static const std::map<std::string_view, std::vector<std::string_view>> latin_patterns{
             {"governorate",
-             {"{} gubernia", "{} guberniya", "{} government", "{} governorate", "gub {}", "gubernia {}", "guberniya {}",
-              "gouvernement {}", "gouv {}", "{} gouvernement"}},
+             {"{} gubernia", "{} guberniya", "{} gubernii", "{} government", "{} governorate", "gub {}", "gubernia {}",
+              "guberniya {}", "gouvernement {}", "gouv {}", "{} gouvernement"}},
             {"province", {"{} lääni", "{} län", "{} province"}},
             {"comitat",
              {"{} vármegye", "{} varmegye", "{} megye", "{} comitat", "{} county", "{} vm", "{} m", "{} com"}},
