@@ -114,6 +114,11 @@ bool is_land_word(std::string_view word) {
     return place_words::holds(place_words::land_kind_words, word);
 }
 
+bool is_island(const GazetteerPlace& place) {
+    auto name = normalize_place_text(place.name);
+    return place_words::holds(place_words::island_words, std::string_view(name).substr(0, name.find(' ')));
+}
+
 bool names_a_land_by_kind(std::string_view normalized) {
     auto first = normalized.find(' ');
     if (first == std::string_view::npos) return false;

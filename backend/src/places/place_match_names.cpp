@@ -93,10 +93,38 @@ Result<std::vector<Part>> PartNames::parts_of(const std::vector<std::string>& te
                  BV_TRY(counted_only<query_places_by_division_code>(gazetteer_, parts[i].texts.front())))
                 if (place.level == "country") later.insert(place.country_code);
     }
+    BV_TRY_STATUS(read_named_in_their_region(parts));
     BV_TRY_STATUS(read_bare_british_counties(parts));
     BV_TRY_STATUS(read_codes(parts));
     BV_TRY_STATUS(read_abbreviations_after_lands(parts));
     return parts;
+}
+
+// An island that answers to its bare name only as a qualifier ("Pico", "Flores", "Santa Maria": names
+// towns bear too) is named by a first part where the next part names the region holding it ("Pico,
+// Azores"): the region says the name is the island's. Not so a district or county named after its seat
+// ("Berthier, P.Q." is the town).
+Status PartNames::read_named_in_their_region(std::vector<Part>& parts) {
+    if (parts.size() < 2) return {};
+    auto& first = parts.front();
+    const auto& regions = parts[1].places;
+    auto holds = [&](const GazetteerPlace& area) {
+        return std::ranges::any_of(regions, [&](const GazetteerPlace& region) {
+            return region.level == "region" && region.country_code == area.country_code &&
+                   region.admin1_code == area.admin1_code;
+        });
+    };
+    // only where nothing else of the name lies in the region ("Lac St. Jean, Quebec" is the region of Quebec
+    // that bears the name, not the old county of Lac-Saint-Jean)
+    if (!std::ranges::any_of(regions, [](const GazetteerPlace& place) { return place.level == "region"; }) ||
+        std::ranges::any_of(first.places, holds))
+        return {};
+    for (const auto& reading : first.texts)
+        for (auto& area : BV_TRY(counted_only<query_places_by_qualifier_name>(gazetteer_, reading)))
+            if (is_island(area) && holds(area) &&
+                std::ranges::find(first.places, area.id, &GazetteerPlace::id) == first.places.end())
+                first.places.push_back(std::move(area));
+    return {};
 }
 
 // Whether the part names the place, a county of Britain or Ireland, bare: by its own name or a name

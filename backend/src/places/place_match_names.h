@@ -90,6 +90,7 @@ private:
         bool american = false;
         Places american_towns;  // the towns of the first part's name the American counties hold
     };
+    Status read_named_in_their_region(std::vector<Part>& parts);
     Status read_bare_british_counties(std::vector<Part>& parts);
     Result<Holding> counties_holding_first_town(const std::vector<Part>& parts, std::size_t i);
 

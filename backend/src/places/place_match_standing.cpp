@@ -141,6 +141,9 @@ Result<Places> TextMatch::places_named_after_first(const std::vector<Part>& part
         // a state by our table's abbreviation names it as its name would ("Hamilton, Tas.")
         for (const auto& place : parts[j].places)
             if (parts[j].abbreviated.contains(place.id)) named.push_back(place);
+        // an island of our tables named by the name it bears only as a qualifier ("Flamengos, Faial")
+        for (const auto& place : parts[j].places)
+            if (is_island(place) && !among(named, place.id)) named.push_back(place);
     }
     return named;
 }
@@ -246,7 +249,8 @@ Result<Places> TextMatch::added_towns_fitting_better(const std::vector<Part>& pa
 // counted town bears ("Wavertree, Liverpool"), in place of counted towns of its name that the later
 // parts do not hold ("Alexandria, Ont."), near a town a later part names by any of its names ("St Martin
 // in the Fields, Westminster": the City of Westminster, not the Westminsters of America), or in an area
-// of our tables a later part names ("Barvas, Lewis": the parish on the island, not Lewis County).
+// of our tables a later part names ("Barvas, Lewis": the parish on the island, not Lewis County; "Flamengos,
+// Faial": the parish on the island of the Azores, not Faial of Madeira).
 Result<bool> TextMatch::added_town_stands(const GazetteerPlace& town, const MatchSet& counted,
                                           const std::vector<std::string>& texts, const Marks& marks,
                                           const Places& named_later) {
@@ -281,8 +285,9 @@ Result<bool> TextMatch::added_town_stands(const GazetteerPlace& town, const Matc
         BV_TRY(whereabouts_.lies_in(town, places, Reach::Then)))
         return true;
     Places added_areas;
-    std::ranges::copy_if(named_later, std::back_inserter(added_areas),
-                         [](const GazetteerPlace& place) { return added(place) && is_area(place); });
+    std::ranges::copy_if(named_later, std::back_inserter(added_areas), [](const GazetteerPlace& place) {
+        return (added(place) || is_island(place)) && is_area(place);
+    });
     return !added_areas.empty() && BV_TRY(whereabouts_.lies_in(town, added_areas, Reach::Today));
 }
 

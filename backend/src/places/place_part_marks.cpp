@@ -329,6 +329,7 @@ std::vector<std::string> readings_of(const std::string& part) {
     for (auto& word : words) {
         const auto* full = written_out(word, Short::Within);
         if (!full && words.size() > 1) full = written_out(word, Short::InName);
+        if (!full && words.size() > 1 && &word == &words.front()) full = written_out(word, Short::Leading);
         if (full) word = full->whole, changed = true, point = point || full->word == "pt";
     }
     if (words.size() > 1) {

@@ -508,6 +508,10 @@ inline constexpr WordSaying<Kind> kind_words_before[]{
     {"деревня", "ru", Kind::Place},
 };
 
+// The word before an island's name in its full name ("Ilha do Pico", "Isla de La Palma"): an island named
+// bare before the region that holds it is the island, whatever towns bear its name.
+inline constexpr Word island_words[]{{"ilha", "pt"}, {"isla", "es"}, {"island", "en"}};
+
 // The word of a land's kind before or after its name ("Kalmar län", "Kherson Gub.", "Kreis Hirschberg"):
 // the land, never its seat, however the seat is named.
 inline constexpr Word land_kind_words[]{

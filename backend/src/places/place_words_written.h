@@ -119,6 +119,7 @@ enum class Short {
     // "Brunswick E"): written out on either side of the name, as Australia's suburbs are named after
     // their town ("Fitzroy North", "East Melbourne")
     Compass,
+    Leading,  // a saint's word before the rest of a name only ("S. Roque"; not the "s" of "St. Paul's")
 };
 struct ShortWord {
     std::string_view word;
@@ -129,23 +130,23 @@ struct ShortWord {
 inline constexpr ShortWord short_words[]{
     {"mt", "en", "mount", Short::Within},         {"ft", "en", "fort", Short::Within},
     {"st", "en", "saint", Short::Within},         {"ste", "fr", "sainte", Short::Within},
-    {"sta", "es it pt", "santa", Short::Within},  {"pt", "en", "point", Short::Within},
-    {"hts", "en", "heights", Short::Within},      {"dist", "en", "district", Short::Within},
-    {"gub", "pl ru", "gubernia", Short::Within},  {"woj", "pl", "województwo", Short::Within},
-    {"hr", "en", "harbour", Short::Within},       {"hbr", "en", "harbour", Short::Within},
-    {"fd", "fr", "ferrand", Short::Within},       {"co", "en", "county", Short::AfterName},
-    {"cnty", "en", "county", Short::AfterName},   {"cty", "en", "county", Short::AfterName},
-    {"par", "en", "parish", Short::AfterName},    {"twp", "en", "township", Short::AfterName},
-    {"g", "pl ru", "gubernia", Short::AfterName}, {"cd", "es", "ciudad", Short::InName},
-    {"gral", "es", "general", Short::InName},     {"hgo", "es", "hidalgo", Short::InName},
-    {"sgo", "es", "santiago", Short::InName},     {"sn", "es", "san", Short::InName},
-    {"ntra", "es", "nuestra", Short::InName},     {"sra", "es", "señora", Short::InName},
-    {"g", "pl ru", "gubernia", Short::AfterName}, {"gr", "de", "groß", Short::Within},
-    {"dt", "de", "deutsch", Short::Within},       {"frankf", "de", "frankfurt", Short::Within},
-    {"nth", "en", "north", Short::Compass},       {"sth", "en", "south", Short::Compass},
-    {"est", "en", "east", Short::Compass},        {"wst", "en", "west", Short::Compass},
-    {"e", "en", "east", Short::Compass},          {"w", "en", "west", Short::Compass},
-    {"cté", "fr", "comté", Short::Within},
+    {"sta", "es it pt", "santa", Short::Within},  {"s", "pt", "são", Short::Leading},
+    {"pt", "en", "point", Short::Within},         {"hts", "en", "heights", Short::Within},
+    {"dist", "en", "district", Short::Within},    {"gub", "pl ru", "gubernia", Short::Within},
+    {"woj", "pl", "województwo", Short::Within},  {"hr", "en", "harbour", Short::Within},
+    {"hbr", "en", "harbour", Short::Within},      {"fd", "fr", "ferrand", Short::Within},
+    {"co", "en", "county", Short::AfterName},     {"cnty", "en", "county", Short::AfterName},
+    {"cty", "en", "county", Short::AfterName},    {"par", "en", "parish", Short::AfterName},
+    {"twp", "en", "township", Short::AfterName},  {"g", "pl ru", "gubernia", Short::AfterName},
+    {"cd", "es", "ciudad", Short::InName},        {"gral", "es", "general", Short::InName},
+    {"hgo", "es", "hidalgo", Short::InName},      {"sgo", "es", "santiago", Short::InName},
+    {"sn", "es", "san", Short::InName},           {"ntra", "es", "nuestra", Short::InName},
+    {"sra", "es", "señora", Short::InName},       {"g", "pl ru", "gubernia", Short::AfterName},
+    {"gr", "de", "groß", Short::Within},          {"dt", "de", "deutsch", Short::Within},
+    {"frankf", "de", "frankfurt", Short::Within}, {"nth", "en", "north", Short::Compass},
+    {"sth", "en", "south", Short::Compass},       {"est", "en", "east", Short::Compass},
+    {"wst", "en", "west", Short::Compass},        {"e", "en", "east", Short::Compass},
+    {"w", "en", "west", Short::Compass},          {"cté", "fr", "comté", Short::Within},
 };
 
 // The generic words written short after a name that records write for two words, with the other one:
