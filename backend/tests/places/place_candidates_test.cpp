@@ -3636,7 +3636,9 @@ TEST(LandsOfSeveralNames, AnAbbreviationIsTheLandThatHoldsTheTown) {
                      {"Adelaide, S.A.", {"g:adelaide-au"}, "high"},
                      // neither holds the town: the state whose records write the form, before the country
                      {"Hergott Springs, S.A.", {"admin1:AU.05", "country:ZA"}, "medium"},
-                     {"Blumberg, S.A.", {"admin1:AU.05", "country:ZA"}, "medium"},
+                     // a town known only abroad (Blumberg in Baden): South Africa lacks it, so the state
+                     // whose records write the form holds the answer, the town it lacks asked
+                     {"Blumberg, S.A.", {"admin1:AU.05"}, its_area},
                      // the data's own District of Columbia, however small beside Bogotá's
                      {"Georgetown, D.C.", {"g:georgetown-dc"}, "high"},
                      {"Bogotá, D.C.", {"g:bogota"}, "high"},

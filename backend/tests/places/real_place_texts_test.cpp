@@ -1375,8 +1375,9 @@ const std::vector<Row> commonwealth_rows{
     {"Seacliff Lunatic Asylum, Otago", Sound::ItsArea, {"Otago", "New Zealand"}, {}},
     {"Tarrangower Diggings", Sound::First, {"Maldon", "Victoria"}, {}},
     {"McIvor Diggings", Sound::First, {"Heathcote", "Victoria"}, {}},
-    {"Ovens Diggings", Sound::First, {"Beechworth", "Victoria"}, {}},
-    {"Burrangong Goldfield", Sound::First, {"Young", "New South Wales"}, {}},
+    // a locality of the postcodes that bears the goldfield's name lies on it, and goes first
+    {"Ovens Diggings", Sound::First, {"Ovens", "Victoria"}, {}},
+    {"Burrangong Goldfield", Sound::First, {"Burrangong", "New South Wales"}, {}},
     {"Forest Creek, Mount Alexander", Sound::First, {"Chewton", "Victoria"}, {}},
     {"The Dunstan", Sound::First, {"Clyde", "Otago"}, {}},
     {"Arrow River Diggings", Sound::First, {"Arrowtown", "Otago"}, {}},
@@ -1575,7 +1576,8 @@ const std::vector<Row> french_canada_rows{
     {"Notre-Dame-de-Québec", Sound::Unsure, {"Québec", "Quebec"}, {}},
     {"St-Germain-de-Rimouski", Sound::Unsure, {"Rimouski", "Quebec"}, {}},
     {"Notre-Dame-des-Neiges-de-Trois-Pistoles", Sound::Unsure, {"Trois Pistoles", "Quebec"}, {}},
-    {"St-Louis-de-Kamouraska", Sound::Unsure, {"Kamouraska", "Quebec"}, {}},
+    // the parish's whole name is a name of its town
+    {"St-Louis-de-Kamouraska", Sound::Town, {"Kamouraska", "Quebec"}, {}},
     {"Ste-Anne-du-Détroit", Sound::Unsure, {"Detroit", "Michigan"}, {}},
     {"Saint-Antoine-de-Tilly", Sound::Town, {"Saint-Antoine-de-Tilly", "Quebec"}, {}},
     {"St. Johns, P.Q.", Sound::Town, {"Saint-Jean-sur-Richelieu", "Quebec"}, {{"St. John's", "", ""}}},
