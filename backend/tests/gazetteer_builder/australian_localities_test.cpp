@@ -12,8 +12,10 @@
 
 #include "assemble.h"
 #include "australian_localities.h"
+#include "canadian_places.h"
 
 using namespace gazetteer_builder;
+using namespace gazetteer_builder::testing;
 
 namespace {
 
@@ -101,17 +103,9 @@ namespace {
 
 LocalityRecord counted(int64_t id, std::string name, std::string state, std::string area, double latitude,
                        double longitude, std::vector<std::string> alternates = {}) {
-    return LocalityRecord{.geoname_id = id,
-                          .name = name,
-                          .ascii_name = name,
-                          .alternate_names = std::move(alternates),
-                          .latitude = latitude,
-                          .longitude = longitude,
-                          .feature_code = "PPL",
-                          .country_code = "AU",
-                          .admin1 = std::move(state),
-                          .admin2 = std::move(area),
-                          .population = 5000};
+    auto town = town_of_data(id, std::move(name), latitude, longitude, "AU", std::move(state), std::move(area));
+    town.alternate_names = std::move(alternates);
+    return town;
 }
 
 LocalityRecord locality(std::string name, std::string state, double latitude, double longitude) {

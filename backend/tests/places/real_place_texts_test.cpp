@@ -1997,11 +1997,11 @@ protected:
         add_residence("Student", "UC Berkeley, CA, USA");
         for (const auto* table : later_tables)
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
-        for (const auto* table : {&record_form_rows, &other_name_rows, &record_label_rows, &division_code_rows,
-                                  &record_words_rows, &british_isles_rows, &irish_nordic_rows, &qualifier_reading_rows,
-                                  &understood_whole_rows, &land_reading_rows, &spelling_rows, &general_rule_rows,
-                                  &hispanic_rows, &united_states_rows, &commonwealth_rows, &ottoman_rows,
-                                  &french_canada_rows})
+        for (const auto* table :
+             {&record_form_rows, &other_name_rows, &record_label_rows, &division_code_rows, &record_words_rows,
+              &british_isles_rows, &irish_nordic_rows, &qualifier_reading_rows, &understood_whole_rows,
+              &land_reading_rows, &spelling_rows, &general_rule_rows, &hispanic_rows, &united_states_rows,
+              &commonwealth_rows, &ottoman_rows, &french_canada_rows})
             for (const auto& row : *table) add_residence("Resident of " + row.text, row.text);
     }
 
