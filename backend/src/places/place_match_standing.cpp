@@ -138,12 +138,11 @@ Result<Places> TextMatch::places_named_after_first(const std::vector<Part>& part
         for (const auto& text : parts[j].texts)
             for (auto& place : BV_TRY(query_places_by_normalized_name(gazetteer_, text)))
                 named.push_back(std::move(place));
-        // a state by our table's abbreviation names it as its name would ("Hamilton, Tas.")
+        // a state by our table's abbreviation names it as its name would ("Hamilton, Tas."); an island of
+        // our tables by the name it bears only as a qualifier ("Flamengos, Faial")
         for (const auto& place : parts[j].places)
-            if (parts[j].abbreviated.contains(place.id)) named.push_back(place);
-        // an island of our tables named by the name it bears only as a qualifier ("Flamengos, Faial")
-        for (const auto& place : parts[j].places)
-            if (is_island(place) && !among(named, place.id)) named.push_back(place);
+            if (parts[j].abbreviated.contains(place.id) || (is_island(place) && !among(named, place.id)))
+                named.push_back(place);
     }
     return named;
 }
