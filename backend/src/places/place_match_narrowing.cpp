@@ -11,6 +11,7 @@
 #include <iterator>
 #include <span>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -447,14 +448,21 @@ Result<Narrowed> Narrowing::narrowed_by_any_time(Places places, std::span<const 
     std::ranges::copy_if(places, std::back_inserter(of_their_time),
                          [&](const GazetteerPlace& place) { return period.contains(place.id); });
     if (!of_their_time.empty()) {
+        auto passed_before = std::tuple{abbreviation_passed_over_, passed_over_countries_, district_passed_over_};
         auto named = narrowed_by_then(of_their_time, qualifiers);
         if (!named || !named->places.empty()) return named;
         // A town of its time our table names in the country of an abbreviation's land that holds none
         // of the towns stays: the land of the record's time may have held it ("Parrtown, N.S.": Saint
         // John, of Nova Scotia until 1784).
+        // Not where a town of today of the name lies in the land ("Salem, Mass. Bay": Salem of Essex
+        // County, not Winston-Salem, the Salem of North Carolina's records).
         if (auto towns = in_countries(of_level(of_their_time, "locality"), passed_over_countries_);
-            abbreviation_passed_over_ && !towns.empty())
-            return Narrowed{std::move(towns), {}};
+            abbreviation_passed_over_ && !towns.empty()) {
+            auto of_today = BV_TRY(narrowed_by(places, qualifiers));
+            if (of_today.places.empty() && of_today.beside.empty()) return Narrowed{std::move(towns), {}};
+            // (the town of its time passed over says nothing of how sure the town of today is)
+            std::tie(abbreviation_passed_over_, passed_over_countries_, district_passed_over_) = passed_before;
+        }
     }
     auto narrowed = BV_TRY(narrowed_by(places, qualifiers));
     if (!narrowed.places.empty() || !narrowed.beside.empty()) return narrowed;

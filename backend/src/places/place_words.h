@@ -653,9 +653,11 @@ inline constexpr RecordWords record_words_before[]{
 
 // The missions of Alta California whose towns of today bear their names, the words after "Misión" or
 // "Mission" as the registers write them, and the town's name: a mission is its town ("Misión San Diego de
-// Alcalá": San Diego, California). `alone`: the whole name is California's mission's only, so a text of
-// it alone is that town; the others are dedications churches elsewhere bear too ("San Francisco de Asís"
-// of Ranchos de Taos), the town only where later parts say where.
+// Alcalá": San Diego, California). Mission San José's town took its name and is part of Fremont since
+// 1956, which the data names so: "Misión San José, Alta California" is Fremont, never the city of San
+// Jose, and where later parts name another state, no town of it. `alone`: the whole name is California's
+// mission's only, so a text of it alone is that town; the others are dedications churches elsewhere bear
+// too ("San Francisco de Asís" of Ranchos de Taos), the town only where later parts say where.
 struct CaliforniaMission {
     std::string_view name;
     std::string_view town;
@@ -666,7 +668,7 @@ inline constexpr CaliforniaMission california_missions[]{
     {"san gabriel arcángel", "san gabriel", true},        {"san luis obispo de tolosa", "san luis obispo", true},
     {"san fernando rey de españa", "san fernando", true}, {"san rafael arcángel", "san rafael", true},
     {"san francisco de asís", "san francisco", false},    {"santa clara de asís", "santa clara", false},
-    {"nuestra señora de la soledad", "soledad", false},
+    {"nuestra señora de la soledad", "soledad", false},   {"san josé", "mission san jose", false},
 };
 
 inline constexpr RecordWords record_words_after[]{

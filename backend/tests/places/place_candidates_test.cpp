@@ -2747,6 +2747,41 @@ TEST(HistoricAreas, NamesOfTheirTimeComeAfterOwnNames) {
                           });
 }
 
+// A town our table names by a name of its time that the land an abbreviation names does not hold yields
+// to the town of today of the name that it holds ("Salem, Oreg.": Salem of Oregon, sure, not
+// Winston-Salem, Salem in North Carolina's records); where none of today lies there, the town of its
+// time stays, asked ("Parrtown, N.S.": Saint John, of Nova Scotia until 1784).
+TEST(HistoricAreas, ATownOfItsTimeOutsideTheAbbreviatedLandYieldsToTheTownOfTodayThere) {
+    auto with_period = [](TestPlace place, std::string name) {
+        place.names.push_back(name);
+        place.period_names.push_back(std::move(name));
+        return place;
+    };
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        abbreviated({"admin1:US.MA", "region", "Massachusetts", "US", "country:US", {"massachusetts"}}, {"mass"}),
+        abbreviated({"admin1:US.OR", "region", "Oregon", "US", "country:US", {"oregon"}}, {"oreg"}),
+        abbreviated({"admin1:US.NC", "region", "North Carolina", "US", "country:US", {"north carolina"}}, {"n c"}),
+        with_people(town_at("g:salem-ma", "Salem", "US", "admin1:US.MA", 42.52, -70.90), 44000),
+        with_people(town_at("g:salem-or", "Salem", "US", "admin1:US.OR", 44.94, -123.04), 175000),
+        with_people(town_at("g:salem-nc", "Salem", "US", "admin1:US.NC", 35.70, -81.70), 2200),
+        with_people(
+            with_period(town_at("g:winston-salem", "Winston-Salem", "US", "admin1:US.NC", 36.10, -80.24), "salem"),
+            241000),
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        abbreviated({"admin1:CA.07", "region", "Nova Scotia", "CA", "country:CA", {"nova scotia"}}, {"n s"}),
+        {"admin1:CA.04", "region", "New Brunswick", "CA", "country:CA", {"new brunswick"}},
+        with_people(with_period(town_at("g:saint-john", "Saint John", "CA", "admin1:CA.04", 45.27, -66.06), "parrtown"),
+                    67000),
+    }};
+    expect_cases(fixture, {
+                              {"Salem, Oreg.", {"g:salem-or"}, "high"},
+                              {"Salem, Mass.", {"g:salem-ma"}, "high"},
+                              {"Salem, N.C.", {"g:winston-salem"}, "high"},
+                              {"Parrtown, N.S.", {"g:saint-john"}, "medium"},
+                          });
+}
+
 // In Quebec's records a saint's name before a county of its time is a parish of the county, not a church
 // of the town named like the county: the parish the gazetteer knows in the county, with the county's name
 // after the saint's or by the saint's name alone, else the county, asked. A parish named by another
@@ -4657,13 +4692,20 @@ TEST(IberianRecords, CastilianNamesAndTheTownOfASpanishDedication) {
 
 // A mission of Alta California by its registers' name is the town of today that bears the name, in
 // California, not a village elsewhere named after the whole dedication; a dedication other churches bear
-// too is that town only where a later part says where.
+// too is that town only where a later part says where. Mission San José is the town that took its name,
+// now in Fremont, never the city of San Jose; after another state, no town of it.
 TEST(HispanicRecords, MissionsOfAltaCaliforniaAreTheTownsOfTheirNames) {
     TestGazetteer fixture{{
         {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
         {"admin1:US.CA", "region", "California", "US", "country:US", {"california"}},
+        {"admin1:US.NE", "region", "Nebraska", "US", "country:US", {"nebraska"}},
         with_people(town_at("g:san-diego", "San Diego", "US", "admin1:US.CA", 32.72, -117.16), 1390000),
         with_people(town_at("g:san-francisco", "San Francisco", "US", "admin1:US.CA", 37.77, -122.42), 860000),
+        with_people(town_at("g:san-jose", "San Jose", "US", "admin1:US.CA", 37.34, -121.89), 1000000),
+        with_people(
+            with_names(town_at("g:fremont", "Fremont", "US", "admin1:US.CA", 37.55, -121.99), {"mission san jose"}),
+            230000),
+        with_people(town_at("g:fremont-ne", "Fremont", "US", "admin1:US.NE", 41.43, -96.50), 27000),
         {"country:MX", "country", "Mexico", "MX", std::nullopt, {"mexico"}},
         {"admin1:MX.11", "region", "Guanajuato", "MX", "country:MX", {"guanajuato"}},
         town_at("g:san-diego-de-alcala", "San Diego de Alcalá", "MX", "admin1:MX.11", 20.03, -100.72),
@@ -4675,6 +4717,9 @@ TEST(HispanicRecords, MissionsOfAltaCaliforniaAreTheTownsOfTheirNames) {
                               {"San Diego de Alcalá", {"g:san-diego-de-alcala"}, "high"},
                               {"Misión San Francisco de Asís, California", {"g:san-francisco"}, "high"},
                               {"Misión San Francisco de Asís", {"g:san-francisco-de-asis"}, "high"},
+                              {"Misión San José, California", {"g:fremont"}, "high"},
+                              {"Mission San José, California", {"g:fremont"}, "high"},
+                              {"Misión San José, Nebraska", {"admin1:US.NE"}, its_area},
                           });
 }
 

@@ -407,7 +407,8 @@ TEST(ReadPlaceText, WordsRecordsWriteAroundAPlace) {
         {"Parrocchia di Ragusa", {"ragusa"}},
         // the kinds of settlement of Spanish America before a town's name, unless the whole is a name
         {"Misión San Gabriel Arcángel", {"san gabriel", "california"}, {{0, "US"}}},
-        {"Mission San José, Alta California", {"san josé", "alta california"}},
+        // (Mission San José's town is the Mission San Jose of Fremont, in the United States)
+        {"Mission San José, Alta California", {"mission san jose", "alta california"}, {{0, "US"}}},
         {"Presidio San José", {"san josé"}},
         {"Villa de Reynosa, Nuevo Santander", {"reynosa", "nuevo santander"}},
         {"Real de Minas de Parral", {"parral"}},
@@ -1042,7 +1043,7 @@ TEST(ReadPlaceText, DedicationsBeforeLaterPartsAndMissionsBySaintAlone) {
         // the saint's own town is no town of the church
         {"San Antonio de Padua, Nuevo México", {"san antonio de padua", "nuevo méxico"}},
         {"Misión San José", {"san josé"}, {}, true},
-        {"Misión San José, Texas", {"san josé", "texas"}},
+        {"Misión San José, Texas", {"mission san jose", "texas"}},
         // a mission of Alta California is the town of its name, in California where no part says where
         {"Misión San Carlos Borromeo de Carmelo", {"carmel by the sea", "california"}},
         {"Misión San Francisco de Asís, Alta California", {"san francisco", "alta california"}},

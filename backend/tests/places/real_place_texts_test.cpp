@@ -1157,6 +1157,25 @@ const std::vector<Row> land_reading_rows{
     {"Aachen, Roer", Sound::Town, {"Aachen", "Germany"}, {}},
     {"Hollandia, Nieuw-Guinea", Sound::Town, {"Jayapura", "Indonesia"}, {}},
     {"Elmina, Guinea", Sound::Town, {"Elmina", "Ghana"}, {}},
+    // villages a namesake in another province hides, read by the province written short; the Belgian
+    // provinces of the Flemish records' short forms; Belgian Luxembourg by its Dutch name
+    {"Zevenhuizen, Gr.", Sound::Town, {"Zevenhuizen", "Groningen Province"}, {{"", "Gelderland", ""}}},
+    {"Zevenhuizen, Z.H.", Sound::Town, {"Zevenhuizen", "South Holland"}, {{"", "Gelderland", ""}}},
+    {"Velp, N-Br.", Sound::Town, {"Velp", "North Brabant"}, {{"", "Gelderland", ""}}},
+    {"Elst, Utr.", Sound::Town, {"Elst", "Utrecht Province"}, {{"", "Gelderland", ""}}},
+    {"Elst, O-Vl.", Sound::Town, {"Elst", "Provincie Oost-Vlaanderen"}, {{"", "Gelderland", ""}}},
+    {"Kortrijk, W.-Vl.", Sound::Town, {"Kortrijk", "Provincie West-Vlaanderen"}, {}},
+    {"Aarlen, Belgisch Luxemburg", Sound::Town, {"Arlon", "Belgium"}, {}},
+    // the Dutch East Indies: residencies and the great islands
+    {"Medan, Oostkust van Sumatra", Sound::Town, {"Medan", "North Sumatra"}, {}},
+    {"Medan, Sumatra", Sound::Town, {"Medan", "North Sumatra"}, {{"", "France", ""}}},
+    {"Tjimahi, Preanger-Regentschappen", Sound::Town, {"Cimahi", "West Java"}, {}},
+    {"Purworejo, Bagelen", Sound::Town, {"Purworejo", "Central Java"}, {}},
+    {"Tondano, Menado", Sound::Town, {"Tondano", "North Sulawesi"}, {}},
+    {"Makassar, Celebes", Sound::Town, {"Makassar", "South Sulawesi"}, {}},
+    {"Bandjermasin, Borneo", Sound::Town, {"Banjarmasin", "South Kalimantan"}, {}},
+    {"Soerabaja, Java", Sound::Town, {"Surabaya", "East Java"}, {{"", "Lampung", ""}}},
+    {"Java", Sound::Area, {"Java", "Indonesia"}, {{"", "Georgia", ""}}},
     // a land the text names holds the answer, where it holds no town of the name too
     {"Newcastle, W.A.", Sound::First, {"Western Australia"}, {{"Newcastle", "New South Wales", ""}}},
     {"Hamilton, Tas.", Sound::First, {"Tasmania"}, {{"Hamilton", "Victoria", ""}}},
@@ -1274,6 +1293,7 @@ const std::vector<Row> hispanic_rows{
     {"Valle de Santa Rosa, Coahuila", Sound::Town, {"Ciudad Melchor Múzquiz", "Coahuila"}, {}},
     {"Presidio de Santa Rosa del Sacramento, Coahuila", Sound::Town, {"Ciudad Melchor Múzquiz", "Coahuila"}, {}},
     {"Nuestra Señora de los Dolores de Sandía", Sound::Town, {"Sandia Pueblo", "New Mexico"}, {}},
+    {"Misión San José, Alta California", Sound::Town, {"Fremont", "California"}, {{"San Jose", "", ""}}},
 };
 
 // The British Commonwealth and the Caribbean as their records write them: lands and counties of their
@@ -1567,6 +1587,16 @@ const std::vector<Row> united_states_rows{
     {"Nansemond Co., Va.", Sound::Town, {"Suffolk", "Virginia"}, {}},
     {"Washington Co., State of Franklin", Sound::Area, {"Washington County", "Tennessee"}, {}},
     {"Westport, Mass", Sound::Town, {"Westport", "Bristol County", "Massachusetts"}, {}},
+    // the Moravians' Salem, Winston-Salem since 1913, yet Salem of the state an abbreviation names
+    {"Home Moravian Church, Salem, N.C.", Sound::Town, {"Winston-Salem", "Forsyth County"}, {{"Salem", "", ""}}},
+    {"Salem, Forsyth Co., N.C.", Sound::Town, {"Winston-Salem", "Forsyth County"}, {}},
+    {"Salem, Oreg.", Sound::Town, {"Salem", "Oregon"}, {{"Winston-Salem", "", ""}}},
+    // the Dutch emigrants' settlements the postal places lack
+    {"Graafschap, Allegan Co., Mich.", Sound::Town, {"Graafschap", "Allegan County", "Michigan"}, {}},
+    {"Zutphen, Ottawa Co., Mich.", Sound::Town, {"Zutphen", "Ottawa County", "Michigan"}, {}},
+    {"Hollandtown, Wis.", Sound::Town, {"Hollandtown", "Brown County", "Wisconsin"}, {}},
+    {"Groningen, Pine Co., Minn.", Sound::Town, {"Groningen", "Pine County", "Minnesota"}, {}},
+    {"Neerlandia, Alberta", Sound::Town, {"Neerlandia", "Alberta", "Canada"}, {}},
 };
 
 // French Canada and the islands of Saint-Pierre and Miquelon as their records write them: a parish whose
