@@ -1157,6 +1157,7 @@ const std::vector<Row> land_reading_rows{
     {"Aachen, Roer", Sound::Town, {"Aachen", "Germany"}, {}},
     {"Hollandia, Nieuw-Guinea", Sound::Town, {"Jayapura", "Indonesia"}, {}},
     {"Elmina, Guinea", Sound::Town, {"Elmina", "Ghana"}, {}},
+    {"St. George d'Elmina", Sound::Town, {"Elmina", "Ghana"}, {}},
     // villages a namesake in another province hides, read by the province written short; the Belgian
     // provinces of the Flemish records' short forms; Belgian Luxembourg by its Dutch name
     {"Zevenhuizen, Gr.", Sound::Town, {"Zevenhuizen", "Groningen Province"}, {{"", "Gelderland", ""}}},
@@ -1597,6 +1598,8 @@ const std::vector<Row> united_states_rows{
     {"Hollandtown, Wis.", Sound::Town, {"Hollandtown", "Brown County", "Wisconsin"}, {}},
     {"Groningen, Pine Co., Minn.", Sound::Town, {"Groningen", "Pine County", "Minnesota"}, {}},
     {"Neerlandia, Alberta", Sound::Town, {"Neerlandia", "Alberta", "Canada"}, {}},
+    // Boone's fort, chartered by Virginia, in Kentucky
+    {"Boonesborough, Ky.", Sound::Town, {"Boonesborough", "Madison County", "Kentucky"}, {}},
 };
 
 // French Canada and the islands of Saint-Pierre and Miquelon as their records write them: a parish whose
