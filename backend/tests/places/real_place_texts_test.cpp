@@ -1746,6 +1746,9 @@ const std::vector<Row> iberian_rows{
     {"San Xulián de Bastavales, Brión", Sound::Town, {"Bastavales", "Galicia", "Spain"}, {{"", "Venezuela", ""}}},
     {"Santa Maria, Lagos", Sound::Town, {"Santa Maria", "Lagos Municipality", "Portugal"}, {{"", "Nigeria", ""}}},
     {"Garachico, Tenerife", Sound::First, {"Garachico", "near Icod de los Vinos", "Spain"}, {}},
+    {"Santa Maria, Tavira", Sound::Town, {"Santa Maria", "Tavira Municipality", "Portugal"}, {}},
+    {"Azores Islands", Sound::Area, {"Azores", "Portugal"}, {{"Islands", "", ""}}},
+    {"Flores, Azores Islands", Sound::Area, {"Ilha das Flores", "Azores", "Portugal"}, {}},
 };
 
 // The Ottoman lands in Europe before 1913 and their towns by the names of that time, the lands of their
