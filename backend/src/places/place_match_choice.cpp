@@ -390,6 +390,17 @@ Status TextMatch::settle_on_places(MatchSet& set, std::vector<Part>& parts, std:
         set.places = BV_TRY(areas_around(std::move(set.places)));
         set.certain = set.certain || of_level(set.places, "locality").empty();
     }
+    // "Xuño, A Coruña" where the gazetteer knows no Xuño: a Spanish province named like its capital after
+    // a place is the province, as Spain's records name it so, and the place lies somewhere in it, not in
+    // the city (elsewhere a city after a place the gazetteer lacks stays the city: "Federal Hill,
+    // Providence"); as sure as an area the text names.
+    if (unknown_first && !set.places.empty() && std::ranges::all_of(set.places, [](const GazetteerPlace& place) {
+            return place.level == "locality" && place.country_code == "ES";
+        }))
+        if (auto areas = BV_TRY(narrowing_.areas_named_like_towns(set.places, parts[first])); !areas.empty()) {
+            set.places = std::move(areas);
+            set.certain = true;
+        }
     // ("Bronx, Bronx Co., NY": the county, named again)
     bool county_named_again = std::ranges::any_of(std::span(parts).subspan(first + 1), [&](const Part& later) {
         return std::ranges::any_of(of_level(parts[first].places, "county"), [&](const GazetteerPlace& county) {

@@ -66,6 +66,7 @@ private:
                              const std::vector<Part>& parts, std::size_t first, bool unknown_first,
                              const IsSite& is_site);
     Status read_parishes_named_with_their_county(const std::vector<std::string>& texts, std::vector<Part>& parts);
+    Result<Ids> seats_among_equal_towns(const Places& places);
     Status order_by_likelihood(MatchSet& set, const std::vector<Part>& parts, std::size_t first, bool unknown_first,
                                bool after_site);
     Result<Ids> renamed(const Places& places, const std::vector<Part>& parts, std::size_t first);

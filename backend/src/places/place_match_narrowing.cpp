@@ -21,11 +21,11 @@ namespace brevanty::place_match {
 
 namespace {
 
-// The articles, then the prepositions, that may stand before a name, and the word the data writes
-// before the names of Belgium's provinces ("Provincie Limburg").
-constexpr std::string_view before_names[]{"l ",  "la ",  "le ",   "il ",    "lo ",  "the ", "of ", "da ",       "de ",
-                                          "di ", "del ", "dell ", "della ", "des ", "du ",  "do ", "provincie "};
-const std::span<const std::string_view> articles = std::span(before_names).first(6);
+// The articles (Galician "a" among them: "A Coruña"), then the prepositions, that may stand before a
+// name, and the word the data writes before the names of Belgium's provinces ("Provincie Limburg").
+constexpr std::string_view before_names[]{"l ",  "la ", "le ",  "il ",   "lo ",    "the ", "a ",  "of ", "da ",
+                                          "de ", "di ", "del ", "dell ", "della ", "des ", "du ", "do ", "provincie "};
+const std::span<const std::string_view> articles = std::span(before_names).first(7);
 
 // The name without those of the words that stand before it, in their order.
 std::string without_leading(std::string name, std::span<const std::string_view> words) {
@@ -385,6 +385,14 @@ Result<Places> Narrowing::areas_named_after(const Places& towns, const Part& par
                 named.push_back(std::move(*area));
         }
     return each_once(std::move(named));
+}
+
+// The areas around the towns that the part names by their own name, their kind aside ("A Coruña": the
+// Provincia da Coruña around the city).
+Result<Places> Narrowing::areas_named_like_towns(const Places& towns, const Part& part) {
+    auto areas = BV_TRY(areas_named_after(towns, part));
+    std::erase_if(areas, [&](const GazetteerPlace& area) { return !named_by(area, part); });
+    return areas;
 }
 
 // The towns among the places that lie in an area, below their country, that the part names by its

@@ -47,6 +47,7 @@ public:
     Result<Narrowed> narrowed_by_any_time(Places places, std::span<const Part> qualifiers, const Ids& period);
     Result<NamedCounties> counties_of(const Part& part, const Places& areas);
     Result<Places> in_areas_named_by(const Places& places, const Part& part);
+    Result<Places> areas_named_like_towns(const Places& towns, const Part& part);
 
 private:
     // How a qualifier that names a town reads, where no area of it holds the places.

@@ -106,7 +106,9 @@ Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& pa
         bool abroad_beside_british_county;
         bool other_name;
         int64_t fewer;
+        bool no_seat_of_a_tie;
     };
+    auto seats_of_ties = BV_TRY(seats_among_equal_towns(set.places));
     std::vector<std::pair<Key, GazetteerPlace>> keyed;
     for (auto& place : set.places) {
         Key key{set.beside.contains(place.id),
@@ -116,19 +118,41 @@ Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& pa
                 after_site && place.level != "locality",
                 british_county && place.country_code != "GB" && place.country_code != "IE",
                 after_own.contains(place.id),
-                -BV_TRY(whereabouts_.people_of(place))};
+                -BV_TRY(whereabouts_.people_of(place)),
+                !seats_of_ties.contains(place.id)};
         keyed.emplace_back(key, std::move(place));
     }
     std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) {
         const auto& [x, y] = std::pair{a.first, b.first};
         return std::tie(x.beside, x.of_its_time, x.country_after_state, x.outside_lands, x.area_after_site,
-                        x.abroad_beside_british_county, x.other_name,
-                        x.fewer) < std::tie(y.beside, y.of_its_time, y.country_after_state, y.outside_lands,
-                                            y.area_after_site, y.abroad_beside_british_county, y.other_name, y.fewer);
+                        x.abroad_beside_british_county, x.other_name, x.fewer, x.no_seat_of_a_tie) <
+               std::tie(y.beside, y.of_its_time, y.country_after_state, y.outside_lands, y.area_after_site,
+                        y.abroad_beside_british_county, y.other_name, y.fewer, y.no_seat_of_a_tie);
     });
     set.places.clear();
     for (auto& [key, place] : keyed) set.places.push_back(std::move(place));
     return {};
+}
+
+// Of towns of one name counted with the same people, those the data marks as the seat of their
+// municipality or an area above it: the count is the municipality's, which the data gives a hamlet
+// of the name too ("Garachico, Tenerife": the town of Tenerife, not the hamlet of La Palma). Asked
+// only where two such towns tie.
+Result<Ids> TextMatch::seats_among_equal_towns(const Places& places) {
+    Ids seats;
+    auto towns = of_level(places, "locality");
+    for (std::size_t i = 0; i < towns.size(); ++i) {
+        auto people = BV_TRY(whereabouts_.people_of(towns[i]));
+        if (people == 0) continue;
+        for (std::size_t j = 0; j < towns.size(); ++j) {
+            if (j == i || normalize_place_text(towns[j].name) != normalize_place_text(towns[i].name) ||
+                BV_TRY(whereabouts_.people_of(towns[j])) != people)
+                continue;
+            if (BV_TRY(query_feature_code(gazetteer_, towns[i].id)).starts_with("PPLA")) seats.insert(towns[i].id);
+            break;
+        }
+    }
+    return seats;
 }
 
 // The places found only by a name of their time or another name that go after those that bear the

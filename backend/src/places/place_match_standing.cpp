@@ -188,8 +188,16 @@ Result<Places> TextMatch::added_places_fitting(const std::vector<Part>& parts, c
     std::vector<Places> later;
     for (std::size_t i = at + 1; i < parts.size(); ++i) {
         auto places = parts[i].places;
-        bool counted_towns = std::ranges::any_of(
-            parts[i].places, [](const GazetteerPlace& place) { return place.level == "locality" && !added(place); });
+        // (counted towns the part names only in plain letters leave it to an added town that bears the
+        // name as written: "Bastavales, Brión" by Brión of Galicia, not by the Brions of France)
+        auto as_written = [&](const GazetteerPlace& place) {
+            return std::ranges::find(parts[i].texts, normalize_place_text(place.name)) != parts[i].texts.end();
+        };
+        bool added_as_written = std::ranges::any_of(
+            named[i], [&](const GazetteerPlace& place) { return place.level == "locality" && as_written(place); });
+        bool counted_towns = std::ranges::any_of(parts[i].places, [&](const GazetteerPlace& place) {
+            return place.level == "locality" && !added(place) && (!added_as_written || as_written(place));
+        });
         for (const auto& place : named[i])
             if (!counted_towns || place.level != "locality") places.push_back(place);
         if (!places.empty()) later.push_back(std::move(places));

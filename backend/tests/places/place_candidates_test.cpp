@@ -4690,6 +4690,49 @@ TEST(IberianRecords, CastilianNamesAndTheTownOfASpanishDedication) {
                           });
 }
 
+// A place the gazetteer lacks before a Spanish province named like its capital lies somewhere in the
+// province, not in the city ("A Coruña" with its article too); a city elsewhere stays the city. A parish
+// of our tables by its municipality is the parish, though counted towns abroad bear the municipality's name
+// in plain letters ("Bastavales, Brión": Brión of Galicia, not the Brions of France). Of towns of one name
+// counted with the same people, the seat of its municipality goes first: the count is the municipality's.
+TEST(IberianRecords, ProvincesNamedLikeTheirCapitalsParishesAndSeats) {
+    auto seat = [](TestPlace town) {
+        town.feature_code = "PPLA3";
+        return town;
+    };
+    TestGazetteer fixture{{
+        {"country:ES", "country", "Spain", "ES", std::nullopt, {"spain"}},
+        {"admin1:ES.58", "region", "Galicia", "ES", "country:ES", {"galicia"}},
+        {"admin2:ES.58.C", "county", "Provincia da Coruña", "ES", "admin1:ES.58", {"provincia da coruña"}},
+        {"g:coruna", "locality", "A Coruña", "ES", "admin2:ES.58.C", {"a coruña", "coruña", "la coruña"}, -8.40, 43.37},
+        town_at("town:ES:parish:42.64:-9.04:Xuño", "Xuño", "ES", "admin2:ES.58.C", 42.64, -9.04),
+        town_at("town:ES:town:42.87:-8.68:Brión", "Brión", "ES", "admin2:ES.58.C", 42.87, -8.68),
+        town_at("town:ES:parish:42.85:-8.63:Bastavales", "Bastavales", "ES", "admin2:ES.58.C", 42.85, -8.63),
+        {"admin2:ES.53.TF",
+         "county",
+         "Provincia de Santa Cruz de Tenerife",
+         "ES",
+         "country:ES",
+         {"provincia de santa cruz de tenerife"}},
+        with_people(town_at("g:garachico-lp", "Garachico", "ES", "admin2:ES.53.TF", 28.78, -17.76), 6000),
+        with_people(seat(town_at("g:garachico-tf", "Garachico", "ES", "admin2:ES.53.TF", 28.37, -16.76)), 6000),
+        {"country:FR", "country", "France", "FR", std::nullopt, {"france"}},
+        town_at("g:brion-fr", "Brion", "FR", "country:FR", 47.44, -0.16),
+        {"country:IE", "country", "Ireland", "IE", std::nullopt, {"ireland"}},
+        {"admin2:IE.M.04", "county", "County Cork", "IE", "country:IE", {"county cork"}},
+        {"g:cork", "locality", "Cork", "IE", "admin2:IE.M.04", {"cork"}, -8.47, 51.90},
+    }};
+    expect_cases(fixture, {
+                              {"Xuxu, A Coruña", {"admin2:ES.58.C"}, its_area},
+                              {"Xuxu, La Coruña", {"admin2:ES.58.C"}, its_area},
+                              {"Xuño, A Coruña", {"town:ES:parish:42.64:-9.04:Xuño"}, "high"},
+                              {"A Coruña", {"g:coruna"}, "high"},
+                              {"Xuxu, Cork", {"g:cork"}, "medium"},
+                              {"Bastavales, Brión", {"town:ES:parish:42.85:-8.63:Bastavales"}, "high"},
+                              {"Garachico", {"g:garachico-tf", "g:garachico-lp"}, "medium"},
+                          });
+}
+
 // A mission of Alta California by its registers' name is the town of today that bears the name, in
 // California, not a village elsewhere named after the whole dedication; a dedication other churches bear
 // too is that town only where a later part says where. Mission San José is the town that took its name,

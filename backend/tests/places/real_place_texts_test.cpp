@@ -1773,6 +1773,15 @@ const std::vector<Row> iberian_rows{
     {"Thomar", Sound::Town, {"Tomar", "Portugal"}, {}},
     {"Freguesia de Outeiro Seco, Chaves", Sound::Town, {"Outeiro Seco", "Portugal"}, {in_united_states}},
     {"Gaula, Santa Cruz", Sound::Town, {"Gaula", "Madeira", "Portugal"}, {{"", "Bolivia", ""}}},
+    {"Xuño, A Coruña", Sound::Town, {"Xuño", "Galicia", "Spain"}, {}},
+    {"Goiáns, A Coruña", Sound::ItsArea, {"Provincia de A Coruña", "Galicia", "Spain"}, {}},
+    {"Bastavales, Brión", Sound::Town, {"Bastavales", "Galicia", "Spain"}, {{"", "Venezuela", ""}}},
+    {"San Xulián de Bastavales, Brión", Sound::Town, {"Bastavales", "Galicia", "Spain"}, {{"", "Venezuela", ""}}},
+    {"Santa Maria, Lagos", Sound::Town, {"Santa Maria", "Lagos Municipality", "Portugal"}, {{"", "Nigeria", ""}}},
+    {"Garachico, Tenerife", Sound::First, {"Garachico", "near Icod de los Vinos", "Spain"}, {}},
+    {"Santa Maria, Tavira", Sound::Town, {"Santa Maria", "Tavira Municipality", "Portugal"}, {}},
+    {"Azores Islands", Sound::Area, {"Azores", "Portugal"}, {{"Islands", "", ""}}},
+    {"Flores, Azores Islands", Sound::Area, {"Ilha das Flores", "Azores", "Portugal"}, {}},
 };
 
 // The Ottoman lands in Europe before 1913 and their towns by the names of that time, the lands of their
