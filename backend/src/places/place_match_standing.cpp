@@ -377,12 +377,17 @@ Result<Places> TextMatch::added_places_answering(const MatchSet& counted, const 
         return kept;
     }
     if (i < answering_part(counted)) {
-        // ("Roxbury, Norfolk Co., Mass.": Norfolk County's town until 1868)
-        for (const auto& place : named[i])
-            if (BV_TRY(whereabouts_.lies_in(place, counted.places, Reach::Then)) ||
-                !near_any({place}, of_level(counted.places, "locality")).empty() ||
-                BV_TRY(whereabouts_.by_county(place, of_level(counted.places, "county"))))
-                kept.push_back(place);
+        // ("Roxbury, Norfolk Co., Mass.": Norfolk County's town until 1868), where the answer holds none
+        // of them today ("Hill End, New South Wales" is not also the Hill End of Victoria, which the
+        // colony held)
+        for (auto reach : {Reach::Today, Reach::Then}) {
+            if (!kept.empty()) break;
+            for (const auto& place : named[i])
+                if (BV_TRY(whereabouts_.lies_in(place, counted.places, reach)) ||
+                    !near_any({place}, of_level(counted.places, "locality")).empty() ||
+                    BV_TRY(whereabouts_.by_county(place, of_level(counted.places, "county"))))
+                    kept.push_back(place);
+        }
         if (kept.empty()) kept = BV_TRY(added_places_fitting(parts, named, i));
         return kept;
     }

@@ -1359,6 +1359,27 @@ const std::vector<Row> commonwealth_rows{
     {"Stuart, Central Australia", Sound::Town, {"Alice Springs", "Northern Territory"}, {}},
     {"Darwin, South Australia", Sound::Town, {"Darwin", "Northern Territory"}, {{"", "South Africa", ""}}},
     {"Brisbane, Moreton Bay, N.S.W.", Sound::Town, {"Brisbane", "Queensland"}, {}},
+    // New South Wales of its time held the Port Phillip and Moreton Bay Districts, but not where it holds a
+    // place of the name itself, nor a shire of Victoria named like a town of its own
+    {"Port Phillip, N.S.W.", Sound::Area, {"Port Phillip", "Victoria"}, {}},
+    {"Moreton Bay, New South Wales", Sound::Area, {"Moreton Bay", "Queensland"}, {}},
+    {"Melbourne, N.S.W.", Sound::Town, {"Melbourne", "Victoria", "Australia"}, {}},
+    {"Hill End, New South Wales", Sound::Town, {"Hill End", "New South Wales"}, {{"Hill End", "Victoria", ""}}},
+    {"Mudgee, Wellington, N.S.W.", Sound::Town, {"Mudgee", "New South Wales"}, {{"Wellington", "Victoria", ""}}},
+    {"Richmond, N.S.W.", Sound::Town, {"Richmond", "New South Wales"}, {{"Richmond", "Victoria", ""}}},
+    // a region records name a town by
+    {"Walhalla, Gippsland", Sound::Town, {"Walhalla", "Victoria", "Australia"}, {{"Walhalla", united_states, ""}}},
+    {"Greytown, Wairarapa", Sound::Town, {"Greytown", "New Zealand"}, {{"Greytown", "South Africa", ""}}},
+    {"Darling Downs, Q.", Sound::Area, {"Darling Downs"}, {{"", "Western Australia", ""}}},
+    {"Toowoomba, Darling Downs, Qld", Sound::Town, {"Toowoomba", "Queensland"}, {}},
+    // names of their time: a mining town, the English names of 1918-1935, a harbour, districts of New Zealand
+    {"Kooringa, South Australia", Sound::Town, {"Burra", "South Australia"}, {}},
+    {"Burra Burra Mines, S.A.", Sound::First, {"Burra", "South Australia"}, {{"", "South Africa", ""}}},
+    {"Ambleside, South Australia", Sound::Town, {"Hahndorf", "South Australia"}, {}},
+    {"Tweedvale, S.A.", Sound::Town, {"Lobethal", "South Australia"}, {}},
+    {"Botany Bay, New South Wales", Sound::Town, {"Sydney", "New South Wales"}, {}},
+    {"Poverty Bay, New Zealand", Sound::Town, {"Gisborne", "New Zealand"}, {}},
+    {"Hutt, Wellington, New Zealand", Sound::Town, {"Lower Hutt", "New Zealand"}, {}},
     {"Canberra, F.C.T.", Sound::Town, {"Canberra", "Australian Capital Territory"}, {{"", "Pakistan", ""}}},
     {"Islamabad, F.C.T.", Sound::Town, {"Islamabad", "Pakistan"}, {}},
     {"Abuja, Federal Capital Territory", Sound::Town, {"Abuja", "Nigeria"}, {}},
