@@ -1380,6 +1380,7 @@ const std::vector<Row> commonwealth_rows{
     {"Botany Bay, New South Wales", Sound::Town, {"Sydney", "New South Wales"}, {}},
     {"Poverty Bay, New Zealand", Sound::Town, {"Gisborne", "New Zealand"}, {}},
     {"Hutt, Wellington, New Zealand", Sound::Town, {"Lower Hutt", "New Zealand"}, {}},
+    {"Greymouth, Westland, New Zealand", Sound::Town, {"Greymouth", "New Zealand"}, {}},
     {"Canberra, F.C.T.", Sound::Town, {"Canberra", "Australian Capital Territory"}, {{"", "Pakistan", ""}}},
     {"Islamabad, F.C.T.", Sound::Town, {"Islamabad", "Pakistan"}, {}},
     {"Abuja, Federal Capital Territory", Sound::Town, {"Abuja", "Nigeria"}, {}},
