@@ -4503,6 +4503,7 @@ TEST(PostOfficeTowns, AnswerWhereTheStateTheTextNamesHoldsThem) {
         town_at("town:US:post:37.0:-80.0:Farmer", "Farmer", "US", "admin1:US.VA", 37.0, -80.0),
         town_at("town:US:post:36.9:-81.5:Bell Point", "Bell Point", "US", "admin1:US.VA", 36.9, -81.5),
         town_at("town:US:post:37.5:-84.5:Bell Point", "Bell Point", "US", "admin1:US.KY", 37.5, -84.5),
+        town_at("town:US:post:36.95:-81.45:Sugar Grove", "Sugar Grove", "US", "admin1:US.VA", 36.95, -81.45),
     }};
     expect_cases(fixture, {
                               {"Elk Creek, VA, USA", {"town:US:post:36.73:-81.19:Elk Creek"}, "high"},
@@ -4518,6 +4519,9 @@ TEST(PostOfficeTowns, AnswerWhereTheStateTheTextNamesHoldsThem) {
                               // the state's own, not also the one of its lands of their time
                               {"Bell Point, Virginia", {"town:US:post:36.9:-81.5:Bell Point"}, "high"},
                               {"Bell Point, Kentucky", {"town:US:post:37.5:-84.5:Bell Point"}, "high"},
+                              // by a post office's town a later part names, not one far from it
+                              {"Bell Point, Sugar Grove", {"town:US:post:36.9:-81.5:Bell Point"}, "high"},
+                              {"Farmer, Sugar Grove", {}, "medium"},
                           });
 }
 

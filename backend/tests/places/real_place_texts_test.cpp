@@ -1381,6 +1381,7 @@ const std::vector<Row> commonwealth_rows{
     {"Poverty Bay, New Zealand", Sound::Town, {"Gisborne", "New Zealand"}, {}},
     {"Hutt, Wellington, New Zealand", Sound::Town, {"Lower Hutt", "New Zealand"}, {}},
     {"Greymouth, Westland, New Zealand", Sound::Town, {"Greymouth", "New Zealand"}, {}},
+    {"Hill End, Tambaroora", Sound::Town, {"Hill End", "New South Wales"}, {{"Hill End", "Victoria", ""}}},
     {"Canberra, F.C.T.", Sound::Town, {"Canberra", "Australian Capital Territory"}, {{"", "Pakistan", ""}}},
     {"Islamabad, F.C.T.", Sound::Town, {"Islamabad", "Pakistan"}, {}},
     {"Abuja, Federal Capital Territory", Sound::Town, {"Abuja", "Nigeria"}, {}},
