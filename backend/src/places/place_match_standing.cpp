@@ -312,8 +312,14 @@ Result<bool> TextMatch::added_places_answer(const MatchSet& with_added, const Ma
         passes_over_a_parish(counted, named))
         return true;
     if (!all_added(places)) return false;
-    // A word alone that only a post office bears is seldom that village ("Farmer", "Midwest", "Sweeden").
-    if (counted.places.empty()) return texts.size() == 1 && !std::ranges::all_of(places, of_a_post_office);
+    // A word alone that only a post office bears is seldom that village ("Farmer", "Midwest", "Sweeden");
+    // after no counted place, the added towns stand by a town only our lists hold that a later part names.
+    if (counted.places.empty()) {
+        if (texts.size() == 1) return !std::ranges::all_of(places, of_a_post_office);
+        auto later_towns = of_level(named_later, "locality");
+        std::erase_if(later_towns, [&](const GazetteerPlace& town) { return among(places, town.id); });
+        return !later_towns.empty() && near_any(places, later_towns).size() == places.size();
+    }
     if (one_name_of_others(texts, counted) && std::ranges::all_of(places, in_british_isles)) return true;
     if (BV_TRY(one_town_named_in_plain_letters(counted))) return true;
     for (const auto& town : places)
@@ -375,7 +381,12 @@ Result<bool> TextMatch::beside_namesakes_in_its_area(MatchSet& set, const MatchS
 Result<Places> TextMatch::added_places_answering(const MatchSet& counted, const std::vector<std::string>& texts,
                                                  const std::vector<Part>& parts, const std::vector<Places>& named,
                                                  std::size_t i, const IsSite& is_site) {
-    if (counted.places.empty()) return named[i];
+    if (counted.places.empty()) {
+        // a later part that names a town only our lists hold keeps those by it ("Hill End, Tambaroora")
+        for (auto j = i + 1; j < named.size(); ++j)
+            if (auto by = near_any(named[i], of_level(named[j], "locality")); !by.empty()) return by;
+        return named[i];
+    }
     Places kept;
     // a text of one name that the counted towns bear only among others: the added places that bear it as
     // their own ("Inveresk": the parish, not Invermay)
@@ -385,12 +396,17 @@ Result<Places> TextMatch::added_places_answering(const MatchSet& counted, const 
         return kept;
     }
     if (i < answering_part(counted)) {
-        // ("Roxbury, Norfolk Co., Mass.": Norfolk County's town until 1868)
-        for (const auto& place : named[i])
-            if (BV_TRY(whereabouts_.lies_in(place, counted.places, Reach::Then)) ||
-                !near_any({place}, of_level(counted.places, "locality")).empty() ||
-                BV_TRY(whereabouts_.by_county(place, of_level(counted.places, "county"))))
-                kept.push_back(place);
+        // ("Roxbury, Norfolk Co., Mass.": Norfolk County's town until 1868), where the answer holds none
+        // of them today ("Hill End, New South Wales" is not also the Hill End of Victoria, which the
+        // colony held)
+        for (auto reach : {Reach::Today, Reach::Then}) {
+            if (!kept.empty()) break;
+            for (const auto& place : named[i])
+                if (BV_TRY(whereabouts_.lies_in(place, counted.places, reach)) ||
+                    !near_any({place}, of_level(counted.places, "locality")).empty() ||
+                    BV_TRY(whereabouts_.by_county(place, of_level(counted.places, "county"))))
+                    kept.push_back(place);
+        }
         if (kept.empty()) kept = BV_TRY(added_places_fitting(parts, named, i));
         return kept;
     }

@@ -110,9 +110,16 @@ Status Whereabouts::keep_states_to_today(const std::vector<Part>& parts, std::si
             const auto& lands = BV_TRY(query_area_members(gazetteer_, state.id))->fallback_ids;
             if (lands.empty()) continue;
             bool county_there = false;
-            for (const auto& other : qualifiers)
+            for (const auto& other : qualifiers) {
+                // a part that names a town the state holds today names that town ("Mudgee, Wellington,
+                // N.S.W." is no shire of Victoria, which New South Wales held)
+                bool town_today = false;
+                for (const auto& town : of_level(other.places, "locality"))
+                    town_today = town_today || BV_TRY(lies_in(town, {state}, Reach::Today));
+                if (town_today) continue;
                 for (const auto& county : of_level(other.places, "county"))
                     county_there = county_there || BV_TRY(in_lands(county, lands));
+            }
             bool first_county_there = false;
             for (const auto& county : of_level(parts[first].places, "county")) {
                 if (BV_TRY(lies_in(county, {state}, Reach::Today))) {

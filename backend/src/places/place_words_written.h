@@ -110,7 +110,8 @@ inline constexpr Word compass_words[]{
 // --- Words written short --------------------------------------------------------------------------
 
 // The words records write short in a place's name, and the whole word ("Mt. Kisco", "Washington Co.",
-// and Mexico's "Cd. Juárez", "Gral. Terán", "Sabinas Hgo.", "Ntra. Sra.").
+// and Mexico's "Cd. Juárez", "Gral. Terán", "Sabinas Hgo.", "Ntra. Sra."; Melbourne as Victoria's registers
+// and directories shorten it, "Melb E").
 enum class Short {
     Within,     // anywhere in the name ("Hr. Grace": Harbour Grace)
     InName,     // so in a name of several words only: alone it is a code ("Hgo. del Parral", but "Hgo.")
@@ -147,6 +148,7 @@ inline constexpr ShortWord short_words[]{
     {"sth", "en", "south", Short::Compass},       {"est", "en", "east", Short::Compass},
     {"wst", "en", "west", Short::Compass},        {"e", "en", "east", Short::Compass},
     {"w", "en", "west", Short::Compass},          {"cté", "fr", "comté", Short::Within},
+    {"melb", "en", "melbourne", Short::Within},
 };
 
 // The generic words written short after a name that records write for two words, with the other one:

@@ -2964,12 +2964,19 @@ TEST(HistoricAreas, ACountyNamedFirstInTheLandsAStateOfItsTimeHeld) {
          {"washington county", "washington"},
          -85.17,
          37.75},
+        {"admin2:US.WV.003", "county", "Berkeley County", "US", "admin1:US.WV", {"berkeley county", "berkeley"}},
+        with_people(town_at("g:berkeley-va", "Berkeley", "US", "admin1:US.VA", 37.0, -77.0), 800),
+        with_people(town_at("g:hampton-va", "Hampton", "US", "admin1:US.VA", 37.03, -76.35), 130000),
     }};
     expect_cases(fixture, {
                               {"Ohio Co., Va.", {"admin2:US.WV.069"}, "high"},
                               {"Ohio County, Virginia", {"admin2:US.WV.069"}, "high"},
                               {"Washington Co., Va.", {"admin2:US.VA.191"}, "high"},
                               {"Ohio Co., Ind.", {"admin2:US.IN.115"}, "high"},
+                              // a later part that names a town the state holds today is that town, not
+                              // a county of the lands
+                              {"Hampton, Berkeley, Va.", {"g:hampton-va"}, "high"},
+                              {"Berkeley, Va.", {"g:berkeley-va"}, "high"},
                           });
 }
 
@@ -4529,6 +4536,9 @@ TEST(PostOfficeTowns, AnswerWhereTheStateTheTextNamesHoldsThem) {
         town_at("town:CA:suburb:45.43:-73.67:Lachine", "Lachine", "CA", "admin1:CA.10", 45.43, -73.67),
         town_at("town:US:post:45.04:-83.75:Lachine", "Lachine", "US", "admin1:US.MI", 45.04, -83.75),
         town_at("town:US:post:37.0:-80.0:Farmer", "Farmer", "US", "admin1:US.VA", 37.0, -80.0),
+        town_at("town:US:post:36.9:-81.5:Bell Point", "Bell Point", "US", "admin1:US.VA", 36.9, -81.5),
+        town_at("town:US:post:37.5:-84.5:Bell Point", "Bell Point", "US", "admin1:US.KY", 37.5, -84.5),
+        town_at("town:US:post:36.95:-81.45:Sugar Grove", "Sugar Grove", "US", "admin1:US.VA", 36.95, -81.45),
     }};
     expect_cases(fixture, {
                               {"Elk Creek, VA, USA", {"town:US:post:36.73:-81.19:Elk Creek"}, "high"},
@@ -4541,6 +4551,12 @@ TEST(PostOfficeTowns, AnswerWhereTheStateTheTextNamesHoldsThem) {
                               // a word alone that only a post office bears is no place
                               {"Farmer", {}, "medium"},
                               {"Farmer, Virginia", {"town:US:post:37.0:-80.0:Farmer"}, "high"},
+                              // the state's own, not also the one of its lands of their time
+                              {"Bell Point, Virginia", {"town:US:post:36.9:-81.5:Bell Point"}, "high"},
+                              {"Bell Point, Kentucky", {"town:US:post:37.5:-84.5:Bell Point"}, "high"},
+                              // by a post office's town a later part names, not one far from it
+                              {"Bell Point, Sugar Grove", {"town:US:post:36.9:-81.5:Bell Point"}, "high"},
+                              {"Farmer, Sugar Grove", {}, "medium"},
                           });
 }
 

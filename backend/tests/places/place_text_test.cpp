@@ -839,6 +839,10 @@ TEST(ReadingsOf, AbbreviatedWordsWrittenOut) {
         {"melbourne wst", {"melbourne wst", "west melbourne", "melbourne west"}},
         {"e brunswick", {"e brunswick"}},
         {"nth", {"nth"}},
+        // Melbourne written short, alone or with its suburb's compass point
+        {"melb", {"melb", "melbourne"}},
+        {"melb e", {"melb e", "melbourne e", "east melbourne", "melbourne east"}},
+        {"nth melb", {"nth melb", "nth melbourne", "north melbourne", "melbourne north"}},
     };
     for (const auto& c : cases) EXPECT_EQ(readings_of(c.part), c.readings) << c.part;
 }
