@@ -1593,6 +1593,15 @@ const std::vector<Row> french_canada_rows{
      {"Saint-Pierre", "Saint Pierre and Miquelon"},
      {{"", "Réunion", ""}}},
     {"Îles Saint-Pierre et Miquelon", Sound::Country, {"Saint Pierre and Miquelon"}, {}},
+    // the city, then its quarter, as the registers' index writes it; the quarter before the city
+    {"Québec, St-Jean-Baptiste",
+     Sound::Town,
+     {"Saint-Jean-Baptiste", "Québec", "Capitale-Nationale"},
+     {{"", "Montérégie", ""}}},
+    {"Montréal, Sault-au-Récollet", Sound::Town, {"Sault-au-Récollet", "Montréal", "Quebec"}, {{"", "Aude", ""}}},
+    {"St-Jean-Baptiste, Québec", Sound::First, {"Saint-Jean-Baptiste", "Québec", "Capitale-Nationale"}, {}},
+    // the town of Maine the data lists twice, offered once
+    {"Madawaska, Me.", Sound::Town, {"Madawaska", "Aroostook County", "Maine"}, {}},
 };
 
 // Southern Italy, the Russian Empire and the German east as their records write them: comuni by their
