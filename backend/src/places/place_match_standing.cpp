@@ -305,7 +305,7 @@ Result<bool> TextMatch::added_places_answer(const MatchSet& with_added, const Ma
         return true;
     if (!all_added(places)) return false;
     // A word alone that only a post office bears is seldom that village ("Farmer", "Midwest", "Sweeden").
-    if (counted.places.empty()) return texts.size() == 1 && !std::ranges::all_of(places, of_a_post_office);
+    if (counted.places.empty() && texts.size() == 1) return !std::ranges::all_of(places, of_a_post_office);
     if (one_name_of_others(texts, counted) && std::ranges::all_of(places, in_british_isles)) return true;
     if (BV_TRY(one_town_named_in_plain_letters(counted))) return true;
     for (const auto& town : places)

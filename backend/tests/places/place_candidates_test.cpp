@@ -5041,6 +5041,38 @@ TEST(ProvincesNamedLikeTheirCapitals, AQuarterBesideItsCityIsThatQuarter) {
                           });
 }
 
+// A text whose every part names places of our tables only: a parish the island of a later part holds is
+// the text's place ("Ste-Famille, Île d'Orléans"); a town the island does not hold, nor lies by, is none.
+TEST(FrenchCanadianRecords, AParishOfOurTablesOnAnIslandOfOurTables) {
+    const std::string famille = "town:CA:parish:46.97:-70.96:Sainte-Famille-de-l'Île-d'Orléans";
+    const std::string island = "town:CA:seigneury:46.92:-70.97:Île d'Orléans";
+    const std::string brick = "town:US:40.06:-74.11:Brick";
+    TestGazetteer fixture{{
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        in_state({"admin1:CA.10", "region", "Quebec", "CA", "country:CA", {"quebec"}, -73.7, 52.3}, "10"),
+        in_state(with_names(town_at(famille, "Sainte-Famille-de-l'Île-d'Orléans", "CA", "admin1:CA.10", 46.97, -70.96),
+                            {"sainte famille"}),
+                 "10"),
+        in_state(holding({island,
+                          "county",
+                          "Île d'Orléans",
+                          "CA",
+                          "admin1:CA.10",
+                          {"île d orléans", "ile d orleans"},
+                          -70.97,
+                          46.92},
+                         {famille}),
+                 "10"),
+        town_at(brick, "Brick", "US", "country:US", 40.06, -74.11),
+    }};
+    expect_cases(fixture, {
+                              {"Ste-Famille, Île d'Orléans", {famille}, "high"},
+                              {"Sainte-Famille, Ile d'Orleans", {famille}, "high"},
+                              {"Brick, Île d'Orléans", {island}, its_area},
+                          });
+}
+
 // The same town the data lists twice far apart, with one count of people, is one town, offered once;
 // two towns of one name in one state counted apart, or one of them uncounted, stay two.
 TEST(TownsListedTwice, OneNameAndOneCountInOneStateAreOneTown) {

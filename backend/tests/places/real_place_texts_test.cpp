@@ -1600,6 +1600,8 @@ const std::vector<Row> french_canada_rows{
      {{"", "Montérégie", ""}}},
     {"Montréal, Sault-au-Récollet", Sound::Town, {"Sault-au-Récollet", "Montréal", "Quebec"}, {{"", "Aude", ""}}},
     {"St-Jean-Baptiste, Québec", Sound::First, {"Saint-Jean-Baptiste", "Québec", "Capitale-Nationale"}, {}},
+    // a parish of our tables on an island of our tables, no other part naming a counted place
+    {"Ste-Famille, Île d'Orléans", Sound::Town, {"Sainte-Famille-de-l'Île-d'Orléans", "Quebec"}, {}},
     // the town of Maine the data lists twice, offered once
     {"Madawaska, Me.", Sound::Town, {"Madawaska", "Aroostook County", "Maine"}, {}},
 };
