@@ -1602,6 +1602,17 @@ const std::vector<Row> french_canada_rows{
     {"St-Jean-Baptiste, Québec", Sound::First, {"Saint-Jean-Baptiste", "Québec", "Capitale-Nationale"}, {}},
     // a parish of our tables on an island of our tables, no other part naming a counted place
     {"Ste-Famille, Île d'Orléans", Sound::Town, {"Sainte-Famille-de-l'Île-d'Orléans", "Quebec"}, {}},
+    // New Brunswick's county as its registers spell it
+    {"Memramcook, Westmoreland Co., New Brunswick",
+     Sound::Town,
+     {"Memramcook", "Westmorland County", "New Brunswick"},
+     {{"", "New Jersey", ""}}},
+    // Acadian villages of Nova Scotia the data lacks, in their counties
+    {"Arichat, Richmond, N.S.",
+     Sound::Town,
+     {"Arichat", "Richmond County", "Nova Scotia"},
+     {{"", "British Columbia", ""}}},
+    {"Wedgeport, Yarmouth", Sound::Town, {"Wedgeport", "Yarmouth County", "Nova Scotia"}, {{"", "Massachusetts", ""}}},
     // the town of Maine the data lists twice, offered once
     {"Madawaska, Me.", Sound::Town, {"Madawaska", "Aroostook County", "Maine"}, {}},
 };
