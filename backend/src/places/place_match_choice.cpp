@@ -8,6 +8,7 @@
 #include "places/place_match_choice.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <ranges>
@@ -213,7 +214,35 @@ Result<MatchSet> TextMatch::run(const PlaceReading& reading) {
     set.own_place_unknown = set.own_place_unknown || answers_beside_dedication(reading, set) ||
                             (reading.lot_first && lot_of_no_place_of_its_own(set));
     if (answers_by_its_ground(reading, set)) set.certain = false;
+    BV_TRY_STATUS(each_town_once(set));
     return set;
+}
+
+// Two towns of one name in one state that the data counts alike are one town it lists twice
+// ("Madawaska, Me."): the first stands for it.
+Status TextMatch::each_town_once(MatchSet& set) {
+    auto alike = [](const GazetteerPlace& one, const GazetteerPlace& other) {
+        return one.level == "locality" && other.level == "locality" && one.name == other.name &&
+               one.country_code == other.country_code && one.admin1_code == other.admin1_code;
+    };
+    bool twice = false;
+    for (std::size_t i = 0; i < set.places.size() && !twice; ++i)
+        for (std::size_t j = i + 1; j < set.places.size() && !twice; ++j) twice = alike(set.places[i], set.places[j]);
+    if (!twice) return {};
+    Places kept;
+    std::vector<int64_t> counts;
+    for (const auto& place : set.places) {
+        auto count = BV_TRY(query_place_population(gazetteer_, place.id));
+        bool listed = false;
+        for (std::size_t k = 0; k < kept.size() && !listed; ++k)
+            listed = count > 0 && counts[k] == count && alike(kept[k], place);
+        if (listed) continue;
+        kept.push_back(place);
+        counts.push_back(count);
+    }
+    if (kept.size() == set.places.size()) return {};
+    set.places = std::move(kept);
+    return {};
 }
 
 // A note that names the land of today holding the town ("Woodstock, Suffolk Co., Mass. (now Conn.)",

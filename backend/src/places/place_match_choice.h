@@ -52,6 +52,7 @@ private:
     Result<MatchSet> match(const std::vector<std::string>& texts, const Marks& marks,
                            const std::vector<std::string>& near);
     Result<std::optional<MatchSet>> town_in_land_of_today(const PlaceReading& reading);
+    Status each_town_once(MatchSet& set);
     Result<std::optional<MatchSet>> town_read_the_other_way(const PlaceReading& reading, const Marks& marks,
                                                             const MatchSet& set);
     Status read_roles_of_parts(const std::vector<std::string>& texts, const std::vector<std::size_t>& sites,
@@ -138,6 +139,8 @@ private:
     static bool passes_over_a_place(const MatchSet& set, const std::vector<Part>& parts,
                                     const std::vector<Places>& named);
     Result<bool> beside_namesakes_in_its_area(MatchSet& set, const MatchSet& with_added, const Places& named_later);
+    Result<bool> quarter_of_named_city(MatchSet& set, const std::vector<std::string>& texts,
+                                       const std::vector<Part>& parts, const std::vector<Places>& named);
 
     GazetteerConnection& gazetteer_;
     PartNames names_{gazetteer_};

@@ -313,12 +313,13 @@ Result<bool> TextMatch::added_places_answer(const MatchSet& with_added, const Ma
         return true;
     if (!all_added(places)) return false;
     // A word alone that only a post office bears is seldom that village ("Farmer", "Midwest", "Sweeden");
-    // after no counted place, the added towns stand by a town only our lists hold that a later part names.
+    // after no counted place, the added towns stand by a town only our lists hold that a later part names,
+    // else they are weighed as any added answer is.
     if (counted.places.empty()) {
         if (texts.size() == 1) return !std::ranges::all_of(places, of_a_post_office);
         auto later_towns = of_level(named_later, "locality");
         std::erase_if(later_towns, [&](const GazetteerPlace& town) { return among(places, town.id); });
-        return !later_towns.empty() && near_any(places, later_towns).size() == places.size();
+        if (!later_towns.empty() && near_any(places, later_towns).size() == places.size()) return true;
     }
     if (one_name_of_others(texts, counted) && std::ranges::all_of(places, in_british_isles)) return true;
     if (BV_TRY(one_town_named_in_plain_letters(counted))) return true;
@@ -516,6 +517,64 @@ Status TextMatch::country_before_its_namesake(MatchSet& set, const std::vector<s
     return {};
 }
 
+// A quarter or old parish of our tables named beside a city that holds it is that quarter: the registers'
+// index writes the city, then its parish ("Québec, St-Jean-Baptiste", "Montréal, Sault-au-Récollet": the
+// quarter, not Saint-Jean-Baptiste of Montérégie); named before the city, it goes before a counted
+// namesake elsewhere, which stays beside it, asked ("St-Jean-Baptiste, Québec": Québec's province
+// holds both).
+Result<bool> TextMatch::quarter_of_named_city(MatchSet& set, const std::vector<std::string>& texts,
+                                              const std::vector<Part>& parts, const std::vector<Places>& named) {
+    auto cities_of = [&](const Part& part) -> Result<Places> {
+        Places cities;
+        for (const auto& text : part.texts)
+            for (auto& place : BV_TRY(counted_places_named(gazetteer_, text)))
+                if (place.level == "locality" && !among(cities, place.id)) cities.push_back(std::move(place));
+        return cities;
+    };
+    for (std::size_t at = 0; at < named.size() && at < texts.size(); ++at) {
+        Places quarters;
+        std::ranges::copy_if(named[at], std::back_inserter(quarters),
+                             [](const GazetteerPlace& place) { return is_added_town_of_kind(place.id, "suburb"); });
+        if (quarters.empty()) continue;
+        for (auto city : {at + 1, at - 1}) {
+            if (city >= parts.size()) continue;
+            auto cities = BV_TRY(cities_of(parts[city]));
+            if (cities.empty()) continue;
+            // in the city, and in what the other parts name ("Preston, Cambridge, England" is no quarter of
+            // Cambridge in Ontario)
+            auto in_the_rest = [&](const GazetteerPlace& quarter) -> Result<bool> {
+                for (std::size_t j = 0; j < parts.size(); ++j)
+                    if (j != at && j != city && !parts[j].places.empty() &&
+                        !BV_TRY(whereabouts_.lies_in(quarter, parts[j].places, Reach::Then)))
+                        return false;
+                return true;
+            };
+            Places within;
+            for (const auto& quarter : quarters)
+                if (BV_TRY(whereabouts_.lies_in(quarter, cities, Reach::Then)) && BV_TRY(in_the_rest(quarter)))
+                    within.push_back(quarter);
+            if (within.empty()) continue;
+            if (city < at) {
+                // the city, then its quarter, is the whole text; an area of the name holds the city
+                // ("Victoriaville, Arthabaska": the county of its time)
+                if (texts.size() != 2 || !areas_of(parts[at].places).empty()) return false;
+                set = MatchSet{within, within.size() == 1};
+                set.parts_read = {{texts[0], PartRead::Holds}, {texts[1], PartRead::Answer}};
+                return true;
+            }
+            // (where the city answered, the quarter is weighed as any added place: "Sault-au-Récollet, Montréal")
+            if (answering_part(set) != at ||
+                std::ranges::all_of(within, [&](const GazetteerPlace& place) { return among(set.places, place.id); }))
+                return false;
+            std::erase_if(set.places, [&](const GazetteerPlace& place) { return among(within, place.id); });
+            set.places.insert(set.places.begin(), within.begin(), within.end());
+            set.certain = false;
+            return true;
+        }
+    }
+    return false;
+}
+
 // The counted answer weighed against the added places the parts name: it stands where it is one town,
 // certain, that no added place takes; the answer of the added places stands where the rules above say.
 Status TextMatch::weigh_added_places(MatchSet& set, const std::vector<std::string>& texts, const Marks& marks,
@@ -523,6 +582,7 @@ Status TextMatch::weigh_added_places(MatchSet& set, const std::vector<std::strin
     BV_TRY_STATUS(country_before_its_namesake(set, texts));
     auto named = BV_TRY(added_places_of(parts));
     if (std::ranges::all_of(named, [](const Places& places) { return places.empty(); })) return {};
+    if (BV_TRY(quarter_of_named_city(set, texts, parts, named))) return {};
     bool settled = settled_on_a_town(set) && !one_name_of_others(texts, set) && !after_a_dedication(texts, set);
     bool named_otherwise = settled && one_town_named_otherwise(texts, set);
     if (settled && !named_otherwise && !BV_TRY(one_town_named_in_plain_letters(set)) &&

@@ -5088,3 +5088,114 @@ TEST(ProvincesNamedLikeTheirCapitals, APartTheDataLacksBeforeTheProvinceLeavesTh
                               {"Quebec, St. Jean Baptiste", {"g:quebec"}, "high"},
                           });
 }
+
+// A quarter of our tables named beside the city that holds it is that quarter: after the city, as the
+// registers' index writes it, surely, whatever other cities bear the city's name; before it, ahead of a
+// counted namesake elsewhere in the province, which stays beside it, asked. A quarter of another city
+// reads nothing of the city's name, and a county of its time named like the quarter holds the city.
+TEST(ProvincesNamedLikeTheirCapitals, AQuarterBesideItsCityIsThatQuarter) {
+    auto quebec = in_state(with_people(with_names(town_at("g:quebec", "Québec", "CA", "admin1:CA.10", 46.81, -71.21),
+                                                  {"quebec", "quebec city"}),
+                                       531902),
+                           "10");
+    quebec.feature_code = "PPLA";
+    const std::string jean_baptiste = "town:CA:suburb:46.81:-71.22:Saint-Jean-Baptiste";
+    const std::string sault = "town:CA:suburb:45.58:-73.65:Sault-au-Récollet";
+    const std::string lachine = "town:CA:suburb:45.43:-73.67:Lachine";
+    const std::string hochelaga = "town:CA:suburb:45.54:-73.55:Hochelaga";
+    TestGazetteer fixture{{
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        {"country:FR", "country", "France", "FR", std::nullopt, {"france"}},
+        in_state(
+            with_people({"admin1:CA.10", "region", "Quebec", "CA", "country:CA", {"quebec"}, -73.7, 52.3}, 8000000),
+            "10"),
+        in_state({"admin2:CA.10.16", "county", "Montérégie", "CA", "admin1:CA.10", {"montérégie"}}, "10"),
+        quebec,
+        in_state(with_people(town_at("g:montreal", "Montréal", "CA", "admin1:CA.10", 45.51, -73.59), 1600000), "10"),
+        with_people(town_at("g:montreal-aude", "Montréal", "FR", "country:FR", 43.20, 2.14), 1800),
+        in_state(with_people(with_names(town_at("g:st-jean-baptiste", "Saint-Jean-Baptiste", "CA", "admin2:CA.10.16",
+                                                45.38, -74.01),
+                                        {"st jean baptiste"}),
+                             1700),
+                 "10"),
+        in_state(town_at(jean_baptiste, "Saint-Jean-Baptiste", "CA", "g:quebec", 46.81, -71.22), "10"),
+        in_state(town_at(sault, "Sault-au-Récollet", "CA", "g:montreal", 45.58, -73.65), "10"),
+        in_state(town_at(lachine, "Lachine", "CA", "g:montreal", 45.43, -73.67), "10"),
+        in_state(town_at(hochelaga, "Hochelaga", "CA", "g:montreal", 45.54, -73.55), "10"),
+        in_state(holding({"historic:CA.10.comte-de-hochelaga",
+                          "county",
+                          "Comté de Hochelaga",
+                          "CA",
+                          "admin1:CA.10",
+                          {"comte de hochelaga", "hochelaga"}},
+                         {"g:montreal"}),
+                 "10"),
+    }};
+    expect_cases(fixture, {
+                              {"Québec, St-Jean-Baptiste", {jean_baptiste}, "high"},
+                              {"Quebec, St. Jean Baptiste", {jean_baptiste}, "high"},
+                              {"Montréal, Sault-au-Récollet", {sault}, "high"},
+                              {"Sault-au-Récollet, Montréal", {sault}, "high"},
+                              {"St-Jean-Baptiste, Québec", {jean_baptiste, "g:st-jean-baptiste"}, "medium"},
+                              // the quarter of another city; a county of its time of the quarter's name
+                              {"Québec, Lachine", {"g:quebec"}, "medium"},
+                              {"Montréal, Hochelaga", {"g:montreal"}, "high"},
+                              {"St-Jean-Baptiste, Montérégie", {"g:st-jean-baptiste"}, "high"},
+                              {"Montréal, France", {"g:montreal-aude"}, "high"},
+                          });
+}
+
+// A text whose every part names places of our tables only: a parish the island of a later part holds is
+// the text's place ("Ste-Famille, Île d'Orléans"); a town the island does not hold, nor lies by, is none.
+TEST(FrenchCanadianRecords, AParishOfOurTablesOnAnIslandOfOurTables) {
+    const std::string famille = "town:CA:parish:46.97:-70.96:Sainte-Famille-de-l'Île-d'Orléans";
+    const std::string island = "town:CA:seigneury:46.92:-70.97:Île d'Orléans";
+    const std::string brick = "town:US:40.06:-74.11:Brick";
+    TestGazetteer fixture{{
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        in_state({"admin1:CA.10", "region", "Quebec", "CA", "country:CA", {"quebec"}, -73.7, 52.3}, "10"),
+        in_state(with_names(town_at(famille, "Sainte-Famille-de-l'Île-d'Orléans", "CA", "admin1:CA.10", 46.97, -70.96),
+                            {"sainte famille"}),
+                 "10"),
+        in_state(holding({island,
+                          "county",
+                          "Île d'Orléans",
+                          "CA",
+                          "admin1:CA.10",
+                          {"île d orléans", "ile d orleans"},
+                          -70.97,
+                          46.92},
+                         {famille}),
+                 "10"),
+        town_at(brick, "Brick", "US", "country:US", 40.06, -74.11),
+    }};
+    expect_cases(fixture, {
+                              {"Ste-Famille, Île d'Orléans", {famille}, "high"},
+                              {"Sainte-Famille, Ile d'Orleans", {famille}, "high"},
+                              {"Brick, Île d'Orléans", {island}, its_area},
+                          });
+}
+
+// The same town the data lists twice far apart, with one count of people, is one town, offered once;
+// two towns of one name in one state counted apart, or one of them uncounted, stay two.
+TEST(TownsListedTwice, OneNameAndOneCountInOneStateAreOneTown) {
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        in_state(abbreviated({"admin1:US.ME", "region", "Maine", "US", "country:US", {"maine"}}, {"me"}), "ME"),
+        in_state(with_people(town_at("g:madawaska", "Madawaska", "US", "admin1:US.ME", 47.36, -68.32), 2967), "ME"),
+        in_state(with_people(town_at("g:madawaska-again", "Madawaska", "US", "admin1:US.ME", 46.88, -67.95), 2967),
+                 "ME"),
+        in_state(with_people(town_at("g:lincoln", "Lincoln", "US", "admin1:US.ME", 45.36, -68.51), 5000), "ME"),
+        in_state(with_people(town_at("g:lincoln-plantation", "Lincoln", "US", "admin1:US.ME", 45.05, -70.95), 4800),
+                 "ME"),
+        in_state(town_at("g:sidney", "Sidney", "US", "admin1:US.ME", 44.47, -69.73), "ME"),
+        in_state(town_at("g:sidney-again", "Sidney", "US", "admin1:US.ME", 45.47, -68.73), "ME"),
+    }};
+    expect_cases(fixture, {
+                              {"Madawaska, Me.", {"g:madawaska"}, "high"},
+                              {"Madawaska, Maine", {"g:madawaska"}, "high"},
+                              {"Lincoln, Me.", {"g:lincoln", "g:lincoln-plantation"}, "medium"},
+                              {"Sidney, Me.", {"g:sidney", "g:sidney-again"}, "medium"},
+                          });
+}

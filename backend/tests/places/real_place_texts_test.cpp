@@ -1649,6 +1649,28 @@ const std::vector<Row> french_canada_rows{
      {"Saint-Pierre", "Saint Pierre and Miquelon"},
      {{"", "Réunion", ""}}},
     {"Îles Saint-Pierre et Miquelon", Sound::Country, {"Saint Pierre and Miquelon"}, {}},
+    // the city, then its quarter, as the registers' index writes it; the quarter before the city
+    {"Québec, St-Jean-Baptiste",
+     Sound::Town,
+     {"Saint-Jean-Baptiste", "Québec", "Capitale-Nationale"},
+     {{"", "Montérégie", ""}}},
+    {"Montréal, Sault-au-Récollet", Sound::Town, {"Sault-au-Récollet", "Montréal", "Quebec"}, {{"", "Aude", ""}}},
+    {"St-Jean-Baptiste, Québec", Sound::First, {"Saint-Jean-Baptiste", "Québec", "Capitale-Nationale"}, {}},
+    // a parish of our tables on an island of our tables, no other part naming a counted place
+    {"Ste-Famille, Île d'Orléans", Sound::Town, {"Sainte-Famille-de-l'Île-d'Orléans", "Quebec"}, {}},
+    // New Brunswick's county as its registers spell it
+    {"Memramcook, Westmoreland Co., New Brunswick",
+     Sound::Town,
+     {"Memramcook", "Westmorland County", "New Brunswick"},
+     {{"", "New Jersey", ""}}},
+    // Acadian villages of Nova Scotia the data lacks, in their counties
+    {"Arichat, Richmond, N.S.",
+     Sound::Town,
+     {"Arichat", "Richmond County", "Nova Scotia"},
+     {{"", "British Columbia", ""}}},
+    {"Wedgeport, Yarmouth", Sound::Town, {"Wedgeport", "Yarmouth County", "Nova Scotia"}, {{"", "Massachusetts", ""}}},
+    // the town of Maine the data lists twice, offered once
+    {"Madawaska, Me.", Sound::Town, {"Madawaska", "Aroostook County", "Maine"}, {}},
 };
 
 // Southern Italy, the Russian Empire and the German east as their records write them: comuni by their
