@@ -1832,6 +1832,8 @@ const std::vector<Row> adriatic_and_jewish_rows{
     {"Kievskaya gub., Vasilkovskii uezd, m. Fastov", Sound::Town, {"Fastiv", "Kyiv Oblast"}, {}},
     {"g. Uman, Kievskoi gubernii", Sound::Town, {"Uman", "Ukraine"}, {}},
     {"Mogilev, Podolia", Sound::Town, {"Mohyliv-Podilskyi", "Ukraine"}, {{"", "Belarus", ""}}},
+    {"Bershad, Olgopol Uezd, Podolia Gubernia", Sound::Town, {"Bershad", "Vinnytsia Oblast"}, {}},
+    {"Beltsy", Sound::Town, {"Bălți", "Moldova"}, {}},
 };
 
 const std::vector<const std::vector<Row>*> later_tables{
