@@ -625,12 +625,18 @@ Result<bool> TextMatch::written_largest_first(const std::vector<std::string>& te
     if (parts.size() < 2 || !marks.sites.empty() || areas_of(parts.front().places).empty()) return false;
     if (parts.size() == 2 && names_a_land_and_its_capital(parts.front().places) && names_a_saint(texts.back()))
         return false;
+    // A land named with its kind's word is no town's other name ("Kievskaya gub., Fastov": Fastiv by its
+    // Russian name), and a district between names its town, no area of the chain ("Kievskaya gub.,
+    // Vasilkovskii uezd, m. Fastov").
+    bool land_by_kind = parts.front().land_by_kind;
     CountryCodes chain;  // the countries of the places of the last part that lie in the part before it
+    std::size_t before = 0;
     for (std::size_t i = 1; i < parts.size(); ++i) {
-        auto areas = areas_of(parts[i - 1].places);
+        if (land_by_kind && parts[i].wide_district && i + 1 < parts.size()) continue;
+        auto areas = areas_of(parts[before].places);
         chain.clear();
         for (const auto& place : parts[i].places) {
-            if (areas.empty() || place.level == "country" || !own_name_of(place, parts[i])) continue;
+            if (areas.empty() || place.level == "country" || (!land_by_kind && !own_name_of(place, parts[i]))) continue;
             for (const auto& area : areas)
                 // a town holds no land, though the land holds a suburb of it ("Devon, Exeter")
                 if (BV_TRY(whereabouts_.lies_in(place, {area}, Reach::Then)) &&
@@ -638,6 +644,7 @@ Result<bool> TextMatch::written_largest_first(const std::vector<std::string>& te
                     chain.insert(place.country_code);
         }
         if (chain.empty()) return false;
+        before = i;
     }
     auto first = in_countries(parts.front().places, chain);
     auto last = in_countries(parts.back().places, chain);

@@ -61,7 +61,17 @@ Result<Narrowed> Narrowing::narrowed_by(Places places, std::span<const Part> qua
     auto next = std::ranges::find_if(qualifiers, [](const Part& part) { return !part.places.empty(); });
     for (auto part = qualifiers.rbegin(); part != qualifiers.rend() && !places.empty(); ++part) {
         if (part->district) {
-            places = BV_TRY(narrowed_by_district(std::move(places), part->places, part->wide_district));
+            // An uyezd's town is one the land outside it held: a namesake elsewhere is no town of it
+            // ("Bershad, Olgopol Uezd, Podolia Gubernia": no Olhopil of Mykolaiv Oblast).
+            auto named = part->places;
+            if (part->wide_district && !outer.empty()) {
+                Places inside;
+                for (auto& place : named)
+                    if (place.level != "locality" || BV_TRY(whereabouts_.lies_in(place, outer, Reach::Then)))
+                        inside.push_back(std::move(place));
+                named = std::move(inside);
+            }
+            places = BV_TRY(narrowed_by_district(std::move(places), named, part->wide_district));
             continue;
         }
         auto areas = areas_of(part->places);

@@ -234,6 +234,11 @@ bool is_event_word(std::string_view word, std::string_view written, std::string_
     return written == word && letters > 1;
 }
 
+// A settlement's kind before a town's name, as `settlement_words_before` says: in small letters with its dot.
+bool is_settlement_word(std::string_view word, std::string_view written) {
+    return holds(settlement_words_before, word) && written == word;
+}
+
 // Words records write before a place: of doubt ("prob. Cork"), of nearness ("nr. Bradford"), or
 // of a person's tie to it ("of Liverpool", "in Ottumwa"), which says nothing of the place itself.
 Said said_by(std::string_view word) {
@@ -350,6 +355,17 @@ bool is_district_word(std::string_view word) {
 // A word after a town's name that says the part names the district around it ("Pinsk uezd").
 bool is_district_word_after(std::string_view word) {
     return holds(district_words_after, word);
+}
+
+// The stem of the adjective as the town's name, or with the "a" of a town like Skvira ("Skvirskii").
+std::optional<std::string> town_of_district_adjective(std::string_view name, const KnownPlaceName& is_known) {
+    for (const auto& ending : district_adjective_endings) {
+        if (name.size() <= ending.word.size() + 2 || !name.ends_with(ending.word)) continue;
+        std::string stem(name.substr(0, name.size() - ending.word.size()));
+        if (is_known(stem)) return stem;
+        if (is_known(stem + "a")) return stem + "a";
+    }
+    return std::nullopt;
 }
 
 // A word after a name that says the part names an area of that kind ("Vitebsk Province").

@@ -82,6 +82,8 @@ bool is_word_before_a_place(std::string_view word);
 // `written`: the word as the raw part writes it with its dot, empty where it has none; `next`: the word
 // after it.
 bool is_event_word(std::string_view word, std::string_view written, std::string_view next);
+// A settlement's kind the Russian records write short before a town ("g. Uman"); `written` as above.
+bool is_settlement_word(std::string_view word, std::string_view written);
 // The number of words a church's, a parish's or a register's words and their confession take at the start
 // ("Ned. Herv. Gemeente Kampen": three), none where the words begin with none or a saint's church follows.
 std::size_t register_words_before(std::span<const std::string_view> words);
@@ -100,6 +102,8 @@ std::optional<std::pair<std::string, std::string>> split_near(const std::string&
                                                               const KnownPlaceName& is_known);
 bool is_district_word(std::string_view word);
 bool is_district_word_after(std::string_view word);
+// The town an uyezd's Russian adjective names ("Vasilkovskii": Vasilkov), where the gazetteer knows it.
+std::optional<std::string> town_of_district_adjective(std::string_view name, const KnownPlaceName& is_known);
 bool wraps_area_after(std::span<const std::string_view> words);
 bool wraps_before(std::span<const std::string_view> words, std::size_t& length, bool& area);
 std::optional<std::string_view> wraps_after(std::string_view word);

@@ -290,12 +290,17 @@ PartWords TextReader::words_before_the_place(const RawPart& raw, const RawText& 
             (word != "in" || (known_ && known_(joined(std::span(words).subspan(part.skip + 1)))))) {
             if (auto said = said_by(word); said != Said::Nothing) part.said = said;
             ++part.skip;
-        } else if (raw_text.first && raw_text.comma_after &&
-                   is_event_word(word, word_written_with_dot(raw_text.text, part.skip), next) &&
-                   !holds(tie_words, next)) {
+        } else if ((raw_text.first && raw_text.comma_after &&
+                    is_event_word(word, word_written_with_dot(raw_text.text, part.skip), next) &&
+                    !holds(tie_words, next)) ||
+                   (!(raw_text.first && raw_text.parts_after == 0) &&
+                    is_settlement_word(word, word_written_with_dot(raw_text.text, part.skip)) && known_ &&
+                    known_(joined(std::span(words).subspan(part.skip + 1))))) {
             // a record's event stands before a place the later parts qualify ("b. Adelaide, S. Australia");
             // alone its words may be a note ("Died Young"), and in a later part "m." is a market town's
-            // ("Kievskaya gub., Vasilkovskii uezd, m. Fastov"); "Died in Boston" is a sentence, read below
+            // ("Kievskaya gub., Vasilkovskii uezd, m. Fastov"); "Died in Boston" is a sentence, read below.
+            // A town's kind in a Russian record stands before a known town in any part of several ("g. Uman,
+            // Kievskoi gubernii"); alone the letter may be an event's.
             ++part.skip;
         } else if (auto church = register_words_before(std::span(words).subspan(part.skip));
                    church > 0 && part.skip + church < words.size()) {
@@ -397,6 +402,8 @@ void TextReader::unwrap(NamedPart& named, const RawPart& raw, const RawText& raw
     } else if (kept.size() > 1 && is_district_word_after(kept.back())) {
         named.district = named.wide_district = true;
         named.name = joined(std::span(kept).first(kept.size() - 1));
+        if (!is_known_(named.name))
+            if (auto town = town_of_district_adjective(named.name, is_known_)) named.name = std::move(*town);
     } else if (auto wrapped = unwrapped(kept, is_known_, in_canada_, raw_text.parts_after > 0 || reading.lot_first)) {
         // (later parts say where a township or town named so lies, as a lot numbered before it says that it
         // is a surveyed town: "Allotment 5, Town of Gawler")

@@ -719,6 +719,15 @@ inline constexpr Word district_words[]{
 // Russian Empire ("Pinsk uezd", "Пинский уезд").
 inline constexpr Word district_words_after[]{{"uezd", "ru"}, {"uyezd", "ru"}, {"уезд", "ru"}};
 
+// The endings of the Russian adjective an uyezd is named by after its town ("Letichevskii uezd": Letichev,
+// "Lipovetskii uezd": Lipovets, "Pinskii uezd": Pinsk, "Skvirskii uezd": Skvira, the town's last "a"
+// dropped), longest first.
+inline constexpr Word district_adjective_endings[]{
+    {"skogo", "ru"}, {"skago", "ru"}, {"skii", "ru"}, {"skiy", "ru"}, {"skij", "ru"},
+    {"skoi", "ru"},  {"sky", "ru"},   {"kii", "ru"},  {"kiy", "ru"},  {"ii", "ru"},
+    {"iy", "ru"},    {"ского", "ru"}, {"ский", "ru"}, {"кий", "ru"},  {"ий", "ru"},
+};
+
 // The word of a French city's arrondissement after its number ("Paris 1er arrondissement", "8e arr.").
 inline constexpr Word arrondissement_words[]{{"arrondissement", "fr"}, {"arr", "fr"}, {"arrt", "fr"}};
 

@@ -36,6 +36,11 @@ inline constexpr WordSaying<Event> event_words[]{
     {"m", "en", Event::Short},        {"res", "en", Event::Short},
 };
 
+// The kinds of settlement the Russian metrical books write short before a town's name, in small letters
+// with the dot: "g." gorod, "m." mestechko, "s." selo, "d." derevnya ("g. Uman", "m. Fastov"). They say
+// nothing of which place it is; a capital is a name's initial ("S. Paulo", "M. Gladbach").
+inline constexpr Word settlement_words_before[]{{"g", "ru"}, {"m", "ru"}, {"s", "ru"}, {"d", "ru"}};
+
 // Words that say where a person was without naming a place: lost at sea, on board, on the way.
 inline constexpr Word no_place_words[]{
     {"lost at sea", "en"}, {"died at sea", "en"}, {"buried at sea", "en"}, {"drowned at sea", "en"},

@@ -785,6 +785,22 @@ TEST(AssemblePlaces, NamesInTwoLanguages) {
     EXPECT_EQ(place_of(assembly, "geonames:3").region_names, (Names{"euskadi"}));
 }
 
+// A town's alternate name with a soft sign or apostrophe between small letters is also a name without it,
+// as records write it; one before a capital is a name's own, and a name without one takes nothing.
+TEST(AssemblePlaces, NamesWithoutTheirSoftSigns) {
+    Sources sources;
+    sources.countries = {{.code = "MD", .english = {"Moldova"}, .all = {"Moldova"}},
+                         {.code = "IE", .english = {"Ireland"}, .all = {"Ireland"}}};
+    sources.admin1 = {{"MD.01", "Balti"}, {"IE.01", "Connacht"}};
+    sources.localities = {
+        locality(1, "Bălți", "Balti", {"Bel'tsy", "Bel\u02B9tsy", "Bel\u2019tsy", "Beltz"}, "MD", "01"),
+        locality(2, "Dun", "Dun", {"Dun O'Neill", "'tsy", "tsy'"}, "IE", "01"),
+    };
+    auto names = names_by_id(assemble_places(sources).value());
+    EXPECT_EQ(names["geonames:1"], (Names{"bălți", "balti", "bel tsy", "beltsy", "bel\u02B9tsy", "beltz"}));
+    EXPECT_EQ(names["geonames:2"], (Names{"dun", "dun o neill", "tsy"}));
+}
+
 // A place's names in plain letters, once each, where they differ from every name it has.
 TEST(AssemblePlaces, PlainNames) {
     Sources sources;

@@ -3910,6 +3910,36 @@ TEST(DistrictsAroundTheirTowns, AnUyezdReachesFartherThanAKreis) {
                           });
 }
 
+// The metrical books write the governorate first, the uyezd by its Russian adjective and the town's kind
+// short before it: the text is read from its end, the uyezd being its town's, whatever name of the town
+// the last part writes. An uyezd's town is one the governorate after it holds, never a namesake elsewhere.
+TEST(DistrictsAroundTheirTowns, AGovernorateFirstAndAnUyezdByItsAdjective) {
+    TestGazetteer fixture{{
+        {"country:UA", "country", "Ukraine", "UA", std::nullopt, {"ukraine"}},
+        {"admin1:UA.13", "region", "Kyiv Oblast", "UA", "country:UA", {"kyiv oblast", "kievskaya gubernia"}},
+        {"admin1:UA.23", "region", "Vinnytsia Oblast", "UA", "country:UA", {"vinnytsia oblast"}},
+        with_names(town_at("g:fastiv", "Fastiv", "UA", "admin1:UA.13", 50.08, 29.92), {"fastov"}),
+        with_names(town_at("g:vasylkiv", "Vasylkiv", "UA", "admin1:UA.13", 50.18, 30.32), {"vasilkov"}),
+        with_names(town_at("g:khmilnyk", "Khmilnyk", "UA", "admin1:UA.23", 49.56, 27.96), {"khmelnik"}),
+        with_names(town_at("g:lityn", "Lityn", "UA", "admin1:UA.23", 49.32, 28.08), {"litin"}),
+        town_at("g:bershad", "Bershad", "UA", "admin1:UA.23", 48.37, 29.52),
+        // a namesake of an uyezd's town in another land, far from the town the text names
+        with_names(town_at("g:olhopil", "Olhopil", "UA", "admin1:UA.13", 47.20, 31.30), {"olgopol"}),
+    }};
+    expect_cases(fixture, {
+                              {"Kievskaya gub., m. Fastov", {"g:fastiv"}, "high"},
+                              {"Kievskaya gub., Vasilkovskii uezd, m. Fastov", {"g:fastiv"}, "high"},
+                              {"Fastov, Vasilkovskii uezd, Kievskaya gub.", {"g:fastiv"}, "high"},
+                              {"g. Fastov, Kievskaya gubernia", {"g:fastiv"}, "high"},
+                              {"Khmelnik, Litinskii uezd", {"g:khmilnyk"}, "high"},
+                              // the uyezd's town is the one the land after it holds
+                              {"Bershad, Olgopol uezd, Vinnytsia Oblast", {"g:bershad"}, "high"},
+                              // the governorate holds no such town: no reading from the end, the
+                              // governorate asked
+                              {"Kievskaya gub., m. Khmelnik", {"admin1:UA.13"}, "medium"},
+                          });
+}
+
 namespace {
 
 struct RespelledCase {

@@ -90,6 +90,30 @@ TEST(ReadPlaceText, WordsOfARecordAndOfARegisterBeforeAPlace) {
     }
 }
 
+// The Russian records' kinds of settlement written short before a town ("g." gorod, "m." mestechko,
+// "s." selo, "d." derevnya) are set aside in a text of several parts where the town after them is a
+// known name; a capital is an initial, a letter without its dot or before an unknown name stays.
+TEST(ReadPlaceText, KindOfSettlementBeforeATownOfTheRussianRecords) {
+    using Texts = std::vector<std::string>;
+    auto known = listed({"uman", "fastov", "kievskoi gubernii", "kievskaya gub", "kiev", "ivanovka"});
+    struct Case {
+        const char* text;
+        Texts parts;
+    };
+    const Case cases[] = {
+        {"g. Uman, Kievskoi gubernii", {"uman", "kievskoi gubernii"}},
+        {"Kievskaya gub., m. Fastov", {"kievskaya gub", "fastov"}},
+        {"Kievskaya gub., Vasilkovskii uezd, m. Fastov", {"kievskaya gub", "vasilkovskii", "fastov"}},
+        {"s. Ivanovka, Kiev", {"ivanovka", "kiev"}},
+        {"Kiev, d. Ivanovka", {"kiev", "ivanovka"}},
+        {"G. Uman, Kiev", {"g uman", "kiev"}},
+        {"g Uman, Kiev", {"g uman", "kiev"}},
+        {"g. Umanka, Kiev", {"g umanka", "kiev"}},
+        {"g. Uman", {"g uman"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read_place_text(c.text, known).parts, c.parts) << c.text;
+}
+
 // Set aside, the words leave the answer of the place after them, whatever that is.
 TEST(PlaceRecordWords, TheTextAnswersAsThePlaceAfterTheWords) {
     TestGazetteer fixture{{

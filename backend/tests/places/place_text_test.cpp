@@ -281,7 +281,8 @@ TEST(ReadPlaceText, FormsOfRecords) {
 TEST(ReadPlaceText, WordsOfTheRussianEmpireTheGermanEastAndItaly) {
     using Texts = std::vector<std::string>;
     using Indices = std::vector<std::size_t>;
-    auto known = [](const std::string& name) { return name == "lissa in posen" || name == "lyck"; };
+    const Texts names{"lissa in posen", "lyck", "letichev", "lipovets", "skvira", "vasilkov", "пинск"};
+    auto known = [&](const std::string& name) { return std::ranges::find(names, name) != names.end(); };
     struct Case {
         const char* text;
         Texts parts;
@@ -293,6 +294,13 @@ TEST(ReadPlaceText, WordsOfTheRussianEmpireTheGermanEastAndItaly) {
         {"Karlin, Pinsk uezd", {"karlin", "pinsk"}, {1}, {}, {1}},
         {"Karlin, Pinsk uyezd, Minsk gub.", {"karlin", "pinsk", "minsk gub"}, {1}, {}, {1}},
         {"Карлин, Пинск уезд", {"карлин", "пинск"}, {1}, {}, {1}},
+        // the uyezd by its Russian adjective: its town, the ending off (and a town's last "a" back)
+        {"m. Medzhibozh, Letichevskii uezd", {"medzhibozh", "letichev"}, {1}, {}, {1}},
+        {"Tetiev, Lipovetskii uezd", {"tetiev", "lipovets"}, {1}, {}, {1}},
+        {"Pavoloch, Skvirskii uezd", {"pavoloch", "skvira"}, {1}, {}, {1}},
+        {"Fastov, Vasilkovskiy uezd", {"fastov", "vasilkov"}, {1}, {}, {1}},
+        {"Карлин, Пинский уезд", {"карлин", "пинск"}, {1}, {}, {1}},
+        {"Fastov, Ivanovskii uezd", {"fastov", "ivanovskii"}, {1}, {}, {1}},  // no known town: as written
         {"Hüsten, Kr. Arnsberg", {"hüsten", "arnsberg"}, {1}},
         {"Uezd", {"uezd"}},  // the word alone is a name
         {"Vitebsk Province, Russia", {"vitebsk", "russia"}, {}, {0}},

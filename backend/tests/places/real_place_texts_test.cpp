@@ -1910,6 +1910,17 @@ const std::vector<Row> adriatic_and_jewish_rows{
     {"Uman, Kievskoi gubernii", Sound::Town, {"Uman", "Ukraine"}, {{"", "Mexico", ""}}},
     {"Bar, Podolskoi gubernii", Sound::Town, {"Bar", "Vinnytsia Oblast"}, {}},
     {"Uman, Киевской губернии", Sound::Town, {"Uman", "Ukraine"}, {}},
+    // the uyezd between a town and its governorate, by its town or its Russian adjective; the governorate
+    // first; the town's kind written short before it
+    {"Tetiev, Lipovets uezd, Kiev Gub.", Sound::Town, {"Tetiiv", "Kyiv Oblast"}, {}},
+    {"Shargorod, Mogilev uezd, Podolia Gub.", Sound::Town, {"Sharhorod", "Vinnytsia Oblast"}, {}},
+    {"Khmelnik, Litin uezd, Podolsk Gub.", Sound::Town, {"Khmilnyk", "Vinnytsia Oblast"}, {}},
+    {"m. Medzhibozh, Letichevskii uezd, Podolskaya guberniya", Sound::Town, {"Medzhybizh", "Ukraine"}, {}},
+    {"Kievskaya gub., Vasilkovskii uezd, m. Fastov", Sound::Town, {"Fastiv", "Kyiv Oblast"}, {}},
+    {"g. Uman, Kievskoi gubernii", Sound::Town, {"Uman", "Ukraine"}, {}},
+    {"Mogilev, Podolia", Sound::Town, {"Mohyliv-Podilskyi", "Ukraine"}, {{"", "Belarus", ""}}},
+    {"Bershad, Olgopol Uezd, Podolia Gubernia", Sound::Town, {"Bershad", "Vinnytsia Oblast"}, {}},
+    {"Beltsy", Sound::Town, {"Bălți", "Moldova"}, {}},
 };
 
 const std::vector<const std::vector<Row>*> later_tables{

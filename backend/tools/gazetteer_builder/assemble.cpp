@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -112,6 +113,28 @@ std::vector<std::string_view> languages_of(std::string_view raw) {
     if (pieces.empty()) return {};
     pieces.push_back(raw);
     return pieces;
+}
+
+// A Russian or Ukrainian name's soft sign or apostrophe as the romanisations write it ("Bel'tsy",
+// "Ol'gopol"), between two small letters, taken out: records write the name without it ("Beltsy"). None
+// where the name has no such mark; an apostrophe before a capital is a name's own ("O'Neill", "L'Aquila").
+std::optional<std::string> without_soft_signs(std::string_view raw) {
+    static constexpr std::string_view marks[]{"'", "\u2019", "\u02B9", "\u02BC"};
+    auto small = [](char c) { return c >= 'a' && c <= 'z'; };
+    std::string plain;
+    bool taken = false;
+    for (std::size_t i = 0; i < raw.size();) {
+        auto mark = std::ranges::find_if(marks, [&](std::string_view m) { return raw.substr(i).starts_with(m); });
+        if (mark != std::end(marks) && i > 0 && small(raw[i - 1]) && i + mark->size() < raw.size() &&
+            small(raw[i + mark->size()])) {
+            i += mark->size();
+            taken = true;
+            continue;
+        }
+        plain.push_back(raw[i++]);
+    }
+    if (!taken) return std::nullopt;
+    return plain;
 }
 
 // A name written in Cyrillic: its first letter lies in U+0400-U+04FF, whose UTF-8 lead bytes are
@@ -668,6 +691,7 @@ private:
         for (const auto& alternate : locality.alternate_names) {
             airport = is_airport_code(alternate) && alternate != initials_of(locality.name);
             names.add_alternate(alternate, leave_out);
+            if (auto plain = without_soft_signs(alternate)) names.add_alternate(*plain, leave_out);
         }
         auto orphan = orphan_parents_.find(county);
         std::string parent = counties_.contains(county)        ? county_id(county)
