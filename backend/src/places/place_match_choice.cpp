@@ -219,7 +219,8 @@ Result<MatchSet> TextMatch::run(const PlaceReading& reading) {
 }
 
 // Two towns of one name in one state that the data counts alike are one town it lists twice
-// ("Madawaska, Me."): the first stands for it.
+// ("Madawaska, Me."): the first stands for it. A seat and a place that is none are two, though counted
+// alike: the count is the municipality's, which the data gives its hamlet of the name too ("Garachico").
 Status TextMatch::each_town_once(MatchSet& set) {
     auto alike = [](const GazetteerPlace& one, const GazetteerPlace& other) {
         return one.level == "locality" && other.level == "locality" && one.name == other.name &&
@@ -230,15 +231,16 @@ Status TextMatch::each_town_once(MatchSet& set) {
         for (std::size_t j = i + 1; j < set.places.size() && !twice; ++j) twice = alike(set.places[i], set.places[j]);
     if (!twice) return {};
     Places kept;
-    std::vector<int64_t> counts;
+    std::vector<std::pair<int64_t, bool>> counts;
     for (const auto& place : set.places) {
         auto count = BV_TRY(query_place_population(gazetteer_, place.id));
+        bool seat = BV_TRY(query_feature_code(gazetteer_, place.id)).starts_with("PPLA");
         bool listed = false;
         for (std::size_t k = 0; k < kept.size() && !listed; ++k)
-            listed = count > 0 && counts[k] == count && alike(kept[k], place);
+            listed = count > 0 && counts[k] == std::pair(count, seat) && alike(kept[k], place);
         if (listed) continue;
         kept.push_back(place);
-        counts.push_back(count);
+        counts.emplace_back(count, seat);
     }
     if (kept.size() == set.places.size()) return {};
     set.places = std::move(kept);
