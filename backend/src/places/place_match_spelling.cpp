@@ -552,6 +552,21 @@ Result<std::optional<MatchSet>> Respelling::read(std::string_view text, const Pl
             if (i == 0) break;
             continue;
         }
+        // a county in a deed's words that the gazetteer knows whole but that does not hold the town before
+        // it (Tasmania's County of Somerset after "Bath"): the county of that name elsewhere that does,
+        // named by the deed's words or bare
+        if (placed[i] && i > 0 && placed[0] && !set.parts_read.empty() &&
+            set.parts_read.front().read != PartRead::Answer) {
+            if (auto forms = deed_forms(parts[i]); !forms.empty()) {
+                forms.push_back(parts[i].substr(parts[i].find(" of ") + 4));
+                if (auto deed = chosen(BV_TRY(agreed(respelled, i, forms, true)), i)) {
+                    respelled.parts[i] = deed->name;
+                    set = std::move(deed->set);
+                    reworded = true;
+                    continue;
+                }
+            }
+        }
         if (placed[i] || too_long(parts[i]) || !(alone || named_beside || sites_beside)) continue;
         if (auto deed = chosen(BV_TRY(agreed(respelled, i, deed_forms(parts[i]), placed.front())), i)) {
             respelled.parts[i] = deed->name;

@@ -128,6 +128,15 @@ std::optional<std::pair<std::size_t, Places>> parish_passed_over(const MatchSet&
     return std::nullopt;
 }
 
+// The areas of our tables and the islands among places a text names.
+Places areas_of_our_tables(const Places& places) {
+    Places areas;
+    std::ranges::copy_if(places, std::back_inserter(areas), [](const GazetteerPlace& place) {
+        return (added(place) || is_island(place)) && is_area(place);
+    });
+    return areas;
+}
+
 }  // namespace
 
 // Every place the parts after the first name, the added ones among them, and the places our table of
@@ -283,10 +292,7 @@ Result<bool> TextMatch::added_town_stands(const GazetteerPlace& town, const Matc
     if (!near_any({town}, towns).empty() || !near_any({town}, other_towns).empty() ||
         BV_TRY(whereabouts_.lies_in(town, places, Reach::Then)))
         return true;
-    Places added_areas;
-    std::ranges::copy_if(named_later, std::back_inserter(added_areas), [](const GazetteerPlace& place) {
-        return (added(place) || is_island(place)) && is_area(place);
-    });
+    auto added_areas = areas_of_our_tables(named_later);
     return !added_areas.empty() && BV_TRY(whereabouts_.lies_in(town, added_areas, Reach::Today));
 }
 
@@ -304,8 +310,17 @@ Result<bool> TextMatch::added_places_answer(const MatchSet& with_added, const Ma
         passes_over_a_parish(counted, named))
         return true;
     if (!all_added(places)) return false;
-    // A word alone that only a post office bears is seldom that village ("Farmer", "Midwest", "Sweeden").
-    if (counted.places.empty()) return texts.size() == 1 && !std::ranges::all_of(places, of_a_post_office);
+    // A word alone that only a post office bears is seldom that village ("Farmer", "Midwest", "Sweeden");
+    // where no counted place answers, the added towns stand within an area of our tables a later part
+    // names ("Cue, Murchison Goldfield")
+    if (counted.places.empty() && texts.size() == 1) return !std::ranges::all_of(places, of_a_post_office);
+    if (counted.places.empty()) {
+        auto added_areas = areas_of_our_tables(named_later);
+        if (added_areas.empty()) return false;
+        for (const auto& town : places)
+            if (is_area(town) || !BV_TRY(whereabouts_.lies_in(town, added_areas, Reach::Today))) return false;
+        return true;
+    }
     if (one_name_of_others(texts, counted) && std::ranges::all_of(places, in_british_isles)) return true;
     if (BV_TRY(one_town_named_in_plain_letters(counted))) return true;
     for (const auto& town : places)
