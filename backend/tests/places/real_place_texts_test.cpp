@@ -1400,6 +1400,7 @@ const std::vector<Row> commonwealth_rows{
     {"Parish of St James, County of Cumberland, N.S.W.", Sound::First, {"County of Cumberland", "New South Wales"}, {}},
     {"County of Grenville", Sound::Area, {"County of Grenville", "Victoria"}, {}},
     {"Portland, County of Normanby", Sound::Town, {"Portland", "Victoria"}, {}},
+    {"Parish of Portland, County of Normanby", Sound::First, {"Portland", "Victoria"}, {{"", "Jamaica", ""}}},
     {"Ross, County of Somerset, Tasmania", Sound::Town, {"Ross", "Tasmania"}, {}},
     {"Bath, County of Somerset", Sound::Town, {"Bath", "England"}, {}},
     {"Maidstone, County of Kent", Sound::Town, {"Maidstone", "England"}, {}},
