@@ -553,18 +553,20 @@ Result<std::optional<MatchSet>> Respelling::read(std::string_view text, const Pl
             continue;
         }
         // a county in a deed's words that the gazetteer knows whole but that does not hold the town before
-        // it (Tasmania's County of Somerset after "Bath"): the county of that name elsewhere that does,
-        // named by the deed's words or bare
-        if (placed[i] && i > 0 && placed[0] && !set.parts_read.empty() &&
-            set.parts_read.front().read != PartRead::Answer) {
-            if (auto forms = deed_forms(parts[i]); !forms.empty()) {
-                forms.push_back(parts[i].substr(parts[i].find(" of ") + 4));
-                if (auto deed = chosen(BV_TRY(agreed(respelled, i, forms, true)), i)) {
-                    respelled.parts[i] = deed->name;
-                    set = std::move(deed->set);
-                    reworded = true;
-                    continue;
-                }
+        // it (Tasmania's County of Somerset after "Bath"), or that the land after it does not hold (New
+        // South Wales's County of Cumberland before "Pennsylvania"): the county of that name elsewhere
+        // that does, named by the deed's words, or after a town bare
+        auto read_first = set.parts_read.empty() ? PartRead::NotUnderstood : set.parts_read.front().read;
+        bool deed_set_aside =
+            placed[i] && (i > 0 ? placed[0] && read_first != PartRead::Answer
+                                : !alone && read_first != PartRead::Answer && read_first != PartRead::Holds);
+        if (auto forms = deed_set_aside ? deed_forms(parts[i]) : std::vector<std::string>(); !forms.empty()) {
+            if (i > 0) forms.push_back(parts[i].substr(parts[i].find(" of ") + 4));
+            if (auto deed = chosen(BV_TRY(agreed(respelled, i, forms, i > 0)), i)) {
+                respelled.parts[i] = deed->name;
+                set = std::move(deed->set);
+                reworded = true;
+                continue;
             }
         }
         if (placed[i] || too_long(parts[i]) || !(alone || named_beside || sites_beside)) continue;

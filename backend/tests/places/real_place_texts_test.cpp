@@ -1405,6 +1405,8 @@ const std::vector<Row> commonwealth_rows{
     {"Bath, County of Somerset", Sound::Town, {"Bath", "England"}, {}},
     {"Maidstone, County of Kent", Sound::Town, {"Maidstone", "England"}, {}},
     {"Chicago, County of Cook", Sound::Town, {"Chicago", "Illinois"}, {}},
+    {"County of Cumberland, Pennsylvania", Sound::Area, {"Cumberland County", "Pennsylvania"}, {}},
+    {"County of Grey, Ontario", Sound::Area, {"Grey County", "Ontario"}, {}},
     // goldfields by their own names, each holding the town of its warden or rush
     {"Turon Goldfields", Sound::Area, {"Turon Goldfield", "New South Wales"}, {}},
     {"Palmer River Goldfield", Sound::Area, {"Palmer River Goldfield", "Queensland"}, {}},
