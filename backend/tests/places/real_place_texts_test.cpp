@@ -1405,6 +1405,15 @@ const std::vector<Row> commonwealth_rows{
     {"Bath, County of Somerset", Sound::Town, {"Bath", "England"}, {}},
     {"Maidstone, County of Kent", Sound::Town, {"Maidstone", "England"}, {}},
     {"Chicago, County of Cook", Sound::Town, {"Chicago", "Illinois"}, {}},
+    // English records write "County of Kent" far more often: where the bare name's county holds a town
+    // of the name too, both are asked, England's first; the colony named, or none there, settles it
+    {"Dover, County of Kent", Sound::First, {"Dover", "Kent", "England"}, {}},
+    {"Exeter, County of Devon", Sound::First, {"Exeter", "Devon", "England"}, {}},
+    {"Launceston, County of Cornwall", Sound::First, {"Launceston", "Cornwall", "England"}, {}},
+    {"Launceston, County of Cornwall, Tasmania", Sound::Town, {"Launceston", "Tasmania"}, {}},
+    {"Hobart, County of Buckingham, V.D.L.", Sound::Town, {"Hobart", "Tasmania"}, {}},
+    {"Ross, County of Somerset", Sound::Town, {"Ross", "Tasmania"}, {}},
+    {"Truro, County of Cornwall", Sound::Town, {"Truro", "England"}, {}},
     {"County of Cumberland, Pennsylvania", Sound::Area, {"Cumberland County", "Pennsylvania"}, {}},
     {"County of Grey, Ontario", Sound::Area, {"Grey County", "Ontario"}, {}},
     // goldfields by their own names, each holding the town of its warden or rush
