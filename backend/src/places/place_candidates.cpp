@@ -102,7 +102,10 @@ Verdict verdict_of(const place_match::MatchSet& set) {
 // part names no place, with those parts read as the places of the spellings nearest them.
 Result<place_match::MatchSet> compute_match_set(GazetteerConnection& gazetteer, std::string_view place_text) {
     auto exact = BV_TRY(place_match::answer_as_spelled(gazetteer, place_text));
-    if (verdict_of(exact.set).confidence == "high") return std::move(exact.set);
+    if (verdict_of(exact.set).confidence == "high") {
+        auto both = BV_TRY(place_match::Respelling(gazetteer).county_named_bare_too(exact.reading, exact.set));
+        return both ? std::move(*both) : std::move(exact.set);
+    }
     auto respelled = BV_TRY(place_match::Respelling(gazetteer).read(place_text, exact.reading, exact.set));
     return respelled ? std::move(*respelled) : std::move(exact.set);
 }

@@ -6,7 +6,8 @@
 // a deed's words ("County of Goochland") as the area they name, and a first part that names no place
 // of the area a later part names as that area's town or county of the nearest spelling; what each
 // part so read was written as and read as.
-// Keeps: it runs only where the exact answer is not sure, and then looks names up only for a part that
+// Keeps: it runs only where the exact answer is not sure (but for a sure answer whose text names a county
+// in a deed's words, asked once more by the county's bare name), and then looks names up only for a part that
 // names no place or a first part that names none of the area the answer is; a town is looked for only
 // inside the area a later part names (in a text of one part only by its letters with other spaces); the
 // names near a part are found by the gazetteer's spelling index, never by comparing it with every name of
@@ -479,6 +480,40 @@ Result<std::string> Respelling::name_read(const std::string& name, const MatchSe
     return found.empty() ? name : found.front().name;
 }
 
+Result<std::optional<MatchSet>> Respelling::county_named_bare_too(const PlaceReading& reading, const MatchSet& exact) {
+    const auto& parts = reading.parts;
+    if (exact.places.size() != 1 || exact.parts_read.size() != parts.size()) return std::optional<MatchSet>();
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        if (!parts[i].starts_with("county of ") || deed_forms(parts[i]).empty() ||
+            exact.parts_read[i].read != PartRead::Holds)
+            continue;
+        // the bare name must name areas that hold towns of the first part's name, the other parts
+        // understood as before, so a later part that names the state or colony settles the county
+        auto trial = reading;
+        auto bare = parts[i].substr(parts[i].find(" of ") + 4);
+        trial.parts[i] = bare;
+        auto set = BV_TRY(TextMatch(gazetteer_).run(trial));
+        if (set.parts_read.size() != parts.size() || set.parts_read.front().read != PartRead::Answer ||
+            is_a_place_of(set.places, exact.places.front().id))
+            continue;
+        bool others_understood = true;
+        for (std::size_t j = 1; j < parts.size(); ++j)
+            others_understood = others_understood && (j == i || set.parts_read[j].read == exact.parts_read[j].read);
+        if (!others_understood) continue;
+        auto areas = areas_of(BV_TRY(counted_places_named(gazetteer_, bare)));
+        Places towns;
+        for (const auto& place : set.places)
+            if (!is_area(place) && BV_TRY(whereabouts_.lies_in(place, areas, Reach::Then))) towns.push_back(place);
+        if (towns.empty()) continue;
+        set.places = std::move(towns);
+        set.beside.clear();
+        set.places.push_back(exact.places.front());
+        set.parts_read = exact.parts_read;
+        return std::optional<MatchSet>(std::move(set));
+    }
+    return std::optional<MatchSet>();
+}
+
 Result<std::optional<MatchSet>> Respelling::read(std::string_view text, const PlaceReading& reading,
                                                  const MatchSet& exact) {
     const auto& parts = reading.parts;
@@ -551,6 +586,23 @@ Result<std::optional<MatchSet>> Respelling::read(std::string_view text, const Pl
             take(std::move(*county), i);
             if (i == 0) break;
             continue;
+        }
+        // a county in a deed's words that the gazetteer knows whole but that does not hold the town before
+        // it (Tasmania's County of Somerset after "Bath"), or that the land after it does not hold (New
+        // South Wales's County of Cumberland before "Pennsylvania"): the county of that name elsewhere
+        // that does, named by the deed's words, or after a town bare
+        auto read_first = set.parts_read.empty() ? PartRead::NotUnderstood : set.parts_read.front().read;
+        bool deed_set_aside =
+            placed[i] && (i > 0 ? placed[0] && read_first != PartRead::Answer
+                                : !alone && read_first != PartRead::Answer && read_first != PartRead::Holds);
+        if (auto forms = deed_set_aside ? deed_forms(parts[i]) : std::vector<std::string>(); !forms.empty()) {
+            if (i > 0) forms.push_back(parts[i].substr(parts[i].find(" of ") + 4));
+            if (auto deed = chosen(BV_TRY(agreed(respelled, i, forms, i > 0)), i)) {
+                respelled.parts[i] = deed->name;
+                set = std::move(deed->set);
+                reworded = true;
+                continue;
+            }
         }
         if (placed[i] || too_long(parts[i]) || !(alone || named_beside || sites_beside)) continue;
         if (auto deed = chosen(BV_TRY(agreed(respelled, i, deed_forms(parts[i]), placed.front())), i)) {

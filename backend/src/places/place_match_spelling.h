@@ -26,6 +26,11 @@ public:
     // The answer with those parts read as the places of the spellings nearest them, where one is;
     // none where the exact reading stands.
     Result<std::optional<MatchSet>> read(std::string_view text, const PlaceReading& reading, const MatchSet& exact);
+    // Where a county found by its whole name in a deed's words holds the town of a sure answer ("Dover,
+    // County of Kent": Tasmania's), the towns of that name that the area of its bare name holds first (the
+    // county of England, as English records write it far more often), then that town; none where the
+    // bare name holds no such town or the text names a later land that settles it.
+    Result<std::optional<MatchSet>> county_named_bare_too(const PlaceReading& reading, const MatchSet& exact);
 
 private:
     // A reading of the text with one part read as another name, and its answer.

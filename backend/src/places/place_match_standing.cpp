@@ -128,6 +128,15 @@ std::optional<std::pair<std::size_t, Places>> parish_passed_over(const MatchSet&
     return std::nullopt;
 }
 
+// The areas of our tables and the islands among places a text names.
+Places areas_of_our_tables(const Places& places) {
+    Places areas;
+    std::ranges::copy_if(places, std::back_inserter(areas), [](const GazetteerPlace& place) {
+        return (added(place) || is_island(place)) && is_area(place);
+    });
+    return areas;
+}
+
 }  // namespace
 
 // Every place the parts after the first name, the added ones among them, and the places our table of
@@ -291,10 +300,7 @@ Result<bool> TextMatch::added_town_stands(const GazetteerPlace& town, const Matc
     if (!near_any({town}, towns).empty() || !near_any({town}, other_towns).empty() ||
         BV_TRY(whereabouts_.lies_in(town, places, Reach::Then)))
         return true;
-    Places added_areas;
-    std::ranges::copy_if(named_later, std::back_inserter(added_areas), [](const GazetteerPlace& place) {
-        return (added(place) || is_island(place)) && is_area(place);
-    });
+    auto added_areas = areas_of_our_tables(named_later);
     return !added_areas.empty() && BV_TRY(whereabouts_.lies_in(town, added_areas, Reach::Today));
 }
 
@@ -314,12 +320,19 @@ Result<bool> TextMatch::added_places_answer(const MatchSet& with_added, const Ma
     if (!all_added(places)) return false;
     // A word alone that only a post office bears is seldom that village ("Farmer", "Midwest", "Sweeden");
     // after no counted place, the added towns stand by a town only our lists hold that a later part names,
-    // else they are weighed as any added answer is.
+    // or within an area of our tables a later part names ("Cue, Murchison Goldfield"), else they are weighed
+    // as any added answer is.
     if (counted.places.empty()) {
         if (texts.size() == 1) return !std::ranges::all_of(places, of_a_post_office);
         auto later_towns = of_level(named_later, "locality");
         std::erase_if(later_towns, [&](const GazetteerPlace& town) { return among(places, town.id); });
         if (!later_towns.empty() && near_any(places, later_towns).size() == places.size()) return true;
+        if (auto added_areas = areas_of_our_tables(named_later); !added_areas.empty()) {
+            bool within = true;
+            for (const auto& town : places)
+                if (is_area(town) || !BV_TRY(whereabouts_.lies_in(town, added_areas, Reach::Today))) within = false;
+            if (within) return true;
+        }
     }
     if (one_name_of_others(texts, counted) && std::ranges::all_of(places, in_british_isles)) return true;
     if (BV_TRY(one_town_named_in_plain_letters(counted))) return true;

@@ -281,6 +281,18 @@ std::size_t land_unit_words_at_start(std::span<const std::string_view> words) {
     return longest < words.size() ? longest : 0;
 }
 
+std::size_t land_parish_words_at_start(std::span<const std::string_view> words, std::string_view rest) {
+    auto after = normalize_place_text(rest);
+    auto county_after = words_of(after);
+    if (std::ranges::none_of(county_words_after_land_parish,
+                             [&](const Word& county) { return starts_with_words(county_after, county.word); }))
+        return 0;
+    std::size_t longest = 0;
+    for (const auto& parish : land_parish_words_before)
+        if (starts_with_words(words, parish.word)) longest = std::max(longest, words_of(parish.word).size());
+    return longest < words.size() ? longest : 0;
+}
+
 bool is_site_name_word(std::string_view word) {
     return holds(site_name_words, word);
 }

@@ -94,6 +94,9 @@ bool is_site_name_word(std::string_view word);
 // The number of words before the name of a unit of the land records named after its town ("Hundred of
 // Kapunda": two), none where the words begin with none or are all of them.
 std::size_t land_unit_words_at_start(std::span<const std::string_view> words);
+// The same for a parish of the land records, whose county the text after it names ("Parish of Portland",
+// before "County of Normanby": two).
+std::size_t land_parish_words_at_start(std::span<const std::string_view> words, std::string_view rest);
 bool numbers_a_lot(std::span<const std::string_view> words);
 bool says_where_without_a_place(std::span<const std::string_view> words);
 bool is_everyday_word(std::string_view word);

@@ -246,7 +246,12 @@ void TextReader::read(const RawText& raw_text) {
     if (!raw.now.empty() && !reading.now) reading.now = raw.now;
     auto words = words_before_the_place(raw, raw_text);
     auto named = marked_name(raw, words);
-    if (!named.name.empty() && !is_known_(named.name)) unwrap(named, raw, raw_text, words);
+    if (auto unit = land_parish_words_at_start(named.kept, raw_text.rest); unit > 0 && !named.name.empty()) {
+        named.land_unit = true;
+        named.name = joined(std::span(named.kept).subspan(unit));
+    } else if (!named.name.empty() && !is_known_(named.name)) {
+        unwrap(named, raw, raw_text, words);
+    }
     if (auto town = parish_town(raw, named, raw_text)) {
         named.name = std::move(*town);
         reading.unsure = true;

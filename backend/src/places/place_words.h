@@ -742,6 +742,11 @@ inline constexpr Word lot_words[]{
 // The words before the name of a unit of the land records named after its town, which reaches beyond
 // the town ("Hundred of Kapunda", the hundreds of South Australia): the town, asked.
 inline constexpr Word land_unit_words_before[]{{"hundred of", "en"}, {"the hundred of", "en"}};
+// A parish of the land records is such a unit where a county's words follow it ("Parish of Bong Bong,
+// County of Camden", as grants and parish maps write it): the town, asked, even where a parish of the
+// whole name lies elsewhere (Jamaica's Portland).
+inline constexpr Word land_parish_words_before[]{{"parish of", "en"}, {"the parish of", "en"}};
+inline constexpr Word county_words_after_land_parish[]{{"county of", "en"}};
 
 // Words after a town's name that begin what says where it lies, in the countries whose districts are
 // named after towns that bear the name with them ("Rohrbach in Oberösterreich", "Aigen im Mühlkreis"):

@@ -148,6 +148,24 @@ TEST(AddedPlaces, AreasOfTheirTimeHoldThePlacesInTheirReach) {
     EXPECT_EQ(chatham->elsewhere_names, (std::vector<std::string>{"harwich"}));
 }
 
+// A goldfield reaches farther than a district from its warden's town: 11 km off Chatham it holds Chatham,
+// where a district does not, and neither holds Wallaceburg, 25 km off.
+TEST(AddedPlaces, AGoldfieldHoldsTheTownsAroundItsWardensTown) {
+    struct Case {
+        std::string kind;
+        bool holds_chatham;
+    };
+    for (const auto& c : {Case{"goldfield", true}, Case{"district", false}}) {
+        auto sources = canada();
+        sources.added_places.push_back(row(c.kind, "Kent Diggings", {"CA.08.3536", "Chatham-Kent"}, 42.50, -82.19));
+        auto assembly = assemble_places(std::move(sources));
+        ASSERT_TRUE(assembly) << assembly.error().message;
+        const auto area = "town:CA:" + c.kind + ":42.50:-82.19:Kent Diggings";
+        EXPECT_EQ(std::ranges::count(holders_of(*assembly, "geonames:1"), area), c.holds_chatham ? 1 : 0) << c.kind;
+        EXPECT_EQ(std::ranges::count(holders_of(*assembly, "geonames:2"), area), 0) << c.kind;
+    }
+}
+
 // The id is made of the row's kind, country, point and name, never of its line or place in the table.
 TEST(AddedPlaces, IdsStayFromBuildToBuild) {
     auto ids = [](Sources sources) {

@@ -361,6 +361,30 @@ TEST(AssembleHistoricAreas, IrishCountiesWithTheWordsRecordsWriteBeforeEachName)
               (Names{"county down", "down", "co down", "down county", "contae an dúin", "co an dúin", "co downe"}));
 }
 
+// A county named with "County of" before it, as Australia's land records name theirs, is found by that
+// name and its other names, never by its bare name, which a town of the data or another county bears
+// ("Camden"); a county named otherwise keeps its bare name ("County Down": "Down").
+TEST(AssembleHistoricAreas, ACountyNamedWithItsWordIsFoundByThatNameOnly) {
+    auto sources = historic_sources();
+    sources.countries.push_back({.code = "AU", .english = {"Australia"}, .all = {"Australia"}});
+    sources.admin1.push_back({"AU.02", "New South Wales"});
+    sources.admin2.push_back({"AU.02.11450", "Camden"});
+    auto camden = locality(9, "Camden", "Camden", {}, "AU", "02", "11450");
+    camden.population = 3000;
+    sources.localities.push_back(std::move(camden));
+    sources.historic_areas.push_back({.kind = HistoricArea::Kind::County,
+                                      .name = "County of Camden",
+                                      .in = "AU.02",
+                                      .names = {"Camden County of New South Wales"},
+                                      .holds = {ref("AU.02.11450", "Camden")}});
+    auto assembly = assemble_places(std::move(sources)).value();
+    auto names = names_by_id(assembly);
+    EXPECT_EQ(names["historic:AU.02.county-of-camden"],
+              (Names{"county of camden", "camden county of new south wales"}));
+    EXPECT_EQ(place_of(assembly, "historic:AU.02.county-of-camden").parent_id, "admin1:AU.02");
+    EXPECT_EQ(names["historic:GB.NIR.county-down"], (Names{"county down", "down", "co down", "down county"}));
+}
+
 // A row that names a place the data does not have, or names it wrongly, fails the assembly.
 TEST(AssembleHistoricAreas, RowsThatNameNoPlaceOfTheData) {
     using Kind = HistoricArea::Kind;

@@ -4536,6 +4536,47 @@ TEST(FormsOfRecords, OldAbbreviationsDeedWordsAndCountiesWithoutCommas) {
                           });
 }
 
+// A county of the land records found by its whole name in a deed's words ("County of Kent", Tasmania's)
+// that holds the town does not settle it where the county of its bare name holds a town of the name too:
+// English records write "County of Kent" far more often, so both are asked, England's first. A later part
+// naming the colony, or a bare county without such a town, leaves the land records' county alone.
+TEST(FormsOfRecords, ACountyOfTheLandRecordsBesideTheCountyOfItsBareName) {
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        {"admin2:GB.ENG.KEN", "county", "Kent", "GB", "admin1:GB.ENG", {"kent"}},
+        {"admin2:GB.ENG.SOM", "county", "Somerset", "GB", "admin1:GB.ENG", {"somerset"}},
+        with_people(town_at("g:dover-gb", "Dover", "GB", "admin2:GB.ENG.KEN", 51.13, 1.31), 31000),
+        with_people(town_at("g:maidstone", "Maidstone", "GB", "admin2:GB.ENG.KEN", 51.27, 0.52), 113000),
+        with_people(town_at("g:bath", "Bath", "GB", "admin2:GB.ENG.SOM", 51.38, -2.36), 94000),
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        {"admin1:AU.06", "region", "Tasmania", "AU", "country:AU", {"tasmania"}},
+        {"admin2:AU.06.HUO", "county", "Huon Valley", "AU", "admin1:AU.06", {"huon valley"}},
+        {"admin2:AU.06.NMI", "county", "Northern Midlands", "AU", "admin1:AU.06", {"northern midlands"}},
+        holding({"historic:AU.06.county-of-kent", "county", "County of Kent", "AU", "admin1:AU.06", {"county of kent"}},
+                {"admin2:AU.06.HUO"}),
+        holding({"historic:AU.06.county-of-somerset",
+                 "county",
+                 "County of Somerset",
+                 "AU",
+                 "admin1:AU.06",
+                 {"county of somerset"}},
+                {"admin2:AU.06.NMI"}),
+        with_people(town_at("g:dover-tas", "Dover", "AU", "admin2:AU.06.HUO", -43.31, 147.01), 700),
+        with_people(town_at("g:ross-tas", "Ross", "AU", "admin2:AU.06.NMI", -42.03, 147.49), 400),
+    }};
+    expect_cases(fixture, {
+                              {"Dover, County of Kent", {"g:dover-gb", "g:dover-tas"}, "medium"},
+                              {"Dover, County of Kent, Tasmania", {"g:dover-tas"}, "high"},
+                              {"Dover, County of Kent, England", {"g:dover-gb"}, "high"},
+                              {"Dover, Kent", {"g:dover-gb"}, "high"},
+                              // England's Somerset holds no Ross; Tasmania's County of Kent no Maidstone
+                              {"Ross, County of Somerset", {"g:ross-tas"}, "high"},
+                              {"Maidstone, County of Kent", {"g:maidstone"}, "high"},
+                              {"Bath, County of Somerset", {"g:bath"}, "high"},
+                          });
+}
+
 // The towns of the United States' post offices answer where no counted town does, after the other added
 // towns of their name, never for a word alone; where one lies in the state a text names, that state's
 // lands of their time and another reading of its code do not count; and a county named bare stays the

@@ -989,8 +989,8 @@ TEST(ReadPlaceText, ATownBeforeTheWordOfItsGround) {
     }
 }
 
-// The land records of Australia name a hundred after its town and number its sections and allotments:
-// the town, marked to be asked; the numbers name no place of their own.
+// The land records of Australia name a hundred, and a parish before its county, after its town and number
+// their sections and allotments: the town, marked to be asked; the numbers name no place of their own.
 TEST(ReadPlaceText, AHundredIsItsTownAndASectionNoPlace) {
     struct Case {
         const char* text;
@@ -1008,9 +1008,17 @@ TEST(ReadPlaceText, AHundredIsItsTownAndASectionNoPlace) {
         // a number alone, or a word alone, is no section of a hundred
         {"Section, Kapunda", "section", {}, false},
         {"Hundred of, Kapunda", "hundred of", {}, false},
+        // a parish before its county's words is such a unit, though the gazetteer knows the parish's
+        // whole name (Jamaica's Portland); before anything else it stays the parish
+        {"Parish of Portland, County of Normanby", "portland", {0}, false},
+        {"The Parish of Bong Bong, County of Camden", "bong bong", {0}, false},
+        {"Parish of Kilbarchan, Co. of Renfrew", "kilbarchan", {}, false},
+        {"Parish of Portland, Jamaica", "parish of portland", {}, false},
+        {"Parish of Portland", "parish of portland", {}, false},
+        {"Parish of, County of Normanby", "parish of", {}, false},
     };
     for (const auto& c : cases) {
-        auto reading = read_place_text(c.text, listed({"gawler"}));
+        auto reading = read_place_text(c.text, listed({"gawler", "parish of portland"}));
         ASSERT_FALSE(reading.parts.empty()) << c.text;
         EXPECT_EQ(reading.parts.front(), c.first) << c.text;
         EXPECT_EQ(reading.land_units, c.land_units) << c.text;

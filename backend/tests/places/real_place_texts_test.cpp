@@ -1437,6 +1437,37 @@ const std::vector<Row> commonwealth_rows{
     {"Nth Fitzroy", Sound::Town, {"Fitzroy North", "Victoria"}, {}},
     {"Sth Yarra", Sound::Town, {"South Yarra", "Victoria"}, {}},
     {"Kensington, Adelaide", Sound::First, {"Adelaide", "South Australia"}, {{"", "Saskatchewan", ""}}},
+    // the counties of the land records: a parish named after a town of the county is that town, else the
+    // county; never a county of the name abroad, nor where a county of the name elsewhere holds the town
+    {"Parish of Bong Bong, County of Camden", Sound::First, {"Bong Bong", "New South Wales"}, {}},
+    {"Parish of Ballaarat, County of Grenville", Sound::First, {"Ballarat", "Victoria"}, {{"", "Ontario", ""}}},
+    {"Parish of St James, County of Cumberland, N.S.W.", Sound::First, {"County of Cumberland", "New South Wales"}, {}},
+    {"County of Grenville", Sound::Area, {"County of Grenville", "Victoria"}, {}},
+    {"Portland, County of Normanby", Sound::Town, {"Portland", "Victoria"}, {}},
+    {"Parish of Portland, County of Normanby", Sound::First, {"Portland", "Victoria"}, {{"", "Jamaica", ""}}},
+    {"Ross, County of Somerset, Tasmania", Sound::Town, {"Ross", "Tasmania"}, {}},
+    {"Bath, County of Somerset", Sound::Town, {"Bath", "England"}, {}},
+    {"Maidstone, County of Kent", Sound::Town, {"Maidstone", "England"}, {}},
+    {"Chicago, County of Cook", Sound::Town, {"Chicago", "Illinois"}, {}},
+    // English records write "County of Kent" far more often: where the bare name's county holds a town
+    // of the name too, both are asked, England's first; the colony named, or none there, settles it
+    {"Dover, County of Kent", Sound::First, {"Dover", "Kent", "England"}, {}},
+    {"Exeter, County of Devon", Sound::First, {"Exeter", "Devon", "England"}, {}},
+    {"Launceston, County of Cornwall", Sound::First, {"Launceston", "Cornwall", "England"}, {}},
+    {"Launceston, County of Cornwall, Tasmania", Sound::Town, {"Launceston", "Tasmania"}, {}},
+    {"Hobart, County of Buckingham, V.D.L.", Sound::Town, {"Hobart", "Tasmania"}, {}},
+    {"Ross, County of Somerset", Sound::Town, {"Ross", "Tasmania"}, {}},
+    {"Truro, County of Cornwall", Sound::Town, {"Truro", "England"}, {}},
+    {"County of Cumberland, Pennsylvania", Sound::Area, {"Cumberland County", "Pennsylvania"}, {}},
+    {"County of Grey, Ontario", Sound::Area, {"Grey County", "Ontario"}, {}},
+    // goldfields by their own names, each holding the town of its warden or rush
+    {"Turon Goldfields", Sound::Area, {"Turon Goldfield", "New South Wales"}, {}},
+    {"Palmer River Goldfield", Sound::Area, {"Palmer River Goldfield", "Queensland"}, {}},
+    {"Croydon Goldfield", Sound::Area, {"Croydon Goldfield", "Queensland"}, {{"", "England", ""}}},
+    {"Cue, Murchison Goldfield", Sound::Town, {"Cue", "Western Australia"}, {}},
+    {"Gabriel's Gully", Sound::Area, {"Gabriel's Gully", "Otago"}, {}},
+    {"Tuapeka", Sound::Area, {"Tuapeka Goldfield", "Otago"}, {}},
+    {"Lawrence, Tuapeka", Sound::Town, {"Lawrence", "Otago"}, {{"", united_states, ""}}},
 };
 
 // Texts understood whole, or not: a part the gazetteer does not place, a site that names a place.

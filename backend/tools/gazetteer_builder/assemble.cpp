@@ -1281,10 +1281,13 @@ private:
     // county's short name it answers to so is no name of it alone ("Kent" for Kent County of Ontario).
     static std::vector<std::string> historic_names(const HistoricArea& row) {
         auto short_name = without_generic_words(normalize_place_text(row.name));
-        bool qualifier_only =
-            row.kind == HistoricArea::Kind::County && std::ranges::any_of(row.qualifier_names, [&](const auto& name) {
-                return normalize_place_text(name) == short_name;
-            });
+        // A county named with its word before it, as Australia's land records name theirs ("County of
+        // Camden"), is found by that name only: its bare name is a town's or another land's county.
+        bool named_with_word = row.kind == HistoricArea::Kind::County && row.name.starts_with("County of ");
+        bool qualifier_only = row.kind == HistoricArea::Kind::County &&
+                              (named_with_word || std::ranges::any_of(row.qualifier_names, [&](const auto& name) {
+                                   return normalize_place_text(name) == short_name;
+                               }));
         std::vector<std::string> names{normalize_place_text(row.name), qualifier_only ? "" : short_name};
         for (const auto& name : row.names) names.push_back(normalize_place_text(name));
         auto bare = names;

@@ -519,7 +519,7 @@ Result<CountyTowns> county_row(const std::vector<std::string_view>& column, std:
 constexpr std::string_view added_town_kinds[]{"town",    "village", "hamlet", "parish",  "settlement",
                                               "outport", "post",    "suburb", "locality"};
 constexpr std::string_view added_area_kinds[]{"township", "county",    "district", "hundred",
-                                              "riding",   "seigneury", "island"};
+                                              "riding",   "seigneury", "island",   "goldfield"};
 
 // "45.12 -76.43": a latitude and longitude, each to the hundredth of a degree at most.
 std::optional<std::pair<double, double>> point_of(std::string_view text) {
@@ -573,10 +573,11 @@ bool is_added_area_kind(std::string_view kind) {
 }
 
 double holding_reach_km(std::string_view kind) {
-    // About the breadth of a registration district or hundred of England, and of an island of the
-    // Hebrides, from its seat or middle.
-    constexpr double district_km = 10, island_km = 30;
+    // About the breadth of a registration district or hundred of England, of a goldfield around its
+    // warden's town, and of an island of the Hebrides, from its seat or middle.
+    constexpr double district_km = 10, goldfield_km = 15, island_km = 30;
     if (kind == "district" || kind == "hundred") return district_km;
+    if (kind == "goldfield") return goldfield_km;
     return kind == "island" ? island_km : 0;
 }
 
