@@ -320,19 +320,25 @@ Result<bool> TextMatch::added_places_answer(const MatchSet& with_added, const Ma
     if (!all_added(places)) return false;
     // A word alone that only a post office bears is seldom that village ("Farmer", "Midwest", "Sweeden");
     // after no counted place, the added towns stand by a town only our lists hold that a later part names,
-    // or within an area of our tables a later part names ("Cue, Murchison Goldfield"), else they are weighed
-    // as any added answer is.
+    // else they are weighed as any added answer is.
     if (counted.places.empty()) {
         if (texts.size() == 1) return !std::ranges::all_of(places, of_a_post_office);
         auto later_towns = of_level(named_later, "locality");
         std::erase_if(later_towns, [&](const GazetteerPlace& town) { return among(places, town.id); });
         if (!later_towns.empty() && near_any(places, later_towns).size() == places.size()) return true;
-        if (auto added_areas = areas_of_our_tables(named_later); !added_areas.empty()) {
-            bool within = true;
-            for (const auto& town : places)
-                if (is_area(town) || !BV_TRY(whereabouts_.lies_in(town, added_areas, Reach::Today))) within = false;
-            if (within) return true;
-        }
+    }
+    // the added towns stand within an area of our tables a later part names that holds no counted town of
+    // the name ("Cue, Murchison Goldfield"; "Sofala, Turon Goldfields": not Mozambique's)
+    if (auto added_areas = areas_of_our_tables(named_later); texts.size() > 1 && !added_areas.empty()) {
+        auto inside = [&](const GazetteerPlace& place) -> Result<bool> {
+            return !is_area(place) && BV_TRY(whereabouts_.lies_in(place, added_areas, Reach::Today));
+        };
+        bool within = true;
+        for (const auto& town : places)
+            if (!BV_TRY(inside(town))) within = false;
+        for (const auto& town : counted.places)
+            if (within && BV_TRY(inside(town))) within = false;
+        if (within) return true;
     }
     if (one_name_of_others(texts, counted) && std::ranges::all_of(places, in_british_isles)) return true;
     if (BV_TRY(one_town_named_in_plain_letters(counted))) return true;

@@ -1465,6 +1465,9 @@ const std::vector<Row> commonwealth_rows{
     {"Palmer River Goldfield", Sound::Area, {"Palmer River Goldfield", "Queensland"}, {}},
     {"Croydon Goldfield", Sound::Area, {"Croydon Goldfield", "Queensland"}, {{"", "England", ""}}},
     {"Cue, Murchison Goldfield", Sound::Town, {"Cue", "Western Australia"}, {}},
+    // a town of the goldfield before it, though a counted town of the name lies abroad
+    {"Sofala, Turon Goldfields", Sound::Town, {"Sofala", "New South Wales"}, {{"", "Mozambique", ""}}},
+    {"Sofala, Turon River", Sound::Town, {"Sofala", "New South Wales"}, {{"", "Mozambique", ""}}},
     {"Gabriel's Gully", Sound::Area, {"Gabriel's Gully", "Otago"}, {}},
     {"Tuapeka", Sound::Area, {"Tuapeka Goldfield", "Otago"}, {}},
     {"Lawrence, Tuapeka", Sound::Town, {"Lawrence", "Otago"}, {{"", united_states, ""}}},
