@@ -71,6 +71,52 @@ bool one_name_of_others(const std::vector<std::string>& texts, const MatchSet& s
     return std::ranges::none_of(set.places, [&](const GazetteerPlace& place) { return own_name_of(place, part); });
 }
 
+// Whether the text is one name that the answer's towns bear only among their other names, a wholly other
+// name than their own (not their own written in another tongue, "Wasa" for Vaasa), none a name of their
+// time of our tables nor a city's that is known abroad by it, while towns of the lists or our tables bear
+// it as their own, as written, in another country: the name is theirs ("Louisbourg": the fortress town
+// of Cape Breton, not Harrisburg, which bore the name a few years). A post office's name says too little.
+Result<bool> own_name_abroad(GazetteerConnection& gazetteer, const std::vector<std::string>& texts, const MatchSet& set,
+                             const Places& added_places) {
+    constexpr int64_t city = 100'000;
+    constexpr std::size_t letters_apart = 2;
+    if (!one_name_of_others(texts, set) || std::ranges::any_of(added_places, of_a_post_office)) return false;
+    // as written, letter for letter ("Sinai" is no Sinaí of Ecuador, "Do." no Dô)
+    if (!std::ranges::all_of(added_places, [&](const GazetteerPlace& place) {
+            return normalize_place_text(place.name) == texts.front();
+        }))
+        return false;
+    auto letters = spelling_letters(texts.front());
+    auto then = BV_TRY(counted_only<query_places_by_period_name>(gazetteer, texts.front()));
+    for (const auto& place : set.places) {
+        auto own = spelling_letters(normalize_place_text(place.name));
+        if (place.level != "locality" || among(then, place.id) ||
+            spelling_distance(own, letters, letters_apart) <= letters_apart ||
+            BV_TRY(query_place_population(gazetteer, place.id)) >= city ||
+            std::ranges::any_of(added_places,
+                                [&](const GazetteerPlace& town) { return town.country_code == place.country_code; }))
+            return false;
+    }
+    return true;
+}
+
+// The districts of cities of our tables abroad that bear the text's one name as their own, where the
+// answer is a town known little beyond its country: each was a town of its own until its city took it
+// in, as well known as the town ("Sillery": Sillery of the Marne, and Sillery of Québec beside it).
+Result<Places> districts_alike_abroad(GazetteerConnection& gazetteer, const std::vector<std::string>& texts,
+                                      const MatchSet& set, const Places& named) {
+    constexpr int64_t known_abroad = 10'000;
+    Places districts;
+    const auto& town = set.places.front();
+    if (texts.size() != 1 || BV_TRY(query_place_population(gazetteer, town.id)) >= known_abroad) return districts;
+    Part part{readings_of(texts.front())};
+    std::ranges::copy_if(named, std::back_inserter(districts), [&](const GazetteerPlace& place) {
+        return is_added_town_of_kind(place.id, "suburb") && place.country_code != town.country_code &&
+               own_name_of(place, part);
+    });
+    return districts;
+}
+
 // Whether the answer is one town, certain, that bears the part it answers only as another of its names
 // ("Zborov" of Zborov nad Bystricou): a town of the added places that bears it as its own may lie beside it.
 bool one_town_named_otherwise(const std::vector<std::string>& texts, const MatchSet& set) {
@@ -282,6 +328,20 @@ Result<bool> TextMatch::added_town_stands(const GazetteerPlace& town, const Matc
     if (std::ranges::any_of(marks.named_sites,
                             [&](std::size_t part) { return part < texts.size() && texts[part] == name; }))
         return false;
+    // A site named after a town of a county of Canada of its time, before the county's bare name, lies in
+    // that town: the part is the county, not a parish of its name ("Cimetière de Saint-Jean-Port-Joli,
+    // L'Islet": no cemetery of the parish L'Islet).
+    auto part = answering_part(counted);
+    auto counties = places;
+    std::erase_if(counties, [](const GazetteerPlace& area) {
+        return area.level != "county" || !area.id.starts_with("historic:CA.");
+    });
+    if (part > 0 && part < texts.size() && texts[part] == name && !counties.empty())
+        for (std::size_t i = 0; i < part; ++i)
+            if (auto de = texts[i].rfind(" de "); de != std::string::npos)
+                for (const auto& other : BV_TRY(counted_places_named(gazetteer_, texts[i].substr(de + 4))))
+                    if (other.level == "locality" && BV_TRY(whereabouts_.lies_in(other, counties, Reach::Then)))
+                        return false;
     // A post office's town stands only in a place the counted answer or a later part names ("Three
     // Rivers, Quebeck" is no Three Rivers of Michigan, nor the village of Quebeck in Tennessee).
     if (post_office && texts.size() > 1) {
@@ -341,6 +401,7 @@ Result<bool> TextMatch::added_places_answer(const MatchSet& with_added, const Ma
         if (within) return true;
     }
     if (one_name_of_others(texts, counted) && std::ranges::all_of(places, in_british_isles)) return true;
+    if (BV_TRY(own_name_abroad(gazetteer_, texts, counted, places))) return true;
     if (BV_TRY(one_town_named_in_plain_letters(counted))) return true;
     for (const auto& town : places)
         if (!BV_TRY(added_town_stands(town, counted, texts, marks, named_later))) return false;
@@ -604,6 +665,13 @@ Status TextMatch::weigh_added_places(MatchSet& set, const std::vector<std::strin
     if (BV_TRY(quarter_of_named_city(set, texts, parts, named))) return {};
     bool settled = settled_on_a_town(set) && !one_name_of_others(texts, set) && !after_a_dedication(texts, set);
     bool named_otherwise = settled && one_town_named_otherwise(texts, set);
+    if (settled && !named_otherwise && !named.empty())
+        if (auto districts = BV_TRY(districts_alike_abroad(gazetteer_, texts, set, named.front()));
+            !districts.empty()) {
+            std::ranges::move(districts, std::back_inserter(set.places));
+            set.certain = false;
+            return {};
+        }
     if (settled && !named_otherwise && !BV_TRY(one_town_named_in_plain_letters(set)) &&
         BV_TRY(added_towns_fitting_better(parts, named, set, 0)).empty() && !passes_over_a_parish(set, named))
         return {};

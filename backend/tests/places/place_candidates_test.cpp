@@ -3616,6 +3616,61 @@ TEST(BritishIsles, AParishBearingTheNameGoesBeforeATownNamedSoOtherwise) {
                           });
 }
 
+// One name that a counted town bears only as a wholly other name of its own is the town of the lists
+// abroad that bears it as its own ("Louisbourg": the town of Cape Breton, not Harrisburg, which the data
+// also names so); a city known by the name keeps it ("Bytown": Ottawa), and a post office's name, saying
+// too little, takes it from no counted town.
+TEST(ListedTowns, ATownsOwnNameGoesBeforeAWhollyOtherNameOfATownAbroad) {
+    const std::string louisbourg = "town:CA:45.92:-59.97:Louisbourg";
+    TestGazetteer fixture{{
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        {"admin1:CA.07", "region", "Nova Scotia", "CA", "country:CA", {"nova scotia"}, -63.0, 45.0},
+        {"admin1:CA.08", "region", "Ontario", "CA", "country:CA", {"ontario"}, -79.0, 44.0},
+        town_at(louisbourg, "Louisbourg", "CA", "admin1:CA.07", 45.92, -59.97),
+        with_people(with_names(town_at("g:ottawa", "Ottawa", "CA", "admin1:CA.08", 45.41, -75.70), {"bytown"}), 812000),
+        with_people(with_names(town_at("g:truro", "Truro", "CA", "admin1:CA.07", 45.37, -63.28), {"cobequid"}), 12000),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        {"admin1:US.PA", "region", "Pennsylvania", "US", "country:US", {"pennsylvania"}, -77.0, 41.0},
+        with_people(
+            with_names(town_at("g:harrisburg", "Harrisburg", "US", "admin1:US.PA", 40.27, -76.88), {"louisbourg"}),
+            49000),
+        town_at("town:US:40.50:-77.50:Bytown", "Bytown", "US", "admin1:US.PA", 40.50, -77.50),
+        town_at("town:US:post:40.60:-77.60:Cobequid", "Cobequid", "US", "admin1:US.PA", 40.60, -77.60),
+    }};
+    expect_cases(fixture, {
+                              {"Louisbourg", {louisbourg}, "high"},
+                              {"Bytown", {"g:ottawa"}, "high"},
+                              {"Cobequid", {"g:truro"}, "high"},
+                          });
+}
+
+// One name that a town known little beyond its country bears, and a district of a city of our tables
+// abroad as its own, is either, the counted town first, asked ("Sillery": the Marne's village and
+// Québec's quarter); a town known abroad keeps the name ("Preston").
+TEST(ListedTowns, ADistrictOfACityAbroadStandsBesideASmallTownOfItsName) {
+    const std::string sillery_qc = "town:CA:suburb:46.77:-71.25:Sillery";
+    TestGazetteer fixture{{
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        {"admin1:CA.10", "region", "Quebec", "CA", "country:CA", {"quebec"}, -71.0, 47.0},
+        {"admin1:CA.08", "region", "Ontario", "CA", "country:CA", {"ontario"}, -79.0, 44.0},
+        with_people(town_at("g:quebec", "Québec", "CA", "admin1:CA.10", 46.81, -71.21), 530000),
+        town_at(sillery_qc, "Sillery", "CA", "g:quebec", 46.77, -71.25),
+        with_people(town_at("g:cambridge", "Cambridge", "CA", "admin1:CA.08", 43.36, -80.31), 130000),
+        town_at("town:CA:suburb:43.39:-80.35:Preston", "Preston", "CA", "g:cambridge", 43.39, -80.35),
+        {"country:FR", "country", "France", "FR", std::nullopt, {"france"}},
+        {"admin1:FR.44", "region", "Grand Est", "FR", "country:FR", {"grand est"}, 4.0, 49.0},
+        with_people(town_at("g:sillery", "Sillery", "FR", "admin1:FR.44", 49.20, 4.13), 1700),
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        with_people(town_at("g:preston", "Preston", "GB", "admin1:GB.ENG", 53.76, -2.70), 140000),
+    }};
+    expect_cases(fixture, {
+                              {"Sillery", {"g:sillery", sillery_qc}, "medium"},
+                              {"Sillery, Québec", {sillery_qc}, "high"},
+                              {"Preston", {"g:preston"}, "high"},
+                          });
+}
+
 // A short form of several lands is the land that holds the text's town, whatever the lands' sizes;
 // where none holds it, every land is asked, the lands of today before one of its time.
 TEST(LandsOfSeveralNames, AnAbbreviationIsTheLandThatHoldsTheTown) {
