@@ -560,6 +560,20 @@ Status TextMatch::account_for_parts(MatchSet& set, const std::vector<std::string
             site_in_its_place = true;
         }
     }
+    // ("Cimetière St-Charles, Québec": a site before a province named like its capital, the text naming
+    // nothing after it, stands likely in the capital, the province beside it, asked)
+    bool site_before_capital = !site_in_its_place && texts.size() == 2 && first == 1 && is_site(0) &&
+                               set.places.size() == 1 && set.places.front().level == "region" &&
+                               names_a_land_and_its_capital(parts[first].places);
+    if (site_before_capital) {
+        auto plain = [](const GazetteerPlace& place) { return fold_place_text(normalize_place_text(place.name)); };
+        const auto land = set.places.front();
+        for (const auto& town : of_level(parts[first].places, "locality"))
+            if (town.country_code == land.country_code && town.admin1_code == land.admin1_code &&
+                plain(town) == plain(land))
+                set.places.push_back(town);
+        set.certain = false;
+    }
     // The place the text names first is the first part that is no site: one the gazetteer does not
     // know, even after a site ("Blickling Hall, Blickling, Norfolk"), leaves the area its place; so does
     // a site by a name of its own that names no place there ("Karrakatta Cemetery, Western Australia"),
@@ -574,9 +588,10 @@ Status TextMatch::account_for_parts(MatchSet& set, const std::vector<std::string
         (set.own_place_unknown || names_only_its_area(set.places, named_unknown ? Places() : parts[first].places));
     // A site named after the town the next part names ("York Minster, York", "Durham Cathedral,
     // Durham") stands in that town.
-    bool after_site = std::ranges::any_of(std::views::iota(std::size_t{0}, first), [&](std::size_t i) {
-        return is_site(i) && texts[i].starts_with(texts[first] + " ");
-    });
+    bool after_site =
+        site_before_capital || std::ranges::any_of(std::views::iota(std::size_t{0}, first), [&](std::size_t i) {
+            return is_site(i) && texts[i].starts_with(texts[first] + " ");
+        });
     BV_TRY_STATUS(order_by_likelihood(set, parts, first, unknown_first, after_site));
     if (!unknown_first && set.certain) set.certain = !BV_TRY(known_only_by_another_name(set.places, parts[first]));
     std::vector<bool> site_parts;

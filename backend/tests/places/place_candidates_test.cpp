@@ -3671,6 +3671,24 @@ TEST(ListedTowns, ADistrictOfACityAbroadStandsBesideASmallTownOfItsName) {
                           });
 }
 
+// A site before a province named like its capital, nothing named after it, stands likely in the capital,
+// the province beside it, asked ("Cimetière St-Charles, Québec", not the province alone).
+TEST(Sites, ASiteBeforeAProvinceNamedLikeItsCapitalIsLikelyInTheCapital) {
+    auto province =
+        with_people({"admin1:CA.10", "region", "Quebec", "CA", "country:CA", {"quebec"}, -71.0, 52.0}, 8500000);
+    auto city = with_people(town_at("g:quebec", "Québec", "CA", "admin1:CA.10", 46.81, -71.21), 530000);
+    province.admin1_code = city.admin1_code = "10";
+    TestGazetteer fixture{{
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        province,
+        city,
+    }};
+    expect_cases(fixture, {
+                              {"Cimetière St-Charles, Québec", {"g:quebec", "admin1:CA.10"}, "medium"},
+                              {"Église St-Roch, Québec", {"g:quebec", "admin1:CA.10"}, "medium"},
+                          });
+}
+
 // A short form of several lands is the land that holds the text's town, whatever the lands' sizes;
 // where none holds it, every land is asked, the lands of today before one of its time.
 TEST(LandsOfSeveralNames, AnAbbreviationIsTheLandThatHoldsTheTown) {

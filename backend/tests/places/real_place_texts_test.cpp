@@ -552,6 +552,7 @@ const std::vector<Row> record_form_rows{
     {"Yamaska", Sound::Town, {"Yamaska", "Montérégie", "Quebec"}, {}},
     {"Louisbourg", Sound::Town, {"Louisbourg", "Nova Scotia"}, {{"Harrisburg", "", ""}}},
     {"Ste-Geneviève, Louisiane", Sound::Town, {"Sainte Genevieve", "Missouri"}, {}},
+    {"Cimetière St-Charles, Québec", Sound::TownAndArea, {"Québec", "Quebec"}, {}},
     // Acadia's districts and the posts of New France
     {"Grand-Pré, Acadie", Sound::Town, {"Grand-Pré", "Nova Scotia"}, {}},
     {"Grand-Pre, Minas", Sound::Town, {"Grand-Pré", "Nova Scotia"}, {{"", "Minas Gerais", ""}}},
