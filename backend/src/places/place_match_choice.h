@@ -133,12 +133,16 @@ private:
     Result<bool> added_town_stands(const GazetteerPlace& town, const MatchSet& counted,
                                    const std::vector<std::string>& texts, const Marks& marks,
                                    const Places& named_later);
+    Result<bool> in_namesake_of_answer(const MatchSet& with_added, const MatchSet& counted,
+                                       const std::vector<Part>& parts);
     Result<bool> added_places_answer(const MatchSet& with_added, const MatchSet& counted,
                                      const std::vector<std::string>& texts, const Marks& marks,
                                      const std::vector<Places>& named, const Places& named_later);
     static bool passes_over_a_place(const MatchSet& set, const std::vector<Part>& parts,
                                     const std::vector<Places>& named);
     Result<bool> beside_namesakes_in_its_area(MatchSet& set, const MatchSet& with_added, const Places& named_later);
+    static bool province_beside_settlement_of_its_name(MatchSet& set, const std::vector<std::string>& texts,
+                                                       const std::vector<Places>& named);
     Result<bool> quarter_of_named_city(MatchSet& set, const std::vector<std::string>& texts,
                                        const std::vector<Part>& parts, const std::vector<Places>& named);
 

@@ -236,11 +236,18 @@ Result<bool> TextMatch::one_town_named_in_plain_letters(const MatchSet& counted)
 }
 
 // Of the added places of a part's name, those that lie in or by some place of every later part that names
-// any. A later part that names counted towns names no added town of their name: "Kensington, Adelaide"
-// names the city, not the quarter of Saskatoon the list calls Adelaide/Churchill.
+// any, or in a province it names without its kind whose namesake elsewhere the look-up found ("Voeren,
+// Limburg": Belgian Limburg, "Provincie Limburg", not Dutch Limburg). A later part that names counted towns names no
+// added town of their name: "Kensington, Adelaide" names the city, not the quarter of Saskatoon the list calls
+// Adelaide/Churchill.
 Result<Places> TextMatch::added_places_fitting(const std::vector<Part>& parts, const std::vector<Places>& named,
                                                std::size_t at) {
-    std::vector<Places> later;
+    // the states of their time hold their lands as the reading with the added places reads them
+    // ("Boonesborough, Madison Co., Va.": Madison County of Kentucky, which Virginia held)
+    auto reading = parts;
+    if (at < reading.size()) reading[at].places = named[at];
+    BV_TRY_STATUS(whereabouts_.keep_states_to_today(reading, at));
+    std::vector<std::pair<Places, const Part*>> later;
     for (std::size_t i = at + 1; i < parts.size(); ++i) {
         auto places = parts[i].places;
         // (counted towns the part names only in plain letters leave it to an added town that bears the
@@ -255,15 +262,16 @@ Result<Places> TextMatch::added_places_fitting(const std::vector<Part>& parts, c
         });
         for (const auto& place : named[i])
             if (!counted_towns || place.level != "locality") places.push_back(place);
-        if (!places.empty()) later.push_back(std::move(places));
+        if (!places.empty()) later.emplace_back(std::move(places), &parts[i]);
     }
     Places fitting;
     if (later.empty()) return fitting;
     for (const auto& place : named[at]) {
         bool fits = true;
-        for (const auto& places : later)
+        for (const auto& [places, part] : later)
             fits = fits && (BV_TRY(whereabouts_.lies_in(place, places, Reach::Then)) ||
-                            !near_any({place}, of_level(places, "locality")).empty());
+                            !near_any({place}, of_level(places, "locality")).empty() ||
+                            !BV_TRY(narrowing_.in_areas_named_by({place}, *part)).empty());
         if (fits) fitting.push_back(place);
     }
     return fitting;
@@ -655,6 +663,28 @@ Result<bool> TextMatch::quarter_of_named_city(MatchSet& set, const std::vector<s
     return false;
 }
 
+// A text of one name that names a province only by another of its names, one of its time ("Vriesland", as the
+// registers of the 1600s and 1700s write Friesland), where a settlement of our tables bears it as its own
+// (Vriesland, Michigan, its emigrants' village): both, asked, the province first, as its people outnumber the
+// village's. A province by its own name stays alone ("Drenthe"), and so does a country by another of its names
+// ("Norge", "Siam"); a post office or a town of the lists of its name is no such settlement ("Rhineland":
+// the Rhine Province, not the post office of Missouri).
+bool TextMatch::province_beside_settlement_of_its_name(MatchSet& set, const std::vector<std::string>& texts,
+                                                       const std::vector<Places>& named) {
+    if (named.empty() || set.places.size() != 1 || set.places.front().level != "region" ||
+        !one_name_of_others(texts, set))
+        return false;
+    Part part{readings_of(texts.front())};
+    Places settlements;
+    std::ranges::copy_if(named.front(), std::back_inserter(settlements), [&](const GazetteerPlace& place) {
+        return place.level == "locality" && standing_of(place.id) == Standing::OurTable && own_name_of(place, part);
+    });
+    if (settlements.empty()) return false;
+    set.places.insert(set.places.end(), settlements.begin(), settlements.end());
+    set.certain = false;
+    return true;
+}
+
 // The counted answer weighed against the added places the parts name: it stands where it is one town,
 // certain, that no added place takes; the answer of the added places stands where the rules above say.
 Status TextMatch::weigh_added_places(MatchSet& set, const std::vector<std::string>& texts, const Marks& marks,
@@ -663,6 +693,7 @@ Status TextMatch::weigh_added_places(MatchSet& set, const std::vector<std::strin
     auto named = BV_TRY(added_places_of(parts));
     if (std::ranges::all_of(named, [](const Places& places) { return places.empty(); })) return {};
     if (BV_TRY(quarter_of_named_city(set, texts, parts, named))) return {};
+    if (province_beside_settlement_of_its_name(set, texts, named)) return {};
     bool settled = settled_on_a_town(set) && !one_name_of_others(texts, set) && !after_a_dedication(texts, set);
     bool named_otherwise = settled && one_town_named_otherwise(texts, set);
     if (settled && !named_otherwise && !named.empty())
@@ -690,6 +721,32 @@ Status TextMatch::weigh_added_places(MatchSet& set, const std::vector<std::strin
     return {};
 }
 
+// Whether the added towns stand in place of the area the counted answer gave, which holds none of them:
+// each lies in a namesake of that area the same part names, or in a province it names without its kind,
+// and in what every part after it names, as of its time ("Boonesborough, Madison Co., Va.": Madison County
+// of Kentucky, which Virginia held, not Madison County of Virginia; "Voeren, Limburg": Belgian Limburg,
+// not Dutch Limburg).
+Result<bool> TextMatch::in_namesake_of_answer(const MatchSet& with_added, const MatchSet& counted,
+                                              const std::vector<Part>& parts) {
+    auto answer = answering_part(counted);
+    const auto& towns = with_added.places;
+    if (answer >= parts.size() || answering_part(with_added) >= answer || !all_added(towns) || counted.places.empty() ||
+        !std::ranges::all_of(counted.places, is_area))
+        return false;
+    auto namesakes = areas_of(parts[answer].places);
+    std::erase_if(namesakes, [&](const GazetteerPlace& area) { return among(counted.places, area.id); });
+    for (const auto& town : towns) {
+        if (BV_TRY(whereabouts_.lies_in(town, counted.places, Reach::Then))) return false;
+        if (!BV_TRY(whereabouts_.lies_in(town, namesakes, Reach::Today)) &&
+            BV_TRY(narrowing_.in_areas_named_by({town}, parts[answer])).empty())
+            return false;
+        for (auto j = answer + 1; j < parts.size(); ++j)
+            if (!parts[j].places.empty() && !BV_TRY(whereabouts_.lies_in(town, parts[j].places, Reach::Then)))
+                return false;
+    }
+    return true;
+}
+
 // Whether the answer of the added places stands against the counted one: it passes over no place a part
 // before it names, and the rules above take it.
 Result<bool> TextMatch::added_answer_stands(MatchSet& with_added, const MatchSet& counted,
@@ -697,6 +754,7 @@ Result<bool> TextMatch::added_answer_stands(MatchSet& with_added, const MatchSet
                                             const std::vector<Part>& parts, const std::vector<Places>& named) {
     after_other_added_towns(with_added.places);
     if (passes_over_a_place(with_added, parts, named)) return false;
+    if (BV_TRY(in_namesake_of_answer(with_added, counted, parts))) return true;
     return added_places_answer(with_added, counted, texts, marks, named, BV_TRY(places_named_after_first(parts)));
 }
 

@@ -367,6 +367,24 @@ NamedPart TextReader::marked_name(RawPart& raw, const PartWords& words) const {
         kept.erase(kept.begin());
     }
     named.name = joined(kept);
+    // "Luxemburg (B)": the country its letters name, after a land of the name only (asked only where such
+    // letters stand in brackets)
+    bool country_letters =
+        holds(country_letters_after_land, raw.code) ||
+        std::ranges::any_of(raw.notes, [](const std::string& note) { return holds(country_letters_after_land, note); });
+    if (country_letters && land_named_ && !named.name.empty() && land_named_(named.name)) {
+        if (const auto* row = row_of(country_letters_after_land, raw.code)) {
+            named.codes.emplace_back(row->says);
+            raw.code.clear();
+        }
+        for (auto note = raw.notes.begin(); note != raw.notes.end();)
+            if (const auto* row = row_of(country_letters_after_land, *note)) {
+                named.codes.emplace_back(row->says);
+                note = raw.notes.erase(note);
+            } else {
+                ++note;
+            }
+    }
     if (!raw.code.empty()) named.codes.push_back(raw.code);
     if (!departement.empty()) named.codes.push_back(std::move(departement));
     // the arrondissements of Paris, Lyon and Marseille are France's

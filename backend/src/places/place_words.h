@@ -547,6 +547,15 @@ inline constexpr Word land_kind_words[]{
     {"губерния", "ru"},
 };
 
+// A country by its letters in brackets after a land named in several countries ("Luxemburg (B)": the
+// Belgian province, not the Grand Duchy; "Limburg (NL)"), as the Low Countries' records tell their two
+// Luxembourgs and Limburgs apart: the country's name, a part after the land. After a town the letters are
+// a code of another kind ("Tanum (O)", a Swedish county's letter).
+inline constexpr WordSaying<std::string_view> country_letters_after_land[]{
+    {"b", "nl fr de", "belgium"},
+    {"nl", "nl fr de", "netherlands"},
+};
+
 // The word of an area's kind after its name ("Vitebsk Province", "Avellino Prov."): the area, not a
 // city of its name.
 inline constexpr Word kind_words_after[]{{"province", "en"}, {"prov", "en it"}};

@@ -5343,3 +5343,71 @@ TEST(TownsListedTwice, OneNameAndOneCountInOneStateAreOneTown) {
                               {"Sidney, Me.", {"g:sidney", "g:sidney-again"}, "medium"},
                           });
 }
+
+// An added town that lies in a namesake of the area the counted answer gave, and in what the parts
+// after it name, is that town: "Voeren, Limburg" is the Voeren of Belgian Limburg, named without its
+// kind, not Dutch Limburg; "Boonesborough, Madison Co., Va." the Boonesborough of Madison County,
+// Kentucky, which Virginia held, not Madison County of Virginia. The area alone stays the area of today.
+TEST(AddedPlaces, ATownInANamesakeOfTheAreaAnswered) {
+    const std::string voeren = "town:BE:town:50.75:5.80:Voeren";
+    const std::string boonesborough = "town:US:town:37.90:-84.27:Boonesborough";
+    TestGazetteer fixture{{
+        {"country:BE", "country", "Belgium", "BE", std::nullopt, {"belgium"}},
+        {"admin1:BE.VLG", "region", "Flanders", "BE", "country:BE", {"flanders"}},
+        {"admin2:BE.VLG.VLI", "county", "Provincie Limburg", "BE", "admin1:BE.VLG", {"provincie limburg"}},
+        town_at(voeren, "Voeren", "BE", "admin2:BE.VLG.VLI", 50.75, 5.80),
+        {"country:NL", "country", "Netherlands", "NL", std::nullopt, {"netherlands"}},
+        with_people({"admin1:NL.05", "region", "Limburg", "NL", "country:NL", {"limburg"}}, 1100000),
+        with_people(town_at("g:maastricht", "Maastricht", "NL", "admin1:NL.05", 50.85, 5.69), 120000),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        holding(abbreviated({"admin1:US.VA", "region", "Virginia", "US", "country:US", {"virginia"}}, {"va"}), {},
+                {"admin1:US.KY"}),
+        {"admin1:US.KY", "region", "Kentucky", "US", "country:US", {"kentucky"}},
+        {"admin2:US.VA.113", "county", "Madison County", "US", "admin1:US.VA", {"madison county", "madison"}},
+        {"admin2:US.KY.151", "county", "Madison County", "US", "admin1:US.KY", {"madison county", "madison"}},
+        town_at(boonesborough, "Boonesborough", "US", "admin2:US.KY.151", 37.90, -84.27),
+    }};
+    expect_cases(fixture, {
+                              {"Voeren, Limburg", {voeren}, "high"},
+                              {"Maastricht, Limburg", {"g:maastricht"}, "high"},
+                              {"Boonesborough, Madison Co., Va.", {boonesborough}, "high"},
+                              {"Boonesborough, Madison Co., Kentucky", {boonesborough}, "high"},
+                              {"Madison Co., Va.", {"admin2:US.VA.113"}, "high"},
+                          });
+}
+
+// A province named alone by another name of its time ("Vriesland", the old registers' Friesland) that a
+// settlement of our tables bears as its own is asked beside it, the province first; named with its state,
+// the settlement is sure. A province by its own name, and a post office of another of its names, leave the
+// province alone.
+TEST(AddedPlaces, AProvinceByItsOldNameBesideASettlementNamedSo) {
+    const std::string vriesland = "town:US:village:42.88:-85.96:Vriesland";
+    const std::string drenthe = "town:US:village:42.81:-85.96:Drenthe";
+    const std::string rhineland = "town:US:post:38.70:-91.50:Rhineland";
+    TestGazetteer fixture{{
+        {"country:NL", "country", "Netherlands", "NL", std::nullopt, {"netherlands"}},
+        with_people(
+            with_names({"admin1:NL.02", "region", "Friesland", "NL", "country:NL", {"friesland"}}, {"vriesland"}),
+            650000),
+        with_people({"admin1:NL.01", "region", "Drenthe", "NL", "country:NL", {"drenthe"}}, 490000),
+        {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
+        with_people(
+            with_names(
+                {"admin1:DE.07", "region", "North Rhine-Westphalia", "DE", "country:DE", {"north rhine westphalia"}},
+                {"rhineland"}),
+            18000000),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"admin1:US.MI", "region", "Michigan", "US", "country:US", {"michigan"}},
+        {"admin1:US.MO", "region", "Missouri", "US", "country:US", {"missouri"}},
+        town_at(vriesland, "Vriesland", "US", "admin1:US.MI", 42.88, -85.96),
+        town_at(drenthe, "Drenthe", "US", "admin1:US.MI", 42.81, -85.96),
+        town_at(rhineland, "Rhineland", "US", "admin1:US.MO", 38.70, -91.50),
+    }};
+    expect_cases(fixture, {
+                              {"Vriesland", {"admin1:NL.02", vriesland}, "medium"},
+                              {"Vriesland, Michigan", {vriesland}, "high"},
+                              {"Friesland", {"admin1:NL.02"}, "high"},
+                              {"Drenthe", {"admin1:NL.01"}, "high"},
+                              {"Rhineland", {"admin1:DE.07"}, "high"},
+                          });
+}

@@ -860,7 +860,8 @@ TEST(ReadingsOf, AbbreviatedWordsWrittenOut) {
 // France; "s/" is "sur", "Fd" "Ferrand"; a note in brackets that names a place qualifies the part;
 // "in", and "of" as a part of its own, say nothing of the place; "Kanton", "Kt." name an area by its
 // kind; "in Böhmen" is a land after its town, "i. B." lands the table of abbreviations reads, "o. T."
-// ob der Tauber; "X i Y" of Norway is X in Y where the gazetteer knows X.
+// ob der Tauber; "X i Y" of Norway is X in Y where the gazetteer knows X; a country's letters in
+// brackets after a land name that country ("Luxemburg (B)"), after a town they stay a code.
 TEST(ReadPlaceText, FrenchAndGermanFormsAndWordsBeforeAPlace) {
     using Texts = std::vector<std::string>;
     auto known = listed({"brest",
@@ -883,8 +884,12 @@ TEST(ReadPlaceText, FrenchAndGermanFormsAndWordsBeforeAPlace) {
                          "hol",
                          "lennox and addington",
                          "napanee",
-                         "nuevo"});
-    auto land = listed({"böhmen", "iowa", "minnesota"});
+                         "nuevo",
+                         "aarlen",
+                         "luxemburg",
+                         "limburg",
+                         "maastricht"});
+    auto land = listed({"böhmen", "iowa", "minnesota", "luxemburg", "limburg"});
     struct Case {
         const char* text;
         Texts parts;
@@ -907,6 +912,11 @@ TEST(ReadPlaceText, FrenchAndGermanFormsAndWordsBeforeAPlace) {
         {"Boulogne s/Mer", {"boulogne sur mer"}},
         {"Orléans (Loiret)", {"orléans", "loiret"}},
         {"Tanum (O)", {"tanum"}},  // a letter of a län, not Ohio
+        {"Tanum (B)", {"tanum"}},  // nor Belgium
+        {"Aarlen, Luxemburg (B)", {"aarlen", "luxemburg", "belgium"}},
+        {"Luxemburg (B)", {"luxemburg", "belgium"}},
+        {"Limburg (NL)", {"limburg", "netherlands"}},
+        {"Maastricht (NL)", {"maastricht", "nl"}},
         {"in Ottumwa, Iowa", {"ottumwa", "iowa"}},
         {"At her residence in Ottumwa, Iowa", {"ottumwa", "iowa"}},
         {"In her home at Red Wing, Minnesota", {"red wing", "minnesota"}},

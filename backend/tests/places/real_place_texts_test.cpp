@@ -1151,15 +1151,15 @@ const std::vector<Row> land_reading_rows{
     {"Hol i Hallingdal", Sound::First, {"Hol", "Norway"}, {}},
     {"Rothenburg o. T.", Sound::Town, {"Rothenburg ob der Tauber", "Germany"}, {}},
     // the Low Countries: villages merged into cities and towns, a municipality the data holds as an area
-    // only, a note of today's municipality, old spellings of provinces, the French départements and the
-    // colonies of their time
+    // only, a note of today's municipality, old spellings of provinces (Vriesland asked beside the Michigan
+    // village of the name), the French départements and the colonies of their time
     {"Rosmalen", Sound::Town, {"Rosmalen", "North Brabant", "Netherlands"}, {{"", "Norway", ""}}},
     {"Etten-Leur", Sound::Town, {"Etten-Leur", "North Brabant", "Netherlands"}, {}},
     {"Kralingen, Z-H", Sound::Town, {"Kralingen", "Rotterdam", "South Holland"}, {}},
     {"Woensel, N-Br.", Sound::Town, {"Woensel", "Eindhoven", "North Brabant"}, {}},
     {"Sommelsdijk, Z.H.", Sound::Town, {"Sommelsdijk", "South Holland"}, {}},
     {"Stratum (thans Eindhoven)", Sound::Town, {"Stratum", "Eindhoven"}, {}},
-    {"Vriesland", Sound::Area, {"Friesland", "Netherlands"}, {{"", "Michigan", ""}}},
+    {"Vriesland", Sound::TownAndArea, {"Vriesland", "Friesland"}, {}},
     {"Drente", Sound::Area, {"Drenthe", "Netherlands"}, {{"", "Michigan", ""}}},
     {"Fourons", Sound::Town, {"Voeren", "Belgium"}, {}},
     {"Bruges, département de la Lys", Sound::Town, {"Brugge", "Belgium"}, {{"", "France", ""}}},
@@ -1169,7 +1169,8 @@ const std::vector<Row> land_reading_rows{
     {"Elmina, Guinea", Sound::Town, {"Elmina", "Ghana"}, {}},
     {"St. George d'Elmina", Sound::Town, {"Elmina", "Ghana"}, {}},
     // villages a namesake in another province hides, read by the province written short; the Belgian
-    // provinces of the Flemish records' short forms; Belgian Luxembourg by its Dutch name
+    // provinces of the Flemish records' short forms; Belgian Luxembourg by its Dutch name and by the letter
+    // of Belgium; Voeren, which only Belgian Limburg holds
     {"Zevenhuizen, Gr.", Sound::Town, {"Zevenhuizen", "Groningen Province"}, {{"", "Gelderland", ""}}},
     {"Zevenhuizen, Z.H.", Sound::Town, {"Zevenhuizen", "South Holland"}, {{"", "Gelderland", ""}}},
     {"Velp, N-Br.", Sound::Town, {"Velp", "North Brabant"}, {{"", "Gelderland", ""}}},
@@ -1177,6 +1178,8 @@ const std::vector<Row> land_reading_rows{
     {"Elst, O-Vl.", Sound::Town, {"Elst", "Provincie Oost-Vlaanderen"}, {{"", "Gelderland", ""}}},
     {"Kortrijk, W.-Vl.", Sound::Town, {"Kortrijk", "Provincie West-Vlaanderen"}, {}},
     {"Aarlen, Belgisch Luxemburg", Sound::Town, {"Arlon", "Belgium"}, {}},
+    {"Aarlen, Luxemburg (B)", Sound::Town, {"Arlon", "Belgium"}, {}},
+    {"Voeren, Limburg", Sound::Town, {"Voeren", "Belgium"}, {{"", "Netherlands", ""}}},
     // the Dutch East Indies: residencies and the great islands
     {"Medan, Oostkust van Sumatra", Sound::Town, {"Medan", "North Sumatra"}, {}},
     {"Medan, Sumatra", Sound::Town, {"Medan", "North Sumatra"}, {{"", "France", ""}}},
@@ -1665,8 +1668,9 @@ const std::vector<Row> united_states_rows{
     {"Hollandtown, Wis.", Sound::Town, {"Hollandtown", "Brown County", "Wisconsin"}, {}},
     {"Groningen, Pine Co., Minn.", Sound::Town, {"Groningen", "Pine County", "Minnesota"}, {}},
     {"Neerlandia, Alberta", Sound::Town, {"Neerlandia", "Alberta", "Canada"}, {}},
-    // Boone's fort, chartered by Virginia, in Kentucky
+    // Boone's fort, chartered by Virginia, in Kentucky; with Virginia, which held Kentucky's Madison County
     {"Boonesborough, Ky.", Sound::Town, {"Boonesborough", "Madison County", "Kentucky"}, {}},
+    {"Boonesborough, Madison Co., Va.", Sound::Town, {"Boonesborough", "Madison County", "Kentucky"}, {}},
 };
 
 // French Canada and the islands of Saint-Pierre and Miquelon as their records write them: a parish whose
