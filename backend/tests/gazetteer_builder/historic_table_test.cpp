@@ -88,10 +88,12 @@ TEST_F(HistoricTable, EveryCountyOfTodayInBritainAndIrelandLiesInAHistoricCounty
 
 // Every county, land, division and country of its time is a place of today or holds one (a
 // country of its time of its own, or a colony of the counties of their time, may hold them through the
-// rows it names).
+// rows it names), or is a county at the middle its row gives (Australia's counties of the land records
+// that lie beyond the towns of the data).
 TEST_F(HistoricTable, EveryHistoricAreaHoldsAPlaceOfToday) {
     auto holds_today = [&](const HistoricArea& row) {
-        return row.is || std::ranges::any_of(row.holds, [](const AreaRef& place) { return !place.code.empty(); });
+        return row.is || (row.kind == HistoricArea::Kind::County && row.middle) ||
+               std::ranges::any_of(row.holds, [](const AreaRef& place) { return !place.code.empty(); });
     };
     for (const auto& row : rows) {
         bool holds = holds_today(row);
