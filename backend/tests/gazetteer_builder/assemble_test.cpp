@@ -385,6 +385,47 @@ TEST(AssembleHistoricAreas, ACountyNamedWithItsWordIsFoundByThatNameOnly) {
     EXPECT_EQ(names["historic:GB.NIR.county-down"], (Names{"county down", "down", "co down", "down county"}));
 }
 
+// A county whose middle no town of the data marks is put at the middle its row gives, in its region,
+// though it holds nothing of today, and holds the towns of its region around it: not one beyond 40 km,
+// nor one of another state at its border; a county with towns keeps the middle of its towns.
+TEST(AssembleHistoricAreas, ACountyAtTheMiddleItsRowGives) {
+    auto sources = historic_sources();
+    sources.countries.push_back({.code = "AU", .english = {"Australia"}, .all = {"Australia"}});
+    sources.admin1.push_back({"AU.02", "New South Wales"});
+    sources.admin1.push_back({"AU.05", "South Australia"});
+    sources.admin2.push_back({"AU.02.11450", "Camden"});
+    sources.localities.push_back(locality(9, "Camden", "Camden", {}, "AU", "02", "11450"));
+    auto town_at = [&](int64_t id, const std::string& name, const std::string& state, double latitude,
+                       double longitude) {
+        auto town = locality(id, name, name, {}, "AU", state);
+        town.latitude = latitude;
+        town.longitude = longitude;
+        sources.localities.push_back(std::move(town));
+    };
+    town_at(10, "Broken Hill", "02", -31.95, 141.45);  // 15 km from the middle
+    town_at(11, "Silverton", "02", -31.88, 141.22);    // 36 km
+    town_at(12, "Menindee", "02", -32.39, 142.42);     // 94 km
+    town_at(13, "Cockburn", "05", -31.90, 141.40);     // 19 km, put in South Australia
+    sources.historic_areas.push_back({.kind = HistoricArea::Kind::County,
+                                      .name = "County of Yancowinna",
+                                      .in = "AU.02",
+                                      .middle = {{-31.9, 141.6}}});
+    auto assembled = assemble_places(std::move(sources));
+    ASSERT_TRUE(assembled) << assembled.error().message;
+    const auto& assembly = *assembled;
+    const auto& county = place_of(assembly, "historic:AU.02.county-of-yancowinna");
+    EXPECT_EQ(county.level, "county");
+    EXPECT_EQ(county.parent_id, "admin1:AU.02");
+    EXPECT_EQ(county.latitude, -31.9);
+    EXPECT_EQ(county.longitude, 141.6);
+    std::vector<std::string> held;
+    for (const auto& member : assembly.members)
+        if (member.area_id == "historic:AU.02.county-of-yancowinna") held.push_back(member.member_id);
+    std::ranges::sort(held);
+    EXPECT_EQ(held, (std::vector<std::string>{"geonames:10", "geonames:11"}));
+    EXPECT_EQ(place_of(assembly, "historic:GB.NIR.county-down").latitude, 54.2);
+}
+
 // A row that names a place the data does not have, or names it wrongly, fails the assembly.
 TEST(AssembleHistoricAreas, RowsThatNameNoPlaceOfTheData) {
     using Kind = HistoricArea::Kind;

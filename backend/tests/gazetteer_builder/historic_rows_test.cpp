@@ -72,6 +72,31 @@ TEST_F(HistoricRows, LandInNoCountry) {
     EXPECT_EQ(rows->front().division, "governorate");
 }
 
+// The seat column gives a seat by its town's name, or the middle as a latitude and longitude where no
+// town marks it; a point to the thousandth of a degree is no middle of ours but read as a name, which no
+// town bears.
+TEST_F(HistoricRows, SeatOrMiddle) {
+    struct Case {
+        const char* seat;
+        std::string seat_read;
+        std::optional<std::pair<double, double>> middle;
+    };
+    const Case cases[] = {
+        {"-31.90 141.60", "", std::pair{-31.9, 141.6}},
+        {"-35 139", "", std::pair{-35.0, 139.0}},
+        {"Broken Hill", "Broken Hill", std::nullopt},
+        {"-31.905 141.6", "-31.905 141.6", std::nullopt},
+        {"-", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto rows = read(std::string("county\tCounty of Yancowinna\t-\tAU.02\t-\t-\t") + c.seat);
+        ASSERT_TRUE(rows) << rows.error().message;
+        ASSERT_EQ(rows->size(), 1u);
+        EXPECT_EQ(rows->front().seat, c.seat_read) << c.seat;
+        EXPECT_EQ(rows->front().middle, c.middle) << c.seat;
+    }
+}
+
 // A region of several countries widens none of today: it is a place of its own.
 TEST_F(HistoricRows, RowsRefused) {
     struct Case {

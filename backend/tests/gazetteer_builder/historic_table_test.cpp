@@ -88,10 +88,12 @@ TEST_F(HistoricTable, EveryCountyOfTodayInBritainAndIrelandLiesInAHistoricCounty
 
 // Every county, land, division and country of its time is a place of today or holds one (a
 // country of its time of its own, or a colony of the counties of their time, may hold them through the
-// rows it names).
+// rows it names), or is a county at the middle its row gives (Australia's counties of the land records
+// that lie beyond the towns of the data).
 TEST_F(HistoricTable, EveryHistoricAreaHoldsAPlaceOfToday) {
     auto holds_today = [&](const HistoricArea& row) {
-        return row.is || std::ranges::any_of(row.holds, [](const AreaRef& place) { return !place.code.empty(); });
+        return row.is || (row.kind == HistoricArea::Kind::County && row.middle) ||
+               std::ranges::any_of(row.holds, [](const AreaRef& place) { return !place.code.empty(); });
     };
     for (const auto& row : rows) {
         bool holds = holds_today(row);
@@ -159,10 +161,10 @@ TEST_F(HistoricTable, CountiesOfANationHaveNamesOfTheirOwn) {
     // colonies and early states that no longer exist: New York's Tryon and Charlotte, Vermont's Cumberland and
     // Gloucester of New York, North Carolina's Albemarle, Bute and Dobbs, Virginia's Fincastle and Yohogania; and
     // Dunmore, the name of Virginia's Shenandoah County until 1778; and the counties of Australia's land records:
-    // New South Wales's Nineteen Counties with Sandon, Parry and Goulburn, Victoria's 37, and those of the
-    // settled districts of Tasmania and South Australia.
+    // New South Wales's Nineteen Counties with Sandon, Parry and Goulburn, and eight more drawn by their
+    // middles, Victoria's 37, and those of the settled districts of Tasmania and South Australia.
     EXPECT_EQ(in_nation,
-              (std::map<std::string, int>{{"AU.02", 22}, {"AU.05", 15},  {"AU.06", 11}, {"AU.07", 37},  {"CA.02", 1},
+              (std::map<std::string, int>{{"AU.02", 30}, {"AU.05", 15},  {"AU.06", 11}, {"AU.07", 37},  {"CA.02", 1},
                                           {"CA.03", 1},  {"CA.04", 1},   {"CA.05", 1},  {"CA.08", 21},  {"CA.10", 73},
                                           {"ES.53", 7},  {"GB.ENG", 42}, {"GB.NIR", 6}, {"GB.SCT", 33}, {"GB.WLS", 13},
                                           {"IE", 26},    {"PT.23", 8},   {"US.AK", 1},  {"US.CT", 8},   {"US.NC", 3},

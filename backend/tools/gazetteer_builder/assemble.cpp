@@ -341,6 +341,7 @@ public:
         for (const auto& town : localities_au_.towns) add_locality(town);
         leave_county_names_to_counties();
         BV_TRY_STATUS(add_table_places());
+        hold_towns_around_middles();
         BV_TRY_STATUS(check_region_labels());
         BV_TRY_STATUS(add_town_names());
         auto label_changes = take_seats_out_of_wards(places_);
@@ -801,6 +802,23 @@ private:
                 town.names, [&](const std::string& name) { return name == own || !area_names.contains(name); });
             town.elsewhere_names.insert(town.elsewhere_names.end(), areas_own.begin(), areas_own.end());
             town.names.erase(areas_own.begin(), areas_own.end());
+        }
+    }
+
+    // A county our table draws by its middle alone holds the towns of its region around that middle, so
+    // that a town named with its county is found in it ("Lismore, County of Rous"): about the half-breadth
+    // of a county of Australia's land records, whose counties beyond the Nineteen are some 80 km across.
+    void hold_towns_around_middles() {
+        constexpr double county_reach_km = 40;
+        for (const auto& row : sources_.historic_areas) {
+            if (row.kind != HistoricArea::Kind::County || !row.middle || !row.holds.empty()) continue;
+            auto in = code_parts(row.in);
+            const auto& id = row_ids_.at(row.name);
+            brevanty::PlacePoint middle{row.middle->first, row.middle->second};
+            for (const auto& town : places_)
+                if (town.level == "locality" && town.country_code == in[0] && town.admin1_code == in[1] &&
+                    brevanty::km_between({town.latitude, town.longitude}, middle) <= county_reach_km)
+                    add_member(id, town.id, town.country_code, false);
         }
     }
 
@@ -1406,6 +1424,7 @@ private:
     // Its seat's point, the largest town of that name among the towns it held; without a seat,
     // the middle of those towns.
     brevanty::Result<HistoricPoint> historic_position(const HistoricArea& row) {
+        if (row.middle) return HistoricPoint{.position = {row.middle->first, row.middle->second}};
         auto towns = towns_held(row);
         if (row.seat.empty()) {
             auto middle = mean_position(positions_of(towns));

@@ -350,6 +350,20 @@ Result<std::vector<Row>> read_rows(const std::filesystem::path& file, std::size_
     return rows;
 }
 
+// "45.12 -76.43": a latitude and longitude, each to the hundredth of a degree at most.
+std::optional<std::pair<double, double>> point_of(std::string_view text) {
+    auto degrees = split(text, ' ');
+    auto to_hundredths = [](std::string_view number) {
+        auto dot = number.find('.');
+        return dot == std::string_view::npos || number.size() - dot - 1 <= 2;
+    };
+    double latitude = 0, longitude = 0;
+    if (degrees.size() != 2 || !std::ranges::all_of(degrees, to_hundredths) || !parse_number(degrees[0], latitude) ||
+        !parse_number(degrees[1], longitude) || std::abs(latitude) > 90 || std::abs(longitude) > 180)
+        return std::nullopt;
+    return std::pair{latitude, longitude};
+}
+
 Result<HistoricArea> historic_area(const std::vector<std::string_view>& column, std::size_t line_number) {
     HistoricArea area;
     auto kind = kind_of(column[0], area.division);
@@ -364,7 +378,12 @@ Result<HistoricArea> historic_area(const std::vector<std::string_view>& column, 
     }
     for (auto name : list_of(column[4])) area.names.emplace_back(name);
     for (auto held : list_of(column[5])) area.holds.push_back(area_ref(held));
-    if (column[6] != "-") area.seat = column[6];
+    // a point where no town of the data marks its middle (a county of Australia's land records)
+    if (auto middle = point_of(column[6])) {
+        area.middle = middle;
+    } else if (column[6] != "-") {
+        area.seat = column[6];
+    }
     if (column.size() > 7)
         for (auto name : list_of(column[7])) area.qualifier_names.emplace_back(name);
     area.line = line_number;
@@ -520,20 +539,6 @@ constexpr std::string_view added_town_kinds[]{"town",    "village", "hamlet", "p
                                               "outport", "post",    "suburb", "locality"};
 constexpr std::string_view added_area_kinds[]{"township", "county",    "district", "hundred",
                                               "riding",   "seigneury", "island",   "goldfield"};
-
-// "45.12 -76.43": a latitude and longitude, each to the hundredth of a degree at most.
-std::optional<std::pair<double, double>> point_of(std::string_view text) {
-    auto degrees = split(text, ' ');
-    auto to_hundredths = [](std::string_view number) {
-        auto dot = number.find('.');
-        return dot == std::string_view::npos || number.size() - dot - 1 <= 2;
-    };
-    double latitude = 0, longitude = 0;
-    if (degrees.size() != 2 || !std::ranges::all_of(degrees, to_hundredths) || !parse_number(degrees[0], latitude) ||
-        !parse_number(degrees[1], longitude) || std::abs(latitude) > 90 || std::abs(longitude) > 180)
-        return std::nullopt;
-    return std::pair{latitude, longitude};
-}
 
 // "township	Raleigh Township	-	-	CA.08.3536 Chatham-Kent	Kent County	42.32 -82.18", or for a
 // district of a city, its town by GeoNames id and name in the fifth column ("6077243 Montreal").

@@ -127,7 +127,10 @@ struct HistoricArea {
     // the town's.
     std::vector<std::string> qualifier_names;
     std::vector<AreaRef> holds;
-    std::string seat;     // empty: none
+    std::string seat;  // empty: none
+    // its middle, latitude and longitude to the hundredth of a degree, for a place of its own whose
+    // middle no town of the data marks; it may then hold nothing of today
+    std::optional<std::pair<double, double>> middle;
     int64_t town_id = 0;  // a town or site row's GeoNames id
     std::size_t line = 0;
     std::string_view table = "historic-areas.tsv";  // the file the row comes from
