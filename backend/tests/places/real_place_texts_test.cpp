@@ -1913,6 +1913,8 @@ const std::vector<Row> adriatic_and_jewish_rows{
     {"Jelsa, Hvar", Sound::Town, {"Jelsa", "Croatia"}, {}},
     {"Hvar", Sound::Town, {"Hvar", "Croatia"}, {}},
     {"Ossero", Sound::Town, {"Osor", "Croatia"}, {}},
+    {"Ossero, Cherso", Sound::Town, {"Osor", "Croatia"}, {{"", "Greece", ""}}},
+    {"Osor, Cres", Sound::Town, {"Osor", "Croatia"}, {}},
     {"Kostajnica", Sound::Town, {"Kostajnica", "Bosnia and Herzegovina"}, {}},
     // the Military Frontier's regiments, and the Banat's towns by their Romanian and German names
     {"Glina, I. Banal-Regiment", Sound::Town, {"Glina", "Croatia"}, {{"", "Romania", ""}}},
