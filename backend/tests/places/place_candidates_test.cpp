@@ -5285,6 +5285,43 @@ TEST(IslandsOfTheirTime, AVillageOfOurTablesOnAnIslandNamedWithItsWord) {
                           });
 }
 
+// A name of its time our table gives a town, which the data gives a far smaller town as its other name,
+// names both where the text names no land: "Cholm" is Chełm, as Jewish records name it, first, and Kholm
+// of Novgorod beside it; where the data alone names them so, or the smaller lies in the same country, the
+// town far the largest stays alone.
+TEST(NamesOfTheirTime, AFarSmallerTownTheDataNamesSoStaysBeside) {
+    TestGazetteer fixture{{
+        {"country:PL", "country", "Poland", "PL", std::nullopt, {"poland"}},
+        {"country:RU", "country", "Russia", "RU", std::nullopt, {"russia"}},
+        [] {
+            auto chelm = with_people(
+                with_names(town_at("g:chelm", "Chełm", "PL", "country:PL", 51.14, 23.47), {"cholm", "kholm"}), 64000);
+            chelm.period_names = {"cholm"};
+            return chelm;
+        }(),
+        with_people(with_names(town_at("g:kholm", "Kholm", "RU", "country:RU", 57.15, 31.18), {"cholm"}), 4000),
+        with_people(
+            with_names(town_at("g:kaliningrad", "Kaliningrad", "RU", "country:RU", 54.71, 20.51), {"konigsberg"}),
+            430000),
+        with_people(with_names(town_at("g:chojna", "Chojna", "PL", "country:PL", 52.96, 14.43), {"konigsberg"}), 7000),
+        {"country:IT", "country", "Italy", "IT", std::nullopt, {"italy"}},
+        [] {
+            auto cassino = with_people(
+                with_names(town_at("g:cassino", "Cassino", "IT", "country:IT", 41.49, 13.83), {"san germano"}), 36000);
+            cassino.period_names = {"san germano"};
+            return cassino;
+        }(),
+        with_people(with_names(town_at("g:vercellese", "San Germano Vercellese", "IT", "country:IT", 45.35, 8.25),
+                               {"san germano"}),
+                    1700),
+    }};
+    expect_cases(fixture, {
+                              {"Cholm", {"g:chelm", "g:kholm"}, "medium"},
+                              {"Konigsberg", {"g:kaliningrad"}, "high"},
+                              {"San Germano", {"g:cassino"}, "high"},
+                          });
+}
+
 // The same town the data lists twice far apart, with one count of people, is one town, offered once;
 // two towns of one name in one state counted apart, or one of them uncounted, stay two.
 TEST(TownsListedTwice, OneNameAndOneCountInOneStateAreOneTown) {
