@@ -1743,6 +1743,8 @@ const std::vector<Row> eastern_record_rows{
     {"Balzer, Saratow", Sound::Town, {"Krasnoarmeysk", "Saratov Oblast"}, {}},
     {"Katharinenstadt, Samara, Russland", Sound::Town, {"Marks", "Saratov Oblast"}, {}},
     {"Unterwalden, Samara", Sound::Town, {"Podlesnoye", "Saratov Oblast"}, {}},
+    // the town's kind written short alone names no place, though the data writes a letter beside a slash
+    {"m.", Sound::Nothing, {}, {}},
     {"Beauregard, Samara, Russia", Sound::Town, {"Privolzhskoye", "Saratov Oblast"}, {{"", "France", ""}}},
     {"Selz, Kutschurgan", Sound::Town, {"Lymanske", "Odesa Oblast"}, {}},
     {"Lubavitch, Russia", Sound::Town, {"Lyubavichi", "Smolensk Oblast"}, {{"", "Ohio", ""}}},
