@@ -116,7 +116,13 @@ bool is_land_word(std::string_view word) {
 
 bool is_island(const GazetteerPlace& place) {
     auto name = normalize_place_text(place.name);
-    return place_words::holds(place_words::island_words, std::string_view(name).substr(0, name.find(' ')));
+    std::string_view words(name);
+    if (place_words::holds(place_words::island_words, words.substr(0, words.find(' ')))) return true;
+    // an island of our historic table named in English with the word after ("Cres Island"); a state or
+    // province of today so named ("Rhode Island") is no island of ours
+    auto last = words.rfind(' ');
+    return is_historic_place(place) && last != std::string_view::npos &&
+           place_words::holds(place_words::island_words, words.substr(last + 1));
 }
 
 bool names_a_land_by_kind(std::string_view normalized) {

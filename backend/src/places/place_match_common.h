@@ -83,7 +83,7 @@ bool names_a_land_and_its_capital(const Places& places);
 // Whether a normalised part names a land with the word of its kind ("Kalmar län", "Kherson Gub.", "Kuban
 // Oblast", "Regierungsbezirk Arnsberg", "Cork County"), and the name beside that word.
 bool names_a_land_by_kind(std::string_view normalized);
-// Whether the place is an island by its full name ("Ilha do Pico").
+// Whether the place is an island by its full name ("Ilha do Pico", "Cres Island").
 bool is_island(const GazetteerPlace& place);
 std::string_view name_beside_land_word(std::string_view normalized);
 

@@ -246,6 +246,17 @@ Result<Places> TextMatch::own_names_first(Places places, const Part& part, bool 
         auto largest = BV_TRY(whereabouts_.far_the_largest(other));
         return largest.size() == 1 && BV_TRY(whereabouts_.people_of(largest.front())) >= city ? largest : other;
     }
+    // A name of its time our table gives a town is no name the data knows it by: a smaller town of another
+    // country the data names so stays beside it, however far larger it is ("Cholm": Chełm, as Jewish records
+    // name it, and Kholm of Novgorod; "San Germano" stays Cassino alone, San Germano Vercellese lying in Italy too).
+    auto ours = [&](const GazetteerPlace& place) { return part.period.contains(place.id); };
+    auto abroad = [&](const GazetteerPlace& place) {
+        return place.level == "locality" && !ours(place) &&
+               std::ranges::none_of(other, [&](const GazetteerPlace& town) {
+                   return ours(town) && town.country_code == place.country_code;
+               });
+    };
+    if (own.empty() && std::ranges::any_of(other, ours) && std::ranges::any_of(other, abroad)) return other;
     if (own.empty()) return whereabouts_.far_the_largest(std::move(other));
     auto largest_own = BV_TRY(whereabouts_.most_people(own));
     auto own_areas = areas_of(own);

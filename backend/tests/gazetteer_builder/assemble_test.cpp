@@ -825,17 +825,20 @@ TEST(AssembleHistoricAreas, TownRowsThatNameNoTownOfTheData) {
 }
 
 // A name written in two languages is found by each and by the whole; an alternate one too, each
-// language subject to the rules that leave names out.
+// language subject to the rules that leave names out. A word written short with a slash between single
+// letters is one name, no letter a name of its own.
 TEST(AssemblePlaces, NamesInTwoLanguages) {
     Sources sources;
     sources.countries = {{.code = "ES", .english = {"Spain"}, .all = {"Spain"}},
-                         {.code = "IT", .english = {"Italy"}, .all = {"Italy"}}};
-    sources.admin1 = {{"ES.59", "Euskadi / País Vasco"}, {"IT.17", "Trentino-Alto Adige"}};
+                         {.code = "IT", .english = {"Italy"}, .all = {"Italy"}},
+                         {.code = "RU", .english = {"Russia"}, .all = {"Russia"}}};
+    sources.admin1 = {{"ES.59", "Euskadi / País Vasco"}, {"IT.17", "Trentino-Alto Adige"}, {"RU.61", "Rostov"}};
     sources.localities = {
         locality(1, "Donostia / San Sebastián", "Donostia / San Sebastian", {}, "ES", "59"),
         locality(2, "Bolzano", "Bolzano", {"Bozen/Bolzano"}, "IT", "17"),
         // "Euskadi" is one of its region's names.
         locality(3, "Bilbao", "Bilbao", {"Bilbo/Euskadi"}, "ES", "59"),
+        locality(4, "Severnyy", "Severnyy", {"Severnyj zh/m", "Северный ж/м"}, "RU", "61"),
     };
     auto assembly = assemble_places(sources).value();
     auto names = names_by_id(assembly);
@@ -845,6 +848,7 @@ TEST(AssemblePlaces, NamesInTwoLanguages) {
         {"admin1:ES.59", {"euskadi país vasco", "euskadi", "país vasco"}},
         {"geonames:2", {"bolzano", "bozen", "bozen bolzano"}},
         {"geonames:3", {"bilbao", "bilbo", "bilbo euskadi"}},
+        {"geonames:4", {"severnyy", "severnyj zh m", "северный ж м"}},
     };
     for (const auto& [id, want] : expected) EXPECT_EQ(names[id], want) << id;
     EXPECT_EQ(place_of(assembly, "geonames:3").region_names, (Names{"euskadi"}));

@@ -5321,6 +5321,80 @@ TEST(FrenchCanadianRecords, AParishOfOurTablesOnAnIslandOfOurTables) {
                           });
 }
 
+// An island of our historic table named "X Island", which answers to its Italian name only after a first
+// part, holds the village of our tables that lies on it: "Ossero, Cherso" is Osor on Cres, not the Greek
+// village the name finds in plain letters, nor the town of Cres, which the data also names Cherso.
+TEST(IslandsOfTheirTime, AVillageOfOurTablesOnAnIslandNamedWithItsWord) {
+    const std::string osor = "town:HR:village:44.69:14.39:Osor";
+    TestGazetteer fixture{{
+        {"country:HR", "country", "Croatia", "HR", std::nullopt, {"croatia"}},
+        {"country:GR", "country", "Greece", "GR", std::nullopt, {"greece"}},
+        {"admin1:HR.12", "region", "Primorje-Gorski Kotar", "HR", "country:HR", {"primorje gorski kotar"}},
+        {"admin2:HR.12.cres", "county", "Grad Cres", "HR", "admin1:HR.12", {"grad cres"}, 14.41, 44.96},
+        {"admin2:HR.12.losinj", "county", "Mali Lošinj", "HR", "admin1:HR.12", {"mali lošinj"}, 14.47, 44.53},
+        with_qualifier_names(holding({"historic:HR.cres-island",
+                                      "region",
+                                      "Cres Island",
+                                      "HR",
+                                      "country:HR",
+                                      {"cres island", "isola di cherso"},
+                                      14.41,
+                                      44.96},
+                                     {"admin2:HR.12.cres", "admin2:HR.12.losinj"}),
+                             {"cres", "cherso"}),
+        with_people(with_names(town_at("g:cres", "Cres", "HR", "admin2:HR.12.cres", 44.96, 14.41), {"cherso"}), 2900),
+        with_forms(with_people(town_at("g:cherso", "Chérso", "GR", "country:GR", 41.05, 22.75), 600),
+                   &TestPlace::plain_names, {"cherso"}),
+        [&] {
+            auto village = with_names(town_at(osor, "Osor", "HR", "admin2:HR.12.losinj", 44.69, 14.39), {"ossero"});
+            village.period_names = {"ossero"};
+            return village;
+        }(),
+    }};
+    expect_cases(fixture, {
+                              {"Ossero, Cherso", {osor}, "high"},
+                              {"Osor, Cres", {osor}, "high"},
+                              {"Ossero, Isola di Cherso", {osor}, "high"},
+                          });
+}
+
+// A name of its time our table gives a town, which the data gives a far smaller town as its other name,
+// names both where the text names no land: "Cholm" is Chełm, as Jewish records name it, first, and Kholm
+// of Novgorod beside it; where the data alone names them so, or the smaller lies in the same country, the
+// town far the largest stays alone.
+TEST(NamesOfTheirTime, AFarSmallerTownTheDataNamesSoStaysBeside) {
+    TestGazetteer fixture{{
+        {"country:PL", "country", "Poland", "PL", std::nullopt, {"poland"}},
+        {"country:RU", "country", "Russia", "RU", std::nullopt, {"russia"}},
+        [] {
+            auto chelm = with_people(
+                with_names(town_at("g:chelm", "Chełm", "PL", "country:PL", 51.14, 23.47), {"cholm", "kholm"}), 64000);
+            chelm.period_names = {"cholm"};
+            return chelm;
+        }(),
+        with_people(with_names(town_at("g:kholm", "Kholm", "RU", "country:RU", 57.15, 31.18), {"cholm"}), 4000),
+        with_people(
+            with_names(town_at("g:kaliningrad", "Kaliningrad", "RU", "country:RU", 54.71, 20.51), {"konigsberg"}),
+            430000),
+        with_people(with_names(town_at("g:chojna", "Chojna", "PL", "country:PL", 52.96, 14.43), {"konigsberg"}), 7000),
+        {"country:IT", "country", "Italy", "IT", std::nullopt, {"italy"}},
+        [] {
+            auto cassino = with_people(
+                with_names(town_at("g:cassino", "Cassino", "IT", "country:IT", 41.49, 13.83), {"san germano"}), 36000);
+            cassino.period_names = {"san germano"};
+            return cassino;
+        }(),
+        with_people(with_names(town_at("g:vercellese", "San Germano Vercellese", "IT", "country:IT", 45.35, 8.25),
+                               {"san germano"}),
+                    1700),
+    }};
+    expect_cases(fixture, {
+                              {"Cholm", {"g:chelm", "g:kholm"}, "medium"},
+                              {"Konigsberg", {"g:kaliningrad"}, "high"},
+                              {"San Germano", {"g:cassino"}, "high"},
+                          });
+}
+
 // The same town the data lists twice far apart, with one count of people, is one town, offered once;
 // two towns of one name in one state counted apart, or one of them uncounted, stay two.
 TEST(TownsListedTwice, OneNameAndOneCountInOneStateAreOneTown) {

@@ -213,7 +213,7 @@ const std::vector<Row> central_european_rows{
     {"Moravia", Sound::Area, {"Moravia", "Czech Republic"}, {{"", "Costa Rica", ""}, {"Moravia", united_states, ""}}},
     {"Brünn, Moravia", Sound::EitherOf, {"Brno", "Moravia"}, {{"", "Costa Rica", ""}}},
     {"Pilsen, Bohemia, Austria", Sound::Town, {"Pilsen", "Plzeň Region"}, {}},
-    {"Galicia, Austria", Sound::Area, {"Galicia", "Ukraine"}, {{"Galicia", "Spain", ""}}},
+    {"Galicia, Austria", Sound::Area, {"Galicia", "Austria"}, {{"Galicia", "Spain", ""}, {"Galicia", "Ukraine", ""}}},
     {"Westphalia, Germany", Sound::Area, {"Westphalia", "Germany"}, {}},
     {"Mecklenburg", Sound::Area, {"Mecklenburg", "Germany"}, {{"", united_states, ""}}},
     {"Holstein", Sound::Area, {"Holstein", "Germany"}, {{"", "Switzerland", ""}, {"", united_states, ""}}},
@@ -1776,6 +1776,10 @@ const std::vector<Row> eastern_record_rows{
     {"Chortitza, Jekaterinoslaw", Sound::Town, {"Zaporizhzhia", "Ukraine"}, {}},
     {"Balzer, Saratow", Sound::Town, {"Krasnoarmeysk", "Saratov Oblast"}, {}},
     {"Katharinenstadt, Samara, Russland", Sound::Town, {"Marks", "Saratov Oblast"}, {}},
+    {"Unterwalden, Samara", Sound::Town, {"Podlesnoye", "Saratov Oblast"}, {}},
+    // the town's kind written short alone names no place, though the data writes a letter beside a slash
+    {"m.", Sound::Nothing, {}, {}},
+    {"Beauregard, Samara, Russia", Sound::Town, {"Privolzhskoye", "Saratov Oblast"}, {{"", "France", ""}}},
     {"Selz, Kutschurgan", Sound::Town, {"Lymanske", "Odesa Oblast"}, {}},
     {"Lubavitch, Russia", Sound::Town, {"Lyubavichi", "Smolensk Oblast"}, {{"", "Ohio", ""}}},
     {"Lubavitch, Mogilev, Russia", Sound::Town, {"Lyubavichi", "Smolensk Oblast"}, {}},
@@ -1920,8 +1924,13 @@ const std::vector<Row> ottoman_rows{
     {"Eretz Israel", Sound::Alone, {"Eretz Israel"}, {{"State of Palestine", "", ""}}},
     {"Austria-Hungary", Sound::Alone, {"Austria-Hungary"}, {}},
     {"Budapest, Austria-Hungary", Sound::Town, {"Budapest", "Hungary"}, {}},
+    {"Galizien, Österreich", Sound::Area, {"Galicia", "Austria"}, {{"Galicia", "Ukraine", ""}}},
+    {"Galicia", Sound::AreaAmong, {"Galicia", "Austria"}, {}},
     {"Siget", Sound::First, {"Sighetu Marmației", "Romania"}, {}},
     {"Cholm", Sound::First, {"Chełm", "Poland"}, {}},
+    {"Cholm, Russia", Sound::Town, {"Chełm", "Poland"}, {}},
+    {"Thrace", Sound::Alone, {"Thrace"}, {{"", "Türkiye", ""}}},
+    {"Turkey in Europe", Sound::Alone, {"Turkey in Europe"}, {{"", "Türkiye", ""}}},
 };
 
 // The Habsburg Adriatic and the Military Frontier in the words of Austrian and Italian records, the
@@ -1947,6 +1956,8 @@ const std::vector<Row> adriatic_and_jewish_rows{
     {"Jelsa, Hvar", Sound::Town, {"Jelsa", "Croatia"}, {}},
     {"Hvar", Sound::Town, {"Hvar", "Croatia"}, {}},
     {"Ossero", Sound::Town, {"Osor", "Croatia"}, {}},
+    {"Ossero, Cherso", Sound::Town, {"Osor", "Croatia"}, {{"", "Greece", ""}}},
+    {"Osor, Cres", Sound::Town, {"Osor", "Croatia"}, {}},
     {"Kostajnica", Sound::Town, {"Kostajnica", "Bosnia and Herzegovina"}, {}},
     // the Military Frontier's regiments, and the Banat's towns by their Romanian and German names
     {"Glina, I. Banal-Regiment", Sound::Town, {"Glina", "Croatia"}, {{"", "Romania", ""}}},

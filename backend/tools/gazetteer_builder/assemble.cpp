@@ -103,7 +103,8 @@ std::optional<LeftOut> own_area_rule(const std::string& name, std::initializer_l
 }
 
 // The names a name written in two languages holds ("Donostia / San Sebastián"), each on its own;
-// none for a name of one.
+// none for a name of one, nor for a word written short with a slash between single letters ("Severnyj
+// zh/m", a housing estate as Russian writes it): a letter alone is no name.
 std::vector<std::string_view> languages_of(std::string_view raw) {
     std::vector<std::string_view> pieces;
     for (auto slash = raw.find('/'); slash != std::string_view::npos; slash = raw.find('/')) {
@@ -112,6 +113,16 @@ std::vector<std::string_view> languages_of(std::string_view raw) {
     }
     if (pieces.empty()) return {};
     pieces.push_back(raw);
+    auto one_letter = [](std::string_view piece) {
+        while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
+        while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+        // letters, not bytes: a byte of the form 10xxxxxx continues a letter of UTF-8
+        constexpr unsigned char continuation_mask = 0xC0, continuation = 0x80;
+        return std::ranges::count_if(piece, [&](char byte) {
+                   return (static_cast<unsigned char>(byte) & continuation_mask) != continuation;
+               }) == 1;
+    };
+    if (std::ranges::any_of(pieces, one_letter)) return {};
     return pieces;
 }
 
