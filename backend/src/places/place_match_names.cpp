@@ -442,7 +442,18 @@ Result<Part> PartNames::part_of(const std::string& text, const CountryCodes* lat
                std::ranges::find(part.places, place.id, &GazetteerPlace::id) != part.places.end();
     };
     if (!later) {
-        if (abbreviated.empty() || std::ranges::any_of(part.places, own_land)) return part;
+        // initials with their dots are a country's own name only as its code, though a language's names of
+        // it hold others ("S.A.": South Australia or South Africa, not the United States; "N.H." stays New
+        // Hampshire's code)
+        bool initials =
+            std::ranges::adjacent_find(text, [](char a, char b) { return a != ' ' && b != ' '; }) == text.end();
+        auto own_code = [&](const GazetteerPlace& place) {
+            if (!initials || place.level != "country") return own_land(place);
+            auto letters = text;
+            std::erase(letters, ' ');
+            return own_land(place) && letters == normalize_place_text(place.country_code);
+        };
+        if (abbreviated.empty() || std::ranges::any_of(part.places, own_code)) return part;
         return Part{part.texts, std::move(abbreviated), {}, {}};
     }
     // Read by the countries the later parts name, where they name any ("City, NB, NLD" is

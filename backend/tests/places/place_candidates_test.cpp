@@ -911,7 +911,8 @@ TEST(Abbreviations, StandForTheirPlaceOnlyAsAQualifier) {
         abbreviated({"admin1:CA.03", "region", "Manitoba", "CA", "country:CA", {"manitoba", "mb"}}, {"man"}),
         {"g:winnipeg", "locality", "Winnipeg", "CA", "admin1:CA.03", {"winnipeg"}, -97.14, 49.90},
         {"country:IM", "country", "Isle of Man", "IM", std::nullopt, {"isle of man", "man"}},
-        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        // (a language's initials of its name among the data's names of it)
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa", "s a"}},
         abbreviated({"admin1:US.PA", "region", "Pennsylvania", "US", "country:US", {"pennsylvania", "pa"}}, {"penna"}),
         {"g:pittsburgh", "locality", "Pittsburgh", "US", "admin1:US.PA", {"pittsburgh"}, -80.00, 40.44},
         {"country:IT", "country", "Italy", "IT", std::nullopt, {"italy"}},
@@ -929,7 +930,8 @@ TEST(Abbreviations, StandForTheirPlaceOnlyAsAQualifier) {
         abbreviated({"admin1:US.WA", "region", "Washington", "US", "country:US", {"washington"}}, {"wa"}),
         abbreviated({"admin1:AU.08", "region", "Western Australia", "AU", "country:AU", {"western australia"}}, {"wa"}),
         abbreviated({"admin1:AU.05", "region", "South Australia", "AU", "country:AU", {"south australia"}},
-                    {"s australia"}),
+                    {"s australia", "s a"}),
+        abbreviated({"country:ZA", "country", "South Africa", "ZA", std::nullopt, {"south africa"}}, {"s a"}),
         {"g:perth-au", "locality", "Perth", "AU", "admin1:AU.08", {"perth"}, 115.86, -31.95},
         {"g:perth-gb", "locality", "Perth", "GB", "country:GB", {"perth"}, -3.43, 56.40},
         {"g:spokane", "locality", "Spokane", "US", "admin1:US.WA", {"spokane"}, -117.43, 47.66},
@@ -953,6 +955,9 @@ TEST(Abbreviations, StandForTheirPlaceOnlyAsAQualifier) {
                               {"Yks", {}, "medium"},
                               // a land's form of several words, one of them written short, that names no place
                               {"S. Australia", {"admin1:AU.05"}, "high"},
+                              // initials stand for the lands they abbreviate, no country that a language
+                              // names by them
+                              {"S.A.", {"admin1:AU.05", "country:ZA"}, "medium"},
                               // a code of two countries' places: the country the text names decides
                               {"Perth, WA, Australia", {"g:perth-au"}, "high"},
                               {"Albany, WA, Australia", {"g:albany-au"}, "high"},
