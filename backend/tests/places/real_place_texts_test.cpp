@@ -1343,6 +1343,8 @@ const std::vector<Row> commonwealth_rows{
     {"Sofala", Sound::Area, {"Sofala", "Mozambique"}, {}},
     {"Croydon, Surrey", Sound::Town, {"Croydon", "England"}, {{"", "Australia", ""}}},
     {"Lawrence, Otago", Sound::Town, {"Lawrence", "Otago", "New Zealand"}, {}},
+    {"Devonport, Auckland, New Zealand", Sound::Town, {"Devonport", "Auckland", "New Zealand"}, {}},
+    {"Devonport, Tasmania", Sound::Town, {"Devonport", "Tasmania"}, {{"", "New Zealand", ""}}},
     {"Feilding", Sound::Town, {"Feilding", "Manawatu-Wanganui", "New Zealand"}, {}},
     {"Naseby, Otago", Sound::Town, {"Naseby", "Otago", "New Zealand"}, {{"Naseby", "England", ""}}},
     {"Naseby, Northamptonshire", Sound::Town, {"Naseby", "England"}, {{"", "New Zealand", ""}}},
