@@ -394,11 +394,16 @@ Result<Part> PartNames::part_of(const std::string& text, const CountryCodes* lat
                 part.places.push_back(std::move(place));
             }
     };
+    auto turned = compass_turned_before(text);
+    Ids named_as_written;
     for (const auto& reading : part.texts) {
-        add(BV_TRY(counted_places_named(gazetteer_, reading)), false);
+        auto found = BV_TRY(counted_places_named(gazetteer_, reading));
+        for (const auto& place : found) (reading == turned ? part.turned : named_as_written).insert(place.id);
+        add(std::move(found), false);
         for (const auto& place : BV_TRY(counted_only<query_places_by_period_name>(gazetteer_, reading)))
             part.period.insert(place.id);
     }
+    std::erase_if(part.turned, [&](const std::string& id) { return named_as_written.contains(id); });
     // In plain letters both ways: "Jyvaskyla" finds Jyväskylä, "Cádiz" the city the data
     // names "Cadiz".
     for (const auto& reading : part.texts) {
@@ -407,11 +412,12 @@ Result<Part> PartNames::part_of(const std::string& text, const CountryCodes* lat
         add(BV_TRY(counted_only<query_places_by_plain_name>(gazetteer_, plain)), true);
     }
     if (!later && !written_short) {
-        // a city's short form that names no place is the city, with its dot or without ("Bklyn")
+        // a city's short form that names no place is the city, with its dot or without ("Bklyn"); so is a
+        // land's of several words, one of them written short before a word written out ("S. Australia")
         if (!part.places.empty()) return part;
         for (const auto& reading : part.texts)
             for (auto& place : BV_TRY(counted_only<query_places_by_abbreviation>(gazetteer_, reading)))
-                if (place.level == "locality" &&
+                if ((place.level == "locality" || (is_region_or_country(place) && reading.contains(' '))) &&
                     std::ranges::find(part.places, place.id, &GazetteerPlace::id) == part.places.end())
                     part.places.push_back(std::move(place));
         return part;
@@ -436,7 +442,18 @@ Result<Part> PartNames::part_of(const std::string& text, const CountryCodes* lat
                std::ranges::find(part.places, place.id, &GazetteerPlace::id) != part.places.end();
     };
     if (!later) {
-        if (abbreviated.empty() || std::ranges::any_of(part.places, own_land)) return part;
+        // initials with their dots are a country's own name only as its code, though a language's names of
+        // it hold others ("S.A.": South Australia or South Africa, not the United States; "N.H." stays New
+        // Hampshire's code)
+        bool initials =
+            std::ranges::adjacent_find(text, [](char a, char b) { return a != ' ' && b != ' '; }) == text.end();
+        auto own_code = [&](const GazetteerPlace& place) {
+            if (!initials || place.level != "country") return own_land(place);
+            auto letters = text;
+            std::erase(letters, ' ');
+            return own_land(place) && letters == normalize_place_text(place.country_code);
+        };
+        if (abbreviated.empty() || std::ranges::any_of(part.places, own_code)) return part;
         return Part{part.texts, std::move(abbreviated), {}, {}};
     }
     // Read by the countries the later parts name, where they name any ("City, NB, NLD" is

@@ -39,6 +39,9 @@ struct Part {
     // The countries whose places of the part's name it does not name ("Somerset", a county of
     // England named bare, names no county of the United States).
     CountryCodes ruled_out;
+    // The ids of the places found only by turning a compass point written short after the name before
+    // it ("Brunswick E": East Brunswick of New Jersey, beside Brunswick East of Victoria), which go after.
+    Ids turned;
     // The part is written as an abbreviation, with its dots ("Kent.").
     bool written_short = false;
     // A county named bare read as the English one, though counties of the United States of its name hold

@@ -65,8 +65,10 @@ bool spelled_as_its_own(const GazetteerPlace& place, const Part& part) {
 // The most likely first: the answer before what is offered beside it; a place in a land or
 // country of its time the text names ("Milan, Lombardy-Venetia", "York, Upper Canada"); after a
 // site named after them, the towns before the areas of their name ("York Minster, York"); the
-// places that bear the first part's name as their own before those found only by a name of their
-// time or another name (see `renamed`); then by people, the most first.
+// places found only by turning a compass point written short after the name before it ("Brunswick E":
+// Brunswick East before East Brunswick) after the others; the places that bear the first part's name as their
+// own before those found only by a name of their time or another name (see `renamed`); then by people, the
+// most first.
 Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& parts, std::size_t first,
                                       bool unknown_first, bool after_site) {
     Places lands;
@@ -104,6 +106,7 @@ Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& pa
         bool outside_lands;
         bool area_after_site;
         bool abroad_beside_british_county;
+        bool compass_turned;
         bool other_name;
         int64_t fewer;
         bool no_seat_of_a_tie;
@@ -117,6 +120,7 @@ Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& pa
                 !lands.empty() && !BV_TRY(whereabouts_.lies_in(place, lands, Reach::Then)),
                 after_site && place.level != "locality",
                 british_county && place.country_code != "GB" && place.country_code != "IE",
+                parts[first].turned.contains(place.id),
                 after_own.contains(place.id),
                 -BV_TRY(whereabouts_.people_of(place)),
                 !seats_of_ties.contains(place.id)};
@@ -125,9 +129,9 @@ Status TextMatch::order_by_likelihood(MatchSet& set, const std::vector<Part>& pa
     std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) {
         const auto& [x, y] = std::pair{a.first, b.first};
         return std::tie(x.beside, x.of_its_time, x.country_after_state, x.outside_lands, x.area_after_site,
-                        x.abroad_beside_british_county, x.other_name, x.fewer, x.no_seat_of_a_tie) <
+                        x.abroad_beside_british_county, x.compass_turned, x.other_name, x.fewer, x.no_seat_of_a_tie) <
                std::tie(y.beside, y.of_its_time, y.country_after_state, y.outside_lands, y.area_after_site,
-                        y.abroad_beside_british_county, y.other_name, y.fewer, y.no_seat_of_a_tie);
+                        y.abroad_beside_british_county, y.compass_turned, y.other_name, y.fewer, y.no_seat_of_a_tie);
     });
     set.places.clear();
     for (auto& [key, place] : keyed) set.places.push_back(std::move(place));
@@ -260,6 +264,15 @@ Result<Places> TextMatch::own_names_first(Places places, const Part& part, bool 
     if (own.empty()) return whereabouts_.far_the_largest(std::move(other));
     auto largest_own = BV_TRY(whereabouts_.most_people(own));
     auto own_areas = areas_of(own);
+    // a town our table names by the text as a name of its time, far from the places of today of the name
+    // and in a land that holds none of them ("Germanton": Holbrook, New South Wales, beside Germanton, North
+    // Carolina; "Kostajnica" stays the Bosnian town, across the river from the Croatian one its time named so)
+    auto of_its_time_elsewhere = [&](const GazetteerPlace& place) {
+        return part.period.contains(place.id) && near_any({place}, own).empty() &&
+               std::ranges::none_of(own, [&](const GazetteerPlace& today) {
+                   return today.country_code == place.country_code && today.admin1_code == place.admin1_code;
+               });
+    };
     for (auto& place : other) {
         bool in_own_area = place.level == "locality" && !own_areas.empty() &&
                            BV_TRY(whereabouts_.lies_in(place, own_areas, Reach::Today));
@@ -268,7 +281,7 @@ Result<Places> TextMatch::own_names_first(Places places, const Part& part, bool 
         bool larger_spelled_alike =
             largest_own > 0 && people > largest_own && people >= city_spelled_alike && spelled_as_its_own(place, part);
         if (in_own_area || far_larger(people, largest_own) || larger_apart || larger_spelled_alike ||
-            comune_by_name_then(place, part))
+            comune_by_name_then(place, part) || of_its_time_elsewhere(place))
             own.push_back(std::move(place));
     }
     return own;

@@ -459,6 +459,24 @@ Result<bool> TextMatch::beside_namesakes_in_its_area(MatchSet& set, const MatchS
     return true;
 }
 
+// A text of one name that a town of today bears as its own and a town of our tables bore in its time in
+// another land, far from it ("Hochkirch": Hochkirch of Saxony, and Tarrington of Victoria, Hochkirch until 1918): both,
+// the town of today first, asked.
+Result<bool> TextMatch::beside_its_namesake_of_today(MatchSet& set, const Part& part, const Places& added) {
+    if (std::ranges::all_of(added, [&](const GazetteerPlace& place) { return own_name_of(place, part); })) return false;
+    const auto& today = set.places.front();
+    Places then;
+    for (const auto& text : part.texts)
+        for (auto& place : BV_TRY(query_places_by_period_name(gazetteer_, text)))
+            if (among(added, place.id) && !among(then, place.id) && near_any({place}, {today}).empty() &&
+                (place.country_code != today.country_code || place.admin1_code != today.admin1_code))
+                then.push_back(std::move(place));
+    if (then.empty()) return false;
+    set.places.insert(set.places.end(), then.begin(), then.end());
+    set.certain = false;
+    return true;
+}
+
 // The added places of a part that answer in place of the counted answer: any, where no counted place
 // answers; of a part before the one that answered, those that lie in the answer, by its towns or by the
 // towns of a county it is, else those that lie in or by what every later part names ("Addington,
@@ -703,6 +721,9 @@ Status TextMatch::weigh_added_places(MatchSet& set, const std::vector<std::strin
             set.certain = false;
             return {};
         }
+    if (settled && !named_otherwise && texts.size() == 1 && first < named.size() &&
+        BV_TRY(beside_its_namesake_of_today(set, parts[first], named[first])))
+        return {};
     if (settled && !named_otherwise && !BV_TRY(one_town_named_in_plain_letters(set)) &&
         BV_TRY(added_towns_fitting_better(parts, named, set, 0)).empty() && !passes_over_a_parish(set, named))
         return {};

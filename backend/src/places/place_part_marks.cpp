@@ -313,6 +313,28 @@ std::optional<Written> written_out_after_slash(std::span<const std::string_view>
     return all;
 }
 
+// A compass point written short at either end of a name of several words, a letter alone only at its
+// end ("Nth Fitzroy", "Brunswick E"): the point written out, the name without it, and whether it
+// stood after the name.
+struct CompassShort {
+    std::string whole;
+    std::string name;
+    bool after;
+};
+std::optional<CompassShort> compass_written_short(std::span<const std::string_view> words) {
+    if (words.size() < 2) return std::nullopt;
+    auto compass = [](std::string_view word) {
+        const auto* short_word = row_of(short_words, word);
+        return short_word && short_word->where == Short::Compass ? short_word : nullptr;
+    };
+    const auto* before = compass(words.front());
+    const auto* after = compass(words.back());
+    if (before && before->word.size() == 1) before = nullptr;
+    if (!before && !after) return std::nullopt;
+    auto name = joined(before ? words.subspan(1) : words.first(words.size() - 1));
+    return CompassShort{std::string(before ? before->whole : after->whole), std::move(name), !before};
+}
+
 }  // namespace reading
 
 using namespace reading;
@@ -346,18 +368,21 @@ std::vector<std::string> readings_of(const std::string& part) {
         readings.push_back(joined(words));
     }
     // "Nth Fitzroy": North Fitzroy and Fitzroy North
-    if (words.size() > 1) {
-        const auto* before = written_out(words.front(), Short::Compass);
-        const auto* after = written_out(words.back(), Short::Compass);
-        if (before && before->word.size() == 1) before = nullptr;
-        if (const auto* compass = before ? before : after) {
-            auto name = joined(before ? std::span(words).subspan(1) : std::span(words).first(words.size() - 1));
-            auto whole = std::string(compass->whole);
-            readings.push_back(whole + " " + name);
-            readings.push_back(name + " " + whole);
-        }
+    if (auto compass = compass_written_short(words)) {
+        readings.push_back(compass->whole + " " + compass->name);
+        readings.push_back(compass->name + " " + compass->whole);
     }
     return readings;
+}
+
+std::optional<std::string> compass_turned_before(const std::string& part) {
+    // as the last readings above turn it, the words written short within the name written out
+    auto words = words_of(part);
+    for (auto& word : words)
+        if (const auto* full = row_of(short_words, word); full && full->where == Short::Within) word = full->whole;
+    auto compass = compass_written_short(words);
+    if (!compass || !compass->after) return std::nullopt;
+    return compass->whole + " " + compass->name;
 }
 
 std::optional<std::string> read_the_other_way(const std::string& part) {

@@ -82,6 +82,11 @@ PlaceReading read_place_text(std::string_view text, const KnownPlaceName& known 
 // written out ("mt kisco" is also "mount kisco", "washington co" "washington county").
 std::vector<std::string> readings_of(const std::string& part);
 
+// Of the readings of a part whose compass point is written short after the name ("brunswick e"), the one
+// that turns the point before the name ("east brunswick"): the suburbs of Australia's indexes are named
+// with the point after ("Brunswick East"), so that reading is a guess; none for other parts.
+std::optional<std::string> compass_turned_before(const std::string& part);
+
 // The part with its generic word written short for two words read as the word `readings_of` does not
 // give ("quebec cty": "quebec city"); none where it ends with no such word.
 std::optional<std::string> read_the_other_way(const std::string& part);

@@ -607,6 +607,10 @@ void TextReader::place(NamedPart&& named, const PartWords& words, const RawText&
         }
         if ((dotted && is_abbreviation(named.kept)) || (codes_in_capitals_ && written_in_capitals(raw_text.text)))
             reading.abbreviated.push_back(at);
+        if (named.countries.empty())
+            for (auto word : words_of_part)
+                if (const auto* short_word = row_of(short_words_of_countries, word))
+                    named.countries = short_word->written_by;
         if (!named.countries.empty()) reading.countries.emplace_back(at, named.countries);
         reading.parts.push_back(std::move(part));
         if (!named.land.empty()) reading.parts.push_back(std::move(named.land));

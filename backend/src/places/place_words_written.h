@@ -156,6 +156,10 @@ inline constexpr ShortWord short_words[]{
     {"melb", "en", "melbourne", Short::Within},
 };
 
+// The short forms of a name only one country's records write: a part that holds one keeps to that
+// country's places, where it has one of the name ("Melb W": West Melbourne of Victoria, not of Florida).
+inline constexpr Word short_words_of_countries[]{{"melb", "AU"}};
+
 // The generic words written short after a name that records write for two words, with the other one:
 // "Cty" is County ("Hart Cty, Ky") as the table above reads it, and City ("Quebec Cty").
 struct OtherWhole {

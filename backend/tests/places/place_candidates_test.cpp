@@ -911,7 +911,8 @@ TEST(Abbreviations, StandForTheirPlaceOnlyAsAQualifier) {
         abbreviated({"admin1:CA.03", "region", "Manitoba", "CA", "country:CA", {"manitoba", "mb"}}, {"man"}),
         {"g:winnipeg", "locality", "Winnipeg", "CA", "admin1:CA.03", {"winnipeg"}, -97.14, 49.90},
         {"country:IM", "country", "Isle of Man", "IM", std::nullopt, {"isle of man", "man"}},
-        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        // (a language's initials of its name among the data's names of it)
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa", "s a"}},
         abbreviated({"admin1:US.PA", "region", "Pennsylvania", "US", "country:US", {"pennsylvania", "pa"}}, {"penna"}),
         {"g:pittsburgh", "locality", "Pittsburgh", "US", "admin1:US.PA", {"pittsburgh"}, -80.00, 40.44},
         {"country:IT", "country", "Italy", "IT", std::nullopt, {"italy"}},
@@ -928,6 +929,9 @@ TEST(Abbreviations, StandForTheirPlaceOnlyAsAQualifier) {
         {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
         abbreviated({"admin1:US.WA", "region", "Washington", "US", "country:US", {"washington"}}, {"wa"}),
         abbreviated({"admin1:AU.08", "region", "Western Australia", "AU", "country:AU", {"western australia"}}, {"wa"}),
+        abbreviated({"admin1:AU.05", "region", "South Australia", "AU", "country:AU", {"south australia"}},
+                    {"s australia", "s a"}),
+        abbreviated({"country:ZA", "country", "South Africa", "ZA", std::nullopt, {"south africa"}}, {"s a"}),
         {"g:perth-au", "locality", "Perth", "AU", "admin1:AU.08", {"perth"}, 115.86, -31.95},
         {"g:perth-gb", "locality", "Perth", "GB", "country:GB", {"perth"}, -3.43, 56.40},
         {"g:spokane", "locality", "Spokane", "US", "admin1:US.WA", {"spokane"}, -117.43, 47.66},
@@ -949,6 +953,11 @@ TEST(Abbreviations, StandForTheirPlaceOnlyAsAQualifier) {
                               // alone, written in capitals, a code is its county
                               {"YKS", {"historic:GB.ENG.yorkshire"}, "high"},
                               {"Yks", {}, "medium"},
+                              // a land's form of several words, one of them written short, that names no place
+                              {"S. Australia", {"admin1:AU.05"}, "high"},
+                              // initials stand for the lands they abbreviate, no country that a language
+                              // names by them
+                              {"S.A.", {"admin1:AU.05", "country:ZA"}, "medium"},
                               // a code of two countries' places: the country the text names decides
                               {"Perth, WA, Australia", {"g:perth-au"}, "high"},
                               {"Albany, WA, Australia", {"g:albany-au"}, "high"},
@@ -2446,6 +2455,31 @@ TEST(UnderstoodWhole, ATownNamedLikeItsCountyThatTheGazetteerLacksLeavesTheCount
                           });
 }
 
+// A compass point written short after a suburb's name is the Australian indexes' form ("Brunswick E":
+// Brunswick East): the suburb so named goes before the larger town abroad that turning the point before the
+// name finds, which stays beside it; written before the name, the point reads as written first. "Melb" is
+// Melbourne as only Victoria's registers shorten it: the Australian suburb alone.
+TEST(PlaceCandidatesReadings, ACompassPointWrittenShortAfterASuburb) {
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        with_people(town_at("g:east-brunswick", "East Brunswick", "US", "country:US", 40.43, -74.42), 47000),
+        with_people(town_at("g:brunswick-east", "Brunswick East", "AU", "country:AU", -37.77, 144.98), 12000),
+        with_people(town_at("g:west-melbourne-fl", "West Melbourne", "US", "country:US", 28.07, -80.65), 18000),
+        with_people(town_at("g:west-melbourne", "West Melbourne", "AU", "country:AU", -37.81, 144.94), 5000),
+        with_people(town_at("g:fitzroy-north", "Fitzroy North", "AU", "country:AU", -37.78, 144.98), 12000),
+    }};
+    expect_cases(fixture, {
+                              {"Brunswick E", {"g:brunswick-east", "g:east-brunswick"}, "medium"},
+                              {"Brunswick East", {"g:brunswick-east"}, "high"},
+                              {"Est Brunswick", {"g:east-brunswick", "g:brunswick-east"}, "medium"},
+                              {"Melb W", {"g:west-melbourne"}, "high"},
+                              {"West Melbourne", {"g:west-melbourne-fl", "g:west-melbourne"}, "medium"},
+                              {"Fitzroy Nth", {"g:fitzroy-north"}, "high"},
+                              {"Nth Fitzroy", {"g:fitzroy-north"}, "high"},
+                          });
+}
+
 // The towns added from a list without counted people answer only where no counted town does: after
 // every counted town of their name, and never for a text that names an area of their name.
 TEST(AddedTowns, AnswerWhereNoCountedTownDoes) {
@@ -2744,6 +2778,56 @@ TEST(HistoricAreas, NamesOfTheirTimeComeAfterOwnNames) {
                               {"York, Upper Canada", {"g:toronto"}, "high"},
                               {"York, Ontario", {"g:toronto"}, "high"},
                               {"York, England", {"g:york"}, "high"},
+                          });
+}
+
+// A text of one name that a town of today bears and our table gives a town far off in another land as a
+// name of its time offers both, the town of today first, though the other has more people ("Germanton":
+// Holbrook of New South Wales beside Germanton of North Carolina; so a town our lists add, "Hochkirch":
+// Tarrington beside Hochkirch of Saxony); the land named settles it. One across the river from the town of
+// today ("Kostajnica") or in its own state stays out.
+TEST(HistoricAreas, ANameOfItsTimeFarAwayStandsBesideTheTownOfToday) {
+    auto with_period = [](TestPlace place, std::string name) {
+        place.names.push_back(name);
+        place.period_names.push_back(std::move(name));
+        return place;
+    };
+    auto tarrington = with_period(town_at(std::string(added_town_prefix) + "AU:town:-37.77:142.10:Tarrington",
+                                          "Tarrington", "AU", "admin1:AU.07", -37.77, 142.10),
+                                  "hochkirch");
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        {"admin1:US.NC", "region", "North Carolina", "US", "country:US", {"north carolina"}},
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        {"admin1:AU.02", "region", "New South Wales", "AU", "country:AU", {"new south wales"}},
+        {"admin1:AU.07", "region", "Victoria", "AU", "country:AU", {"victoria"}},
+        {"country:DE", "country", "Germany", "DE", std::nullopt, {"germany"}},
+        {"admin1:DE.13", "region", "Saxony", "DE", "country:DE", {"saxony"}},
+        {"country:BA", "country", "Bosnia and Herzegovina", "BA", std::nullopt, {"bosnia and herzegovina"}},
+        {"country:HR", "country", "Croatia", "HR", std::nullopt, {"croatia"}},
+        with_people(town_at("g:germanton", "Germanton", "US", "admin1:US.NC", 36.26, -80.23), 800),
+        with_people(with_period(town_at("g:holbrook", "Holbrook", "AU", "admin1:AU.02", -35.72, 147.31), "germanton"),
+                    1700),
+        with_people(town_at("g:salem-nc", "Salem", "US", "admin1:US.NC", 35.70, -81.70), 2200),
+        with_people(
+            with_period(town_at("g:winston-salem", "Winston-Salem", "US", "admin1:US.NC", 36.10, -80.24), "salem"),
+            3000),
+        with_people(town_at("g:hochkirch", "Hochkirch", "DE", "admin1:DE.13", 51.15, 14.57), 2500),
+        tarrington,
+        with_people(town_at("g:kostajnica", "Kostajnica", "BA", "country:BA", 45.22, 16.54), 2000),
+        with_people(
+            with_period(town_at("g:hrvatska-kostajnica", "Hrvatska Kostajnica", "HR", "country:HR", 45.23, 16.54),
+                        "kostajnica"),
+            2700),
+    }};
+    expect_cases(fixture, {
+                              {"Germanton", {"g:germanton", "g:holbrook"}, "medium"},
+                              {"Germanton, New South Wales", {"g:holbrook"}, "high"},
+                              {"Germanton, North Carolina", {"g:germanton"}, "high"},
+                              {"Hochkirch", {"g:hochkirch", tarrington.id}, "medium"},
+                              {"Hochkirch, Victoria", {tarrington.id}, "high"},
+                              {"Kostajnica", {"g:kostajnica"}, "high"},
+                              {"Salem", {"g:salem-nc"}, "high"},
                           });
 }
 

@@ -48,6 +48,8 @@ enum class Sound {
                   // place whose label holds these names
     ReadAs,       // candidates of medium confidence, off the map, a part read as another spelling, which the
                   // rationale names: the first one's label holds these names
+    FirstBeside,  // candidates of medium confidence: the first one's label holds these names but the last, and a
+                  // later one is the town the last names
 };
 
 // A candidate that must never be offered: the first name of its label is `name` (any when empty),
@@ -1354,6 +1356,8 @@ const std::vector<Row> commonwealth_rows{
     {"Sofala", Sound::Area, {"Sofala", "Mozambique"}, {}},
     {"Croydon, Surrey", Sound::Town, {"Croydon", "England"}, {{"", "Australia", ""}}},
     {"Lawrence, Otago", Sound::Town, {"Lawrence", "Otago", "New Zealand"}, {}},
+    {"Devonport, Auckland, New Zealand", Sound::Town, {"Devonport", "Auckland", "New Zealand"}, {}},
+    {"Devonport, Tasmania", Sound::Town, {"Devonport", "Tasmania"}, {{"", "New Zealand", ""}}},
     {"Feilding", Sound::Town, {"Feilding", "Manawatu-Wanganui", "New Zealand"}, {}},
     {"Naseby, Otago", Sound::Town, {"Naseby", "Otago", "New Zealand"}, {{"Naseby", "England", ""}}},
     {"Naseby, Northamptonshire", Sound::Town, {"Naseby", "England"}, {{"", "New Zealand", ""}}},
@@ -1448,7 +1452,26 @@ const std::vector<Row> commonwealth_rows{
     {"Napier, H.B.", Sound::Town, {"Napier", "Hawke's Bay"}, {}},
     {"Hastings, H.B.", Sound::Town, {"Hastings", "Hawke's Bay"}, {}},
     {"Nth Fitzroy", Sound::Town, {"Fitzroy North", "Victoria"}, {}},
+    {"Fitzroy Nth", Sound::Town, {"Fitzroy North", "Victoria"}, {}},
     {"Sth Yarra", Sound::Town, {"South Yarra", "Victoria"}, {}},
+    {"S. Australia", Sound::Area, {"South Australia", "Australia"}, {}},
+    {"S. Africa", Sound::Country, {"South Africa"}, {}},
+    // "Melb" is Melbourne as Victoria's registers write it; a compass letter after a suburb is the Australian
+    // index's, where the text names no land the suburb of the United States stays beside it
+    {"Melb W", Sound::Town, {"West Melbourne", "Victoria", "Australia"}, {}},
+    {"Melb E", Sound::Town, {"East Melbourne", "Victoria", "Australia"}, {}},
+    {"Brunswick E", Sound::FirstBeside, {"Brunswick East", "Victoria", "East Brunswick"}, {}},
+    // a name of its time of a colony's town, beside the town of today that bears it in another land
+    {"Newcastle, W.A.", Sound::Town, {"Toodyay", "Western Australia"}, {}},
+    {"Newcastle, Western Australia", Sound::Town, {"Toodyay", "Western Australia"}, {}},
+    {"Stuart, N.T.", Sound::Town, {"Alice Springs", "Northern Territory"}, {}},
+    {"Green Hills, N.S.W.", Sound::TownAmong, {"Windsor", "New South Wales"}, {}},
+    {"Germanton", Sound::FirstBeside, {"Germanton", "North Carolina", "Holbrook"}, {}},
+    {"Blumberg", Sound::FirstBeside, {"Blumberg", "Germany", "Birdwood"}, {}},
+    {"Hochkirch", Sound::FirstBeside, {"Hochkirch", "Germany", "Tarrington"}, {}},
+    {"Port Denison", Sound::FirstBeside, {"Port Denison", "Western Australia", "Bowen"}, {}},
+    {"Rose Hill", Sound::FirstBeside, {"Rose Hill", united_states, "Parramatta"}, {}},
+    {"Stuart", Sound::FirstBeside, {"Stuart", united_states, "Alice Springs"}, {}},
     {"Kensington, Adelaide", Sound::First, {"Adelaide", "South Australia"}, {{"", "Saskatchewan", ""}}},
     // the counties of the land records: a parish named after a town of the county is that town, else the
     // county; never a county of the name abroad, nor where a county of the name elsewhere holds the town
@@ -2144,6 +2167,17 @@ void expect_sound(const Row& row, const json::Value& candidates) {
             EXPECT_TRUE(list.size() == 1 || std::ranges::none_of(list, high)) << json::to_json(candidates);
             EXPECT_TRUE(holds_in_order(label(list[0]), row.label)) << label(list[0]);
             break;
+        case Sound::FirstBeside: {
+            ASSERT_GT(list.size(), 1u) << json::to_json(candidates);
+            EXPECT_TRUE(std::ranges::none_of(list, high)) << json::to_json(candidates);
+            auto first = row.label;
+            first.pop_back();
+            EXPECT_TRUE(holds_in_order(label(list[0]), first)) << label(list[0]);
+            EXPECT_TRUE(std::any_of(std::next(list.begin()), list.end(), [&](const json::Value& c) {
+                return is_town(c) && label_names(label(c)).front() == row.label.back();
+            })) << json::to_json(candidates);
+            break;
+        }
         case Sound::TownAmong:
             EXPECT_TRUE(std::ranges::any_of(list, [&](const json::Value& c) {
                 return is_town(c) && label_names(label(c)).front() == row.label.front();
