@@ -139,6 +139,8 @@ private:
     static bool passes_over_a_place(const MatchSet& set, const std::vector<Part>& parts,
                                     const std::vector<Places>& named);
     Result<bool> beside_namesakes_in_its_area(MatchSet& set, const MatchSet& with_added, const Places& named_later);
+    Result<bool> town_beside_area_of_its_name(MatchSet& set, const std::vector<std::string>& texts,
+                                              const std::vector<Part>& parts, const std::vector<Places>& named);
     Result<bool> quarter_of_named_city(MatchSet& set, const std::vector<std::string>& texts,
                                        const std::vector<Part>& parts, const std::vector<Places>& named);
 

@@ -1861,6 +1861,22 @@ const std::vector<Row> iberian_rows{
     {"Santa Maria, Tavira", Sound::Town, {"Santa Maria", "Tavira Municipality", "Portugal"}, {}},
     {"Azores Islands", Sound::Area, {"Azores", "Portugal"}, {{"Islands", "", ""}}},
     {"Flores, Azores Islands", Sound::Area, {"Ilha das Flores", "Azores", "Portugal"}, {}},
+    {"Flores", Sound::AreaAmong, {"Ilha das Flores", "Azores", "Portugal"}, {}},
+    {"Santa Maria", Sound::AreaAmong, {"Ilha de Santa Maria", "Azores", "Portugal"}, {}},
+    {"Pico", Sound::AreaAmong, {"Ilha do Pico", "Azores", "Portugal"}, {}},
+    {"Faial", Sound::AreaAmong, {"Ilha do Faial", "Azores", "Portugal"}, {}},
+    {"St. Michaels", Sound::AreaAmong, {"São Miguel", "Azores", "Portugal"}, {}},
+    {"St. George", Sound::AreaAmong, {"Ilha de São Jorge", "Azores", "Portugal"}, {}},
+    {"St. Michaels, Azores", Sound::Area, {"São Miguel", "Azores", "Portugal"}, {in_united_states}},
+    {"St. George, Azores", Sound::Area, {"Ilha de São Jorge", "Azores", "Portugal"}, {in_united_states}},
+    {"São Jorge",
+     Sound::First,
+     {"Ilha de São Jorge", "Azores", "Portugal"},
+     {{"", "Saint Vincent and the Grenadines", ""}}},
+    {"La Gomera", Sound::First, {"Isla de La Gomera", "Canary Islands", "Spain"}, {}},
+    {"El Hierro", Sound::Area, {"Isla de El Hierro", "Canary Islands", "Spain"}, {}},
+    {"Valverde, El Hierro", Sound::Town, {"Valverde", "Canary Islands", "Spain"}, {}},
+    {"Brión", Sound::TownAndArea, {"Brión", "Municipio Brión"}, {}},
 };
 
 // The Ottoman lands in Europe before 1913 and their towns by the names of that time, the lands of their
