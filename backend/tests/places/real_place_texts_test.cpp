@@ -1877,6 +1877,14 @@ const std::vector<Row> iberian_rows{
     {"El Hierro", Sound::Area, {"Isla de El Hierro", "Canary Islands", "Spain"}, {}},
     {"Valverde, El Hierro", Sound::Town, {"Valverde", "Canary Islands", "Spain"}, {}},
     {"Brión", Sound::TownAndArea, {"Brión", "Municipio Brión"}, {}},
+    {"Gafanha da Nazaré, Ílhavo", Sound::Town, {"Gafanha da Nazaré", "Ílhavo Municipality", "Portugal"}, {}},
+    {"Villalba, Lugo", Sound::Town, {"Vilalba", "Galicia", "Spain"}, {}},
+    {"Rivadeo", Sound::Town, {"Ribadeo", "Galicia", "Spain"}, {}},
+    {"Caldas de Reyes", Sound::Town, {"Caldas de Reis", "Galicia", "Spain"}, {}},
+    {"Guernica", Sound::First, {"Gernika-Lumo", "Basque Country", "Spain"}, {}},
+    {"Vergara", Sound::First, {"Bergara", "Basque Country", "Spain"}, {}},
+    {"Finisterre", Sound::First, {"Fisterra", "Galicia", "Spain"}, {}},
+    {"Cintra", Sound::First, {"Sintra", "Portugal"}, {}},
 };
 
 // The Ottoman lands in Europe before 1913 and their towns by the names of that time, the lands of their
