@@ -144,6 +144,8 @@ private:
     static bool province_beside_settlement_of_its_name(MatchSet& set, const std::vector<std::string>& texts,
                                                        const std::vector<Places>& named);
     Result<bool> beside_its_namesake_of_today(MatchSet& set, const Part& part, const Places& added);
+    Result<bool> town_beside_area_of_its_name(MatchSet& set, const std::vector<std::string>& texts,
+                                              const std::vector<Part>& parts, const std::vector<Places>& named);
     Result<bool> quarter_of_named_city(MatchSet& set, const std::vector<std::string>& texts,
                                        const std::vector<Part>& parts, const std::vector<Places>& named);
 

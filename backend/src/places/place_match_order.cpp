@@ -28,12 +28,13 @@ namespace {
 // Iberia name it: a town of Britain, Ireland, Mexico, Spain or Portugal by its name of their time, which
 // the namesakes abroad took after it or bear beside it ("Kingstown": Dún Laoghaire, as well as the
 // Kingstowns abroad; "Antequera": Oaxaca, as well as Antequera of Andalusia; "Lérida": Lleida, as well
-// as Lérida of Colombia), a county by a name its records gave it ("Zetland").
+// as Lérida of Colombia), a county by a name its records gave it ("Zetland"), an island by a name the
+// records of another tongue give it ("St. George": São Jorge of the Azores, beside the towns).
 bool named_as_its_own(const GazetteerPlace& place, const Part& part) {
     bool named_then = in_british_isles(place) || place.country_code == "MX" || place.country_code == "ES" ||
                       place.country_code == "PT";
     return own_name_of(place, part) || (named_then && part.period.contains(place.id)) ||
-           named_as_british_county(place, part);
+           named_as_british_county(place, part) || (is_area(place) && is_island(place));
 }
 
 // Whether the part names a comune of Italy by its name before a renaming, as its records wrote it: it stands
@@ -471,7 +472,10 @@ Result<Places> TextMatch::by_name_alone(std::span<const Part> parts, bool seats_
     else if (std::ranges::any_of(found, is_region_or_country)) {
         Places kept;
         for (std::size_t i = 0; i < found.size(); ++i)
-            if (level_rank(found[i].level) <= level_rank("region") || own[i]) kept.push_back(found[i]);
+            // (an island by any of its names: "St. George" is São Jorge in the Azoreans' English records)
+            if (level_rank(found[i].level) <= level_rank("region") || own[i] ||
+                (is_area(found[i]) && is_island(found[i])))
+                kept.push_back(found[i]);
         found = std::move(kept);
     }
     found = BV_TRY(without_counties_of_their_towns(std::move(found)));

@@ -623,6 +623,26 @@ Status TextMatch::country_before_its_namesake(MatchSet& set, const std::vector<s
     return {};
 }
 
+// A text of one name that a counted area answers by its name without the word of its kind ("Brión": the
+// Municipio Brión of Venezuela) while a town of our tables elsewhere bears that name whole (Brión, the
+// concello of A Coruña, whose seat the data lacks): the town stands beside the area, asked.
+Result<bool> TextMatch::town_beside_area_of_its_name(MatchSet& set, const std::vector<std::string>& texts,
+                                                     const std::vector<Part>& parts, const std::vector<Places>& named) {
+    if (texts.size() != 1 || parts.empty() || named.empty() || set.places.empty() ||
+        !std::ranges::all_of(set.places, is_area) ||
+        std::ranges::any_of(set.places, [&](const GazetteerPlace& area) { return named_in_full(area, parts[0]); }))
+        return false;
+    Places towns;
+    for (const auto& town : of_level(named[0], "locality"))
+        if (is_added_town_of_kind(town.id, "town") && named_in_full(town, parts[0]) &&
+            !BV_TRY(whereabouts_.lies_in(town, set.places, Reach::Then)))
+            towns.push_back(town);
+    if (towns.empty()) return false;
+    set.places.insert(set.places.end(), towns.begin(), towns.end());
+    set.certain = false;
+    return true;
+}
+
 // A quarter or old parish of our tables named beside a city that holds it is that quarter: the registers'
 // index writes the city, then its parish ("Québec, St-Jean-Baptiste", "Montréal, Sault-au-Récollet": the
 // quarter, not Saint-Jean-Baptiste of Montérégie); named before the city, it goes before a counted
@@ -712,6 +732,7 @@ Status TextMatch::weigh_added_places(MatchSet& set, const std::vector<std::strin
     if (std::ranges::all_of(named, [](const Places& places) { return places.empty(); })) return {};
     if (BV_TRY(quarter_of_named_city(set, texts, parts, named))) return {};
     if (province_beside_settlement_of_its_name(set, texts, named)) return {};
+    if (BV_TRY(town_beside_area_of_its_name(set, texts, parts, named))) return {};
     bool settled = settled_on_a_town(set) && !one_name_of_others(texts, set) && !after_a_dedication(texts, set);
     bool named_otherwise = settled && one_town_named_otherwise(texts, set);
     if (settled && !named_otherwise && !named.empty())

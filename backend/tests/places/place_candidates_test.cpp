@@ -4977,6 +4977,64 @@ TEST(IberianRecords, ProvincesNamedLikeTheirCapitalsParishesAndSeats) {
                           });
 }
 
+// An island of the Azores named alone is the island, beside the towns abroad that bear its name, asked: by
+// its name without "Ilha" ("Flores", "São Jorge", which no land abroad takes from it by another of its
+// names) or by its English records' name ("St. George"); the region after it settles it. A municipality
+// abroad that a text of one name finds by its bare name ("Brión": Municipio Brión of Venezuela) stands
+// beside the town of our tables that bears the name whole, asked; a parish of our tables takes nothing
+// from it ("Sucre").
+TEST(IberianRecords, IslandsNamedBareAndAMunicipalityAbroadByItsBareName) {
+    const std::string flores = "historic:PT.23.ilha-das-flores";
+    const std::string sao_jorge = "historic:PT.23.ilha-de-sao-jorge";
+    const std::string brion = "town:ES:town:42.87:-8.68:Brión";
+    auto in_state = [](TestPlace place, std::string state) {
+        place.admin1_code = std::move(state);
+        return place;
+    };
+    auto area = [](std::string id, std::string name, std::string country, std::string parent,
+                   std::vector<std::string> names, int64_t people) {
+        return with_people(TestPlace{std::move(id), "county", std::move(name), std::move(country), std::move(parent),
+                                     std::move(names)},
+                           people);
+    };
+    TestGazetteer fixture{{
+        {"country:PT", "country", "Portugal", "PT", std::nullopt, {"portugal"}},
+        in_state({"admin1:PT.23", "region", "Azores", "PT", "country:PT", {"azores", "açores"}, -27.0, 38.5}, "23"),
+        in_state({"admin1:PT.10", "region", "Madeira", "PT", "country:PT", {"madeira"}, -16.9, 32.7}, "10"),
+        in_state(area(flores, "Ilha das Flores", "PT", "admin1:PT.23", {"ilha das flores", "flores"}, 3800), "23"),
+        in_state(area(sao_jorge, "Ilha de São Jorge", "PT", "admin1:PT.23",
+                      {"ilha de são jorge", "são jorge", "sao jorge", "st george", "saint george"}, 9200),
+                 "23"),
+        in_state(with_people(town_at("g:sao-jorge-ma", "São Jorge", "PT", "admin1:PT.10", 32.83, -16.90), 1500), "10"),
+        {"country:GT", "country", "Guatemala", "GT", std::nullopt, {"guatemala"}},
+        with_people(town_at("g:flores-gt", "Flores", "GT", "country:GT", 16.93, -89.89), 30000),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        with_people(
+            with_names(town_at("g:st-george-ut", "Saint George", "US", "country:US", 37.10, -113.58), {"st george"}),
+            90000),
+        {"country:VC", "country", "Saint Vincent and the Grenadines", "VC", std::nullopt, {"saint vincent"}},
+        with_people(
+            {"admin1:VC.04", "region", "Saint George Parish", "VC", "country:VC", {"saint george parish", "são jorge"}},
+            42000),
+        {"country:VE", "country", "Venezuela", "VE", std::nullopt, {"venezuela"}},
+        area("admin2:VE.15.1504", "Municipio Brión", "VE", "country:VE", {"municipio brión", "brión"}, 41000),
+        area("admin2:VE.19.1901", "Municipio Sucre", "VE", "country:VE", {"municipio sucre", "sucre"}, 30000),
+        {"country:ES", "country", "Spain", "ES", std::nullopt, {"spain"}},
+        town_at(brion, "Brión", "ES", "country:ES", 42.87, -8.68),
+        town_at("town:ES:parish:42.80:-8.50:Sucre", "Sucre", "ES", "country:ES", 42.80, -8.50),
+    }};
+    expect_cases(fixture, {
+                              {"Flores", {"g:flores-gt", flores}, "medium"},
+                              {"Flores, Azores", {flores}, "high"},
+                              {"São Jorge", {sao_jorge, "g:sao-jorge-ma"}, "medium"},
+                              {"St. George", {"g:st-george-ut", sao_jorge}, "medium"},
+                              {"St. George, Azores", {sao_jorge}, "high"},
+                              {"Brión", {"admin2:VE.15.1504", brion}, "medium"},
+                              {"Brión, Venezuela", {"admin2:VE.15.1504"}, "high"},
+                              {"Sucre", {"admin2:VE.19.1901"}, "high"},
+                          });
+}
+
 // A mission of Alta California by its registers' name is the town of today that bears the name, in
 // California, not a village elsewhere named after the whole dedication; a dedication other churches bear
 // too is that town only where a later part says where. Mission San José is the town that took its name,
