@@ -1703,6 +1703,20 @@ const std::vector<Row> french_canada_rows{
      {"Arichat", "Richmond County", "Nova Scotia"},
      {{"", "British Columbia", ""}}},
     {"Wedgeport, Yarmouth", Sound::Town, {"Wedgeport", "Yarmouth County", "Nova Scotia"}, {{"", "Massachusetts", ""}}},
+    // New Brunswick's Acadian towns by their spellings of their time and their French names, after "N.B."
+    // and "N.-B.", which name North Brabant too
+    {"Caraquette, N.B.", Sound::Town, {"Caraquet", "New Brunswick"}, {{"", "North Brabant", ""}}},
+    {"Memramcouk, N.B.", Sound::Town, {"Memramcook", "New Brunswick"}, {{"", "North Brabant", ""}}},
+    {"St-Louis-de-Kent, N.-B.", Sound::Town, {"Saint-Louis de Kent", "Kent County", "New Brunswick"}, {}},
+    {"Grand-Sault, N.-B.", Sound::Town, {"Grand Falls", "Victoria County", "New Brunswick"}, {}},
+    // the Maritimes' counties by the bare names of towns and counties elsewhere, where the first part
+    // lies in them
+    {"Beresford, Gloucester", Sound::Town, {"Beresford", "Gloucester County", "New Brunswick"}, {{"", "Vermont", ""}}},
+    {"Arichat, Richmond", Sound::Town, {"Arichat", "Richmond County", "Nova Scotia"}, {{"", "Virginia", ""}}},
+    {"Grand Falls, Victoria", Sound::Town, {"Grand Falls", "Victoria County", "New Brunswick"}, {}},
+    // Clare, the Acadian township of Digby County, no county of Ireland
+    {"Pointe-de-l'Église, Clare", Sound::Town, {"Church Point", "Digby County", "Nova Scotia"}, {{"", "Ireland", ""}}},
+    {"Clare, N.S.", Sound::Area, {"Clare Township", "Digby County", "Nova Scotia"}, {}},
     // the town of Maine the data lists twice, offered once
     {"Madawaska, Me.", Sound::Town, {"Madawaska", "Aroostook County", "Maine"}, {}},
 };
