@@ -2883,6 +2883,8 @@ TEST(CanadianParishes, ASaintsNameBeforeACountyOfItsTimeIsAParish) {
                               {"St-Zotique, Laprairie", {"historic:CA.10.comte-de-laprairie"}, its_area},
                               {"St-Joseph, Beauce", {"g:st-joseph-beauce"}, "high"},
                               {"St-Joseph, Beauce, P.Q.", {"g:st-joseph-beauce"}, "high"},
+                              // the county by its whole name, as the registers write it
+                              {"St-Joseph, comté de Beauce", {"g:st-joseph-beauce"}, "high"},
                               {"Paroisse Notre-Dame, Lévis", {"g:levis"}, "high"},
                               {"St Mary, Nottingham", {"g:nottingham"}, "high"},
                           });

@@ -1676,13 +1676,16 @@ const std::vector<Row> french_canada_rows{
      Sound::Town,
      {"St. John's", "Newfoundland and Labrador"},
      {{"Saint-Jean-sur-Richelieu", "", ""}}},
-    {"St-Joseph, Cté Beauce", Sound::ItsArea, {"Comté de Beauce", "Quebec"}, {{"", "Indiana", ""}}},
+    {"St-Joseph, Cté Beauce", Sound::Town, {"Saint-Joseph-de-Beauce", "Quebec"}, {{"", "Indiana", ""}}},
+    {"St-Joseph, comté de Beauce", Sound::Town, {"Saint-Joseph-de-Beauce", "Quebec"}, {{"", "Indiana", ""}}},
     {"St. Pierre, Miquelon", Sound::Town, {"Saint-Pierre", "Saint Pierre and Miquelon"}, {}},
     {"St-Pierre, Îles Saint-Pierre et Miquelon",
      Sound::Town,
      {"Saint-Pierre", "Saint Pierre and Miquelon"},
      {{"", "Réunion", ""}}},
     {"Îles Saint-Pierre et Miquelon", Sound::Country, {"Saint Pierre and Miquelon"}, {}},
+    // Canada West by its French name, written alone
+    {"Canada-Ouest", Sound::Area, {"Ontario", "Canada"}, {}},
     // the city, then its quarter, as the registers' index writes it; the quarter before the city
     {"Québec, St-Jean-Baptiste",
      Sound::Town,
