@@ -57,6 +57,25 @@ bool is_canadian_county_of_its_time(const GazetteerPlace& place) {
     return place.level == "county" && place.id.starts_with("historic:CA.");
 }
 
+// The names a part that names a county of Canada of its time gives the county, as written and as the
+// county's own name without its kind's words ("Cté Beauce", "comté de Beauce": Beauce), by which a parish
+// of it bears the county's name after its saint's.
+std::vector<std::string> county_names_of(const std::string& text, const Part& county) {
+    static constexpr std::string_view before[]{"comté de ", "comté d ", "comté du ", "county of "};
+    static constexpr std::string_view after[]{" county"};
+    std::vector<std::string> names{text};
+    for (const auto& place : county.places) {
+        if (!is_canadian_county_of_its_time(place)) continue;
+        auto name = normalize_place_text(place.name);
+        for (auto word : before)
+            if (name.starts_with(word)) name.erase(0, word.size());
+        for (auto word : after)
+            if (name.ends_with(word)) name.erase(name.size() - word.size());
+        if (std::ranges::find(names, name) == names.end()) names.push_back(std::move(name));
+    }
+    return names;
+}
+
 // Whether a part is a saint's name, a parish's by it or a church's, no other dedication's.
 bool names_a_saint(const std::string& text) {
     static constexpr std::string_view saints[]{"saint ", "sainte ", "st ", "ste "};
@@ -604,16 +623,17 @@ Status TextMatch::account_for_parts(MatchSet& set, const std::vector<std::string
     return {};
 }
 
-// "St-Joseph, Beauce": a saint's name just before a county of Canada of its time names the parish of the
-// county that bears the county's name after the saint's, where there is one ("Saint-Joseph-de-Beauce"),
-// before the places of the saint's name elsewhere.
+// "St-Joseph, Beauce", "St-Joseph, Cté Beauce": a saint's name just before a county of Canada of its time
+// names the parish of the county that bears the county's name after the saint's, where there is one
+// ("Saint-Joseph-de-Beauce"), before the places of the saint's name elsewhere.
 Status TextMatch::read_parishes_named_with_their_county(const std::vector<std::string>& texts,
                                                         std::vector<Part>& parts) {
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
         if (!names_a_canadian_parish(texts, parts, i)) continue;
         std::vector<std::string> names;
-        for (const auto& saint : parts[i].texts)
-            for (const auto* joint : {" de ", " d "}) names.push_back(saint + joint + texts[i + 1]);
+        for (const auto& county : county_names_of(texts[i + 1], parts[i + 1]))
+            for (const auto& saint : parts[i].texts)
+                for (const auto* joint : {" de ", " d "}) names.push_back(saint + joint + county);
         for (const auto& name : names) {
             auto found = in_countries(BV_TRY(counted_places_named(gazetteer_, name)), {"CA"});
             if (found.empty()) continue;

@@ -130,6 +130,7 @@ private:
                                         std::size_t at);
     Result<Places> added_towns_fitting_better(const std::vector<Part>& parts, const std::vector<Places>& named,
                                               const MatchSet& counted, std::size_t at);
+    Result<bool> in_county_named_later(const GazetteerPlace& town, const std::vector<std::string>& texts);
     Result<bool> added_town_stands(const GazetteerPlace& town, const MatchSet& counted,
                                    const std::vector<std::string>& texts, const Marks& marks,
                                    const Places& named_later);

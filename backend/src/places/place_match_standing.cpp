@@ -369,7 +369,27 @@ Result<bool> TextMatch::added_town_stands(const GazetteerPlace& town, const Matc
         BV_TRY(whereabouts_.lies_in(town, places, Reach::Then)))
         return true;
     auto added_areas = areas_of_our_tables(named_later);
-    return !added_areas.empty() && BV_TRY(whereabouts_.lies_in(town, added_areas, Reach::Today));
+    if (!added_areas.empty() && BV_TRY(whereabouts_.lies_in(town, added_areas, Reach::Today))) return true;
+    return in_county_named_later(town, texts);
+}
+
+// Whether the town lies in a county a part after the first names by its name, or by the short name it
+// answers to after a first part, though the counted answer read that part as places elsewhere: the
+// Maritimes' counties bear the names of towns and counties of other lands ("Beresford, Gloucester":
+// Gloucester County of New Brunswick, not the Gloucester counties of the United States that the counted
+// Beresford of South Dakota drew the reading to; "Arichat, Richmond": Richmond County of Nova Scotia).
+Result<bool> TextMatch::in_county_named_later(const GazetteerPlace& town, const std::vector<std::string>& texts) {
+    Places counties;
+    for (std::size_t j = 1; j < texts.size(); ++j)
+        for (const auto& reading : readings_of(texts[j])) {
+            auto named = BV_TRY(counted_places_named(gazetteer_, reading));
+            auto as_qualifier = BV_TRY(counted_only<query_places_by_qualifier_name>(gazetteer_, reading));
+            named.insert(named.end(), as_qualifier.begin(), as_qualifier.end());
+            for (auto& place : named)
+                if (place.level == "county" && place.country_code == town.country_code && !among(counties, place.id))
+                    counties.push_back(std::move(place));
+        }
+    return !counties.empty() && BV_TRY(whereabouts_.lies_in(town, counties, Reach::Today));
 }
 
 // Whether the answer with the added places stands instead of the counted one: it is added places alone,

@@ -2546,6 +2546,61 @@ TEST(AddedTowns, AnswerWhereNoCountedTownDoes) {
                           });
 }
 
+// An added town lies in the county a later part names by a name that counties and towns elsewhere bear,
+// or by the short name it answers to only after a first part, though a counted town of the first part's
+// name drew the reading to the counties of its own country: the Maritimes' counties.
+TEST(AddedTowns, AnswerInTheCountyALaterPartNames) {
+    auto added = [](std::string name, std::string parent, double latitude, double longitude) {
+        auto id = std::string(added_town_prefix) + "CA:" + std::to_string(latitude) + ":" + name;
+        return town_at(std::move(id), std::move(name), "CA", std::move(parent), latitude, longitude);
+    };
+    auto beresford_nb = added("Beresford", "admin2:CA.04.1315", 47.69, -65.70);
+    auto arichat = added("Arichat", "admin2:CA.07.1216", 45.51, -61.03);
+    auto richmond_county_ns = TestPlace{
+        "admin2:CA.07.1216", "county", "Richmond County", "CA", "admin1:CA.07", {"richmond county"}, -61.0, 45.6};
+    richmond_county_ns.qualifier_names = {"richmond"};
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states", "usa"}},
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        with_people({"admin1:US.SD", "region", "South Dakota", "US", "country:US", {"south dakota"}}, 800000),
+        with_people({"admin1:US.NJ", "region", "New Jersey", "US", "country:US", {"new jersey"}}, 9000000),
+        with_people({"admin1:US.VA", "region", "Virginia", "US", "country:US", {"virginia"}}, 8000000),
+        with_people({"admin2:US.NJ.015",
+                     "county",
+                     "Gloucester County",
+                     "US",
+                     "admin1:US.NJ",
+                     {"gloucester county", "gloucester"},
+                     -75.1,
+                     39.7},
+                    290000),
+        with_people(town_at("g:beresford-sd", "Beresford", "US", "admin1:US.SD", 43.08, -96.77), 2000),
+        with_people(town_at("g:richmond-va", "Richmond", "US", "admin1:US.VA", 37.55, -77.46), 220000),
+        with_people({"admin1:CA.04", "region", "New Brunswick", "CA", "country:CA", {"new brunswick"}}, 750000),
+        {"admin1:CA.07", "region", "Nova Scotia", "CA", "country:CA", {"nova scotia"}},
+        with_people({"admin2:CA.04.1315",
+                     "county",
+                     "Gloucester County",
+                     "CA",
+                     "admin1:CA.04",
+                     {"gloucester county", "gloucester"},
+                     -65.18,
+                     47.69},
+                    12000),
+        with_people(town_at("g:bathurst", "Bathurst", "CA", "admin2:CA.04.1315", 47.62, -65.65), 12000),
+        richmond_county_ns,
+        beresford_nb,
+        arichat,
+    }};
+    expect_cases(fixture, {
+                              {"Beresford, Gloucester", {beresford_nb.id}, "high"},
+                              {"Arichat, Richmond", {arichat.id}, "high"},
+                              // the counted town where the county holds it, or the text names its land
+                              {"Beresford, South Dakota", {"g:beresford-sd"}, "high"},
+                              {"Richmond, Virginia", {"g:richmond-va"}, "high"},
+                          });
+}
+
 // A province's, state's, canton's or département's code after a town, after a comma, in brackets or
 // after a space, is that area where it holds a town of the first part's name: it chooses among the
 // town's namesakes and goes before a state of the same letters that holds no such town. Where it
@@ -2912,6 +2967,8 @@ TEST(CanadianParishes, ASaintsNameBeforeACountyOfItsTimeIsAParish) {
                               {"St-Zotique, Laprairie", {"historic:CA.10.comte-de-laprairie"}, its_area},
                               {"St-Joseph, Beauce", {"g:st-joseph-beauce"}, "high"},
                               {"St-Joseph, Beauce, P.Q.", {"g:st-joseph-beauce"}, "high"},
+                              // the county by its whole name, as the registers write it
+                              {"St-Joseph, comté de Beauce", {"g:st-joseph-beauce"}, "high"},
                               {"Paroisse Notre-Dame, Lévis", {"g:levis"}, "high"},
                               {"St Mary, Nottingham", {"g:nottingham"}, "high"},
                           });

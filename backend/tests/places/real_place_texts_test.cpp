@@ -1733,13 +1733,16 @@ const std::vector<Row> french_canada_rows{
      Sound::Town,
      {"St. John's", "Newfoundland and Labrador"},
      {{"Saint-Jean-sur-Richelieu", "", ""}}},
-    {"St-Joseph, Cté Beauce", Sound::ItsArea, {"Comté de Beauce", "Quebec"}, {{"", "Indiana", ""}}},
+    {"St-Joseph, Cté Beauce", Sound::Town, {"Saint-Joseph-de-Beauce", "Quebec"}, {{"", "Indiana", ""}}},
+    {"St-Joseph, comté de Beauce", Sound::Town, {"Saint-Joseph-de-Beauce", "Quebec"}, {{"", "Indiana", ""}}},
     {"St. Pierre, Miquelon", Sound::Town, {"Saint-Pierre", "Saint Pierre and Miquelon"}, {}},
     {"St-Pierre, Îles Saint-Pierre et Miquelon",
      Sound::Town,
      {"Saint-Pierre", "Saint Pierre and Miquelon"},
      {{"", "Réunion", ""}}},
     {"Îles Saint-Pierre et Miquelon", Sound::Country, {"Saint Pierre and Miquelon"}, {}},
+    // Canada West by its French name, written alone
+    {"Canada-Ouest", Sound::Area, {"Ontario", "Canada"}, {}},
     // the city, then its quarter, as the registers' index writes it; the quarter before the city
     {"Québec, St-Jean-Baptiste",
      Sound::Town,
@@ -1760,6 +1763,20 @@ const std::vector<Row> french_canada_rows{
      {"Arichat", "Richmond County", "Nova Scotia"},
      {{"", "British Columbia", ""}}},
     {"Wedgeport, Yarmouth", Sound::Town, {"Wedgeport", "Yarmouth County", "Nova Scotia"}, {{"", "Massachusetts", ""}}},
+    // New Brunswick's Acadian towns by their spellings of their time and their French names, after "N.B."
+    // and "N.-B.", which name North Brabant too
+    {"Caraquette, N.B.", Sound::Town, {"Caraquet", "New Brunswick"}, {{"", "North Brabant", ""}}},
+    {"Memramcouk, N.B.", Sound::Town, {"Memramcook", "New Brunswick"}, {{"", "North Brabant", ""}}},
+    {"St-Louis-de-Kent, N.-B.", Sound::Town, {"Saint-Louis de Kent", "Kent County", "New Brunswick"}, {}},
+    {"Grand-Sault, N.-B.", Sound::Town, {"Grand Falls", "Victoria County", "New Brunswick"}, {}},
+    // the Maritimes' counties by the bare names of towns and counties elsewhere, where the first part
+    // lies in them
+    {"Beresford, Gloucester", Sound::Town, {"Beresford", "Gloucester County", "New Brunswick"}, {{"", "Vermont", ""}}},
+    {"Arichat, Richmond", Sound::Town, {"Arichat", "Richmond County", "Nova Scotia"}, {{"", "Virginia", ""}}},
+    {"Grand Falls, Victoria", Sound::Town, {"Grand Falls", "Victoria County", "New Brunswick"}, {}},
+    // Clare, the Acadian township of Digby County, no county of Ireland
+    {"Pointe-de-l'Église, Clare", Sound::Town, {"Church Point", "Digby County", "Nova Scotia"}, {{"", "Ireland", ""}}},
+    {"Clare, N.S.", Sound::Area, {"Clare Township", "Digby County", "Nova Scotia"}, {}},
     // the town of Maine the data lists twice, offered once
     {"Madawaska, Me.", Sound::Town, {"Madawaska", "Aroostook County", "Maine"}, {}},
 };

@@ -620,15 +620,24 @@ private:
         // ("Oriente", "Porto Rico"): it is placed at them where its name says its kind ("Albert
         // County"), and found by that name only.
         bool only_added_towns = !position && areas_.open.contains(admin2.code);
-        if (only_added_towns && !short_name.empty() && short_name != normalize_place_text(admin2.name))
-            position = mean_position(positions_of(added_by_admin2_[admin2.code]));
+        bool named_by_kind = !short_name.empty() && short_name != normalize_place_text(admin2.name);
+        if (only_added_towns && named_by_kind) position = mean_position(positions_of(added_by_admin2_[admin2.code]));
         if (!position) return;  // no locality tells where it lies
         auto region = parts[0] + "." + parts[1];
         admin_names_[admin2.code] = admin2.name;
         NameList names;
         names.add(admin2.name);
         const auto* region_names = names.unless_named_alike(names_of(region_names_, region));
-        if (!only_added_towns && !short_name_is_a_towns(admin2.code, short_name) &&
+        // A short name a town of its country bears, or that of an area only added towns lie in, still
+        // names the county after a text's first part, unless a town of the name lies in its region, whose
+        // records mean the town by it ("Beresford, Gloucester": Gloucester County of New Brunswick, where
+        // Gloucester is a town of Ontario; "Arichat, Richmond": Richmond County of Nova Scotia;
+        // "Guanabacoa" after a church stays the town, whatever municipality the data puts it in).
+        bool towns_name = !only_added_towns && short_name_is_a_towns(admin2.code, short_name);
+        std::vector<std::string> qualifier_names;
+        if ((towns_name || only_added_towns) && !region_holds_town_named(region, short_name))
+            qualifier_names.push_back(short_name);
+        if (!only_added_towns && !towns_name &&
             names.add_alternate(short_name,
                                 {names.unless_named_alike(names_of(country_names_, parts[0])), region_names}))
             ++county_short_names_;
@@ -644,7 +653,8 @@ private:
                        .latitude = position->latitude,
                        .longitude = position->longitude,
                        .parent_id = regions_.contains(region) ? region_id(region) : country_id(parts[0]),
-                       .region_names = std::move(of_region)},
+                       .region_names = std::move(of_region),
+                       .qualifier_names = std::move(qualifier_names)},
             names);
     }
 
@@ -660,6 +670,18 @@ private:
                 names->second.insert(normalize_place_text(town->ascii_name));
             }
         return names->second.contains(short_name);
+    }
+
+    // Whether a town of the name, of the data or the other list, lies in the region ("CA.04").
+    bool region_holds_town_named(const std::string& region, const std::string& name) {
+        if (region_town_names_.empty())
+            for (const auto* towns : {&sources_.localities, &sources_.other_towns})
+                for (const auto& town : *towns) {
+                    auto in = town.country_code + "." + town.admin1 + "\t";
+                    region_town_names_.insert(in + normalize_place_text(town.name));
+                    region_town_names_.insert(in + normalize_place_text(town.ascii_name));
+                }
+        return region_town_names_.contains(region + "\t" + name);
     }
 
     void add_locality(const LocalityRecord& locality) {
@@ -1108,8 +1130,9 @@ private:
         for (const auto& row : sources_.historic_areas) {
             bool site = row.kind == HistoricArea::Kind::Site;
             if (row.kind != HistoricArea::Kind::Town && !site) continue;
-            auto id = std::to_string(row.town_id);
-            auto found = index_.find("geonames:" + id);
+            // A town of the other list is named by the id its row gives.
+            auto id = row.town_id != 0 ? std::to_string(row.town_id) : row.is->code;
+            auto found = index_.find(row.town_id != 0 ? "geonames:" + id : id);
             if (found == index_.end()) return row_error(row, id + " is no town of the data");
             auto& town = places_[found->second];
             if (normalize_place_text(town.name) != normalize_place_text(row.is->name))
@@ -1584,7 +1607,8 @@ private:
     std::unordered_map<std::string, NameSet> country_names_, region_names_, county_names_;
     // Each region's own name in the data and that name without its generic word.
     std::unordered_map<std::string, NameSet> region_own_names_;
-    std::unordered_map<std::string, NameSet> town_names_;            // of each country, read where an added area lies
+    std::unordered_map<std::string, NameSet> town_names_;  // of each country, read where an added area lies
+    NameSet region_town_names_;  // "CA.04\tcaraquet": the towns' names by region, read as town_names_ is
     std::vector<std::pair<std::string, std::string>> county_seats_;  // historic counties' names and their seats' ids
     // The regions and countries each name names, by id.
     std::unordered_map<std::string, std::vector<std::string>> area_owners_;
@@ -1667,7 +1691,7 @@ Status move_to_regions_of_today(Sources& sources) {
 brevanty::Result<Assembly> assemble_places(Sources sources) {
     sources.localities = each_town_once(std::move(sources.localities));
     BV_TRY_STATUS(move_to_regions_of_today(sources));
-    auto towns = BV_TRY(town_rows_of(sources.other_names, sources.localities));
+    auto towns = BV_TRY(town_rows_of(sources.other_names, sources.localities, sources.other_towns));
     sources.historic_areas.insert(sources.historic_areas.end(), towns.begin(), towns.end());
     auto areas = place_towns_in_areas(sources);
     return Assembler(sources, std::move(areas)).run();

@@ -49,7 +49,8 @@ std::unordered_map<std::string, Towns> towns_by_name(const std::vector<LocalityR
     for (const auto& town : localities) {
         auto name = normalize_place_text(town.name);
         towns[name].push_back(&town);
-        if (auto ascii = normalize_place_text(town.ascii_name); ascii != name) towns[ascii].push_back(&town);
+        if (auto ascii = normalize_place_text(town.ascii_name); !ascii.empty() && ascii != name)
+            towns[ascii].push_back(&town);
     }
     return towns;
 }
@@ -57,26 +58,33 @@ std::unordered_map<std::string, Towns> towns_by_name(const std::vector<LocalityR
 }  // namespace
 
 brevanty::Result<std::vector<HistoricArea>> town_rows_of(const std::vector<OtherName>& rows,
-                                                         const std::vector<LocalityRecord>& localities) {
+                                                         const std::vector<LocalityRecord>& localities,
+                                                         const std::vector<LocalityRecord>& other_towns) {
     auto named = towns_by_name(localities);
+    auto other_named = towns_by_name(other_towns);
     std::vector<HistoricArea> towns;
     for (const auto& row : rows) {
         auto bad = [&](std::string_view what) {
             return brevanty::fail(fmt::format("other-names.tsv line {}: {}", row.line, what));
         };
+        // A town of the other list only where the counted data holds none of the name there: the
+        // Acadian villages records spell otherwise (Caraquet) have no counted people.
         auto found = towns_of(row, named);
+        if (found.empty()) found = towns_of(row, other_named);
         if (found.empty())
             return bad(fmt::format("no town {} in {}{}", row.town, row.region, row.near ? " near its point" : ""));
         if (found.size() > 1)
             return bad(
                 fmt::format("{} towns {} in {}: give the point it lies near", found.size(), row.town, row.region));
-        towns.push_back(HistoricArea{.kind = HistoricArea::Kind::Town,
-                                     .name = found.front()->name,
-                                     .is = AreaRef{std::to_string(found.front()->geoname_id), found.front()->name},
-                                     .names = row.names,
-                                     .town_id = found.front()->geoname_id,
-                                     .line = row.line,
-                                     .table = "other-names.tsv"});
+        const auto& town = *found.front();
+        towns.push_back(HistoricArea{
+            .kind = HistoricArea::Kind::Town,
+            .name = town.name,
+            .is = AreaRef{town.other_id.empty() ? std::to_string(town.geoname_id) : town.other_id, town.name},
+            .names = row.names,
+            .town_id = town.geoname_id,
+            .line = row.line,
+            .table = "other-names.tsv"});
     }
     return towns;
 }
