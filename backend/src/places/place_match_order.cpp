@@ -243,6 +243,23 @@ Result<Places> TextMatch::own_names_first(Places places, const Part& part, bool 
     places = written_first(std::move(places), part);
     Places own, other;
     for (auto& place : places) (named_as_its_own(place, part) ? own : other).push_back(std::move(place));
+    // An island counts by any of its names, but not beside an area of its country that bears the name as
+    // its own ("Cape Breton": the county; its records name the island with its word).
+    auto island_by_another_name = [&](const GazetteerPlace& island) {
+        return is_area(island) && is_island(island) && !own_name_of(island, part) &&
+               std::ranges::any_of(own, [&](const GazetteerPlace& place) {
+                   return place.level != "locality" && place.country_code == island.country_code &&
+                          own_name_of(place, part);
+               });
+    };
+    for (auto it = own.begin(); it != own.end();) {
+        if (!island_by_another_name(*it)) {
+            ++it;
+            continue;
+        }
+        other.push_back(std::move(*it));
+        it = own.erase(it);
+    }
     // Where the later parts hold several, a town far the largest of them stands alone only as a city
     // the name is known for ("Königsberg, Germany": Kaliningrad); else they are all asked ("Villanueva,
     // España", "Marienfeld, Banat").

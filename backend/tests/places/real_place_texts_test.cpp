@@ -1947,6 +1947,8 @@ const std::vector<Row> iberian_rows{
     {"St. George", Sound::AreaAmong, {"Ilha de São Jorge", "Azores", "Portugal"}, {}},
     {"St. Michaels, Azores", Sound::Area, {"São Miguel", "Azores", "Portugal"}, {in_united_states}},
     {"St. George, Azores", Sound::Area, {"Ilha de São Jorge", "Azores", "Portugal"}, {in_united_states}},
+    // an island by another of its names gives way to the county of its land that bears it
+    {"Cape Breton", Sound::Area, {"Cape Breton County", "Nova Scotia", "Canada"}, {{"Cape Breton Island", "", ""}}},
     {"São Jorge",
      Sound::First,
      {"Ilha de São Jorge", "Azores", "Portugal"},
