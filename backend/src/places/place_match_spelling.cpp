@@ -142,6 +142,11 @@ std::vector<std::string> deed_forms(const std::string& part) {
     return {};
 }
 
+// The name a part in a deed's words gives bare ("County of Kent": "kent"); only for a part deed_forms reads.
+std::string deed_name(const std::string& part) {
+    return part.substr(part.find(" of ") + 4);
+}
+
 // Whether a county's name says its kind: "Derbyshire", "County Fermanagh", "Co. Tipperary".
 bool names_its_kind(const std::string& name) {
     if (name.ends_with("shire")) return true;
@@ -490,7 +495,7 @@ Result<std::optional<MatchSet>> Respelling::county_named_bare_too(const PlaceRea
         // the bare name must name areas that hold towns of the first part's name, the other parts
         // understood as before, so a later part that names the state or colony settles the county
         auto trial = reading;
-        auto bare = parts[i].substr(parts[i].find(" of ") + 4);
+        auto bare = deed_name(parts[i]);
         trial.parts[i] = bare;
         auto set = BV_TRY(TextMatch(gazetteer_).run(trial));
         if (set.parts_read.size() != parts.size() || set.parts_read.front().read != PartRead::Answer ||
@@ -596,7 +601,7 @@ Result<std::optional<MatchSet>> Respelling::read(std::string_view text, const Pl
             placed[i] && (i > 0 ? placed[0] && read_first != PartRead::Answer
                                 : !alone && read_first != PartRead::Answer && read_first != PartRead::Holds);
         if (auto forms = deed_set_aside ? deed_forms(parts[i]) : std::vector<std::string>(); !forms.empty()) {
-            if (i > 0) forms.push_back(parts[i].substr(parts[i].find(" of ") + 4));
+            if (i > 0) forms.push_back(deed_name(parts[i]));
             if (auto deed = chosen(BV_TRY(agreed(respelled, i, forms, i > 0)), i)) {
                 respelled.parts[i] = deed->name;
                 set = std::move(deed->set);
