@@ -117,6 +117,14 @@ Result<Places> districts_alike_abroad(GazetteerConnection& gazetteer, const std:
     return districts;
 }
 
+// The places stand after the answer, asked; whether there were any.
+bool asked_beside(MatchSet& set, Places places) {
+    if (places.empty()) return false;
+    std::ranges::move(places, std::back_inserter(set.places));
+    set.certain = false;
+    return true;
+}
+
 // Whether the answer is one town, certain, that bears the part it answers only as another of its names
 // ("Zborov" of Zborov nad Bystricou): a town of the added places that bears it as its own may lie beside it.
 bool one_town_named_otherwise(const std::vector<std::string>& texts, const MatchSet& set) {
@@ -491,10 +499,7 @@ Result<bool> TextMatch::beside_its_namesake_of_today(MatchSet& set, const Part& 
             if (among(added, place.id) && !among(then, place.id) && near_any({place}, {today}).empty() &&
                 (place.country_code != today.country_code || place.admin1_code != today.admin1_code))
                 then.push_back(std::move(place));
-    if (then.empty()) return false;
-    set.places.insert(set.places.end(), then.begin(), then.end());
-    set.certain = false;
-    return true;
+    return asked_beside(set, std::move(then));
 }
 
 // The added places of a part that answer in place of the counted answer: any, where no counted place
@@ -657,10 +662,7 @@ Result<bool> TextMatch::town_beside_area_of_its_name(MatchSet& set, const std::v
         if (is_added_town_of_kind(town.id, "town") && named_in_full(town, parts[0]) &&
             !BV_TRY(whereabouts_.lies_in(town, set.places, Reach::Then)))
             towns.push_back(town);
-    if (towns.empty()) return false;
-    set.places.insert(set.places.end(), towns.begin(), towns.end());
-    set.certain = false;
-    return true;
+    return asked_beside(set, std::move(towns));
 }
 
 // A quarter or old parish of our tables named beside a city that holds it is that quarter: the registers'
@@ -737,10 +739,7 @@ bool TextMatch::province_beside_settlement_of_its_name(MatchSet& set, const std:
     std::ranges::copy_if(named.front(), std::back_inserter(settlements), [&](const GazetteerPlace& place) {
         return place.level == "locality" && standing_of(place.id) == Standing::OurTable && own_name_of(place, part);
     });
-    if (settlements.empty()) return false;
-    set.places.insert(set.places.end(), settlements.begin(), settlements.end());
-    set.certain = false;
-    return true;
+    return asked_beside(set, std::move(settlements));
 }
 
 // The counted answer weighed against the added places the parts name: it stands where it is one town,
@@ -755,13 +754,9 @@ Status TextMatch::weigh_added_places(MatchSet& set, const std::vector<std::strin
     if (BV_TRY(town_beside_area_of_its_name(set, texts, parts, named))) return {};
     bool settled = settled_on_a_town(set) && !one_name_of_others(texts, set) && !after_a_dedication(texts, set);
     bool named_otherwise = settled && one_town_named_otherwise(texts, set);
-    if (settled && !named_otherwise && !named.empty())
-        if (auto districts = BV_TRY(districts_alike_abroad(gazetteer_, texts, set, named.front()));
-            !districts.empty()) {
-            std::ranges::move(districts, std::back_inserter(set.places));
-            set.certain = false;
-            return {};
-        }
+    if (settled && !named_otherwise && !named.empty() &&
+        asked_beside(set, BV_TRY(districts_alike_abroad(gazetteer_, texts, set, named.front()))))
+        return {};
     if (settled && !named_otherwise && texts.size() == 1 && first < named.size() &&
         BV_TRY(beside_its_namesake_of_today(set, parts[first], named[first])))
         return {};
