@@ -1,5 +1,7 @@
 #include "core/text.h"
 
+#include <algorithm>
+
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -65,6 +67,12 @@ std::vector<std::string_view> split_words(std::string_view text) {
 
 bool is_blank(std::string_view text) {
     return trim_view(text).empty();
+}
+
+std::size_t character_count(std::string_view text) {
+    constexpr unsigned char continuation_mask = 0xC0, continuation = 0x80;
+    return static_cast<std::size_t>(std::ranges::count_if(
+        text, [](char byte) { return (static_cast<unsigned char>(byte) & continuation_mask) != continuation; }));
 }
 
 bool is_valid_utf8(std::string_view text) {

@@ -23,6 +23,9 @@ bool is_blank(std::string_view text);
 // Whether the bytes are well-formed UTF-8.
 bool is_valid_utf8(std::string_view text);
 
+// The characters of a UTF-8 text: its bytes that are no continuation of a character.
+std::size_t character_count(std::string_view text);
+
 // Unicode lower case of a UTF-8 text (invalid sequences are replaced by U+FFFD).
 std::string to_lower(std::string_view text);
 

@@ -11,6 +11,7 @@
 #include <ranges>
 #include <utility>
 
+#include "core/text.h"
 #include "places/gazetteer.h"
 #include "places/place_reading_internal.h"
 
@@ -230,8 +231,7 @@ bool is_event_word(std::string_view word, std::string_view written, std::string_
     const auto* event = row_of(event_words, word);
     if (!event || event->says == Event::Whole) return event != nullptr;
     if (written.empty() || word.size() > 1) return !written.empty();
-    auto letters = std::ranges::count_if(next, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-    return written == word && letters > 1;
+    return written == word && character_count(next) > 1;
 }
 
 // A settlement's kind before a town's name, as `settlement_words_before` says: in small letters with its dot.

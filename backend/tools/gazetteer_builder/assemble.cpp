@@ -15,6 +15,7 @@
 
 #include "areas.h"
 #include "australian_localities.h"
+#include "core/text.h"
 #include "other_names.h"
 #include "places/gazetteer.h"
 #include "places/place_geometry.h"
@@ -113,15 +114,8 @@ std::vector<std::string_view> languages_of(std::string_view raw) {
     }
     if (pieces.empty()) return {};
     pieces.push_back(raw);
-    auto one_letter = [](std::string_view piece) {
-        while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
-        while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
-        // letters, not bytes: a byte of the form 10xxxxxx continues a letter of UTF-8
-        constexpr unsigned char continuation_mask = 0xC0, continuation = 0x80;
-        return std::ranges::count_if(piece, [&](char byte) {
-                   return (static_cast<unsigned char>(byte) & continuation_mask) != continuation;
-               }) == 1;
-    };
+    // letters, not bytes ("ж/м")
+    auto one_letter = [](std::string_view piece) { return brevanty::character_count(brevanty::trim_view(piece)) == 1; };
     if (std::ranges::any_of(pieces, one_letter)) return {};
     return pieces;
 }
