@@ -18,6 +18,7 @@
 #include "places/place_geometry.h"
 #include "places/place_match_comuni.h"
 #include "places/place_reading.h"
+#include "places/place_words.h"
 
 namespace brevanty::place_match {
 
@@ -210,6 +211,7 @@ Result<MatchSet> TextMatch::run(const PlaceReading& reading) {
                 reading.named_sites,    reading.countries, reading.areas_by_kind,
                 reading.wide_districts, reading.grounds,   reading.land_units};
     auto set = BV_TRY(match(reading.parts, marks, reading.near));
+    if (auto french = BV_TRY(read_with_french_initials(reading, marks, set))) set = std::move(*french);
     if (reading.now) {
         auto texts = reading.parts;
         texts.push_back(*reading.now);
@@ -234,7 +236,57 @@ Result<MatchSet> TextMatch::run(const PlaceReading& reading) {
                             (reading.lot_first && lot_of_no_place_of_its_own(set));
     if (answers_by_its_ground(reading, set)) set.certain = false;
     BV_TRY_STATUS(each_town_once(set));
+    BV_TRY_STATUS(french_name_of_its_time_first(reading, set));
     return set;
+}
+
+// "Charlesbourg, N.-F.": a land's initials that hyphens join after a town, as French records write them, stand
+// for the land of French records ("Nouvelle-France") where the text so read names a town and the initials as
+// the other land's name none (Newfoundland holds no Charlesbourg); "St. John's, N.-F." stays Newfoundland's.
+Result<std::optional<MatchSet>> TextMatch::read_with_french_initials(const PlaceReading& reading, const Marks& marks,
+                                                                     const MatchSet& set) {
+    if (!set.places.empty() && set.certain && set.places.front().level == "locality") return std::nullopt;
+    auto texts = reading.parts;
+    bool written_out = false;
+    for (std::size_t i = 1; i < texts.size(); ++i)
+        if (const auto* land = place_words::row_of(place_words::french_initials_of_lands, texts[i]);
+            land && std::ranges::find(reading.hyphenated, i) != reading.hyphenated.end()) {
+            texts[i] = std::string(land->says);
+            written_out = true;
+        }
+    if (!written_out) return std::nullopt;
+    auto french = BV_TRY(match(texts, marks, reading.near));
+    if (french.places.empty() || !french.certain || french.places.front().level != "locality") return std::nullopt;
+    return french;
+}
+
+// "St-Jean-Baptiste, Port-Royal", "Port-Royal": a name of its time our tables give a town of Canada, written
+// as French records write it (its words joined by hyphens, or after a saint's parish so written), names that
+// town of Acadia or New France first, where the places of today that bear the name all lie outside Canada and
+// France and no later part names a place: the places of today stay beside it, asked (Port Royal of South
+// Carolina and of Jamaica). An English text names them ("Port Royal"; "Port Royal, Carolina").
+Status TextMatch::french_name_of_its_time_first(const PlaceReading& reading, MatchSet& set) {
+    if (reading.parts.empty() || set.places.empty()) return {};
+    auto last = reading.parts.size() - 1;
+    auto hyphenated = [&](std::size_t i) {
+        return std::ranges::find(reading.hyphenated, i) != reading.hyphenated.end();
+    };
+    if (!hyphenated(last) && !(last > 0 && hyphenated(last - 1) && names_a_saint(reading.parts[last - 1]))) return {};
+    Part part{readings_of(reading.parts[last])};
+    if (!std::ranges::all_of(set.places, [&](const GazetteerPlace& place) {
+            return own_name_of(place, part) && place.country_code != "CA" && place.country_code != "FR";
+        }))
+        return {};
+    Places then;
+    for (const auto& text : part.texts)
+        for (auto& place : BV_TRY(query_places_by_period_name(gazetteer_, text)))
+            if (place.country_code == "CA" && std::ranges::find(then, place.id, &GazetteerPlace::id) == then.end())
+                then.push_back(std::move(place));
+    if (then.size() != 1) return {};
+    for (const auto& place : set.places) set.beside.insert(place.id);
+    set.places.insert(set.places.begin(), std::move(then.front()));
+    set.certain = false;
+    return {};
 }
 
 // Two towns of one name in one state that the data counts alike are one town it lists twice

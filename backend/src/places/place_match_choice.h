@@ -53,6 +53,9 @@ private:
                            const std::vector<std::string>& near);
     Result<std::optional<MatchSet>> town_in_land_of_today(const PlaceReading& reading);
     Status each_town_once(MatchSet& set);
+    Status french_name_of_its_time_first(const PlaceReading& reading, MatchSet& set);
+    Result<std::optional<MatchSet>> read_with_french_initials(const PlaceReading& reading, const Marks& marks,
+                                                              const MatchSet& set);
     Result<std::optional<MatchSet>> town_read_the_other_way(const PlaceReading& reading, const Marks& marks,
                                                             const MatchSet& set);
     Status read_roles_of_parts(const std::vector<std::string>& texts, const std::vector<std::size_t>& sites,

@@ -100,10 +100,23 @@ Result<std::vector<Part>> PartNames::parts_of(const std::vector<std::string>& te
     return parts;
 }
 
+namespace {
+
+// Whether the place is a county of the Maritimes of today, which their records name bare ("Victoria, New
+// Brunswick").
+bool is_maritime_county(const GazetteerPlace& place) {
+    static constexpr std::string_view provinces[]{"04", "07", "09"};
+    return place.level == "county" && place.country_code == "CA" && place.id.starts_with("admin2:") &&
+           place.admin1_code && std::ranges::find(provinces, *place.admin1_code) != std::end(provinces);
+}
+
+}  // namespace
+
 // An island that answers to its bare name only as a qualifier ("Pico", "Flores", "Santa Maria": names
 // towns bear too) is named by a first part where the next part names the region holding it ("Pico,
-// Azores"): the region says the name is the island's. Not so a district or county named after its seat
-// ("Berthier, P.Q." is the town).
+// Azores"): the region says the name is the island's; so is a county of the Maritimes ("Victoria, New
+// Brunswick": Victoria County). Not so a district or county named after its seat ("Berthier, P.Q." is the
+// town; "Yarmouth, N.S." the town, not Yarmouth County).
 Status PartNames::read_named_in_their_region(std::vector<Part>& parts) {
     if (parts.size() < 2) return {};
     auto& first = parts.front();
@@ -121,7 +134,7 @@ Status PartNames::read_named_in_their_region(std::vector<Part>& parts) {
         return {};
     for (const auto& reading : first.texts)
         for (auto& area : BV_TRY(counted_only<query_places_by_qualifier_name>(gazetteer_, reading)))
-            if (is_island(area) && holds(area) &&
+            if ((is_island(area) || is_maritime_county(area)) && holds(area) &&
                 std::ranges::find(first.places, area.id, &GazetteerPlace::id) == first.places.end())
                 first.places.push_back(std::move(area));
     return {};

@@ -652,7 +652,11 @@ bool names_a_site(std::string_view normalized) {
     // A church by its dedication ("St Giles", "Holy Trinity", "All Saints"): a place the gazetteer
     // knows by such a name is a town, so only one it does not know is read so.
     if (names_a_dedication(normalized)) return true;
-    return std::ranges::any_of(words, [](std::string_view word) { return holds(site_words, word); });
+    // a site word of two words ends it ("Loyalist Burial Ground")
+    return std::ranges::any_of(words, [](std::string_view word) { return holds(site_words, word); }) ||
+           std::ranges::any_of(site_words, [&](const auto& site) {
+               return site.word.contains(' ') && ends_with_words(words, site.word);
+           });
 }
 
 std::vector<std::string> names_in_title_of_dedication(std::string_view normalized) {

@@ -53,6 +53,9 @@ struct PlaceReading {
     std::vector<std::size_t> wide_districts;
     // The indices of the parts written as abbreviations, with their dots ("Penna.", "P.E.I.").
     std::vector<std::size_t> abbreviated;
+    // The indices of the parts whose words hyphens join, as French records write a name ("Port-Royal",
+    // "St-Jean-Baptiste").
+    std::vector<std::size_t> hyphenated;
     // The indices of the parts whose words name the kind of area they are ("Provincia di Ragusa",
     // "Département de l'Aisne"): the area, not a city of its name.
     std::vector<std::size_t> areas_by_kind;

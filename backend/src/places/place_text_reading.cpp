@@ -90,6 +90,17 @@ bool written_short(std::string_view raw) {
     return letters;
 }
 
+// Whether a hyphen joins two of the raw words, a letter or an initial's dot before it and a letter after it
+// ("Port-Royal", "N.-F."), as French writes a place's name; a dash between words is none ("Cem - Indianapolis").
+bool words_joined_by_hyphens(std::string_view raw) {
+    auto letter = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
+    };
+    for (std::size_t at = 1; at + 1 < raw.size(); ++at)
+        if (raw[at] == '-' && (letter(raw[at - 1]) || raw[at - 1] == '.') && letter(raw[at + 1])) return true;
+    return false;
+}
+
 // A word of a compass point, which names a land's part ("Deep South", "West Midlands") rather
 // than the land.
 bool is_compass_word(std::string_view word) {
@@ -390,10 +401,12 @@ NamedPart TextReader::marked_name(RawPart& raw, const PartWords& words) const {
     // the arrondissements of Paris, Lyon and Marseille are France's
     if (named.arrondissement && !kept.empty()) named.codes.emplace_back("france");
     // a note in brackets that names a place the gazetteer knows qualifies the part that names one
-    // ("Orléans (Loiret)", "Vienne (Isère)"); a letter or two is a code of another kind ("Tanum (O)")
+    // ("Orléans (Loiret)", "Vienne (Isère)"); a letter or two is a code of another kind ("Tanum (O)"); a
+    // land named after its saint's town is no church ("Saint-Pierre (Saint-Pierre-et-Miquelon)")
     if (!raw.notes.empty() && is_known_(named.name))
         for (auto& note : raw.notes)
-            if (fold_place_text(note).size() > 2 && !names_a_site(note) && is_known_(note))
+            if (fold_place_text(note).size() > 2 && (!names_a_site(note) || (land_named_ && land_named_(note))) &&
+                is_known_(note))
                 named.codes.push_back(std::move(note));
     return named;
 }
@@ -607,6 +620,7 @@ void TextReader::place(NamedPart&& named, const PartWords& words, const RawText&
         }
         if ((dotted && is_abbreviation(named.kept)) || (codes_in_capitals_ && written_in_capitals(raw_text.text)))
             reading.abbreviated.push_back(at);
+        if (words_joined_by_hyphens(raw_text.text)) reading.hyphenated.push_back(at);
         if (named.countries.empty())
             for (auto word : words_of_part)
                 if (const auto* short_word = row_of(short_words_of_countries, word))

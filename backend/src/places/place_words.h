@@ -68,6 +68,7 @@ inline constexpr WordSaying<Site> site_words[]{
     {"abbey", "en", Site::AfterTown},     {"academy", "en", Site::Named},
     {"asylum", "en", Site::AfterTown},    {"lunatic asylum", "en", Site::AfterTown},
     {"barracks", "en", Site::AfterTown},  {"base", "en", Site::Named},
+    {"burial ground", "en", Site::Named}, {"burying ground", "en", Site::Named},
     {"baptist", "en", Site::Named},       {"castle", "en", Site::AfterTown},
     {"cathedral", "en", Site::AfterTown}, {"catholic", "en", Site::Named},
     {"cem", "en", Site::Named},           {"cemetary", "en", Site::Named},
@@ -554,6 +555,13 @@ inline constexpr Word land_kind_words[]{
 inline constexpr WordSaying<std::string_view> country_letters_after_land[]{
     {"b", "nl fr de", "belgium"},
     {"nl", "nl fr de", "netherlands"},
+};
+
+// A land's initials that hyphens join, as French writes them, after a town: the land they stand for in French
+// records where the same initials written otherwise stand for another ("Charlesbourg, N.-F.": Nouvelle-France;
+// "St. John's, N.F." is Newfoundland).
+inline constexpr WordSaying<std::string_view> french_initials_of_lands[]{
+    {"n f", "fr", "nouvelle france"},
 };
 
 // The word of an area's kind after its name ("Vitebsk Province", "Avellino Prov."): the area, not a

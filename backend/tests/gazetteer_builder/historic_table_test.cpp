@@ -157,18 +157,19 @@ TEST_F(HistoricTable, CountiesOfANationHaveNamesOfTheirOwn) {
     // of 1666-1960; Alaska's Wade Hampton Census Area, Kusilvak's name until 2015; the islands of the
     // Azores that hold towns, and the Canaries; Quebec's counties of 1855-1980 but Laval, Ontario's of
     // 1849-1974 that the counties of today do not keep, Labrador, the Red River Settlement and the
-    // colony of Vancouver Island; New Brunswick's Westmorland by its registers' spelling; and the counties of the
+    // colony of Vancouver Island; New Brunswick's Westmorland by its registers' spelling; Nova Scotia's Halifax of
+    // before 1996; and the counties of the
     // colonies and early states that no longer exist: New York's Tryon and Charlotte, Vermont's Cumberland and
     // Gloucester of New York, North Carolina's Albemarle, Bute and Dobbs, Virginia's Fincastle and Yohogania; and
     // Dunmore, the name of Virginia's Shenandoah County until 1778; and the counties of Australia's land records:
     // New South Wales's Nineteen Counties with Sandon, Parry and Goulburn, and eight more drawn by their
     // middles, Victoria's 37, and those of the settled districts of Tasmania and South Australia.
     EXPECT_EQ(in_nation,
-              (std::map<std::string, int>{{"AU.02", 30}, {"AU.05", 15},  {"AU.06", 11}, {"AU.07", 37},  {"CA.02", 1},
-                                          {"CA.03", 1},  {"CA.04", 1},   {"CA.05", 1},  {"CA.08", 21},  {"CA.10", 73},
-                                          {"ES.53", 7},  {"GB.ENG", 42}, {"GB.NIR", 6}, {"GB.SCT", 33}, {"GB.WLS", 13},
-                                          {"IE", 26},    {"PT.23", 8},   {"US.AK", 1},  {"US.CT", 8},   {"US.NC", 3},
-                                          {"US.NY", 2},  {"US.PA", 1},   {"US.VA", 2},  {"US.VT", 2}}));
+              (std::map<std::string, int>{{"AU.02", 30},  {"AU.05", 15}, {"AU.06", 11},  {"AU.07", 37}, {"CA.02", 1},
+                                          {"CA.03", 1},   {"CA.04", 1},  {"CA.05", 1},   {"CA.07", 1},  {"CA.08", 21},
+                                          {"CA.10", 73},  {"ES.53", 7},  {"GB.ENG", 42}, {"GB.NIR", 6}, {"GB.SCT", 33},
+                                          {"GB.WLS", 13}, {"IE", 26},    {"PT.23", 8},   {"US.AK", 1},  {"US.CT", 8},
+                                          {"US.NC", 3},   {"US.NY", 2},  {"US.PA", 1},   {"US.VA", 2},  {"US.VT", 2}}));
 }
 
 // Every abbreviation names a place of the data (an area, or a town by its GeoNames id) or a row of the

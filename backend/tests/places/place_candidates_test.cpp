@@ -2601,6 +2601,72 @@ TEST(AddedTowns, AnswerInTheCountyALaterPartNames) {
                           });
 }
 
+// French records of Acadia, New France and Saint-Pierre: a name of its time of an Acadian town written the
+// French way, with hyphens or after a saint's parish so written, is that town first, the English-speaking
+// namesakes of today beside it; "N.-F." after a town of New France is Nouvelle-France, not Newfoundland's
+// N.F.; a land in brackets named after its saint's town settles the town; a county of the Maritimes named
+// bare before its province is the county.
+TEST(FrenchRecords, AcadiaNewFranceAndTheIslands) {
+    auto annapolis_royal = town_at(std::string(added_town_prefix) + "CA:town:44.74:-65.52:Annapolis Royal",
+                                   "Annapolis Royal", "CA", "admin1:CA.07", 44.74, -65.52);
+    annapolis_royal.names.emplace_back("port royal");
+    annapolis_royal.period_names = {"port royal"};
+    auto victoria_county_nb = TestPlace{
+        "admin2:CA.04.1312", "county", "Victoria County", "CA", "admin1:CA.04", {"victoria county"}, -67.5, 47.0};
+    victoria_county_nb.admin1_code = "04";
+    victoria_county_nb.qualifier_names = {"victoria"};
+    auto new_brunswick = TestPlace{"admin1:CA.04", "region", "New Brunswick", "CA", "country:CA", {"new brunswick"}};
+    new_brunswick.admin1_code = "04";
+    TestGazetteer fixture{{
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        {"admin1:US.SC", "region", "South Carolina", "US", "country:US", {"south carolina"}},
+        {"country:JM", "country", "Jamaica", "JM", std::nullopt, {"jamaica"}},
+        {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
+        {"admin1:CA.07", "region", "Nova Scotia", "CA", "country:CA", {"nova scotia"}},
+        new_brunswick,
+        {"admin1:CA.02", "region", "British Columbia", "CA", "country:CA", {"british columbia"}},
+        abbreviated(
+            {"admin1:CA.05", "region", "Newfoundland and Labrador", "CA", "country:CA", {"newfoundland and labrador"}},
+            {"n f"}),
+        {"admin1:CA.10", "region", "Quebec", "CA", "country:CA", {"quebec"}},
+        holding(
+            {"historic:CA.new-france", "region", "New France", "CA", "country:CA", {"new france", "nouvelle france"}},
+            {"admin1:CA.10", "admin1:CA.07"}),
+        with_people(town_at("g:port-royal-sc", "Port Royal", "US", "admin1:US.SC", 32.38, -80.69), 14000),
+        with_people(town_at("g:port-royal-jm", "Port Royal", "JM", "country:JM", 17.94, -76.84), 1500),
+        annapolis_royal,
+        with_people(town_at("g:charlesbourg", "Charlesbourg", "CA", "admin1:CA.10", 46.86, -71.27), 80000),
+        with_people(town_at("g:st-johns", "St. John's", "CA", "admin1:CA.05", 47.56, -52.71), 110000),
+        {"country:PM",
+         "country",
+         "Saint Pierre and Miquelon",
+         "PM",
+         std::nullopt,
+         {"saint pierre and miquelon", "saint pierre et miquelon"}},
+        with_people(town_at("g:saint-pierre-pm", "Saint-Pierre", "PM", "country:PM", 46.78, -56.18), 6000),
+        {"country:RE", "country", "Réunion", "RE", std::nullopt, {"reunion"}},
+        with_people(town_at("g:saint-pierre-re", "Saint-Pierre", "RE", "country:RE", -21.34, 55.48), 80000),
+        victoria_county_nb,
+        with_people(town_at("g:victoria-bc", "Victoria", "CA", "admin1:CA.02", 48.43, -123.37), 290000),
+    }};
+    expect_cases(
+        fixture,
+        {
+            {"Port-Royal", {annapolis_royal.id, "g:port-royal-sc", "g:port-royal-jm"}, "medium"},
+            {"St-Jean-Baptiste, Port-Royal", {annapolis_royal.id, "g:port-royal-sc", "g:port-royal-jm"}, "medium"},
+            // an English text names the places of today
+            {"Port Royal", {"g:port-royal-sc", "g:port-royal-jm"}, "medium"},
+            {"Port Royal, South Carolina", {"g:port-royal-sc"}, "high"},
+            {"Charlesbourg, N.-F.", {"g:charlesbourg"}, "high"},
+            {"St. John's, N.-F.", {"g:st-johns"}, "high"},
+            {"St. John's, N.F.", {"g:st-johns"}, "high"},
+            {"N.-F.", {"admin1:CA.05"}, "high"},
+            {"Saint-Pierre (Saint-Pierre-et-Miquelon)", {"g:saint-pierre-pm"}, "high"},
+            {"Victoria, New Brunswick", {"admin2:CA.04.1312"}, "high"},
+            {"Victoria", {"g:victoria-bc"}, "high"},
+        });
+}
+
 // A province's, state's, canton's or département's code after a town, after a comma, in brackets or
 // after a space, is that area where it holds a town of the first part's name: it chooses among the
 // town's namesakes and goes before a state of the same letters that holds no such town. Where it

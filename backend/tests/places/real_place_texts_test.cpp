@@ -1779,6 +1779,43 @@ const std::vector<Row> french_canada_rows{
     {"Clare, N.S.", Sound::Area, {"Clare Township", "Digby County", "Nova Scotia"}, {}},
     // the town of Maine the data lists twice, offered once
     {"Madawaska, Me.", Sound::Town, {"Madawaska", "Aroostook County", "Maine"}, {}},
+    // Port-Royal of Acadia where the text is French, the town of today's namesakes beside it; Carolina's
+    // where an English text names it
+    {"St-Jean-Baptiste, Port-Royal", Sound::First, {"Annapolis Royal", "Nova Scotia"}, {}},
+    {"Port Royal, Carolina", Sound::Town, {"Port Royal", "South Carolina"}, {{"Annapolis Royal", "", ""}}},
+    // Nouvelle-France after a town of New France, Newfoundland after one of its own
+    {"Charlesbourg, N.-F.", Sound::Town, {"Charlesbourg", "Quebec"}, {{"", "Newfoundland and Labrador", ""}}},
+    {"Harbour Grace, N.-F.", Sound::Town, {"Harbour Grace", "Newfoundland and Labrador"}, {}},
+    // the islands in brackets, by their French name; their short name alone
+    {"Saint-Pierre (Saint-Pierre-et-Miquelon)",
+     Sound::Town,
+     {"Saint-Pierre", "Saint Pierre and Miquelon"},
+     {{"", "Réunion", ""}}},
+    {"SPM", Sound::Country, {"Saint Pierre and Miquelon"}, {}},
+    // the Maritimes' villages the data lacks, in their counties, and the counties by their bare names
+    {"Arichat, Richmond Co., C.B.", Sound::Town, {"Arichat", "Richmond County", "Nova Scotia"}, {}},
+    {"Baddeck, Victoria Co., N.S.", Sound::Town, {"Baddeck", "Victoria County", "Nova Scotia"}, {}},
+    {"Margaree, Inverness Co., Cape Breton", Sound::Town, {"Margaree Forks", "Inverness County"}, {}},
+    {"Chéticamp, Cap-Breton, N.-É.", Sound::Town, {"Chéticamp", "Inverness County", "Nova Scotia"}, {}},
+    {"Musquodoboit, Halifax Co.",
+     Sound::Town,
+     {"Middle Musquodoboit", "Nova Scotia"},
+     {{"", "North Carolina", ""}, {"", "Virginia", ""}}},
+    {"Dorchester, Westmorland Co., N.B.", Sound::Town, {"Dorchester", "Westmorland County"}, {{"", "Ontario", ""}}},
+    {"Campobello, Charlotte Co.", Sound::Town, {"Campobello", "Charlotte County", "New Brunswick"}, {}},
+    {"Tracadie, Gloucester Co., N.B.", Sound::Town, {"Tracadie-Sheila", "New Brunswick"}, {}},
+    {"Tracadie, Queens Co., P.E.I.", Sound::Town, {"Tracadie", "Queens County", "Prince Edward Island"}, {}},
+    {"Portland, St. John Co., N.B.", Sound::Town, {"Portland", "Saint John", "New Brunswick"}, {}},
+    {"Loyalist Burial Ground, Saint John, N.B.", Sound::Town, {"Saint John", "New Brunswick"}, {}},
+    {"Guysboro, N.S.", Sound::Town, {"Guysborough", "Nova Scotia"}, {}},
+    {"Victoria, New Brunswick", Sound::Area, {"Victoria County", "New Brunswick"}, {{"", "British Columbia", ""}}},
+    // Newfoundland's bays as their outports' districts, and the outports merged into towns of today
+    {"Conception Bay, Nfld.", Sound::Area, {"Conception Bay", "Newfoundland and Labrador"}, {}},
+    {"Topsail, Conception Bay, Nfld.", Sound::Town, {"Topsail", "Conception Bay South"}, {}},
+    {"Harbour Main, Conception Bay", Sound::Town, {"Harbour Main", "Newfoundland and Labrador"}, {}},
+    {"Trinity, Trinity Bay, Newfoundland", Sound::Town, {"Trinity", "Newfoundland and Labrador"}, {}},
+    {"Channel, Nfld.", Sound::Town, {"Channel-Port aux Basques", "Newfoundland and Labrador"}, {}},
+    {"Grand Falls, Nfld.", Sound::Town, {"Grand Falls-Windsor", "Newfoundland and Labrador"}, {}},
 };
 
 // Southern Italy, the Russian Empire and the German east as their records write them: comuni by their
