@@ -1494,6 +1494,15 @@ const std::vector<Row> commonwealth_rows{
     {"Hobart, County of Buckingham, V.D.L.", Sound::Town, {"Hobart", "Tasmania"}, {}},
     {"Ross, County of Somerset", Sound::Town, {"Ross", "Tasmania"}, {}},
     {"Truro, County of Cornwall", Sound::Town, {"Truro", "England"}, {}},
+    // a county of the land records named bare after a town, beside its colony: the town it holds, not the
+    // council of today of the county's name; without the colony the bare name stays England's county
+    {"Windsor, Cumberland, New South Wales", Sound::Town, {"Windsor", "New South Wales"}, {}},
+    {"Campbelltown, Cumberland, N.S.W.", Sound::Town, {"Campbelltown", "New South Wales"}, {}},
+    {"Picton, Camden, New South Wales", Sound::Town, {"Picton", "New South Wales"}, {}},
+    {"Wollongong, Camden, NSW", Sound::Town, {"Wollongong", "New South Wales"}, {}},
+    {"St James, Sydney, Cumberland, New South Wales", Sound::First, {"Sydney", "New South Wales"}, {}},
+    {"Singleton, Northumberland, NSW", Sound::Town, {"Singleton", "New South Wales"}, {}},
+    {"Penrith, Cumberland", Sound::First, {"Penrith", "England"}, {}},
     {"County of Cumberland, Pennsylvania", Sound::Area, {"Cumberland County", "Pennsylvania"}, {}},
     {"County of Grey, Ontario", Sound::Area, {"Grey County", "Ontario"}, {}},
     // a county drawn by its middle holds the towns around it; one of its name abroad keeps its own
