@@ -1503,6 +1503,14 @@ const std::vector<Row> commonwealth_rows{
     {"St James, Sydney, Cumberland, New South Wales", Sound::First, {"Sydney", "New South Wales"}, {}},
     {"Singleton, Northumberland, NSW", Sound::Town, {"Singleton", "New South Wales"}, {}},
     {"Penrith, Cumberland", Sound::First, {"Penrith", "England"}, {}},
+    // counties of one name in two colonies, each in its own; alone, both are asked
+    {"County of Cumberland, Tasmania", Sound::Area, {"County of Cumberland", "Tasmania"}, {}},
+    {"County of Cumberland", Sound::AreaAmong, {"County of Cumberland", "Tasmania"}, {}},
+    {"County of Buckingham, South Australia", Sound::Area, {"County of Buckingham", "South Australia"}, {}},
+    {"Hamilton, Cumberland, Tasmania", Sound::Town, {"Hamilton", "Tasmania"}, {}},
+    {"Burnie, County of Wellington, Tasmania", Sound::Town, {"Burnie", "Tasmania"}, {}},
+    {"Bordertown, County of Buckingham", Sound::Town, {"Bordertown", "South Australia"}, {}},
+    {"Eudunda, County of Eyre, S.A.", Sound::Town, {"Eudunda", "South Australia"}, {}},
     {"County of Cumberland, Pennsylvania", Sound::Area, {"Cumberland County", "Pennsylvania"}, {}},
     {"County of Grey, Ontario", Sound::Area, {"Grey County", "Ontario"}, {}},
     // a county drawn by its middle holds the towns around it; one of its name abroad keeps its own
