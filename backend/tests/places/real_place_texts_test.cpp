@@ -1511,6 +1511,13 @@ const std::vector<Row> commonwealth_rows{
     {"Burnie, County of Wellington, Tasmania", Sound::Town, {"Burnie", "Tasmania"}, {}},
     {"Bordertown, County of Buckingham", Sound::Town, {"Bordertown", "South Australia"}, {}},
     {"Eudunda, County of Eyre, S.A.", Sound::Town, {"Eudunda", "South Australia"}, {}},
+    // more counties of New South Wales, by their councils; bare after a town only where no town elsewhere bears
+    // the name
+    {"Moree, County of Courallie, N.S.W.", Sound::Town, {"Moree", "New South Wales"}, {}},
+    {"Hay, Waradgery, New South Wales", Sound::Town, {"Hay", "New South Wales"}, {}},
+    {"Coonamble, County of Leichhardt", Sound::Town, {"Coonamble", "New South Wales"}, {}},
+    {"County of Monteagle", Sound::Area, {"County of Monteagle", "New South Wales"}, {}},
+    {"Annandale, Leichhardt, NSW", Sound::Town, {"Annandale", "New South Wales"}, {}},
     {"County of Cumberland, Pennsylvania", Sound::Area, {"Cumberland County", "Pennsylvania"}, {}},
     {"County of Grey, Ontario", Sound::Area, {"Grey County", "Ontario"}, {}},
     // a county drawn by its middle holds the towns around it; one of its name abroad keeps its own
