@@ -441,10 +441,19 @@ Result<Part> PartNames::part_of(const std::string& text, const CountryCodes* lat
         std::erase_if(part.places, [&](const GazetteerPlace& place) {
             return place.level == "locality" && !own_name_of(place, part) && !later->contains(place.country_code);
         });
-    // Districts and lands records name by their seat's name ("Lippstadt, Arnsberg, Westfalen").
+    // Districts and lands records name by their seat's name ("Lippstadt, Arnsberg, Westfalen"); a county the
+    // land records name with its word before it ("County of Cumberland") answers to its bare name only where
+    // a later part names its country ("Windsor, Cumberland, N.S.W."): else the name is another land's county
+    // ("Penrith, Cumberland": England's).
     if (later)
-        for (const auto& reading : part.texts)
-            add(BV_TRY(counted_only<query_places_by_qualifier_name>(gazetteer_, reading)), false);
+        for (const auto& reading : part.texts) {
+            auto found = BV_TRY(counted_only<query_places_by_qualifier_name>(gazetteer_, reading));
+            std::erase_if(found, [&](const GazetteerPlace& place) {
+                return place.level == "county" && place.name.starts_with("County of ") &&
+                       !later->contains(place.country_code);
+            });
+            add(std::move(found), false);
+        }
     Places abbreviated;
     for (const auto& reading : part.texts)
         for (auto& place : BV_TRY(counted_only<query_places_by_abbreviation>(gazetteer_, reading)))

@@ -385,6 +385,55 @@ TEST(AssembleHistoricAreas, ACountyNamedWithItsWordIsFoundByThatNameOnly) {
     EXPECT_EQ(names["historic:GB.NIR.county-down"], (Names{"county down", "down", "co down", "down county"}));
 }
 
+// Counties of two colonies may bear one name ("County of Cumberland" of New South Wales and of Tasmania): each
+// is a place of its own state holding its own towns. Two lands of one name, or one county on two rows, fail.
+TEST(AssembleHistoricAreas, CountiesOfOneNameInTwoStates) {
+    auto sources = historic_sources();
+    sources.countries.push_back({.code = "AU", .english = {"Australia"}, .all = {"Australia"}});
+    sources.admin1.push_back({"AU.02", "New South Wales"});
+    sources.admin1.push_back({"AU.06", "Tasmania"});
+    sources.admin2.push_back({"AU.02.13800", "Hawkesbury"});
+    sources.admin2.push_back({"AU.06.61510", "Derwent Valley"});
+    sources.localities.push_back(locality(9, "Windsor", "Windsor", {}, "AU", "02", "13800"));
+    sources.localities.push_back(locality(10, "Hamilton", "Hamilton", {}, "AU", "06", "61510"));
+    auto county = [](const std::string& state, AreaRef holds) {
+        return HistoricArea{
+            .kind = HistoricArea::Kind::County, .name = "County of Cumberland", .in = state, .holds = {holds}};
+    };
+    auto both = sources;
+    both.historic_areas.push_back(county("AU.02", ref("AU.02.13800", "Hawkesbury")));
+    both.historic_areas.push_back(county("AU.06", ref("AU.06.61510", "Derwent Valley")));
+    auto assembled = assemble_places(std::move(both));
+    ASSERT_TRUE(assembled) << assembled.error().message;
+    std::map<std::string, std::vector<std::string>> held;
+    for (const auto& member : assembled->members)
+        if (member.area_id.starts_with("historic:AU.")) held[member.area_id].push_back(member.member_id);
+    EXPECT_EQ(held, (std::map<std::string, std::vector<std::string>>{
+                        {"historic:AU.02.county-of-cumberland", {"admin2:AU.02.13800"}},
+                        {"historic:AU.06.county-of-cumberland", {"admin2:AU.06.61510"}},
+                    }));
+    EXPECT_EQ(place_of(*assembled, "historic:AU.06.county-of-cumberland").parent_id, "admin1:AU.06");
+
+    auto twice = sources;
+    twice.historic_areas.push_back(county("AU.02", ref("AU.02.13800", "Hawkesbury")));
+    twice.historic_areas.push_back(county("AU.02", ref("AU.02.13800", "Hawkesbury")));
+    auto failed = assemble_places(std::move(twice));
+    ASSERT_FALSE(failed);
+    EXPECT_NE(failed.error().message.find("stands on another row"), std::string::npos);
+    auto lands = sources;
+    for (const auto* holds : {"AU.02.13800 Hawkesbury", "AU.06.61510 Derwent Valley"}) {
+        std::string code = holds;
+        auto space = code.find(' ');
+        lands.historic_areas.push_back({.kind = HistoricArea::Kind::Land,
+                                        .name = "Cumberland",
+                                        .in = "AU",
+                                        .holds = {ref(code.substr(0, space), code.substr(space + 1))}});
+    }
+    failed = assemble_places(std::move(lands));
+    ASSERT_FALSE(failed);
+    EXPECT_NE(failed.error().message.find("its name stands on another row"), std::string::npos);
+}
+
 // A county whose middle no town of the data marks is put at the middle its row gives, in its region,
 // though it holds nothing of today, and holds the towns of its region around it: not one beyond 40 km,
 // nor one of another state at its border; a county with towns keeps the middle of its towns.

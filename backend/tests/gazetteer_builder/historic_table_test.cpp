@@ -162,10 +162,11 @@ TEST_F(HistoricTable, CountiesOfANationHaveNamesOfTheirOwn) {
     // colonies and early states that no longer exist: New York's Tryon and Charlotte, Vermont's Cumberland and
     // Gloucester of New York, North Carolina's Albemarle, Bute and Dobbs, Virginia's Fincastle and Yohogania; and
     // Dunmore, the name of Virginia's Shenandoah County until 1778; and the counties of Australia's land records:
-    // New South Wales's Nineteen Counties with Sandon, Parry and Goulburn, and eight more drawn by their
-    // middles, Victoria's 37, and those of the settled districts of Tasmania and South Australia.
+    // New South Wales's Nineteen Counties with Sandon, Parry and Goulburn, eight more drawn by their
+    // middles and 24 more by their councils, Victoria's 37, and those of the settled districts of Tasmania and South
+    // Australia, with two more of Tasmania and six more of South Australia.
     EXPECT_EQ(in_nation,
-              (std::map<std::string, int>{{"AU.02", 30},  {"AU.05", 15}, {"AU.06", 11},  {"AU.07", 37}, {"CA.02", 1},
+              (std::map<std::string, int>{{"AU.02", 54},  {"AU.05", 21}, {"AU.06", 13},  {"AU.07", 37}, {"CA.02", 1},
                                           {"CA.03", 1},   {"CA.04", 1},  {"CA.05", 1},   {"CA.07", 1},  {"CA.08", 21},
                                           {"CA.10", 73},  {"ES.53", 7},  {"GB.ENG", 42}, {"GB.NIR", 6}, {"GB.SCT", 33},
                                           {"GB.WLS", 13}, {"IE", 26},    {"PT.23", 8},   {"US.AK", 1},  {"US.CT", 8},

@@ -4857,6 +4857,45 @@ TEST(FormsOfRecords, ACountyOfTheLandRecordsBesideTheCountyOfItsBareName) {
                           });
 }
 
+// A county of the land records named bare after a town, as grants and registers of the colony write it
+// ("Windsor, Cumberland, N.S.W."), is that county where a later part names its country: the town it holds
+// answers, not a council of today of the name that lies elsewhere. Without such a part the bare name stays
+// England's county.
+TEST(FormsOfRecords, ACountyOfTheLandRecordsNamedBareBesideItsColony) {
+    TestGazetteer fixture{{
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        {"admin2:GB.ENG.CMA", "county", "Cumbria", "GB", "admin1:GB.ENG", {"cumbria"}},
+        holding({"historic:GB.ENG.cumberland", "county", "Cumberland", "GB", "admin1:GB.ENG", {"cumberland"}},
+                {"admin2:GB.ENG.CMA"}),
+        with_people(town_at("g:penrith-gb", "Penrith", "GB", "admin2:GB.ENG.CMA", 54.66, -2.75), 16000),
+        {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
+        {"admin1:AU.02", "region", "New South Wales", "AU", "country:AU", {"new south wales", "nsw"}},
+        {"admin2:AU.02.CUM", "county", "Cumberland", "AU", "admin1:AU.02", {"cumberland"}},
+        {"admin2:AU.02.HAW", "county", "Hawkesbury", "AU", "admin1:AU.02", {"hawkesbury"}},
+        {"admin2:AU.02.PEN", "county", "Penrith", "AU", "admin1:AU.02", {"penrith"}},
+        with_qualifier_names(holding({"historic:AU.02.county-of-cumberland",
+                                      "county",
+                                      "County of Cumberland",
+                                      "AU",
+                                      "admin1:AU.02",
+                                      {"county of cumberland"}},
+                                     {"admin2:AU.02.CUM", "admin2:AU.02.HAW", "admin2:AU.02.PEN"}),
+                             {"cumberland"}),
+        with_people(town_at("g:auburn", "Auburn", "AU", "admin2:AU.02.CUM", -33.85, 151.03), 37000),
+        with_people(town_at("g:windsor", "Windsor", "AU", "admin2:AU.02.HAW", -33.61, 150.82), 1900),
+        with_people(town_at("g:penrith-au", "Penrith", "AU", "admin2:AU.02.PEN", -33.75, 150.69), 200000),
+    }};
+    expect_cases(fixture, {
+                              {"Windsor, Cumberland, New South Wales", {"g:windsor"}, "high"},
+                              {"Penrith, Cumberland, NSW", {"g:penrith-au"}, "high"},
+                              {"Penrith, Cumberland, England", {"g:penrith-gb"}, "high"},
+                              {"Windsor, County of Cumberland", {"g:windsor"}, "high"},
+                              // without its colony, not the far larger Penrith of the colony's county
+                              {"Penrith, Cumberland", {"g:penrith-gb"}, "high"},
+                          });
+}
+
 // The towns of the United States' post offices answer where no counted town does, after the other added
 // towns of their name, never for a word alone; where one lies in the state a text names, that state's
 // lands of their time and another reading of its code do not count; and a county named bare stays the

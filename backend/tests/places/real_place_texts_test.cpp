@@ -1494,6 +1494,30 @@ const std::vector<Row> commonwealth_rows{
     {"Hobart, County of Buckingham, V.D.L.", Sound::Town, {"Hobart", "Tasmania"}, {}},
     {"Ross, County of Somerset", Sound::Town, {"Ross", "Tasmania"}, {}},
     {"Truro, County of Cornwall", Sound::Town, {"Truro", "England"}, {}},
+    // a county of the land records named bare after a town, beside its colony: the town it holds, not the
+    // council of today of the county's name; without the colony the bare name stays England's county
+    {"Windsor, Cumberland, New South Wales", Sound::Town, {"Windsor", "New South Wales"}, {}},
+    {"Campbelltown, Cumberland, N.S.W.", Sound::Town, {"Campbelltown", "New South Wales"}, {}},
+    {"Picton, Camden, New South Wales", Sound::Town, {"Picton", "New South Wales"}, {}},
+    {"Wollongong, Camden, NSW", Sound::Town, {"Wollongong", "New South Wales"}, {}},
+    {"St James, Sydney, Cumberland, New South Wales", Sound::First, {"Sydney", "New South Wales"}, {}},
+    {"Singleton, Northumberland, NSW", Sound::Town, {"Singleton", "New South Wales"}, {}},
+    {"Penrith, Cumberland", Sound::First, {"Penrith", "England"}, {}},
+    // counties of one name in two colonies, each in its own; alone, both are asked
+    {"County of Cumberland, Tasmania", Sound::Area, {"County of Cumberland", "Tasmania"}, {}},
+    {"County of Cumberland", Sound::AreaAmong, {"County of Cumberland", "Tasmania"}, {}},
+    {"County of Buckingham, South Australia", Sound::Area, {"County of Buckingham", "South Australia"}, {}},
+    {"Hamilton, Cumberland, Tasmania", Sound::Town, {"Hamilton", "Tasmania"}, {}},
+    {"Burnie, County of Wellington, Tasmania", Sound::Town, {"Burnie", "Tasmania"}, {}},
+    {"Bordertown, County of Buckingham", Sound::Town, {"Bordertown", "South Australia"}, {}},
+    {"Eudunda, County of Eyre, S.A.", Sound::Town, {"Eudunda", "South Australia"}, {}},
+    // more counties of New South Wales, by their councils; bare after a town only where no town elsewhere bears
+    // the name
+    {"Moree, County of Courallie, N.S.W.", Sound::Town, {"Moree", "New South Wales"}, {}},
+    {"Hay, Waradgery, New South Wales", Sound::Town, {"Hay", "New South Wales"}, {}},
+    {"Coonamble, County of Leichhardt", Sound::Town, {"Coonamble", "New South Wales"}, {}},
+    {"County of Monteagle", Sound::Area, {"County of Monteagle", "New South Wales"}, {}},
+    {"Annandale, Leichhardt, NSW", Sound::Town, {"Annandale", "New South Wales"}, {}},
     {"County of Cumberland, Pennsylvania", Sound::Area, {"Cumberland County", "Pennsylvania"}, {}},
     {"County of Grey, Ontario", Sound::Area, {"Grey County", "Ontario"}, {}},
     // a county drawn by its middle holds the towns around it; one of its name abroad keeps its own
