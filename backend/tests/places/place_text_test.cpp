@@ -821,6 +821,12 @@ TEST(ReadingsOf, AbbreviatedWordsWrittenOut) {
         {"gr glogau", {"gr glogau", "groß glogau"}},
         {"g", {"g"}},
         {"ste genevieve", {"ste genevieve", "sainte genevieve"}},
+        // a woman saint after "St.", as English records write French Canada's parishes: Sainte too; a man
+        // stays Saint
+        {"st anne de la perade", {"st anne de la perade", "saint anne de la perade", "sainte anne de la perade"}},
+        {"saint geneviève", {"saint geneviève", "sainte geneviève"}},
+        {"st andrews east", {"st andrews east", "saint andrews east"}},
+        {"anne st", {"anne st", "anne saint"}},
         {"sta cruz", {"sta cruz", "santa cruz"}},
         {"chicago hts", {"chicago hts", "chicago heights"}},
         {"pt pleasant", {"pt pleasant", "point pleasant", "port pleasant"}},
