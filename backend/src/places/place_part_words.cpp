@@ -82,7 +82,7 @@ std::optional<Wrapped> california_mission(const std::string& name, bool qualifie
 
 std::optional<Wrapped> wrapped_name(std::span<const std::string_view> name, const RecordWords& record,
                                     const KnownPlaceName& is_known, bool in_canada, bool qualified) {
-    if (name.empty()) return std::nullopt;
+    if (name.empty() || (record.saints_only && !is_saint_word(name.front(), Saint::Place))) return std::nullopt;
     auto plain = joined(name);
     if (record.mission)
         if (auto town = california_mission(plain, qualified)) return town;

@@ -590,6 +590,9 @@ struct RecordWords {
     bool township = false;
     // A mission's word: a mission named by its saint alone may stand in any town of the saint's name.
     bool mission = false;
+    // A parish's word that wraps a saint's name only, the place named after the saint ("paroisse
+    // Saint-Joachim"); before another dedication the words stay a church's ("Paroisse Notre-Dame, Lévis").
+    bool saints_only = false;
 };
 
 inline constexpr RecordWords record_words_before[]{
@@ -619,6 +622,7 @@ inline constexpr RecordWords record_words_before[]{
     {"paroquia de", {}, {}, true},
     {"parrocchia di", {}, {}, true},
     {"paroisse de", {}, {}, true},
+    {"paroisse", {}, {}, true, false, false, true},
     {"borough of"},
     {"boro of"},
     {"city of"},

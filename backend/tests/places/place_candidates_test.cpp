@@ -2970,6 +2970,9 @@ TEST(CanadianParishes, ASaintsNameBeforeACountyOfItsTimeIsAParish) {
                               // the county by its whole name, as the registers write it
                               {"St-Joseph, comté de Beauce", {"g:st-joseph-beauce"}, "high"},
                               {"Paroisse Notre-Dame, Lévis", {"g:levis"}, "high"},
+                              // the parish word before the saint's name, with "de" or without it
+                              {"Paroisse Saint-Philippe, Laprairie", {philippe.id}, "high"},
+                              {"Paroisse de Saint-Philippe, Laprairie", {philippe.id}, "high"},
                               {"St Mary, Nottingham", {"g:nottingham"}, "high"},
                           });
 }

@@ -568,6 +568,13 @@ const std::vector<Row> record_form_rows{
      {{"Pointe-aux-Trembles", "Montréal", ""}}},
     {"Saint Paul l'Ermite, Quebec", Sound::Town, {"Le Gardeur", "Repentigny", "Quebec"}, {}},
     {"St. Anne de la Perade, Champlain Co., Quebec", Sound::Town, {"Sainte-Anne-de-la-Pérade", "Quebec"}, {}},
+    // a parish by its word and its saint's name, without "de"; another dedication stays the town's church
+    {"paroisse Saint-Joachim, comté de Montmorency",
+     Sound::Town,
+     {"Saint-Joachim", "Capitale-Nationale", "Quebec"},
+     {{"Saint-Joachim", "Loire-Atlantique", ""}}},
+    {"Paroisse Saint-Roch, Québec", Sound::Town, {"Saint-Roch", "Québec", "Quebec"}, {}},
+    {"Paroisse Notre-Dame, Lévis", Sound::Town, {"Lévis", "Quebec"}, {}},
     // Acadia's districts and the posts of New France
     {"Grand-Pré, Acadie", Sound::Town, {"Grand-Pré", "Nova Scotia"}, {}},
     {"Grand-Pre, Minas", Sound::Town, {"Grand-Pré", "Nova Scotia"}, {{"", "Minas Gerais", ""}}},
