@@ -262,6 +262,12 @@ std::size_t site_words_at_end(std::span<const std::string_view> words) {
     return longest;
 }
 
+std::optional<std::string> town_after_site_words(std::span<const std::string_view> words) {
+    if (words.size() < 3 || !holds(site_words_before_town, words[0]) || (words[1] != "de" && words[1] != "d"))
+        return std::nullopt;
+    return joined(words.subspan(2));
+}
+
 // The number of words at the end of a part that name a town's ground ("Ballarat Goldfields", "Bendigo
 // Cemetery", "Burra Burra Mines"), none where they do not.
 std::size_t ground_words_at_end(std::span<const std::string_view> words) {

@@ -119,6 +119,12 @@ inline constexpr WordSaying<Site> site_words[]{
     {"duomo", "it", Site::Named},         {"parrocchia", "it", Site::Named},
 };
 
+// The words of a site French records write before "de" and the town it stands in ("Cimetière de
+// Saint-Jean-Port-Joli", "Église de Lévis"): the site of that town, as "Bendigo Cemetery" is Bendigo's.
+inline constexpr Word site_words_before_town[]{
+    {"cimetière", "fr"}, {"église", "fr"}, {"eglise", "fr"}, {"chapelle", "fr"}, {"couvent", "fr"},
+};
+
 // Words that name a town's ground only after its name, before no part but lands ("Burra Burra Mines,
 // S.A.", "Moorundie Station"), as a site word of the town's ground does (`Site::OfTown`); a part they
 // end is no site otherwise, the words being towns' own too ("Sydney Mines", "Fairfax Station").

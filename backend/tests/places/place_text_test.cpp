@@ -260,6 +260,10 @@ TEST(ReadPlaceText, FormsOfRecords) {
         {"Beuthen O.S.", {"beuthen", "oberschlesien"}},
         {"Reichenbach i. V., Sachsen", {"reichenbach", "vogtland", "sachsen"}},
         {"Windsor Castle, Berkshire", {"windsor", "berkshire"}, {}, {}, {0}},
+        // a French site before "de" and its town is the town's; before a name the gazetteer does not know, the
+        // part stays as written
+        {"Cimetière de Windsor, Berkshire", {"windsor", "berkshire"}, {}, {}, {0}},
+        {"Cimetière de Dieppe, Berkshire", {"cimetière de dieppe", "berkshire"}},
         {"Buckingham, Palace, London", {"buckingham palace", "london"}},
         {"Penna.", {"penna"}, {}, {}, {}, {0}},
         {"Sydney, N.S.W.", {"sydney", "n s w"}, {}, {}, {}, {1}},

@@ -575,6 +575,12 @@ const std::vector<Row> record_form_rows{
      {{"Saint-Joachim", "Loire-Atlantique", ""}}},
     {"Paroisse Saint-Roch, Québec", Sound::Town, {"Saint-Roch", "Québec", "Quebec"}, {}},
     {"Paroisse Notre-Dame, Lévis", Sound::Town, {"Lévis", "Quebec"}, {}},
+    // a site before "de" and the town it stands in
+    {"Cimetière de Saint-Jean-Port-Joli, L'Islet, Québec",
+     Sound::Town,
+     {"Saint-Jean-Port-Joli", "Quebec"},
+     {{"Comté de L'Islet", "", ""}}},
+    {"Église de Lévis", Sound::Town, {"Lévis", "Quebec"}, {}},
     // Acadia's districts and the posts of New France
     {"Grand-Pré, Acadie", Sound::Town, {"Grand-Pré", "Nova Scotia"}, {}},
     {"Grand-Pre, Minas", Sound::Town, {"Grand-Pré", "Nova Scotia"}, {{"", "Minas Gerais", ""}}},
