@@ -581,6 +581,9 @@ const std::vector<Row> record_form_rows{
      {"Saint-Jean-Port-Joli", "Quebec"},
      {{"Comté de L'Islet", "", ""}}},
     {"Église de Lévis", Sound::Town, {"Lévis", "Quebec"}, {}},
+    // a saint's name before a county, the parish of our table bearing the county's name after the saint's
+    {"St-Édouard, Lotbinière", Sound::Town, {"Saint-Édouard-de-Lotbinière", "Quebec"}, {{"Saint-Édouard", "", ""}}},
+    {"St-Bruno, Kamouraska", Sound::Town, {"Saint-Bruno-de-Kamouraska", "Quebec"}, {}},
     // Acadia's districts and the posts of New France
     {"Grand-Pré, Acadie", Sound::Town, {"Grand-Pré", "Nova Scotia"}, {}},
     {"Grand-Pre, Minas", Sound::Town, {"Grand-Pré", "Nova Scotia"}, {{"", "Minas Gerais", ""}}},
