@@ -677,7 +677,8 @@ Status TextMatch::account_for_parts(MatchSet& set, const std::vector<std::string
 
 // "St-Joseph, Beauce", "St-Joseph, Cté Beauce": a saint's name just before a county of Canada of its time
 // names the parish of the county that bears the county's name after the saint's, where there is one
-// ("Saint-Joseph-de-Beauce"), before the places of the saint's name elsewhere.
+// ("Saint-Joseph-de-Beauce"; a parish of our table where the data counts none, "St-Édouard, Lotbinière"),
+// before the places of the saint's name elsewhere.
 Status TextMatch::read_parishes_named_with_their_county(const std::vector<std::string>& texts,
                                                         std::vector<Part>& parts) {
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
@@ -688,6 +689,7 @@ Status TextMatch::read_parishes_named_with_their_county(const std::vector<std::s
                 for (const auto* joint : {" de ", " d "}) names.push_back(saint + joint + county);
         for (const auto& name : names) {
             auto found = in_countries(BV_TRY(counted_places_named(gazetteer_, name)), {"CA"});
+            if (found.empty()) found = in_countries(BV_TRY(added_towns_named(gazetteer_, Part{{name}})), {"CA"});
             if (found.empty()) continue;
             parts[i].period.clear();
             for (const auto& place : BV_TRY(counted_only<query_places_by_period_name>(gazetteer_, name)))

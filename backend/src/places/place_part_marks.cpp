@@ -367,6 +367,12 @@ std::vector<std::string> readings_of(const std::string& part) {
         std::ranges::replace(words, std::string_view("point"), std::string_view("port"));
         readings.push_back(joined(words));
     }
+    // "St. Anne de Beaupré": Sainte-Anne-de-Beaupré too
+    if (words.size() > 1 && words.front() == "saint" && holds(women_saints_after_st, fold_place_text(words[1]))) {
+        auto women = words;
+        women.front() = "sainte";
+        readings.push_back(joined(women));
+    }
     // "Nth Fitzroy": North Fitzroy and Fitzroy North
     if (auto compass = compass_written_short(words)) {
         readings.push_back(compass->whole + " " + compass->name);

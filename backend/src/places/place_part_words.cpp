@@ -82,7 +82,7 @@ std::optional<Wrapped> california_mission(const std::string& name, bool qualifie
 
 std::optional<Wrapped> wrapped_name(std::span<const std::string_view> name, const RecordWords& record,
                                     const KnownPlaceName& is_known, bool in_canada, bool qualified) {
-    if (name.empty()) return std::nullopt;
+    if (name.empty() || (record.saints_only && !is_saint_word(name.front(), Saint::Place))) return std::nullopt;
     auto plain = joined(name);
     if (record.mission)
         if (auto town = california_mission(plain, qualified)) return town;
@@ -260,6 +260,12 @@ std::size_t site_words_at_end(std::span<const std::string_view> words) {
             longest = std::max(longest, words_of(site.word).size());
     if (longest == 0 && !words.empty() && holds(site_words_of_countries, words.back())) return 1;
     return longest;
+}
+
+std::optional<std::string> town_after_site_words(std::span<const std::string_view> words) {
+    if (words.size() < 3 || !holds(site_words_before_town, words[0]) || (words[1] != "de" && words[1] != "d"))
+        return std::nullopt;
+    return joined(words.subspan(2));
 }
 
 // The number of words at the end of a part that name a town's ground ("Ballarat Goldfields", "Bendigo

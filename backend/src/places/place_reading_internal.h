@@ -88,6 +88,9 @@ bool is_settlement_word(std::string_view word, std::string_view written);
 // ("Ned. Herv. Gemeente Kampen": three), none where the words begin with none or a saint's church follows.
 std::size_t register_words_before(std::span<const std::string_view> words);
 std::size_t site_words_at_end(std::span<const std::string_view> words);
+// The town a French site's words and "de" stand before ("Cimetière de Lévis": Lévis), none where the
+// words do not begin so.
+std::optional<std::string> town_after_site_words(std::span<const std::string_view> words);
 bool is_site_word(std::string_view part);
 std::size_t ground_words_at_end(std::span<const std::string_view> words);
 bool is_site_name_word(std::string_view word);

@@ -558,6 +558,12 @@ void TextReader::place(NamedPart&& named, const PartWords& words, const RawText&
         site_words > 0 && site_words < words_of_part.size() && !is_known_(part) && !names_a_dedication(part);
     auto town = site_after ? site_town(words_of_part, site_words) : std::nullopt;
     site_after = site_after && town;
+    // ("Cimetière de Saint-Jean-Port-Joli": the town's cemetery, as "Bendigo Cemetery" is Bendigo's)
+    if (!site_after && !is_known_(part))
+        if (auto before = town_after_site_words(words_of_part); before && is_known_(*before)) {
+            town = std::move(before);
+            site_after = true;
+        }
     auto ground = site_after ? std::nullopt : ground_town(words_of_part, raw_text);
     bool dotted = raw_text_has_dot(raw_text.text);
     const auto& all = words.words;

@@ -120,6 +120,12 @@ inline constexpr WordSaying<Site> site_words[]{
     {"duomo", "it", Site::Named},         {"parrocchia", "it", Site::Named},
 };
 
+// The words of a site French records write before "de" and the town it stands in ("Cimetière de
+// Saint-Jean-Port-Joli", "Église de Lévis"): the site of that town, as "Bendigo Cemetery" is Bendigo's.
+inline constexpr Word site_words_before_town[]{
+    {"cimetière", "fr"}, {"église", "fr"}, {"eglise", "fr"}, {"chapelle", "fr"}, {"couvent", "fr"},
+};
+
 // Words that name a town's ground only after its name, before no part but lands ("Burra Burra Mines,
 // S.A.", "Moorundie Station"), as a site word of the town's ground does (`Site::OfTown`); a part they
 // end is no site otherwise, the words being towns' own too ("Sydney Mines", "Fairfax Station").
@@ -598,6 +604,9 @@ struct RecordWords {
     bool township = false;
     // A mission's word: a mission named by its saint alone may stand in any town of the saint's name.
     bool mission = false;
+    // A parish's word that wraps a saint's name only, the place named after the saint ("paroisse
+    // Saint-Joachim"); before another dedication the words stay a church's ("Paroisse Notre-Dame, Lévis").
+    bool saints_only = false;
 };
 
 inline constexpr RecordWords record_words_before[]{
@@ -627,6 +636,7 @@ inline constexpr RecordWords record_words_before[]{
     {"paroquia de", {}, {}, true},
     {"parrocchia di", {}, {}, true},
     {"paroisse de", {}, {}, true},
+    {"paroisse", {}, {}, true, false, false, true},
     {"borough of"},
     {"boro of"},
     {"city of"},

@@ -156,6 +156,19 @@ inline constexpr ShortWord short_words[]{
     {"melb", "en", "melbourne", Short::Within},
 };
 
+// The women saints French Canada's places are named after, whom English records write after "St."
+// as after a man's name ("St. Anne de la Perade": Sainte-Anne-de-la-Pérade), in plain letters.
+inline constexpr Word women_saints_after_st[]{
+    {"anne", "en"},      {"marie", "en"},      {"genevieve", "en"}, {"famille", "en"},   {"rose", "en"},
+    {"foy", "en"},       {"therese", "en"},    {"claire", "en"},    {"julie", "en"},     {"agathe", "en"},
+    {"brigitte", "en"},  {"cecile", "en"},     {"justine", "en"},   {"monique", "en"},   {"helene", "en"},
+    {"madeleine", "en"}, {"petronille", "en"}, {"sophie", "en"},    {"ursule", "en"},    {"victoire", "en"},
+    {"elisabeth", "en"}, {"angele", "en"},     {"perpetue", "en"},  {"melanie", "en"},   {"scholastique", "en"},
+    {"emelie", "en"},    {"marthe", "en"},     {"flavie", "en"},    {"luce", "en"},      {"dorothee", "en"},
+    {"thecle", "en"},    {"marguerite", "en"}, {"jeanne", "en"},    {"philomene", "en"}, {"clotilde", "en"},
+    {"beatrix", "en"},   {"sabine", "en"},
+};
+
 // The short forms of a name only one country's records write: a part that holds one keeps to that
 // country's places, where it has one of the name ("Melb W": West Melbourne of Victoria, not of Florida).
 inline constexpr Word short_words_of_countries[]{{"melb", "AU"}};

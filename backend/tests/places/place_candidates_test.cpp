@@ -2989,8 +2989,8 @@ TEST(HistoricAreas, ATownOfItsTimeOutsideTheAbbreviatedLandYieldsToTheTownOfToda
 
 // In Quebec's records a saint's name before a county of its time is a parish of the county, not a church
 // of the town named like the county: the parish the gazetteer knows in the county, with the county's name
-// after the saint's or by the saint's name alone, else the county, asked. A parish named by another
-// dedication stays the town's church, and a saint's name before a town elsewhere its church.
+// after the saint's (counted or of our table) or by the saint's name alone, else the county, asked. A parish named by
+// another dedication stays the town's church, and a saint's name before a town elsewhere its church.
 TEST(CanadianParishes, ASaintsNameBeforeACountyOfItsTimeIsAParish) {
     auto county = [](std::string slug, std::string name, std::string seat_name) {
         return with_qualifier_names(
@@ -3003,6 +3003,7 @@ TEST(CanadianParishes, ASaintsNameBeforeACountyOfItsTimeIsAParish) {
         return town_at(std::move(id), std::move(name), "CA", "admin2:CA.10.16", latitude, longitude);
     };
     auto philippe = added("Saint-Philippe", 45.38, -73.48);
+    auto edouard = added("Saint-Édouard-de-Lotbinière", 46.57, -71.83);
     TestGazetteer fixture{{
         {"country:CA", "country", "Canada", "CA", std::nullopt, {"canada"}},
         abbreviated({"admin1:CA.10", "region", "Quebec", "CA", "country:CA", {"quebec"}}, {"p q"}),
@@ -3010,6 +3011,11 @@ TEST(CanadianParishes, ASaintsNameBeforeACountyOfItsTimeIsAParish) {
         county("comte-de-laprairie", "Comté de Laprairie", "laprairie"),
         county("comte-de-beauce", "Comté de Beauce", "beauce"),
         county("comte-de-levis", "Comté de Lévis", "lévis"),
+        county("comte-de-lotbiniere", "Comté de Lotbinière", "lotbinière"),
+        with_people(with_names(town_at("g:st-edouard", "Saint-Édouard", "CA", "admin2:CA.10.16", 45.23, -73.52),
+                               {"saint édouard"}),
+                    1300),
+        edouard,
         [] {
             auto town =
                 with_people(with_names(town_at("g:la-prairie", "La Prairie", "CA", "admin2:CA.10.16", 45.42, -73.50),
@@ -3035,7 +3041,12 @@ TEST(CanadianParishes, ASaintsNameBeforeACountyOfItsTimeIsAParish) {
                               {"St-Joseph, Beauce, P.Q.", {"g:st-joseph-beauce"}, "high"},
                               // the county by its whole name, as the registers write it
                               {"St-Joseph, comté de Beauce", {"g:st-joseph-beauce"}, "high"},
+                              // a parish of our table with the county's name, the data counting none
+                              {"St-Édouard, Lotbinière", {edouard.id}, "high"},
                               {"Paroisse Notre-Dame, Lévis", {"g:levis"}, "high"},
+                              // the parish word before the saint's name, with "de" or without it
+                              {"Paroisse Saint-Philippe, Laprairie", {philippe.id}, "high"},
+                              {"Paroisse de Saint-Philippe, Laprairie", {philippe.id}, "high"},
                               {"St Mary, Nottingham", {"g:nottingham"}, "high"},
                           });
 }

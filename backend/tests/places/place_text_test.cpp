@@ -260,6 +260,10 @@ TEST(ReadPlaceText, FormsOfRecords) {
         {"Beuthen O.S.", {"beuthen", "oberschlesien"}},
         {"Reichenbach i. V., Sachsen", {"reichenbach", "vogtland", "sachsen"}},
         {"Windsor Castle, Berkshire", {"windsor", "berkshire"}, {}, {}, {0}},
+        // a French site before "de" and its town is the town's; before a name the gazetteer does not know, the
+        // part stays as written
+        {"Cimetière de Windsor, Berkshire", {"windsor", "berkshire"}, {}, {}, {0}},
+        {"Cimetière de Dieppe, Berkshire", {"cimetière de dieppe", "berkshire"}},
         {"Buckingham, Palace, London", {"buckingham palace", "london"}},
         {"Penna.", {"penna"}, {}, {}, {}, {0}},
         {"Sydney, N.S.W.", {"sydney", "n s w"}, {}, {}, {}, {1}},
@@ -821,6 +825,12 @@ TEST(ReadingsOf, AbbreviatedWordsWrittenOut) {
         {"gr glogau", {"gr glogau", "groß glogau"}},
         {"g", {"g"}},
         {"ste genevieve", {"ste genevieve", "sainte genevieve"}},
+        // a woman saint after "St.", as English records write French Canada's parishes: Sainte too; a man
+        // stays Saint
+        {"st anne de la perade", {"st anne de la perade", "saint anne de la perade", "sainte anne de la perade"}},
+        {"saint geneviève", {"saint geneviève", "sainte geneviève"}},
+        {"st andrews east", {"st andrews east", "saint andrews east"}},
+        {"anne st", {"anne st", "anne saint"}},
         {"sta cruz", {"sta cruz", "santa cruz"}},
         {"chicago hts", {"chicago hts", "chicago heights"}},
         {"pt pleasant", {"pt pleasant", "point pleasant", "port pleasant"}},

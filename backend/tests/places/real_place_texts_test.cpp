@@ -555,6 +555,35 @@ const std::vector<Row> record_form_rows{
     {"Louisbourg", Sound::Town, {"Louisbourg", "Nova Scotia"}, {{"Harrisburg", "", ""}}},
     {"Ste-Geneviève, Louisiane", Sound::Town, {"Sainte Genevieve", "Missouri"}, {}},
     {"Cimetière St-Charles, Québec", Sound::TownAndArea, {"Québec", "Quebec"}, {}},
+    // the townships' villages and the parishes of the Eastern Townships, Mégantic and Argenteuil, the
+    // names of their time of towns of today, and a woman saint written "St."
+    {"Melbourne, Richmond Co., Que.", Sound::Town, {"Melbourne", "Estrie", "Quebec"}, {{"Melbourne", "Victoria", ""}}},
+    {"Philipsburg, Missisquoi, L.C.", Sound::Town, {"Philipsburg", "Montérégie", "Quebec"}, {}},
+    {"St. Andrews East, Argenteuil, Que.", Sound::Town, {"Saint-André-d'Argenteuil", "Quebec"}, {}},
+    {"St. Ferdinand d'Halifax, Megantic, Que.", Sound::Town, {"Saint-Ferdinand", "Quebec"}, {}},
+    {"Windsor Mills, Que.", Sound::Town, {"Windsor", "Estrie", "Quebec"}, {}},
+    {"Pointe-aux-Trembles, Portneuf, Qué.",
+     Sound::Town,
+     {"Neuville", "Quebec"},
+     {{"Pointe-aux-Trembles", "Montréal", ""}}},
+    {"Saint Paul l'Ermite, Quebec", Sound::Town, {"Le Gardeur", "Repentigny", "Quebec"}, {}},
+    {"St. Anne de la Perade, Champlain Co., Quebec", Sound::Town, {"Sainte-Anne-de-la-Pérade", "Quebec"}, {}},
+    // a parish by its word and its saint's name, without "de"; another dedication stays the town's church
+    {"paroisse Saint-Joachim, comté de Montmorency",
+     Sound::Town,
+     {"Saint-Joachim", "Capitale-Nationale", "Quebec"},
+     {{"Saint-Joachim", "Loire-Atlantique", ""}}},
+    {"Paroisse Saint-Roch, Québec", Sound::Town, {"Saint-Roch", "Québec", "Quebec"}, {}},
+    {"Paroisse Notre-Dame, Lévis", Sound::Town, {"Lévis", "Quebec"}, {}},
+    // a site before "de" and the town it stands in
+    {"Cimetière de Saint-Jean-Port-Joli, L'Islet, Québec",
+     Sound::Town,
+     {"Saint-Jean-Port-Joli", "Quebec"},
+     {{"Comté de L'Islet", "", ""}}},
+    {"Église de Lévis", Sound::Town, {"Lévis", "Quebec"}, {}},
+    // a saint's name before a county, the parish of our table bearing the county's name after the saint's
+    {"St-Édouard, Lotbinière", Sound::Town, {"Saint-Édouard-de-Lotbinière", "Quebec"}, {{"Saint-Édouard", "", ""}}},
+    {"St-Bruno, Kamouraska", Sound::Town, {"Saint-Bruno-de-Kamouraska", "Quebec"}, {}},
     // Acadia's districts and the posts of New France
     {"Grand-Pré, Acadie", Sound::Town, {"Grand-Pré", "Nova Scotia"}, {}},
     {"Grand-Pre, Minas", Sound::Town, {"Grand-Pré", "Nova Scotia"}, {{"", "Minas Gerais", ""}}},
