@@ -2121,6 +2121,15 @@ const std::vector<Row> adriatic_and_jewish_rows{
     {"Starokonstantinow, Wolhynien", Sound::Town, {"Starokostyantyniv", "Ukraine"}, {}},
     {"Rovna, Volhynia", Sound::Town, {"Rivne", "Ukraine"}, {}},
     {"Dniepropetrovsk", Sound::Town, {"Dnipro", "Ukraine"}, {}},
+    // the short forms of the records' lists, of the town and of its governorate
+    {"Kamenets-Pod., Podol. gub.", Sound::Town, {"Kamianets-Podilskyi", "Ukraine"}, {}},
+    {"Mogilev-Pod., Podolia", Sound::Town, {"Mohyliv-Podilskyi", "Ukraine"}, {{"", "Belarus", ""}}},
+    {"Novograd-Vol., Volhynia", Sound::Town, {"Novohrad-Volynskyi", "Ukraine"}, {}},
+    {"Belgorod-Dnestrovsky", Sound::Town, {"Bilhorod-Dnistrovskyi", "Ukraine"}, {}},
+    {"Podolsk, Russia", Sound::Town, {"Podolsk", "Russian Federation"}, {}},
+    // the Venetian and Italian names of Greek islands' towns
+    {"Santa Maura, Ionian Islands", Sound::Town, {"Lefkáda", "Greece"}, {}},
+    {"Castellorizo, Dodecanese", Sound::Town, {"Megísti", "Greece"}, {}},
 };
 
 const std::vector<const std::vector<Row>*> later_tables{
