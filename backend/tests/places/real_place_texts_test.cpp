@@ -2127,6 +2127,9 @@ const std::vector<Row> adriatic_and_jewish_rows{
     {"Novograd-Vol., Volhynia", Sound::Town, {"Novohrad-Volynskyi", "Ukraine"}, {}},
     {"Belgorod-Dnestrovsky", Sound::Town, {"Bilhorod-Dnistrovskyi", "Ukraine"}, {}},
     {"Podolsk, Russia", Sound::Town, {"Podolsk", "Russian Federation"}, {}},
+    // a governorate of Siberia holding the towns of the regions of today it held
+    {"Novonikolaevsk, Tomsk, Russia", Sound::Town, {"Novosibirsk", "Russian Federation"}, {}},
+    {"Tomsk, Russia", Sound::Town, {"Tomsk", "Tomsk Oblast"}, {}},
     // the Venetian and Italian names of Greek islands' towns
     {"Santa Maura, Ionian Islands", Sound::Town, {"Lefkáda", "Greece"}, {}},
     {"Castellorizo, Dodecanese", Sound::Town, {"Megísti", "Greece"}, {}},
