@@ -106,7 +106,7 @@ TEST_F(HistoricTable, EveryHistoricAreaHoldsAPlaceOfToday) {
 }
 
 // Within one country, no two areas of one kind share a name; and there are as many of each kind
-// as the lists of the time give: the 41 governorates whose towns lie in other regions or countries
+// as the lists of the time give: the 43 governorates whose towns lie in other regions or countries
 // today, the 8 provinces of Finland, the 63 counties of Hungary and 8 of Croatia-Slavonia, the 18
 // amter of Norway, the 19 amter of Denmark with the 5 of South Jutland of 1920, the 6 län of Sweden
 // renamed or merged in 1997-98 and 5 spelt otherwise before 1906, the 16 voivodeships of Poland of
@@ -133,7 +133,7 @@ TEST_F(HistoricTable, DivisionsOfACountryHaveNamesOfTheirOwn) {
                                                    {"amt NO", 18},
                                                    {"comitat", 71},
                                                    {"district", 65},
-                                                   {"governorate", 42},
+                                                   {"governorate", 43},
                                                    {"lan", 11},
                                                    {"province", 8},
                                                    {"voivodeship", 16}}));
