@@ -1851,6 +1851,28 @@ const std::vector<Row> eastern_record_rows{
     {"Frank", Sound::NotPlaced, {"Industry", "Pennsylvania"}, {{"", "Russian Federation", ""}}},
     {"Dnipropetrovsk, Ukraine", Sound::Town, {"Dnipro", "Dnipropetrovsk Oblast"}, {}},
     {"Dnipropetrovsk Oblast", Sound::Area, {"Dnipropetrovsk Oblast", "Ukraine"}, {}},
+    // towns by their names of the governorates' time: the governorate tells the town from its namesake, and the
+    // bare name stays the namesake's
+    {"Kamenetz, Grodno Gub.", Sound::Town, {"Kamyanyets", "Brest Region"}, {}},
+    {"Kosovo, Grodno Gub.", Sound::Town, {"Kosava", "Belarus"}, {{"", "Kosovo", ""}}},
+    {"Kosovo", Sound::Country, {"Kosovo"}, {{"Kosava", "", ""}}},
+    {"Shaki, Suwalki Gub.", Sound::Town, {"Šakiai", "Lithuania"}, {{"", "Azerbaijan", ""}}},
+    {"Alexandria, Kherson Gub.", Sound::Town, {"Oleksandriya", "Kirovohrad Oblast"}, {{"", "Egypt", ""}}},
+    {"Alexandria", Sound::First, {"Alexandria", "Egypt"}, {{"Oleksandriya", "", ""}}},
+    {"Kuba, Baku Gub.", Sound::Town, {"Quba", "Azerbaijan"}, {{"", "Cuba", ""}}},
+    {"Kuba", Sound::Country, {"Cuba"}, {{"Quba", "", ""}}},
+    {"Stavropol, Samara Gub.", Sound::Town, {"Tolyatti", "Samara Oblast"}, {{"", "Stavropol Kray", ""}}},
+    {"Stavropol", Sound::First, {"Stavropol'", "Stavropol Kray"}, {}},
+    {"Nakhichevan-on-Don", Sound::Town, {"Rostov-na-Donu", "Russian Federation"}, {}},
+    {"Elisabethpol", Sound::Town, {"Ganja", "Azerbaijan"}, {}},
+    {"Novograd-Volynsk, Volhynia gub.", Sound::Town, {"Novohrad-Volynskyi", "Zhytomyr Oblast"}, {}},
+    {"Nowo-Radomsk, Piotrkow gub.", Sound::Town, {"Radomsko", "Łódź Voivodeship"}, {}},
+    // the governorates of Yaroslavl and Tomsk, Tara of Tobolsk and Maikop of the Kuban, in regions of their own
+    // today
+    {"Rostov, Yaroslavl Gub.", Sound::Town, {"Rostov", "Yaroslavl Oblast"}, {{"Rostov-na-Donu", "", ""}}},
+    {"Tomsk Gub.", Sound::Area, {"Tomsk Oblast", "Russian Federation"}, {}},
+    {"Tara, Tobolsk Gub.", Sound::Town, {"Tara", "Omsk Oblast"}, {}},
+    {"Maikop, Kuban Oblast", Sound::Town, {"Maykop", "Adygeya Republic"}, {}},
     {"Rozwadow, Galicia", Sound::First, {"Stalowa Wola", "Poland"}, {}},
     {"Ostrow, Russia", Sound::First, {"Ostrów Mazowiecka", "Poland"}, {{"", "Russian Federation", ""}}},
     {"Ziegenhain, Kurhessen", Sound::Town, {"Schwalmstadt", "Hesse"}, {{"Ziegenhain", "Rheinland-Pfalz", ""}}},
