@@ -1866,6 +1866,7 @@ const std::vector<Row> eastern_record_rows{
     {"Nakhichevan-on-Don", Sound::Town, {"Rostov-na-Donu", "Russian Federation"}, {}},
     {"Elisabethpol", Sound::Town, {"Ganja", "Azerbaijan"}, {}},
     {"Novograd-Volynsk, Volhynia gub.", Sound::Town, {"Novohrad-Volynskyi", "Zhytomyr Oblast"}, {}},
+    {"Novograd-Vol., Volhynia", Sound::Town, {"Novohrad-Volynskyi", "Zhytomyr Oblast"}, {}},
     {"Nowo-Radomsk, Piotrkow gub.", Sound::Town, {"Radomsko", "Łódź Voivodeship"}, {}},
     // the governorates of Yaroslavl and Tomsk, Tara of Tobolsk and Maikop of the Kuban, in regions of their own
     // today
@@ -1873,6 +1874,7 @@ const std::vector<Row> eastern_record_rows{
     {"Tomsk Gub.", Sound::Area, {"Tomsk Oblast", "Russian Federation"}, {}},
     {"Tara, Tobolsk Gub.", Sound::Town, {"Tara", "Omsk Oblast"}, {}},
     {"Maikop, Kuban Oblast", Sound::Town, {"Maykop", "Adygeya Republic"}, {}},
+    {"Dagestan Oblast, Russia", Sound::Area, {"Dagestan", "Russian Federation"}, {{"Russia", "Ohio", ""}}},
     {"Rozwadow, Galicia", Sound::First, {"Stalowa Wola", "Poland"}, {}},
     {"Ostrow, Russia", Sound::First, {"Ostrów Mazowiecka", "Poland"}, {{"", "Russian Federation", ""}}},
     {"Ziegenhain, Kurhessen", Sound::Town, {"Schwalmstadt", "Hesse"}, {{"Ziegenhain", "Rheinland-Pfalz", ""}}},
