@@ -106,14 +106,13 @@ TEST_F(HistoricTable, EveryHistoricAreaHoldsAPlaceOfToday) {
 }
 
 // Within one country, no two areas of one kind share a name; and there are as many of each kind
-// as the lists of the time give: the 43 governorates whose towns lie in other regions or countries
-// today, the 8 provinces of Finland, the 63 counties of Hungary and 8 of Croatia-Slavonia, the 18
-// amter of Norway, the 19 amter of Denmark with the 5 of South Jutland of 1920, the 6 län of Sweden
-// renamed or merged in 1997-98 and 5 spelt otherwise before 1906, the 16 voivodeships of Poland of
-// 1919-39; and 65 districts of Germany: 37 Regierungsbezirke of Prussia (Hohenzollern's among them),
-// Bavaria's 8 Kreise but the Palatinate (a land of the table) with the 2 merged in 1932-33,
-// Württemberg's 4 Kreise, Hesse's 3 provinces, Saxony's 5 Kreishauptmannschaften, and 7
-// Regierungsbezirke of today named by their seats.
+// as the lists of the time give: the 44 governorates records name with their word, nearly all of whose
+// towns lie in other regions or countries today, the 8 provinces of Finland, the 63 counties of Hungary and 8 of
+// Croatia-Slavonia, the 18 amter of Norway, the 19 amter of Denmark with the 5 of South Jutland of 1920, the 6 län of
+// Sweden renamed or merged in 1997-98 and 5 spelt otherwise before 1906, the 16 voivodeships of Poland of 1919-39; and
+// 65 districts of Germany: 37 Regierungsbezirke of Prussia (Hohenzollern's among them), Bavaria's 8 Kreise but the
+// Palatinate (a land of the table) with the 2 merged in 1932-33, Württemberg's 4 Kreise, Hesse's 3 provinces, Saxony's
+// 5 Kreishauptmannschaften, and 7 Regierungsbezirke of today named by their seats.
 TEST_F(HistoricTable, DivisionsOfACountryHaveNamesOfTheirOwn) {
     std::map<std::string, std::map<std::string, std::string>> named;  // kind and country -> name -> row
     std::map<std::string, int> of_kind;
@@ -133,7 +132,7 @@ TEST_F(HistoricTable, DivisionsOfACountryHaveNamesOfTheirOwn) {
                                                    {"amt NO", 18},
                                                    {"comitat", 71},
                                                    {"district", 65},
-                                                   {"governorate", 43},
+                                                   {"governorate", 44},
                                                    {"lan", 11},
                                                    {"province", 8},
                                                    {"voivodeship", 16}}));
