@@ -53,6 +53,8 @@ private:
                            const std::vector<std::string>& near);
     Result<std::optional<MatchSet>> town_in_land_of_today(const PlaceReading& reading);
     Status each_town_once(MatchSet& set);
+    Result<std::optional<MatchSet>> hundred_in_its_land(const PlaceReading& reading, const Marks& marks,
+                                                        const MatchSet& set);
     Result<std::optional<MatchSet>> town_read_the_other_way(const PlaceReading& reading, const Marks& marks,
                                                             const MatchSet& set);
     Status read_roles_of_parts(const std::vector<std::string>& texts, const std::vector<std::size_t>& sites,
