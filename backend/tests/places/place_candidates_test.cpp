@@ -2010,8 +2010,9 @@ TEST(CountiesAndTheirTowns, NearnessToTheCountyTownCarriesNoAnswerAcrossItsEdge)
 
 // A suburb beyond the bounds of a county named like its city, within the city's streets, is the
 // answer and the city beside it, whether or not the city lies in that county; a suburb the county
-// holds answers alone. A town of its own farther out and a town by a county of Ireland named bare
-// stay after the county; a suburb the gazetteer lacks leaves the city.
+// holds answers alone, and so does an Australian council named after the suburb it holds. A town of its
+// own farther out and a town by a county of Ireland named bare stay after the county; a suburb the
+// gazetteer lacks leaves the city, and a council far out the county named like the city.
 TEST(CountiesAndTheirTowns, SuburbBeyondTheCountyOfItsCityComesFirst) {
     TestGazetteer fixture{{
         {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
@@ -2027,6 +2028,11 @@ TEST(CountiesAndTheirTowns, SuburbBeyondTheCountyOfItsCityComesFirst) {
         with_people(town_at("g:randwick", "Randwick", "AU", "admin1:AU.02", -33.914, 151.249), 29000),
         with_people(town_at("g:manly", "Manly", "AU", "admin1:AU.02", -33.798, 151.288), 16000),
         with_people(town_at("g:parramatta", "Parramatta", "AU", "admin1:AU.02", -33.815, 151.003), 30000),
+        // a council named after the suburb it holds, for which the gazetteer has no town; and one farther out
+        with_people({"admin2:AU.02.WAV", "county", "Waverley", "AU", "admin1:AU.02", {"waverley"}, 151.267, -33.892},
+                    55000),
+        with_people({"admin2:AU.02.PEN", "county", "Penrith", "AU", "admin1:AU.02", {"penrith"}, 150.694, -33.751},
+                    210000),
         // Adelaide lies in the county of its name, which reaches the coast
         with_people({"admin2:AU.05.ADL", "county", "Adelaide", "AU", "admin1:AU.05", {"adelaide"}, 138.537, -35.007},
                     1433000),
@@ -2062,6 +2068,10 @@ TEST(CountiesAndTheirTowns, SuburbBeyondTheCountyOfItsCityComesFirst) {
                               // 20 km out: a town of its own
                               {"Parramatta, Sydney", {"admin2:AU.02.SYD", "g:parramatta"}, "medium"},
                               {"Waterloo, Sydney", {"g:sydney"}, "medium"},
+                              // the council of the suburb, within the city's streets
+                              {"Waverley, Sydney", {"admin2:AU.02.WAV", "g:sydney"}, "medium"},
+                              {"Waverley, Sydney, N.S.W.", {"admin2:AU.02.WAV", "g:sydney"}, "medium"},
+                              {"Penrith, Sydney", {"admin2:AU.02.SYD"}, its_area},
                               {"Kilmacow, Waterford", {"admin2:IE.M.44", "g:kilmacow"}, "medium"},
                           });
 }

@@ -1479,6 +1479,11 @@ const std::vector<Row> commonwealth_rows{
     {"Rose Hill", Sound::FirstBeside, {"Rose Hill", united_states, "Parramatta"}, {}},
     {"Stuart", Sound::FirstBeside, {"Stuart", united_states, "Alice Springs"}, {}},
     {"Kensington, Adelaide", Sound::First, {"Adelaide", "South Australia"}, {{"", "Saskatchewan", ""}}},
+    // a council named after the suburb it holds, before its city
+    {"Waverley, Sydney, N.S.W.", Sound::FirstBeside, {"Waverley", "New South Wales", "Sydney"}, {}},
+    // Auckland by its Māori name
+    {"Tāmaki Makaurau", Sound::Town, {"Auckland", "New Zealand"}, {}},
+    {"Tāmaki Makaurau, Aotearoa", Sound::First, {"Auckland", "New Zealand"}, {}},
     // the counties of the land records: a parish named after a town of the county is that town, else the
     // county; never a county of the name abroad, nor where a county of the name elsewhere holds the town
     {"Parish of Bong Bong, County of Camden", Sound::First, {"Bong Bong", "New South Wales"}, {}},
