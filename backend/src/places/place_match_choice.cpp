@@ -231,6 +231,7 @@ Result<MatchSet> TextMatch::run(const PlaceReading& reading) {
     }
     set = BV_TRY(comuni_of_short_name(gazetteer_, whereabouts_, reading, std::move(set)));
     if (auto town = BV_TRY(town_read_the_other_way(reading, marks, set))) set = std::move(*town);
+    if (auto hundred = BV_TRY(hundred_in_its_land(reading, marks, set))) set = std::move(*hundred);
     set.unsure = set.unsure || reading.unsure;
     set.own_place_unknown = set.own_place_unknown || answers_beside_dedication(reading, set) ||
                             (reading.lot_first && lot_of_no_place_of_its_own(set));
@@ -330,6 +331,41 @@ Result<std::optional<MatchSet>> TextMatch::town_in_land_of_today(const PlaceRead
     today.parts_read.resize(1);
     for (const auto& part : reading.parts | std::views::drop(1)) today.parts_read.push_back({part, PartRead::Holds});
     return today;
+}
+
+// "Hundred of Belvidere", no land after it: a unit of the land records lies in the land whose records
+// name it so (South Australia's hundreds): the town of its name there goes first, the towns of the
+// countries whose records write the unit beside it ("Hundred of Kingston": Kingston of South
+// Australia, then of Tasmania; England's hundreds too), none settled. Where none of those countries
+// has a town of the name, the unit lies somewhere in that land: no town abroad is its town (Belvidere
+// of Illinois), nor an area of the name elsewhere (the MacDonnell region of the Northern Territory).
+// None where a later part names where it lies ("Hundred of Kapunda, County of Light").
+Result<std::optional<MatchSet>> TextMatch::hundred_in_its_land(const PlaceReading& reading, const Marks& marks,
+                                                               const MatchSet& set) {
+    if (reading.land_of_units.empty() || reading.parts.empty() || reading.now || !reading.near.empty())
+        return std::nullopt;
+    auto unit = reading.parts.size() - 1;
+    if (std::ranges::find(reading.land_units, unit) == reading.land_units.end()) return std::nullopt;
+    CountryCodes writing;
+    for (const auto& [index, codes] : reading.countries)
+        if (index == unit)
+            for (auto code : std::views::split(codes, ' ')) writing.emplace(code.begin(), code.end());
+    auto texts = reading.parts;
+    texts.push_back(reading.land_of_units);
+    auto in_land = BV_TRY(match(texts, marks, {}));
+    // (the land is the text's reading, not a part of it)
+    if (in_land.parts_read.size() > reading.parts.size()) in_land.parts_read.resize(reading.parts.size());
+    auto written = in_countries(of_level(set.places, "locality"), writing);
+    bool town_there = !in_land.places.empty() && unit < in_land.parts_read.size() &&
+                      in_land.parts_read[unit].read == PartRead::Answer;
+    if (!town_there && !written.empty()) return std::nullopt;
+    if (town_there) {
+        for (const auto& place : written)
+            if (std::ranges::find(in_land.places, place.id, &GazetteerPlace::id) == in_land.places.end())
+                in_land.places.push_back(place);
+        in_land.certain = false;
+    }
+    return in_land;
 }
 
 // A generic word written short for two words ("Quebec Cty": the city, or the county): where the text

@@ -56,6 +56,8 @@ private:
     Status french_name_of_its_time_first(const PlaceReading& reading, MatchSet& set);
     Result<std::optional<MatchSet>> read_with_french_initials(const PlaceReading& reading, const Marks& marks,
                                                               const MatchSet& set);
+    Result<std::optional<MatchSet>> hundred_in_its_land(const PlaceReading& reading, const Marks& marks,
+                                                        const MatchSet& set);
     Result<std::optional<MatchSet>> town_read_the_other_way(const PlaceReading& reading, const Marks& marks,
                                                             const MatchSet& set);
     Status read_roles_of_parts(const std::vector<std::string>& texts, const std::vector<std::size_t>& sites,

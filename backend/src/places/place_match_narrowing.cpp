@@ -166,6 +166,12 @@ Result<Narrowed> Narrowing::narrowed_by(Places places, std::span<const Part> qua
         // the city's streets, are its suburbs (see `suburbs_of_city`): they come first, the city beside.
         if (held.empty() && !near.empty())
             if (auto suburbs = BV_TRY(suburbs_of_city(near, *part, counties)); !suburbs.places.empty()) return suburbs;
+        // An Australian council named after the suburb it holds stands for that suburb, which the gazetteer
+        // builder adds no locality for ("Waverley, Sydney": the council of Waverley, Sydney beside it).
+        if (auto councils = in_countries(of_level(places, "county"), {"AU"});
+            held.empty() && near.empty() && !councils.empty())
+            if (auto suburbs = BV_TRY(suburbs_of_city(councils, *part, counties)); !suburbs.places.empty())
+                return suburbs;
         // The county the text names is the answer, the towns near its edge beside it. Where no part
         // names its state and the name names counties of several states ("Princeton, Middlesex Co."),
         // the town says more of where the record was written: it goes first, the county beside it.

@@ -30,6 +30,10 @@ struct PlaceReading {
     // Of the sites, the parts read as the town a unit of the land records is named after, which reaches
     // beyond the town ("Hundred of Kapunda"): the town is asked.
     std::vector<std::size_t> land_units;
+    // The land whose records name such a unit so ("Hundred of Belvidere": South Australia's), where
+    // the unit's words say one: a text that names no land after the unit means a town of that land,
+    // else a place somewhere in it.
+    std::string land_of_units;
     // The parts read as the town after a church's dedication ("San Felipe de Jesús de Chihuahua,
     // Chihuahua": Chihuahua), of those: where the answer is no town of that name, the church stands
     // somewhere in what the later parts name, which the record is asked of.

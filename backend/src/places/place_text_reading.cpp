@@ -214,8 +214,9 @@ struct NamedPart {
     std::string_view countries;      // whose records write the words around it
     bool arrondissement = false, postal_town = false, district = false, by_kind = false;
     bool wide_district = false;
-    bool dedication = false;  // the town after a church's dedication, in a text of several parts
-    bool land_unit = false;   // the town a unit of the land records is named after ("Hundred of Kapunda")
+    bool dedication = false;        // the town after a church's dedication, in a text of several parts
+    bool land_unit = false;         // the town a unit of the land records is named after ("Hundred of Kapunda")
+    std::string_view land_of_unit;  // the land whose records name such units so, where its words say one
 };
 
 // The reading of one text, part after part.
@@ -432,6 +433,10 @@ void TextReader::unwrap(NamedPart& named, const RawPart& raw, const RawText& raw
     } else if (auto unit = land_unit_words_at_start(kept); unit > 0) {
         named.land_unit = true;
         named.name = joined(std::span(kept).subspan(unit));
+        if (const auto* words_of_unit = row_of(land_unit_words_before, joined(std::span(kept).first(unit)))) {
+            named.countries = words_of_unit->written_by;
+            named.land_of_unit = words_of_unit->says;
+        }
     } else if (kept.size() > 1 && is_district_word(kept.front())) {
         named.district = true;
         named.name = joined(std::span(kept).subspan(1));
@@ -618,6 +623,7 @@ void TextReader::place(NamedPart&& named, const PartWords& words, const RawText&
         if (named.land_unit) {
             reading.sites.push_back(at);
             reading.land_units.push_back(at);
+            if (!named.land_of_unit.empty()) reading.land_of_units = named.land_of_unit;
         }
         if (named.by_kind) reading.areas_by_kind.push_back(at);
         if (named.dedication) {

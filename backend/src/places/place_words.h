@@ -767,8 +767,14 @@ inline constexpr Word lot_words[]{
 };
 
 // The words before the name of a unit of the land records named after its town, which reaches beyond
-// the town ("Hundred of Kapunda", the hundreds of South Australia): the town, asked.
-inline constexpr Word land_unit_words_before[]{{"hundred of", "en"}, {"the hundred of", "en"}};
+// the town ("Hundred of Kapunda", the hundreds of South Australia): the town, asked. The countries are
+// those whose records name hundreds so (South Australia's land records, and England's, "Hundred of
+// Hoo"); what it says is the land whose hundreds they are where no later part names one: the town of
+// its name there first, else somewhere in that land, never a town abroad ("Hundred of Belvidere").
+inline constexpr WordSaying<std::string_view> land_unit_words_before[]{
+    {"hundred of", "AU GB", "south australia"},
+    {"the hundred of", "AU GB", "south australia"},
+};
 // A parish of the land records is such a unit where a county's words follow it ("Parish of Bong Bong,
 // County of Camden", as grants and parish maps write it): the town, asked, even where a parish of the
 // whole name lies elsewhere (Jamaica's Portland).

@@ -2010,8 +2010,9 @@ TEST(CountiesAndTheirTowns, NearnessToTheCountyTownCarriesNoAnswerAcrossItsEdge)
 
 // A suburb beyond the bounds of a county named like its city, within the city's streets, is the
 // answer and the city beside it, whether or not the city lies in that county; a suburb the county
-// holds answers alone. A town of its own farther out and a town by a county of Ireland named bare
-// stay after the county; a suburb the gazetteer lacks leaves the city.
+// holds answers alone, and so does an Australian council named after the suburb it holds. A town of its
+// own farther out and a town by a county of Ireland named bare stay after the county; a suburb the
+// gazetteer lacks leaves the city, and a council far out the county named like the city.
 TEST(CountiesAndTheirTowns, SuburbBeyondTheCountyOfItsCityComesFirst) {
     TestGazetteer fixture{{
         {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
@@ -2027,6 +2028,11 @@ TEST(CountiesAndTheirTowns, SuburbBeyondTheCountyOfItsCityComesFirst) {
         with_people(town_at("g:randwick", "Randwick", "AU", "admin1:AU.02", -33.914, 151.249), 29000),
         with_people(town_at("g:manly", "Manly", "AU", "admin1:AU.02", -33.798, 151.288), 16000),
         with_people(town_at("g:parramatta", "Parramatta", "AU", "admin1:AU.02", -33.815, 151.003), 30000),
+        // a council named after the suburb it holds, for which the gazetteer has no town; and one farther out
+        with_people({"admin2:AU.02.WAV", "county", "Waverley", "AU", "admin1:AU.02", {"waverley"}, 151.267, -33.892},
+                    55000),
+        with_people({"admin2:AU.02.PEN", "county", "Penrith", "AU", "admin1:AU.02", {"penrith"}, 150.694, -33.751},
+                    210000),
         // Adelaide lies in the county of its name, which reaches the coast
         with_people({"admin2:AU.05.ADL", "county", "Adelaide", "AU", "admin1:AU.05", {"adelaide"}, 138.537, -35.007},
                     1433000),
@@ -2062,6 +2068,10 @@ TEST(CountiesAndTheirTowns, SuburbBeyondTheCountyOfItsCityComesFirst) {
                               // 20 km out: a town of its own
                               {"Parramatta, Sydney", {"admin2:AU.02.SYD", "g:parramatta"}, "medium"},
                               {"Waterloo, Sydney", {"g:sydney"}, "medium"},
+                              // the council of the suburb, within the city's streets
+                              {"Waverley, Sydney", {"admin2:AU.02.WAV", "g:sydney"}, "medium"},
+                              {"Waverley, Sydney, N.S.W.", {"admin2:AU.02.WAV", "g:sydney"}, "medium"},
+                              {"Penrith, Sydney", {"admin2:AU.02.SYD"}, its_area},
                               {"Kilmacow, Waterford", {"admin2:IE.M.44", "g:kilmacow"}, "medium"},
                           });
 }
@@ -3767,16 +3777,31 @@ TEST(Sites, ATownBeforeItsGroundIsAskedAndASiteOfItsOwnNameLeavesItsArea) {
 }
 
 // A hundred of the land records is the town it is named after, asked, in the land the text names and
-// never an area of the name abroad; a section or allotment of it names no place of its own.
+// never an area of the name abroad; a section or allotment of it names no place of its own. Named alone,
+// it is a town of South Australia first, of Australia and Britain beside, and where none of those bears
+// the name, somewhere in South Australia: never a town abroad, however large.
 TEST(Sites, AHundredIsItsTownAsked) {
     TestGazetteer fixture{{
         {"country:AU", "country", "Australia", "AU", std::nullopt, {"australia"}},
         {"admin1:AU.05", "region", "South Australia", "AU", "country:AU", {"south australia"}, 135.0, -30.0},
+        {"admin1:AU.06", "region", "Tasmania", "AU", "country:AU", {"tasmania"}, 146.6, -42.0},
         with_people(town_at("g:kapunda", "Kapunda", "AU", "admin1:AU.05", -34.34, 138.92), 2500),
         with_people(town_at("g:clare-sa", "Clare", "AU", "admin1:AU.05", -33.83, 138.61), 3300),
+        with_people(town_at("g:kingston-sa", "Kingston", "AU", "admin1:AU.05", -34.23, 140.35), 1400),
+        with_people(town_at("g:kingston-tas", "Kingston", "AU", "admin1:AU.06", -42.98, 147.30), 10000),
+        with_people(town_at("g:ross-tas", "Ross", "AU", "admin1:AU.06", -42.03, 147.49), 420),
         {"country:IE", "country", "Ireland", "IE", std::nullopt, {"ireland"}},
         {"admin1:IE.M", "region", "Munster", "IE", "country:IE", {"munster"}},
         {"admin2:IE.M.03", "county", "Clare", "IE", "admin1:IE.M", {"clare", "county clare"}, -9.0, 52.9},
+        {"country:GB", "country", "United Kingdom", "GB", std::nullopt, {"united kingdom"}},
+        {"admin1:GB.ENG", "region", "England", "GB", "country:GB", {"england"}},
+        with_people(town_at("g:blackheath", "Blackheath", "GB", "admin1:GB.ENG", 51.47, 0.01), 20000),
+        {"country:JM", "country", "Jamaica", "JM", std::nullopt, {"jamaica"}},
+        with_people(town_at("g:kingston-jm", "Kingston", "JM", "country:JM", 17.99, -76.79), 580000),
+        {"country:US", "country", "United States", "US", std::nullopt, {"united states"}},
+        {"admin1:US.IL", "region", "Illinois", "US", "country:US", {"illinois"}},
+        with_people(town_at("g:belvidere", "Belvidere", "US", "admin1:US.IL", 42.26, -88.84), 25000),
+        with_people(town_at("g:blackheath-us", "Blackheath", "US", "admin1:US.IL", 41.50, -88.10), 90000),
     }};
     expect_cases(fixture, {
                               {"Hundred of Kapunda", {"g:kapunda"}, "medium"},
@@ -3785,6 +3810,16 @@ TEST(Sites, AHundredIsItsTownAsked) {
                               {"Hundred of Clare, South Australia", {"g:clare-sa"}, "medium"},
                               {"Hundred of Clare", {"g:clare-sa"}, "medium"},
                               {"Hundred of Xyzzy, South Australia", {"admin1:AU.05"}, its_area},
+                              // named alone
+                              {"Hundred of Xyzzy", {"admin1:AU.05"}, its_area},
+                              {"Hundred of Belvidere", {"admin1:AU.05"}, its_area},
+                              {"Belvidere", {"g:belvidere"}, "high"},
+                              {"Hundred of Kingston", {"g:kingston-sa", "g:kingston-tas"}, "medium"},
+                              {"Hundred of Ross", {"g:ross-tas"}, "medium"},
+                              {"Hundred of Blackheath", {"g:blackheath"}, "high"},
+                              // a land after it says where the town lies
+                              {"Hundred of Kingston, Tasmania", {"g:kingston-tas"}, "medium"},
+                              {"Hundred of Belvidere, Illinois", {"g:belvidere"}, "medium"},
                           });
 }
 

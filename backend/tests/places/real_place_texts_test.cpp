@@ -1476,6 +1476,12 @@ const std::vector<Row> commonwealth_rows{
     {"Section 123, Hundred of Kapunda", Sound::First, {"Kapunda", "South Australia"}, {}},
     {"Hundred of Clare, S.A.", Sound::First, {"Clare", "South Australia"}, {{"", "Ireland", ""}}},
     {"Allotment 5, Section 12, Town of Gawler", Sound::First, {"Gawler", "South Australia"}, {}},
+    // a hundred named alone: a town of South Australia first, of Australia and Britain beside, else somewhere in
+    // South Australia, never the town abroad
+    {"Hundred of Kingston", Sound::First, {"Kingston", "South Australia"}, {{"", "Jamaica", ""}, {"", "Ontario", ""}}},
+    {"Hundred of Belvidere", Sound::First, {"Belvidere", "South Australia"}, {{"", "Illinois", ""}}},
+    {"Hundred of Gilbert", Sound::ItsArea, {"South Australia", "Australia"}, {}},
+    {"Hundred of Macclesfield", Sound::First, {"Macclesfield", "South Australia"}, {}},
     {"Hergott Springs, S.A.", Sound::First, {"South Australia"}, {}},
     {"Adelaide, S. Australia", Sound::Town, {"Adelaide", "South Australia"}, {}},
     {"Napier, H.B.", Sound::Town, {"Napier", "Hawke's Bay"}, {}},
@@ -1502,6 +1508,11 @@ const std::vector<Row> commonwealth_rows{
     {"Rose Hill", Sound::FirstBeside, {"Rose Hill", united_states, "Parramatta"}, {}},
     {"Stuart", Sound::FirstBeside, {"Stuart", united_states, "Alice Springs"}, {}},
     {"Kensington, Adelaide", Sound::First, {"Adelaide", "South Australia"}, {{"", "Saskatchewan", ""}}},
+    // a council named after the suburb it holds, before its city
+    {"Waverley, Sydney, N.S.W.", Sound::FirstBeside, {"Waverley", "New South Wales", "Sydney"}, {}},
+    // Auckland by its Māori name
+    {"Tāmaki Makaurau", Sound::Town, {"Auckland", "New Zealand"}, {}},
+    {"Tāmaki Makaurau, Aotearoa", Sound::First, {"Auckland", "New Zealand"}, {}},
     // the counties of the land records: a parish named after a town of the county is that town, else the
     // county; never a county of the name abroad, nor where a county of the name elsewhere holds the town
     {"Parish of Bong Bong, County of Camden", Sound::First, {"Bong Bong", "New South Wales"}, {}},
@@ -1563,6 +1574,16 @@ const std::vector<Row> commonwealth_rows{
     {"Hundred of Grace", Sound::Area, {"Hundred of Grace", "South Australia"}, {{"", "Idaho", ""}}},
     {"Hundred of Dublin", Sound::Area, {"Hundred of Dublin", "South Australia"}, {{"", "Ireland", ""}}},
     {"Murray Bridge, Hundred of Mobilong", Sound::First, {"Murray Bridge", "South Australia"}, {}},
+    {"Hundred of Melville", Sound::Area, {"Hundred of Melville", "South Australia"}, {{"", "Western Australia", ""}}},
+    {"Hundred of Dalrymple", Sound::Area, {"Hundred of Dalrymple", "South Australia"}, {{"", "Scotland", ""}}},
+    {"Hundred of MacDonnell",
+     Sound::Area,
+     {"Hundred of MacDonnell", "South Australia"},
+     {{"", "Northern Territory", ""}}},
+    {"Hundred of Blanche", Sound::Area, {"Hundred of Blanche", "Mount Gambier"}, {}},
+    {"Hundred of Pirie", Sound::Area, {"Hundred of Pirie", "Port Pirie"}, {}},
+    {"Yorketown, Hundred of Melville", Sound::Town, {"Yorketown", "South Australia"}, {}},
+    {"Port Pirie, Hundred of Pirie, S.A.", Sound::Town, {"Port Pirie", "South Australia"}, {}},
     {"Salisbury, Hundred of Yatala", Sound::Town, {"Salisbury", "South Australia"}, {}},
     {"Williamstown, Hundred of Para Wirra", Sound::Town, {"Williamstown", "South Australia"}, {}},
     {"Auburn, Hundred of Upper Wakefield", Sound::Town, {"Auburn", "South Australia"}, {}},
