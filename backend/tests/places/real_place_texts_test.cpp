@@ -562,10 +562,8 @@ const std::vector<Row> record_form_rows{
     {"St. Andrews East, Argenteuil, Que.", Sound::Town, {"Saint-André-d'Argenteuil", "Quebec"}, {}},
     {"St. Ferdinand d'Halifax, Megantic, Que.", Sound::Town, {"Saint-Ferdinand", "Quebec"}, {}},
     {"Windsor Mills, Que.", Sound::Town, {"Windsor", "Estrie", "Quebec"}, {}},
-    {"Pointe-aux-Trembles, Portneuf, Qué.",
-     Sound::Town,
-     {"Neuville", "Quebec"},
-     {{"Pointe-aux-Trembles", "Montréal", ""}}},
+    // Neuville's parish bore the name too, but bare it is Montreal's
+    {"Pointe-aux-Trembles", Sound::Town, {"Pointe-aux-Trembles", "Montréal", "Quebec"}, {{"Neuville", "", ""}}},
     {"Saint Paul l'Ermite, Quebec", Sound::Town, {"Le Gardeur", "Repentigny", "Quebec"}, {}},
     {"St. Anne de la Perade, Champlain Co., Quebec", Sound::Town, {"Sainte-Anne-de-la-Pérade", "Quebec"}, {}},
     // a parish by its word and its saint's name, without "de"; another dedication stays the town's church
